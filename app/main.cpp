@@ -1,0 +1,30 @@
+#include "core/frm_splash.h"
+#include "platform/fs/files.h"
+#include "platform/ui/program.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+int main(int argc, char **argv)
+{
+    // The web engine runs without its sandbox when started as root.
+    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("personel"));
+    app.setOrganizationName(QStringLiteral("personel"));
+    platform::fs::setProgramDirFromArguments(app.arguments());
+
+    platform::ui::setEndProgramHandler([](int code) {
+        core::releaseInstanceLock();
+        std::fflush(nullptr);
+        std::_Exit(code);
+    });
+
+    core::startProgram();
+    return app.exec();
+}

@@ -1,0 +1,153 @@
+#include "files.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHostInfo>
+#include <QStandardPaths>
+
+namespace platform::fs {
+
+namespace {
+QString g_programDir;
+
+QString clean(const QString &path)
+{
+    QString p = toPosix(path);
+    while (p.size() > 1 && p.endsWith('/'))
+        p.chop(1);
+    return p;
+}
+} // namespace
+
+QString toPosix(const QString &path)
+{
+    QString p = path;
+    p.replace('\\', '/');
+    return p;
+}
+
+QString join(const QString &base, const QString &name)
+{
+    QString b = toPosix(base);
+    QString n = toPosix(name);
+    while (n.startsWith('/'))
+        n.remove(0, 1);
+    if (b.isEmpty())
+        return n;
+    if (!b.endsWith('/'))
+        b += '/';
+    return b + n;
+}
+
+void setProgramDir(const QString &dir) { g_programDir = dir.isEmpty() ? QString() : clean(QDir(dir).absolutePath()); }
+
+void setProgramDirFromArguments(const QStringList &arguments)
+{
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString &a = arguments.at(i);
+        if (a == QLatin1String("--appdir") && i + 1 < arguments.size())
+            setProgramDir(arguments.at(i + 1));
+        else if (a.startsWith(QLatin1String("--appdir=")))
+            setProgramDir(a.mid(9));
+    }
+}
+
+QString programDir()
+{
+    if (!g_programDir.isEmpty())
+        return g_programDir;
+    const QString env = qEnvironmentVariable("PERSONEL_APPDIR");
+    if (!env.isEmpty())
+        return clean(QDir(env).absolutePath());
+    return clean(QCoreApplication::applicationDirPath());
+}
+
+QString machineDir()
+{
+    const QString env = qEnvironmentVariable("PERSONEL_MACHINEDIR");
+    if (!env.isEmpty())
+        return clean(QDir(env).absolutePath());
+    return clean(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/personel"));
+}
+
+QString findExisting(const QString &path)
+{
+    const QString p = clean(path);
+    if (p.isEmpty())
+        return QString();
+    if (QFileInfo::exists(p))
+        return p;
+    const bool absolute = p.startsWith('/');
+    const QStringList parts = p.split('/', Qt::SkipEmptyParts);
+    QString current = absolute ? QStringLiteral("/") : QStringLiteral(".");
+    QString result = absolute ? QStringLiteral("/") : QString();
+    for (int i = 0; i < parts.size(); ++i) {
+        const QString &part = parts.at(i);
+        QString found;
+        if (part == QLatin1String(".") || part == QLatin1String("..")) {
+            found = part;
+        } else {
+            const QDir dir(current);
+            if (QFileInfo::exists(dir.filePath(part))) {
+                found = part;
+            } else {
+                const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+                for (const QString &e : entries) {
+                    if (e.compare(part, Qt::CaseInsensitive) == 0) {
+                        found = e;
+                        break;
+                    }
+                }
+            }
+        }
+        if (found.isEmpty())
+            return QString();
+        current = QDir(current).filePath(found);
+        result = result.isEmpty() || result.endsWith('/') ? result + found : result + '/' + found;
+    }
+    return result;
+}
+
+QString resolve(const QString &path)
+{
+    const QString found = findExisting(path);
+    return found.isEmpty() ? toPosix(path) : found;
+}
+
+bool exists(const QString &path) { return !findExisting(path).isEmpty(); }
+
+bool isFile(const QString &path)
+{
+    const QString f = findExisting(path);
+    return !f.isEmpty() && QFileInfo(f).isFile();
+}
+
+bool isDir(const QString &path)
+{
+    const QString f = findExisting(path);
+    return !f.isEmpty() && QFileInfo(f).isDir();
+}
+
+QString machineIdOverride() { return qEnvironmentVariable("PERSONEL_MACHINE_ID"); }
+
+QString hostName()
+{
+    const QString env = qEnvironmentVariable("PERSONEL_COMPUTER_NAME");
+    if (!env.isEmpty())
+        return env;
+    return QHostInfo::localHostName();
+}
+
+QDate today()
+{
+    const QString env = qEnvironmentVariable("PERSONEL_TODAY");
+    if (!env.isEmpty()) {
+        const QDate d = QDate::fromString(env, QStringLiteral("dd.MM.yyyy"));
+        if (d.isValid())
+            return d;
+    }
+    return QDate::currentDate();
+}
+
+} // namespace platform::fs

@@ -1,0 +1,42 @@
+#pragma once
+// Files and folders as the program sees them: existing names are found
+// without regard to letter case, new ones are written as spelled.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace platform::fs {
+
+// The program folder: --appdir DIR, else PERSONEL_APPDIR, else the folder of
+// the executable. No trailing slash.
+QString programDir();
+// Takes --appdir DIR (or --appdir=DIR) from the command line.
+void setProgramDirFromArguments(const QStringList &arguments);
+void setProgramDir(const QString &dir); // empty clears it
+
+// The machine folder for fixed machine paths: PERSONEL_MACHINEDIR, else the
+// generic data location + "/personel".
+QString machineDir();
+
+// The existing path whose every part matches `path` without regard to letter
+// case (the exact spelling first), or an empty text when there is none.
+QString findExisting(const QString &path);
+// The existing spelling when one exists, else `path` as given: use it to open
+// an existing file or to make a new one.
+QString resolve(const QString &path);
+bool exists(const QString &path);
+bool isFile(const QString &path);
+bool isDir(const QString &path);
+
+// Joins parts with "/" (a part may itself hold "\" or "/").
+QString join(const QString &base, const QString &name);
+// "\" becomes "/".
+QString toPosix(const QString &path);
+
+// Stand-ins for machine facts; tests fix them through the environment
+// (PERSONEL_MACHINE_ID, PERSONEL_COMPUTER_NAME, PERSONEL_TODAY as dd.MM.yyyy).
+QString machineIdOverride();
+QString hostName();
+QDate today();
+
+} // namespace platform::fs

@@ -1,0 +1,202 @@
+#include "messages.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPointer>
+
+namespace platform::ui {
+
+namespace {
+Responder *g_responder = nullptr;
+
+QMessageBox::StandardButton toQt(int answer)
+{
+    switch (answer) {
+    case vbOK: return QMessageBox::Ok;
+    case vbCancel: return QMessageBox::Cancel;
+    case vbAbort: return QMessageBox::Abort;
+    case vbRetry: return QMessageBox::Retry;
+    case vbIgnore: return QMessageBox::Ignore;
+    case vbYes: return QMessageBox::Yes;
+    case vbNo: return QMessageBox::No;
+    }
+    return QMessageBox::NoButton;
+}
+
+QList<int> answersOf(int buttons)
+{
+    switch (buttons) {
+    case vbOKCancel: return {vbOK, vbCancel};
+    case vbAbortRetryIgnore: return {vbAbort, vbRetry, vbIgnore};
+    case vbYesNoCancel: return {vbYes, vbNo, vbCancel};
+    case vbYesNo: return {vbYes, vbNo};
+    case vbRetryCancel: return {vbRetry, vbCancel};
+    default: return {vbOK};
+    }
+}
+
+int showRealMessage(const Message &m)
+{
+    QMessageBox box;
+    QString text = m.text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    box.setText(text);
+    box.setWindowTitle(m.title);
+    switch (m.icon()) {
+    case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    case Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::None: break;
+    }
+    for (int a : answersOf(m.buttons()))
+        box.addButton(toQt(a));
+    box.setDefaultButton(toQt(m.defaultButton()));
+    box.exec();
+    const auto clicked = box.standardButton(box.clickedButton());
+    for (int a : answersOf(m.buttons()))
+        if (toQt(a) == clicked)
+            return a;
+    // Closed without a button: Cancel where there is one, else the only one.
+    const QList<int> all = answersOf(m.buttons());
+    return all.contains(vbCancel) ? vbCancel : all.last();
+}
+
+class CloseWatcher : public QObject {
+public:
+    explicit CloseWatcher(QEventLoop *loop) : m_loop(loop) {}
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Close || e->type() == QEvent::Hide)
+            m_loop->quit();
+        return false;
+    }
+
+private:
+    QEventLoop *m_loop;
+};
+} // namespace
+
+Icon Message::icon() const
+{
+    switch (style & 0x70) {
+    case vbCritical: return Icon::Critical;
+    case vbQuestion: return Icon::Question;
+    case vbExclamation: return Icon::Exclamation;
+    case vbInformation: return Icon::Information;
+    }
+    return Icon::None;
+}
+
+int Message::defaultButton() const
+{
+    const QList<int> all = answersOf(buttons());
+    const int index = (style & 0x300) >> 8;
+    return all.value(index, all.first());
+}
+
+void setResponder(Responder *r) { g_responder = r; }
+Responder *responder() { return g_responder; }
+
+int MsgBox(const QString &prompt, int style, const QString &title)
+{
+    Message m{prompt, title.isNull() ? QStringLiteral("personel") : title, style};
+    if (g_responder)
+        return g_responder->message(m);
+    return showRealMessage(m);
+}
+
+std::optional<QString> inputText(const QString &prompt, const QString &title, const QString &defaultText)
+{
+    if (g_responder)
+        return g_responder->input(prompt, title, defaultText);
+    bool ok = false;
+    const QString text = QInputDialog::getText(nullptr, title, prompt, QLineEdit::Normal, defaultText, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+QString InputBox(const QString &prompt, const QString &title, const QString &defaultText)
+{
+    return inputText(prompt, title, defaultText).value_or(QString());
+}
+
+QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
+{
+    if (g_responder)
+        return g_responder->fileDialog({FileDialogKind::Open, caption, dir, filter});
+    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+}
+
+QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
+{
+    if (g_responder)
+        return g_responder->fileDialog({FileDialogKind::Save, caption, dir, filter});
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+}
+
+QString getExistingDirectory(QWidget *parent, const QString &caption, const QString &dir)
+{
+    if (g_responder)
+        return g_responder->fileDialog({FileDialogKind::Folder, caption, dir, QString()});
+    return QFileDialog::getExistingDirectory(parent, caption, dir);
+}
+
+int runModal(QWidget *screen)
+{
+    if (g_responder)
+        return g_responder->modal(screen);
+    if (auto *dialog = qobject_cast<QDialog *>(screen))
+        return dialog->exec();
+    QPointer<QWidget> guard(screen);
+    QEventLoop loop;
+    CloseWatcher watcher(&loop);
+    screen->installEventFilter(&watcher);
+    QObject::connect(screen, &QObject::destroyed, &loop, &QEventLoop::quit);
+    screen->setWindowModality(Qt::ApplicationModal);
+    screen->show();
+    if (guard && guard->isVisible())
+        loop.exec();
+    if (guard)
+        guard->removeEventFilter(&watcher);
+    return 0;
+}
+
+int ScriptedResponder::message(const Message &m)
+{
+    messages.append(m);
+    if (!answers.isEmpty())
+        return answers.dequeue();
+    return m.defaultButton();
+}
+
+std::optional<QString> ScriptedResponder::input(const QString &prompt, const QString &, const QString &)
+{
+    prompts.append(prompt);
+    if (!inputs.isEmpty())
+        return inputs.dequeue();
+    return std::nullopt;
+}
+
+QString ScriptedResponder::fileDialog(const FileRequest &request)
+{
+    fileRequests.append(request);
+    if (!files.isEmpty())
+        return files.dequeue();
+    return QString();
+}
+
+int ScriptedResponder::modal(QWidget *screen)
+{
+    modalScreens.append(screen);
+    if (onModal)
+        return onModal(screen);
+    return 0;
+}
+
+} // namespace platform::ui

@@ -1,0 +1,18 @@
+#pragma once
+// Screen measures as the screens are laid out: twips and &H00BBGGRR colours.
+#include <QColor>
+
+namespace platform::ui {
+
+constexpr int kTwipsPerPixel = 15;
+
+constexpr int twips(int t) { return t / kTwipsPerPixel; }
+constexpr int toTwips(int pixels) { return pixels * kTwipsPerPixel; }
+
+// &H00BBGGRR as written for a colour property.
+inline QColor vbColor(unsigned int bgr)
+{
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+} // namespace platform::ui

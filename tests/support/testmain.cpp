@@ -1,0 +1,35 @@
+#include "testregistry.h"
+
+#include <QApplication>
+#include <QTest>
+#include <memory>
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    app.setApplicationName("personel");
+
+    // Arguments after the program name pick test classes by name; the rest
+    // (options such as -v2) go to every class.
+    QStringList wanted;
+    QStringList options{QString::fromLocal8Bit(argv[0])};
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a.startsWith('-'))
+            options << a;
+        else
+            wanted << a;
+    }
+
+    int failed = 0;
+    for (const auto &make : testing::registry()) {
+        std::unique_ptr<QObject> test(make());
+        if (!wanted.isEmpty() && !wanted.contains(test->metaObject()->className()))
+            continue;
+        failed += QTest::qExec(test.get(), options);
+    }
+    return failed == 0 ? 0 : 1;
+}
