@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTimer>
@@ -260,11 +261,11 @@ WebBrowser::Wait WebBrowser::waitForDocumentComplete(WebBrowser *browser, int ti
 
 // Element actions
 
-void Element::act(const QString &body, const QVariant &argument) const
+QVariant Element::act(const QString &body, const QVariant &argument) const
 {
     if (!m_browser)
         throw Error(ErrObjectNotSet, QLatin1String(kNoDocument));
-    m_browser->evaluate(body, {m_handle, argument});
+    return m_browser->evaluate(body, {m_handle, argument});
 }
 
 void Element::setValue(const QString &value) const
@@ -294,6 +295,25 @@ void Element::submit() const
 {
     // Through the prototype: a field named "submit" hides the form's own.
     act(QStringLiteral("HTMLFormElement.prototype.submit.call(el(A[0]));"));
+}
+
+QImage Element::picture() const
+{
+    const QString url = act(QStringLiteral(R"JS(
+      var e = el(A[0]);
+      if (!(e instanceof HTMLImageElement) || !e.complete || !e.naturalWidth)
+        throw new Error('No picture loaded');
+      var c = document.createElement('canvas');
+      c.width = e.naturalWidth;
+      c.height = e.naturalHeight;
+      c.getContext('2d').drawImage(e, 0, 0);
+      return c.toDataURL('image/png');
+    )JS")).toString();
+    const qsizetype comma = url.indexOf(u',');
+    QImage image;
+    if (comma < 0 || !image.loadFromData(QByteArray::fromBase64(url.mid(comma + 1).toLatin1()), "PNG"))
+        throw Error(ErrScriptFailed, QStringLiteral("No picture loaded"));
+    return image;
 }
 
 } // namespace platform::web

@@ -15,6 +15,7 @@
 #include <QWidget>
 #include <optional>
 
+class QImage;
 class QWebEngineView;
 
 namespace platform::web {
@@ -74,10 +75,13 @@ public:
     void setSelected(int optionIndex) const;
     void Click() const;
     void submit() const;
+    // A copy of the picture a loaded IMG element shows; a picture from
+    // another site than the page cannot be copied (ErrScriptFailed).
+    QImage picture() const;
 
 private:
     friend class WebBrowser;
-    void act(const QString &operation, const QVariant &argument = QVariant()) const;
+    QVariant act(const QString &body, const QVariant &argument = QVariant()) const;
 
     QPointer<WebBrowser> m_browser;
     int m_handle = -1;

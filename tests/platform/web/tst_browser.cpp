@@ -4,7 +4,9 @@
 
 #include "platform/web/browser.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -178,6 +180,41 @@ private slots:
         const Element button = browser.tags(QStringLiteral("INPUT")).value(2);
         loadHtml(browser, QString::fromUtf8(kMembersPage));
         QCOMPARE(errorNumber([&] { button.Click(); }), int(platform::web::ErrObjectNotSet));
+    }
+
+    void pictureOfAnImage()
+    {
+        QImage code(24, 10, QImage::Format_RGB32);
+        code.fill(Qt::white);
+        for (int x = 0; x < 24; x += 3)
+            code.setPixel(x, x % 10, qRgb(200, 0, 0));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        code.save(&buffer, "PNG");
+
+        testing::LocalServer server;
+        server.put(QStringLiteral("/kod.png"), png, "image/png");
+        server.put(QStringLiteral("/giris"), "<html><body><p id='p'>x</p><img src='/kod.png'>"
+                                            "<img src='/yok.png'></body></html>");
+        WebBrowser browser;
+        browser.navigate(server.url(QStringLiteral("/giris")));
+        QCOMPARE(WebBrowser::waitForDocumentComplete(&browser, kLoadTimeout), WebBrowser::Wait::Complete);
+        const QList<Element> images = browser.tags(QStringLiteral("IMG"));
+        QCOMPARE(images.size(), 2);
+        const QImage got = images[0].picture();
+        QCOMPARE(got.size(), code.size());
+        for (int y = 0; y < code.height(); ++y)
+            for (int x = 0; x < code.width(); ++x)
+                QCOMPARE(got.pixel(x, y), code.pixel(x, y));
+        QCOMPARE(errorNumber([&] { images[1].picture(); }), int(platform::web::ErrScriptFailed));
+        QCOMPARE(errorNumber([&] { browser.item(QStringLiteral("p"))->picture(); }),
+                 int(platform::web::ErrScriptFailed));
+
+        // A picture from another site than the page's cannot be read.
+        loadHtml(browser, QStringLiteral("<html><body><img src='%1'></body></html>").arg(server.url("/kod.png")));
+        QCOMPARE(errorNumber([&] { browser.tags(QStringLiteral("IMG")).value(0).picture(); }),
+                 int(platform::web::ErrScriptFailed));
     }
 
     void withoutADocumentEverythingFails()
