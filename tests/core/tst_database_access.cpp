@@ -63,6 +63,20 @@ private slots:
         QVERIFY(!core::OpenDataDb(7).isOpen()); // no such kind
     }
 
+    void provincesInPlateOrder()
+    {
+        testing::TestEnv env;
+        DataReset reset(env);
+        env.installTemplates();
+        core::Database db = core::OpenDataDb(core::dbIl);
+        core::Recordset rs = db.openSnapshot("SELECT IlAdi FROM IllerIlceler GROUP BY IlPlaka, IlAdi ORDER BY IlPlaka");
+        QCOMPARE(rs.recordCount(), 81);
+        QCOMPARE(rs.text("IlAdi"), QStringLiteral("ADANA"));
+        rs.moveLast();
+        QCOMPARE(rs.text("IlAdi"), QStringLiteral("DÜZCE"));
+        QCOMPARE(db.scalar("SELECT count(*) FROM IllerIlceler WHERE IlAdi=?", {QStringLiteral("İSTANBUL")}).toInt(), 39);
+    }
+
     void withoutTemplatesTheProgramEnds()
     {
         testing::TestEnv env;
