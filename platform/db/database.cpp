@@ -1,0 +1,571 @@
+#include "database.h"
+
+#include <QAtomicInteger>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace platform::db {
+
+namespace {
+
+const QString kRowId = QStringLiteral("__rowid");
+
+QString quoted(const QString &name)
+{
+    if (!isIdentifier(name))
+        throw Error(ErrInvalidCall, QStringLiteral("Invalid name: ") + name);
+    return '"' + name + '"';
+}
+
+bool isBusy(const QSqlError &e)
+{
+    const QString code = e.nativeErrorCode();
+    return code == QLatin1String("5") || code == QLatin1String("6");
+}
+
+[[noreturn]] void fail(const QSqlError &e)
+{
+    if (isBusy(e))
+        throw Error(ErrDbLocked, QStringLiteral("The database is locked by another user: ") + e.databaseText());
+    const QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    if (text.contains(QLatin1String("not a database")))
+        throw Error(ErrUnrecognizedFormat, QStringLiteral("Unrecognized database format: ") + text);
+    throw Error(ErrDbEngine, text);
+}
+
+QSqlDatabase connectionOf(const QString &name)
+{
+    QSqlDatabase db = QSqlDatabase::database(name, false);
+    if (name.isEmpty() || !db.isValid() || !db.isOpen())
+        throw Error(ErrObjectRequired, QStringLiteral("The database is not open"));
+    return db;
+}
+
+// Runs a statement; the query is returned positioned before its first row.
+QSqlQuery run(const QString &connection, const QString &sql, const QVariantList &params)
+{
+    QSqlQuery q(connectionOf(connection));
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        fail(q.lastError());
+    for (const QVariant &p : params)
+        q.addBindValue(toStored(p));
+    if (!q.exec())
+        fail(q.lastError());
+    return q;
+}
+
+QStringList firstColumn(const QString &connection, const QString &sql, const QVariantList &params)
+{
+    QSqlQuery q = run(connection, sql, params);
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+} // namespace
+
+bool isIdentifier(const QString &name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(name).hasMatch();
+}
+
+QVariant toStored(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QDate: {
+        const QDate d = value.toDate();
+        return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant(QMetaType(QMetaType::QString));
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime t = value.toDateTime();
+        return t.isValid() ? QVariant(t.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")))
+                           : QVariant(QMetaType(QMetaType::QString));
+    }
+    case QMetaType::Bool:
+        return value.toBool() ? 1 : 0;
+    default:
+        return value;
+    }
+}
+
+// ---------------------------------------------------------------- Recordset
+
+void Recordset::close() noexcept
+{
+    m_open = false;
+    m_rows.clear();
+    m_rowIds.clear();
+    m_columns.clear();
+    m_pending.clear();
+    m_editMode = None;
+    m_pos = 0;
+}
+
+void Recordset::moveNext()
+{
+    if (m_pos < m_rows.size())
+        ++m_pos;
+}
+
+int Recordset::fieldIndex(const QString &name) const
+{
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+int Recordset::checkedField(const QString &name) const
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw Error(ErrItemNotFound, QStringLiteral("Item not found in this collection: ") + name);
+    return i;
+}
+
+const QVariantList &Recordset::currentRow() const
+{
+    if (eof() || m_pos < 0)
+        throw Error(ErrNoCurrentRecord, QStringLiteral("No current record."));
+    return m_rows.at(m_pos);
+}
+
+QVariant Recordset::value(const QString &name) const
+{
+    const int i = checkedField(name);
+    if (m_editMode != None) {
+        if (i < m_pending.size() && m_pending.at(i).isValid())
+            return m_pending.at(i).value<QVariantList>().value(0);
+        if (m_editMode == Adding)
+            return QVariant();
+    }
+    return currentRow().at(i);
+}
+
+QString Recordset::text(const QString &name) const
+{
+    const QVariant v = value(name);
+    return v.isNull() ? QString() : v.toString();
+}
+
+double Recordset::number(const QString &name) const
+{
+    bool ok = false;
+    const double d = value(name).toDouble(&ok);
+    return ok ? d : 0.0;
+}
+
+QDate Recordset::date(const QString &name) const
+{
+    const QString t = text(name);
+    return QDate::fromString(t.left(10), Qt::ISODate);
+}
+
+void Recordset::requireUpdatable() const
+{
+    if (!m_open || m_table.isEmpty())
+        throw Error(ErrInvalidCall, QStringLiteral("The recordset cannot be updated."));
+}
+
+void Recordset::addNew()
+{
+    requireUpdatable();
+    m_editMode = Adding;
+    m_pending = QVariantList(m_columns.size());
+}
+
+void Recordset::edit()
+{
+    requireUpdatable();
+    currentRow();
+    m_editMode = Editing;
+    m_pending = QVariantList(m_columns.size());
+}
+
+void Recordset::setValue(const QString &name, const QVariant &value)
+{
+    if (m_editMode == None)
+        throw Error(ErrInvalidCall, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+    const int i = checkedField(name);
+    // Wrapped, so that an invalid pending slot means "not set".
+    m_pending[i] = QVariantList{toStored(value)};
+}
+
+void Recordset::update()
+{
+    requireUpdatable();
+    if (m_editMode == None)
+        throw Error(ErrInvalidCall, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+    QStringList names;
+    QVariantList values;
+    for (int i = 0; i < m_pending.size(); ++i) {
+        if (!m_pending.at(i).isValid())
+            continue;
+        names << quoted(m_columns.at(i));
+        values << m_pending.at(i).value<QVariantList>().value(0);
+    }
+    qint64 rowId = 0;
+    if (m_editMode == Adding) {
+        QString sql = QStringLiteral("INSERT INTO ") + quoted(m_table);
+        if (names.isEmpty()) {
+            sql += QStringLiteral(" DEFAULT VALUES");
+        } else {
+            QStringList marks;
+            for (int i = 0; i < names.size(); ++i)
+                marks << QStringLiteral("?");
+            sql += " (" + names.join(',') + ") VALUES (" + marks.join(',') + ')';
+        }
+        QSqlQuery q = run(m_connection, sql, values);
+        rowId = q.lastInsertId().toLongLong();
+    } else {
+        rowId = m_rowIds.at(m_pos);
+        if (!names.isEmpty()) {
+            QStringList sets;
+            for (const QString &n : names)
+                sets << n + QStringLiteral("=?");
+            values << rowId;
+            run(m_connection, QStringLiteral("UPDATE ") + quoted(m_table) + " SET " + sets.join(',')
+                                  + QStringLiteral(" WHERE rowid=?"),
+                values);
+        }
+    }
+    m_editMode = None;
+    m_pending.clear();
+
+    // Read the written row back, defaults and assigned keys included.
+    QSqlQuery q = run(m_connection, QStringLiteral("SELECT * FROM ") + quoted(m_table) + QStringLiteral(" WHERE rowid=?"),
+                      {rowId});
+    QVariantList row;
+    if (q.next()) {
+        const QSqlRecord rec = q.record();
+        for (const QString &c : m_columns)
+            row << q.value(rec.indexOf(c));
+    }
+    const int at = m_rowIds.indexOf(rowId);
+    if (at >= 0) {
+        m_rows[at] = row;
+        m_pos = at;
+    } else {
+        m_rows.append(row);
+        m_rowIds.append(rowId);
+        m_pos = m_rows.size() - 1;
+    }
+}
+
+void Recordset::deleteRow()
+{
+    requireUpdatable();
+    currentRow();
+    run(m_connection, QStringLiteral("DELETE FROM ") + quoted(m_table) + QStringLiteral(" WHERE rowid=?"),
+        {m_rowIds.at(m_pos)});
+    m_rows.removeAt(m_pos);
+    m_rowIds.removeAt(m_pos);
+}
+
+void Recordset::reload(const QString &orderBy)
+{
+    QString sql = QStringLiteral("SELECT rowid AS ") + kRowId + QStringLiteral(", * FROM ") + quoted(m_table);
+    if (!m_where.trimmed().isEmpty())
+        sql += QStringLiteral(" WHERE ") + m_where;
+    if (!orderBy.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + orderBy;
+    QSqlQuery q = run(m_connection, sql, m_whereParams);
+    const QSqlRecord rec = q.record();
+    m_columns.clear();
+    for (int i = 1; i < rec.count(); ++i)
+        m_columns << rec.fieldName(i);
+    m_rows.clear();
+    m_rowIds.clear();
+    while (q.next()) {
+        m_rowIds << q.value(0).toLongLong();
+        QVariantList row;
+        for (int i = 1; i < rec.count(); ++i)
+            row << q.value(i);
+        m_rows << row;
+    }
+    m_pos = 0;
+    m_open = true;
+}
+
+void Recordset::setIndex(const QString &indexName)
+{
+    requireUpdatable();
+    // Index names are unique per file, so a table's "indexim" is kept as
+    // "<table>_indexim"; both spellings are accepted.
+    const QStringList indexes = firstColumn(m_connection, QStringLiteral("SELECT name FROM pragma_index_list(?)"), {m_table});
+    QString found;
+    for (const QString &name : indexes) {
+        if (name.compare(indexName, Qt::CaseInsensitive) == 0
+            || name.compare(m_table + '_' + indexName, Qt::CaseInsensitive) == 0) {
+            found = name;
+            break;
+        }
+    }
+    if (found.isEmpty())
+        throw Error(ErrItemNotFound, QStringLiteral("Item not found in this collection: ") + indexName);
+    m_indexColumns = firstColumn(m_connection, QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"), {found});
+    QStringList order;
+    for (const QString &c : m_indexColumns)
+        order << quoted(c);
+    reload(order.join(','));
+}
+
+bool Recordset::seek(const QVariantList &key)
+{
+    requireUpdatable();
+    if (m_indexColumns.isEmpty())
+        throw Error(ErrInvalidCall, QStringLiteral("Operation is not supported without a current index."));
+    if (key.isEmpty() || key.size() > m_indexColumns.size())
+        throw Error(ErrInvalidCall, QStringLiteral("Invalid seek key."));
+    QStringList conditions;
+    QStringList order;
+    for (int i = 0; i < m_indexColumns.size(); ++i) {
+        if (i < key.size())
+            conditions << quoted(m_indexColumns.at(i)) + QStringLiteral("=?");
+        order << quoted(m_indexColumns.at(i));
+    }
+    QVariantList params = m_whereParams;
+    QString where = conditions.join(QStringLiteral(" AND "));
+    if (!m_where.trimmed().isEmpty())
+        where = '(' + m_where + QStringLiteral(") AND ") + where;
+    params << key;
+    QSqlQuery q = run(m_connection, QStringLiteral("SELECT rowid FROM ") + quoted(m_table) + QStringLiteral(" WHERE ") + where
+                                        + QStringLiteral(" ORDER BY ") + order.join(',') + QStringLiteral(" LIMIT 1"),
+                      params);
+    const int at = q.next() ? int(m_rowIds.indexOf(q.value(0).toLongLong())) : -1;
+    m_noMatch = at < 0;
+    if (!m_noMatch)
+        m_pos = at;
+    return !m_noMatch;
+}
+
+// ----------------------------------------------------------------- Database
+
+Database::Database(const QString &path, int busyTimeoutMs)
+{
+    static QAtomicInteger<quint64> counter;
+    if (!QFileInfo(path).isFile())
+        throw Error(ErrFileNotFound, QStringLiteral("Could not find file '") + path + QStringLiteral("'."));
+    const QString name = QStringLiteral("personel_db_%1").arg(++counter);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
+        if (!db.open()) {
+            const QSqlError e = db.lastError();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            throw Error(ErrPathFileAccess, QStringLiteral("Could not open '") + path + QStringLiteral("': ") + e.text());
+        }
+    }
+    m_connection = name;
+    m_path = path;
+    try {
+        // The file is read only now: a file that is not a database fails here.
+        run(m_connection, QStringLiteral("SELECT count(*) FROM sqlite_master"), {});
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+Database::~Database() { close(); }
+
+Database::Database(Database &&other) noexcept
+    : m_connection(std::exchange(other.m_connection, QString())), m_path(std::exchange(other.m_path, QString()))
+{
+}
+
+Database &Database::operator=(Database &&other) noexcept
+{
+    if (this != &other) {
+        close();
+        m_connection = std::exchange(other.m_connection, QString());
+        m_path = std::exchange(other.m_path, QString());
+    }
+    return *this;
+}
+
+void Database::close() noexcept
+{
+    if (m_connection.isEmpty())
+        return;
+    try {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+            if (db.isOpen()) {
+                // A transaction left open is given up, never half-committed.
+                QSqlQuery(QStringLiteral("ROLLBACK"), db);
+                db.close();
+            }
+        }
+        QSqlDatabase::removeDatabase(m_connection);
+    } catch (...) {
+    }
+    m_connection.clear();
+    m_path.clear();
+}
+
+int Database::execute(const QString &sql, const QVariantList &params)
+{
+    QSqlQuery q = run(m_connection, sql, params);
+    return q.numRowsAffected();
+}
+
+Recordset Database::openSnapshot(const QString &sql, const QVariantList &params)
+{
+    QSqlQuery q = run(m_connection, sql, params);
+    Recordset rs;
+    rs.m_connection = m_connection;
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i)
+        rs.m_columns << rec.fieldName(i);
+    while (q.next()) {
+        QVariantList row;
+        for (int i = 0; i < rec.count(); ++i)
+            row << q.value(i);
+        rs.m_rows << row;
+    }
+    rs.m_open = true;
+    return rs;
+}
+
+Recordset Database::openDynaset(const QString &tableName, const QString &where, const QVariantList &params)
+{
+    Recordset rs;
+    rs.m_connection = m_connection;
+    rs.m_table = table(tableName);
+    rs.m_where = where;
+    rs.m_whereParams = params;
+    rs.reload(QString());
+    return rs;
+}
+
+QVariant Database::scalar(const QString &sql, const QVariantList &params)
+{
+    QSqlQuery q = run(m_connection, sql, params);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+QStringList Database::tableNames()
+{
+    return firstColumn(m_connection,
+                       QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name"),
+                       {});
+}
+
+bool Database::hasTable(const QString &name)
+{
+    return !firstColumn(m_connection,
+                        QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"), {name})
+                .isEmpty();
+}
+
+QString Database::table(const QString &name)
+{
+    const QStringList found = firstColumn(
+        m_connection, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"), {name});
+    if (found.isEmpty())
+        throw Error(ErrItemNotFound, QStringLiteral("Item not found in this collection: ") + name);
+    return found.first();
+}
+
+QStringList Database::columnNames(const QString &tableName)
+{
+    return firstColumn(m_connection, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table(tableName)});
+}
+
+QString Database::column(const QString &tableName, const QString &columnName)
+{
+    const QStringList columns = columnNames(tableName);
+    for (const QString &c : columns)
+        if (c.compare(columnName, Qt::CaseInsensitive) == 0)
+            return c;
+    throw Error(ErrItemNotFound, QStringLiteral("Item not found in this collection: ") + columnName);
+}
+
+void Database::addColumn(const QString &tableName, const QString &columnName, ColumnKind kind, int size, bool required,
+                         bool allowZeroLength)
+{
+    const QString t = table(tableName);
+    const QString c = quoted(columnName);
+    QString sql = QStringLiteral("ALTER TABLE ") + quoted(t) + QStringLiteral(" ADD COLUMN ") + c;
+    switch (kind) {
+    case Text:
+        sql += size > 0 ? QStringLiteral(" TEXT(%1)").arg(size) : QStringLiteral(" TEXT");
+        if (required)
+            sql += QStringLiteral(" NOT NULL DEFAULT ''");
+        if (!allowZeroLength)
+            sql += QStringLiteral(" CHECK (") + c + QStringLiteral(" <> '')");
+        break;
+    case Integer:
+        sql += QStringLiteral(" INTEGER");
+        if (required)
+            sql += QStringLiteral(" NOT NULL DEFAULT 0");
+        break;
+    case Double:
+        sql += QStringLiteral(" REAL");
+        if (required)
+            sql += QStringLiteral(" NOT NULL DEFAULT 0");
+        break;
+    default:
+        throw Error(ErrInvalidCall, QStringLiteral("Invalid field data type."));
+    }
+    run(m_connection, sql, {});
+}
+
+void Database::begin(bool immediate)
+{
+    run(m_connection, immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"), {});
+}
+
+void Database::commit() { run(m_connection, QStringLiteral("COMMIT"), {}); }
+
+void Database::rollback() noexcept
+{
+    try {
+        run(m_connection, QStringLiteral("ROLLBACK"), {});
+    } catch (...) {
+    }
+}
+
+// ------------------------------------------------------------------ compact
+
+void compact(const QString &path, const QString &backupPath, int lockWaitMs)
+{
+    Database db(path, lockWaitMs);
+    try {
+        db.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    } catch (const Error &e) {
+        if (e.number() == ErrDbLocked)
+            throw Error(ErrPathFileAccess, QStringLiteral("Path/File access error"));
+        throw;
+    }
+    // Nobody else can write now: the bytes on disk are the whole state.
+    if (QFileInfo::exists(backupPath) && !QFile::remove(backupPath)) {
+        db.rollback();
+        throw Error(ErrPathFileAccess, QStringLiteral("Path/File access error"));
+    }
+    const QString partial = backupPath + QStringLiteral(".part");
+    QFile::remove(partial);
+    if (!QFile::copy(path, partial) || !QFile::rename(partial, backupPath)) {
+        QFile::remove(partial);
+        db.rollback();
+        throw Error(ErrPathFileAccess, QStringLiteral("Path/File access error"));
+    }
+    db.rollback();
+    // Compaction in place is itself a transaction: on failure the file stays.
+    db.execute(QStringLiteral("PRAGMA busy_timeout=5000"));
+    db.execute(QStringLiteral("VACUUM"));
+}
+
+} // namespace platform::db

@@ -1,0 +1,192 @@
+#pragma once
+// The database layer: SQLite files through Qt SQL. One connection per
+// opening; recordsets hold their rows in memory, so no statement stays open
+// on the file between calls. Values from outside reach SQL only as bound
+// parameters; names of tables, columns and indexes are checked identifiers.
+#include "platform/error.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+class QSqlDatabase;
+class QSqlQuery;
+
+namespace platform::db {
+
+// Error numbers of the database engine that callers test for.
+enum DbErrorNumber : int {
+    ErrDbEngine = 3146,         // the engine refused a statement
+    ErrUnrecognizedFormat = 3343, // not a database file
+    ErrNoCurrentRecord = 3021,
+    ErrDbLocked = 3260,         // the file is locked by another user
+};
+
+// Column kinds of addColumn, with the numbers the program's callers pass.
+enum ColumnKind : int { Text = 1, Integer = 2, Double = 4 };
+
+// True for a plain identifier (letters, digits, "_", not starting with a digit).
+bool isIdentifier(const QString &name);
+// The value as SQLite keeps it: dates as ISO text "yyyy-MM-dd", date-times
+// as "yyyy-MM-dd hh:mm:ss", booleans as 0/1; everything else unchanged.
+QVariant toStored(const QVariant &value);
+
+class Database;
+
+// Rows of a query or a table, read into memory. A snapshot is read-only;
+// a table or dynaset recordset can add and edit rows of its one table.
+class Recordset {
+public:
+    Recordset() = default;
+
+    bool isOpen() const { return m_open; }
+    void close() noexcept;
+
+    bool eof() const { return !m_open || m_pos >= m_rows.size(); }
+    bool bof() const { return !m_open || m_pos < 0 || m_rows.isEmpty(); }
+    int recordCount() const { return m_rows.size(); }
+    void moveFirst() { m_pos = 0; }
+    void moveNext();
+    void moveLast() { m_pos = m_rows.isEmpty() ? 0 : m_rows.size() - 1; }
+    int position() const { return m_pos; }
+
+    QStringList fieldNames() const { return m_columns; }
+    bool hasField(const QString &name) const { return fieldIndex(name) >= 0; }
+    // The value of a column of the current row (null for SQL NULL). An
+    // unknown column fails with ErrItemNotFound; no current row with
+    // ErrNoCurrentRecord. While a row is being added or edited, the pending
+    // value.
+    QVariant value(const QString &name) const;
+    QString text(const QString &name) const;     // null reads as ""
+    double number(const QString &name) const;    // null or text reads as 0
+    QDate date(const QString &name) const;       // ISO text; invalid when null
+
+    // Updatable recordsets only (ErrInvalidCall otherwise).
+    bool isUpdatable() const { return !m_table.isEmpty(); }
+    void addNew();
+    void edit();
+    void setValue(const QString &name, const QVariant &value);
+    // Writes the pending row; the current row is then the written one.
+    void update();
+    void cancelUpdate() { m_editMode = None; m_pending.clear(); }
+    // Deletes the current row.
+    void deleteRow();
+
+    // Table recordsets: choose an index by name and seek an equal key.
+    // The rows are then in index order. noMatch() tells the seek's outcome.
+    void setIndex(const QString &indexName);
+    QStringList indexColumns() const { return m_indexColumns; }
+    bool seek(const QVariantList &key);
+    bool noMatch() const { return m_noMatch; }
+
+private:
+    friend class Database;
+    int fieldIndex(const QString &name) const;
+    int checkedField(const QString &name) const;
+    void requireUpdatable() const;
+    void reload(const QString &orderBy);
+    const QVariantList &currentRow() const;
+
+    enum EditMode { None, Adding, Editing };
+    QString m_connection;
+    QString m_table;
+    QString m_where;
+    QVariantList m_whereParams;
+    QStringList m_columns;
+    QVector<QVariantList> m_rows;
+    QVector<qint64> m_rowIds;
+    QStringList m_indexColumns;
+    int m_pos = 0;
+    bool m_open = false;
+    bool m_noMatch = false;
+    EditMode m_editMode = None;
+    QVariantList m_pending;
+};
+
+// One open database file. Closing never fails; the destructor closes.
+class Database {
+public:
+    Database() = default;
+    // Opens an existing file shared for reading and writing; fails with
+    // ErrFileNotFound when it is missing and ErrUnrecognizedFormat when it
+    // is not a database.
+    explicit Database(const QString &path, int busyTimeoutMs = 5000);
+    ~Database();
+    Database(Database &&other) noexcept;
+    Database &operator=(Database &&other) noexcept;
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    bool isOpen() const { return !m_connection.isEmpty(); }
+    QString path() const { return m_path; }
+    void close() noexcept;
+
+    // Runs a statement with bound parameters; the number of rows changed.
+    int execute(const QString &sql, const QVariantList &params = {});
+    // A read-only recordset of a query.
+    Recordset openSnapshot(const QString &sql, const QVariantList &params = {});
+    // An updatable recordset of the rows of `table` that match `where`
+    // (an SQL condition with "?" placeholders, or empty for every row).
+    Recordset openDynaset(const QString &table, const QString &where = QString(),
+                          const QVariantList &params = {});
+    // The whole table, updatable, ready for setIndex/seek.
+    Recordset openTable(const QString &table) { return openDynaset(table); }
+    // The first column of the first row, or a null value.
+    QVariant scalar(const QString &sql, const QVariantList &params = {});
+
+    // Look-ups: the existing spelling of a table or column; a missing one
+    // fails with ErrItemNotFound.
+    QStringList tableNames();
+    bool hasTable(const QString &table);
+    QString table(const QString &table);
+    QStringList columnNames(const QString &table);
+    QString column(const QString &table, const QString &column);
+    // Adds a column (text of `size` characters, integer or double).
+    void addColumn(const QString &table, const QString &column, ColumnKind kind, int size = 0,
+                   bool required = false, bool allowZeroLength = true);
+
+    // Transactions: immediate takes the write lock at once, so a reader
+    // that goes on to write cannot be overtaken by another copy.
+    void begin(bool immediate = true);
+    void commit();
+    void rollback() noexcept;
+
+    QString connectionName() const { return m_connection; }
+
+private:
+    friend class Recordset;
+    QString m_connection;
+    QString m_path;
+};
+
+// Commits only when told; otherwise rolls back when it goes out of scope.
+class Transaction {
+public:
+    explicit Transaction(Database &db, bool immediate = true) : m_db(db) { m_db.begin(immediate); }
+    ~Transaction()
+    {
+        if (!m_done)
+            m_db.rollback();
+    }
+    void commit()
+    {
+        m_db.commit();
+        m_done = true;
+    }
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+private:
+    Database &m_db;
+    bool m_done = false;
+};
+
+// Compacts the file in place after copying it to `backupPath`. It first takes
+// the file's exclusive lock, waiting at most `lockWaitMs`; when another
+// connection holds the file busy it fails with ErrPathFileAccess and changes
+// nothing. Any failure leaves the original file as it was.
+void compact(const QString &path, const QString &backupPath, int lockWaitMs = 1000);
+
+} // namespace platform::db

@@ -1,0 +1,259 @@
+#include "testenv.h"
+#include "testregistry.h"
+
+#include "platform/db/database.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+using platform::Error;
+using namespace platform::db;
+
+namespace {
+
+// An empty file is an empty database; the statements make the fixture.
+QString makeDb(const testing::TestEnv &env, const QString &name, const QStringList &statements)
+{
+    const QString path = env.writeFile(name, QByteArray());
+    Database db(path);
+    for (const QString &s : statements)
+        db.execute(s);
+    return path;
+}
+
+QString people(const testing::TestEnv &env)
+{
+    return makeDb(env, QStringLiteral("p.db"),
+                  {QStringLiteral("CREATE TABLE Kisi (ID INTEGER PRIMARY KEY AUTOINCREMENT, Ad TEXT, Yil INTEGER, Ay INTEGER, "
+                                  "Tarih TEXT, Ucret REAL DEFAULT 0)"),
+                   QStringLiteral("CREATE INDEX Kisi_indexim ON Kisi (Ad, Yil, Ay)"),
+                   QStringLiteral("INSERT INTO Kisi (Ad, Yil, Ay) VALUES ('b', 2020, 2), ('a', 2021, 1), ('a', 2020, 12), "
+                                  "('a', 2020, 1)")});
+}
+
+int failureNumber(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const Error &e) {
+        return e.number();
+    }
+    return 0;
+}
+
+int count(const QString &path, const QString &table)
+{
+    Database db(path);
+    return db.scalar(QStringLiteral("SELECT count(*) FROM ") + table).toInt();
+}
+
+} // namespace
+
+class TestDatabase : public QObject {
+    Q_OBJECT
+private slots:
+    void openingFailures()
+    {
+        testing::TestEnv env;
+        QCOMPARE(failureNumber([&] { Database db(env.appDir() + "/yok.mdb"); }), int(platform::ErrFileNotFound));
+        const QString junk = env.writeFile("junk.mdb", QByteArray("Standard Jet DB, not SQLite").repeated(100));
+        QCOMPARE(failureNumber([&] { Database db(junk); }), int(ErrUnrecognizedFormat));
+        // A failed opening leaves no file behind where there was none.
+        QVERIFY(!QFile::exists(env.appDir() + "/yok.mdb"));
+    }
+
+    void boundValuesStayValues()
+    {
+        testing::TestEnv env;
+        Database db(people(env));
+        const QString hostile = QStringLiteral("x' OR '1'='1");
+        QCOMPARE(db.openSnapshot(QStringLiteral("SELECT * FROM Kisi WHERE Ad=?"), {hostile}).recordCount(), 0);
+        db.execute(QStringLiteral("INSERT INTO Kisi (Ad, Tarih) VALUES (?, ?)"), {hostile, QDate(2024, 2, 29)});
+        Recordset rs = db.openSnapshot(QStringLiteral("SELECT Ad, Tarih FROM Kisi WHERE Ad=?"), {hostile});
+        QCOMPARE(rs.recordCount(), 1);
+        QCOMPARE(rs.text("Ad"), hostile);
+        QCOMPARE(rs.text("Tarih"), QStringLiteral("2024-02-29"));
+        QCOMPARE(rs.date("tarih"), QDate(2024, 2, 29));
+    }
+
+    void lookUpsFailWithItemNotFound()
+    {
+        testing::TestEnv env;
+        Database db(people(env));
+        QCOMPARE(db.table("kisi"), QStringLiteral("Kisi"));
+        QCOMPARE(db.column("KISI", "ucret"), QStringLiteral("Ucret"));
+        QCOMPARE(failureNumber([&] { db.table("Yok"); }), int(platform::ErrItemNotFound));
+        QCOMPARE(failureNumber([&] { db.column("Kisi", "Yok"); }), int(platform::ErrItemNotFound));
+        Recordset rs = db.openSnapshot(QStringLiteral("SELECT Ad FROM Kisi"));
+        QCOMPARE(failureNumber([&] { rs.value("Yil"); }), int(platform::ErrItemNotFound));
+        QCOMPARE(failureNumber([&] { rs.addNew(); }), int(platform::ErrInvalidCall)); // a snapshot is read-only
+        QCOMPARE(failureNumber([&] { db.openDynaset("Kisi; DROP TABLE Kisi"); }), int(platform::ErrItemNotFound));
+    }
+
+    void dynasetAddsEditsAndDeletes()
+    {
+        testing::TestEnv env;
+        const QString path = people(env);
+        Database db(path);
+        Recordset rs = db.openDynaset("Kisi", QStringLiteral("Ad=?"), {QStringLiteral("a")});
+        QCOMPARE(rs.recordCount(), 3);
+        rs.addNew();
+        rs.setValue("Ad", QStringLiteral("c"));
+        rs.update();
+        // The new row is current, with its assigned key and defaults.
+        QCOMPARE(rs.text("Ad"), QStringLiteral("c"));
+        QCOMPARE(rs.value("ID").toInt(), 5);
+        QCOMPARE(rs.number("Ucret"), 0.0);
+
+        rs.moveFirst();
+        const int storedYear = rs.value("Yil").toInt();
+        rs.edit();
+        rs.setValue("Yil", 1999);
+        QCOMPARE(rs.value("Yil").toInt(), 1999); // the pending value
+        rs.cancelUpdate();
+        rs.edit();
+        rs.setValue("Ucret", 1234.5);
+        rs.update();
+        const int editedId = rs.value("ID").toInt();
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Ucret FROM Kisi WHERE ID=?"), {editedId}).toDouble(), 1234.5);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Yil FROM Kisi WHERE ID=?"), {editedId}).toInt(), storedYear);
+
+        rs.deleteRow();
+        QCOMPARE(count(path, "Kisi"), 4);
+        QCOMPARE(failureNumber([&] {
+                     rs.moveLast();
+                     rs.moveNext();
+                     rs.value("Ad");
+                 }),
+                 int(ErrNoCurrentRecord));
+    }
+
+    void seekOnNamedIndex_data()
+    {
+        QTest::addColumn<QVariantList>("key");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<int>("month");
+        QTest::newRow("whole key") << QVariantList{"a", 2020, 12} << true << 12;
+        QTest::newRow("number given as text") << QVariantList{"a", "2020", "1"} << true << 1;
+        QTest::newRow("leading part: first in index order") << QVariantList{"a"} << true << 1;
+        QTest::newRow("no such month") << QVariantList{"a", 2020, 5} << false << 0;
+        QTest::newRow("no such name") << QVariantList{"z"} << false << 0;
+    }
+    void seekOnNamedIndex()
+    {
+        QFETCH(QVariantList, key);
+        QFETCH(bool, found);
+        QFETCH(int, month);
+        testing::TestEnv env;
+        Database db(people(env));
+        Recordset rs = db.openTable("Kisi");
+        rs.setIndex("indexim");
+        QCOMPARE(rs.indexColumns(), (QStringList{"Ad", "Yil", "Ay"}));
+        QCOMPARE(rs.seek(key), found);
+        QCOMPARE(rs.noMatch(), !found);
+        if (found)
+            QCOMPARE(rs.value("Ay").toInt(), month);
+    }
+
+    void tableWalksInIndexOrder()
+    {
+        testing::TestEnv env;
+        Database db(people(env));
+        Recordset rs = db.openTable("Kisi");
+        QCOMPARE(failureNumber([&] { rs.setIndex("PrimaryKey"); }), int(platform::ErrItemNotFound));
+        rs.setIndex("indexim");
+        QStringList order;
+        for (; !rs.eof(); rs.moveNext())
+            order << rs.text("Ad") + rs.text("Yil") + '/' + rs.text("Ay");
+        QCOMPARE(order, (QStringList{"a2020/1", "a2020/12", "a2021/1", "b2020/2"}));
+    }
+
+    void addColumnKinds()
+    {
+        testing::TestEnv env;
+        const QString path = people(env);
+        Database db(path);
+        db.addColumn("Kisi", "YemekMuaf", Double);
+        db.addColumn("kisi", "Not_", Text, 20, false, false);
+        db.addColumn("Kisi", "Adet", Integer, 0, true);
+        QCOMPARE(db.columnNames("Kisi").mid(6), (QStringList{"YemekMuaf", "Not_", "Adet"}));
+        // Old rows: null text, a required number reads 0; no zero length text.
+        QVERIFY(db.scalar(QStringLiteral("SELECT Not_ FROM Kisi LIMIT 1")).isNull());
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Adet FROM Kisi LIMIT 1")), QVariant(0));
+        QCOMPARE(failureNumber([&] { db.execute(QStringLiteral("UPDATE Kisi SET Not_=''")); }), int(ErrDbEngine));
+        QCOMPARE(failureNumber([&] { db.addColumn("Kisi", "bad name", Text, 5); }), int(platform::ErrInvalidCall));
+        QCOMPARE(failureNumber([&] { db.addColumn("Yok", "X", Text, 5); }), int(platform::ErrItemNotFound));
+    }
+
+    void transactionRollsBackUnlessCommitted()
+    {
+        testing::TestEnv env;
+        const QString path = people(env);
+        {
+            Database db(path);
+            Transaction tx(db);
+            db.execute(QStringLiteral("DELETE FROM Kisi"));
+        }
+        QCOMPARE(count(path, "Kisi"), 4);
+        {
+            Database db(path);
+            Transaction tx(db);
+            db.execute(QStringLiteral("DELETE FROM Kisi WHERE Ad='b'"));
+            tx.commit();
+        }
+        QCOMPARE(count(path, "Kisi"), 3);
+        // Closing with a transaction open gives it up.
+        Database db(path);
+        db.begin();
+        db.execute(QStringLiteral("DELETE FROM Kisi"));
+        db.close();
+        QCOMPARE(count(path, "Kisi"), 3);
+        db.close(); // closing twice is fine
+    }
+
+    void compactKeepsPreviousStateAndLosesNoWrite()
+    {
+        testing::TestEnv env;
+        const QString path = people(env);
+        // Another running copy has the file open before and after.
+        Database other(path);
+        other.execute(QStringLiteral("DELETE FROM Kisi WHERE Ad='b'"));
+        const QByteArray before = [&] {
+            QFile f(path);
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
+        compact(path, path + "x");
+        QFile backup(path + "x");
+        QVERIFY(backup.open(QIODevice::ReadOnly));
+        QCOMPARE(backup.readAll(), before);
+        other.execute(QStringLiteral("INSERT INTO Kisi (Ad) VALUES ('sonra')"));
+        other.close();
+        QCOMPARE(count(path, "Kisi"), 4);
+        QCOMPARE(count(path + "x", "Kisi"), 3);
+        // A second run replaces the copy.
+        compact(path, path + "x");
+        QCOMPARE(count(path + "x", "Kisi"), 4);
+    }
+
+    void compactRefusesABusyFile()
+    {
+        testing::TestEnv env;
+        const QString path = people(env);
+        const QString stale = env.writeFile("p.dbx", "eski kopya");
+        Database writer(path);
+        writer.begin();
+        writer.execute(QStringLiteral("INSERT INTO Kisi (Ad) VALUES ('yazılıyor')"));
+        QCOMPARE(failureNumber([&] { compact(path, path + "x", 50); }), int(platform::ErrPathFileAccess));
+        QFile f(stale);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("eski kopya"));
+        writer.commit();
+        writer.close();
+        QCOMPARE(count(path, "Kisi"), 5);
+    }
+};
+
+PERSONEL_TEST(TestDatabase);
+#include "tst_database.moc"
