@@ -323,7 +323,7 @@ public:
 protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
-        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && event != m_grid->m_viewKey) {
             auto *key = static_cast<QKeyEvent *>(event);
             const int code = keyCode(key), shift = shiftState(key->modifiers());
             if (event->type() == QEvent::KeyPress)
@@ -504,7 +504,9 @@ void Grid::keyPressEvent(QKeyEvent *event)
 {
     if (!keyFromEditor())
         emit KeyDown(keyCode(event), shiftState(event->modifiers()));
+    m_viewKey = event;
     QTableView::keyPressEvent(event);
+    m_viewKey = nullptr;
 }
 
 void Grid::keyReleaseEvent(QKeyEvent *event)

@@ -128,6 +128,7 @@ private:
     int m_row = 1;
     int m_col = 1;
     bool m_hasFocus = false;
+    const QKeyEvent *m_viewKey = nullptr; // a key the view hands on to a new editor
 };
 
 } // namespace platform::grid
