@@ -18,28 +18,6 @@ constexpr int ErrInvalidUseOfNull = 94;
 
 bool isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
 
-bool isNumberType(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Char:
-    case QMetaType::UChar:
-    case QMetaType::SChar:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Fixed form for exponents -4..14, otherwise d,dddE+XX.
 QString general(double value, QChar separator, bool leadingZero)
 {
@@ -172,7 +150,7 @@ double CDbl(const QVariant &value)
         throw platform::Error(ErrInvalidUseOfNull, QStringLiteral("Invalid use of Null"));
     if (value.typeId() == QMetaType::Bool)
         return value.toBool() ? -1.0 : 0.0;
-    if (isNumberType(value))
+    if (platform::grid::isNumberValue(value))
         return value.toDouble();
     const auto n = platform::grid::readRegional(value.toString());
     if (!n)
@@ -200,7 +178,7 @@ QString CStr(const QVariant &value)
     default:
         break;
     }
-    if (isNumberType(value))
+    if (platform::grid::isNumberValue(value))
         return CStr(value.toDouble());
     return value.toString();
 }

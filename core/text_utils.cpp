@@ -108,41 +108,28 @@ QString groupWords(const QString &digitText, bool negative)
     return words;
 }
 
+// Letter by letter: the Turkish pairs first, then the general rule.
+QString changeCase(const QString &text, bool upper)
+{
+    QString out = text;
+    for (QChar &c : out) {
+        bool paired = false;
+        for (const auto &[lowerLetter, upperLetter] : kPairs)
+            if (c == (upper ? lowerLetter : upperLetter)) {
+                c = upper ? upperLetter : lowerLetter;
+                paired = true;
+                break;
+            }
+        if (!paired)
+            c = upper ? c.toUpper() : c.toLower();
+    }
+    return out;
+}
+
 } // namespace
 
-QString TrUpper(const QString &text)
-{
-    QString out = text;
-    for (QChar &c : out) {
-        bool paired = false;
-        for (const auto &[lower, upper] : kPairs)
-            if (c == lower) {
-                c = upper;
-                paired = true;
-                break;
-            }
-        if (!paired)
-            c = c.toUpper();
-    }
-    return out;
-}
-
-QString TrLower(const QString &text)
-{
-    QString out = text;
-    for (QChar &c : out) {
-        bool paired = false;
-        for (const auto &[lower, upper] : kPairs)
-            if (c == upper) {
-                c = lower;
-                paired = true;
-                break;
-            }
-        if (!paired)
-            c = c.toLower();
-    }
-    return out;
-}
+QString TrUpper(const QString &text) { return changeCase(text, true); }
+QString TrLower(const QString &text) { return changeCase(text, false); }
 
 QString TrCapitalize(const QString &text)
 {

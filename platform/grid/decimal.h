@@ -3,6 +3,7 @@
 // between thousands, at most 15 significant digits, halves rounded away from
 // zero. Never the system locale, never printf.
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 namespace platform::grid {
@@ -43,5 +44,8 @@ QString groupThousands(const QString &digits);
 // one "," before the decimals and an exponent ("1,5E3"). Anything else, or
 // no digit at all, is not a number.
 std::optional<double> readRegional(const QString &text);
+
+// True for a value that holds a number (any integer or floating type).
+bool isNumberValue(const QVariant &value);
 
 } // namespace platform::grid

@@ -22,25 +22,6 @@ struct Cell {
     bool isEmpty() const { return !content.isValid() && !back.isValid(); }
 };
 
-bool isNumberVariant(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 class GridModel : public QAbstractTableModel {
@@ -392,7 +373,7 @@ void Grid::SetValue(int col, int row, const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
         m_model->store(col, row, QVariant());
-    else if (isNumberVariant(value))
+    else if (isNumberValue(value))
         m_model->store(col, row, value.toDouble());
     else
         m_model->writeText(col, row, value.toString());
