@@ -1,0 +1,38 @@
+#pragma once
+// Clean text and numbers out of values that may be null, padded or not a
+// number, and the split of a full name.
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace core {
+
+// Null gives the empty text; otherwise the value's text with the blanks
+// around it removed, or, when keepBlanks is given (any value), the value
+// unchanged. When blankAsSpace is given and the result is the empty text, it
+// is one blank. Never fails: a value without a text form gives "".
+QVariant Nz(const QVariant &value, std::optional<bool> keepBlanks = std::nullopt,
+            std::optional<bool> blankAsSpace = std::nullopt);
+// Nz(value) as a QString.
+QString NzText(const QVariant &value);
+
+// The trimmed text of the value when it reads as a number in the program's
+// form ("," decimal, "." thousands), otherwise the number 0. Never fails.
+QVariant NumOrZero(const QVariant &value);
+// NumOrZero as a double.
+double NumOrZeroValue(const QVariant &value);
+// As NumOrZero, but the empty text for anything that equals 0.
+QVariant NumOrBlank(const QVariant &value);
+
+// The first name and surname of the last name split.
+struct AdSoyad {
+    QString Ad = QStringLiteral("ad");
+    QString Soyad = QStringLiteral("soyad");
+};
+AdSoyad &adSoyad();
+
+// Splits a full name at every blank: the first part is Ad, the others make
+// Soyad; "ad" and "soyad" stand for a missing part.
+void SplitAdSoyad(const QString &fullName);
+
+} // namespace core

@@ -1,0 +1,520 @@
+#include "grid.h"
+
+#include "decimal.h"
+#include "keys.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMap>
+#include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
+
+namespace platform::grid {
+
+namespace {
+
+struct Cell {
+    QVariant content; // QString, double, or nothing
+    QColor back;
+    bool isEmpty() const { return !content.isValid() && !back.isValid(); }
+};
+
+} // namespace
+
+class GridModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    Grid *grid = nullptr;
+    int rows = 0;
+    int cols = 0;
+    QMap<int, QMap<int, Cell>> cells; // row -> col -> cell, both from 1
+    QMap<int, QString> colHeaders;
+    QMap<int, QString> rowHeaders;
+    QMap<int, ColumnFormat> formats;
+
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : rows; }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : cols; }
+
+    bool inside(int col, int row) const { return row >= 1 && row <= rows && col >= 1 && col <= cols; }
+    ColumnFormat format(int col) const { return formats.value(col); }
+
+    const Cell *cell(int col, int row) const
+    {
+        const auto r = cells.constFind(row);
+        if (r == cells.constEnd())
+            return nullptr;
+        const auto c = r->constFind(col);
+        return c == r->constEnd() ? nullptr : &*c;
+    }
+
+    QVariant content(int col, int row) const
+    {
+        const Cell *c = cell(col, row);
+        return c ? c->content : QVariant();
+    }
+
+    static bool ticked(const QVariant &v)
+    {
+        if (!v.isValid())
+            return false;
+        if (v.typeId() == QMetaType::Double)
+            return v.toDouble() != 0;
+        return v.toString() == QLatin1String("1");
+    }
+
+    QString text(int col, int row) const
+    {
+        if (row == 0)
+            return colHeaders.value(col);
+        if (col == 0)
+            return rowHeaders.value(row);
+        if (!inside(col, row))
+            return QString();
+        const QVariant v = content(col, row);
+        const ColumnFormat f = format(col);
+        switch (f.type) {
+        case CellType::CheckBox:
+            return ticked(v) ? QStringLiteral("1") : QStringLiteral("0");
+        case CellType::Number:
+            return v.typeId() == QMetaType::Double ? formatFixed(v.toDouble(), f.decimals, f.grouping) : QString();
+        case CellType::Text:
+        case CellType::Date:
+            if (v.typeId() == QMetaType::Double)
+                return DecimalDigits::of(v.toDouble()).plain(QChar(kDecimalSep), true);
+            return v.toString();
+        }
+        return QString();
+    }
+
+    QString value(int col, int row) const
+    {
+        if (!inside(col, row) || format(col).type != CellType::Number)
+            return text(col, row);
+        const QVariant v = content(col, row);
+        return v.typeId() == QMetaType::Double ? DecimalDigits::of(v.toDouble()).plain(u'.', true) : QString();
+    }
+
+    // What a text becomes in a cell of the column.
+    QVariant fromText(int col, const QString &t) const
+    {
+        if (format(col).type == CellType::Number) {
+            const auto n = readRegional(t);
+            return n ? QVariant(*n) : QVariant();
+        }
+        return t;
+    }
+
+    void changed(int col, int row)
+    {
+        const QModelIndex i = index(row - 1, col - 1);
+        emit dataChanged(i, i);
+    }
+
+    void store(int col, int row, const QVariant &content)
+    {
+        if (row == 0 || col == 0) {
+            if (row == 0 && col >= 1) {
+                colHeaders[col] = content.toString();
+                emit headerDataChanged(Qt::Horizontal, col - 1, col - 1);
+            } else if (col == 0 && row >= 1) {
+                rowHeaders[row] = content.toString();
+                emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
+            }
+            return;
+        }
+        if (!inside(col, row)) {
+            qWarning("grid: write outside the grid dropped (col %d, row %d; %d x %d)", col, row, cols, rows);
+            return;
+        }
+        Cell &c = cells[row][col];
+        c.content = content;
+        if (c.isEmpty()) {
+            cells[row].remove(col);
+            if (cells[row].isEmpty())
+                cells.remove(row);
+        }
+        changed(col, row);
+    }
+
+    void writeText(int col, int row, const QString &t) { store(col, row, fromText(col, t)); }
+
+    void setBack(int col, int row, const QColor &color)
+    {
+        if (!inside(col, row))
+            return;
+        cells[row][col].back = color;
+        changed(col, row);
+    }
+
+    QColor back(int col, int row) const
+    {
+        const Cell *c = cell(col, row);
+        return c ? c->back : QColor();
+    }
+
+    void resize(int newRows, int newCols)
+    {
+        newRows = qMax(0, newRows);
+        newCols = qMax(0, newCols);
+        beginResetModel();
+        rows = newRows;
+        cols = newCols;
+        for (auto r = cells.begin(); r != cells.end();) {
+            if (r.key() > rows) {
+                r = cells.erase(r);
+                continue;
+            }
+            for (auto c = r->begin(); c != r->end();)
+                c = c.key() > cols ? r->erase(c) : std::next(c);
+            r = r->isEmpty() ? cells.erase(r) : std::next(r);
+        }
+        endResetModel();
+    }
+
+    // Moves rows from `from` on by `shift` (negative: up); rows leaving
+    // 1..rows or landing in the removed range are dropped.
+    void shiftRows(int from, int count, bool insert)
+    {
+        QMap<int, QMap<int, Cell>> moved;
+        for (auto r = cells.cbegin(); r != cells.cend(); ++r) {
+            int target = r.key();
+            if (insert) {
+                if (r.key() >= from)
+                    target += count;
+            } else if (r.key() >= from) {
+                if (r.key() < from + count)
+                    continue;
+                target -= count;
+            }
+            if (target <= rows)
+                moved.insert(target, *r);
+        }
+        cells = moved;
+        if (rows > 0 && cols > 0)
+            emit dataChanged(index(0, 0), index(rows - 1, cols - 1));
+    }
+
+    QVariant data(const QModelIndex &i, int role) const override
+    {
+        if (!i.isValid())
+            return {};
+        const int col = i.column() + 1, row = i.row() + 1;
+        const ColumnFormat f = format(col);
+        switch (role) {
+        case Qt::DisplayRole:
+            return f.type == CellType::CheckBox ? QVariant() : QVariant(text(col, row));
+        case Qt::EditRole:
+            if (f.type == CellType::Number) {
+                const QVariant v = content(col, row);
+                return v.typeId() == QMetaType::Double ? formatFixed(v.toDouble(), f.decimals, false) : QString();
+            }
+            return text(col, row);
+        case Qt::CheckStateRole:
+            if (f.type == CellType::CheckBox)
+                return ticked(content(col, row)) ? Qt::Checked : Qt::Unchecked;
+            return {};
+        case Qt::BackgroundRole: {
+            const QColor c = back(col, row);
+            return c.isValid() ? QVariant(c) : QVariant();
+        }
+        case Qt::TextAlignmentRole:
+            if (f.type == CellType::Number)
+                return int(Qt::AlignRight | Qt::AlignVCenter);
+            return int(Qt::AlignLeft | Qt::AlignVCenter);
+        default:
+            return {};
+        }
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &i) const override
+    {
+        Qt::ItemFlags fl = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (!i.isValid())
+            return fl;
+        const ColumnFormat f = format(i.column() + 1);
+        if (f.locked)
+            return fl;
+        return fl | (f.type == CellType::CheckBox ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable);
+    }
+
+    // Only the view calls this: it is the user's edit.
+    bool setData(const QModelIndex &i, const QVariant &v, int role) override
+    {
+        if (!i.isValid())
+            return false;
+        const int col = i.column() + 1, row = i.row() + 1;
+        const ColumnFormat f = format(col);
+        QVariant next;
+        if (role == Qt::CheckStateRole && f.type == CellType::CheckBox) {
+            next = QString(v.toInt() == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0"));
+        } else if (role == Qt::EditRole) {
+            const QString t = v.toString();
+            if (f.type == CellType::Number && !t.trimmed().isEmpty()) {
+                const auto n = readRegional(t);
+                if (!n || *n < f.min || *n > f.max)
+                    return false; // refused: the cell keeps its value
+                next = *n;
+            } else {
+                next = fromText(col, t);
+            }
+        } else {
+            return false;
+        }
+        const QString before = text(col, row);
+        store(col, row, next);
+        if (text(col, row) != before || f.type == CellType::Text)
+            emit grid->Change(col, row);
+        return true;
+    }
+
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return QAbstractTableModel::headerData(section, o, role);
+        if (o == Qt::Horizontal)
+            return colHeaders.value(section + 1, QString::number(section + 1));
+        return rowHeaders.value(section + 1, QString::number(section + 1));
+    }
+};
+
+class GridDelegate : public QStyledItemDelegate {
+public:
+    GridDelegate(Grid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
+    {
+        auto *editor = new QLineEdit(parent);
+        editor->setFrame(false);
+        const ColumnFormat f = m_grid->columnFormat(index.column() + 1);
+        if (f.type == CellType::Number) {
+            editor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            const QString sign = f.min < 0 ? QStringLiteral("-?") : QString();
+            editor->setValidator(new QRegularExpressionValidator(QRegularExpression(sign + QStringLiteral("[0-9.,]*")), editor));
+        } else if (f.type == CellType::Date) {
+            editor->setMaxLength(10);
+            editor->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9./-]{0,10}")), editor));
+        }
+        return editor;
+    }
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && event != m_grid->m_viewKey) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            const int code = keyCode(key), shift = shiftState(key->modifiers());
+            if (event->type() == QEvent::KeyPress)
+                emit m_grid->KeyDown(code, shift);
+            else
+                emit m_grid->KeyUp(code, shift);
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    Grid *m_grid;
+};
+
+Grid::Grid(QWidget *parent) : QTableView(parent) { init(0, 0); }
+
+Grid::Grid(int maxRows, int maxCols, QWidget *parent) : QTableView(parent) { init(maxRows, maxCols); }
+
+Grid::~Grid() = default;
+
+void Grid::init(int rows, int cols)
+{
+    m_model = new GridModel(this);
+    m_model->grid = this;
+    m_model->resize(rows, cols);
+    setModel(m_model);
+    setItemDelegate(new GridDelegate(this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
+                    | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    setTabKeyNavigation(false);
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex &i) { emit Click(i.column() + 1, i.row() + 1); });
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex &i) { emit DblClick(i.column() + 1, i.row() + 1); });
+    connect(qApp, &QApplication::focusChanged, this, &Grid::onFocusChanged);
+}
+
+int Grid::MaxRows() const { return m_model->rows; }
+void Grid::setMaxRows(int rows)
+{
+    if (rows != m_model->rows)
+        m_model->resize(rows, m_model->cols);
+}
+int Grid::MaxCols() const { return m_model->cols; }
+void Grid::setMaxCols(int cols)
+{
+    if (cols != m_model->cols)
+        m_model->resize(m_model->rows, cols);
+}
+
+QString Grid::Text() const { return m_model->text(m_col, m_row); }
+void Grid::setText(const QString &text) { m_model->writeText(m_col, m_row, text); }
+QString Grid::Value() const { return m_model->value(m_col, m_row); }
+void Grid::setValue(const QVariant &value) { SetValue(m_col, m_row, value); }
+QColor Grid::BackColor() const { return m_model->back(m_col, m_row); }
+void Grid::setBackColor(const QColor &color) { m_model->setBack(m_col, m_row, color); }
+
+QString Grid::GetText(int col, int row) const { return m_model->text(col, row); }
+QString Grid::GetValue(int col, int row) const { return m_model->value(col, row); }
+void Grid::SetText(int col, int row, const QString &text) { m_model->writeText(col, row, text); }
+void Grid::SetInteger(int col, int row, qint32 value) { m_model->store(col, row, double(value)); }
+void Grid::SetFloat(int col, int row, double value) { m_model->store(col, row, value); }
+
+void Grid::SetValue(int col, int row, const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        m_model->store(col, row, QVariant());
+    else if (isNumberValue(value))
+        m_model->store(col, row, value.toDouble());
+    else
+        m_model->writeText(col, row, value.toString());
+}
+
+void Grid::ClearAll()
+{
+    m_model->cells.clear();
+    if (m_model->rows > 0 && m_model->cols > 0)
+        emit m_model->dataChanged(m_model->index(0, 0), m_model->index(m_model->rows - 1, m_model->cols - 1));
+}
+
+void Grid::setColumnFormat(int col, const ColumnFormat &format)
+{
+    m_model->formats[col] = format;
+    if (m_model->rows > 0 && col >= 1 && col <= m_model->cols)
+        emit m_model->dataChanged(m_model->index(0, col - 1), m_model->index(m_model->rows - 1, col - 1));
+}
+
+ColumnFormat Grid::columnFormat(int col) const { return m_model->format(col); }
+
+void Grid::setNumberColumn(int col, int decimals, double min, double max, bool grouping)
+{
+    ColumnFormat f = columnFormat(col);
+    f.type = CellType::Number;
+    f.decimals = decimals;
+    f.min = min;
+    f.max = max;
+    f.grouping = grouping;
+    setColumnFormat(col, f);
+}
+
+void Grid::setCheckBoxColumn(int col)
+{
+    ColumnFormat f = columnFormat(col);
+    f.type = CellType::CheckBox;
+    setColumnFormat(col, f);
+}
+
+void Grid::setDateColumn(int col)
+{
+    ColumnFormat f = columnFormat(col);
+    f.type = CellType::Date;
+    setColumnFormat(col, f);
+}
+
+void Grid::setColLocked(int col, bool locked)
+{
+    ColumnFormat f = columnFormat(col);
+    f.locked = locked;
+    setColumnFormat(col, f);
+}
+
+void Grid::setColHidden(int col, bool hidden) { setColumnHidden(col - 1, hidden); }
+void Grid::setColWidth(int col, int pixels) { setColumnWidth(col - 1, pixels); }
+
+int Grid::ActiveRow() const { return currentIndex().isValid() ? currentIndex().row() + 1 : 0; }
+int Grid::ActiveCol() const { return currentIndex().isValid() ? currentIndex().column() + 1 : 0; }
+
+void Grid::SetActiveCell(int col, int row)
+{
+    if (!m_model->inside(col, row))
+        return;
+    const QModelIndex i = m_model->index(row - 1, col - 1);
+    setCurrentIndex(i);
+    scrollTo(i);
+}
+
+void Grid::ShowCell(int col, int row)
+{
+    if (m_model->inside(col, row))
+        scrollTo(m_model->index(row - 1, col - 1), QAbstractItemView::PositionAtTop);
+}
+
+void Grid::InsertRows(int row, int count)
+{
+    if (count > 0 && row >= 1)
+        m_model->shiftRows(row, count, true);
+}
+
+void Grid::DeleteRows(int row, int count)
+{
+    if (count > 0 && row >= 1)
+        m_model->shiftRows(row, count, false);
+}
+
+void Grid::makeCellBox()
+{
+    setMaxRows(1);
+    setMaxCols(1);
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    horizontalHeader()->setStretchLastSection(true);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    setShowGrid(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setEditTriggers(QAbstractItemView::AllEditTriggers);
+    setCurrentIndex(m_model->index(0, 0));
+}
+
+bool Grid::keyFromEditor() const
+{
+    const QWidget *f = QApplication::focusWidget();
+    return f && f != this && isAncestorOf(f);
+}
+
+void Grid::keyPressEvent(QKeyEvent *event)
+{
+    if (!keyFromEditor())
+        emit KeyDown(keyCode(event), shiftState(event->modifiers()));
+    m_viewKey = event;
+    QTableView::keyPressEvent(event);
+    m_viewKey = nullptr;
+}
+
+void Grid::keyReleaseEvent(QKeyEvent *event)
+{
+    if (!keyFromEditor())
+        emit KeyUp(keyCode(event), shiftState(event->modifiers()));
+    QTableView::keyReleaseEvent(event);
+}
+
+void Grid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (current.isValid() && current != previous)
+        emit LeaveCell(previous.isValid() ? previous.column() + 1 : 0, previous.isValid() ? previous.row() + 1 : 0,
+                       current.column() + 1, current.row() + 1);
+}
+
+void Grid::onFocusChanged(QWidget *, QWidget *now)
+{
+    const bool inside = now && (now == this || isAncestorOf(now));
+    if (inside == m_hasFocus)
+        return;
+    m_hasFocus = inside;
+    if (inside)
+        emit GotFocus();
+    else
+        emit LostFocus();
+}
+
+} // namespace platform::grid

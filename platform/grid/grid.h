@@ -1,0 +1,134 @@
+#pragma once
+// The grid of every screen: a list, a number or date box of one cell, or a
+// hidden work table. Cells are addressed one at a time through Row and Col
+// (1-based; row 0 holds the column headings, column 0 the row headings), read
+// through Text and Value and written through Text or the typed writes.
+//
+// Each column has a cell type:
+//  - text: Text and Value are the text as written;
+//  - number: a fixed count of decimals, "," before the decimals and, when
+//    asked, "." between thousands ("1.234,50"); text written into it is read
+//    in that form ("12,5", "1.234,5"), a text that is no number empties the
+//    cell. Value is the unformatted number with "." as the decimal point
+//    ("1234.5"), the empty text for an empty cell;
+//  - check box: Text and Value are "1" when ticked, "0" otherwise; writing
+//    "1" (or a number other than 0) ticks it;
+//  - date: a text cell whose editor takes digits and "." "/" "-" only, at most
+//    10 characters; what is typed stays as typed and is checked by the screen.
+//
+// MaxRows and MaxCols bound the cells: writes outside them are dropped,
+// reads outside them give the empty text. InsertRows and DeleteRows move the
+// rows below without changing MaxRows: rows pushed past MaxRows are lost,
+// rows freed at the end are empty.
+#include <QColor>
+#include <QTableView>
+#include <QVariant>
+
+namespace platform::grid {
+
+class GridModel;
+
+enum class CellType { Text, Number, CheckBox, Date };
+
+struct ColumnFormat {
+    CellType type = CellType::Text;
+    int decimals = 2;          // number cells
+    double min = -99999999.99; // number cells: limits of what the user types
+    double max = 99999999.99;
+    bool grouping = false;     // number cells: "." between thousands
+    bool locked = false;       // the user cannot change the cells
+};
+
+class Grid : public QTableView {
+    Q_OBJECT
+public:
+    explicit Grid(QWidget *parent = nullptr);
+    Grid(int maxRows, int maxCols, QWidget *parent = nullptr);
+    ~Grid() override;
+
+    int MaxRows() const;
+    void setMaxRows(int rows);
+    int MaxCols() const;
+    void setMaxCols(int cols);
+
+    // The addressed cell.
+    int Row() const { return m_row; }
+    void setRow(int row) { m_row = row; }
+    int Col() const { return m_col; }
+    void setCol(int col) { m_col = col; }
+    QString Text() const;
+    void setText(const QString &text);
+    QString Value() const;
+    void setValue(const QVariant &value);
+    QColor BackColor() const;
+    void setBackColor(const QColor &color);
+
+    // Reads and writes by column and row; the addressed cell does not move.
+    QString GetText(int col, int row) const;
+    QString GetValue(int col, int row) const;
+    void SetText(int col, int row, const QString &text);
+    void SetInteger(int col, int row, qint32 value);
+    void SetFloat(int col, int row, double value);
+    // Hands the value over as it is: a number stays a number, anything else
+    // is written as its text.
+    void SetValue(int col, int row, const QVariant &value);
+    // Empties every cell (values and colours); sizes and formats stay.
+    void ClearAll();
+
+    // Column formats (col from 1).
+    void setColumnFormat(int col, const ColumnFormat &format);
+    ColumnFormat columnFormat(int col) const;
+    void setNumberColumn(int col, int decimals, double min, double max, bool grouping = false);
+    void setCheckBoxColumn(int col);
+    void setDateColumn(int col);
+    void setColLocked(int col, bool locked);
+    void setColHidden(int col, bool hidden);
+    void setColWidth(int col, int pixels);
+
+    // The cell the user works in.
+    int ActiveRow() const;
+    int ActiveCol() const;
+    void SetActiveCell(int col, int row);
+    // Scrolls the cell into view.
+    void ShowCell(int col, int row);
+
+    void InsertRows(int row, int count);
+    void DeleteRows(int row, int count);
+
+    // One cell filling the whole widget, without headings or lines: the
+    // number and date boxes of the screens.
+    void makeCellBox();
+
+signals:
+    void Click(int col, int row);
+    void DblClick(int col, int row);
+    // Every key that reaches the grid or its cell editor.
+    void KeyDown(int keyCode, int shift);
+    void KeyUp(int keyCode, int shift);
+    // The user changed a cell (typing, a tick); writes of the program do not.
+    void Change(int col, int row);
+    // The active cell moved.
+    void LeaveCell(int col, int row, int newCol, int newRow);
+    // The focus came into the grid (or its editor) or left it.
+    void GotFocus();
+    void LostFocus();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+
+private:
+    friend class GridDelegate;
+    void init(int rows, int cols);
+    void onFocusChanged(QWidget *old, QWidget *now);
+    bool keyFromEditor() const;
+
+    GridModel *m_model = nullptr;
+    int m_row = 1;
+    int m_col = 1;
+    bool m_hasFocus = false;
+    const QKeyEvent *m_viewKey = nullptr; // a key the view hands on to a new editor
+};
+
+} // namespace platform::grid
