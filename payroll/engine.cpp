@@ -1,7 +1,7 @@
 #include "engine.h"
 
 #include "core/ini_store.h"
-#include "core/vb_format.h"
+#include "core/numbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -281,7 +281,7 @@ void CalcNetUcret(CalcState &st)
         const QString ini = core::KurumIniPath();
         st.TebligKontrol = core::IniOkuYaz(QStringLiteral("OKU"), ini, QStringLiteral("teblig"), QStringLiteral("chkteblig"));
         if (Val(st.TebligKontrol) == 1)
-            st.AsgariNetTaban = core::CDbl0(
+            st.AsgariNetTaban = core::readRegionalOrZero(
                 core::IniOkuYaz(QStringLiteral("OKU"), ini, QStringLiteral("teblig"), QStringLiteral("29871")));
     }
 

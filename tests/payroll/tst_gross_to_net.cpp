@@ -3,7 +3,7 @@
 #include "testregistry.h"
 
 #include "core/ini_store.h"
-#include "core/vb_format.h"
+#include "core/numbers.h"
 #include "payroll/engine.h"
 #include "platform/error.h"
 

@@ -2,7 +2,7 @@
 #include "testenv.h"
 #include "testregistry.h"
 
-#include "core/vb_format.h"
+#include "core/numbers.h"
 #include "payroll/engine.h"
 
 #include <QRandomGenerator>

@@ -1,10 +1,10 @@
 #include "testregistry.h"
 
-#include "core/vb_format.h"
+#include "core/numbers.h"
 
 #include <QTest>
 
-class TestVbFormat : public QObject {
+class TestNumberForms : public QObject {
     Q_OBJECT
 private slots:
     void format_data()
@@ -98,11 +98,8 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, ok);
         QFETCH(double, expected);
-        double v = -1;
-        QCOMPARE(core::parseRegional(text, &v), ok);
-        if (ok)
-            QCOMPARE(v, expected);
-        QCOMPARE(core::CDbl0(text), ok ? expected : 0.0);
+        QCOMPARE(core::isRegionalNumber(text), ok);
+        QCOMPARE(core::readRegionalOrZero(text), ok ? expected : 0.0);
     }
 
     void yuvarla_data()
@@ -122,5 +119,5 @@ private slots:
     }
 };
 
-PERSONEL_TEST(TestVbFormat);
-#include "tst_vb_format.moc"
+PERSONEL_TEST(TestNumberForms);
+#include "tst_number_forms.moc"
