@@ -246,6 +246,39 @@ private slots:
         QCOMPARE(v->currentPage(), 1);
     }
 
+    void showModalRunsThenHoldsTheWindow()
+    {
+        testing::TestEnv env;
+        SampleLayout r;
+        r.setRows(SampleLayout::rows({{QStringLiteral("A"), 2}}));
+        int pagesWhenShown = -1;
+        env.responder.onModal = [&](QWidget *w) {
+            if (w == r.viewer())
+                pagesWhenShown = int(r.Pages().size());
+            return 0;
+        };
+        r.ShowModal();
+        QCOMPARE(pagesWhenShown, 1);
+        QCOMPARE(r.viewer()->windowTitle(), QStringLiteral("ŞUBE LİSTESİ"));
+    }
+
+    void printingGoesThroughThePrintDialog()
+    {
+        testing::TestEnv env;
+        Printer::setAvailabilityProbe([] { return true; });
+        SampleLayout r;
+        r.Run();
+        QString dialogClass;
+        env.responder.onModal = [&](QWidget *w) {
+            dialogClass = QString::fromLatin1(w->metaObject()->className());
+            return 0; // cancelled
+        };
+        r.clickTool(ToolPrint);
+        Printer::setAvailabilityProbe({});
+        QCOMPARE(dialogClass, QStringLiteral("QPrintDialog"));
+        QVERIFY(env.responder.messages.isEmpty());
+    }
+
     void printingWithoutAPrinterSaysSo()
     {
         testing::TestEnv env;
