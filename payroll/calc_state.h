@@ -1,0 +1,113 @@
+#pragma once
+// The calculation state of the payroll engine: the law parameters in force,
+// the person and firm attributes, the month's inputs, the results block and
+// the cumulative tax. The screens share one instance (calcState()); the
+// engine functions take the state they work on.
+#include <QDate>
+#include <QString>
+#include <array>
+#include <cstdint>
+
+namespace payroll {
+
+// The results block, seventeen amounts in their stored order.
+struct HesapSonuc {
+    double PuaSigorta = 0;
+    double PuaVergi = 0;
+    double PuaDamgaVergisi = 0;
+    double PuaVergiIndirimi = 0;
+    double PuaAgi = 0;
+    double PuaIssizlikIsci = 0;
+    double PuaIssizlikIsveren = 0;
+    double PuaNetUcret = 0;
+    double MthBrut = 0;
+    double MthSigorta = 0;
+    double MthVergi = 0;
+    double MthDamgaVergisi = 0;
+    double MthVergiIndirimi = 0;
+    double MthAgi = 0;
+    double MthIssizlik = 0;
+    double MthIssizlikIsci = 0;
+    double MthIssizlikIsveren = 0;
+};
+
+// One income-tax bracket: upper limit and rate, both as number texts.
+struct VergiDilimi {
+    QString limit;
+    QString rate;
+};
+
+constexpr int kVergiDilimiSayisi = 11;
+
+struct CalcState {
+    // Law parameters in force (written by the loader only).
+    QDate KanunGecerlilikTarihi;
+    double KanunSskTavan = 0;
+    double KanunAsgariUcret = 0;
+    double KanunOzelIndirim = 0;
+    double KanunAgiYillik = 0;
+    double KanunGocmenIndirimi = 0;
+    double KanunSakatIndirimi = 0;
+    double KanunSakatIndirimi2 = 0;
+    double KanunSakatIndirimi3 = 0;
+    float KanunIsverenIssizlikOrani = 0;
+    float KanunIsciIssizlikOrani = 0;
+    float KanunGenelMesaiOrani = 0;
+    float KanunFazlaMesaiOrani = 0;
+    float KanunDamgaVergisiOrani = 0;
+    std::uint8_t KanunGunlukCalismaSaati = 0;
+    std::array<VergiDilimi, kVergiDilimiSayisi> VergiDilimleri;
+
+    // Person attributes.
+    QString PerHesaplamaTipi;
+    float PerSskKesOrani = 0;
+    QString PerOzelIndirim;
+    QString PerGocmenStatu;
+    QString PerSakatlikDerecesi;
+    QString PerAgi;
+    std::uint8_t PerCocuk = 0;
+    QString PerMedeniDurum;
+    QString PerEsiCalisiyor;
+    // Working amounts of the timesheet screen.
+    double PerUcret = 0;
+    double GunlukUcret = 0;
+    double SaatlikUcret = 0;
+
+    // Firm switches: "E" applies, "H" does not.
+    QString FirmaIssizlikSigortasi;
+    QString FirmaVergi;
+    QString FirmaDamgaPulu;
+
+    // Month inputs.
+    std::int16_t HesapAy = 0;
+    std::int16_t HesapYil = 0;
+    std::int16_t SskGunu = 0;
+    double OncekiKumVergiMatrahi = 0;
+    double OncekiKumVergi = 0;
+    double EkGiderToplam = 0;
+    QString SendikaVergiIndirimi;
+    double YemekIstisnasi = 0;
+    bool PuantajHesaplandi = false;
+
+    HesapSonuc sonuc;
+
+    // Cumulative results.
+    double KumVergiMatrahi = 0;
+    double KumVergi = 0;
+
+    // Net floor.
+    QString TebligKontrol;
+    double AsgariNetTaban = 0;
+};
+
+// The program-wide state the screens share.
+CalcState &calcState();
+
+void ClearHesapSonuc(CalcState &state);
+
+// Narrow members raise the overflow error (6) for values they cannot hold;
+// a fraction is rounded half to even as the assignment does.
+std::uint8_t toByte(double value);
+std::int16_t toInteger(double value);
+
+} // namespace payroll

@@ -1,0 +1,40 @@
+#pragma once
+// A small HTTP server on 127.0.0.1 for the web tests: serves the pages put
+// into it and records the requests it saw.
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QTcpServer>
+
+namespace testing {
+
+class LocalServer : public QObject {
+    Q_OBJECT
+public:
+    struct Request {
+        QByteArray method;
+        QByteArray path; // with its query
+        QHash<QByteArray, QByteArray> headers; // names in lower case
+    };
+
+    LocalServer();
+    bool isListening() const { return m_server.isListening(); }
+    QString url(const QString &path) const;
+    void put(const QString &path, const QByteArray &body,
+             const QByteArray &type = "text/html; charset=utf-8", const QByteArray &extraHeaders = {});
+    // The requests for one path (query ignored), in arrival order.
+    QList<Request> requestsFor(const QString &path) const;
+
+private:
+    struct Page {
+        QByteArray body, type, extraHeaders;
+    };
+    void serve(QTcpSocket *socket);
+
+    QTcpServer m_server;
+    QHash<QString, Page> m_pages;
+    QList<Request> m_requests;
+};
+
+} // namespace testing
