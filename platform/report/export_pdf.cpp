@@ -1,0 +1,45 @@
+#include "exporters.h"
+#include "render.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace platform::report {
+
+namespace {
+QPageLayout layoutOf(const Page &page)
+{
+    // Page sizes are kept in twips; 20 twips a point.
+    const QSizeF points(page.size.width() / 20.0, page.size.height() / 20.0);
+    const bool landscape = points.width() > points.height();
+    const QPageSize size(landscape ? points.transposed() : points, QPageSize::Point, QString(),
+                         QPageSize::FuzzyOrientationMatch);
+    return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
+}
+} // namespace
+
+bool exportPdf(const PageModel &pages, const QString &fileName, const QString &title)
+{
+    QPdfWriter writer(fileName);
+    writer.setResolution(1440);
+    writer.setCreator(QStringLiteral("personel"));
+    writer.setTitle(title);
+    if (!pages.isEmpty())
+        writer.setPageLayout(layoutOf(pages.first()));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return false;
+    for (int i = 0; i < pages.size(); ++i) {
+        if (i > 0) {
+            writer.setPageLayout(layoutOf(pages.at(i)));
+            if (!writer.newPage())
+                return false;
+        }
+        renderPage(painter, pages.at(i), 1.0, QPointF(), 1.0, true);
+    }
+    return painter.end();
+}
+
+} // namespace platform::report

@@ -1,0 +1,45 @@
+#pragma once
+// What a report run produces: pages of positioned texts, lines, boxes,
+// pictures and check boxes, in twips from the paper's top left corner.
+#include <QFont>
+#include <QImage>
+#include <QList>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+namespace platform::report {
+
+struct PageElement {
+    enum Kind { Text, Line, Box, Picture, CheckBox };
+    Kind kind = Text;
+    QRect rect;             // twips on the paper; for a line, from topLeft to bottomRight
+    QString text;           // texts and check-box captions
+    QFont font;
+    int alignment = 0;      // Qt::Alignment
+    bool wordWrap = true;
+    bool checked = false;   // check boxes
+    int lineWidth = 1;      // lines and box borders, pixels at 100 %
+    QImage image;           // pictures
+    QString section;        // the name of the section that drew it
+    QString name;           // the name of the item that drew it
+};
+
+struct Page {
+    int number = 0;         // from 1
+    QSize size;             // twips
+    QList<PageElement> elements;
+
+    // The texts of the page, top to bottom, left to right.
+    QStringList texts() const;
+    // The text elements drawn by the item `name` (any letter case), in order.
+    QList<PageElement> byName(const QString &name) const;
+    // The elements drawn by one section.
+    QList<PageElement> bySection(const QString &section) const;
+    // The text of the first element drawn by `name`, empty when none.
+    QString textOf(const QString &name) const;
+};
+
+using PageModel = QList<Page>;
+
+} // namespace platform::report

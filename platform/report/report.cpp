@@ -1,0 +1,541 @@
+#include "report.h"
+
+#include "platform/error.h"
+#include "platform/ui/messages.h"
+#include "render.h"
+#include "viewer.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace platform::report {
+
+namespace {
+QString key(const QString &name) { return name.toLower(); }
+
+Item makeItem(Item::Kind kind, const QString &name, QRect geometry, const QFont &font)
+{
+    Item it;
+    it.kind = kind;
+    it.name = name;
+    it.geometry = geometry;
+    it.font = font;
+    return it;
+}
+
+std::function<bool()> &probe()
+{
+    static std::function<bool()> p;
+    return p;
+}
+} // namespace
+
+QSize paperTwips(int paperSize)
+{
+    if (paperSize == PaperA5)
+        return {8391, 11906};
+    return {11906, 16838};
+}
+
+// ---- Section ----
+
+Item &Section::add(const Item &item)
+{
+    m_items.push_back(std::make_unique<Item>(item));
+    return *m_items.back();
+}
+
+Item &Section::addLabel(const QString &name, int left, int top, int width, int height, const QString &caption)
+{
+    Item it = makeItem(Item::Label, name, {left, top, width, height}, defaultFont);
+    it.text = caption;
+    return add(it);
+}
+
+Item &Section::addField(const QString &name, int left, int top, int width, int height, const QString &dataField)
+{
+    Item it = makeItem(Item::Field, name, {left, top, width, height}, defaultFont);
+    it.dataField = dataField;
+    return add(it);
+}
+
+Item &Section::addLine(const QString &name, int x1, int y1, int x2, int y2)
+{
+    return add(makeItem(Item::Line, name, QRect(QPoint(x1, y1), QPoint(x2, y2)), defaultFont));
+}
+
+Item &Section::addBox(const QString &name, int left, int top, int width, int height)
+{
+    return add(makeItem(Item::Box, name, {left, top, width, height}, defaultFont));
+}
+
+Item &Section::addPicture(const QString &name, int left, int top, int width, int height, const QImage &picture)
+{
+    Item it = makeItem(Item::Picture, name, {left, top, width, height}, defaultFont);
+    it.picture = picture;
+    return add(it);
+}
+
+Item &Section::addCheckBox(const QString &name, int left, int top, int width, int height, const QString &caption)
+{
+    Item it = makeItem(Item::CheckBox, name, {left, top, width, height}, defaultFont);
+    it.text = caption;
+    return add(it);
+}
+
+Item *Section::findItem(const QString &name)
+{
+    for (auto &it : m_items)
+        if (it->name.compare(name, Qt::CaseInsensitive) == 0)
+            return it.get();
+    return nullptr;
+}
+
+Item &Section::item(const QString &name)
+{
+    if (Item *it = findItem(name))
+        return *it;
+    throw Error(ErrItemNotFound, QStringLiteral("Item not found in this collection."));
+}
+
+// ---- Printer ----
+
+bool Printer::available()
+{
+    if (probe())
+        return probe()();
+    static const bool installed = !QPrinterInfo::availablePrinterNames().isEmpty();
+    return installed;
+}
+
+void Printer::setAvailabilityProbe(std::function<bool()> p) { probe() = std::move(p); }
+
+void Printer::setPrintQuality(int quality)
+{
+    if (!available())
+        throw Error(E_FAIL, QStringLiteral("No printer is installed."));
+    m_quality = quality;
+}
+
+// ---- Tools ----
+
+Tool &Tools::Item(int position)
+{
+    if (position < 0 || position >= Count())
+        throw Error(ErrSubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+    return *m_tools.at(size_t(position));
+}
+
+Tool &Tools::Add(const QString &caption)
+{
+    auto tool = std::make_unique<Tool>();
+    tool->Id = Count();
+    tool->Caption = caption;
+    m_tools.push_back(std::move(tool));
+    return *m_tools.back();
+}
+
+// ---- Report ----
+
+Report::Report(QObject *parent)
+    : QObject(parent),
+      m_reportHeader(std::make_unique<Section>(SectionKind::ReportHeader, QStringLiteral("ReportHeader"))),
+      m_pageHeader(std::make_unique<Section>(SectionKind::PageHeader, QStringLiteral("PageHeader"))),
+      m_detail(std::make_unique<Section>(SectionKind::Detail, QStringLiteral("Detail"))),
+      m_pageFooter(std::make_unique<Section>(SectionKind::PageFooter, QStringLiteral("PageFooter"))),
+      m_reportFooter(std::make_unique<Section>(SectionKind::ReportFooter, QStringLiteral("ReportFooter")))
+{
+    const QFont font(QStringLiteral("Arial"), 10);
+    for (Section *s : sections())
+        s->defaultFont = font;
+    toolbar.Font = QFont(QStringLiteral("Arial"), 8);
+    buildEngineTools();
+}
+
+Report::~Report() { delete m_viewer.data(); }
+
+void Report::buildEngineTools()
+{
+    // Position, caption and tooltip of the engine's own tools; an empty
+    // caption is a separator.
+    static const struct {
+        const char *caption;
+        const char *tooltip;
+    } tools[EngineToolCount] = {
+        {"İçindekiler", "İçindekiler"}, {"", ""},
+        {"Yazdır", "Yazdır"}, {"", ""},
+        {"Kopyala", "Sayfayı kopyala"}, {"", ""},
+        {"Bul", "Metin bul"}, {"Tek Sayfa", "Bütün sayfa"},
+        {"Sayfa Genişliği", "Sayfa genişliği"}, {"", ""},
+        {"%100", "Gerçek boyut"}, {"Küçült", "Küçült"},
+        {"Büyüt", "Büyüt"}, {"İlk Sayfa", "İlk sayfa"},
+        {"", ""}, {"Önceki", "Önceki sayfa"},
+        {"Sonraki", "Sonraki sayfa"}, {"Sayfa", "Sayfaya git"},
+        {"", ""}, {"Son Sayfa", "Son sayfa"},
+        {"Yenile", "Raporu yeniden çalıştır"},
+    };
+    Tools &t = toolbar.tools();
+    t.clear();
+    for (const auto &d : tools) {
+        Tool &tool = t.Add(QString::fromUtf8(d.caption));
+        tool.Tooltip = QString::fromUtf8(d.tooltip);
+        tool.separator = tool.Caption.isEmpty();
+    }
+}
+
+Section &Report::addGroup(const QString &name, const QString &keyField)
+{
+    Group g;
+    g.header = std::make_unique<Section>(SectionKind::GroupHeader, name);
+    g.footer = std::make_unique<Section>(SectionKind::GroupFooter, name + QStringLiteral("Footer"));
+    g.header->groupKeyField = keyField;
+    g.header->defaultFont = g.footer->defaultFont = m_detail->defaultFont;
+    m_groups.push_back(std::move(g));
+    return *m_groups.back().header;
+}
+
+QList<Section *> Report::sections()
+{
+    QList<Section *> list{m_reportHeader.get(), m_pageHeader.get()};
+    for (auto &g : m_groups)
+        list.append(g.header.get());
+    list.append(m_detail.get());
+    for (auto it = m_groups.rbegin(); it != m_groups.rend(); ++it)
+        list.append(it->footer.get());
+    list << m_pageFooter.get() << m_reportFooter.get();
+    return list;
+}
+
+Item *Report::findItem(const QString &name)
+{
+    for (Section *s : sections())
+        if (Item *it = s->findItem(name))
+            return it;
+    return nullptr;
+}
+
+Item &Report::item(const QString &name)
+{
+    if (Item *it = findItem(name))
+        return *it;
+    throw Error(ErrItemNotFound, QStringLiteral("Item not found in this collection."));
+}
+
+void Report::setField(const QString &name, const QVariant &value) { m_fields.insert(key(name), value); }
+
+QVariant Report::field(const QString &name) const { return m_fields.value(key(name)); }
+
+void Report::FetchData(bool &eof)
+{
+    if (m_rowIndex >= m_rows.size()) {
+        eof = true;
+        return;
+    }
+    const QVariantMap &row = m_rows.at(m_rowIndex++);
+    for (auto it = row.cbegin(); it != row.cend(); ++it)
+        setField(it.key(), it.value());
+    eof = false;
+}
+
+// ---- the run ----
+
+int Report::bodyTop() const
+{
+    const int header = m_pageHeader->visible ? m_pageHeader->height : 0;
+    return int(pageSettings.TopMargin) + header;
+}
+
+int Report::bodyBottom() const
+{
+    const int footer = m_pageFooter->visible ? m_pageFooter->height : 0;
+    return m_current.size.height() - int(pageSettings.BottomMargin) - footer;
+}
+
+bool Report::fits(int height) const { return m_y + height <= bodyBottom(); }
+
+void Report::startPage()
+{
+    m_current = Page();
+    m_current.number = int(m_pages.size()) + 1;
+    QSize size = paperTwips(pageSettings.PaperSize);
+    if (pageSettings.Orientation == OrientLandscape)
+        size.transpose();
+    m_current.size = size;
+    m_y = bodyTop();
+    m_detailsOnPage = 0;
+    m_rowsPlaced = false;
+    m_pageOpen = true;
+    m_footerDone = false;
+    if (m_pageHeader->onFormat)
+        m_pageHeader->onFormat();
+}
+
+// The page header and footer are drawn when the page is full, so what the
+// footer's event sets shows on this page.
+void Report::completePage()
+{
+    if (m_pageFooter->onFormat)
+        m_pageFooter->onFormat();
+    if (m_pageHeader->visible)
+        draw(*m_pageHeader, int(pageSettings.TopMargin), m_fields, m_current);
+    if (m_pageFooter->visible)
+        draw(*m_pageFooter, bodyBottom(), m_fields, m_current);
+    m_footerDone = true;
+}
+
+void Report::pushPage()
+{
+    if (!m_footerDone)
+        completePage();
+    m_pages.append(m_current);
+    m_pageOpen = false;
+    pageFinished();
+}
+
+void Report::place(Section &section, const QHash<QString, QVariant> &fields)
+{
+    if (section.onFormat)
+        section.onFormat();
+    if (!section.visible)
+        return;
+    const bool bodyStart = section.kind() == SectionKind::Detail || section.kind() == SectionKind::GroupHeader;
+    if (m_pageOpen && m_footerDone && (bodyStart || !fits(section.height)))
+        pushPage();
+    if (m_pageOpen && !fits(section.height) && m_y > bodyTop())
+        pushPage();
+    if (!m_pageOpen)
+        startPage();
+    draw(section, m_y, fields, m_current);
+    m_y += section.height;
+    if (section.kind() != SectionKind::ReportHeader)
+        m_rowsPlaced = true;
+}
+
+void Report::draw(Section &section, int top, const QHash<QString, QVariant> &fields, Page &page)
+{
+    const int left = int(pageSettings.LeftMargin);
+    for (auto &ptr : section.items()) {
+        const Item &it = *ptr;
+        if (!it.visible)
+            continue;
+        PageElement e;
+        e.section = section.name();
+        e.name = it.name;
+        e.font = it.font;
+        e.alignment = it.alignment;
+        e.wordWrap = it.wordWrap;
+        e.lineWidth = it.lineWidth;
+        e.rect = it.geometry.translated(left, top);
+        switch (it.kind) {
+        case Item::Label:
+            e.kind = PageElement::Text;
+            e.text = it.text;
+            break;
+        case Item::Field:
+            e.kind = PageElement::Text;
+            e.text = it.dataField.isEmpty() ? it.text : fields.value(key(it.dataField)).toString();
+            break;
+        case Item::Line: e.kind = PageElement::Line; break;
+        case Item::Box: e.kind = PageElement::Box; break;
+        case Item::Picture:
+            e.kind = PageElement::Picture;
+            e.image = it.picture;
+            break;
+        case Item::CheckBox:
+            e.kind = PageElement::CheckBox;
+            e.text = it.text;
+            e.checked = it.checked;
+            break;
+        }
+        page.elements.append(e);
+    }
+}
+
+void Report::runOnce()
+{
+    m_pages.clear();
+    m_stopRequested = false;
+    m_rowIndex = 0;
+    m_pageOpen = false;
+    for (auto &g : m_groups)
+        g.open = false;
+    if (!m_initialized) {
+        m_initialized = true;
+        Initialize();
+    }
+    ReportStart();
+    emit toolsChanged();
+
+    startPage();
+    place(*m_reportHeader, m_fields);
+    QHash<QString, QVariant> previous = m_fields;
+    while (!m_stopRequested) {
+        bool eof = false;
+        FetchData(eof);
+        if (eof)
+            break;
+        int changed = -1;
+        for (int i = 0; i < int(m_groups.size()); ++i) {
+            const QVariant k = field(m_groups[size_t(i)].header->groupKeyField);
+            if (!m_groups[size_t(i)].open || k != m_groups[size_t(i)].key) {
+                changed = i;
+                break;
+            }
+        }
+        if (changed >= 0) {
+            for (int j = int(m_groups.size()) - 1; j >= changed; --j) {
+                Group &g = m_groups[size_t(j)];
+                if (g.open)
+                    place(*g.footer, previous);
+                g.open = false;
+            }
+            for (int j = changed; j < int(m_groups.size()); ++j) {
+                Group &g = m_groups[size_t(j)];
+                g.key = field(g.header->groupKeyField);
+                g.open = true;
+                if (g.header->newPage && m_pageOpen && (m_rowsPlaced || m_footerDone))
+                    pushPage();
+                place(*g.header, m_fields);
+            }
+        }
+        place(*m_detail, m_fields);
+        ++m_detailsOnPage;
+        previous = m_fields;
+        // A full page is closed at once, before the next row is fetched, so
+        // that its footer shows the values of its own rows.
+        if (detailRowsPerPage > 0 && m_detailsOnPage >= detailRowsPerPage && m_pageOpen && !m_footerDone)
+            completePage();
+    }
+    if (!m_stopRequested) {
+        for (int j = int(m_groups.size()) - 1; j >= 0; --j)
+            if (m_groups[size_t(j)].open)
+                place(*m_groups[size_t(j)].footer, previous);
+        place(*m_reportFooter, previous);
+    }
+    if (m_pageOpen)
+        pushPage();
+    ReportEnd();
+    emit pagesChanged();
+    emit toolsChanged();
+}
+
+void Report::Run()
+{
+    if (m_running) {
+        Restart();
+        return;
+    }
+    m_running = true;
+    m_unloaded = false;
+    try {
+        do {
+            m_restartRequested = false;
+            runOnce();
+        } while (m_restartRequested && !m_unloaded);
+    } catch (...) {
+        m_running = false;
+        throw;
+    }
+    m_running = false;
+}
+
+void Report::Restart()
+{
+    if (m_running) {
+        m_restartRequested = true;
+        m_stopRequested = true;
+        return;
+    }
+    Run();
+}
+
+void Report::Stop() { m_stopRequested = true; }
+
+void Report::pageFinished()
+{
+    if (m_viewer && m_viewer->isVisible()) {
+        emit pagesChanged();
+        QCoreApplication::processEvents();
+    }
+}
+
+ReportViewer *Report::viewer()
+{
+    if (!m_viewer)
+        m_viewer = new ReportViewer(this);
+    return m_viewer;
+}
+
+void Report::Show()
+{
+    viewer()->show();
+    Run();
+}
+
+void Report::ShowModal()
+{
+    ReportViewer *v = viewer();
+    Run();
+    if (!m_unloaded)
+        ui::runModal(v);
+}
+
+void Report::Unload()
+{
+    m_unloaded = true;
+    m_stopRequested = true;
+    if (m_viewer)
+        m_viewer->close();
+}
+
+void Report::clickTool(int position)
+{
+    Tool &tool = toolbar.tools().Item(position);
+    try {
+        if (tool.Id < EngineToolCount)
+            viewer()->engineAction(tool.Id);
+        ToolbarClick(tool);
+    } catch (const Error &e) {
+        ui::MsgBox(QStringLiteral("%1\r\n%2").arg(e.number()).arg(e.description()), ui::vbExclamation,
+                   QStringLiteral("DİKKAT !"));
+    } catch (const std::exception &e) {
+        ui::MsgBox(QString::fromLocal8Bit(e.what()), ui::vbExclamation, QStringLiteral("DİKKAT !"));
+    }
+    emit toolsChanged();
+}
+
+QString Report::noPrinterMessage() { return QStringLiteral("Bilgisayarınızda tanımlı bir YAZICI bulunamadı."); }
+
+void Report::printPages()
+{
+    if (!Printer::available()) {
+        ui::MsgBox(noPrinterMessage(), ui::vbCritical | ui::vbOKOnly, QStringLiteral("DİKKAT !"));
+        return;
+    }
+    if (m_pages.isEmpty())
+        return;
+    QPrinter qprinter(QPrinter::HighResolution);
+    qprinter.setPageSize(pageSettings.PaperSize == PaperA5 ? QPageSize(QPageSize::A5) : QPageSize(QPageSize::A4));
+    qprinter.setPageOrientation(pageSettings.Orientation == OrientLandscape ? QPageLayout::Landscape
+                                                                            : QPageLayout::Portrait);
+    qprinter.setFullPage(true);
+    qprinter.setDocName(Title.isEmpty() ? Name : Title);
+    qprinter.setFromTo(1, int(m_pages.size()));
+    QPrintDialog dialog(&qprinter, m_viewer);
+    if (ui::runModal(&dialog) != QDialog::Accepted)
+        return;
+    int from = qprinter.fromPage() > 0 ? qprinter.fromPage() : 1;
+    int to = qprinter.toPage() > 0 ? qprinter.toPage() : int(m_pages.size());
+    QPainter painter(&qprinter);
+    for (int i = from; i <= to && i <= m_pages.size(); ++i) {
+        if (i > from)
+            qprinter.newPage();
+        renderPage(painter, m_pages.at(i - 1), qprinter.resolution() / 1440.0);
+    }
+}
+
+} // namespace platform::report

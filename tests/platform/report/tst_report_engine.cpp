@@ -1,0 +1,303 @@
+#include "sample_layout.h"
+#include "testenv.h"
+#include "testregistry.h"
+
+#include "platform/error.h"
+#include "platform/report/viewer.h"
+
+#include <QAction>
+#include <QTest>
+
+using namespace platform::report;
+
+namespace {
+// The section names of a page's texts and pictures, top to bottom, one per
+// section placement.
+QStringList sectionOrder(const Page &page)
+{
+    QList<QPair<int, QString>> starts;
+    for (const PageElement &e : page.elements) {
+        const QPair<int, QString> entry{e.rect.top(), e.section};
+        if (e.kind == PageElement::Text && !starts.contains(entry))
+            starts.append(entry);
+    }
+    std::stable_sort(starts.begin(), starts.end(), [](auto a, auto b) { return a.first < b.first; });
+    QStringList out;
+    for (const auto &s : starts)
+        if (out.isEmpty() || out.last() != s.second || s.second == QLatin1String("Detail"))
+            out.append(s.second);
+    return out;
+}
+
+int detailRows(const Page &page) { return int(page.byName(QStringLiteral("fldAd")).size()); }
+} // namespace
+
+class TestReportEngine : public QObject {
+    Q_OBJECT
+private slots:
+    void eventsRunInOrderAndInitialiseOnce()
+    {
+        SampleLayout r;
+        r.setRows(SampleLayout::rows({{QStringLiteral("A"), 2}}));
+        r.Run();
+        QCOMPARE(r.events, (QStringList{"Initialize", "ReportStart", "FetchData", "Detail", "FetchData", "Detail",
+                                        "FetchData:eof", "ReportEnd"}));
+        r.events.clear();
+        r.Restart();
+        QCOMPARE(r.events.first(), QStringLiteral("ReportStart"));
+        QVERIFY(!r.events.contains(QStringLiteral("Initialize")));
+        QCOMPARE(r.Pages().size(), 1);
+    }
+
+    void groupsFrameTheirRows()
+    {
+        SampleLayout r;
+        r.setRows(SampleLayout::rows({{QStringLiteral("Merkez"), 2}, {QStringLiteral("Şube"), 1}}));
+        r.Run();
+        QCOMPARE(r.Pages().size(), 1);
+        const Page &page = r.Pages().first();
+        QCOMPARE(sectionOrder(page),
+                 (QStringList{"PageHeader", "ReportHeader", "GrupSube", "Detail", "Detail", "GrupSubeFooter",
+                              "GrupSube", "Detail", "GrupSubeFooter", "ReportFooter", "PageFooter"}));
+        const QList<PageElement> heads = page.byName(QStringLiteral("fldSube"));
+        QCOMPARE(heads.size(), 2);
+        QCOMPARE(heads.at(0).text, QStringLiteral("Merkez"));
+        QCOMPARE(heads.at(1).text, QStringLiteral("Şube"));
+        // Each footer carries the sum of its own group, drawn as formatted.
+        const QList<PageElement> sums = page.byName(QStringLiteral("fldGrupToplam"));
+        QCOMPARE(sums.at(0).text, QStringLiteral("300"));
+        QCOMPARE(sums.at(1).text, QStringLiteral("300"));
+        QCOMPARE(page.textOf(QStringLiteral("fldGenelToplam")), QStringLiteral("600"));
+        // Bound fields show the row each detail was formatted with.
+        const QList<PageElement> names = page.byName(QStringLiteral("fldAd"));
+        QCOMPARE(names.at(2).text, QStringLiteral("Çalışan 3"));
+        QCOMPARE(page.byName(QStringLiteral("Image1")).size(), 1);
+        QVERIFY(!page.byName(QStringLiteral("Image1")).first().image.isNull());
+        QCOMPARE(page.byName(QStringLiteral("Line1")).first().kind, PageElement::Line);
+        QCOMPARE(page.byName(QStringLiteral("chkEmekli")).first().kind, PageElement::CheckBox);
+    }
+
+    void detailRowLimitBreaksPages_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QList<int>>("perPage");
+        QTest::newRow("12 by 5") << 12 << 5 << QList<int>{5, 5, 2};
+        QTest::newRow("exactly full: no empty page") << 10 << 5 << QList<int>{5, 5};
+        QTest::newRow("one row") << 1 << 25 << QList<int>{1};
+        QTest::newRow("no rows") << 0 << 5 << QList<int>{0};
+    }
+    void detailRowLimitBreaksPages()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, limit);
+        QFETCH(QList<int>, perPage);
+        SampleLayout r;
+        r.detailRowsPerPage = limit;
+        r.setRows(SampleLayout::rows({{QStringLiteral("A"), rows}}));
+        r.Run();
+        QCOMPARE(r.Pages().size(), perPage.size());
+        for (int i = 0; i < perPage.size(); ++i) {
+            const Page &page = r.Pages().at(i);
+            QCOMPARE(detailRows(page), perPage.at(i));
+            // Set in the footer event, before the next row is fetched, and
+            // shown on the page it belongs to, header included.
+            QCOMPARE(page.textOf(QStringLiteral("fldSatir")), QString::number(perPage.at(i)));
+            QCOMPARE(page.textOf(QStringLiteral("fldSayfa")), QStringLiteral("Sayfa %1").arg(i + 1));
+            QCOMPARE(page.textOf(QStringLiteral("fldSayfaBas")), QStringLiteral("Sayfa %1").arg(i + 1));
+            QCOMPARE(page.byName(QStringLiteral("Image1")).size(), 1);
+            QCOMPARE(page.number, i + 1);
+        }
+        // The report footer follows the last row on the last page.
+        QCOMPARE(r.Pages().last().byName(QStringLiteral("lblGenel")).size(), 1);
+    }
+
+    void sectionsThatDoNotFitGoToTheNextPage()
+    {
+        SampleLayout r;
+        r.setRows(SampleLayout::rows({{QStringLiteral("A"), 100}}));
+        r.Run();
+        QVERIFY(r.Pages().size() > 2);
+        int total = 0;
+        for (const Page &page : r.Pages()) {
+            total += detailRows(page);
+            const int footerTop = page.byName(QStringLiteral("fldSayfa")).first().rect.top();
+            const int headerBottom = int(r.pageSettings.TopMargin) + r.pageHeader().height;
+            QCOMPARE(footerTop, page.size.height() - int(r.pageSettings.BottomMargin) - r.pageFooter().height);
+            for (const PageElement &e : page.bySection(QStringLiteral("Detail"))) {
+                QVERIFY(e.rect.top() >= headerBottom);
+                QVERIFY(e.rect.bottom() < footerTop);
+            }
+        }
+        QCOMPARE(total, 100);
+        QCOMPARE(r.Pages().last().textOf(QStringLiteral("fldSayfa")),
+                 QStringLiteral("Sayfa %1").arg(r.Pages().size()));
+    }
+
+    void pageSettingsShapeThePage_data()
+    {
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("A4") << int(PaperA4) << int(OrientPortrait) << QSize(11906, 16838);
+        QTest::newRow("A4 landscape") << int(PaperA4) << int(OrientLandscape) << QSize(16838, 11906);
+        QTest::newRow("A5") << int(PaperA5) << int(OrientPortrait) << QSize(8391, 11906);
+    }
+    void pageSettingsShapeThePage()
+    {
+        QFETCH(int, paper);
+        QFETCH(int, orientation);
+        QFETCH(QSize, size);
+        SampleLayout r;
+        r.pageSettings.PaperSize = paper;
+        r.pageSettings.Orientation = orientation;
+        r.pageSettings.LeftMargin = 567;
+        r.pageSettings.TopMargin = 283;
+        r.setRows(SampleLayout::rows({{QStringLiteral("A"), 1}}));
+        r.Run();
+        const Page &page = r.Pages().first();
+        QCOMPARE(page.size, size);
+        QCOMPARE(page.byName(QStringLiteral("Image1")).first().rect.topLeft(), QPoint(567, 283));
+    }
+
+    void newPageGroupsStartOnTheirOwnPage()
+    {
+        SampleLayout r;
+        r.groupHeader(0).newPage = true;
+        r.setRows(SampleLayout::rows({{QStringLiteral("A"), 2}, {QStringLiteral("B"), 2}, {QStringLiteral("C"), 1}}));
+        r.Run();
+        QCOMPARE(r.Pages().size(), 3);
+        QCOMPARE(r.Pages().at(1).textOf(QStringLiteral("fldSube")), QStringLiteral("B"));
+        // The group footer closes its group on the group's own page.
+        QCOMPARE(r.Pages().at(0).byName(QStringLiteral("fldGrupToplam")).size(), 1);
+    }
+
+    void stopEndsTheRunWithoutTheReportFooter()
+    {
+        SampleLayout r;
+        r.stopAfter = 3;
+        r.setRows(SampleLayout::rows({{QStringLiteral("A"), 10}}));
+        r.Run();
+        QCOMPARE(detailRows(r.Pages().first()), 3);
+        QVERIFY(r.Pages().first().byName(QStringLiteral("lblGenel")).isEmpty());
+        QCOMPARE(r.events.last(), QStringLiteral("ReportEnd"));
+        QVERIFY(!r.isRunning());
+    }
+
+    void itemsAreFoundWithoutRegardToCase()
+    {
+        SampleLayout r;
+        QCOMPARE(&r.item(QStringLiteral("FLDAD")), &r.detail().item(QStringLiteral("fldad")));
+        QVERIFY(r.findItem(QStringLiteral("yok")) == nullptr);
+        try {
+            r.item(QStringLiteral("yok"));
+            QFAIL("no failure");
+        } catch (const platform::Error &e) {
+            QCOMPARE(e.number(), int(platform::ErrItemNotFound));
+        }
+    }
+
+    void toolsHoldTheEngineToolsAndGrow()
+    {
+        SampleLayout r;
+        Tools &tools = r.toolbar.tools();
+        QCOMPARE(tools.Count(), 21);
+        Tool &added = tools.Add(QStringLiteral("&Durdur"));
+        QCOMPARE(added.Id, 21);
+        QCOMPARE(tools.Item(21).Caption, QStringLiteral("&Durdur"));
+        QVERIFY_THROWS_EXCEPTION(platform::Error, tools.Item(22));
+    }
+
+    void viewerPagesAndZooms()
+    {
+        testing::TestEnv env;
+        SampleLayout r;
+        r.detailRowsPerPage = 4;
+        r.setRows(SampleLayout::rows({{QStringLiteral("A"), 10}}));
+        r.Run();
+        ReportViewer *v = r.viewer();
+        v->show();
+        QCOMPARE(v->pageCount(), 3);
+        QCOMPARE(v->toolAction(ToolPageNumber)->text(), QStringLiteral("1 / 3"));
+        r.clickTool(ToolNextPage);
+        r.clickTool(ToolNextPage);
+        r.clickTool(ToolNextPage);
+        QCOMPARE(v->currentPage(), 2);
+        QCOMPARE(v->toolAction(ToolPageNumber)->text(), QStringLiteral("3 / 3"));
+        r.clickTool(ToolPreviousPage);
+        QCOMPARE(v->currentPage(), 1);
+        env.responder.inputs.enqueue(QStringLiteral("3"));
+        r.clickTool(ToolPageNumber);
+        QCOMPARE(v->currentPage(), 2);
+        const double before = v->zoomPercent();
+        r.clickTool(ToolZoomIn);
+        QCOMPARE(v->zoomPercent(), before + 25);
+        r.clickTool(ToolZoomOut);
+        r.clickTool(ToolZoomOut);
+        QCOMPARE(v->zoomPercent(), before - 25);
+        // Find goes to the page of the text and marks it.
+        env.responder.inputs.enqueue(QStringLiteral("çalışan 2"));
+        r.clickTool(ToolFind);
+        QCOMPARE(v->currentPage(), 0);
+        QVERIFY(v->foundElement() >= 0);
+        QVERIFY(!v->grab().isNull());
+        // A triggered toolbar button runs the same click.
+        v->toolAction(ToolNextPage)->trigger();
+        QCOMPARE(v->currentPage(), 1);
+    }
+
+    void showModalRunsThenHoldsTheWindow()
+    {
+        testing::TestEnv env;
+        SampleLayout r;
+        r.setRows(SampleLayout::rows({{QStringLiteral("A"), 2}}));
+        int pagesWhenShown = -1;
+        env.responder.onModal = [&](QWidget *w) {
+            if (w == r.viewer())
+                pagesWhenShown = int(r.Pages().size());
+            return 0;
+        };
+        r.ShowModal();
+        QCOMPARE(pagesWhenShown, 1);
+        QCOMPARE(r.viewer()->windowTitle(), QStringLiteral("ŞUBE LİSTESİ"));
+    }
+
+    void printingGoesThroughThePrintDialog()
+    {
+        testing::TestEnv env;
+        Printer::setAvailabilityProbe([] { return true; });
+        SampleLayout r;
+        r.Run();
+        QString dialogClass;
+        env.responder.onModal = [&](QWidget *w) {
+            dialogClass = QString::fromLatin1(w->metaObject()->className());
+            return 0; // cancelled
+        };
+        r.clickTool(ToolPrint);
+        Printer::setAvailabilityProbe({});
+        QCOMPARE(dialogClass, QStringLiteral("QPrintDialog"));
+        QVERIFY(env.responder.messages.isEmpty());
+    }
+
+    void printingWithoutAPrinterSaysSo()
+    {
+        testing::TestEnv env;
+        Printer::setAvailabilityProbe([] { return false; });
+        SampleLayout r;
+        r.Run();
+        r.clickTool(ToolPrint);
+        Printer::setAvailabilityProbe({});
+        QCOMPARE(env.responder.messages.size(), 1);
+        QCOMPARE(env.responder.last().text, QStringLiteral("Bilgisayarınızda tanımlı bir YAZICI bulunamadı."));
+        QCOMPARE(env.responder.last().title, QStringLiteral("DİKKAT !"));
+        QVERIFY_THROWS_EXCEPTION(platform::Error, [] {
+            Printer::setAvailabilityProbe([] { return false; });
+            Printer p;
+            struct Reset { ~Reset() { Printer::setAvailabilityProbe({}); } } reset;
+            p.setPrintQuality(QualityHigh);
+        }());
+    }
+};
+
+PERSONEL_TEST(TestReportEngine);
+#include "tst_report_engine.moc"
