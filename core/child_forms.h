@@ -1,0 +1,30 @@
+#pragma once
+// The one child screen open over the main window, and the screens that the
+// menu can open by name (higher folders register theirs at start-up).
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+namespace core {
+
+// The child screen currently open over the main window, or none. The opener
+// sets it before calling OpenChildForm.
+QPointer<QWidget> &AcikForm();
+
+// Shows AcikForm over the main window when the user has the read right of
+// `rightsCode`: 22 twips below the main window's top, at its left edge
+// (`atLeftEdge`) or 2250 twips right of it; the main window is disabled
+// while the child is open. Without the right it says so (unless `silent` is
+// not blank), forgets AcikForm and shows nothing.
+void OpenChildForm(const QString &rightsCode, bool atLeftEdge, const QString &silent = QString());
+
+// Called by every child screen from its exit button before it unloads.
+void CloseChildForm();
+
+using ScreenFactory = std::function<QWidget *()>;
+void registerScreen(const QString &name, ScreenFactory factory);
+// A new screen of that name, or nullptr when no folder registered one.
+QWidget *createScreen(const QString &name);
+
+} // namespace core
