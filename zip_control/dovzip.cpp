@@ -71,6 +71,7 @@ DovZip::DovZip(QObject *parent)
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(500);
+    connect(Timer1, &QTimer::timeout, this, &DovZip::Timer1_Timer);
 }
 
 DovZip::~DovZip()

@@ -17,7 +17,8 @@ struct ControlState {
     bool Working = false;
     bool Paused = false;
     bool AbortRequested = false;
-    qint64 ChildProcess = 0;
+    qint64 ChildProcess = 0; // process id of the running archive program
+    int SuspendCount = 0;    // times the running program was stopped and not yet continued
     int ProcessorLevel = 0;
     int LastErrorCode = 0;
 };
@@ -75,7 +76,19 @@ public:
     void setDeleteDestinationIfExisting(bool v) { m_deleteDestinationIfExisting = v; }
 
     Q_INVOKABLE QString Status() const;
+    Q_INVOKABLE bool GetZipInfo(const QString &ZipFile);
+    Q_INVOKABLE bool ZipCompress(const QString &PathOfTheFilesToCompress, const QString &FilesToCompress,
+                                 const QString &DestinationDir, const QString &DestinationFile,
+                                 const QString &Options, const QString &ExtendedOptions = QString(),
+                                 const QString &ExtendedOptionsValue = QString());
+    Q_INVOKABLE bool ZipUncompress(const QString &ZipFileToUncompress, const QString &ZipEntriesToUncompress,
+                                   const QString &DestinationDir, const QString &Options);
     Q_INVOKABLE void CancelOperation();
+    Q_INVOKABLE int PauseExecution();
+    Q_INVOKABLE int ResumeExecution();
+    Q_INVOKABLE bool SplitZipFiles(const QString &ZippedFileToSplit, int FileSplitValue, int &ReturnNumberOfDisks);
+    Q_INVOKABLE bool JoinZipFiles(const QString &DestinationFileToJoin, const QString &FirstFileToJoin,
+                                  int NumberofDisks = -1);
     Q_INVOKABLE QString ControlName() const;
     Q_INVOKABLE void ZipPassword(QString &Password);
     Q_INVOKABLE void UnZipPassword(QString &Password);
@@ -99,7 +112,23 @@ signals:
                             int &ZipVersion, int &ZipCompressedSize, int &ZipUncompressedSize, int &ZipRatio,
                             int &ZipCompressionType);
 
+private slots:
+    void Timer1_Timer();
+
 private:
+    // Why a run ends at its failure exit.
+    struct RunFailure {
+        enum Kind { Arguments, Runtime, StartFailed } kind;
+        int number = 0;
+        QString description;
+    };
+    // Lets pending events through, then answers whether a run is under way.
+    bool IsWorking();
+    // Runs an archive program and answers its exit code (259 when cancelled);
+    // a program that cannot be started raises startCode and ends the call.
+    int runProgram(const QStringList &argv, int startCode);
+    void raiseSystemError(int code, const QString &description);
+    void raiseProgress(int position);
     // Passes a code through the error table: LastError and the Errorcode event.
     void RaiseErrorCode(int &code);
 
@@ -117,5 +146,6 @@ private:
     QString m_zipTempFolder;
     int m_progressPosition = 0;
     int m_cpuBoost = TQNormal;
+    QString m_initialDir;
     QTimer *Timer1 = nullptr;
 };
