@@ -127,6 +127,8 @@ private:
     // Runs an archive program and answers its exit code (259 when cancelled);
     // a program that cannot be started raises startCode and ends the call.
     int runProgram(const QStringList &argv, int startCode);
+    // The end of a completed run: its code, the last progress and Finished.
+    void finishRun(int exit);
     void raiseSystemError(int code, const QString &description);
     void raiseProgress(int position);
     // Passes a code through the error table: LastError and the Errorcode event.

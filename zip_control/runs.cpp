@@ -165,6 +165,19 @@ void DovZip::raiseProgress(int position)
     emit Progress(position);
 }
 
+void DovZip::finishRun(int exit)
+{
+    RaiseErrorCode(exit);
+    Timer1->stop();
+    m_progressPosition = 0;
+    raiseProgress(100);
+    emit Finished();
+    QDir::setCurrent(m_initialDir);
+    Timer1->setInterval(500);
+    raiseSystemError(0, NormalSystemText);
+    controlState().Working = false;
+}
+
 int DovZip::runProgram(const QStringList &argv, int startCode)
 {
     try {
@@ -389,15 +402,7 @@ bool DovZip::ZipCompress(const QString &PathOfTheFilesToCompress, const QString 
                 clearAndDelete(archivePath);
             }
 
-            RaiseErrorCode(exit);
-            Timer1->stop();
-            m_progressPosition = 0;
-            raiseProgress(100);
-            emit Finished();
-            QDir::setCurrent(m_initialDir);
-            Timer1->setInterval(500);
-            raiseSystemError(0, NormalSystemText);
-            s.Working = false;
+            finishRun(exit);
             return true;
         } catch (const RaisedError &e) {
             throw RunFailure{RunFailure::Runtime, e.number, e.description};
@@ -483,15 +488,7 @@ bool DovZip::ZipUncompress(const QString &ZipFileToUncompress, const QString &Zi
                     unzipCommandLine(programPath(UnzipProgram), password, options, onDisk(zipFile), entries).argv, 25);
             }
 
-            RaiseErrorCode(exit);
-            Timer1->stop();
-            m_progressPosition = 0;
-            raiseProgress(100);
-            emit Finished();
-            QDir::setCurrent(m_initialDir);
-            Timer1->setInterval(500);
-            raiseSystemError(0, NormalSystemText);
-            s.Working = false;
+            finishRun(exit);
             return true;
         } catch (const RaisedError &e) {
             throw RunFailure{RunFailure::Runtime, e.number, e.description};

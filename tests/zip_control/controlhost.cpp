@@ -3,10 +3,16 @@
 #include "testenv.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QPluginLoader>
+#include <QProcess>
 #include <QSettings>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace testing {
 
@@ -95,6 +101,37 @@ QVariant ControlHost::invoke(QObject *control, int dispId, int kind, QVariantLis
     if (ok)
         *ok = done;
     return result;
+}
+
+QString useTempFolder(TestEnv &env)
+{
+    const QString tmp = env.root() + QStringLiteral("/tmp");
+    QDir().mkpath(tmp);
+    env.setEnv("TMPDIR", tmp);
+    return tmp;
+}
+
+QStringList archiveEntries(const QString &archive)
+{
+    QProcess p;
+    p.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), archive});
+    p.waitForFinished();
+    QStringList names = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    names.sort();
+    return names;
+}
+
+BlockingInput::BlockingInput(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (::mkfifo(name.constData(), 0600) == 0)
+        m_fd = ::open(name.constData(), O_RDWR);
+}
+
+BlockingInput::~BlockingInput()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 } // namespace testing

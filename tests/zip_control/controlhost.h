@@ -5,6 +5,7 @@
 // dispatch identity.
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QThread>
 #include <QVariant>
 
@@ -94,6 +95,24 @@ public slots:
         if (progressOverride >= 0)
             position = progressOverride;
     }
+};
+
+class TestEnv;
+
+// Points TMPDIR at a folder of the test's own and answers it.
+QString useTempFolder(TestEnv &env);
+// Names in an archive, read with the system's unzip, sorted.
+QStringList archiveEntries(const QString &archive);
+
+// A named pipe held open, so that a program reading it waits until cancelled.
+class BlockingInput {
+public:
+    explicit BlockingInput(const QString &path);
+    ~BlockingInput();
+    bool ok() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
 };
 
 // Runs fn on a thread of its own (a fresh set of the control's per-thread state).

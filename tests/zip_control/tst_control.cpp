@@ -35,15 +35,6 @@ QVariant call(QObject *control, int dispId, QVariantList args = {})
     return ControlHost::invoke(control, dispId, ControlHost::Method, args);
 }
 
-// The temporary folder of a test (TMPDIR), under its own private root.
-QString useTempFolder(testing::TestEnv &env)
-{
-    const QString tmp = env.root() + QStringLiteral("/tmp");
-    QDir().mkpath(tmp);
-    env.setEnv("TMPDIR", tmp);
-    return tmp;
-}
-
 } // namespace
 
 class TestControlObject : public QObject {
@@ -94,7 +85,7 @@ private slots:
     void firstInstanceOfAThread()
     {
         testing::TestEnv env;
-        useTempFolder(env);
+        testing::useTempFolder(env);
         QVariantMap seen;
         testing::runInThread([&] {
             std::unique_ptr<QObject> control(ControlHost::create());
@@ -137,7 +128,7 @@ private slots:
         QFETCH(int, dispId);
         QFETCH(QVariant, value);
         testing::TestEnv env;
-        useTempFolder(env);
+        testing::useTempFolder(env);
         std::unique_ptr<QObject> a(ControlHost::create());
         std::unique_ptr<QObject> b(ControlHost::create());
         QVERIFY(a && b);
@@ -152,7 +143,7 @@ private slots:
     void readOnlyPropertiesRefusePut()
     {
         testing::TestEnv env;
-        useTempFolder(env);
+        testing::useTempFolder(env);
         std::unique_ptr<QObject> control(ControlHost::create());
         QVERIFY(!ControlHost::put(control.get(), dispGetSystemTempFolder, QStringLiteral("/x")));
         QVERIFY(!ControlHost::put(control.get(), dispLastZipFileUsed, QStringLiteral("/x")));
@@ -166,7 +157,7 @@ private slots:
     void persistedProperties()
     {
         testing::TestEnv env;
-        useTempFolder(env);
+        testing::useTempFolder(env);
         testing::PropertyBag saved;
         saved.values = {{"CPUUsage", 3}, {"Auto", true}};
         std::unique_ptr<QObject> loaded(ControlHost::create(&saved));
@@ -190,7 +181,7 @@ private slots:
     void passwordsAndNetworkThroughDispatch()
     {
         testing::TestEnv env;
-        useTempFolder(env);
+        testing::useTempFolder(env);
         std::unique_ptr<QObject> control(ControlHost::create());
         QVariantList pw{QStringLiteral("  gizli şifre ")};
         bool ok = false;
@@ -252,7 +243,7 @@ private slots:
         QFETCH(int, code);
         QFETCH(QString, stored);
         testing::TestEnv env;
-        const QString tmp = useTempFolder(env);
+        const QString tmp = testing::useTempFolder(env);
         env.writeFile(QStringLiteral("tmp/plain.txt"), "x");
         QDir().mkpath(tmp + QStringLiteral("/Existing"));
         const QString cwd = QDir::currentPath();
@@ -284,7 +275,7 @@ private slots:
     void zipTempFolderKeepsAnExistingProbe()
     {
         testing::TestEnv env;
-        const QString tmp = useTempFolder(env);
+        const QString tmp = testing::useTempFolder(env);
         const QString probe = env.writeFile(QStringLiteral("tmp/staging/TQTEST.WWW"), "mine");
         std::unique_ptr<QObject> control(ControlHost::create());
         testing::EventLog log(control.get());
@@ -301,7 +292,7 @@ private slots:
         if (::geteuid() == 0)
             QSKIP("permissions do not bind the superuser; /proc covers the unwritable case");
         testing::TestEnv env;
-        const QString tmp = useTempFolder(env);
+        const QString tmp = testing::useTempFolder(env);
         const QString folder = tmp + QStringLiteral("/locked");
         QDir().mkpath(folder);
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
@@ -316,7 +307,7 @@ private slots:
     void autoUninstallRemovesTheWorkFolderWithoutFollowingLinks()
     {
         testing::TestEnv env;
-        const QString tmp = useTempFolder(env);
+        const QString tmp = testing::useTempFolder(env);
         const QString outside = env.writeFile(QStringLiteral("outside/keep.txt"), "keep");
         QString workFolder;
         QStringList before;

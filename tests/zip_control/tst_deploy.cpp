@@ -57,14 +57,6 @@ ino_t inodeOf(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
-QString useTempFolder(testing::TestEnv &env)
-{
-    const QString tmp = env.root() + QStringLiteral("/tmp");
-    QDir().mkpath(tmp);
-    env.setEnv("TMPDIR", tmp);
-    return tmp;
-}
-
 } // namespace
 
 class TestDeployment : public QObject {
@@ -107,7 +99,7 @@ private slots:
     void writesBothIntoAPrivateFolder()
     {
         testing::TestEnv env;
-        useTempFolder(env);
+        testing::useTempFolder(env);
         QCOMPARE(deployOnce(), 0);
         QCOMPARE(contentOf(programPath(ZipProgram)), carried(ZipProgram));
         QCOMPARE(contentOf(programPath(UnzipProgram)), carried(UnzipProgram));
@@ -133,7 +125,7 @@ private slots:
     {
         QFETCH(QString, damage);
         testing::TestEnv env;
-        useTempFolder(env);
+        testing::useTempFolder(env);
         QCOMPARE(deployOnce(), 0);
         const QString zip = programPath(ZipProgram);
         const QString unzip = programPath(UnzipProgram);
@@ -166,7 +158,7 @@ private slots:
     void rightFilesAreLeftAlone()
     {
         testing::TestEnv env;
-        useTempFolder(env);
+        testing::useTempFolder(env);
         QCOMPARE(deployOnce(), 0);
         const ino_t zip = inodeOf(programPath(ZipProgram));
         const ino_t unzip = inodeOf(programPath(UnzipProgram));
@@ -178,7 +170,7 @@ private slots:
     void unreadableProgramFailsForTheRestOfTheThread()
     {
         testing::TestEnv env;
-        useTempFolder(env);
+        testing::useTempFolder(env);
         QCOMPARE(deployOnce(), 0);
         const QString zip = programPath(ZipProgram);
         QFile::remove(zip);
@@ -223,7 +215,7 @@ private slots:
         QFETCH(QString, setup);
         QFETCH(int, error);
         testing::TestEnv env;
-        const QString tmp = useTempFolder(env);
+        const QString tmp = testing::useTempFolder(env);
         const QString other = env.root() + QStringLiteral("/other");
         QDir().mkpath(other);
         QString folder = workFolder();
@@ -252,7 +244,7 @@ private slots:
     void removingTheWorkFolderNeverFollowsALink()
     {
         testing::TestEnv env;
-        useTempFolder(env);
+        testing::useTempFolder(env);
         const QString kept = env.writeFile(QStringLiteral("other/keep.txt"), "keep");
         QString folder = workFolder();
         folder.chop(1);

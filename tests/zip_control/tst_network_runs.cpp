@@ -13,15 +13,6 @@
 
 namespace {
 
-QStringList entriesOf(const QString &archive)
-{
-    QProcess p;
-    p.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), archive});
-    p.waitForFinished();
-    QStringList names = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    names.sort();
-    return names;
-}
 
 } // namespace
 
@@ -32,9 +23,7 @@ private slots:
     void archiveOnAShare()
     {
         testing::TestEnv env;
-        const QString tmp = env.root() + QStringLiteral("/tmp");
-        QDir().mkpath(tmp);
-        env.setEnv("TMPDIR", tmp);
+        testing::useTempFolder(env);
         QDir().mkpath(env.root() + QStringLiteral("/mnt/share"));
         zandrel::setMountTablePath(env.writeFile(QStringLiteral("mounts"),
                                                  "/dev/sda1 / ext4 rw 0 0\n//srv/share " + env.root().toUtf8()
@@ -47,12 +36,12 @@ private slots:
         QVERIFY(control.ZipCompress(env.root() + QStringLiteral("/src"), QStringLiteral("a.txt"),
                                     QStringLiteral("\\\\srv\\share\\out"), QStringLiteral("n.zip"), QString()));
         const QString archive = env.root() + QStringLiteral("/mnt/share/out/n.zip");
-        QCOMPARE(entriesOf(archive), QStringList{"a.txt"});
+        QCOMPARE(testing::archiveEntries(archive), QStringList{"a.txt"});
         QCOMPARE(control.LastZipFileUsed(), QStringLiteral("//srv/share/out/n.zip"));
         // The existing archive is updated through the staging file.
         QVERIFY(control.ZipCompress(env.root() + QStringLiteral("/src"), QStringLiteral("b.txt"),
                                     QStringLiteral("//SRV/share/OUT"), QStringLiteral("n.zip"), QString()));
-        QCOMPARE(entriesOf(archive), (QStringList{"a.txt", "b.txt"}));
+        QCOMPARE(testing::archiveEntries(archive), (QStringList{"a.txt", "b.txt"}));
         QVERIFY(QDir(zandrel::workFolder()).entryList({QStringLiteral("*.tmp")}, QDir::Files).isEmpty());
 
         // Both on shares: the archive is copied to a local file first.

@@ -32,15 +32,12 @@ constexpr int dispLastError = 0x60030021;
 
 struct RunFixture {
     testing::TestEnv env;
-    QString tmp;
     std::unique_ptr<QObject> control;
     std::unique_ptr<testing::EventLog> log;
 
     RunFixture()
     {
-        tmp = env.root() + QStringLiteral("/tmp");
-        QDir().mkpath(tmp);
-        env.setEnv("TMPDIR", tmp);
+        testing::useTempFolder(env);
         control.reset(ControlHost::create());
         log = std::make_unique<testing::EventLog>(control.get());
     }
@@ -62,16 +59,6 @@ struct RunFixture {
     int lastError() { return dispatch(dispLastError, {}).toInt(); }
 };
 
-// Names in an archive, read with the system's unzip.
-QStringList entriesOf(const QString &archive)
-{
-    QProcess p;
-    p.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), archive});
-    p.waitForFinished();
-    QStringList names = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    names.sort();
-    return names;
-}
 
 int systemUnzipTest(const QString &archive, const QString &password)
 {
@@ -118,7 +105,7 @@ private slots:
         f.dispatch(dispZipPassword, password);
         QVERIFY(f.compress(f.path("src"), "*", f.path("out"), "a.zip", "-r", "-X", "*.bak"));
         const QString archive = f.path("out/a.zip");
-        QCOMPARE(entriesOf(archive), (QStringList{"a.txt", "sub/", "sub/b.txt"}));
+        QCOMPARE(testing::archiveEntries(archive), (QStringList{"a.txt", "sub/", "sub/b.txt"}));
         QCOMPARE(systemUnzipTest(archive, QStringLiteral("pass word; $HOME 'x'")), 0); // stored trimmed
         QVERIFY(systemUnzipTest(archive, QStringLiteral("wrong")) != 0);
         QCOMPARE(f.log->codes, QList<int>{0});
@@ -130,7 +117,7 @@ private slots:
         // Update: the archive is kept and the new file added.
         f.env.writeFile(QStringLiteral("src2/d.txt"), "delta");
         QVERIFY(f.compress(f.path("src2"), "d.txt", f.path("out/"), "a.zip", ""));
-        QCOMPARE(entriesOf(archive), (QStringList{"a.txt", "d.txt", "sub/", "sub/b.txt"}));
+        QCOMPARE(testing::archiveEntries(archive), (QStringList{"a.txt", "d.txt", "sub/", "sub/b.txt"}));
 
         QVariantList unzipPassword{QStringLiteral("pass word; $HOME 'x'")};
         f.dispatch(dispUnZipPassword, unzipPassword);
@@ -170,7 +157,7 @@ private slots:
         f.env.writeFile(QStringLiteral("src/a.txt"), "alpha");
         QVERIFY(ControlHost::put(f.control.get(), dispZipTempFolder, f.path("stage")));
         QVERIFY(f.compress(f.path("src"), "a.txt", f.path("dest"), "a.zip", ""));
-        QCOMPARE(entriesOf(f.path("dest/a.zip")), QStringList{"a.txt"});
+        QCOMPARE(testing::archiveEntries(f.path("dest/a.zip")), QStringList{"a.txt"});
         QVERIFY(!QFile::exists(f.path("stage/a.zip")));
         QCOMPARE(f.control->property("LastZipFileUsed").toString(), f.path("dest/a.zip"));
 
@@ -178,13 +165,13 @@ private slots:
         f.env.writeFile(QStringLiteral("src/b.txt"), "beta");
         QVERIFY(ControlHost::put(f.control.get(), dispZipTempFolder, f.path("dest")));
         QVERIFY(f.compress(f.path("src"), "b.txt", f.path("dest"), "a.zip", ""));
-        QCOMPARE(entriesOf(f.path("dest/a.zip")), (QStringList{"a.txt", "b.txt"}));
+        QCOMPARE(testing::archiveEntries(f.path("dest/a.zip")), (QStringList{"a.txt", "b.txt"}));
 
         // A read-only archive is replaced when a new one is asked for.
         QFile::setPermissions(f.path("dest/a.zip"), QFile::ReadOwner);
         f.control->setProperty("DeleteDestinationIfExisting", true);
         QVERIFY(f.compress(f.path("src"), "b.txt", f.path("dest"), "a.zip", ""));
-        QCOMPARE(entriesOf(f.path("dest/a.zip")), QStringList{"b.txt"});
+        QCOMPARE(testing::archiveEntries(f.path("dest/a.zip")), QStringList{"b.txt"});
     }
 
     void listFile()
@@ -197,7 +184,7 @@ private slots:
         f.env.writeFile(QStringLiteral("src/list.txt"),
                         "top.txt\r\n\r\n  sub/in sub.txt  \r\ndeeper\\d.txt\n-dash.txt\n");
         QVERIFY(f.compress(f.path("src"), ">list.txt", f.path("out"), "l.zip", ""));
-        QCOMPARE(entriesOf(f.path("out/l.zip")), (QStringList{"-dash.txt", "d.txt", "in sub.txt", "top.txt"}));
+        QCOMPARE(testing::archiveEntries(f.path("out/l.zip")), (QStringList{"-dash.txt", "d.txt", "in sub.txt", "top.txt"}));
         QCOMPARE(f.log->codes, QList<int>{0});
     }
 
@@ -271,10 +258,8 @@ private slots:
     {
         RunFixture f;
         QDir().mkpath(f.path("src"));
-        const QByteArray fifo = QFile::encodeName(f.path("src/pipe"));
-        QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
-        const int holder = ::open(fifo.constData(), O_RDWR); // keeps the program reading
-        QVERIFY(holder >= 0);
+        testing::BlockingInput input(f.path("src/pipe")); // keeps the program reading
+        QVERIFY(input.ok());
         zandrel::SetConsoleFullScreen(1);
         f.control->setProperty("CPUBoost", 1);
 
@@ -315,7 +300,6 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         QVERIFY(f.compress(f.path("src"), "pipe", f.path("out"), "p.zip", "-FI"));
-        ::close(holder);
         QVERIFY(clock.elapsed() < 4000);
 
         QVERIFY(child.pid > 0);
@@ -347,14 +331,12 @@ private slots:
 
         // A cancel given while idle stops the next run at its first poll.
         QDir().mkpath(f.path("src"));
-        const QByteArray fifo = QFile::encodeName(f.path("src/pipe"));
-        QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
-        const int holder = ::open(fifo.constData(), O_RDWR);
+        testing::BlockingInput input(f.path("src/pipe")); // keeps the program reading
+        QVERIFY(input.ok());
         QMetaObject::invokeMethod(f.control.get(), "CancelOperation");
         QElapsedTimer clock;
         clock.start();
         QVERIFY(f.compress(f.path("src"), "pipe", f.path("out"), "a.zip", "-FI"));
-        ::close(holder);
         QVERIFY(clock.elapsed() < 1000);
         QCOMPARE(f.log->codes.constLast(), 58);
     }
@@ -366,16 +348,14 @@ private slots:
         f.control->setProperty("CPUBoost", 2);
         other->setProperty("CPUBoost", 1);
         QDir().mkpath(f.path("src"));
-        const QByteArray fifo = QFile::encodeName(f.path("src/pipe"));
-        QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
-        const int holder = ::open(fifo.constData(), O_RDWR);
+        testing::BlockingInput input(f.path("src/pipe")); // keeps the program reading
+        QVERIFY(input.ok());
         Child child;
         QTimer::singleShot(500, [&] {
             child = runningChild();
             QMetaObject::invokeMethod(f.control.get(), "CancelOperation");
         });
         QVERIFY(f.compress(f.path("src"), "pipe", f.path("out"), "p.zip", "-FI"));
-        ::close(holder);
         QCOMPARE(child.nice, 19);
     }
 

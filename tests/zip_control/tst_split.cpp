@@ -32,9 +32,7 @@ struct SplitFixture {
     std::unique_ptr<SplitLog> progress;
     SplitFixture()
     {
-        const QString tmp = env.root() + QStringLiteral("/tmp");
-        QDir().mkpath(tmp);
-        env.setEnv("TMPDIR", tmp);
+        testing::useTempFolder(env);
         control.reset(ControlHost::create());
         log = std::make_unique<testing::EventLog>(control.get());
         progress = std::make_unique<SplitLog>(control.get());

@@ -90,9 +90,7 @@ struct InfoFixture {
     std::unique_ptr<InfoLog> log;
     InfoFixture()
     {
-        const QString tmp = env.root() + QStringLiteral("/tmp");
-        QDir().mkpath(tmp);
-        env.setEnv("TMPDIR", tmp);
+        testing::useTempFolder(env);
         control.reset(ControlHost::create());
         log = std::make_unique<InfoLog>(control.get());
     }
