@@ -1,6 +1,7 @@
 #include "screens.h"
 
 #include "frm_kanunParametreleri.h"
+#include "frm_sabitler.h"
 
 #include "core/child_forms.h"
 
@@ -9,6 +10,7 @@ namespace parameters {
 void registerScreens()
 {
     core::registerScreen(QStringLiteral("frm_kanunParametreleri"), [] { return new frm_kanunParametreleri; });
+    core::registerScreen(QStringLiteral("frm_sabitler"), [] { return new frm_sabitler; });
 }
 
 } // namespace parameters

@@ -15,6 +15,7 @@ private slots:
         QTest::addColumn<QString>("rightsCode");
         QTest::addColumn<QString>("exitButton");
         QTest::newRow("law parameters") << "frm_kanunParametreleri" << "4" << "XPButton2";
+        QTest::newRow("firm record") << "frm_sabitler" << "2" << "XPButton2";
     }
     void openedByNameFromTheMenu()
     {
