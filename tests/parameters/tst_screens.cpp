@@ -16,6 +16,7 @@ private slots:
         QTest::addColumn<QString>("exitButton");
         QTest::newRow("law parameters") << "frm_kanunParametreleri" << "4" << "XPButton2";
         QTest::newRow("firm record") << "frm_sabitler" << "2" << "XPButton2";
+        QTest::newRow("code tables") << "frm_parametreler" << "6" << "BtnExit";
     }
     void openedByNameFromTheMenu()
     {
