@@ -159,6 +159,26 @@ private slots:
         QCOMPARE(core::ReadHelpText(key), QString());
     }
 
+    void everyScreenHasItsShippedText_data()
+    {
+        QTest::addColumn<QString>("key");
+        for (const char *key : {"Sabitler", "formlar", "Kanunlar", "Parametre", "Personel", "Puantaj", "TopluPuantaj",
+                                "Asgari", "bordro", "belgeler"})
+            QTest::newRow(key) << QString(key);
+    }
+    void everyScreenHasItsShippedText()
+    {
+        QFETCH(QString, key);
+        testing::TestEnv env;
+        HelpReset reset(env);
+        const QByteArray shipped = bytesOf(testing::TestEnv::binDir() + "/" + key + ".sys");
+        QVERIFY2(!shipped.isEmpty(), qPrintable(key));
+        env.writeFile("app/" + key + ".sys", shipped);
+        const QString text = core::ReadHelpText(key);
+        QVERIFY(!text.trimmed().isEmpty());
+        QCOMPARE(core::WrittenField(text), shipped); // one whole field, nothing cut
+    }
+
     void aFailedSaveIsReported()
     {
         testing::TestEnv env;
