@@ -170,7 +170,8 @@ void frm_kurumSec::Form_Activate()
 {
     TrapSilently([this] {
         ListeDoldur();
-        btn_Sec->setFocus();
+        if (!frm1->isHidden())
+            btn_Sec->setFocus();
     });
 }
 

@@ -8,6 +8,7 @@
 #include "platform/grid/grid.h"
 #include "platform/ini/ini_file.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -324,6 +325,7 @@ private slots:
         core::frm_kurumSec screen;
         screen.show();
         QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        QCOMPARE(QApplication::focusWidget(), screen.btn_Sec);
         QTest::keyClick(screen.XPText2, Qt::Key_Escape);
         screen.close();
         QVERIFY(screen.isVisible());
