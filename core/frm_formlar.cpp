@@ -3,6 +3,7 @@
 #include "child_forms.h"
 #include "database.h"
 #include "error_box.h"
+#include "frm_Help.h"
 #include "keyboard.h"
 #include "rights.h"
 #include "scrambler.h"
@@ -163,6 +164,7 @@ frm_formlar::frm_formlar(QWidget *parent) : QWidget(parent)
     connect(BtnExit, &QPushButton::clicked, this, &frm_formlar::BtnExit_Click);
     connect(XPButton2, &QPushButton::clicked, this, &frm_formlar::XPButton2_Click);
     connect(XPButton3, &QPushButton::clicked, this, &frm_formlar::XPButton3_Click);
+    connect(Image2, &QPushButton::clicked, this, [this] { ShowHelp(this, QStringLiteral("formlar")); });
 }
 
 void frm_formlar::Form_Load()

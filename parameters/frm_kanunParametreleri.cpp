@@ -6,15 +6,20 @@
 #include "core/child_forms.h"
 #include "core/database.h"
 #include "core/error_box.h"
+#include "core/file_helpers.h"
 #include "core/grid_utils.h"
+#include "core/ini_store.h"
 #include "core/keyboard.h"
 #include "core/rights.h"
+#include "core/value_utils.h"
+#include "platform/fs/files.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/keys.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/units.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -24,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace parameters {
 
@@ -150,8 +156,19 @@ frm_kanunParametreleri::frm_kanunParametreleri(QWidget *parent)
     fraTeblig = new QGroupBox(QStringLiteral("GELİR VERGİSİ GENEL TEBLİĞİ "), this);
     fraTeblig->setObjectName(QStringLiteral("fraTeblig"));
     auto *teblig = new QVBoxLayout(fraTeblig);
+    chkTeblig = new QCheckBox(QStringLiteral("AGİ ile telafi sınırı"), fraTeblig);
+    chkTeblig->setObjectName(QStringLiteral("chkTeblig"));
+    QFont bold = chkTeblig->font();
+    bold.setBold(true);
+    chkTeblig->setFont(bold);
+    QPalette darkRed = chkTeblig->palette();
+    darkRed.setColor(QPalette::WindowText, QColor(0x80, 0, 0));
+    chkTeblig->setPalette(darkRed);
     sprDoubleS[12]->setParent(fraTeblig);
+    btnTeblig = makeButton(fraTeblig, QStringLiteral("btnTeblig"), QStringLiteral("Tebliği Görüntüle"));
+    teblig->addWidget(chkTeblig);
     teblig->addWidget(sprDoubleS[12]);
+    teblig->addWidget(btnTeblig);
 
     auto *right = new QVBoxLayout;
     right->addLayout(rates);
@@ -162,7 +179,7 @@ frm_kanunParametreleri::frm_kanunParametreleri(QWidget *parent)
     right->addWidget(separator(this));
     right->addWidget(fraTeblig);
 
-    Image2 = makeHelpPicture(this);
+    Image2 = makeHelpPicture(this, QStringLiteral("Kanunlar"));
     XPButton6 = makeButton(this, QStringLiteral("XPButton6"), QStringLiteral("Güncelle"));
     XPButton1 = makeButton(this, QStringLiteral("XPButton1"), QStringLiteral("Kaydet"));
     XPButton2 = makeButton(this, QStringLiteral("XPButton2"), QStringLiteral("Çıkış"));
@@ -203,6 +220,9 @@ frm_kanunParametreleri::frm_kanunParametreleri(QWidget *parent)
     connect(XPButton3, &QPushButton::clicked, this, &frm_kanunParametreleri::XPButton3_Click);
     connect(XPButton4, &QPushButton::clicked, this, &frm_kanunParametreleri::XPButton4_Click);
     connect(XPButton5, &QPushButton::clicked, this, &frm_kanunParametreleri::XPButton5_Click);
+    // The box's value changes raise the click, as the program's own changes do.
+    connect(chkTeblig, &QCheckBox::toggled, this, &frm_kanunParametreleri::chkTeblig_Click);
+    connect(btnTeblig, &QPushButton::clicked, this, &frm_kanunParametreleri::btnTeblig_Click);
 }
 
 void frm_kanunParametreleri::showEvent(QShowEvent *event)
@@ -217,7 +237,55 @@ void frm_kanunParametreleri::Form_Load()
     m_loaded = true;
     Yukleniyor = true;
     TarihleriGetir();
+    TebligOku();
     Yukleniyor = false;
+}
+
+// The communiqué option lives in Kurum.ini [teblig], apart from the sets.
+void frm_kanunParametreleri::TebligOku()
+{
+    const QString ini = core::KurumIniPath();
+    const double on = core::NumOrZeroValue(core::IniOkuYaz(QStringLiteral("OKU"), ini, QStringLiteral("teblig"),
+                                                           QStringLiteral("chkteblig")));
+    chkTeblig->setChecked(std::lround(on) == 1);
+    const double amount = core::NumOrZeroValue(
+        core::IniOkuYaz(QStringLiteral("OKU"), ini, QStringLiteral("teblig"), QStringLiteral("29871")));
+    if (amount > 0)
+        sprDoubleS[12]->SetFloat(1, 1, amount);
+}
+
+void frm_kanunParametreleri::chkTeblig_Click()
+{
+    if (Yukleniyor)
+        return;
+    // The option changes payroll results: it needs the screen's write right.
+    if (!core::CheckYazmaHakki()) {
+        Yukleniyor = true;
+        chkTeblig->setChecked(!chkTeblig->isChecked());
+        Yukleniyor = false;
+        return;
+    }
+    const QString ini = core::KurumIniPath();
+    if (chkTeblig->isChecked()) {
+        const QString shown = sprDoubleS[12]->GetText(1, 1);
+        if (core::NumOrZeroValue(shown) == 0) {
+            platform::ui::MsgBox(QStringLiteral("Bir ücret sınırı girmeniz gerekmektedir"), platform::ui::vbCritical,
+                                 QStringLiteral("DİKKAT"));
+            chkTeblig->setChecked(false); // the click again stores "0"
+            return;
+        }
+        core::IniOkuYaz(QStringLiteral("YAZ"), ini, QStringLiteral("teblig"), QStringLiteral("chkteblig"), QStringLiteral("1"));
+        core::IniOkuYaz(QStringLiteral("YAZ"), ini, QStringLiteral("teblig"), QStringLiteral("29871"), shown);
+    } else {
+        core::IniOkuYaz(QStringLiteral("YAZ"), ini, QStringLiteral("teblig"), QStringLiteral("chkteblig"), QStringLiteral("0"));
+    }
+}
+
+void frm_kanunParametreleri::btnTeblig_Click()
+{
+    const QString page = platform::fs::join(core::appDirPath(), QStringLiteral("teblig_29871.html"));
+    if (core::PathExists(page))
+        core::ShellOpen(page);
 }
 
 void frm_kanunParametreleri::valueCellKeyDown(Grid *cell, int keyCode)

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <array>
 
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -35,6 +36,8 @@ public:
     Grid *sprMatrahlar = nullptr;
     QPushButton *XPButton4 = nullptr; // Yeni Matrah Gir
     QGroupBox *fraTeblig = nullptr;   // "GELİR VERGİSİ GENEL TEBLİĞİ "
+    QCheckBox *chkTeblig = nullptr;   // "AGİ ile telafi sınırı"
+    QPushButton *btnTeblig = nullptr; // "Tebliği Görüntüle"
     QPushButton *XPButton6 = nullptr; // Güncelle
     QPushButton *XPButton1 = nullptr; // Kaydet
     QPushButton *XPButton2 = nullptr; // Çıkış
@@ -57,6 +60,8 @@ public slots:
     void XPButton3_Click();
     void XPButton4_Click();
     void XPButton5_Click();
+    void chkTeblig_Click();
+    void btnTeblig_Click();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -64,6 +69,7 @@ protected:
 private:
     void valueCellKeyDown(Grid *cell, int keyCode);
     QString tarihMetniAt(int row);
+    void TebligOku();
 
     bool m_loaded = false;
 };

@@ -213,7 +213,7 @@ frm_parametreler::frm_parametreler(QWidget *parent) : QWidget(parent, Qt::Window
 
     Label1_8 = new QLabel(QStringLiteral("AÇIKLAMA satırlarında ENTER tuşuna basarak kayıt yapabilirsiniz."), this);
     Label1_8->setObjectName(QStringLiteral("Label1_8"));
-    Image2 = makeHelpPicture(this);
+    Image2 = makeHelpPicture(this, QStringLiteral("Parametre"));
     BtnExit = makeButton(this, QStringLiteral("BtnExit"), QStringLiteral("Çıkış"));
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(Label1_8, 1);

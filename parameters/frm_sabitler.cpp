@@ -1,12 +1,14 @@
 #include "frm_sabitler.h"
 
 #include "firm_record.h"
+#include "institution_delete.h"
 #include "screen_parts.h"
 
 #include "core/child_forms.h"
 #include "core/database.h"
 #include "core/error_box.h"
 #include "core/keyboard.h"
+#include "core/login_state.h"
 #include "core/rights.h"
 #include "core/value_utils.h"
 #include "platform/grid/grid.h"
@@ -98,7 +100,7 @@ frm_sabitler::frm_sabitler(QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
     isverenRow->addWidget(txt[0]);
     isverenRow->addWidget(caption(QStringLiteral("ADI SOYADI"), isveren));
     isverenRow->addWidget(txt[1], 1);
-    Image2 = makeHelpPicture(isveren);
+    Image2 = makeHelpPicture(isveren, QStringLiteral("Sabitler"));
     isverenRow->addWidget(Image2);
 
     // ADRES BİLGİLERİ
@@ -227,6 +229,7 @@ frm_sabitler::frm_sabitler(QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
         });
     connect(XPButton1, &QPushButton::clicked, this, &frm_sabitler::XPButton1_Click);
     connect(XPButton2, &QPushButton::clicked, this, &frm_sabitler::XPButton2_Click);
+    connect(XPButton3, &QPushButton::clicked, this, &frm_sabitler::XPButton3_Click);
 }
 
 void frm_sabitler::showEvent(QShowEvent *event)
@@ -359,6 +362,38 @@ void frm_sabitler::XPButton2_Click()
         }
     }
     closeScreen();
+}
+
+void frm_sabitler::XPButton3_Click()
+{
+    Kaydedildi = true;
+    if (!core::CheckYazmaHakki())
+        return;
+    core::Trap(QStringLiteral("Sil"), [&] {
+        const int no = core::data().AktifKurumNo;
+        if (ui::MsgBox(QStringLiteral("SİLME işlemi ile varolan KURUM ve bu KURUM'a ait Personellerinizin TÜM DATA "
+                                      "bilgileri silinecektir.\nİşleme devam etmek istiyor musunuz ?"),
+                       ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("Dikkat"))
+            != ui::vbYes)
+            return;
+        if (ui::MsgBox(QString::number(no) + QStringLiteral(". Kurum'a ait TÜM DATA bilgisi silinecektir.\n"
+                                                            "SİLME İşleminden EMİN MİSİNİZ ?"),
+                       ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("Dikkat"))
+            != ui::vbYes)
+            return;
+        const QStringList left = KurumSil(no);
+        const QString restart = QStringLiteral("Program yeni kurum seçebilmeniz için sonlandırılacaktır. Tekrar programı çalıştırınız.");
+        if (left.isEmpty()) {
+            ui::MsgBox(QStringLiteral("Kayıt silme işlemi başarıyla tamamlanmıştır.\n") + restart, ui::vbInformation,
+                       QStringLiteral("Korvan Vuridavuru"));
+        } else {
+            // Say what stayed on disk rather than claim success.
+            ui::MsgBox(QStringLiteral("Kurum listeden çıkarıldı, ancak şu dosyalar silinemedi:\n") + left.join('\n')
+                           + QStringLiteral("\n") + restart,
+                       ui::vbExclamation, QStringLiteral("DİKKAT"));
+        }
+        core::ExitProgram();
+    });
 }
 
 void frm_sabitler::closeScreen()

@@ -42,6 +42,7 @@ public slots:
     void Kaydet();
     void XPButton1_Click();
     void XPButton2_Click();
+    void XPButton3_Click();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -1,5 +1,8 @@
 #include "screen_parts.h"
 
+#include "core/frm_Help.h"
+#include <QEvent>
+
 #include "core/keyboard.h"
 #include "core/numbers.h"
 #include "platform/grid/grid.h"
@@ -42,11 +45,30 @@ Grid *makeNumberCell(QWidget *parent, const QString &name, double max)
     return cell;
 }
 
-QLabel *makeHelpPicture(QWidget *parent)
+namespace {
+// Opens the help window when its picture is clicked.
+class HelpClick : public QObject {
+public:
+    HelpClick(QLabel *picture, const QString &key) : QObject(picture), m_key(key) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease)
+            core::ShowHelp(static_cast<QWidget *>(watched)->window(), m_key);
+        return false;
+    }
+
+private:
+    QString m_key;
+};
+} // namespace
+
+QLabel *makeHelpPicture(QWidget *parent, const QString &helpKey)
 {
     auto *picture = new QLabel(parent);
     picture->setObjectName(QStringLiteral("Image2"));
     picture->setPixmap(parent->style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(24, 24));
+    picture->setCursor(Qt::PointingHandCursor);
+    picture->installEventFilter(new HelpClick(picture, helpKey));
     return picture;
 }
 

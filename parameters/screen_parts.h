@@ -20,8 +20,9 @@ QLineEdit *makeBox(QWidget *parent, const QString &name, int maxLength);
 // A grid of one cell used as a number box: two decimals, from 0 to `max`;
 // tinted while it has the focus.
 platform::grid::Grid *makeNumberCell(QWidget *parent, const QString &name, double max);
-// The help picture in a screen's corner.
-QLabel *makeHelpPicture(QWidget *parent);
+// The help picture in a screen's corner: a click shows the help text of
+// `helpKey` modally over the screen.
+QLabel *makeHelpPicture(QWidget *parent, const QString &helpKey);
 
 // The number a number cell holds; 0 when it is empty.
 double cellNumber(const platform::grid::Grid *grid, int row = 1, int col = 1);
