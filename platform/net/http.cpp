@@ -81,9 +81,11 @@ void httpGetAsync(const QUrl &url, QObject *context, std::function<void(const Ht
     QNetworkReply *reply = send(url, timeoutMs, false);
     QPointer<QNetworkReply> guard(reply);
     QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
-    QObject::connect(context, &QObject::destroyed, reply, [guard] {
-        if (guard)
-            guard->abort();
+    QObject::connect(context, &QObject::destroyed, reply, [guard, context] {
+        if (!guard)
+            return;
+        QObject::disconnect(guard, nullptr, context, nullptr);
+        guard->abort();
     });
     QObject::connect(reply, &QNetworkReply::finished, context, [reply, done = std::move(done)] { done(collect(reply)); });
 }
