@@ -198,21 +198,26 @@ void frm_anaform::loadNews()
     });
 }
 
+bool pageHasNews(const QByteArray &html)
+{
+    static const QRegularExpression newsElement(QStringLiteral("<[a-z][^>]*\\sid\\s*=\\s*[\"']?atlm(?=[\"'\\s/>])"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    return newsElement.match(QString::fromUtf8(html)).hasMatch();
+}
+
 void frm_anaform::newsArrived(const QByteArray &html, const QUrl &url)
 {
+    // The panel shows only a page that carries the news element.
+    if (!pageHasNews(html)) {
+        frmWeb->hide();
+        return;
+    }
     if (!WebBrowser1) {
         WebBrowser1 = new platform::web::WebBrowser(frmWeb);
         WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
         static_cast<QVBoxLayout *>(frmWeb->layout())->addWidget(WebBrowser1, 1);
-        connect(WebBrowser1, &platform::web::WebBrowser::documentComplete, this, [this](const QString &, bool ok) {
-            // The panel shows only a page that carries the news element.
-            bool found = false;
-            if (ok) {
-                TrapSilently([&] { found = WebBrowser1->item(QStringLiteral("atlm")).has_value(); });
-            }
-            frmWeb->setVisible(found);
-        });
     }
+    frmWeb->show();
     WebBrowser1->setHtml(QString::fromUtf8(html), url);
 }
 

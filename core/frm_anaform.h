@@ -94,6 +94,8 @@ bool IlkKurulumKontrol();
 // The exit screen, modal over `owner`; the end routine while no exit screen
 // is part of the program.
 void ShowExitScreen(QWidget *owner);
+// True when the page holds an element whose id is "atlm".
+bool pageHasNews(const QByteArray &html);
 // Starts the remote-support program, or opens its download address.
 void StartRemoteSupport();
 
