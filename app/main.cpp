@@ -1,4 +1,5 @@
 #include "core/frm_splash.h"
+#include "parameters/screens.h"
 #include "platform/fs/files.h"
 #include "platform/ui/program.h"
 
@@ -25,6 +26,7 @@ int main(int argc, char **argv)
         std::_Exit(code);
     });
 
+    parameters::registerScreens();
     core::startProgram();
     return app.exec();
 }

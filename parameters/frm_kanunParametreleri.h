@@ -1,0 +1,71 @@
+#pragma once
+// The law-parameter screen: lists the validity dates, shows the set of the
+// chosen date with its tax brackets, and stores, adds and deletes sets.
+#include <QWidget>
+#include <array>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace platform::grid {
+class Grid;
+}
+
+namespace parameters {
+
+class frm_kanunParametreleri : public QWidget {
+    Q_OBJECT
+public:
+    explicit frm_kanunParametreleri(QWidget *parent = nullptr);
+
+    using Grid = platform::grid::Grid;
+
+    QGroupBox *fraTarihler = nullptr; // "Geçerlilik Tarihi"
+    QPushButton *XPButton3 = nullptr; // Yeni Tarih
+    Grid *sprTarihler = nullptr;
+    QPushButton *XPButton5 = nullptr; // Tarih Sil
+    std::array<Grid *, 13> sprDoubleS{}; // amounts; 12 is the net-wage floor of the communiqué frame
+    std::array<Grid *, 5> sprSingleS{};  // rates
+    QLineEdit *txtCalismaSaati = nullptr;
+    QRadioButton *optSSK = nullptr;
+    QRadioButton *optAsgari = nullptr;
+    Grid *sprMatrahlar = nullptr;
+    QPushButton *XPButton4 = nullptr; // Yeni Matrah Gir
+    QGroupBox *fraTeblig = nullptr;   // "GELİR VERGİSİ GENEL TEBLİĞİ "
+    QPushButton *XPButton6 = nullptr; // Güncelle
+    QPushButton *XPButton1 = nullptr; // Kaydet
+    QPushButton *XPButton2 = nullptr; // Çıkış
+    QLabel *Image2 = nullptr;
+
+    // True while the screen fills itself at opening.
+    bool Yukleniyor = false;
+
+public slots:
+    void Form_Load();
+    void TarihleriGetir();
+    void TarihOku(int row);
+    void MatrahlariOku(int row);
+    void AyrintiKaydet(int row);
+    void EkraniTemizle();
+    void TarihSil();
+
+    void XPButton1_Click();
+    void XPButton2_Click();
+    void XPButton3_Click();
+    void XPButton4_Click();
+    void XPButton5_Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void valueCellKeyDown(Grid *cell, int keyCode);
+    QString tarihMetniAt(int row);
+
+    bool m_loaded = false;
+};
+
+} // namespace parameters

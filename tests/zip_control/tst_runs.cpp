@@ -1,0 +1,389 @@
+#include "controlhost.h"
+#include "testenv.h"
+#include "testregistry.h"
+
+#include "deploy.h"
+#include "embedded_programs.h"
+#include "registry.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using testing::ControlHost;
+
+namespace {
+
+constexpr int dispZipCompress = 0x60030009;
+constexpr int dispZipUncompress = 0x6003000D;
+constexpr int dispZipPassword = 0x6003001C;
+constexpr int dispUnZipPassword = 0x6003001D;
+constexpr int dispZipTempFolder = 0x68030003;
+constexpr int dispLastError = 0x60030021;
+
+struct RunFixture {
+    testing::TestEnv env;
+    std::unique_ptr<QObject> control;
+    std::unique_ptr<testing::EventLog> log;
+
+    RunFixture()
+    {
+        testing::useTempFolder(env);
+        control.reset(ControlHost::create());
+        log = std::make_unique<testing::EventLog>(control.get());
+    }
+    QString path(const QString &relative) const { return env.root() + QLatin1Char('/') + relative; }
+
+    QVariant dispatch(int dispId, QVariantList args)
+    {
+        return ControlHost::invoke(control.get(), dispId, ControlHost::Method, args);
+    }
+    bool compress(const QString &source, const QString &files, const QString &dir, const QString &file,
+                  const QString &options, const QString &ext = QString(), const QString &extValue = QString())
+    {
+        return dispatch(dispZipCompress, {source, files, dir, file, options, ext, extValue}).toBool();
+    }
+    bool uncompress(const QString &archive, const QString &entries, const QString &dir, const QString &options)
+    {
+        return dispatch(dispZipUncompress, {archive, entries, dir, options}).toBool();
+    }
+    int lastError() { return dispatch(dispLastError, {}).toInt(); }
+};
+
+
+int systemUnzipTest(const QString &archive, const QString &password)
+{
+    QProcess p;
+    p.start(QStringLiteral("unzip"), {QStringLiteral("-tq"), QStringLiteral("-P"), password, archive});
+    p.waitForFinished();
+    return p.exitCode();
+}
+
+// The archive program started by this process, if any: its pid, state letter and nice value.
+struct Child {
+    int pid = 0;
+    QChar state;
+    int nice = 0;
+};
+Child runningChild()
+{
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &e : entries) {
+        QFile f(QStringLiteral("/proc/") + e + QStringLiteral("/stat"));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QString stat = QString::fromLatin1(f.readAll());
+        const int close = stat.lastIndexOf(QLatin1Char(')'));
+        const QStringList fields = stat.mid(close + 2).split(QLatin1Char(' '));
+        if (fields.size() > 17 && fields[1].toInt() == int(::getpid()) && stat.contains(QLatin1String("(~zip)")))
+            return {e.toInt(), fields[0].at(0), fields[16].toInt()};
+    }
+    return {};
+}
+
+} // namespace
+
+class TestArchiveRuns : public QObject {
+    Q_OBJECT
+private slots:
+    void createUpdateAndExtractWithPassword()
+    {
+        RunFixture f;
+        f.env.writeFile(QStringLiteral("src/a.txt"), "alpha");
+        f.env.writeFile(QStringLiteral("src/sub/b.txt"), "beta");
+        f.env.writeFile(QStringLiteral("src/c.bak"), "backup");
+        QVariantList password{QStringLiteral("  pass word; $HOME 'x' ")};
+        f.dispatch(dispZipPassword, password);
+        QVERIFY(f.compress(f.path("src"), "*", f.path("out"), "a.zip", "-r", "-X", "*.bak"));
+        const QString archive = f.path("out/a.zip");
+        QCOMPARE(testing::archiveEntries(archive), (QStringList{"a.txt", "sub/", "sub/b.txt"}));
+        QCOMPARE(systemUnzipTest(archive, QStringLiteral("pass word; $HOME 'x'")), 0); // stored trimmed
+        QVERIFY(systemUnzipTest(archive, QStringLiteral("wrong")) != 0);
+        QCOMPARE(f.log->codes, QList<int>{0});
+        QCOMPARE(f.log->systemTexts, QStringList{"Normal ,  no system error or warnings detected"});
+        QCOMPARE(f.log->progress.constFirst(), 0);
+        QCOMPARE(f.log->progress.constLast(), 100);
+        QCOMPARE(f.control->property("LastZipFileUsed").toString(), archive);
+
+        // Update: the archive is kept and the new file added.
+        f.env.writeFile(QStringLiteral("src2/d.txt"), "delta");
+        QVERIFY(f.compress(f.path("src2"), "d.txt", f.path("out/"), "a.zip", ""));
+        QCOMPARE(testing::archiveEntries(archive), (QStringList{"a.txt", "d.txt", "sub/", "sub/b.txt"}));
+
+        QVariantList unzipPassword{QStringLiteral("pass word; $HOME 'x'")};
+        f.dispatch(dispUnZipPassword, unzipPassword);
+        const QString cwd = QDir::currentPath();
+        QVERIFY(f.uncompress(archive, "*", f.path("restore/deep"), "-o"));
+        QCOMPARE(QDir::currentPath(), cwd);
+        QFile b(f.path("restore/deep/sub/b.txt"));
+        QVERIFY(b.open(QIODevice::ReadOnly));
+        QCOMPARE(b.readAll(), QByteArray("beta"));
+        QVERIFY(QFile::exists(f.path("restore/deep/d.txt")));
+        QCOMPARE(f.lastError(), 0);
+
+        // Without the password nothing comes out, and the program's code is reported.
+        QVariantList none{QString()};
+        f.dispatch(dispUnZipPassword, none);
+        f.log->codes.clear();
+        QVERIFY(f.uncompress(archive, "a.txt", f.path("nopass"), "-o"));
+        QVERIFY(!QFile::exists(f.path("nopass/a.txt")));
+        QVERIFY(f.log->codes.value(0) != 0);
+    }
+
+    void archivesFromAnyZipExtract()
+    {
+        RunFixture f;
+        f.env.writeFile(QStringLiteral("in/x.txt"), "x");
+        QProcess zip;
+        zip.setWorkingDirectory(f.path("in"));
+        zip.start(QStringLiteral("zip"), {QStringLiteral("-q"), f.path("made.zip"), QStringLiteral("x.txt")});
+        QVERIFY(zip.waitForFinished());
+        QVERIFY(f.uncompress(f.path("made.zip"), "", f.path("outx"), ""));
+        QVERIFY(QFile::exists(f.path("outx/x.txt")));
+    }
+
+    void stagingFolder()
+    {
+        RunFixture f;
+        f.env.writeFile(QStringLiteral("src/a.txt"), "alpha");
+        QVERIFY(ControlHost::put(f.control.get(), dispZipTempFolder, f.path("stage")));
+        QVERIFY(f.compress(f.path("src"), "a.txt", f.path("dest"), "a.zip", ""));
+        QCOMPARE(testing::archiveEntries(f.path("dest/a.zip")), QStringList{"a.txt"});
+        QVERIFY(!QFile::exists(f.path("stage/a.zip")));
+        QCOMPARE(f.control->property("LastZipFileUsed").toString(), f.path("dest/a.zip"));
+
+        // Staging folder equal to the destination: written in place.
+        f.env.writeFile(QStringLiteral("src/b.txt"), "beta");
+        QVERIFY(ControlHost::put(f.control.get(), dispZipTempFolder, f.path("dest")));
+        QVERIFY(f.compress(f.path("src"), "b.txt", f.path("dest"), "a.zip", ""));
+        QCOMPARE(testing::archiveEntries(f.path("dest/a.zip")), (QStringList{"a.txt", "b.txt"}));
+
+        // A read-only archive is replaced when a new one is asked for.
+        QFile::setPermissions(f.path("dest/a.zip"), QFile::ReadOwner);
+        f.control->setProperty("DeleteDestinationIfExisting", true);
+        QVERIFY(f.compress(f.path("src"), "b.txt", f.path("dest"), "a.zip", ""));
+        QCOMPARE(testing::archiveEntries(f.path("dest/a.zip")), QStringList{"b.txt"});
+    }
+
+    void listFile()
+    {
+        RunFixture f;
+        f.env.writeFile(QStringLiteral("src/top.txt"), "t");
+        f.env.writeFile(QStringLiteral("src/sub/in sub.txt"), "s");
+        f.env.writeFile(QStringLiteral("src/sub/deeper/d.txt"), "d");
+        f.env.writeFile(QStringLiteral("src/sub/deeper/-dash.txt"), "-");
+        f.env.writeFile(QStringLiteral("src/list.txt"),
+                        "top.txt\r\n\r\n  sub/in sub.txt  \r\ndeeper\\d.txt\n-dash.txt\n");
+        QVERIFY(f.compress(f.path("src"), ">list.txt", f.path("out"), "l.zip", ""));
+        QCOMPARE(testing::archiveEntries(f.path("out/l.zip")), (QStringList{"-dash.txt", "d.txt", "in sub.txt", "top.txt"}));
+        QCOMPARE(f.log->codes, QList<int>{0});
+    }
+
+    void refusalsAndProgramCodes_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("result");
+        QTest::newRow("empty argument") << "compress empty" << 20 << false;
+        QTest::newRow("missing source folder") << "compress nosource" << 19 << false;
+        QTest::newRow("missing list file") << "compress nolist" << 35 << false;
+        QTest::newRow("nothing to do") << "compress nothing" << 12 << true;
+        QTest::newRow("empty destination") << "extract nodest" << 28 << false;
+        QTest::newRow("missing archive") << "extract noarchive" << 23 << false;
+        QTest::newRow("not an archive") << "extract garbage" << 9 << true;
+    }
+    void refusalsAndProgramCodes()
+    {
+        QFETCH(QString, call);
+        QFETCH(int, code);
+        QFETCH(bool, result);
+        RunFixture f;
+        f.env.writeFile(QStringLiteral("src/a.txt"), "a");
+        f.env.writeFile(QStringLiteral("garbage.zip"), "this is no archive");
+        bool answer = !result;
+        if (call == QLatin1String("compress empty"))
+            answer = f.compress(f.path("src"), "  ", f.path("out"), "a.zip", "");
+        else if (call == QLatin1String("compress nosource"))
+            answer = f.compress(f.path("nosrc"), "*", f.path("out"), "a.zip", "");
+        else if (call == QLatin1String("compress nolist"))
+            answer = f.compress(f.path("src"), ">none.txt", f.path("out"), "a.zip", "");
+        else if (call == QLatin1String("compress nothing"))
+            answer = f.compress(f.path("src"), "*.none", f.path("out"), "a.zip", "");
+        else if (call == QLatin1String("extract nodest"))
+            answer = f.uncompress(f.path("garbage.zip"), "", "", "");
+        else if (call == QLatin1String("extract noarchive"))
+            answer = f.uncompress(f.path("none.zip"), "", f.path("x"), "");
+        else
+            answer = f.uncompress(f.path("garbage.zip"), "", f.path("x"), "");
+        QCOMPARE(answer, result);
+        QVERIFY(f.log->codes.contains(code));
+        QCOMPARE(f.lastError(), code);
+        QString status;
+        QMetaObject::invokeMethod(f.control.get(), "Status", Q_RETURN_ARG(QString, status));
+        QCOMPARE(status, QStringLiteral("The ocx is ready"));
+        if (!result)
+            QCOMPARE(f.log->progress.constLast(), 0);
+        if (call.startsWith(QLatin1String("extract")) && !result)
+            QCOMPARE(f.log->systemTexts.constLast(), QStringLiteral("Error in the arguments passed to the OCX"));
+    }
+
+    void programThatCannotStart()
+    {
+        RunFixture f;
+        f.env.writeFile(QStringLiteral("src/a.txt"), "a");
+        // A program file held open for writing cannot be started ("text file busy").
+        zandrel::DeployArchivePrograms();
+        const int fd = ::open(QFile::encodeName(zandrel::programPath(zandrel::ZipProgram)).constData(), O_WRONLY);
+        QVERIFY(fd >= 0);
+        const bool answer = f.compress(f.path("src"), "*", f.path("out"), "a.zip", "");
+        ::close(fd);
+        QVERIFY(!answer);
+        QCOMPARE(f.log->codes, QList<int>{22});
+        QCOMPARE(f.log->systemCodes.value(0), ETXTBSY);
+        QVERIFY(!f.log->systemTexts.value(0).isEmpty());
+        QCOMPARE(f.lastError(), 22);
+        QVERIFY(!QFile::exists(f.path("out/a.zip")));
+    }
+
+    void pauseResumeAndCancelALongRun()
+    {
+        RunFixture f;
+        QDir().mkpath(f.path("src"));
+        testing::BlockingInput input(f.path("src/pipe")); // keeps the program reading
+        QVERIFY(input.ok());
+        zandrel::SetConsoleFullScreen(1);
+        f.control->setProperty("CPUBoost", 1);
+
+        QStringList seen;
+        QList<int> answers;
+        int progressWhilePaused = -1;
+        int consoleDuringRun = -1;
+        Child child;
+        QObject *c = f.control.get();
+        auto invoke = [c](const char *name) {
+            int r = -7;
+            QMetaObject::invokeMethod(c, name, Q_RETURN_ARG(int, r));
+            return r;
+        };
+        auto status = [c] {
+            QString s;
+            QMetaObject::invokeMethod(c, "Status", Q_RETURN_ARG(QString, s));
+            return s;
+        };
+        QTimer::singleShot(700, [&] {
+            child = runningChild();
+            consoleDuringRun = zandrel::GetConsoleFullScreen();
+            seen << status();
+            answers << invoke("PauseExecution") << invoke("PauseExecution");
+            seen << status();
+            progressWhilePaused = int(f.log->progress.size());
+        });
+        QTimer::singleShot(2000, [&] {
+            seen << QString(runningChild().state);
+            progressWhilePaused = int(f.log->progress.size()) - progressWhilePaused;
+            answers << invoke("ResumeExecution") << invoke("ResumeExecution");
+            seen << status();
+        });
+        QTimer::singleShot(2600, [&] {
+            seen << QString(runningChild().state);
+            QMetaObject::invokeMethod(c, "CancelOperation");
+        });
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(f.compress(f.path("src"), "pipe", f.path("out"), "p.zip", "-FI"));
+        QVERIFY(clock.elapsed() < 4000);
+
+        QVERIFY(child.pid > 0);
+        QCOMPARE(child.nice, 19);
+        QCOMPARE(consoleDuringRun, 0);
+        QCOMPARE(zandrel::GetConsoleFullScreen(), 1);
+        QCOMPARE(seen, (QStringList{"The ocx is working", "The execution is paused", "T", "The ocx is working", "S"}));
+        QCOMPARE(answers, (QList<int>{1, 0, 1, 0}));
+        QCOMPARE(progressWhilePaused, 0);
+        QCOMPARE(f.log->codes, (QList<int>{33, 34, 58}));
+        QCOMPARE(f.log->texts.constLast(), QStringLiteral("Operation cancelled by the user"));
+        QCOMPARE(f.lastError(), 58);
+        QCOMPARE(runningChild().pid, 0);
+        // Positions 0, 2, 4 ... and the final 100.
+        QVERIFY(f.log->progress.size() >= 4);
+        QCOMPARE(f.log->progress.mid(0, 3), (QList<int>{0, 0, 2}));
+        QCOMPARE(f.log->progress.constLast(), 100);
+    }
+
+    void idleControlAndPendingCancel()
+    {
+        RunFixture f;
+        int r = -1;
+        QMetaObject::invokeMethod(f.control.get(), "PauseExecution", Q_RETURN_ARG(int, r));
+        QCOMPARE(r, 0);
+        QMetaObject::invokeMethod(f.control.get(), "ResumeExecution", Q_RETURN_ARG(int, r));
+        QCOMPARE(r, 0);
+        QCOMPARE(f.log->codes, (QList<int>{31, 32}));
+
+        // A cancel given while idle stops the next run at its first poll.
+        QDir().mkpath(f.path("src"));
+        testing::BlockingInput input(f.path("src/pipe")); // keeps the program reading
+        QVERIFY(input.ok());
+        QMetaObject::invokeMethod(f.control.get(), "CancelOperation");
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(f.compress(f.path("src"), "pipe", f.path("out"), "a.zip", "-FI"));
+        QVERIFY(clock.elapsed() < 1000);
+        QCOMPARE(f.log->codes.constLast(), 58);
+    }
+
+    void lastPriorityWrittenAppliesToEveryControl()
+    {
+        RunFixture f;
+        std::unique_ptr<QObject> other(ControlHost::create());
+        f.control->setProperty("CPUBoost", 2);
+        other->setProperty("CPUBoost", 1);
+        QDir().mkpath(f.path("src"));
+        testing::BlockingInput input(f.path("src/pipe")); // keeps the program reading
+        QVERIFY(input.ok());
+        Child child;
+        QTimer::singleShot(500, [&] {
+            child = runningChild();
+            QMetaObject::invokeMethod(f.control.get(), "CancelOperation");
+        });
+        QVERIFY(f.compress(f.path("src"), "pipe", f.path("out"), "p.zip", "-FI"));
+        QCOMPARE(child.nice, 19);
+    }
+
+    void progressTicks()
+    {
+        RunFixture f;
+        QTimer *timer = f.control->findChild<QTimer *>(QStringLiteral("Timer1"));
+        QVERIFY(timer);
+        QCOMPARE(timer->interval(), 500);
+        QVERIFY(!timer->isActive());
+        QList<int> intervals;
+        for (int i = 0; i < 40; ++i) {
+            QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+            intervals << timer->interval();
+        }
+        QCOMPARE(intervals.mid(0, 5), (QList<int>{520, 541, 563, 586, 609}));
+        QCOMPARE(f.log->progress.mid(0, 17), (QList<int>{0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 31}));
+        QCOMPARE(f.log->progress.value(35), 50);
+        QCOMPARE(f.control->property("DebugProgress").toInt(), timer->interval());
+
+        f.log->progressOverride = 150;
+        QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+        f.log->progressOverride = -1;
+        QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+        QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+        QCOMPARE(f.log->progress.mid(41), (QList<int>{150, 150}));
+    }
+};
+
+PERSONEL_TEST(TestArchiveRuns);
+#include "tst_runs.moc"

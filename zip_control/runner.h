@@ -1,0 +1,26 @@
+#pragma once
+// Runs an archive program: started directly with an argument vector (never
+// through a shell), standard input and output on /dev/null, no inherited
+// descriptors, in the process's current folder, at the priority that the
+// control's processor level selects; polled every 200 ms while events go on.
+#include <QString>
+#include <QStringList>
+
+namespace zandrel {
+
+// The program could not be started; error is the system's error number.
+struct StartFailed {
+    int error;
+    QString reason;
+};
+
+// The exit code, or 259 when the run was cancelled. Throws StartFailed.
+int RunAndWait(const QStringList &argv);
+
+// Nice value for a processor level; false for a level that sets none.
+bool niceForLevel(int level, int &nice);
+
+// Whether the program last started is still running (it is not reaped here).
+bool childStillActive();
+
+} // namespace zandrel
