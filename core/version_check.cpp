@@ -146,7 +146,8 @@ static void showNotice(QWidget *owner)
     ui::runModal(notice);
 }
 
-void DailyVersionCheck(QWidget *owner)
+// The check of both kinds: the one the user asks for says what it found.
+static void runVersionCheck(QWidget *owner, bool onDemand)
 {
     if (!InternetVar())
         return;
@@ -155,33 +156,23 @@ void DailyVersionCheck(QWidget *owner)
         showNotice(owner);
         break;
     case VersionState::Current:
+        if (onDemand)
+            ui::MsgBox(QStringLiteral("Güncel versiyonu kullanıyorsunuz."), ui::vbInformation, kTitle);
         WriteVersionDay();
         SetVersionMarker(false);
         break;
     case VersionState::Unknown:
-        break; // nothing learnt: the next start asks again
+        // Nothing learnt: no marker, so the next start asks again.
+        if (onDemand)
+            ui::MsgBox(QStringLiteral("Versiyon sunucusuna ulaşılamadı. Lütfen daha sonra tekrar deneyiniz."),
+                       ui::vbExclamation, kTitle);
+        break;
     }
 }
 
-void CheckForNewVersion(QWidget *owner)
-{
-    if (!InternetVar())
-        return;
-    switch (YeniVersiyonVar()) {
-    case VersionState::Newer:
-        showNotice(owner);
-        break;
-    case VersionState::Current:
-        ui::MsgBox(QStringLiteral("Güncel versiyonu kullanıyorsunuz."), ui::vbInformation, kTitle);
-        WriteVersionDay();
-        SetVersionMarker(false);
-        break;
-    case VersionState::Unknown:
-        ui::MsgBox(QStringLiteral("Versiyon sunucusuna ulaşılamadı. Lütfen daha sonra tekrar deneyiniz."),
-                   ui::vbExclamation, kTitle);
-        break;
-    }
-}
+void DailyVersionCheck(QWidget *owner) { runVersionCheck(owner, false); }
+
+void CheckForNewVersion(QWidget *owner) { runVersionCheck(owner, true); }
 
 void InstallNewVersion()
 {
