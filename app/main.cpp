@@ -1,4 +1,5 @@
 #include "core/frm_splash.h"
+#include "core/screens.h"
 #include "core/version_check.h"
 #include "parameters/screens.h"
 #include "platform/fs/files.h"
@@ -28,6 +29,7 @@ int main(int argc, char **argv)
         std::_Exit(code);
     });
 
+    core::registerScreens();
     parameters::registerScreens();
     core::startProgram();
     return app.exec();

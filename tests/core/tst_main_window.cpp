@@ -7,6 +7,7 @@
 #include "core/frm_anaform.h"
 #include "core/frm_kullaniciGirisi.h"
 #include "core/menu.h"
+#include "core/screens.h"
 #include "core/users.h"
 #include "core/version_check.h"
 #include "platform/ui/units.h"
@@ -133,6 +134,21 @@ private slots:
         main->lblPersonel_Click();
         QCOMPARE(env.responder.messages.size(), 2);
         QVERIFY(core::AcikForm().isNull());
+    }
+
+    void usersScreenOpensBesideTheMenu()
+    {
+        testing::TestEnv env;
+        MainWindowFixture f(env);
+        core::registerScreens();
+        MainWindowFixture::markCheckedToday();
+        f.loginAs("KORVAN", "qop");
+        core::frm_anaform *main = f.start();
+        main->VerticalMenu1_MenuItemClick(1, 2);
+        QWidget *child = core::AcikForm();
+        QVERIFY(child);
+        QCOMPARE(child->metaObject()->className(), "core::frm_formlar");
+        QCOMPARE(child->pos(), main->pos() + QPoint(twips(2250), twips(22)));
     }
 
     void screenNotInTheProgramYetSaysSo()
