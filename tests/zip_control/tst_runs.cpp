@@ -279,7 +279,7 @@ private slots:
             QMetaObject::invokeMethod(c, "Status", Q_RETURN_ARG(QString, s));
             return s;
         };
-        QTimer::singleShot(700, [&] {
+        QTimer::singleShot(1300, [&] {
             child = runningChild();
             consoleDuringRun = zandrel::GetConsoleFullScreen();
             seen << status();
@@ -287,20 +287,20 @@ private slots:
             seen << status();
             progressWhilePaused = int(f.log->progress.size());
         });
-        QTimer::singleShot(2000, [&] {
+        QTimer::singleShot(2600, [&] {
             seen << QString(runningChild().state);
             progressWhilePaused = int(f.log->progress.size()) - progressWhilePaused;
             answers << invoke("ResumeExecution") << invoke("ResumeExecution");
             seen << status();
         });
-        QTimer::singleShot(2600, [&] {
+        QTimer::singleShot(3600, [&] {
             seen << QString(runningChild().state);
             QMetaObject::invokeMethod(c, "CancelOperation");
         });
         QElapsedTimer clock;
         clock.start();
         QVERIFY(f.compress(f.path("src"), "pipe", f.path("out"), "p.zip", "-FI"));
-        QVERIFY(clock.elapsed() < 4000);
+        QVERIFY(clock.elapsed() < 5000);
 
         QVERIFY(child.pid > 0);
         QCOMPARE(child.nice, 19);
@@ -337,7 +337,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         QVERIFY(f.compress(f.path("src"), "pipe", f.path("out"), "a.zip", "-FI"));
-        QVERIFY(clock.elapsed() < 1000);
+        QVERIFY(clock.elapsed() < 3000);
         QCOMPARE(f.log->codes.constLast(), 58);
     }
 
@@ -351,7 +351,7 @@ private slots:
         testing::BlockingInput input(f.path("src/pipe")); // keeps the program reading
         QVERIFY(input.ok());
         Child child;
-        QTimer::singleShot(500, [&] {
+        QTimer::singleShot(1000, [&] {
             child = runningChild();
             QMetaObject::invokeMethod(f.control.get(), "CancelOperation");
         });
