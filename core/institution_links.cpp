@@ -1,14 +1,36 @@
 #include "institution_links.h"
 
+#include "firm_values.h"
+#include "frm_kurumSec.h"
+#include "institutions.h"
+
+#include "platform/ui/messages.h"
+
 namespace core {
 
-// The institution selection and the firm values are not part of the program
-// yet: nothing is selected and nothing is counted.
-void runInstitutionSelection(QWidget *, const QString &) {}
-QString institutionName(int) { return {}; }
-QString institutionLabelText() { return {}; }
-QString loadWorkplaceName() { return {}; }
-int countPersonnel() { return 0; }
-int personnelCount() { return 0; }
+void runInstitutionSelection(QWidget *owner, const QString &sorma)
+{
+    frm_kurumSec screen(owner);
+    screen.Sorma = sorma;
+    platform::ui::runModal(&screen);
+}
+
+QString institutionName(int kurumNo) { return KurumAdiOku(QString::number(kurumNo)); }
+
+QString institutionLabelText() { return institution().KurumLabelText; }
+
+QString loadWorkplaceName()
+{
+    AktifKurumBilgileriOku();
+    return firmValues().IsyeriAdi;
+}
+
+int countPersonnel()
+{
+    personelSayisi();
+    return firmValues().KayitliPersonelSayisi;
+}
+
+int personnelCount() { return firmValues().KayitliPersonelSayisi; }
 
 } // namespace core

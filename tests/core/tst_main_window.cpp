@@ -5,6 +5,7 @@
 #include "core/child_forms.h"
 #include "core/frm_Logo.h"
 #include "core/frm_anaform.h"
+#include "core/frm_kurumSec.h"
 #include "core/frm_kullaniciGirisi.h"
 #include "core/menu.h"
 #include "core/screens.h"
@@ -43,7 +44,13 @@ void registerTestScreens()
 }
 
 struct MainWindowFixture : VersionFixture {
-    explicit MainWindowFixture(testing::TestEnv &env) : VersionFixture(env) { registerTestScreens(); }
+    explicit MainWindowFixture(testing::TestEnv &env) : VersionFixture(env)
+    {
+        registerTestScreens();
+        // One institution whose folder exists, so choosing it says nothing.
+        core::IniOkuYaz("YAZ", core::KurumIniPath(), "KURUMLAR", "1", "Deneme Ltd");
+        core::DataKontrolEt("H", 1);
+    }
     ~MainWindowFixture()
     {
         if (QWidget *child = core::AcikForm())
@@ -73,6 +80,9 @@ struct MainWindowFixture : VersionFixture {
                 login->XPText1[0]->setText(name);
                 login->XPText1[1]->setText(password);
                 login->XPButton1->click();
+            } else if (auto *kurum = qobject_cast<core::frm_kurumSec *>(w)) {
+                kurum->ListeDoldur();
+                kurum->btn_Sec_Click();
             }
             return 0;
         };
@@ -104,7 +114,11 @@ private slots:
         f.loginAs("Ayşe");
         core::frm_anaform *main = f.start();
         QCOMPARE(f.modals.value(0), QStringLiteral("frm_kullaniciGirisi"));
+        QCOMPARE(f.modals.value(1), QStringLiteral("frm_kurumSec"));
         QVERIFY(core::user().GirisBasarili);
+        QCOMPARE(core::data().AktifKurumNo, qint16(1));
+        QCOMPARE(main->lblKurum->text(), QStringLiteral("Çalışılan Kurum : (1) Deneme Ltd"));
+        QCOMPARE(core::logoStrip()->lblKurum->text(), QStringLiteral("Çalışılan Kurum : (1) Deneme Ltd"));
         QCOMPARE(main->lblUser->text(), QStringLiteral("Ayşe"));
         QCOMPARE(main->VerticalMenu1->currentGroup(), 2);
         QVERIFY(env.responder.messages.isEmpty());
