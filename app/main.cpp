@@ -1,4 +1,6 @@
 #include "core/frm_splash.h"
+#include "core/screens.h"
+#include "core/version_check.h"
 #include "parameters/screens.h"
 #include "platform/fs/files.h"
 #include "platform/ui/program.h"
@@ -18,6 +20,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("personel"));
     app.setOrganizationName(QStringLiteral("personel"));
+    app.setApplicationVersion(core::VersionText());
     platform::fs::setProgramDirFromArguments(app.arguments());
 
     platform::ui::setEndProgramHandler([](int code) {
@@ -26,6 +29,7 @@ int main(int argc, char **argv)
         std::_Exit(code);
     });
 
+    core::registerScreens();
     parameters::registerScreens();
     core::startProgram();
     return app.exec();

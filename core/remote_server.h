@@ -1,0 +1,42 @@
+#pragma once
+// The maker's remote SQL server and web site, as configured in personel.ini.
+// A missing entry switches the feature off: no address, no request.
+#include "platform/net/remote_db.h"
+
+#include <QString>
+#include <QUrl>
+#include <memory>
+
+namespace core {
+
+// [UZAKSUNUCU]: SURUCU is the ODBC driver name, or "SQLITE" for a local
+// SQLite file (VERITABANI, relative to the program folder) that stands in
+// for the server; SUNUCU, PORT, VERITABANI, KULLANICI, SIFRE the login.
+inline constexpr char kRemoteSection[] = "UZAKSUNUCU";
+inline constexpr char kRemoteDriverKey[] = "SURUCU";
+inline constexpr char kRemoteServerKey[] = "SUNUCU";
+inline constexpr char kRemotePortKey[] = "PORT";
+inline constexpr char kRemoteDatabaseKey[] = "VERITABANI";
+inline constexpr char kRemoteUserKey[] = "KULLANICI";
+inline constexpr char kRemotePasswordKey[] = "SIFRE";
+inline constexpr char kRemoteSqliteDriver[] = "SQLITE";
+
+// [WEB]: SITE is the maker's home page; DESTEK the download address of the
+// remote-support program.
+inline constexpr char kWebSection[] = "WEB";
+inline constexpr char kWebSiteKey[] = "SITE";
+inline constexpr char kWebSupportKey[] = "DESTEK";
+
+// The schema of the maker's tables on the remote server.
+inline constexpr char kRemoteSchema[] = "korvan";
+
+// A new, not yet opened connection to the maker's server; none when no
+// server is configured.
+std::unique_ptr<platform::net::RemoteDatabase> RemoteServer();
+
+// The maker's home page, and an address on the maker's site ("/haber/..."):
+// empty when no site is configured.
+QUrl MakerSite();
+QUrl MakerAddress(const QString &path);
+
+} // namespace core

@@ -1,0 +1,111 @@
+#include "testenv.h"
+#include "testregistry.h"
+
+#include "platform/net/remote_db.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace platform::net;
+
+namespace {
+QString makeServerFile(const testing::TestEnv &env)
+{
+    const QString path = env.root() + "/server.db";
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "make_server");
+        db.setDatabaseName(path);
+        if (!db.open())
+            qFatal("server file");
+        QSqlQuery q(db);
+        q.exec("CREATE TABLE Versiyonlar (ProgramKodu TEXT, SonVersiyon TEXT)");
+        q.exec("INSERT INTO Versiyonlar VALUES ('01', '3.1.00'), ('02', '9.9.99')");
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("make_server");
+    return path;
+}
+} // namespace
+
+class TestRemoteDb : public QObject {
+    Q_OBJECT
+private slots:
+    void sqliteStandInAnswersSchemaQualifiedSql()
+    {
+        testing::TestEnv env;
+        SqliteRemoteDatabase server(makeServerFile(env), "korvan");
+        server.open();
+        QVERIFY(server.isOpen());
+        const auto rows = server.select("SELECT SonVersiyon FROM korvan.Versiyonlar WHERE ProgramKodu=?", {"01"});
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().value("SonVersiyon").toString(), QStringLiteral("3.1.00"));
+        // A value reaches the SQL only bound.
+        QVERIFY(server.select("SELECT * FROM korvan.Versiyonlar WHERE ProgramKodu=?", {"01' OR '1'='1"}).isEmpty());
+        server.close();
+        QVERIFY(!server.isOpen());
+    }
+
+    void missingFileIsAnUnreachableServer()
+    {
+        testing::TestEnv env;
+        SqliteRemoteDatabase server(env.root() + "/yok.db", "korvan");
+        try {
+            server.open();
+            QFAIL("opened a missing server");
+        } catch (const RemoteUnavailable &e) {
+            QCOMPARE(e.number(), ErrRemoteUnavailable);
+        }
+        QVERIFY(!server.isOpen());
+    }
+
+    void otherFailuresAreNotUnavailability()
+    {
+        testing::TestEnv env;
+        SqliteRemoteDatabase server(makeServerFile(env), "korvan");
+        server.open();
+        try {
+            server.select("SELECT x FROM korvan.Yok");
+            QFAIL("queried a missing table");
+        } catch (const RemoteUnavailable &) {
+            QFAIL("a bad query counted as an unreachable server");
+        } catch (const platform::Error &e) {
+            QCOMPARE(e.number(), ErrRemoteFailed);
+        }
+    }
+
+    void odbcConnectionStringBracesEveryValue()
+    {
+        OdbcSettings s;
+        s.driver = "FreeTDS";
+        s.server = "sql.example";
+        s.database = "db";
+        s.user = "u;x";
+        s.password = "p}w;PWD=x";
+        QCOMPARE(odbcConnectionString(s),
+                 QStringLiteral("DRIVER={FreeTDS};SERVER={sql.example,1433};DATABASE={db};UID={u;x};PWD={p}}w;PWD=x};"));
+    }
+
+    void odbcFailureNeverShowsThePassword()
+    {
+        if (!QSqlDatabase::isDriverAvailable("QODBC"))
+            QSKIP("the ODBC driver of Qt SQL is not installed");
+        OdbcSettings s;
+        s.driver = "No Such Driver";
+        s.server = "127.0.0.1";
+        s.database = "korvan";
+        s.user = "kullanici";
+        s.password = "GizliParola42";
+        OdbcRemoteDatabase server(s, 2);
+        try {
+            server.open();
+            QFAIL("opened a server through a missing driver");
+        } catch (const RemoteUnavailable &e) {
+            QVERIFY(!e.description().contains("GizliParola42"));
+        }
+        QVERIFY(!server.isOpen());
+    }
+};
+
+PERSONEL_TEST(TestRemoteDb);
+#include "tst_remote_db.moc"
