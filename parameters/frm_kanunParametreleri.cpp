@@ -1,6 +1,7 @@
 #include "frm_kanunParametreleri.h"
 
 #include "law_parameters.h"
+#include "remote_update.h"
 #include "screen_parts.h"
 
 #include "core/child_forms.h"
@@ -10,7 +11,9 @@
 #include "core/grid_utils.h"
 #include "core/ini_store.h"
 #include "core/keyboard.h"
+#include "core/remote_server.h"
 #include "core/rights.h"
+#include "core/version_check.h"
 #include "core/value_utils.h"
 #include "platform/fs/files.h"
 #include "platform/grid/grid.h"
@@ -223,6 +226,7 @@ frm_kanunParametreleri::frm_kanunParametreleri(QWidget *parent)
     // The box's value changes raise the click, as the program's own changes do.
     connect(chkTeblig, &QCheckBox::toggled, this, &frm_kanunParametreleri::chkTeblig_Click);
     connect(btnTeblig, &QPushButton::clicked, this, &frm_kanunParametreleri::btnTeblig_Click);
+    connect(XPButton6, &QPushButton::clicked, this, &frm_kanunParametreleri::XPButton6_Click);
 }
 
 void frm_kanunParametreleri::showEvent(QShowEvent *event)
@@ -279,6 +283,66 @@ void frm_kanunParametreleri::chkTeblig_Click()
     } else {
         core::IniOkuYaz(QStringLiteral("YAZ"), ini, QStringLiteral("teblig"), QStringLiteral("chkteblig"), QStringLiteral("0"));
     }
+}
+
+void frm_kanunParametreleri::XPButton6_Click()
+{
+    if (!core::CheckYazmaHakki())
+        return;
+    std::unique_ptr<platform::net::RemoteDatabase> server;
+    bool takenOver = false;
+    core::Trap(QStringLiteral("Parametre Güncelle"), [&] {
+        if (!core::InternetVar() || !(server = core::RemoteServer())) {
+            ui::MsgBox(QStringLiteral("Şu anda internete veya yerel ağ'a bağlı değilsiniz. Lütfen daha sonra tekrar deneyiniz."),
+                       ui::vbCritical | ui::vbOKOnly, QStringLiteral("DİKKAT !"));
+            return;
+        }
+        // The newest local set heads the date list; with no set at all any
+        // set of the server is newer.
+        const QString first = tarihMetniAt(1);
+        const bool noLocalSet = sprTarihler->MaxRows() <= 1 && first.trimmed().isEmpty();
+        const QDate local = tarihMetni(first);
+        if (!noLocalSet && !local.isValid())
+            throw platform::Error(platform::ErrTypeMismatch, QStringLiteral("Type mismatch"));
+
+        server->open();
+        const auto remote = UzakParametreSetiOku(*server);
+        server->close();
+        if (!remote || (!noLocalSet && remote->GecerlilikTarihi <= local))
+            return;
+        if (ui::MsgBox(tarihYazisi(remote->GecerlilikTarihi)
+                           + QStringLiteral(" tarihine ait parametrik değerler mevcut. Güncellemek ister misiniz ?"),
+                       ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton1, QStringLiteral("DİKKAT"))
+            != ui::vbYes)
+            return;
+
+        if (!noLocalSet) {
+            sprTarihler->setMaxRows(sprTarihler->MaxRows() + 1);
+            sprTarihler->InsertRows(1, 1);
+        }
+        sprTarihler->SetText(1, 1, tarihYazisi(remote->GecerlilikTarihi));
+        sprTarihler->SetActiveCell(1, 1);
+        EkraniTemizle();
+        for (int i = 0; i < 12; ++i)
+            sprDoubleS[i]->SetFloat(1, 1, remote->tutarlar[i]);
+        for (int i = 0; i < 5; ++i)
+            sprSingleS[i]->SetFloat(1, 1, remote->oranlar[i]);
+        txtCalismaSaati->setText(QString::number(remote->gunlukCalismaSaati));
+        if (remote->sskTabanSecimi == QLatin1String("S"))
+            optSSK->setChecked(true);
+        else
+            optAsgari->setChecked(true);
+        takenOver = true;
+        sprMatrahlar->setMaxRows(int(remote->matrahlar.size()));
+        for (int i = 0; i < remote->matrahlar.size(); ++i) {
+            sprMatrahlar->SetFloat(1, i + 1, remote->matrahlar[i].vergimatrahi);
+            sprMatrahlar->SetFloat(2, i + 1, remote->matrahlar[i].Orani);
+        }
+    });
+    if (server)
+        server->close();
+    if (takenOver)
+        AyrintiKaydet(1);
 }
 
 void frm_kanunParametreleri::btnTeblig_Click()

@@ -60,6 +60,7 @@ public slots:
     void XPButton3_Click();
     void XPButton4_Click();
     void XPButton5_Click();
+    void XPButton6_Click();
     void chkTeblig_Click();
     void btnTeblig_Click();
 
