@@ -472,6 +472,8 @@ void Grid::makeCellBox()
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setEditTriggers(QAbstractItemView::AllEditTriggers);
+    // A one-cell box shows its focus by its tint, not by a selection.
+    setSelectionMode(QAbstractItemView::NoSelection);
     setCurrentIndex(m_model->index(0, 0));
 }
 
