@@ -8,6 +8,7 @@
 #include "rights.h"
 #include "scrambler.h"
 #include "users.h"
+#include "widgets.h"
 #include "value_utils.h"
 #include "platform/grid/grid.h"
 #include "platform/ui/messages.h"
@@ -32,12 +33,6 @@ namespace {
 constexpr int kUserName = 1, kUserId = 2, kUserPass = 3;
 constexpr int kCaption = 1, kWrite = 2, kRead = 3, kCode = 4;
 
-QPushButton *button(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
 } // namespace
 
 const std::array<std::pair<const char *, const char *>, 15> &frm_formlar::rightsRows()
@@ -100,13 +95,13 @@ frm_formlar::frm_formlar(QWidget *parent) : QWidget(parent)
         sprHaklar->SetText(kRead, r + 1, QStringLiteral("0"));
     }
 
-    XPButton1 = button(QStringLiteral("XPButton1"), QStringLiteral("Yeni Kullanıcı"), frmANA);
-    BtnSil = button(QStringLiteral("BtnSil"), QStringLiteral("Kullanıcı Sil"), frmANA);
+    XPButton1 = makeButton(frmANA, QStringLiteral("XPButton1"), QStringLiteral("Yeni Kullanıcı"));
+    BtnSil = makeButton(frmANA, QStringLiteral("BtnSil"), QStringLiteral("Kullanıcı Sil"));
     for (int i = 0; i < 2; ++i)
-        cmdIsaret[i] = button(QStringLiteral("cmdIsaret_%1").arg(i), QStringLiteral("Tümü İşaretli"), frmANA);
-    btnKaydet = button(QStringLiteral("btnKaydet"), QStringLiteral("Kaydet"), frmANA);
-    BtnExit = button(QStringLiteral("BtnExit"), QStringLiteral("Çıkış"), frmANA);
-    Image2 = button(QStringLiteral("Image2"), QStringLiteral("?"), frmANA);
+        cmdIsaret[i] = makeButton(frmANA, QStringLiteral("cmdIsaret_%1").arg(i), QStringLiteral("Tümü İşaretli"));
+    btnKaydet = makeButton(frmANA, QStringLiteral("btnKaydet"), QStringLiteral("Kaydet"));
+    BtnExit = makeButton(frmANA, QStringLiteral("BtnExit"), QStringLiteral("Çıkış"));
+    Image2 = makeButton(frmANA, QStringLiteral("Image2"), QStringLiteral("?"));
 
     auto *grid = new QGridLayout(frmANA);
     grid->addWidget(Image2, 0, 2, Qt::AlignRight);
@@ -142,8 +137,8 @@ frm_formlar::frm_formlar(QWidget *parent) : QWidget(parent)
     XPText1[0]->setMaxLength(15);
     XPText1[1]->setMaxLength(6);
     XPText1[1]->setEchoMode(QLineEdit::Password);
-    XPButton3 = button(QStringLiteral("XPButton3"), QStringLiteral("Vazgeç"), frmSifre);
-    XPButton2 = button(QStringLiteral("XPButton2"), QStringLiteral("Kaydet"), frmSifre);
+    XPButton3 = makeButton(frmSifre, QStringLiteral("XPButton3"), QStringLiteral("Vazgeç"));
+    XPButton2 = makeButton(frmSifre, QStringLiteral("XPButton2"), QStringLiteral("Kaydet"));
     panel->addWidget(XPButton3, 3, 0);
     panel->addWidget(XPButton2, 3, 1);
     frmSifre->hide();

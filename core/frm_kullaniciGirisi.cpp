@@ -1,5 +1,7 @@
 #include "frm_kullaniciGirisi.h"
 
+#include "widgets.h"
+
 #include "database.h"
 #include "error_box.h"
 #include "login_state.h"
@@ -30,22 +32,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-QLineEdit *makeBox(QWidget *parent, const QString &name, int maxLength)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setMaxLength(maxLength);
-    return box;
-}
 
-QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    return b;
-}
 
 void setBackground(QWidget *w, unsigned int bgr)
 {

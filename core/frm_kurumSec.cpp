@@ -1,5 +1,7 @@
 #include "frm_kurumSec.h"
 
+#include "widgets.h"
+
 #include "database.h"
 #include "error_box.h"
 #include "grid_utils.h"
@@ -37,14 +39,6 @@ namespace fs = platform::fs;
 
 namespace {
 
-QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    return b;
-}
 
 QRadioButton *makeOption(QWidget *parent, const QString &name, const QString &caption, unsigned int bgr)
 {

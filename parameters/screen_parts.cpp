@@ -18,21 +18,7 @@ namespace parameters {
 
 using platform::grid::Grid;
 
-QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 
-QLineEdit *makeBox(QWidget *parent, const QString &name, int maxLength)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setMaxLength(maxLength);
-    return box;
-}
 
 Grid *makeNumberCell(QWidget *parent, const QString &name, double max)
 {

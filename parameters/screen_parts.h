@@ -1,5 +1,7 @@
 #pragma once
 // Small builders and readers the parameter screens share.
+#include "core/widgets.h"
+
 #include <QString>
 #include <initializer_list>
 
@@ -15,8 +17,8 @@ class Grid;
 
 namespace parameters {
 
-QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption);
-QLineEdit *makeBox(QWidget *parent, const QString &name, int maxLength);
+using core::makeBox;
+using core::makeButton;
 // A grid of one cell used as a number box: two decimals, from 0 to `max`;
 // tinted while it has the focus.
 platform::grid::Grid *makeNumberCell(QWidget *parent, const QString &name, double max);
