@@ -1,5 +1,6 @@
 #include "testenv.h"
 #include "testregistry.h"
+#include "url_recorder.h"
 
 #include "core/file_helpers.h"
 
@@ -9,16 +10,6 @@
 #include <QTest>
 #include <QUrl>
 #include <unistd.h>
-
-namespace {
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls << url; }
-};
-} // namespace
 
 class TestFileHelpers : public QObject {
     Q_OBJECT
@@ -119,20 +110,17 @@ private slots:
     void shellOpen()
     {
         testing::TestEnv env;
-        UrlCatcher catcher;
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+        testing::UrlRecorder catcher;
+
         const QString page = env.writeFile("app/Versiyonda.html", "<html/>");
 
         core::ShellOpen(env.appDir() + "/versiyonda.html");
         core::ShellOpen(env.appDir() + "/yok.html"); // opens nothing, says nothing
         core::ShellOpen(QStringLiteral("https://example.invalid/kitapcik.pdf"));
 
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-        QCOMPARE(catcher.urls.size(), 2);
-        QCOMPARE(catcher.urls.at(0), QUrl::fromLocalFile(page));
-        QCOMPARE(catcher.urls.at(1).host(), QStringLiteral("example.invalid"));
+        QCOMPARE(catcher.opened.size(), 2);
+        QCOMPARE(catcher.opened.at(0), QUrl::fromLocalFile(page));
+        QCOMPARE(catcher.opened.at(1).host(), QStringLiteral("example.invalid"));
         QVERIFY(env.responder.messages.isEmpty());
         QVERIFY(!env.ended());
     }

@@ -3,6 +3,7 @@
 // 127.0.0.1, the server a local SQLite file named in personel.ini.
 #include "../platform/net/local_http_server.h"
 #include "testenv.h"
+#include "url_recorder.h"
 
 #include "core/database.h"
 #include "core/ini_store.h"
@@ -20,24 +21,6 @@
 
 namespace testing {
 
-// Records the addresses the program asks the desktop to open.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    UrlRecorder()
-    {
-        for (const char *scheme : {"http", "https", "file"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
-    }
-    ~UrlRecorder() override
-    {
-        for (const char *scheme : {"http", "https", "file"})
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened.append(url); }
-};
 
 struct VersionFixture {
     explicit VersionFixture(TestEnv &env) : env(env)

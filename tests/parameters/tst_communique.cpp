@@ -1,5 +1,6 @@
 #include "fixture.h"
 #include "testregistry.h"
+#include "url_recorder.h"
 
 #include "core/ini_store.h"
 #include "core/value_utils.h"
@@ -15,14 +16,6 @@ using parameters::frm_kanunParametreleri;
 
 namespace {
 QString teblig(const QString &key) { return core::IniOkuYaz("OKU", core::KurumIniPath(), "teblig", key); }
-
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls << url; }
-};
 } // namespace
 
 class TestCommunique : public QObject {
@@ -91,16 +84,14 @@ private slots:
     {
         testing::TestEnv env;
         ParametersFixture f(env);
-        UrlCatcher catcher;
-        QDesktopServices::setUrlHandler("file", &catcher, "open");
+        testing::UrlRecorder catcher;
         frm_kanunParametreleri screen;
         screen.Form_Load();
         screen.btnTeblig->click(); // no page: nothing
         env.writeFile("app/teblig_29871.html", "<html/>");
         screen.btnTeblig->click();
-        QDesktopServices::unsetUrlHandler("file");
-        QCOMPARE(catcher.urls.size(), 1);
-        QVERIFY(catcher.urls.first().toLocalFile().endsWith("/teblig_29871.html"));
+        QCOMPARE(catcher.opened.size(), 1);
+        QVERIFY(catcher.opened.first().toLocalFile().endsWith("/teblig_29871.html"));
         QVERIFY(env.responder.messages.isEmpty());
     }
 };
