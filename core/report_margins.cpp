@@ -1,11 +1,12 @@
 #include "report_margins.h"
 
+#include "value_utils.h"
+
 #include "ini_store.h"
 #include "report_viewer.h"
 #include "platform/fs/files.h"
 #include "platform/report/report.h"
 
-#include <QRegularExpression>
 #include <cmath>
 
 namespace core {
@@ -26,13 +27,7 @@ QString MarginsFilePath()
 
 int MarginValue(const QString &text)
 {
-    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)$"));
-    const QString t = text.trimmed();
-    if (!number.match(t).hasMatch())
-        return 0;
-    QString plain = t;
-    plain.replace(QLatin1Char(','), QLatin1Char('.'));
-    const double value = plain.toDouble();
+    const double value = NumOrZeroValue(text);
     if (!std::isfinite(value) || std::fabs(value) > 2147483647.0)
         return 0;
     return int(std::nearbyint(value)); // the default rounding: halves to even

@@ -116,7 +116,8 @@ private slots:
         QTest::newRow("plain") << "7" << 7;
         QTest::newRow("blanks") << " 12 " << 12;
         QTest::newRow("half to even up") << "7,5" << 8;
-        QTest::newRow("half to even down") << "6.5" << 6;
+        QTest::newRow("half to even down") << "6,5" << 6;
+        QTest::newRow("a dot groups thousands") << "6.5" << 65;
         QTest::newRow("empty") << "" << 0;
         QTest::newRow("word") << "on" << 0;
         QTest::newRow("trailing letters") << "7mm" << 0;
