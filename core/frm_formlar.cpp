@@ -14,7 +14,6 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/units.h"
 
-#include <QCollator>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -22,7 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace core {
 
@@ -189,7 +187,8 @@ void frm_formlar::UserOku(const QString &name)
         db = OpenDataDb(dbSabit);
         if (!db.isOpen())
             return;
-        rs = db.openSnapshot(QStringLiteral("SELECT ID, KullaniciAdi, Pass FROM kullanicilar"));
+        rs = db.openSnapshot(QStringLiteral("SELECT ID, KullaniciAdi, Pass FROM kullanicilar "
+                                            "ORDER BY KullaniciAdi COLLATE TURKCE"));
         struct Row {
             QString name;
             qint32 id;
@@ -201,11 +200,6 @@ void frm_formlar::UserOku(const QString &name)
                          qint32(NumOrZeroValue(rs.value(QStringLiteral("ID")))), rs.text(QStringLiteral("Pass"))});
         CloseRecordset(rs);
         CloseDatabase(db);
-        // Names in Turkish alphabetical order.
-        QCollator collator{QLocale(QLocale::Turkish, QLocale::Turkey)};
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-        std::stable_sort(rows.begin(), rows.end(),
-                         [&](const Row &a, const Row &b) { return collator.compare(a.name, b.name) < 0; });
 
         sprUser->setMaxRows(int(rows.size()));
         int chosen = 0;

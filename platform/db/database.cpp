@@ -1,5 +1,7 @@
 #include "database.h"
 
+#include "collation.h"
+
 #include <QAtomicInteger>
 #include <QDateTime>
 #include <QFile>
@@ -366,6 +368,7 @@ Database::Database(const QString &path, int busyTimeoutMs)
             QSqlDatabase::removeDatabase(name);
             throw Error(ErrPathFileAccess, QStringLiteral("Could not open '") + path + QStringLiteral("': ") + e.text());
         }
+        registerTurkishCollation(db);
     }
     m_connection = name;
     m_path = path;
