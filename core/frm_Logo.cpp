@@ -18,7 +18,6 @@
 namespace core {
 
 using platform::ui::twips;
-using platform::ui::vbColor;
 
 frm_Logo::frm_Logo(QWidget *parent) : QWidget(parent)
 {
@@ -26,10 +25,7 @@ frm_Logo::frm_Logo(QWidget *parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Mouse ile çift tıklayın"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setFixedSize(twips(14520), twips(1905));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, vbColor(0x00808080));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    platform::ui::setBackColor(this, 0x00808080);
 
     XPButton4 = new QPushButton(QStringLiteral("_"), this);
     XPButton4->setObjectName(QStringLiteral("XPButton4"));

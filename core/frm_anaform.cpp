@@ -39,7 +39,6 @@ namespace core {
 namespace ui = platform::ui;
 namespace fs = platform::fs;
 using platform::ui::twips;
-using platform::ui::vbColor;
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
 {
@@ -77,10 +76,7 @@ frm_anaform::frm_anaform(QWidget *parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Mouse ile çift tıklayın"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setFixedSize(twips(14520), twips(9090));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, vbColor(0x00CFB48D));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    platform::ui::setBackColor(this, 0x00CFB48D);
 
     XPButton1 = new QPushButton(QStringLiteral("KURUM SEÇ"), this);
     XPButton1->setObjectName(QStringLiteral("XPButton1"));

@@ -21,17 +21,13 @@
 namespace core {
 
 using platform::ui::twips;
-using platform::ui::vbColor;
 
 frm_firstRun::frm_firstRun(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frm_firstRun"));
     setWindowFlags(Qt::FramelessWindowHint | Qt::Tool);
     setFixedSize(twips(4710), twips(2655));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, vbColor(0x00C0FFFF));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    platform::ui::setBackColor(this, 0x00C0FFFF);
 
     Frame1 = new QFrame(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));

@@ -13,18 +13,16 @@
 namespace core {
 
 using platform::ui::twips;
-using platform::ui::vbColor;
 
 frm_newVersion::frm_newVersion(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frm_newVersion"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(twips(6885), twips(1995));
+    platform::ui::setBackColor(this, 0x00404040);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, vbColor(0x00404040));
     pal.setColor(QPalette::WindowText, Qt::white);
     setPalette(pal);
-    setAutoFillBackground(true);
 
     auto *layout = new QVBoxLayout(this);
     Image1 = new QLabel(QStringLiteral("YENİ VERSİYON"), this);
