@@ -1,7 +1,7 @@
-#include "core/frm_splash.h"
-#include "core/screens.h"
-#include "core/version_check.h"
-#include "parameters/screens.h"
+#include "core/screens/frm_splash.h"
+#include "core/screens/screens.h"
+#include "core/model/version_check.h"
+#include "parameters/screens/screens.h"
 #include "platform/fs/files.h"
 #include "platform/ui/program.h"
 

@@ -1,7 +1,7 @@
 // Gross to net and net to gross per call, the quick search beside the walk
 // over every candidate. Run: build/bench/bench_payroll
 #include "fixtures.h"
-#include "payroll/engine.h"
+#include "payroll/engine/engine.h"
 
 #include <QCoreApplication>
 #include <QTest>

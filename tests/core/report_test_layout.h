@@ -1,8 +1,8 @@
 #pragma once
 // A layout that hands its events to the shared report behaviour, as every
 // report layout of the program does.
-#include "core/report_margins.h"
-#include "core/report_viewer.h"
+#include "core/ui/report_margins.h"
+#include "core/ui/report_viewer.h"
 #include "platform/report/report.h"
 
 #include <functional>

@@ -1,15 +1,23 @@
 #include "testregistry.h"
 
+#ifdef PERSONEL_TEST_NO_DISPLAY
+#include <QCoreApplication>
+#else
 #include <QApplication>
+#endif
 #include <QTest>
 #include <memory>
 
 int main(int argc, char **argv)
 {
+#ifdef PERSONEL_TEST_NO_DISPLAY
+    QCoreApplication app(argc, argv);
+#else
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+#endif
     app.setApplicationName("personel");
 
     // Arguments after the program name pick test classes by name; the rest

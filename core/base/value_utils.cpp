@@ -1,0 +1,76 @@
+#include "core/base/value_utils.h"
+
+#include "core/base/numbers.h"
+
+namespace core {
+
+namespace {
+QString trimBlanks(const QString &s)
+{
+    int b = 0, e = s.size();
+    while (b < e && s[b] == u' ')
+        ++b;
+    while (e > b && s[e - 1] == u' ')
+        --e;
+    return s.mid(b, e - b);
+}
+} // namespace
+
+QVariant Nz(const QVariant &value, std::optional<bool> keepBlanks, std::optional<bool> blankAsSpace)
+{
+    QVariant result = QString();
+    try {
+        if (value.isValid() && !value.isNull())
+            result = keepBlanks ? value : QVariant(trimBlanks(CStr(value)));
+    } catch (...) {
+    }
+    if (blankAsSpace && result.typeId() == QMetaType::QString && result.toString().isEmpty())
+        result = QStringLiteral(" ");
+    return result;
+}
+
+QString NzText(const QVariant &value) { return Nz(value).toString(); }
+
+QVariant NumOrZero(const QVariant &value)
+{
+    const QString text = NzText(value);
+    if (isRegionalNumber(text))
+        return text;
+    return 0;
+}
+
+double NumOrZeroValue(const QVariant &value) { return readRegionalOrZero(NzText(value)); }
+
+QVariant NumOrBlank(const QVariant &value)
+{
+    const QVariant n = NumOrZero(value);
+    if (CDbl(n) == 0)
+        return QString();
+    return n;
+}
+
+AdSoyad &adSoyad()
+{
+    static AdSoyad names;
+    return names;
+}
+
+void SplitAdSoyad(const QString &fullName)
+{
+    AdSoyad &names = adSoyad();
+    names = AdSoyad{};
+    if (fullName.isEmpty())
+        return;
+    const QStringList parts = fullName.split(u' ');
+    names.Ad = parts.first();
+    if (parts.size() >= 2) {
+        QString soyad;
+        for (int i = 1; i < parts.size(); ++i)
+            soyad += trimBlanks(parts[i]) + u' ';
+        names.Soyad = soyad;
+    }
+    names.Ad = trimBlanks(names.Ad);
+    names.Soyad = trimBlanks(names.Soyad);
+}
+
+} // namespace core

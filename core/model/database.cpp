@@ -1,0 +1,190 @@
+#include "core/model/database.h"
+
+#include "core/model/ini_store.h"
+#include "core/model/startup_values.h"
+
+#include "platform/error.h"
+#include "platform/fs/files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace core {
+
+namespace fs = platform::fs;
+using platform::Error;
+
+namespace {
+
+const QString kMdqMessage = QStringLiteral("Program kurulum MDQ dosyaları bulunamadı. Lütfen Korvan bilgisayarı arayınız.");
+
+// Copies a template byte for byte to a database path that does not exist.
+void copyTemplate(const QString &templatePath, const QString &target)
+{
+    const QString source = fs::findExisting(templatePath);
+    if (source.isEmpty())
+        throw Error(platform::ErrFileNotFound, QStringLiteral("File not found: ") + templatePath);
+    if (!QFile::copy(source, target))
+        throw Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error: ") + target);
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
+}
+
+} // namespace
+
+int kurumOrActive(int kurumNo) { return kurumNo > 0 ? kurumNo : data().AktifKurumNo; }
+
+DataValues &data()
+{
+    static DataValues values;
+    return values;
+}
+
+void resetDataValues() { data() = DataValues{}; }
+
+QString appDirPath() { return startup().AppDir.isEmpty() ? fs::programDir() : startup().AppDir; }
+
+QString mdqFolder() { return fs::resolve(fs::join(appDirPath(), QStringLiteral("MDQ"))); }
+
+QString dataFolder() { return fs::resolve(fs::join(appDirPath(), QStringLiteral("data"))); }
+
+QString kurumFolder(int kurumNo) { return fs::resolve(fs::join(dataFolder(), QString::number(kurumNo))); }
+
+QString personelDbPath(int kurumNo)
+{
+    return fs::resolve(fs::join(kurumFolder(kurumNo), QStringLiteral("Personel.mdb")));
+}
+
+QString templateName(int kind)
+{
+    switch (kind) {
+    case dbPersonel:
+        return QStringLiteral("personel.mdq");
+    case dbSabit:
+        return QStringLiteral("sabit.mdq");
+    case dbUser:
+        return QStringLiteral("user.mdq");
+    case dbIl:
+        return QStringLiteral("IL.mdq");
+    default:
+        return QString();
+    }
+}
+
+QString dbPath(int kind, int kurumNo)
+{
+    switch (kind) {
+    case dbPersonel:
+        return personelDbPath(kurumOrActive(kurumNo));
+    case dbSabit:
+        return fs::resolve(fs::join(appDirPath(), QStringLiteral("sabit.mdb")));
+    case dbUser:
+        return fs::resolve(fs::join(appDirPath(), QStringLiteral("user.mdb")));
+    case dbIl:
+        return fs::resolve(fs::join(appDirPath(), QStringLiteral("IL.mdb")));
+    default:
+        return QString();
+    }
+}
+
+KurumDataState kurumDataState(int kurumNo)
+{
+    const int n = kurumOrActive(kurumNo);
+    if (!fs::isDir(kurumFolder(n)))
+        return KurumDataState::NoFolder;
+    if (!fs::isFile(fs::join(kurumFolder(n), QStringLiteral("personel.mdb"))))
+        return KurumDataState::NoFile;
+    return KurumDataState::Present;
+}
+
+void createKurumData(int kurumNo)
+{
+    const int n = kurumOrActive(kurumNo);
+    if (n == 0)
+        return;
+    QDir().mkpath(dataFolder());
+    const QString folder = kurumFolder(n);
+    QDir().mkpath(folder);
+    const QString target = fs::join(folder, QStringLiteral("personel.mdb"));
+    if (fs::isFile(target))
+        return;
+    if (!fs::isDir(mdqFolder()))
+        throw Error(ErrMdqMissing, kMdqMessage);
+    copyTemplate(fs::join(mdqFolder(), templateName(dbPersonel)), target);
+}
+
+Database openDatabase(int kind, int kurumNo)
+{
+    if (kind < dbPersonel || kind > dbIl)
+        return Database();
+    const int n = kurumOrActive(kurumNo);
+    const QString path = dbPath(kind, n);
+    if (kind == dbPersonel) {
+        if (!fs::isFile(path))
+            throw Error(ErrDataNotCreated, QStringLiteral("Data yaratmada sorunla karşılaşıldı."));
+    } else if (!fs::isFile(path)) {
+        if (!fs::isDir(mdqFolder()))
+            throw Error(ErrMdqMissing, kMdqMessage);
+        copyTemplate(fs::join(mdqFolder(), templateName(kind)), path);
+    }
+    return Database(path);
+}
+
+void CloseRecordset(Recordset &rs) noexcept { rs.close(); }
+
+void CloseDatabase(Database &db) noexcept { db.close(); }
+
+void compactDatabase(const QString &path)
+{
+    const QString file = fs::resolve(path);
+    const QString backup = fs::resolve(file + QLatin1Char('x'));
+    try {
+        if (!fs::isFile(file)) {
+            if (QFileInfo::exists(backup) && !QFile::remove(backup))
+                throw Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error"));
+            return;
+        }
+        platform::db::compact(file, backup);
+    } catch (const Error &e) {
+        if (e.number() != platform::ErrPathFileAccess)
+            throw;
+        throw Error(ErrDatabaseInUse, e.description());
+    }
+}
+
+void addColumnIfMissing(Database &db, const QString &table, const QString &column, int size, int kind,
+                        bool required, bool allowZeroLength)
+{
+    try {
+        db.column(table, column);
+        return; // both exist
+    } catch (const Error &e) {
+        if (e.number() != platform::ErrItemNotFound)
+            return;
+    }
+    db.addColumn(table, column, platform::db::ColumnKind(kind), kind == 1 ? size : 0, required, allowZeroLength);
+}
+
+bool KurumIniExists()
+{
+    return fs::isFile(KurumIniPath());
+}
+
+QString ReadTovraYol()
+{
+    if (!fs::isFile(KurumIniPath()))
+        return QString();
+    return IniOkuYaz(QStringLiteral("OKU"), KurumIniPath(), QStringLiteral("TOVRA"), QStringLiteral("YOL"));
+}
+
+QString ReadMerlaYol()
+{
+    data().MerlaKurum.clear();
+    if (!fs::isFile(KurumIniPath()))
+        return QString();
+    const QString yol = IniOkuYaz(QStringLiteral("OKU"), KurumIniPath(), QStringLiteral("MERLA"), QStringLiteral("YOL"));
+    data().MerlaKurum = IniOkuYaz(QStringLiteral("OKU"), KurumIniPath(), QStringLiteral("MERLA"), QStringLiteral("KURUM"));
+    return yol;
+}
+
+} // namespace core

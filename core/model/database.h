@@ -1,0 +1,74 @@
+#pragma once
+// Where each database file lives, how a missing one is made from its
+// template, and the routines that open, close, repair and compact them.
+// A procedure opens its database, works, and closes it before it returns.
+#include "platform/db/database.h"
+
+#include <QString>
+
+namespace core {
+
+using platform::db::Database;
+using platform::db::Recordset;
+
+// Database kinds of the opener.
+enum DbKind : int { dbPersonel = 1, dbSabit = 2, dbUser = 3, dbIl = 4 };
+
+// Shared values of the data layer.
+struct DataValues {
+    qint16 AktifKurumNo = 0; // the active institution, 0 while none is chosen
+    QString MerlaKurum;      // the sibling tradesmen program's firm code, as last read
+};
+DataValues &data();
+void resetDataValues();
+
+// File names, each in one place. The institution folder and file are
+// given in the spelling found on disk when they exist.
+QString appDirPath();                 // AppDir, else the program folder
+QString mdqFolder();                  // AppDir/MDQ
+QString dataFolder();                 // AppDir/data
+QString kurumFolder(int kurumNo);     // AppDir/data/<n>
+QString personelDbPath(int kurumNo);  // AppDir/data/<n>/Personel.mdb
+QString dbPath(int kind, int kurumNo = 0);
+QString templateName(int kind);       // personel.mdq, sabit.mdq, user.mdq, IL.mdq
+
+// Error numbers of the data layer that the screens answer with their own
+// messages.
+inline constexpr int ErrMdqMissing = 30001;      // the MDQ template folder is missing
+inline constexpr int ErrDataNotCreated = 30002;  // an institution's database could not be made
+inline constexpr int ErrDatabaseInUse = 30003;   // compaction found the file in use
+
+// The institution number a routine works on: the given one, else the active one.
+int kurumOrActive(int kurumNo);
+
+// What an institution's data folder lacks.
+enum class KurumDataState { Present, NoFolder, NoFile };
+KurumDataState kurumDataState(int kurumNo);
+// Makes the missing folder and database of the institution from the
+// template. Throws ErrMdqMissing without the template folder.
+void createKurumData(int kurumNo);
+
+// Opens the database of that kind (kind 1: the given institution, or the
+// active one for 0 or less). A missing shared file is made from its
+// template; a missing institution database throws ErrDataNotCreated (the
+// caller makes it first). An unknown kind gives a closed Database.
+Database openDatabase(int kind, int kurumNo = 0);
+// Never fail; an empty or closed reference is fine.
+void CloseRecordset(Recordset &rs) noexcept;
+void CloseDatabase(Database &db) noexcept;
+
+// Compacts the file in place and keeps its previous state under the name
+// with "x" appended. A file in use throws ErrDatabaseInUse, nothing changed.
+void compactDatabase(const QString &path);
+
+// Adds the column to the table of the institution's database when the table
+// has no column of that name. kind: 1 text, 2 integer, 4 double.
+void addColumnIfMissing(Database &db, const QString &table, const QString &column, int size, int kind,
+                        bool required, bool allowZeroLength);
+
+// Kurum.ini readers of the sibling-program settings.
+bool KurumIniExists();
+QString ReadTovraYol();
+QString ReadMerlaYol(); // also sets data().MerlaKurum
+
+} // namespace core

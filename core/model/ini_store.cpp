@@ -1,0 +1,41 @@
+#include "core/model/ini_store.h"
+
+#include "core/model/startup_values.h"
+#include "platform/fs/files.h"
+#include "platform/ini/ini_file.h"
+
+namespace core {
+
+namespace {
+constexpr int kReadLimit = 254;
+}
+
+QString KurumIniPath()
+{
+    const QString dir = startup().AppDir.isEmpty() ? platform::fs::programDir() : startup().AppDir;
+    return platform::fs::join(dir, QStringLiteral("Kurum.ini"));
+}
+
+QString IniOkuYaz(const QString &action, const QString &file, const QString &section, const QString &key,
+                  const QString &value)
+{
+    if (action.isEmpty())
+        return QStringLiteral("Tip Hatası");
+    if (section.isEmpty())
+        return QStringLiteral("Secname Hatası");
+    if (key.isEmpty())
+        return QStringLiteral("Keyname Hatası");
+
+    QString result;
+    const QString verb = action.toUpper();
+    if (verb == QLatin1String("YAZ")) {
+        platform::ini::writeValue(file, section, key, value.trimmed());
+    } else if (verb == QLatin1String("OKU")) {
+        const QString read = platform::ini::readValue(file, section, key).value_or(QString()).left(kReadLimit);
+        if (!read.startsWith(QLatin1String("Failed")))
+            result = read;
+    }
+    return result;
+}
+
+} // namespace core

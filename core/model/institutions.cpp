@@ -1,0 +1,133 @@
+#include "core/model/institutions.h"
+
+#include "core/model/database.h"
+#include "core/model/ini_store.h"
+#include "core/base/numbers.h"
+
+#include "platform/error.h"
+#include "platform/fs/files.h"
+#include "platform/ini/ini_file.h"
+
+#include <QLockFile>
+#include <algorithm>
+#include <limits>
+
+namespace core {
+
+namespace fs = platform::fs;
+
+namespace {
+const QString kSection = QStringLiteral("KURUMLAR");
+constexpr int kLockWaitMs = 10000;
+constexpr int kLastNo = std::numeric_limits<qint16>::max(); // numbers are 16-bit
+} // namespace
+
+InstitutionValues &institution()
+{
+    static InstitutionValues values;
+    return values;
+}
+
+void resetInstitutionValues() { institution() = InstitutionValues{}; }
+
+int KurumNoOf(const QString &keyText)
+{
+    const QString t = keyText.trimmed();
+    if (t.isEmpty() || t.size() > 5)
+        return 0;
+    for (const QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return 0;
+    const int n = t.toInt();
+    return n <= kLastNo ? n : 0;
+}
+
+QVector<Kurum> KurumListesi()
+{
+    QVector<Kurum> list;
+    const QString file = KurumIniPath();
+    for (const QString &key : platform::ini::keys(file, kSection)) {
+        const int n = KurumNoOf(key);
+        if (n == 0 || std::any_of(list.cbegin(), list.cend(), [n](const Kurum &k) { return k.No == n; }))
+            continue;
+        const QString name = platform::ini::readValue(file, kSection, key).value_or(QString()).trimmed();
+        if (!name.isEmpty())
+            list.append({n, name});
+    }
+    std::sort(list.begin(), list.end(), [](const Kurum &a, const Kurum &b) { return a.No < b.No; });
+    return list;
+}
+
+QStringList KurumSectionLines()
+{
+    QStringList section;
+    bool inside = false;
+    const QString header = QLatin1Char('[') + kSection + QLatin1Char(']');
+    for (const QString &line : platform::ini::readLines(KurumIniPath())) {
+        const QString t = line.trimmed();
+        if (t.isEmpty())
+            continue;
+        if (!inside) {
+            inside = t.compare(header, Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        if (line.contains(QLatin1Char('[')))
+            break;
+        section << line;
+    }
+    return section;
+}
+
+int SonrakiKurumNo()
+{
+    double highest = 0;
+    for (const QString &line : KurumSectionLines()) {
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq >= 0)
+            highest = std::max(highest, Val(line.left(eq)));
+    }
+    return int(std::min(highest, double(kLastNo))) + 1;
+}
+
+int YeniKurumNo()
+{
+    int n = SonrakiKurumNo();
+    // Keys past a line that ends the scan are taken too.
+    for (const QString &key : platform::ini::keys(KurumIniPath(), kSection))
+        n = std::max(n, int(std::min(Val(key), double(kLastNo))) + 1);
+    while (n <= kLastNo && fs::exists(fs::join(dataFolder(), QString::number(n))))
+        ++n;
+    return n;
+}
+
+bool IsValidKurumAdi(const QString &name)
+{
+    if (name.trimmed().isEmpty())
+        return false;
+    for (const QChar c : name)
+        if (c == QLatin1Char('[') || c == QLatin1Char(']') || c == QLatin1Char('=') || c.category() == QChar::Other_Control)
+            return false;
+    return true;
+}
+
+int KurumEkle(const QString &name)
+{
+    QLockFile lock(KurumIniPath() + QStringLiteral(".lock"));
+    if (!lock.tryLock(kLockWaitMs))
+        throw platform::Error(platform::ErrPermissionDenied, QStringLiteral("Permission denied: ") + KurumIniPath());
+    const int n = YeniKurumNo();
+    if (n > kLastNo)
+        throw platform::Error(platform::ErrOverflow, QStringLiteral("Overflow"));
+    if (!platform::ini::writeValue(KurumIniPath(), kSection, QString::number(n), name.trimmed()))
+        throw platform::Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error: ") + KurumIniPath());
+    return n;
+}
+
+QString KurumAdiOku(const QString &kurumNo)
+{
+    if (!KurumIniExists())
+        return QString();
+    return IniOkuYaz(QStringLiteral("OKU"), KurumIniPath(), kSection, kurumNo).trimmed();
+}
+
+} // namespace core

@@ -1,0 +1,51 @@
+#include "core/model/settings.h"
+
+#include "core/model/database.h"
+
+#include "platform/fs/files.h"
+#include "platform/ini/ini_file.h"
+
+#include <QFile>
+
+namespace core {
+
+namespace {
+
+struct DefaultEntry {
+    const char *section;
+    const char *key;
+    const char *value;
+};
+
+// The first content of a new personel.ini.
+const DefaultEntry kDefaults[] = {
+    {kSupportSection, kSupportUserKey, "KORVAN"},
+    {kSupportSection, kSupportPasswordKey, "qop"},
+};
+
+void makeDefaultFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return;
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    file.close();
+    for (const DefaultEntry &e : kDefaults)
+        platform::ini::writeValue(path, QString::fromUtf8(e.section), QString::fromUtf8(e.key), QString::fromUtf8(e.value));
+}
+
+} // namespace
+
+QString PersonelIniPath() { return platform::fs::resolve(platform::fs::join(appDirPath(), QStringLiteral("personel.ini"))); }
+
+QString Setting(const QString &section, const QString &key)
+{
+    const QString path = PersonelIniPath();
+    if (!platform::fs::isFile(path))
+        makeDefaultFile(path);
+    if (QFile::exists(path))
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return platform::ini::readValue(path, section, key).value_or(QString());
+}
+
+} // namespace core

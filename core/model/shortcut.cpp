@@ -1,0 +1,63 @@
+#include "core/model/shortcut.h"
+
+#include "platform/error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace core {
+
+QString SpecialFolderPath(const QString &name)
+{
+    const QString n = name.toLower();
+    QStandardPaths::StandardLocation loc;
+    if (n == QLatin1String("desktop") || n == QLatin1String("alluserdesktop") || n == QLatin1String("allusersdesktop"))
+        loc = QStandardPaths::DesktopLocation;
+    else if (n == QLatin1String("mydocuments") || n == QLatin1String("personal"))
+        loc = QStandardPaths::DocumentsLocation;
+    else if (n == QLatin1String("appdata"))
+        loc = QStandardPaths::GenericDataLocation;
+    else if (n == QLatin1String("templates"))
+        loc = QStandardPaths::TemplatesLocation;
+    else if (n == QLatin1String("fonts"))
+        loc = QStandardPaths::FontsLocation;
+    else if (n == QLatin1String("programs") || n == QLatin1String("startmenu"))
+        loc = QStandardPaths::ApplicationsLocation;
+    else
+        return QString();
+    return QStandardPaths::writableLocation(loc);
+}
+
+QString DesktopPath() { return SpecialFolderPath(QStringLiteral("Desktop")); }
+
+static QString quoteExec(const QString &path)
+{
+    QString p = path;
+    p.replace('\\', QLatin1String("\\\\")).replace('"', QLatin1String("\\\"")).replace('`', QLatin1String("\\`"))
+        .replace('$', QLatin1String("\\$"));
+    return '"' + p + '"';
+}
+
+void MakeDesktopShortcut(const QString &linkPath, const QString &targetPath, const QString &, const QString &description)
+{
+    QDir().mkpath(QFileInfo(linkPath).absolutePath());
+    QFile f(linkPath);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw platform::Error(platform::ErrPathFileAccess, f.errorString());
+    const QString entry = QStringLiteral("[Desktop Entry]\n"
+                                         "Type=Application\n"
+                                         "Name=%1\n"
+                                         "Comment=%2\n"
+                                         "Exec=%3\n"
+                                         "Path=%4\n"
+                                         "Terminal=false\n")
+                              .arg(QFileInfo(linkPath).completeBaseName(), description, quoteExec(targetPath),
+                                   QFileInfo(targetPath).absolutePath());
+    f.write(entry.toUtf8());
+    f.close();
+    f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+}
+
+} // namespace core

@@ -1,0 +1,319 @@
+#include "core/screens/frm_kurumSec.h"
+
+#include "core/ui/screen_parts.h"
+
+#include "core/model/database.h"
+#include "core/ui/error_box.h"
+#include "core/ui/grid_utils.h"
+#include "core/model/ini_store.h"
+#include "core/model/institutions.h"
+#include "core/ui/keyboard.h"
+#include "core/model/login_state.h"
+#include "core/base/numbers.h"
+#include "core/model/startup_values.h"
+#include "core/base/text_utils.h"
+
+#include "platform/error.h"
+#include "platform/fs/files.h"
+#include "platform/grid/grid.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/units.h"
+#include "core/ui/data_access.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace core {
+
+namespace ui = platform::ui;
+namespace fs = platform::fs;
+
+namespace {
+
+
+QRadioButton *makeOption(QWidget *parent, const QString &name, const QString &caption, unsigned int bgr)
+{
+    auto *o = new QRadioButton(caption, parent);
+    o->setObjectName(name);
+    QFont f = o->font();
+    f.setBold(true);
+    o->setFont(f);
+    QPalette p = o->palette();
+    p.setColor(QPalette::WindowText, ui::vbColor(bgr));
+    o->setPalette(p);
+    return o;
+}
+
+void setColors(QWidget *w, QPalette::ColorRole back, unsigned int backBgr, unsigned int foreBgr)
+{
+    QPalette p = w->palette();
+    p.setColor(back, ui::vbColor(backBgr));
+    p.setColor(back == QPalette::Base ? QPalette::Text : QPalette::WindowText, ui::vbColor(foreBgr));
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+const QString kIniKurum = QStringLiteral("Kurum");
+const QString kAktif = QStringLiteral("AKTİF");
+
+} // namespace
+
+frm_kurumSec::frm_kurumSec(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("frm_kurumSec"));
+    setWindowTitle(QStringLiteral("Kurum Seçimi"));
+    setModal(true);
+
+    auto *stack = new QStackedLayout(this);
+
+    frm1 = new QFrame(this);
+    frm1->setObjectName(QStringLiteral("frm1"));
+    auto *list = new QVBoxLayout(frm1);
+    XPOption1[0] = makeOption(frm1, QStringLiteral("XPOption1_0"), QStringLiteral("Kurum Seç"), 0x000080);
+    XPOption1[1] = makeOption(frm1, QStringLiteral("XPOption1_1"), QStringLiteral("Yeni Kurum Aç"), 0x800000);
+    XPOption1[0]->setChecked(true);
+    spRX = new platform::grid::Grid(0, 2, frm1);
+    spRX->setObjectName(QStringLiteral("spRX"));
+    spRX->setColLocked(1, true);
+    spRX->setColLocked(2, true);
+    spRX->setColWidth(1, ui::twips(900));
+    spRX->horizontalHeader()->setStretchLastSection(true);
+    spRX->setSelectionBehavior(QAbstractItemView::SelectRows);
+    spRX->setSelectionMode(QAbstractItemView::SingleSelection);
+    XPText2 = new QLineEdit(frm1);
+    XPText2->setObjectName(QStringLiteral("XPText2"));
+    btn_Sec = makeButton(frm1, QStringLiteral("btn_Sec"), QStringLiteral("Kurum Seç"));
+    auto *searchRow = new QHBoxLayout;
+    searchRow->addWidget(XPText2, 1);
+    searchRow->addWidget(btn_Sec);
+    list->addWidget(XPOption1[0]);
+    list->addWidget(spRX, 1);
+    list->addLayout(searchRow);
+    list->addWidget(XPOption1[1]);
+
+    frm2 = new QFrame(this);
+    frm2->setObjectName(QStringLiteral("frm2"));
+    auto *create = new QGridLayout(frm2);
+    Label2 = new QLabel(QStringLiteral("YENİ KURUM OLUŞTURMA"), frm2);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setAlignment(Qt::AlignCenter);
+    setColors(Label2, QPalette::Window, 0x800000, 0xC0FFFF);
+    XPText1 = new QLineEdit(frm2);
+    XPText1->setObjectName(QStringLiteral("XPText1"));
+    XPText1->setReadOnly(true);
+    setColors(XPText1, QPalette::Base, 0xC0FFFF, 0x000000);
+    xpKurum = new QLineEdit(frm2);
+    xpKurum->setObjectName(QStringLiteral("xpKurum"));
+    xpKurum->setMaxLength(50);
+    XPButton1 = makeButton(frm2, QStringLiteral("XPButton1"), QStringLiteral("Kaydet"));
+    XPButton2 = makeButton(frm2, QStringLiteral("XPButton2"), QStringLiteral("Vazgeç"));
+    create->addWidget(Label2, 0, 0, 1, 2);
+    create->addWidget(new QLabel(QStringLiteral("Kurum No"), frm2), 1, 0);
+    create->addWidget(XPText1, 1, 1);
+    create->addWidget(new QLabel(QStringLiteral("Kurum Adı"), frm2), 2, 0);
+    create->addWidget(xpKurum, 2, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(XPButton2);
+    buttons->addWidget(XPButton1);
+    create->addLayout(buttons, 3, 0, 1, 2);
+    create->setRowStretch(4, 1);
+
+    stack->addWidget(frm1);
+    stack->addWidget(frm2);
+
+    btn_Sec->installEventFilter(this);
+    for (QWidget *field : {static_cast<QWidget *>(XPText2), static_cast<QWidget *>(xpKurum)})
+        installEnterAsTab(field);
+
+    connect(XPText2, &QLineEdit::textChanged, this, &frm_kurumSec::XPText2_Change);
+    connect(btn_Sec, &QPushButton::clicked, this, &frm_kurumSec::btn_Sec_Click);
+    connect(XPOption1[0], &QRadioButton::clicked, this, [this] { XPOption1_Click(0); });
+    connect(XPOption1[1], &QRadioButton::clicked, this, [this] { XPOption1_Click(1); });
+    connect(XPButton1, &QPushButton::clicked, this, &frm_kurumSec::XPButton1_Click);
+    connect(XPButton2, &QPushButton::clicked, this, &frm_kurumSec::XPButton2_Click);
+
+    setFixedSize(ui::twips(5280), ui::twips(4305));
+    Form_Load();
+}
+
+void frm_kurumSec::Form_Load()
+{
+    xpKurum->clear();
+    CenterForm(this);
+    showListPanel();
+}
+
+void frm_kurumSec::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    Form_Activate();
+}
+
+void frm_kurumSec::Form_Activate()
+{
+    TrapSilently([this] {
+        ListeDoldur();
+        if (!frm1->isHidden())
+            btn_Sec->setFocus();
+    });
+}
+
+void frm_kurumSec::ListeDoldur()
+{
+    Trap(QStringLiteral("ListeDoldur"), [this] {
+        spRX->setMaxRows(0);
+        if (!KurumIniExists()) {
+            XPOption1[1]->setChecked(true);
+            XPOption1_Click(1);
+            return;
+        }
+        const int active = int(Val(IniOkuYaz(QStringLiteral("OKU"), KurumIniPath(), kAktif, kIniKurum)));
+        repaint();
+        int remembered = 0;
+        for (const QString &line : KurumSectionLines()) {
+            const QStringList parts = line.split(QLatin1Char('='));
+            if (parts.size() < 2)
+                throw platform::Error(platform::ErrSubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+            const QString &number = parts.at(0);
+            const QString &name = parts.at(1);
+            const int n = KurumNoOf(number);
+            if (name.trimmed().isEmpty() || n == 0)
+                continue;
+            const int row = spRX->MaxRows() + 1;
+            spRX->setMaxRows(row);
+            spRX->SetText(1, row, number);
+            spRX->SetText(2, row, name);
+            if (n == active)
+                remembered = row;
+            spRX->ShowCell(1, row);
+            spRX->repaint();
+        }
+        if (remembered > 0)
+            spRX->SetActiveCell(1, remembered);
+    });
+}
+
+void frm_kurumSec::XPText2_Change()
+{
+    const QString typed = TrUpper(XPText2->text());
+    for (int row = 1; row <= spRX->MaxRows(); ++row) {
+        if (TrUpper(spRX->GetText(2, row).left(typed.size())) == typed) {
+            spRX->SetActiveCell(1, row);
+            return;
+        }
+    }
+}
+
+void frm_kurumSec::btn_Sec_Click()
+{
+    if (spRX->MaxRows() == 0) {
+        ui::MsgBox(QStringLiteral("Yeni bir kurum oluşturun."), ui::vbCritical | ui::vbOKOnly, QStringLiteral("DİKKAT !"));
+        return;
+    }
+    Trap(QStringLiteral("Kurum Seç"), [this] {
+        const int row = spRX->ActiveRow() > 0 ? spRX->ActiveRow() : 1;
+        const int n = KurumNoOf(GetSprTxt(spRX, row, 1));
+        core::data().AktifKurumNo = qint16(n);
+        IniOkuYaz(QStringLiteral("YAZ"), KurumIniPath(), kAktif, kIniKurum, QString::number(n));
+        DataKontrolEt();
+        if (!fs::isFile(personelDbPath(n)))
+            return; // the program is ending
+        institution().KurumLabelText =
+            QStringLiteral("Çalışılan Kurum : (") + QString::number(n) + QStringLiteral(") ") + KurumAdiOku(QString::number(n));
+        YeniAlanEKLE();
+    });
+    if (core::data().AktifKurumNo > 0)
+        accept();
+}
+
+void frm_kurumSec::YeniAlanEKLE()
+{
+    const QString n = QString::number(core::data().AktifKurumNo);
+    IniOkuYaz(QStringLiteral("YAZ"), KurumIniPath(), QStringLiteral("YENIALANEKLE") + n, QStringLiteral("GUN2"),
+              fs::today().toString(regional().shortDate));
+    addFieldToTbl(QStringLiteral("PersonelPuantaj"), QStringLiteral("YemekMuaf"), 0, platform::db::Double, false, false);
+    addFieldToTbl(QStringLiteral("Firma"), QStringLiteral("analikSigortasi_isci"), 0, platform::db::Double, false, false);
+    addFieldToTbl(QStringLiteral("Firma"), QStringLiteral("hastalikSigortasi_isci"), 0, platform::db::Double, false,
+                  false);
+}
+
+void frm_kurumSec::XPOption1_Click(int index)
+{
+    if (index == 1)
+        openCreationPanel();
+}
+
+void frm_kurumSec::openCreationPanel()
+{
+    Trap(QStringLiteral("SonKurumBul"), [this] { XPText1->setText(QString::number(YeniKurumNo())); });
+    static_cast<QStackedLayout *>(layout())->setCurrentWidget(frm2);
+    xpKurum->clear();
+    xpKurum->setFocus();
+}
+
+void frm_kurumSec::showListPanel()
+{
+    static_cast<QStackedLayout *>(layout())->setCurrentWidget(frm1);
+}
+
+void frm_kurumSec::XPButton1_Click()
+{
+    const QString name = xpKurum->text();
+    if (!IsValidKurumAdi(name)) {
+        ui::MsgBox(QStringLiteral("Kurum adı boş olamaz ve [ ] = işaretlerini içeremez."),
+                   ui::vbExclamation | ui::vbOKOnly, QStringLiteral("DİKKAT"));
+        xpKurum->setFocus();
+        return;
+    }
+    int n = 0;
+    if (!Trap(QStringLiteral("SonKurumBul"), [&] { n = KurumEkle(name); }))
+        return;
+    XPText1->setText(QString::number(n));
+    core::data().AktifKurumNo = qint16(n);
+    DataKontrolEt();
+    ListeDoldur();
+    XPButton2_Click();
+}
+
+void frm_kurumSec::XPButton2_Click()
+{
+    XPOption1[0]->setChecked(true);
+    showListPanel();
+}
+
+void frm_kurumSec::reject()
+{
+    // Not dismissed without a choice: Esc on "Kurum Seç" ends the program.
+}
+
+void frm_kurumSec::closeEvent(QCloseEvent *event) { event->ignore(); }
+
+bool frm_kurumSec::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == btn_Sec && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            btn_Sec_Click();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            ExitProgram();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace core

@@ -1,0 +1,99 @@
+#include "core/screens/version_update.h"
+
+#include "core/model/database.h"
+#include "core/model/remote_server.h"
+#include "core/model/settings.h"
+#include "core/screens/frm_newVersion.h"
+#include "core/ui/error_box.h"
+#include "core/ui/shell.h"
+
+#include "platform/error.h"
+#include "platform/fs/files.h"
+#include "platform/ui/messages.h"
+
+#include <QProcess>
+
+namespace core {
+
+namespace ui = platform::ui;
+namespace fs = platform::fs;
+
+namespace {
+const QString kTitle = QStringLiteral("KORVAN VURIDAVURU");
+}
+
+VersionState YeniVersiyonVar()
+{
+    try {
+        return latestVersionState();
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("YeniVersiyonVar"));
+        return VersionState::Unknown;
+    }
+}
+
+static void showNotice(QWidget *owner)
+{
+    auto *notice = new frm_newVersion(owner);
+    notice->setAttribute(Qt::WA_DeleteOnClose);
+    ui::runModal(notice);
+}
+
+// The check of both kinds: the one the user asks for says what it found.
+static void runVersionCheck(QWidget *owner, bool onDemand)
+{
+    if (!InternetVar())
+        return;
+    switch (YeniVersiyonVar()) {
+    case VersionState::Newer:
+        showNotice(owner);
+        break;
+    case VersionState::Current:
+        if (onDemand)
+            ui::MsgBox(QStringLiteral("Güncel versiyonu kullanıyorsunuz."), ui::vbInformation, kTitle);
+        WriteVersionDay();
+        SetVersionMarker(false);
+        break;
+    case VersionState::Unknown:
+        // Nothing learnt: no marker, so the next start asks again.
+        if (onDemand)
+            ui::MsgBox(QStringLiteral("Versiyon sunucusuna ulaşılamadı. Lütfen daha sonra tekrar deneyiniz."),
+                       ui::vbExclamation, kTitle);
+        break;
+    }
+}
+
+void DailyVersionCheck(QWidget *owner) { runVersionCheck(owner, false); }
+
+void CheckForNewVersion(QWidget *owner) { runVersionCheck(owner, true); }
+
+void InstallNewVersion()
+{
+    const QString updater = fs::findExisting(fs::join(appDirPath(), QStringLiteral("versiyon")));
+    if (!updater.isEmpty()) {
+        const QStringList arguments = QProcess::splitCommand(
+            Setting(QString::fromLatin1(kUpdaterSection), QString::fromLatin1(kUpdaterArgumentsKey)));
+        if (QProcess::startDetached(updater, arguments, appDirPath())) {
+            WriteVersionDay();
+            SetVersionMarker(false);
+        } else {
+            SetVersionMarker(true);
+            ShowErrorBox(platform::ErrFileNotFound, QStringLiteral("Başlatılamadı: %1").arg(updater),
+                         QStringLiteral("InstallNewVersion"), true);
+        }
+        return;
+    }
+    SetVersionMarker(true);
+    const int answer = ui::MsgBox(
+        QStringLiteral("versiyon.exe programı bilgisayarda bulunamadı.\n"
+                       "Yeni versiyonları yükleyebilmeniz için versiyon.exe, program klasörünüzde olmalıdır.\n\n"
+                       "versiyon.exe programını şimdi indirmek istermisiniz ?"),
+        ui::vbInformation | ui::vbYesNo, QStringLiteral("DİKKAT"));
+    if (answer == ui::vbYes) {
+        const QUrl download = MakerAddress(QStringLiteral("/Dosyalar/versiyon.exe"));
+        if (!download.isEmpty())
+            ShellOpen(download.toString());
+    }
+}
+
+} // namespace core

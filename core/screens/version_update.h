@@ -1,0 +1,21 @@
+#pragma once
+// The version check as the user meets it: the new-version window, the
+// messages, the updater.
+#include "core/model/version_check.h"
+
+class QWidget;
+
+namespace core {
+
+// The check of the maker's server; failures other than an unreachable
+// server go to the error box under "YeniVersiyonVar" and give Unknown.
+VersionState YeniVersiyonVar();
+// The check of the first activation of a day: offers the newer version, or
+// marks the day as checked; does nothing when nothing could be learnt.
+void DailyVersionCheck(QWidget *owner);
+// The check the user asks for.
+void CheckForNewVersion(QWidget *owner);
+// Starts the updater from the program folder, or offers its download.
+void InstallNewVersion();
+
+} // namespace core

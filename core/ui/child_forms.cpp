@@ -1,0 +1,62 @@
+#include "core/ui/child_forms.h"
+
+#include "core/screens/frm_anaform.h"
+#include "core/model/rights.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/units.h"
+#include "core/ui/data_access.h"
+
+#include <QHash>
+
+namespace core {
+
+namespace ui = platform::ui;
+
+QPointer<QWidget> &AcikForm()
+{
+    static QPointer<QWidget> form;
+    return form;
+}
+
+void OpenChildForm(const QString &rightsCode, bool atLeftEdge, const QString &silent)
+{
+    HakkontroL(rightsCode);
+    if (!user().OkumaHakki) {
+        if (silent.trimmed().isEmpty())
+            ui::MsgBox(QStringLiteral("Programa giriş yetkiniz yok.\nLütfen sistem yetkilisi ile görüşünüz."),
+                       ui::vbCritical, QStringLiteral("DİKKAT !"));
+        AcikForm() = nullptr;
+        return;
+    }
+    QWidget *child = AcikForm();
+    if (!child)
+        return;
+    QWidget *main = anaform();
+    child->move(main->x() + (atLeftEdge ? 0 : ui::twips(2250)), main->y() + ui::twips(22));
+    child->show();
+    child->raise();
+    child->repaint();
+    main->setEnabled(false);
+}
+
+void CloseChildForm()
+{
+    AcikForm() = nullptr;
+    anaform()->setEnabled(true);
+}
+
+static QHash<QString, ScreenFactory> &factories()
+{
+    static QHash<QString, ScreenFactory> map;
+    return map;
+}
+
+void registerScreen(const QString &name, ScreenFactory factory) { factories().insert(name, std::move(factory)); }
+
+QWidget *createScreen(const QString &name)
+{
+    const auto it = factories().constFind(name);
+    return it == factories().constEnd() ? nullptr : (*it)();
+}
+
+} // namespace core

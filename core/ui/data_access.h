@@ -1,0 +1,74 @@
+#pragma once
+// The data routines as the screens call them: each runs its model routine
+// under its own error-box section and answers a failure with the program's
+// message. Bulk runs call the model routines directly.
+#include "core/model/database.h"
+
+#include <QString>
+
+namespace core {
+
+// Opens the database of that kind, making a missing one from its template
+// (an institution's database through DataKontrolEt). A closed Database
+// when nothing could be opened; the user has been told why.
+Database OpenDataDb(int kind, int kurumNo = 0);
+
+// Makes sure the institution's folder and database exist (the active
+// institution unless a number is given). A blank flag announces a newly
+// made folder; a missing database is always announced.
+void DataKontrolEt(const QString &flag = QString(), int kurumNo = 0);
+
+// Compacts the file in place and keeps its previous state under the name
+// with "x" appended. A file in use is left as it was, with a message.
+void CompactDb(const QString &path);
+
+// Adds the column to the table of the active institution's database when
+// the table has no column of that name. kind: 1 text, 2 integer, 4 double.
+void addFieldToTbl(const QString &table, const QString &column, int size, int kind, bool required,
+                   bool allowZeroLength);
+
+// A database a screen opens for one piece of work: open under the trap,
+// closed when the scope ends whatever happened.
+class ScopedDb {
+public:
+    explicit ScopedDb(int kind, int kurumNo = 0) : m_db(OpenDataDb(kind, kurumNo)) {}
+    ~ScopedDb() { CloseDatabase(m_db); }
+    ScopedDb(const ScopedDb &) = delete;
+    ScopedDb &operator=(const ScopedDb &) = delete;
+    bool isOpen() const { return m_db.isOpen(); }
+    Database &operator*() { return m_db; }
+    Database *operator->() { return &m_db; }
+
+private:
+    Database m_db;
+};
+
+// Loads the logged-in user's two rights for a screen code.
+void HakkontroL(const QString &code);
+// True with the write right; otherwise tells the user and gives false.
+bool CheckYazmaHakki();
+
+// Loads the firm values from the active institution's Firma record. Without
+// a row nothing changes; a failure keeps what was set before it.
+void AktifKurumBilgileriOku();
+// Counts the personnel cards of the active institution into
+// KayitliPersonelSayisi (0 while none is active or on a failure).
+void personelSayisi();
+// The description of a code of that kind's table in sabit.mdb; the empty
+// text for code 0, an unknown code or kind, or a failure.
+QString ParametreAciklamasiOku(quint8 code, qint32 kind);
+
+// True when some machine's row holds the card (the user has then been told).
+bool KullaniciKontrol(qint32 perId);
+// Records that this machine now holds the card.
+void KullaniciKaydet(qint32 perId);
+// The test and the registration in one transaction: true when another row
+// holds the card (the user is told, nothing is written); otherwise this
+// machine's row now holds it and the result is false.
+bool KullaniciKontrolKaydet(qint32 perId);
+// Releases this machine's row. Mode "E" (blanks around it ignored) returns
+// then; any other mode compacts the active institution's database and
+// user.mdb and ends the program.
+void ExitProgram(const QString &mode = QString());
+
+} // namespace core

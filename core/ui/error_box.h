@@ -1,0 +1,36 @@
+#pragma once
+// The one error box of the program and the trapping helpers around it.
+#include "core/base/traps.h"
+
+#include <QString>
+
+namespace core {
+
+// Shows the error report. Without the go-on flag the program ends after the
+// box, whatever the answer; with it (any value) only Cancel ends it.
+void ShowErrorBox(int number, const QString &description, const QString &section);
+void ShowErrorBox(int number, const QString &description, const QString &section, bool goOn);
+
+// The report text of the box, CR LF after every line.
+QString errorBoxText(int number, const QString &description, const QString &section);
+
+bool IsCompiled();
+
+// Inside a catch block: reports the exception being handled under `section`.
+void ReportCurrentError(const QString &section, bool goOn = true);
+
+// Runs `body`; a failure goes to the error box under `section` with the
+// go-on flag. True when the body ran to its end.
+template <class F>
+bool Trap(const QString &section, F &&body)
+{
+    try {
+        body();
+        return true;
+    } catch (...) {
+        ReportCurrentError(section);
+        return false;
+    }
+}
+
+} // namespace core

@@ -1,0 +1,77 @@
+#include "core/ui/screen_parts.h"
+
+#include "core/ui/frm_Help.h"
+#include <QEvent>
+
+#include "core/ui/keyboard.h"
+#include "core/base/numbers.h"
+#include "platform/grid/grid.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+
+namespace core {
+
+using platform::grid::Grid;
+
+
+
+Grid *makeNumberCell(QWidget *parent, const QString &name, double max)
+{
+    auto *cell = new Grid(parent);
+    cell->setObjectName(name);
+    cell->makeCellBox();
+    cell->setNumberColumn(1, 2, 0, max);
+    cell->setFixedHeight(24);
+    core::installFocusTint(cell);
+    return cell;
+}
+
+namespace {
+// Opens the help window when its picture is clicked.
+class HelpClick : public QObject {
+public:
+    HelpClick(QLabel *picture, const QString &key) : QObject(picture), m_key(key) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease)
+            core::ShowHelp(static_cast<QWidget *>(watched)->window(), m_key);
+        return false;
+    }
+
+private:
+    QString m_key;
+};
+} // namespace
+
+QLabel *makeHelpPicture(QWidget *parent, const QString &helpKey)
+{
+    auto *picture = new QLabel(parent);
+    picture->setObjectName(QStringLiteral("Image2"));
+    picture->setPixmap(parent->style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(24, 24));
+    picture->setCursor(Qt::PointingHandCursor);
+    picture->installEventFilter(new HelpClick(picture, helpKey));
+    return picture;
+}
+
+double cellNumber(const Grid *grid, int row, int col)
+{
+    const QString value = grid->GetValue(col, row);
+    return value.isEmpty() ? 0 : core::Val(value);
+}
+
+void clearOptions(std::initializer_list<QRadioButton *> options)
+{
+    for (QRadioButton *o : options) {
+        o->setAutoExclusive(false);
+        o->setChecked(false);
+    }
+    for (QRadioButton *o : options)
+        o->setAutoExclusive(true);
+}
+
+} // namespace core

@@ -1,0 +1,39 @@
+#pragma once
+// Small builders and readers the parameter screens share.
+#include "platform/widgets/builders.h"
+
+#include <QString>
+#include <initializer_list>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+namespace platform::grid {
+class Grid;
+}
+
+namespace core {
+
+using platform::widgets::makeBox;
+using platform::widgets::makeButton;
+// A grid of one cell used as a number box: two decimals, from 0 to `max`;
+// tinted while it has the focus.
+platform::grid::Grid *makeNumberCell(QWidget *parent, const QString &name, double max);
+// The help picture in a screen's corner: a click shows the help text of
+// `helpKey` modally over the screen.
+QLabel *makeHelpPicture(QWidget *parent, const QString &helpKey);
+
+// The number a number cell holds; 0 when it is empty.
+double cellNumber(const platform::grid::Grid *grid, int row = 1, int col = 1);
+
+// Leaves none of the options chosen.
+void clearOptions(std::initializer_list<QRadioButton *> options);
+
+// Amounts up to eight integer digits, rates up to 100, both with two decimals.
+inline constexpr double kTutarUstSinir = 99999999.99;
+inline constexpr double kOranUstSinir = 100;
+
+} // namespace core

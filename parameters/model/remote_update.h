@@ -1,0 +1,19 @@
+#pragma once
+// The newest law-parameter set on the maker's server.
+#include "parameters/model/law_parameters.h"
+
+#include <optional>
+
+namespace platform::net {
+class RemoteDatabase;
+}
+
+namespace parameters {
+
+// Reads the newest parameter row of the server and the brackets of exactly
+// its validity date, ordered by upper limit (at most kEnFazlaMatrah). None
+// when the server holds no row. The connection must be open; failures are
+// thrown on.
+std::optional<KanunParametreSeti> UzakParametreSetiOku(platform::net::RemoteDatabase &server);
+
+} // namespace parameters

@@ -1,0 +1,576 @@
+#include "parameters/screens/frm_kanunParametreleri.h"
+
+#include "parameters/model/law_parameters.h"
+#include "parameters/model/remote_update.h"
+#include "core/ui/screen_parts.h"
+
+#include "core/ui/child_forms.h"
+#include "core/model/database.h"
+#include "core/ui/error_box.h"
+#include "core/model/file_helpers.h"
+#include "core/ui/grid_utils.h"
+#include "core/model/ini_store.h"
+#include "core/ui/keyboard.h"
+#include "core/model/remote_server.h"
+#include "core/model/rights.h"
+#include "core/model/version_check.h"
+#include "core/base/value_utils.h"
+#include "platform/fs/files.h"
+#include "platform/grid/grid.h"
+#include "platform/grid/keys.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/units.h"
+#include "core/ui/data_access.h"
+#include "core/ui/shell.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace parameters {
+
+using core::cellNumber;
+using core::clearOptions;
+using core::kOranUstSinir;
+using core::kTutarUstSinir;
+using core::makeBox;
+using core::makeButton;
+using core::makeHelpPicture;
+using core::makeNumberCell;
+
+namespace ui = platform::ui;
+namespace keys = platform::grid;
+using platform::grid::Grid;
+
+namespace {
+
+const char *const kTutarBasliklari[12] = {
+    "SSK Tabanı (Nor./Emek.)", "SSK Tavanı (Nor./Emek.)", "SSK Taban (Çırak)", "Asgari Ücret", "Asgari Ücret (Çırak)",
+    "Özel İndirim", "AGİ (yıllık)", "Göçmen İndirimi", "1-", "2-", "3-", "Kıdem Tazminat Tavanı"};
+const char *const kOranBasliklari[5] = {"İşsizlik Sigortası (İşveren %)", "İşsizlik Sigortası (İşçi %)",
+                                        "Mesai Oranı (Genel-Pazar)", "Mesai Oranı (Fazla mesai)",
+                                        "Damga Vergisi (BİNDE)"};
+
+QLabel *heading(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont f = label->font();
+    f.setBold(true);
+    label->setFont(f);
+    return label;
+}
+
+QFrame *separator(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+// The whole hours a box holds: its leading digits, 0 without any.
+int leadingDigits(const QString &text)
+{
+    const QString t = text.trimmed();
+    int n = 0;
+    while (n < t.size() && t[n].isDigit())
+        ++n;
+    return n == 0 ? 0 : t.left(n).toInt();
+}
+
+} // namespace
+
+frm_kanunParametreleri::frm_kanunParametreleri(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::Tool)
+{
+    setObjectName(QStringLiteral("frm_kanunParametreleri"));
+    setWindowTitle(QStringLiteral("Kanun Parametreleri"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(ui::twips(14520), ui::twips(8880));
+
+    // Validity dates.
+    fraTarihler = new QGroupBox(QStringLiteral("Geçerlilik Tarihi"), this);
+    fraTarihler->setObjectName(QStringLiteral("fraTarihler"));
+    XPButton3 = makeButton(fraTarihler, QStringLiteral("XPButton3"), QStringLiteral("Yeni Tarih"));
+    sprTarihler = new Grid(0, 1, fraTarihler);
+    sprTarihler->setObjectName(QStringLiteral("sprTarihler"));
+    sprTarihler->setDateColumn(1);
+    sprTarihler->SetText(1, 0, QStringLiteral("Tarih"));
+    sprTarihler->setColWidth(1, 100);
+    XPButton5 = makeButton(fraTarihler, QStringLiteral("XPButton5"), QStringLiteral("Tarih Sil"));
+    {
+        QPalette p = XPButton5->palette();
+        p.setColor(QPalette::ButtonText, Qt::red);
+        XPButton5->setPalette(p);
+    }
+    auto *dates = new QVBoxLayout(fraTarihler);
+    dates->addWidget(XPButton3);
+    dates->addWidget(sprTarihler, 1);
+    dates->addWidget(XPButton5);
+
+    for (int i = 0; i < 13; ++i)
+        sprDoubleS[i] = makeNumberCell(this, QStringLiteral("sprDoubleS_%1").arg(i), kTutarUstSinir);
+    for (int i = 0; i < 5; ++i)
+        sprSingleS[i] = makeNumberCell(this, QStringLiteral("sprSingleS_%1").arg(i), kOranUstSinir);
+    txtCalismaSaati = makeBox(this, QStringLiteral("txtCalismaSaati"), 2);
+    txtCalismaSaati->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    // Amounts.
+    auto *amounts = new QFormLayout;
+    amounts->addRow(heading(QStringLiteral("SSK Ücret Bilgileri"), this));
+    for (int i = 0; i <= 4; ++i)
+        amounts->addRow(QString::fromUtf8(kTutarBasliklari[i]), sprDoubleS[i]);
+    amounts->addRow(heading(QStringLiteral("İlave Bilgiler"), this));
+    for (int i = 5; i <= 7; ++i)
+        amounts->addRow(QString::fromUtf8(kTutarBasliklari[i]), sprDoubleS[i]);
+    auto *disability = new QHBoxLayout;
+    for (int i = 8; i <= 10; ++i) {
+        disability->addWidget(new QLabel(QString::fromUtf8(kTutarBasliklari[i]), this));
+        disability->addWidget(sprDoubleS[i]);
+    }
+    amounts->addRow(QStringLiteral("Sakatlık İndirimi"), disability);
+    amounts->addRow(QString::fromUtf8(kOranBasliklari[4]), sprSingleS[4]);
+    amounts->addRow(QStringLiteral("Günlük Çalışma Saati"), txtCalismaSaati);
+    amounts->addRow(QString::fromUtf8(kTutarBasliklari[11]), sprDoubleS[11]);
+
+    // Rates and the base choice.
+    auto *rates = new QFormLayout;
+    rates->addRow(heading(QStringLiteral("Oranlar"), this));
+    for (int i = 0; i <= 3; ++i)
+        rates->addRow(QString::fromUtf8(kOranBasliklari[i]), sprSingleS[i]);
+    optSSK = new QRadioButton(QStringLiteral("SSK Tabanı"), this);
+    optSSK->setObjectName(QStringLiteral("optSSK"));
+    optAsgari = new QRadioButton(QStringLiteral("Asgari Tabanı"), this);
+    optAsgari->setObjectName(QStringLiteral("optAsgari"));
+    auto *base = new QHBoxLayout;
+    base->addWidget(optSSK);
+    base->addWidget(optAsgari);
+    rates->addRow(QStringLiteral("SSK Tabanı"), base);
+
+    // Tax brackets.
+    sprMatrahlar = new Grid(0, 2, this);
+    sprMatrahlar->setObjectName(QStringLiteral("sprMatrahlar"));
+    sprMatrahlar->setNumberColumn(1, 2, 0, kTutarUstSinir);
+    sprMatrahlar->setNumberColumn(2, 2, 0, kOranUstSinir);
+    sprMatrahlar->SetText(1, 0, QStringLiteral("Vergi Matrahı"));
+    sprMatrahlar->SetText(2, 0, QStringLiteral("Oranı"));
+    sprMatrahlar->setColWidth(1, 120);
+    sprMatrahlar->setColWidth(2, 60);
+    XPButton4 = makeButton(this, QStringLiteral("XPButton4"), QStringLiteral("Yeni Matrah Gir"));
+
+    fraTeblig = new QGroupBox(QStringLiteral("GELİR VERGİSİ GENEL TEBLİĞİ "), this);
+    fraTeblig->setObjectName(QStringLiteral("fraTeblig"));
+    auto *teblig = new QVBoxLayout(fraTeblig);
+    chkTeblig = new QCheckBox(QStringLiteral("AGİ ile telafi sınırı"), fraTeblig);
+    chkTeblig->setObjectName(QStringLiteral("chkTeblig"));
+    QFont bold = chkTeblig->font();
+    bold.setBold(true);
+    chkTeblig->setFont(bold);
+    QPalette darkRed = chkTeblig->palette();
+    darkRed.setColor(QPalette::WindowText, QColor(0x80, 0, 0));
+    chkTeblig->setPalette(darkRed);
+    sprDoubleS[12]->setParent(fraTeblig);
+    btnTeblig = makeButton(fraTeblig, QStringLiteral("btnTeblig"), QStringLiteral("Tebliği Görüntüle"));
+    teblig->addWidget(chkTeblig);
+    teblig->addWidget(sprDoubleS[12]);
+    teblig->addWidget(btnTeblig);
+
+    auto *right = new QVBoxLayout;
+    right->addLayout(rates);
+    right->addWidget(separator(this));
+    right->addWidget(heading(QStringLiteral("Vergi Matrah ve Oranları"), this));
+    right->addWidget(sprMatrahlar, 1);
+    right->addWidget(XPButton4);
+    right->addWidget(separator(this));
+    right->addWidget(fraTeblig);
+
+    Image2 = makeHelpPicture(this, QStringLiteral("Kanunlar"));
+    XPButton6 = makeButton(this, QStringLiteral("XPButton6"), QStringLiteral("Güncelle"));
+    XPButton1 = makeButton(this, QStringLiteral("XPButton1"), QStringLiteral("Kaydet"));
+    XPButton2 = makeButton(this, QStringLiteral("XPButton2"), QStringLiteral("Çıkış"));
+
+    auto *columns = new QHBoxLayout;
+    columns->addWidget(fraTarihler);
+    columns->addLayout(amounts, 1);
+    columns->addLayout(right, 1);
+    auto *top = new QHBoxLayout;
+    top->addWidget(heading(QStringLiteral("Kanun Parametreleri"), this));
+    top->addStretch();
+    top->addWidget(Image2);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(XPButton6);
+    bottom->addStretch();
+    bottom->addWidget(XPButton1);
+    bottom->addWidget(XPButton2);
+    auto *page = new QVBoxLayout(this);
+    page->addLayout(top);
+    page->addLayout(columns, 1);
+    page->addWidget(separator(this));
+    page->addLayout(bottom);
+
+    for (Grid *cell : sprDoubleS)
+        connect(cell, &Grid::KeyDown, this, [this, cell](int code, int) { valueCellKeyDown(cell, code); });
+    for (Grid *cell : sprSingleS)
+        connect(cell, &Grid::KeyDown, this, [this, cell](int code, int) { valueCellKeyDown(cell, code); });
+    core::installFocusTint(txtCalismaSaati);
+    core::installEnterAsTab(txtCalismaSaati);
+
+    connect(sprTarihler, &Grid::Click, this, [this](int, int row) { TarihOku(row); });
+    connect(sprTarihler, &Grid::KeyUp, this, [this](int code, int) {
+        if (code == keys::vbKeyUp || code == keys::vbKeyDown)
+            TarihOku(sprTarihler->ActiveRow());
+    });
+    connect(XPButton1, &QPushButton::clicked, this, &frm_kanunParametreleri::XPButton1_Click);
+    connect(XPButton2, &QPushButton::clicked, this, &frm_kanunParametreleri::XPButton2_Click);
+    connect(XPButton3, &QPushButton::clicked, this, &frm_kanunParametreleri::XPButton3_Click);
+    connect(XPButton4, &QPushButton::clicked, this, &frm_kanunParametreleri::XPButton4_Click);
+    connect(XPButton5, &QPushButton::clicked, this, &frm_kanunParametreleri::XPButton5_Click);
+    // The box's value changes raise the click, as the program's own changes do.
+    connect(chkTeblig, &QCheckBox::toggled, this, &frm_kanunParametreleri::chkTeblig_Click);
+    connect(btnTeblig, &QPushButton::clicked, this, &frm_kanunParametreleri::btnTeblig_Click);
+    connect(XPButton6, &QPushButton::clicked, this, &frm_kanunParametreleri::XPButton6_Click);
+}
+
+void frm_kanunParametreleri::showEvent(QShowEvent *event)
+{
+    if (!m_loaded)
+        Form_Load();
+    QWidget::showEvent(event);
+}
+
+void frm_kanunParametreleri::Form_Load()
+{
+    m_loaded = true;
+    Yukleniyor = true;
+    TarihleriGetir();
+    TebligOku();
+    Yukleniyor = false;
+}
+
+// The communiqué option lives in Kurum.ini [teblig], apart from the sets.
+void frm_kanunParametreleri::TebligOku()
+{
+    const QString ini = core::KurumIniPath();
+    const double on = core::NumOrZeroValue(core::IniOkuYaz(QStringLiteral("OKU"), ini, QStringLiteral("teblig"),
+                                                           QStringLiteral("chkteblig")));
+    chkTeblig->setChecked(std::lround(on) == 1);
+    const double amount = core::NumOrZeroValue(
+        core::IniOkuYaz(QStringLiteral("OKU"), ini, QStringLiteral("teblig"), QStringLiteral("29871")));
+    if (amount > 0)
+        sprDoubleS[12]->SetFloat(1, 1, amount);
+}
+
+void frm_kanunParametreleri::chkTeblig_Click()
+{
+    if (Yukleniyor)
+        return;
+    // The option changes payroll results: it needs the screen's write right.
+    if (!core::CheckYazmaHakki()) {
+        Yukleniyor = true;
+        chkTeblig->setChecked(!chkTeblig->isChecked());
+        Yukleniyor = false;
+        return;
+    }
+    const QString ini = core::KurumIniPath();
+    if (chkTeblig->isChecked()) {
+        const QString shown = sprDoubleS[12]->GetText(1, 1);
+        if (core::NumOrZeroValue(shown) == 0) {
+            platform::ui::MsgBox(QStringLiteral("Bir ücret sınırı girmeniz gerekmektedir"), platform::ui::vbCritical,
+                                 QStringLiteral("DİKKAT"));
+            chkTeblig->setChecked(false); // the click again stores "0"
+            return;
+        }
+        core::IniOkuYaz(QStringLiteral("YAZ"), ini, QStringLiteral("teblig"), QStringLiteral("chkteblig"), QStringLiteral("1"));
+        core::IniOkuYaz(QStringLiteral("YAZ"), ini, QStringLiteral("teblig"), QStringLiteral("29871"), shown);
+    } else {
+        core::IniOkuYaz(QStringLiteral("YAZ"), ini, QStringLiteral("teblig"), QStringLiteral("chkteblig"), QStringLiteral("0"));
+    }
+}
+
+void frm_kanunParametreleri::XPButton6_Click()
+{
+    if (!core::CheckYazmaHakki())
+        return;
+    std::unique_ptr<platform::net::RemoteDatabase> server;
+    bool takenOver = false;
+    core::Trap(QStringLiteral("Parametre Güncelle"), [&] {
+        if (!core::InternetVar() || !(server = core::RemoteServer())) {
+            ui::MsgBox(QStringLiteral("Şu anda internete veya yerel ağ'a bağlı değilsiniz. Lütfen daha sonra tekrar deneyiniz."),
+                       ui::vbCritical | ui::vbOKOnly, QStringLiteral("DİKKAT !"));
+            return;
+        }
+        // The newest local set heads the date list; with no set at all any
+        // set of the server is newer.
+        const QString first = tarihMetniAt(1);
+        const bool noLocalSet = sprTarihler->MaxRows() <= 1 && first.trimmed().isEmpty();
+        const QDate local = tarihMetni(first);
+        if (!noLocalSet && !local.isValid())
+            throw platform::Error(platform::ErrTypeMismatch, QStringLiteral("Type mismatch"));
+
+        server->open();
+        const auto remote = UzakParametreSetiOku(*server);
+        server->close();
+        if (!remote || (!noLocalSet && remote->GecerlilikTarihi <= local))
+            return;
+        if (ui::MsgBox(tarihYazisi(remote->GecerlilikTarihi)
+                           + QStringLiteral(" tarihine ait parametrik değerler mevcut. Güncellemek ister misiniz ?"),
+                       ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton1, QStringLiteral("DİKKAT"))
+            != ui::vbYes)
+            return;
+
+        if (!noLocalSet) {
+            sprTarihler->setMaxRows(sprTarihler->MaxRows() + 1);
+            sprTarihler->InsertRows(1, 1);
+        }
+        sprTarihler->SetText(1, 1, tarihYazisi(remote->GecerlilikTarihi));
+        sprTarihler->SetActiveCell(1, 1);
+        EkraniTemizle();
+        for (int i = 0; i < 12; ++i)
+            sprDoubleS[i]->SetFloat(1, 1, remote->tutarlar[i]);
+        for (int i = 0; i < 5; ++i)
+            sprSingleS[i]->SetFloat(1, 1, remote->oranlar[i]);
+        txtCalismaSaati->setText(QString::number(remote->gunlukCalismaSaati));
+        if (remote->sskTabanSecimi == QLatin1String("S"))
+            optSSK->setChecked(true);
+        else
+            optAsgari->setChecked(true);
+        takenOver = true;
+        sprMatrahlar->setMaxRows(int(remote->matrahlar.size()));
+        for (int i = 0; i < remote->matrahlar.size(); ++i) {
+            sprMatrahlar->SetFloat(1, i + 1, remote->matrahlar[i].vergimatrahi);
+            sprMatrahlar->SetFloat(2, i + 1, remote->matrahlar[i].Orani);
+        }
+    });
+    if (server)
+        server->close();
+    if (takenOver)
+        AyrintiKaydet(1);
+}
+
+void frm_kanunParametreleri::btnTeblig_Click()
+{
+    const QString page = platform::fs::join(core::appDirPath(), QStringLiteral("teblig_29871.html"));
+    if (core::PathExists(page))
+        core::ShellOpen(page);
+}
+
+void frm_kanunParametreleri::valueCellKeyDown(Grid *cell, int keyCode)
+{
+    if (keyCode == keys::vbKeyDelete) {
+        cell->SetText(1, 1, QString());
+        if (auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget()); editor && cell->isAncestorOf(editor))
+            editor->clear();
+    }
+    core::EnterAsTab(keyCode, cell);
+}
+
+QString frm_kanunParametreleri::tarihMetniAt(int row) { return core::GetSprTxt(sprTarihler, row, 1); }
+
+void frm_kanunParametreleri::TarihleriGetir()
+{
+    core::SetBusyCursor();
+    sprTarihler->setMaxRows(0);
+    core::Database db;
+    const bool done = core::Trap(QStringLiteral("TarihleriGetir"), [&] {
+        db = core::OpenDataDb(core::dbSabit);
+        if (!db.isOpen())
+            return;
+        const QList<QDate> dates = GecerlilikTarihleri(db);
+        for (const QDate &date : dates) {
+            sprTarihler->setMaxRows(sprTarihler->MaxRows() + 1);
+            sprTarihler->SetText(1, sprTarihler->MaxRows(), tarihYazisi(date));
+        }
+    });
+    core::CloseDatabase(db);
+    core::SetDefaultCursor();
+    if (!done)
+        return;
+    if (sprTarihler->MaxRows() > 0) {
+        sprTarihler->SetActiveCell(1, 1);
+        TarihOku(1);
+    } else {
+        sprTarihler->setMaxRows(1);
+        sprTarihler->SetActiveCell(1, 1);
+    }
+}
+
+void frm_kanunParametreleri::TarihOku(int row)
+{
+    EkraniTemizle();
+    const QDate date = tarihMetni(tarihMetniAt(row));
+    if (!date.isValid())
+        return;
+    core::SetBusyCursor();
+    core::Database db;
+    const bool done = core::Trap(QStringLiteral("TarihOku"), [&] {
+        db = core::OpenDataDb(core::dbSabit);
+        if (!db.isOpen())
+            return;
+        const auto set = ParametreSetiOku(db, date);
+        if (!set)
+            return;
+        for (int i = 0; i < 12; ++i)
+            sprDoubleS[i]->SetFloat(1, 1, set->tutarlar[i]);
+        for (int i = 0; i < 5; ++i)
+            sprSingleS[i]->SetFloat(1, 1, set->oranlar[i]);
+        txtCalismaSaati->setText(QString::number(set->gunlukCalismaSaati));
+        if (set->sskTabanSecimi == QLatin1String("S"))
+            optSSK->setChecked(true);
+        else
+            optAsgari->setChecked(true);
+    });
+    core::CloseDatabase(db);
+    core::SetDefaultCursor();
+    if (done)
+        MatrahlariOku(row);
+}
+
+void frm_kanunParametreleri::MatrahlariOku(int row)
+{
+    sprMatrahlar->setMaxRows(0);
+    const QDate date = tarihMetni(tarihMetniAt(row));
+    if (!date.isValid())
+        return;
+    core::SetBusyCursor();
+    core::Database db;
+    core::Trap(QStringLiteral("TarihOku"), [&] {
+        db = core::OpenDataDb(core::dbSabit);
+        if (!db.isOpen())
+            return;
+        const QVector<VergiMatrahi> brackets = VergiMatrahlariOku(db, date);
+        sprMatrahlar->setMaxRows(int(brackets.size()));
+        for (int i = 0; i < brackets.size(); ++i) {
+            sprMatrahlar->SetFloat(1, i + 1, brackets[i].vergimatrahi);
+            sprMatrahlar->SetFloat(2, i + 1, brackets[i].Orani);
+        }
+    });
+    core::CloseDatabase(db);
+    if (sprMatrahlar->MaxRows() == 0)
+        sprMatrahlar->setMaxRows(1);
+    core::SetDefaultCursor();
+}
+
+void frm_kanunParametreleri::AyrintiKaydet(int row)
+{
+    const QDate date = tarihMetni(tarihMetniAt(row));
+    if (!date.isValid())
+        return;
+    KanunParametreSeti set;
+    set.GecerlilikTarihi = date;
+    for (int i = 0; i < 12; ++i)
+        set.tutarlar[i] = cellNumber(sprDoubleS[i]);
+    for (int i = 0; i < 5; ++i)
+        set.oranlar[i] = cellNumber(sprSingleS[i]);
+    set.gunlukCalismaSaati = leadingDigits(txtCalismaSaati->text());
+    set.sskTabanSecimi = optSSK->isChecked() ? QStringLiteral("S") : QString();
+    const int rows = sprMatrahlar->MaxRows();
+    for (int i = 1; i <= rows; ++i)
+        set.matrahlar.append({cellNumber(sprMatrahlar, i, 1), cellNumber(sprMatrahlar, i, 2)});
+
+    core::SetBusyCursor();
+    core::Database db;
+    bool saved = false;
+    core::Trap(QStringLiteral("AyrintiKaydet"), [&] {
+        db = core::OpenDataDb(core::dbSabit); // reports its own failure
+        if (!db.isOpen())
+            return;
+        ParametreSetiKaydet(db, set);
+        saved = true;
+    });
+    core::CloseDatabase(db);
+    core::SetDefaultCursor();
+    if (saved)
+        ui::MsgBox(QStringLiteral("Kayıt işlemi başarıyla tamamlanmıştır."), ui::vbInformation,
+                   QStringLiteral("Korvan Vuridavuru"));
+}
+
+void frm_kanunParametreleri::EkraniTemizle()
+{
+    for (int i = 0; i < 12; ++i)
+        sprDoubleS[i]->SetText(1, 1, QString());
+    for (Grid *cell : sprSingleS)
+        cell->SetText(1, 1, QString());
+    for (int row = 1; row <= sprMatrahlar->MaxRows(); ++row) {
+        sprMatrahlar->SetText(1, row, QString());
+        sprMatrahlar->SetText(2, row, QString());
+    }
+    txtCalismaSaati->clear();
+    clearOptions({optSSK, optAsgari});
+}
+
+void frm_kanunParametreleri::TarihSil()
+{
+    const QString text = tarihMetniAt(sprTarihler->ActiveRow());
+    const QDate date = tarihMetni(text);
+    if (!date.isValid())
+        return;
+    if (ui::MsgBox(text + QStringLiteral(" tarihine ait parametrik bilgileri silmek mi istiyorsunuz ?"),
+                   ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("Dikkat"))
+        != ui::vbYes)
+        return;
+    core::SetBusyCursor();
+    core::Database db;
+    bool done = false;
+    core::Trap(QStringLiteral("TarihOku"), [&] {
+        db = core::OpenDataDb(core::dbSabit);
+        if (!db.isOpen())
+            return;
+        ParametreSetiSil(db, date);
+        done = true;
+    });
+    core::CloseDatabase(db);
+    core::SetDefaultCursor();
+    if (done)
+        TarihleriGetir();
+}
+
+void frm_kanunParametreleri::XPButton1_Click()
+{
+    if (!core::CheckYazmaHakki())
+        return;
+    AyrintiKaydet(sprTarihler->ActiveRow());
+    XPButton2_Click();
+}
+
+void frm_kanunParametreleri::XPButton2_Click()
+{
+    core::CloseChildForm();
+    close();
+}
+
+void frm_kanunParametreleri::XPButton3_Click()
+{
+    if (!core::CheckYazmaHakki())
+        return;
+    sprTarihler->setMaxRows(sprTarihler->MaxRows() + 1);
+    sprTarihler->InsertRows(1, 1);
+    sprTarihler->SetActiveCell(1, 1);
+    EkraniTemizle();
+}
+
+void frm_kanunParametreleri::XPButton4_Click()
+{
+    if (!core::CheckYazmaHakki())
+        return;
+    sprMatrahlar->setMaxRows(sprMatrahlar->MaxRows() + 1);
+    sprMatrahlar->SetActiveCell(1, sprMatrahlar->MaxRows());
+    sprMatrahlar->setFocus();
+}
+
+void frm_kanunParametreleri::XPButton5_Click()
+{
+    if (!core::CheckYazmaHakki())
+        return;
+    TarihSil();
+}
+
+} // namespace parameters

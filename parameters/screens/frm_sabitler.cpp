@@ -1,0 +1,415 @@
+#include "parameters/screens/frm_sabitler.h"
+
+#include "parameters/model/firm_record.h"
+#include "parameters/model/institution_delete.h"
+#include "core/ui/screen_parts.h"
+
+#include "core/ui/child_forms.h"
+#include "core/model/database.h"
+#include "core/ui/error_box.h"
+#include "core/ui/keyboard.h"
+#include "core/model/login_state.h"
+#include "core/model/rights.h"
+#include "core/base/value_utils.h"
+#include "platform/grid/grid.h"
+#include "platform/grid/keys.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/units.h"
+#include "core/ui/data_access.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace parameters {
+
+using core::cellNumber;
+using core::clearOptions;
+using core::kOranUstSinir;
+using core::kTutarUstSinir;
+using core::makeBox;
+using core::makeButton;
+using core::makeHelpPicture;
+using core::makeNumberCell;
+
+namespace ui = platform::ui;
+using platform::grid::Grid;
+
+namespace {
+
+// Boxes that take digits, backspace, "," and "." only.
+bool numericBox(int i) { return i == 0 || (i >= 10 && i <= 12) || (i >= 17 && i <= 23) || i >= 26; }
+
+int maxLength(int i)
+{
+    static const int lengths[37] = {11, 50, 50, 50, 50, 50, 50, 50, 50, 10, 5, 11, 11, 50, 50, 15, 10, 1, 5,
+                                    2,  9,  3,  2,  2,  50, 15, 2,  2,  2,  2, 2, 2,  2,  2,  2,  2,  2};
+    return lengths[i];
+}
+
+QLabel *caption(const QString &text, QWidget *parent) { return new QLabel(text, parent); }
+
+QGroupBox *switchFrame(const QString &title, QRadioButton *&evet, QRadioButton *&hayir, int first, QWidget *parent)
+{
+    auto *frame = new QGroupBox(title, parent);
+    evet = new QRadioButton(QStringLiteral("EVET"), frame);
+    evet->setObjectName(QStringLiteral("XPOption1_%1").arg(first));
+    hayir = new QRadioButton(QStringLiteral("HAYIR"), frame);
+    hayir->setObjectName(QStringLiteral("XPOption1_%1").arg(first + 1));
+    evet->setChecked(true);
+    auto *row = new QHBoxLayout(frame);
+    row->addWidget(evet);
+    row->addWidget(hayir);
+    return frame;
+}
+
+} // namespace
+
+frm_sabitler::frm_sabitler(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::Tool)
+{
+    setObjectName(QStringLiteral("frm_sabitler"));
+    setWindowTitle(QStringLiteral("Firma Tanımları"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(ui::twips(14520), ui::twips(9030));
+
+    for (int i = 0; i < 37; ++i) {
+        txt[i] = makeBox(this, QStringLiteral("txt_%1").arg(i), maxLength(i));
+        if ((i >= 17 && i <= 23) || i >= 26)
+            txt[i]->setAlignment(Qt::AlignCenter);
+        if (i >= 26 && i <= 35)
+            txt[i]->setVisible(false);
+    }
+    {
+        QPalette p = txt[15]->palette();
+        p.setColor(QPalette::Base, ui::vbColor(0xC0FFFF));
+        txt[15]->setPalette(p);
+    }
+
+    // İŞ YERİ BİLGİLERİ
+    auto *isyeri = new QGroupBox(QStringLiteral("İŞ YERİ BİLGİLERİ"), this);
+    auto *isyeriGrid = new QGridLayout(isyeri);
+    isyeriGrid->addWidget(caption(QStringLiteral("İŞYERİ ADI"), isyeri), 0, 0);
+    isyeriGrid->addWidget(txt[2], 0, 1);
+    isyeriGrid->addWidget(caption(QStringLiteral("İŞYERİ ÜNVANI"), isyeri), 1, 0);
+    isyeriGrid->addWidget(txt[3], 1, 1);
+    auto *switches = new QHBoxLayout;
+    switches->addWidget(switchFrame(QStringLiteral("İŞSİZLİK SİGORTASI"), XPOption1[0], XPOption1[1], 0, isyeri));
+    switches->addWidget(switchFrame(QStringLiteral("VERGİ"), XPOption1[2], XPOption1[3], 2, isyeri));
+    switches->addWidget(switchFrame(QStringLiteral("DAMGA PULU"), XPOption1[4], XPOption1[5], 4, isyeri));
+    isyeriGrid->addLayout(switches, 2, 0, 1, 2);
+
+    // İŞ VEREN BİLGİLERİ
+    auto *isveren = new QGroupBox(QStringLiteral("İŞ VEREN BİLGİLERİ"), this);
+    auto *isverenRow = new QHBoxLayout(isveren);
+    isverenRow->addWidget(caption(QStringLiteral("TC NO"), isveren));
+    isverenRow->addWidget(txt[0]);
+    isverenRow->addWidget(caption(QStringLiteral("ADI SOYADI"), isveren));
+    isverenRow->addWidget(txt[1], 1);
+    Image2 = makeHelpPicture(isveren, QStringLiteral("Sabitler"));
+    isverenRow->addWidget(Image2);
+
+    // ADRES BİLGİLERİ
+    auto *adres = new QGroupBox(QStringLiteral("ADRES BİLGİLERİ"), this);
+    auto *adresGrid = new QGridLayout(adres);
+    const QStringList adresCaptions{"İL",          "İLÇE",    "BUCAK/KÖY", "SEMT", "CADDE/SOKAK",
+                                    "BİNA NO",     "POSTA KODU", "TELEFON", "FAX",  "E-MAIL ADRESİ"};
+    for (int i = 0; i < adresCaptions.size(); ++i) {
+        adresGrid->addWidget(caption(adresCaptions[i], adres), i / 2, (i % 2) * 2);
+        adresGrid->addWidget(txt[4 + i], i / 2, (i % 2) * 2 + 1);
+    }
+
+    // Tax office and SGK number.
+    auto *vergi = new QGroupBox(this);
+    auto *vergiGrid = new QGridLayout(vergi);
+    vergiGrid->addWidget(caption(QStringLiteral("VERGİ DAİRESİ"), vergi), 0, 0);
+    vergiGrid->addWidget(txt[14], 0, 1);
+    auto *vergiNo = caption(QStringLiteral("VERGİ NO"), vergi);
+    {
+        QFont f = vergiNo->font();
+        f.setBold(true);
+        vergiNo->setFont(f);
+        QPalette p = vergiNo->palette();
+        p.setColor(QPalette::WindowText, QColor(128, 0, 0));
+        vergiNo->setPalette(p);
+    }
+    vergiGrid->addWidget(vergiNo, 0, 2);
+    vergiGrid->addWidget(txt[15], 0, 3);
+    vergiGrid->addWidget(caption(QStringLiteral("KİMLİK"), vergi), 0, 4);
+    vergiGrid->addWidget(txt[16], 0, 5);
+    auto *sskRow = new QHBoxLayout;
+    for (int i = 0; i < 7; ++i)
+        sskRow->addWidget(txt[kSskNoIlkKutu + i], kSskNoParcalari[i]);
+    vergiGrid->addWidget(caption(QStringLiteral("SSK NO"), vergi), 1, 0);
+    vergiGrid->addLayout(sskRow, 1, 1, 1, 5);
+    vergiGrid->addWidget(caption(QStringLiteral("BAĞLI OLDUĞUNUZ SSK"), vergi), 2, 0);
+    vergiGrid->addWidget(txt[24], 2, 1, 1, 3);
+    vergiGrid->addWidget(caption(QStringLiteral("BÖL.ÇAL.NO"), vergi), 2, 4);
+    vergiGrid->addWidget(txt[25], 2, 5);
+    auto *hidden = new QHBoxLayout;
+    for (int i = kEkGelirIlkKutu; i < kEkGiderIlkKutu + kEkKodSayisi; ++i)
+        hidden->addWidget(txt[i]);
+    vergiGrid->addLayout(hidden, 3, 0, 1, 6);
+
+    // Hazard class, degree and the premium rates.
+    auto *tehlike = new QGroupBox(this);
+    auto *tehlikeGrid = new QGridLayout(tehlike);
+    tehlikeGrid->addWidget(caption(QStringLiteral("İŞYERİ TEHLİKE SINIFI"), tehlike), 0, 0);
+    tehlikeGrid->addWidget(txt[36], 0, 1);
+    auto *dereceBox = new QWidget(tehlike);
+    auto *dereceRow = new QHBoxLayout(dereceBox);
+    dereceRow->setContentsMargins(0, 0, 0, 0);
+    dereceRow->addWidget(caption(QStringLiteral("TEHLİKE DERECESİ"), dereceBox));
+    const char *const dereceler[3] = {"ÜST", "ALT", "NORMAL"};
+    for (int i = 0; i < 3; ++i) {
+        XPOption2[i] = new QRadioButton(QString::fromUtf8(dereceler[i]), dereceBox);
+        XPOption2[i]->setObjectName(QStringLiteral("XPOption2_%1").arg(i));
+        dereceRow->addWidget(XPOption2[i]);
+    }
+    XPOption2[2]->setChecked(true);
+    tehlikeGrid->addWidget(dereceBox, 0, 2, 1, 3);
+    tehlikeGrid->addWidget(caption(QStringLiteral("İşveren"), tehlike), 1, 1);
+    tehlikeGrid->addWidget(caption(QStringLiteral("İşçi"), tehlike), 1, 2);
+    for (int i : {0, 1, 2, 4, 5, 6, 7}) {
+        spRX[i] = makeNumberCell(tehlike, QStringLiteral("spRX_%1").arg(i), kOranUstSinir);
+        connect(spRX[i], &Grid::KeyDown, this, [cell = spRX[i]](int code, int) {
+            if (code == platform::grid::vbKeyReturn)
+                core::EnterAsTab(code, cell);
+        });
+    }
+    const struct {
+        const char *text;
+        int employer;
+        int employee;
+    } rateRows[] = {{"KISA VADELİ SİGORTA KOLLARI PRİMİ", 0, -1},
+                    {"MALÜLLÜK YAŞLILIK VE ÖLÜM SİGORTA PRİMİ", 1, 6},
+                    {"GENEL SAĞLIK SİGORTASI PRİMİ", 2, 7},
+                    {"KISA VADELİ SİGORTA KOLLARI PRİMİ (E)", 4, -1},
+                    {"SOSYAL GÜVENLİK DESTEK PRİMİ (E)", 5, -1}};
+    int row = 2;
+    for (const auto &r : rateRows) {
+        tehlikeGrid->addWidget(caption(QString::fromUtf8(r.text), tehlike), row, 0);
+        tehlikeGrid->addWidget(spRX[r.employer], row, 1);
+        if (r.employee >= 0)
+            tehlikeGrid->addWidget(spRX[r.employee], row, 2);
+        ++row;
+    }
+
+    XPButton3 = makeButton(this, QStringLiteral("XPButton3"), QStringLiteral("SİL"));
+    XPButton1 = makeButton(this, QStringLiteral("XPButton1"), QStringLiteral("Kaydet"));
+    XPButton2 = makeButton(this, QStringLiteral("XPButton2"), QStringLiteral("Çıkış"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(XPButton3);
+    buttons->addWidget(XPButton1);
+    buttons->addWidget(XPButton2);
+
+    auto *page = new QVBoxLayout(this);
+    page->addWidget(isyeri);
+    page->addWidget(isveren);
+    page->addWidget(adres);
+    page->addWidget(vergi);
+    page->addWidget(tehlike);
+    page->addLayout(buttons);
+
+    for (int i = 0; i < 37; ++i) {
+        QLineEdit *box = txt[i];
+        core::installFocusTint(box);
+        core::installEnterAsTab(box);
+        if (numericBox(i))
+            core::installNumericFilter(box);
+        connect(box, &QLineEdit::textChanged, this, [this](const QString &text) {
+            if (!Yukleniyor && !text.trimmed().isEmpty())
+                Kaydedildi = false;
+        });
+    }
+    for (QRadioButton *option : XPOption1)
+        connect(option, &QRadioButton::clicked, this, [this] {
+            if (!Yukleniyor)
+                Kaydedildi = false;
+        });
+    for (QRadioButton *option : XPOption2)
+        connect(option, &QRadioButton::clicked, this, [this] {
+            if (!Yukleniyor)
+                Kaydedildi = false;
+        });
+    connect(XPButton1, &QPushButton::clicked, this, &frm_sabitler::XPButton1_Click);
+    connect(XPButton2, &QPushButton::clicked, this, &frm_sabitler::XPButton2_Click);
+    connect(XPButton3, &QPushButton::clicked, this, &frm_sabitler::XPButton3_Click);
+}
+
+void frm_sabitler::showEvent(QShowEvent *event)
+{
+    if (!m_loaded)
+        Form_Load();
+    QWidget::showEvent(event);
+}
+
+void frm_sabitler::Form_Load()
+{
+    m_loaded = true;
+    Yukleniyor = true;
+    AlanlariTemizle();
+    BilgiOku();
+    Yukleniyor = false;
+    Kaydedildi = true;
+}
+
+void frm_sabitler::AlanlariTemizle()
+{
+    for (QLineEdit *box : txt)
+        box->clear();
+    for (Grid *cell : spRX)
+        if (cell)
+            cell->SetText(1, 1, QString());
+}
+
+void frm_sabitler::BilgiOku()
+{
+    core::Database db;
+    core::Recordset rs;
+    core::Trap(QStringLiteral("BilgiOku"), [&] {
+        db = core::OpenDataDb(core::dbPersonel, 0);
+        if (!db.isOpen())
+            return;
+        rs = db.openSnapshot(QStringLiteral("SELECT * FROM Firma ORDER BY rowid"));
+        if (rs.eof())
+            return;
+        auto text = [&rs](const char *column) { return core::NzText(rs.value(QLatin1String(column))); };
+        for (const KutuKolonu &k : kFirmaMetinKolonlari)
+            txt[k.kutu]->setText(text(k.kolon));
+        for (int i = 0; i < 3; ++i) {
+            const bool evet = text(kFirmaAnahtarlari[i]) == QLatin1String("E");
+            XPOption1[2 * i]->setChecked(evet);
+            XPOption1[2 * i + 1]->setChecked(!evet);
+        }
+        const QStringList ssk = parcala(text("sskNo"), kSskNoParcalari);
+        for (int i = 0; i < ssk.size(); ++i)
+            txt[kSskNoIlkKutu + i]->setText(ssk[i]);
+        constexpr std::array<int, kEkKodSayisi> codes = {2, 2, 2, 2, 2};
+        const QStringList gelir = parcala(text("ekGelirler"), codes);
+        const QStringList gider = parcala(text("ekGiderler"), codes);
+        for (int i = 0; i < kEkKodSayisi; ++i) {
+            txt[kEkGelirIlkKutu + i]->setText(gelir[i]);
+            txt[kEkGiderIlkKutu + i]->setText(gider[i]);
+        }
+        const QString derece = text("tehlikeDerecesi");
+        for (int i = 0; i < 3; ++i)
+            if (derece == QLatin1String(kTehlikeDereceleri[i]))
+                XPOption2[i]->setChecked(true);
+        for (const KutuKolonu &k : kFirmaOranKolonlari)
+            spRX[k.kutu]->SetFloat(1, 1, core::NumOrZeroValue(rs.value(QLatin1String(k.kolon))));
+    });
+    core::CloseRecordset(rs);
+    core::CloseDatabase(db);
+}
+
+void frm_sabitler::Kaydet()
+{
+    if (!core::CheckYazmaHakki())
+        return;
+    core::Database db;
+    core::Recordset rs;
+    bool saved = false;
+    core::Trap(QStringLiteral("Kaydet"), [&] {
+        db = core::OpenDataDb(core::dbPersonel, 0);
+        if (!db.isOpen())
+            return;
+        rs = db.openDynaset(QStringLiteral("Firma"));
+        if (rs.eof())
+            rs.addNew();
+        else
+            rs.edit();
+        auto set = [&rs](const char *column, const QVariant &value) { rs.setValue(QLatin1String(column), value); };
+        auto joined = [this](int first, int count) {
+            QString s;
+            for (int i = first; i < first + count; ++i)
+                s += txt[i]->text().trimmed();
+            return s;
+        };
+        for (const KutuKolonu &k : kFirmaMetinKolonlari)
+            set(k.kolon, txt[k.kutu]->text().trimmed());
+        for (int i = 0; i < 3; ++i)
+            set(kFirmaAnahtarlari[i], XPOption1[2 * i]->isChecked() ? QStringLiteral("E") : QStringLiteral("H"));
+        set("sskNo", joined(kSskNoIlkKutu, int(kSskNoParcalari.size())));
+        set("ekGelirler", joined(kEkGelirIlkKutu, kEkKodSayisi));
+        set("ekGiderler", joined(kEkGiderIlkKutu, kEkKodSayisi));
+        for (int i = 0; i < 3; ++i)
+            if (XPOption2[i]->isChecked())
+                set("tehlikeDerecesi", QLatin1String(kTehlikeDereceleri[i]));
+        for (const KutuKolonu &k : kFirmaOranKolonlari)
+            set(k.kolon, cellNumber(spRX[k.kutu]));
+        rs.update();
+        saved = true;
+    });
+    rs.cancelUpdate();
+    core::CloseRecordset(rs);
+    core::CloseDatabase(db);
+    if (saved)
+        ui::MsgBox(QStringLiteral("Kayıt işlemi başarıyla tamamlanmıştır."), ui::vbInformation,
+                   QStringLiteral("Korvan Vuridavuru"));
+}
+
+void frm_sabitler::XPButton1_Click()
+{
+    Kaydedildi = true;
+    Kaydet();
+    XPButton2_Click();
+}
+
+void frm_sabitler::XPButton2_Click()
+{
+    if (!Kaydedildi) {
+        const int answer = ui::MsgBox(QStringLiteral("Yaptığınız değişiklikleri kaydetmemişsiniz.\nŞimdi kaydetmek istermisiniz ?"),
+                                      ui::vbYesNo | ui::vbQuestion, QStringLiteral("Dikkat"));
+        if (answer == ui::vbYes) {
+            XPButton1_Click();
+            return;
+        }
+    }
+    closeScreen();
+}
+
+void frm_sabitler::XPButton3_Click()
+{
+    Kaydedildi = true;
+    if (!core::CheckYazmaHakki())
+        return;
+    core::Trap(QStringLiteral("Sil"), [&] {
+        const int no = core::data().AktifKurumNo;
+        if (ui::MsgBox(QStringLiteral("SİLME işlemi ile varolan KURUM ve bu KURUM'a ait Personellerinizin TÜM DATA "
+                                      "bilgileri silinecektir.\nİşleme devam etmek istiyor musunuz ?"),
+                       ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("Dikkat"))
+            != ui::vbYes)
+            return;
+        if (ui::MsgBox(QString::number(no) + QStringLiteral(". Kurum'a ait TÜM DATA bilgisi silinecektir.\n"
+                                                            "SİLME İşleminden EMİN MİSİNİZ ?"),
+                       ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("Dikkat"))
+            != ui::vbYes)
+            return;
+        const QStringList left = KurumSil(no);
+        const QString restart = QStringLiteral("Program yeni kurum seçebilmeniz için sonlandırılacaktır. Tekrar programı çalıştırınız.");
+        if (left.isEmpty()) {
+            ui::MsgBox(QStringLiteral("Kayıt silme işlemi başarıyla tamamlanmıştır.\n") + restart, ui::vbInformation,
+                       QStringLiteral("Korvan Vuridavuru"));
+        } else {
+            // Say what stayed on disk rather than claim success.
+            ui::MsgBox(QStringLiteral("Kurum listeden çıkarıldı, ancak şu dosyalar silinemedi:\n") + left.join('\n')
+                           + QStringLiteral("\n") + restart,
+                       ui::vbExclamation, QStringLiteral("DİKKAT"));
+        }
+        core::ExitProgram();
+    });
+}
+
+void frm_sabitler::closeScreen()
+{
+    core::CloseChildForm();
+    close();
+}
+
+} // namespace parameters

@@ -1,0 +1,458 @@
+#include "payroll/engine/engine.h"
+
+#include "core/model/ini_store.h"
+#include "core/base/numbers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace payroll {
+
+using core::Format;
+using core::FormatAndRead;
+using core::Val;
+
+namespace {
+
+// The brackets read once per calculation: upper limit and rate as the walk
+// reads them ("." decimal only, a comma ends the number).
+struct Brackets {
+    double limit[kVergiDilimiSayisi];
+    double rate[kVergiDilimiSayisi];
+
+    explicit Brackets(const CalcState &st)
+    {
+        for (int i = 0; i < kVergiDilimiSayisi; ++i) {
+            limit[i] = Val(st.VergiDilimleri[i].limit);
+            rate[i] = Val(st.VergiDilimleri[i].rate);
+        }
+    }
+
+    double tax(double x) const
+    {
+        double sum = 0;
+        for (int i = 0; i < kVergiDilimiSayisi; ++i) {
+            const double u = limit[i];
+            const double lower = i == 0 ? 0 : limit[i - 1];
+            if (!(u > 0))
+                continue;
+            if (x <= u) {
+                sum += (x - lower) * rate[i] / 100;
+                break;
+            }
+            sum += (u - lower) * rate[i] / 100;
+        }
+        return sum;
+    }
+};
+
+bool is(const QString &value, const char *what) { return value.trimmed() == QLatin1String(what); }
+
+const QString kMoney = QStringLiteral("###.00");
+
+// --- net to gross -----------------------------------------------------------
+
+struct WageResult {
+    double S = 0, P = 0, Ui = 0, Ue = 0, X = 0, A = 0, N = 0, target = 0;
+};
+
+// One candidate gross of the wage search; writes the state as the search does.
+WageResult evalWage(CalcState &st, const Brackets &br, const NetInputs &in, double T, double G)
+{
+    WageResult r;
+    auto &s = st.sonuc;
+    s.MthBrut = G;
+    if (st.FirmaDamgaPulu == QLatin1String("E"))
+        r.S = st.KanunDamgaVergisiOrani / 1000 * G;
+    s.MthSigorta = G > st.KanunSskTavan ? st.KanunSskTavan : G;
+    r.P = st.PerSskKesOrani / 100 * s.MthSigorta;
+    if (st.FirmaIssizlikSigortasi == QLatin1String("E")) {
+        r.Ui = st.KanunIsciIssizlikOrani / 100 * s.MthSigorta;
+        r.Ue = st.KanunIsverenIssizlikOrani / 100 * s.MthSigorta;
+    }
+    if (st.FirmaVergi == QLatin1String("E")) {
+        // A base below zero would give a negative tax.
+        const double B = std::max(0.0, G - (r.P + in.indirim + r.Ui) - in.sendika);
+        s.MthVergi = B;
+        st.KumVergiMatrahi = st.OncekiKumVergiMatrahi + B;
+        st.KumVergi = br.tax(st.KumVergiMatrahi);
+        r.X = st.KumVergi - br.tax(st.OncekiKumVergiMatrahi);
+    }
+    r.A = std::max(0.0, in.agi <= r.X ? in.agi : r.X);
+    r.N = G + r.A - (r.S + r.P + r.X + r.Ui + in.ekGider);
+    r.target = T + r.A;
+    return r;
+}
+
+struct ExtraResult {
+    double S2 = 0, Q = 0, P2 = 0, Y = 0, X2 = 0, N2 = 0;
+};
+
+// One candidate gross of the extra incomes. `room` is what the wage left
+// below the SGK ceiling; `base` the cumulative tax base after the wage.
+ExtraResult evalExtra(CalcState &st, const Brackets &br, const NetInputs &in, double room, double base, double E)
+{
+    ExtraResult r;
+    if (st.FirmaDamgaPulu != QLatin1String("H"))
+        r.S2 = st.KanunDamgaVergisiOrani / 1000 * E;
+    if (in.ekSigorta > 0) {
+        r.Q = E > room ? room : E;
+        r.P2 = st.PerSskKesOrani / 100 * r.Q;
+    }
+    if (st.FirmaVergi != QLatin1String("H")) {
+        if (in.ekVergi > 0)
+            r.Y = std::max(0.0, E - r.P2);
+        st.KumVergiMatrahi = base + r.Y;
+        st.KumVergi = br.tax(st.KumVergiMatrahi);
+        r.X2 = st.KumVergi - br.tax(base);
+    }
+    r.N2 = E - (r.S2 + r.P2 + r.X2);
+    return r;
+}
+
+bool sameMoney(double a, double b) { return Format(a, kMoney) == Format(b, kMoney); }
+
+// Below this difference no candidate can format like its target.
+constexpr double kBelow = -0.0100001;
+constexpr double kAbove = 0.0100001;
+
+// The first candidate whose result formats like its target, as a walk over
+// every candidate would find it. `eval` gives (difference, equal) for an index.
+template <class Eval>
+std::ptrdiff_t firstMatch(const detail::Candidates &c, Eval eval)
+{
+    const std::size_t n = c.count();
+    if (n == 0)
+        return -1;
+    // The difference grows with the candidate: skip the ones far below.
+    std::size_t lo = 0, hi = n;
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (eval(mid).first < kBelow)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    for (std::size_t k = lo; k < n; ++k) {
+        const auto [diff, equal] = eval(k);
+        if (equal)
+            return std::ptrdiff_t(k);
+        if (diff > kAbove)
+            break;
+    }
+    return -1;
+}
+
+template <class Eval>
+std::ptrdiff_t firstMatchLiteral(double start, double limit, Eval eval, double *last)
+{
+    std::ptrdiff_t k = 0;
+    for (double g = start; g <= limit; g += 0.01, ++k) {
+        *last = g;
+        if (eval(g))
+            return k;
+    }
+    return -1;
+}
+
+void storeWage(CalcState &st, const NetInputs &in, const WageResult &w, double T)
+{
+    auto &s = st.sonuc;
+    s.MthIssizlik = s.MthBrut;
+    s.MthDamgaVergisi = s.MthBrut;
+    s.MthIssizlikIsci = s.MthSigorta;
+    s.PuaDamgaVergisi = w.S;
+    s.PuaIssizlikIsci = w.Ui;
+    s.PuaSigorta = w.P;
+    s.PuaIssizlikIsveren = w.Ue;
+    s.PuaVergiIndirimi = in.indirim;
+    s.PuaVergi = w.X;
+    s.PuaAgi = w.A > w.X ? w.X : w.A;
+    s.PuaNetUcret = FormatAndRead(T + w.A, kMoney);
+}
+
+void storeExtra(CalcState &st, const NetInputs &in, const ExtraResult &x, double E, double T, double A)
+{
+    auto &s = st.sonuc;
+    s.MthBrut += E;
+    s.MthDamgaVergisi += E;
+    s.MthSigorta += x.Q;
+    s.MthIssizlik += x.Q;
+    s.MthIssizlikIsci += x.Q;
+    s.MthVergi += x.Y;
+    s.PuaDamgaVergisi += x.S2;
+    s.PuaSigorta += x.P2;
+    s.PuaVergi += x.X2;
+    s.PuaNetUcret = FormatAndRead(T + A + in.ekNet, kMoney);
+}
+
+// The cumulative base the extras are taxed on top of.
+double baseAfterWage(const CalcState &st)
+{
+    return st.FirmaVergi == QLatin1String("E") ? st.KumVergiMatrahi : st.OncekiKumVergiMatrahi;
+}
+
+double roomBelowCeiling(const CalcState &st) { return std::max(0.0, st.KanunSskTavan - st.sonuc.MthSigorta); }
+
+template <bool Literal>
+bool brutFromNet(CalcState &st, const NetInputs &in)
+{
+    if (st.HesapAy == 1)
+        st.OncekiKumVergiMatrahi = 0;
+    st.sonuc.MthBrut = 0;
+    if (in.gunBazi == 0)
+        return false; // no day base, no target
+    const Brackets br(st);
+    const double T = in.net / in.gunBazi * st.SskGunu;
+    const double wageLimit = T + 10000;
+
+    WageResult wage;
+    bool found = false;
+    if constexpr (Literal) {
+        double last = T;
+        found = firstMatchLiteral(T, wageLimit, [&](double g) {
+            wage = evalWage(st, br, in, T, g);
+            return sameMoney(wage.N, wage.target);
+        }, &last) >= 0;
+    } else {
+        const detail::Candidates cands(T, wageLimit);
+        const auto k = firstMatch(cands, [&](std::size_t i) {
+            const WageResult w = evalWage(st, br, in, T, cands.at(i));
+            return std::make_pair(w.N - w.target, sameMoney(w.N, w.target));
+        });
+        found = k >= 0;
+        // Leave the state as the last candidate tried left it.
+        if (found)
+            wage = evalWage(st, br, in, T, cands.at(std::size_t(k)));
+        else if (cands.count() > 0)
+            wage = evalWage(st, br, in, T, cands.at(cands.count() - 1));
+    }
+    if (!found)
+        return false;
+    storeWage(st, in, wage, T);
+
+    if (!(in.ekNet > 0))
+        return true;
+
+    const double room = roomBelowCeiling(st);
+    const double base = baseAfterWage(st);
+    const double extraLimit = in.ekNet + 10000;
+    ExtraResult extra;
+    double E = 0;
+    bool extraFound = false;
+    if constexpr (Literal) {
+        double last = in.ekNet;
+        extraFound = firstMatchLiteral(in.ekNet, extraLimit, [&](double e) {
+            extra = evalExtra(st, br, in, room, base, e);
+            E = e;
+            return sameMoney(extra.N2, in.ekNet);
+        }, &last) >= 0;
+    } else {
+        const detail::Candidates cands(in.ekNet, extraLimit);
+        const auto k = firstMatch(cands, [&](std::size_t i) {
+            const ExtraResult x = evalExtra(st, br, in, room, base, cands.at(i));
+            return std::make_pair(x.N2 - in.ekNet, sameMoney(x.N2, in.ekNet));
+        });
+        extraFound = k >= 0;
+        if (extraFound) {
+            E = cands.at(std::size_t(k));
+            extra = evalExtra(st, br, in, room, base, E);
+        } else if (cands.count() > 0) {
+            evalExtra(st, br, in, room, base, cands.at(cands.count() - 1));
+        }
+    }
+    if (!extraFound)
+        return false;
+    storeExtra(st, in, extra, E, T, wage.A);
+    return true;
+}
+
+} // namespace
+
+double bracketTax(const CalcState &state, double amount) { return Brackets(state).tax(amount); }
+
+void CalcNetUcret(CalcState &st)
+{
+    auto &s = st.sonuc;
+
+    // 1. The net floor of the communiqué.
+    st.AsgariNetTaban = 0;
+    if (st.HesapYil > 2015) {
+        const QString ini = core::KurumIniPath();
+        st.TebligKontrol = core::IniOkuYaz(QStringLiteral("OKU"), ini, QStringLiteral("teblig"), QStringLiteral("chkteblig"));
+        if (Val(st.TebligKontrol) == 1)
+            st.AsgariNetTaban = core::readRegionalOrZero(
+                core::IniOkuYaz(QStringLiteral("OKU"), ini, QStringLiteral("teblig"), QStringLiteral("29871")));
+    }
+
+    // 2. Stamp tax on the gross.
+    if (st.FirmaDamgaPulu != QLatin1String("H"))
+        s.PuaDamgaVergisi = st.KanunDamgaVergisiOrani * s.MthBrut / 1000;
+
+    // 3. SGK premium on the capped base.
+    if (s.MthSigorta > st.KanunSskTavan)
+        s.MthSigorta = st.KanunSskTavan;
+    s.PuaSigorta = st.PerSskKesOrani * s.MthSigorta / 100;
+
+    // 4. Unemployment insurance on the uncapped base.
+    if (st.FirmaIssizlikSigortasi != QLatin1String("H")) {
+        s.PuaIssizlikIsveren = st.KanunIsverenIssizlikOrani * s.MthIssizlik / 100;
+        s.PuaIssizlikIsci = s.MthIssizlik * st.KanunIsciIssizlikOrani / 100;
+    }
+
+    // 5. Tax reductions.
+    if (is(st.PerOzelIndirim, "2")) {
+        s.PuaVergiIndirimi = 0;
+    } else {
+        s.MthVergiIndirimi = st.KanunOzelIndirim / 30 * st.SskGunu;
+        s.PuaVergiIndirimi = s.MthVergiIndirimi;
+        if (is(st.PerGocmenStatu, "1"))
+            s.PuaVergiIndirimi += st.KanunGocmenIndirimi / 30 * st.SskGunu;
+        const double derece = Val(st.PerSakatlikDerecesi);
+        if (derece > 1) {
+            if (derece == 2)
+                s.PuaVergiIndirimi += st.SskGunu * st.KanunSakatIndirimi / 30;
+            else if (derece == 3)
+                s.PuaVergiIndirimi += st.SskGunu * st.KanunSakatIndirimi2 / 30;
+            else if (derece == 4)
+                s.PuaVergiIndirimi += st.SskGunu * st.KanunSakatIndirimi3 / 30;
+        }
+    }
+
+    // 6. Income tax by the cumulative brackets.
+    if (st.FirmaVergi != QLatin1String("H")) {
+        const Brackets br(st);
+        // A month whose reductions and premiums exceed its gross has no tax base.
+        const double B = std::max(0.0, s.MthVergi - (s.PuaVergiIndirimi + s.PuaSigorta + s.PuaIssizlikIsci));
+        s.MthVergi = B;
+        if (st.HesapAy == 1)
+            st.OncekiKumVergiMatrahi = 0;
+        const double t0 = br.tax(st.OncekiKumVergiMatrahi);
+        st.KumVergiMatrahi = st.OncekiKumVergiMatrahi + B;
+        st.KumVergi = br.tax(st.KumVergiMatrahi);
+        s.PuaVergi = st.KumVergi - t0;
+    }
+
+    // 7. The minimum living allowance.
+    s.PuaAgi = 0;
+    if (is(st.PerAgi, "1")) {
+        double rate = 0;
+        int limit = 5;
+        if (is(st.PerMedeniDurum, "1") && is(st.PerEsiCalisiyor, "2")) {
+            rate = 10;
+            limit = 3;
+        } else if (is(st.PerMedeniDurum, "1") && is(st.PerEsiCalisiyor, "1")) {
+            rate = 0;
+            limit = 5;
+        }
+        rate += 50;
+        if (st.PerCocuk > 0) {
+            if (st.PerCocuk > limit)
+                st.PerCocuk = std::uint8_t(limit);
+            const int n = st.PerCocuk;
+            if (n <= 2)
+                rate += 7.5 * n;
+            else if (n == 3)
+                rate += 25;
+            else
+                rate += 25 + 5 * (n - 3);
+        }
+        if (rate > 100)
+            rate = 100;
+        const double base = st.KanunAgiYillik / 12 * 15 / 100;
+        s.PuaAgi = FormatAndRead(rate * base / 100, QStringLiteral("00.00"));
+        if (s.PuaAgi > s.PuaVergi)
+            s.PuaAgi = s.PuaVergi;
+        if (s.PuaAgi < 0)
+            s.PuaAgi = 0;
+    }
+
+    // 8. Net, 9. raised to the floor, 10. two decimals.
+    auto net = [&] {
+        return s.MthBrut + s.PuaAgi - (s.PuaSigorta + s.PuaDamgaVergisi + s.PuaVergi + st.EkGiderToplam + s.PuaIssizlikIsci);
+    };
+    s.PuaNetUcret = net();
+    if (st.AsgariNetTaban > 0 && s.PuaNetUcret < st.AsgariNetTaban) {
+        s.PuaAgi += st.AsgariNetTaban - s.PuaNetUcret;
+        s.PuaNetUcret = net();
+    }
+    s.PuaNetUcret = FormatAndRead(s.PuaNetUcret, kMoney);
+}
+
+bool CalcBrutFromNet(CalcState &state, const NetInputs &in) { return brutFromNet<false>(state, in); }
+
+double CalcYemekIstisnasi(const CalcState &state, std::int16_t days)
+{
+    const double daily = FormatAndRead(state.KanunAsgariUcret / 30 * 6 / 100, QStringLiteral("00.00"));
+    return days * daily;
+}
+
+namespace detail {
+
+bool CalcBrutFromNetLiteral(CalcState &state, const NetInputs &in) { return brutFromNet<true>(state, in); }
+
+Candidates::Candidates(double start, double limit)
+{
+    const double step = 0.01;
+    double g = start;
+    std::size_t k = 0;
+    auto addLiteral = [&](double value) {
+        if (m_segments.empty() || !m_segments.back().literal)
+            m_segments.push_back(Segment{k, 0, 0, 0, true, {}});
+        m_segments.back().values.push_back(value);
+        ++m_segments.back().size;
+        ++k;
+    };
+    while (g <= limit) {
+        if (!(g >= 1.0) || !std::isfinite(g)) {
+            addLiteral(g);
+            g += step;
+            continue;
+        }
+        int e = 0;
+        std::frexp(g, &e); // g in [2^(e-1), 2^e)
+        const double top = std::ldexp(1.0, e);
+        const double g1 = g + step;
+        if (g1 >= top) { // the next one leaves this binade
+            addLiteral(g);
+            g = g1;
+            continue;
+        }
+        const double r = g1 - g;
+        const double g2 = g1 + step;
+        if (g2 < top && g2 - g1 != r) { // rounding depends on the candidate: go one by one
+            addLiteral(g);
+            g = g1;
+            continue;
+        }
+        // In this binade every addition adds exactly r.
+        const double unit = std::ldexp(1.0, e - 53);
+        const auto gu = static_cast<long long>(g / unit);
+        const auto ru = static_cast<long long>(r / unit);
+        const long long topUnits = 1LL << 53;
+        long long n = (topUnits - 1 - gu) / ru; // last index inside the binade
+        if (limit < top) {
+            const auto limitUnits = static_cast<long long>(std::floor(limit / unit));
+            n = std::min(n, (limitUnits - gu) / ru);
+        }
+        m_segments.push_back(Segment{k, std::size_t(n + 1), g, r, false, {}});
+        k += std::size_t(n + 1);
+        g = g + double(n) * r + step;
+    }
+    m_count = k;
+}
+
+double Candidates::at(std::size_t k) const
+{
+    auto it = std::upper_bound(m_segments.begin(), m_segments.end(), k,
+                               [](std::size_t v, const Segment &s) { return v < s.first; });
+    const Segment &seg = *(it - 1);
+    const std::size_t i = k - seg.first;
+    if (seg.literal)
+        return seg.values[i];
+    return seg.base + double(i) * seg.step;
+}
+
+} // namespace detail
+
+} // namespace payroll

@@ -1,0 +1,25 @@
+#include "platform/widgets/builders.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace platform::widgets {
+
+QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    return b;
+}
+
+QLineEdit *makeBox(QWidget *parent, const QString &name, int maxLength)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setMaxLength(maxLength);
+    return box;
+}
+
+} // namespace platform::widgets

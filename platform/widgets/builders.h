@@ -1,0 +1,16 @@
+#pragma once
+// Builders of the plain controls every screen uses, named for their tests.
+#include <QString>
+
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace platform::widgets {
+
+// A button that Enter does not press unless it has the focus.
+QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption);
+// A text box holding at most `maxLength` characters.
+QLineEdit *makeBox(QWidget *parent, const QString &name, int maxLength);
+
+} // namespace platform::widgets

@@ -1,0 +1,75 @@
+#include "platform/widgets/picture_box.h"
+
+#include "platform/error.h"
+
+#include <QPainter>
+#include <QResizeEvent>
+#include <cmath>
+
+namespace platform::widgets {
+
+PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
+{
+    m_image = QImage(qMax(1, width()), qMax(1, height()), QImage::Format_RGB32);
+    m_image.fill(Qt::white);
+}
+
+void PictureBox::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.drawImage(0, 0, m_image);
+}
+
+void PictureBox::resizeEvent(QResizeEvent *)
+{
+    if (m_image.size() == size())
+        return;
+    QImage next(qMax(1, width()), qMax(1, height()), QImage::Format_RGB32);
+    next.fill(Qt::white);
+    QPainter p(&next);
+    p.drawImage(0, 0, m_image);
+    p.end();
+    m_image = next;
+}
+
+void DrawPercentBar(QImage &picture, int value, int maximum, const QString &caption, const QColor &fore,
+                    const QColor &back, bool keepZero)
+{
+    if (value == 0)
+        return;
+    if (maximum == 0)
+        throw platform::Error(platform::ErrDivisionByZero, QStringLiteral("Division by zero"));
+    int percent = int(std::floor(double(value) / maximum * 100 + 0.5));
+    if (percent == 0 && !keepZero)
+        percent = 1;
+    if (picture.isNull())
+        return;
+    const QString text = caption + u' ' + QString::number(percent) + u'%';
+    QPainter p(&picture);
+    QFont font = p.font();
+    font.setPointSize(10);
+    font.setBold(true);
+    p.setFont(font);
+    const int w = p.fontMetrics().horizontalAdvance(text);
+    const int h = p.fontMetrics().height();
+    const int width = picture.width(), height = picture.height();
+    const int x = int(std::nearbyint(width / 2.0 - w / 2.0));
+    const int y = int(std::nearbyint(height / 2.0 - h / 2.0));
+    p.fillRect(x, y, w, h, back);
+    p.setPen(fore);
+    p.drawText(QRect(x, y, w, h), Qt::AlignLeft | Qt::AlignTop, text);
+    p.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+    if (percent > 0)
+        p.fillRect(QRect(0, 0, int(std::lround(double(width) * percent / 100)), height), fore);
+    else
+        p.fillRect(QRect(0, 0, width, height), back);
+}
+
+void DrawPercentBar(PictureBox *picture, int value, int maximum, const QString &caption, const QColor &fore,
+                    const QColor &back, bool keepZero)
+{
+    DrawPercentBar(picture->image(), value, maximum, caption, fore, back, keepZero);
+    picture->update();
+}
+
+} // namespace platform::widgets

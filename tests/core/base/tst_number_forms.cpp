@@ -1,0 +1,123 @@
+#include "testregistry.h"
+
+#include "core/base/numbers.h"
+
+#include <QTest>
+
+class TestNumberForms : public QObject {
+    Q_OBJECT
+private slots:
+    void format_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("half away at 2nd decimal") << 0.125 << "###.00" << ",13";
+        QTest::newRow("100.125") << 100.125 << "###.00" << "100,13";
+        QTest::newRow("15 digits decide: 1.005") << 1.005 << "0.00" << "1,01";
+        QTest::newRow("AGI 123.525") << 123.525 << "00.00" << "123,53";
+        QTest::newRow("leading zeros") << 2.602 << "00.00" << "02,60";
+        QTest::newRow("zero with ###.00") << 0.0 << "###.00" << ",00";
+        QTest::newRow("zero with ##0.00") << 0.0 << "##0.00" << "0,00";
+        QTest::newRow("grouping") << 1647.0 << "#,###.00" << "1.647,00";
+        QTest::newRow("grouping millions") << 1234567.891 << "#,##0.00" << "1.234.567,89";
+        QTest::newRow("no grouping without comma") << 1234567.891 << "###.00" << "1234567,89";
+        QTest::newRow("negative") << -12.345 << "###.00" << "-12,35";
+        QTest::newRow("negative rounding to zero") << -0.001 << "0.00" << "0,00";
+        QTest::newRow("carry into new digit") << 999.996 << "###.00" << "1000,00";
+        QTest::newRow("integer pattern") << 2.5 << "0" << "3";
+        QTest::newRow("optional decimals") << 5.1 << "0.0#" << "5,1";
+        QTest::newRow("literal suffix") << 12.0 << "0.00 TL" << "12,00 TL";
+        QTest::newRow("net example") << 1300.98677 << "###.00" << "1300,99";
+    }
+    void format()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, pattern);
+        QFETCH(QString, expected);
+        QCOMPARE(core::Format(value, pattern), expected);
+    }
+
+    void val_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("plain") << "12600" << 12600.0;
+        QTest::newRow("point decimal") << "27.5" << 27.5;
+        QTest::newRow("comma ends the number") << "27,5" << 27.0;
+        QTest::newRow("blanks skipped") << " 1 2 3" << 123.0;
+        QTest::newRow("letters end") << "15abc" << 15.0;
+        QTest::newRow("empty") << "" << 0.0;
+        QTest::newRow("sign") << "-4.25" << -4.25;
+        QTest::newRow("exponent") << "1e3" << 1000.0;
+        QTest::newRow("no digits") << "abc" << 0.0;
+    }
+    void val()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, expected);
+        QCOMPARE(core::Val(text), expected);
+    }
+
+    void cstr_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole") << 1647.0 << "1647";
+        QTest::newRow("fraction") << 12.5 << "12,5";
+        QTest::newRow("sum shows 15 digits") << 0.1 + 0.2 << "0,3";
+        QTest::newRow("small") << 0.0001 << "0,0001";
+        QTest::newRow("tiny") << 0.00001 << "1E-05";
+        QTest::newRow("large") << 1e15 << "1E+15";
+        QTest::newRow("negative") << -2.75 << "-2,75";
+        QTest::newRow("zero") << 0.0 << "0";
+    }
+    void cstr()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, expected);
+        QCOMPARE(core::CStr(value), expected);
+    }
+
+    void regionalReader_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("comma decimal") << "12,5" << true << 12.5;
+        QTest::newRow("grouped") << "1.647,00" << true << 1647.0;
+        QTest::newRow("dot is a thousands mark") << "12.5" << true << 125.0;
+        QTest::newRow("letters") << "12a" << false << 0.0;
+        QTest::newRow("empty") << "" << false << 0.0;
+        QTest::newRow("two commas") << "1,2,3" << false << 0.0;
+        QTest::newRow("leading comma") << ",50" << true << 0.5;
+        QTest::newRow("negative with blanks") << " -3,25 " << true << -3.25;
+    }
+    void regionalReader()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(double, expected);
+        QCOMPARE(core::isRegionalNumber(text), ok);
+        QCOMPARE(core::readRegionalOrZero(text), ok ? expected : 0.0);
+    }
+
+    void yuvarla_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("0.125") << 0.125 << 0.13;
+        QTest::newRow("-0.125") << -0.125 << -0.12;
+        QTest::newRow("1.375") << 1.375 << 1.38;
+        QTest::newRow("2.5") << 2.5 << 2.5;
+    }
+    void yuvarla()
+    {
+        QFETCH(double, value);
+        QFETCH(double, expected);
+        QCOMPARE(core::Yuvarla(value), expected);
+    }
+};
+
+PERSONEL_TEST(TestNumberForms);
+#include "tst_number_forms.moc"

@@ -1,0 +1,80 @@
+#include "testenv.h"
+#include "testregistry.h"
+
+#include "core/base/value_utils.h"
+
+#include <QTest>
+
+class TestValueUtils : public QObject {
+    Q_OBJECT
+private slots:
+    void nz()
+    {
+        QCOMPARE(core::Nz(QVariant()), QVariant(QString()));
+        QCOMPARE(core::Nz(QStringLiteral("  ali  ")), QVariant(QStringLiteral("ali")));
+        QCOMPARE(core::Nz(QStringLiteral("  ali  "), true), QVariant(QStringLiteral("  ali  ")));
+        QCOMPARE(core::Nz(QStringLiteral("  ali  "), false), QVariant(QStringLiteral("  ali  "))); // given is enough
+        QCOMPARE(core::Nz(QString(), std::nullopt, true), QVariant(QStringLiteral(" ")));
+        QCOMPARE(core::Nz(QVariant(), std::nullopt, true), QVariant(QStringLiteral(" ")));
+        QCOMPARE(core::Nz(12.5), QVariant(QStringLiteral("12,5")));
+        QCOMPARE(core::Nz(12.5, true), QVariant(12.5)); // a number stays a number
+        QCOMPARE(core::Nz(QStringLiteral("\tx\t")), QVariant(QStringLiteral("\tx\t"))); // only blanks go
+    }
+
+    void numOrZero_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QVariant>("expected");
+        QTest::addColumn<double>("number");
+        QTest::newRow("padded decimal") << QVariant(" 12,5 ") << QVariant("12,5") << 12.5;
+        QTest::newRow("grouped") << QVariant("1.234,50") << QVariant("1.234,50") << 1234.5;
+        QTest::newRow("point reads as grouping") << QVariant("12.5") << QVariant("12.5") << 125.0;
+        QTest::newRow("letter") << QVariant("12a") << QVariant(0) << 0.0;
+        QTest::newRow("null") << QVariant() << QVariant(0) << 0.0;
+        QTest::newRow("empty") << QVariant("") << QVariant(0) << 0.0;
+        QTest::newRow("number") << QVariant(7.25) << QVariant("7,25") << 7.25;
+    }
+    void numOrZero()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QVariant, expected);
+        QFETCH(double, number);
+        const QVariant r = core::NumOrZero(value);
+        QCOMPARE(r.toString(), expected.toString());
+        QCOMPARE(r.typeId() == QMetaType::QString, expected.typeId() == QMetaType::QString);
+        QCOMPARE(core::NumOrZeroValue(value), number);
+    }
+
+    void numOrBlank()
+    {
+        QCOMPARE(core::NumOrBlank(QStringLiteral("0")), QVariant(QString()));
+        QCOMPARE(core::NumOrBlank(QStringLiteral("0,00")), QVariant(QString()));
+        QCOMPARE(core::NumOrBlank(QStringLiteral("abc")), QVariant(QString()));
+        QCOMPARE(core::NumOrBlank(QStringLiteral(" 3,5")), QVariant(QStringLiteral("3,5")));
+    }
+
+    void splitAdSoyad_data()
+    {
+        QTest::addColumn<QString>("full");
+        QTest::addColumn<QString>("ad");
+        QTest::addColumn<QString>("soyad");
+        QTest::newRow("three parts") << "Ali Veli Can" << "Ali" << "Veli Can";
+        QTest::newRow("one part") << "Ali" << "Ali" << "soyad";
+        QTest::newRow("empty") << "" << "ad" << "soyad";
+        QTest::newRow("two blanks") << "Ali  Can" << "Ali" << "Can";
+        QTest::newRow("leading blank") << " Ali" << "" << "Ali";
+    }
+    void splitAdSoyad()
+    {
+        QFETCH(QString, full);
+        QFETCH(QString, ad);
+        QFETCH(QString, soyad);
+        core::adSoyad() = {QStringLiteral("x"), QStringLiteral("y")};
+        core::SplitAdSoyad(full);
+        QCOMPARE(core::adSoyad().Ad, ad);
+        QCOMPARE(core::adSoyad().Soyad, soyad);
+    }
+};
+
+PERSONEL_TEST(TestValueUtils);
+#include "tst_value_utils.moc"

@@ -1,0 +1,341 @@
+#include "testenv.h"
+#include "testregistry.h"
+#include "core/ui/data_access.h"
+
+#include "core/model/database.h"
+#include "core/screens/frm_kurumSec.h"
+#include "core/model/institutions.h"
+#include "core/model/startup_values.h"
+#include "platform/grid/grid.h"
+#include "platform/ini/ini_file.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace platform::ui;
+
+namespace {
+struct KurumSecReset {
+    explicit KurumSecReset(testing::TestEnv &env)
+    {
+        core::resetStartupValues();
+        core::resetDataValues();
+        core::resetInstitutionValues();
+        core::startup().AppDir = env.appDir();
+        env.setEnv("PERSONEL_TODAY", "14.03.2024");
+        env.installTemplates();
+    }
+    ~KurumSecReset()
+    {
+        core::resetInstitutionValues();
+        core::resetDataValues();
+        core::resetStartupValues();
+    }
+};
+
+QString ini(const testing::TestEnv &env, const QString &section, const QString &key)
+{
+    return platform::ini::readValue(env.appDir() + "/Kurum.ini", section, key).value_or("<none>");
+}
+
+QStringList rows(const core::frm_kurumSec &screen)
+{
+    QStringList list;
+    for (int row = 1; row <= screen.spRX->MaxRows(); ++row)
+        list << screen.spRX->GetText(1, row) + ':' + screen.spRX->GetText(2, row);
+    return list;
+}
+
+bool onCreationPanel(const core::frm_kurumSec &screen) { return !screen.frm2->isHidden() && screen.frm1->isHidden(); }
+
+QStringList columnsOf(const QString &path, const QString &table)
+{
+    core::Database db(path);
+    return db.columnNames(table);
+}
+} // namespace
+
+class TestKurumSec : public QObject {
+    Q_OBJECT
+private slots:
+    void controls()
+    {
+        testing::TestEnv env;
+        KurumSecReset reset(env);
+        core::frm_kurumSec screen;
+        QCOMPARE(screen.windowTitle(), QStringLiteral("Kurum Seçimi"));
+        QVERIFY(!screen.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        for (const char *name : {"frm1", "XPOption1_0", "spRX", "XPText2", "btn_Sec", "XPOption1_1", "frm2", "Label2",
+                                 "XPText1", "xpKurum", "XPButton1", "XPButton2"})
+            QVERIFY2(screen.findChild<QWidget *>(name), name);
+        QCOMPARE(screen.btn_Sec->text(), QStringLiteral("Kurum Seç"));
+        QCOMPARE(screen.XPOption1[1]->text(), QStringLiteral("Yeni Kurum Aç"));
+        QCOMPARE(screen.XPButton1->text(), QStringLiteral("Kaydet"));
+        QCOMPARE(screen.XPButton2->text(), QStringLiteral("Vazgeç"));
+        QCOMPARE(screen.xpKurum->maxLength(), 50);
+        QVERIFY(screen.XPText1->isReadOnly());
+        QVERIFY(screen.XPOption1[0]->isChecked());
+        QVERIFY(!onCreationPanel(screen));
+    }
+
+    void firstStartCreatesAndSelectsInstitutionOne()
+    {
+        testing::TestEnv env;
+        KurumSecReset reset(env);
+        core::frm_kurumSec screen;
+        screen.show();
+        QVERIFY(onCreationPanel(screen));
+        QVERIFY(screen.XPOption1[1]->isChecked());
+        QCOMPARE(screen.XPText1->text(), QStringLiteral("1"));
+
+        screen.xpKurum->setText("Korvan Tekstil");
+        screen.XPButton1->click();
+        QCOMPARE(env.responder.messages.size(), 1);
+        QCOMPARE(env.responder.last().text, QStringLiteral("1. numaralı kuruma ait PERSONEL datası oluşturulacaktır."));
+        QVERIFY(QFile::exists(env.appDir() + "/data/1/personel.mdb"));
+        QCOMPARE(ini(env, "KURUMLAR", "1"), QStringLiteral("Korvan Tekstil"));
+        QCOMPARE(ini(env, "AKTİF", "Kurum"), QStringLiteral("<none>")); // creation does not select
+        QVERIFY(core::institution().KurumLabelText.isEmpty());
+        QVERIFY(!onCreationPanel(screen));
+        QVERIFY(screen.XPOption1[0]->isChecked());
+        QCOMPARE(rows(screen), QStringList{"1:Korvan Tekstil"});
+        QVERIFY(screen.isVisible());
+
+        screen.spRX->SetActiveCell(1, 1);
+        screen.btn_Sec->click();
+        QCOMPARE(core::data().AktifKurumNo, qint16(1));
+        QCOMPARE(ini(env, "AKTİF", "Kurum"), QStringLiteral("1"));
+        QCOMPARE(ini(env, "YENIALANEKLE1", "GUN2"), QStringLiteral("14.03.2024"));
+        QCOMPARE(core::institution().KurumLabelText, QStringLiteral("Çalışılan Kurum : (1) Korvan Tekstil"));
+        QCOMPARE(screen.result(), int(QDialog::Accepted));
+        QVERIFY(!screen.isVisible());
+        QCOMPARE(env.responder.messages.size(), 1);
+        QVERIFY(!env.ended());
+    }
+
+    void listFilling_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<int>("activeRow"); // 0: no row preselected
+        QTest::addColumn<bool>("errorReported");
+        QTest::newRow("deleted skipped")
+            << QByteArray("[KURUMLAR]\n1=A\n2=\n3=C\n[AKTİF]\nKurum=3\n") << QStringList{"1:A", "3:C"} << 2 << false;
+        QTest::newRow("active with blanks") << QByteArray("[AKTİF]\nKurum= 2 \n[KURUMLAR]\n1=A\n2=B\n")
+                                            << QStringList{"1:A", "2:B"} << 2 << false;
+        QTest::newRow("active not listed")
+            << QByteArray("[KURUMLAR]\n1=A\n3=C\n[AKTİF]\nKurum=7\n") << QStringList{"1:A", "3:C"} << 0 << false;
+        QTest::newRow("bracket in name ends the list")
+            << QByteArray("[KURUMLAR]\n1=A\n2=B[x\n3=C\n") << QStringList{"1:A"} << 0 << false;
+        QTest::newRow("equals in name") << QByteArray("[KURUMLAR]\n1=A=B\n") << QStringList{"1:A"} << 0 << false;
+        QTest::newRow("key not a number skipped")
+            << QByteArray("[KURUMLAR]\nabc=X\n=Y\n1=A\n") << QStringList{"1:A"} << 0 << false;
+        QTest::newRow("texts as they stand")
+            << QByteArray("[KURUMLAR]\n1 = A \n") << QStringList{"1 : A "} << 0 << false;
+        QTest::newRow("line without sign stops with a report")
+            << QByteArray("[KURUMLAR]\n1=A\nbozuk\n2=B\n") << QStringList{"1:A"} << 0 << true;
+        QTest::newRow("empty section") << QByteArray("[KURUMLAR]\n[AKTİF]\nKurum=1\n") << QStringList{} << 0 << false;
+    }
+    void listFilling()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, expected);
+        QFETCH(int, activeRow);
+        QFETCH(bool, errorReported);
+        testing::TestEnv env;
+        KurumSecReset reset(env);
+        env.writeFile("app/Kurum.ini", content);
+        core::frm_kurumSec screen;
+        screen.Form_Activate();
+        QCOMPARE(rows(screen), expected);
+        if (activeRow > 0)
+            QCOMPARE(screen.spRX->ActiveRow(), activeRow);
+        else
+            QVERIFY(screen.spRX->ActiveRow() <= 1);
+        QCOMPARE(env.responder.messages.size(), errorReported ? 1 : 0);
+        if (errorReported)
+            QVERIFY(env.responder.last().text.contains("ListeDoldur"));
+        QVERIFY(!onCreationPanel(screen));
+    }
+
+    void emptyListAsksForAnInstitution()
+    {
+        testing::TestEnv env;
+        KurumSecReset reset(env);
+        env.writeFile("app/Kurum.ini", "[AKTİF]\nKurum=1\n");
+        core::frm_kurumSec screen;
+        screen.Form_Activate();
+        screen.btn_Sec->click();
+        QCOMPARE(env.responder.messages.size(), 1);
+        QCOMPARE(env.responder.last().text, QStringLiteral("Yeni bir kurum oluşturun."));
+        QCOMPARE(env.responder.last().title, QStringLiteral("DİKKAT !"));
+        QCOMPARE(env.responder.last().icon(), Icon::Critical);
+        QCOMPARE(core::data().AktifKurumNo, qint16(0));
+        QCOMPARE(screen.result(), int(QDialog::Rejected));
+        screen.XPOption1[1]->click();
+        QVERIFY(onCreationPanel(screen));
+        QCOMPARE(screen.XPText1->text(), QStringLiteral("1"));
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("row");
+        QTest::newRow("i finds dotted capital") << "i" << 3;
+        QTest::newRow("dotless finds I") << "ı" << 1;
+        QTest::newRow("upper I") << "I" << 1;
+        QTest::newRow("longer prefix") << "inc" << 3;
+        QTest::newRow("empty finds first") << "" << 1;
+        QTest::newRow("no match stays") << "zz" << 2;
+        QTest::newRow("longer than name") << "Ilgaz ve ötesi" << 2;
+    }
+    void search()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, row);
+        testing::TestEnv env;
+        KurumSecReset reset(env);
+        env.writeFile("app/Kurum.ini", "[KURUMLAR]\n1=Işık\n2=ılgaz\n3=İnci\n4=inci\n");
+        core::frm_kurumSec screen;
+        screen.Form_Activate();
+        screen.spRX->SetActiveCell(1, 2);
+        screen.XPText2->setText("x"); // a change even for the empty text
+        screen.spRX->SetActiveCell(1, 2);
+        screen.XPText2->setText(typed);
+        QCOMPARE(screen.spRX->ActiveRow(), row);
+    }
+
+    void refusedNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("empty") << "";
+        QTest::newRow("blank") << "    ";
+        QTest::newRow("open bracket") << "Ak [Merkez]";
+        QTest::newRow("close bracket") << "Ak]";
+        QTest::newRow("equals") << "A=B";
+    }
+    void refusedNames()
+    {
+        QFETCH(QString, name);
+        testing::TestEnv env;
+        KurumSecReset reset(env);
+        core::frm_kurumSec screen;
+        screen.Form_Activate();
+        screen.xpKurum->setText(name);
+        screen.XPButton1->click();
+        QCOMPARE(env.responder.messages.size(), 1);
+        QCOMPARE(env.responder.last().title, QStringLiteral("DİKKAT"));
+        QVERIFY(onCreationPanel(screen));
+        QVERIFY(!QFile::exists(env.appDir() + "/Kurum.ini"));
+        QVERIFY(!QFile::exists(env.appDir() + "/data/1"));
+        QCOMPARE(core::data().AktifKurumNo, qint16(0));
+    }
+
+    void creationTakesTheFreeNumberAtSave()
+    {
+        testing::TestEnv env;
+        KurumSecReset reset(env);
+        env.writeFile("app/Kurum.ini", "[KURUMLAR]\n1=A\n[AKTİF]\nKurum=1\n");
+        core::frm_kurumSec screen;
+        screen.Form_Activate();
+        screen.XPOption1[1]->click();
+        QCOMPARE(screen.XPText1->text(), QStringLiteral("2"));
+        // Meanwhile another copy created 2 and a folder 3 was left behind.
+        platform::ini::writeValue(env.appDir() + "/Kurum.ini", "KURUMLAR", "2", "Öteki");
+        QVERIFY(QDir().mkpath(env.appDir() + "/data/3"));
+        screen.xpKurum->setText("Yeni");
+        screen.XPButton1->click();
+        QCOMPARE(env.responder.last().text, QStringLiteral("4. numaralı kuruma ait PERSONEL datası oluşturulacaktır."));
+        QCOMPARE(ini(env, "KURUMLAR", "2"), QStringLiteral("Öteki"));
+        QCOMPARE(ini(env, "KURUMLAR", "4"), QStringLiteral("Yeni"));
+        QVERIFY(QFile::exists(env.appDir() + "/data/4/personel.mdb"));
+        QCOMPARE(core::data().AktifKurumNo, qint16(4));
+        QCOMPARE(ini(env, "AKTİF", "Kurum"), QStringLiteral("1"));
+        QCOMPARE(rows(screen), (QStringList{"1:A", "2:Öteki", "4:Yeni"}));
+        QCOMPARE(screen.spRX->ActiveRow(), 1); // still the one of [AKTİF]
+        QVERIFY(!onCreationPanel(screen));
+    }
+
+    void vazgecReturnsToTheList()
+    {
+        testing::TestEnv env;
+        KurumSecReset reset(env);
+        env.writeFile("app/Kurum.ini", "[KURUMLAR]\n1=A\n");
+        core::frm_kurumSec screen;
+        screen.Form_Activate();
+        screen.XPOption1[1]->click();
+        screen.xpKurum->setText("Yarım");
+        screen.XPButton2->click();
+        QVERIFY(!onCreationPanel(screen));
+        QVERIFY(screen.XPOption1[0]->isChecked());
+        QCOMPARE(ini(env, "KURUMLAR", "2"), QStringLiteral("<none>"));
+        QVERIFY(env.responder.messages.isEmpty());
+    }
+
+    void selectionUpgradesAnOlderDatabase()
+    {
+        testing::TestEnv env;
+        KurumSecReset reset(env);
+        env.writeFile("app/Kurum.ini", "[KURUMLAR]\n1=A\n2=B\n");
+        core::DataKontrolEt("H", 2);
+        const QString path = env.appDir() + "/data/2/personel.mdb";
+        {
+            core::Database db(path);
+            db.execute("ALTER TABLE PersonelPuantaj DROP COLUMN YemekMuaf");
+            db.execute("ALTER TABLE Firma DROP COLUMN analikSigortasi_isci");
+            db.execute("ALTER TABLE Firma DROP COLUMN hastalikSigortasi_isci");
+        }
+        QVERIFY(!columnsOf(path, "Firma").contains("analikSigortasi_isci"));
+        core::frm_kurumSec screen;
+        screen.Form_Activate();
+        screen.spRX->SetActiveCell(1, 2);
+        QTest::keyClick(screen.btn_Sec, Qt::Key_Return);
+        QCOMPARE(core::data().AktifKurumNo, qint16(2));
+        QVERIFY(columnsOf(path, "PersonelPuantaj").contains("YemekMuaf"));
+        QVERIFY(columnsOf(path, "Firma").contains("analikSigortasi_isci"));
+        QVERIFY(columnsOf(path, "Firma").contains("hastalikSigortasi_isci"));
+        QCOMPARE(ini(env, "YENIALANEKLE2", "GUN2"), QStringLiteral("14.03.2024"));
+        QCOMPARE(screen.result(), int(QDialog::Accepted));
+        QVERIFY(env.responder.messages.isEmpty());
+    }
+
+    void selectingARemovedFolderRemakesIt()
+    {
+        testing::TestEnv env;
+        KurumSecReset reset(env);
+        env.writeFile("app/Kurum.ini", "[KURUMLAR]\n5=Beş\n");
+        core::frm_kurumSec screen;
+        screen.Form_Activate();
+        screen.btn_Sec->click();
+        QCOMPARE(env.responder.messages.size(), 1);
+        QCOMPARE(env.responder.last().text, QStringLiteral("5. numaralı kuruma ait PERSONEL datası oluşturulacaktır."));
+        QVERIFY(columnsOf(env.appDir() + "/data/5/personel.mdb", "PersonelPuantaj").contains("YemekMuaf"));
+        QCOMPARE(core::institution().KurumLabelText, QStringLiteral("Çalışılan Kurum : (5) Beş"));
+        QCOMPARE(screen.result(), int(QDialog::Accepted));
+    }
+
+    void escapeOnlyOnTheButtonEndsTheProgram()
+    {
+        testing::TestEnv env;
+        KurumSecReset reset(env);
+        env.writeFile("app/Kurum.ini", "[KURUMLAR]\n1=A\n");
+        core::frm_kurumSec screen;
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        QCOMPARE(QApplication::focusWidget(), screen.btn_Sec);
+        QTest::keyClick(screen.XPText2, Qt::Key_Escape);
+        screen.close();
+        QVERIFY(screen.isVisible());
+        QVERIFY(!env.ended());
+        QTest::keyClick(screen.btn_Sec, Qt::Key_Escape);
+        QVERIFY(env.ended());
+        QCOMPARE(core::data().AktifKurumNo, qint16(0));
+    }
+};
+
+PERSONEL_TEST(TestKurumSec);
+#include "tst_kurum_sec.moc"

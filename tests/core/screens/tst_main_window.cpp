@@ -1,0 +1,417 @@
+#include "testenv.h"
+#include "testregistry.h"
+#include "version_fixture.h"
+#include "core/ui/data_access.h"
+
+#include "core/ui/child_forms.h"
+#include "core/screens/frm_Logo.h"
+#include "core/screens/frm_anaform.h"
+#include "core/screens/frm_kurumSec.h"
+#include "core/screens/frm_kullaniciGirisi.h"
+#include "core/screens/menu.h"
+#include "core/screens/screens.h"
+#include "core/model/users.h"
+#include "core/model/version_check.h"
+#include "platform/ui/units.h"
+#include "platform/web/browser.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+
+using namespace platform::ui;
+using testing::VersionFixture;
+
+namespace {
+const QString kRefused = QStringLiteral("Programa giriş yetkiniz yok.\nLütfen sistem yetkilisi ile görüşünüz.");
+const QString kFirstSetup = QStringLiteral("Kurumunuza ait tanım bilgilerini girmeniz için yönlendirileceksiniz.");
+
+// A child screen of the tests, registered under the names of real screens.
+QWidget *testScreen(const QString &name)
+{
+    auto *w = new QWidget;
+    w->setObjectName(name);
+    w->resize(200, 100);
+    return w;
+}
+
+void registerTestScreens()
+{
+    for (const char *name : {"frm_Personel", "frm_puantaj", "frm_zipper"})
+        core::registerScreen(QString::fromLatin1(name), [name] { return testScreen(QString::fromLatin1(name)); });
+}
+
+struct MainWindowFixture : VersionFixture {
+    explicit MainWindowFixture(testing::TestEnv &env) : VersionFixture(env)
+    {
+        registerTestScreens();
+        // One institution whose folder exists, so choosing it says nothing.
+        core::IniOkuYaz("YAZ", core::KurumIniPath(), "KURUMLAR", "1", "Deneme Ltd");
+        core::DataKontrolEt("H", 1);
+    }
+    ~MainWindowFixture()
+    {
+        if (QWidget *child = core::AcikForm())
+            delete child;
+        core::AcikForm() = nullptr;
+        core::destroyMainWindow();
+    }
+
+    // A user with the read right of the given codes only.
+    static void addUser(const QString &name, const QStringList &readCodes)
+    {
+        core::Database db = core::OpenDataDb(core::dbSabit);
+        const qint32 id = core::AddUser(db, name, QStringLiteral("sifre"));
+        QList<core::ScreenRight> rights;
+        for (const QString &code : readCodes)
+            rights.append({code, false, true});
+        core::WriteRights(db, id, rights);
+    }
+
+    // Logs in as `name` when the login screen comes; other modal screens
+    // are recorded and closed.
+    void loginAs(const QString &name, const QString &password = QStringLiteral("sifre"))
+    {
+        env.responder.onModal = [this, name, password](QWidget *w) {
+            modals.append(w->objectName());
+            if (auto *login = qobject_cast<core::frm_kullaniciGirisi *>(w)) {
+                login->XPText1[0]->setText(name);
+                login->XPText1[1]->setText(password);
+                login->XPButton1->click();
+            } else if (auto *kurum = qobject_cast<core::frm_kurumSec *>(w)) {
+                kurum->ListeDoldur();
+                kurum->btn_Sec_Click();
+            }
+            return 0;
+        };
+    }
+
+    core::frm_anaform *start()
+    {
+        core::showMainWindow();
+        core::frm_anaform *main = core::anaform();
+        main->Form_Activate();
+        return main;
+    }
+
+    static void markCheckedToday() { core::IniOkuYaz("YAZ", core::KurumIniPath(), "vKONTROL", "BUGUN", "15.03.2024"); }
+
+    QStringList modals;
+};
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void menuOpensChildScreensByRights()
+    {
+        testing::TestEnv env;
+        MainWindowFixture f(env);
+        MainWindowFixture::addUser("Ayşe", {"5"});
+        MainWindowFixture::markCheckedToday();
+        f.loginAs("Ayşe");
+        core::frm_anaform *main = f.start();
+        QCOMPARE(f.modals.value(0), QStringLiteral("frm_kullaniciGirisi"));
+        QCOMPARE(f.modals.value(1), QStringLiteral("frm_kurumSec"));
+        QVERIFY(core::user().GirisBasarili);
+        QCOMPARE(core::data().AktifKurumNo, qint16(1));
+        QCOMPARE(main->lblKurum->text(), QStringLiteral("Çalışılan Kurum : (1) Deneme Ltd"));
+        QCOMPARE(core::logoStrip()->lblKurum->text(), QStringLiteral("Çalışılan Kurum : (1) Deneme Ltd"));
+        QCOMPARE(main->lblUser->text(), QStringLiteral("Ayşe"));
+        QCOMPARE(main->VerticalMenu1->currentGroup(), 2);
+        QVERIFY(env.responder.messages.isEmpty());
+
+        // "Puantaj Hesaplama" (code 5) opens at the main window's left edge.
+        main->VerticalMenu1->itemButton(2, 2)->click();
+        QPointer<QWidget> child = core::AcikForm();
+        QVERIFY(child);
+        QCOMPARE(child->objectName(), QStringLiteral("frm_puantaj"));
+        QVERIFY(child->isVisible());
+        QCOMPARE(child->pos(), main->pos() + QPoint(0, twips(22)));
+        QVERIFY(!main->isEnabled());
+        core::CloseChildForm();
+        child->close();
+        QTRY_VERIFY(child.isNull()); // the screen unloads itself
+        QVERIFY(main->isEnabled());
+
+        // "Personel Bilgileri" (code 3) is refused, and so is a click on the
+        // personnel count.
+        main->VerticalMenu1->itemButton(2, 1)->click();
+        QVERIFY(core::AcikForm().isNull());
+        QVERIFY(main->isEnabled());
+        QCOMPARE(env.responder.messages.size(), 1);
+        QCOMPARE(env.responder.last().text, kRefused);
+        QCOMPARE(env.responder.last().title, QStringLiteral("DİKKAT !"));
+        QCOMPARE(env.responder.last().icon(), Icon::Critical);
+        main->lblPersonel_Click();
+        QCOMPARE(env.responder.messages.size(), 2);
+        QVERIFY(core::AcikForm().isNull());
+    }
+
+    void usersScreenOpensBesideTheMenu()
+    {
+        testing::TestEnv env;
+        MainWindowFixture f(env);
+        core::registerScreens();
+        MainWindowFixture::markCheckedToday();
+        f.loginAs("KORVAN", "qop");
+        core::frm_anaform *main = f.start();
+        main->VerticalMenu1_MenuItemClick(1, 2);
+        QWidget *child = core::AcikForm();
+        QVERIFY(child);
+        QCOMPARE(child->metaObject()->className(), "core::frm_formlar");
+        QCOMPARE(child->pos(), main->pos() + QPoint(twips(2250), twips(22)));
+    }
+
+    void screenNotInTheProgramYetSaysSo()
+    {
+        testing::TestEnv env;
+        MainWindowFixture f(env);
+        MainWindowFixture::markCheckedToday();
+        f.loginAs("KORVAN", "qop"); // the support account holds every right
+        core::frm_anaform *main = f.start();
+        main->VerticalMenu1->openGroup(1);
+        main->VerticalMenu1->itemButton(1, 3)->click(); // Kanun Parametreleri
+        QVERIFY(core::AcikForm().isNull());
+        QVERIFY(main->isEnabled());
+        QVERIFY(env.responder.messages.isEmpty());
+        QVERIFY(main->StatusBar1->currentMessage().contains("frm_kanunParametreleri"));
+    }
+
+    void backupItemsTellTheScreenWhatToDo_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("str");
+        QTest::newRow("Yedek Al") << 1 << "z";
+        QTest::newRow("Yedeği Geri Aç") << 2 << "u";
+    }
+    void backupItemsTellTheScreenWhatToDo()
+    {
+        QFETCH(int, item);
+        QFETCH(QString, str);
+        testing::TestEnv env;
+        MainWindowFixture f(env);
+        MainWindowFixture::markCheckedToday();
+        f.loginAs("KORVAN", "qop");
+        core::frm_anaform *main = f.start();
+        main->VerticalMenu1_MenuItemClick(4, item);
+        QWidget *child = core::AcikForm();
+        QVERIFY(child);
+        QCOMPARE(child->property("Str").toString(), str);
+        QCOMPARE(child->pos(), main->pos() + QPoint(twips(2250), twips(22)));
+    }
+
+    void failedLoginGoesOnWithoutInstitution()
+    {
+        testing::TestEnv env;
+        MainWindowFixture f(env);
+        MainWindowFixture::markCheckedToday();
+        f.loginAs("Yok", "yok");
+        env.responder.answers.enqueue(vbOK); // "Geçersiz kullanıcı girişi."
+        f.start();
+        QVERIFY(!core::user().GirisBasarili);
+        QCOMPARE(env.responder.last().text, QStringLiteral("hata"));
+        QCOMPARE(env.responder.last().buttons(), int(vbOKOnly));
+    }
+
+    void firstActivationOfTheDay_data()
+    {
+        QTest::addColumn<bool>("checkedToday");
+        QTest::addColumn<bool>("siteUp");
+        QTest::addColumn<int>("homePageHits");
+        QTest::addColumn<bool>("firstSetup");
+        QTest::addColumn<QString>("day");
+        QTest::newRow("already checked today") << true << true << 1 << false << "15.03.2024";
+        QTest::newRow("first start of the day") << false << true << 2 << true << "15.03.2024";
+        QTest::newRow("site unreachable") << false << false << 0 << true << "";
+    }
+    void firstActivationOfTheDay()
+    {
+        QFETCH(bool, checkedToday);
+        QFETCH(bool, siteUp);
+        QFETCH(int, homePageHits);
+        QFETCH(bool, firstSetup);
+        QFETCH(QString, day);
+        testing::TestEnv env;
+        MainWindowFixture f(env);
+        f.serverLists(core::VersionText());
+        if (checkedToday)
+            MainWindowFixture::markCheckedToday();
+        if (!siteUp)
+            f.siteDown();
+        f.loginAs("KORVAN", "qop");
+        core::frm_anaform *main = f.start();
+        // The home page is asked at load (for the news) and again by the
+        // version check.
+        QCOMPARE(f.site.paths.count("/"), homePageHits);
+        QCOMPARE(VersionFixture::day(), day);
+        QCOMPARE(env.responder.messages.size(), firstSetup ? 1 : 0);
+        if (firstSetup) {
+            QCOMPARE(env.responder.last().text, kFirstSetup);
+            QCOMPARE(env.responder.last().title, QStringLiteral("Dikkat"));
+            QCOMPARE(env.responder.last().icon(), Icon::Information);
+            QVERIFY(main->StatusBar1->currentMessage().contains("frm_sabitler"));
+        }
+        // The first activation runs once.
+        main->Form_Activate();
+        QCOMPARE(env.responder.messages.size(), firstSetup ? 1 : 0);
+        QCOMPARE(f.modals.count("frm_kullaniciGirisi"), 1);
+    }
+
+    void firstSetupRedirectionIsSilentWithoutTheRight()
+    {
+        testing::TestEnv env;
+        MainWindowFixture f(env);
+        core::registerScreen("frm_sabitler", [] { return testScreen("frm_sabitler"); });
+        MainWindowFixture::addUser("Ayşe", {"5"});
+        f.siteDown();
+        f.loginAs("Ayşe");
+        f.start();
+        QCOMPARE(env.responder.messages.size(), 1);
+        QCOMPARE(env.responder.last().text, kFirstSetup);
+        QVERIFY(core::AcikForm().isNull());
+    }
+
+    void newVersionButtonFollowsTheMarker_data()
+    {
+        QTest::addColumn<QString>("marker");
+        QTest::addColumn<bool>("visible");
+        QTest::newRow("missing") << "" << true;
+        QTest::newRow("old") << "OLD" << true;
+        QTest::newRow("new") << "NEW" << false;
+    }
+    void newVersionButtonFollowsTheMarker()
+    {
+        QFETCH(QString, marker);
+        QFETCH(bool, visible);
+        testing::TestEnv env;
+        MainWindowFixture f(env);
+        MainWindowFixture::markCheckedToday();
+        if (!marker.isEmpty())
+            core::IniOkuYaz("YAZ", core::KurumIniPath(), "vErsiyonOLD", "V", marker);
+        f.loginAs("KORVAN", "qop");
+        core::frm_anaform *main = f.start();
+        QCOMPARE(main->cmdVersiyonNew->isVisibleTo(main), visible);
+    }
+
+    void versionNotesOpenOncePerVersion()
+    {
+        testing::TestEnv env;
+        MainWindowFixture f(env);
+        testing::UrlRecorder urls;
+        MainWindowFixture::markCheckedToday();
+        f.loginAs("KORVAN", "qop");
+        core::frm_anaform *main = f.start();
+        QVERIFY(urls.opened.isEmpty()); // no notes file: nothing written, asked again
+        QCOMPARE(VersionFixture::kurumIni("beniOku", core::VersionText()), QString());
+
+        const QString notes = env.writeFile("app/versiyonda.html", "<p>yeni</p>");
+        main->Form_Activate();
+        QCOMPARE(urls.opened.size(), 1);
+        QCOMPARE(urls.opened.first().toLocalFile(), notes);
+        QCOMPARE(VersionFixture::kurumIni("beniOku", core::VersionText()), QStringLiteral("OK"));
+        main->Form_Activate();
+        QCOMPARE(urls.opened.size(), 1);
+    }
+
+    void logoStripCarriesTheWindows()
+    {
+        testing::TestEnv env;
+        MainWindowFixture f(env);
+        MainWindowFixture::markCheckedToday();
+        f.loginAs("KORVAN", "qop");
+        core::frm_anaform *main = f.start();
+        core::frm_Logo *strip = core::logoStrip();
+        QVERIFY(strip->isVisible());
+        QCOMPARE(main->pos(), strip->pos() + QPoint(0, strip->height() + twips(10)));
+        QCOMPARE(strip->lblVersiyon->text(), "v" + core::VersionText());
+
+        main->VerticalMenu1_MenuItemClick(4, 1); // beside the menu
+        QWidget *child = core::AcikForm();
+        QVERIFY(child);
+        strip->moveStrip(strip->pos() + QPoint(40, 30));
+        QCOMPARE(main->pos(), strip->pos() + QPoint(0, strip->height() + twips(10)));
+        QCOMPARE(child->pos(), main->pos());
+
+        strip->setWindowState(Qt::WindowMinimized);
+        strip->Form_Resize();
+        QVERIFY(!main->isVisible());
+        QVERIFY(!child->isVisible());
+        strip->setWindowState(Qt::WindowNoState);
+        strip->Form_Resize();
+        QVERIFY(main->isVisible());
+        QVERIFY(child->isVisible());
+    }
+
+    void exitItemsEndTheProgram_data()
+    {
+        QTest::addColumn<int>("group");
+        QTest::addColumn<int>("item");
+        QTest::newRow("FİRMA") << 1 << 5;
+        QTest::newRow("PERSONEL") << 2 << 6;
+    }
+    void exitItemsEndTheProgram()
+    {
+        QFETCH(int, group);
+        QFETCH(int, item);
+        testing::TestEnv env;
+        MainWindowFixture f(env);
+        MainWindowFixture::markCheckedToday();
+        f.loginAs("KORVAN", "qop");
+        core::frm_anaform *main = f.start();
+        QVERIFY(!env.ended());
+        main->VerticalMenu1_MenuItemClick(group, item);
+        QVERIFY(env.ended());
+    }
+
+    void newsElement_data()
+    {
+        QTest::addColumn<QByteArray>("html");
+        QTest::addColumn<bool>("news");
+        QTest::newRow("quoted") << QByteArray("<div id=\"atlm\">x</div>") << true;
+        QTest::newRow("single quotes") << QByteArray("<P class=a ID='atlm'>x</P>") << true;
+        QTest::newRow("bare") << QByteArray("<span id=atlm>x</span>") << true;
+        QTest::newRow("longer id") << QByteArray("<div id=\"atlm2\">x</div>") << false;
+        QTest::newRow("other attribute") << QByteArray("<div data-id=\"atlm\">x</div>") << false;
+        QTest::newRow("only text") << QByteArray("<p>id=atlm</p>") << false;
+        QTest::newRow("empty") << QByteArray() << false;
+    }
+    void newsElement()
+    {
+        QFETCH(QByteArray, html);
+        QFETCH(bool, news);
+        QCOMPARE(core::pageHasNews(html), news);
+    }
+
+    void newsPanelShowsOnlyAPageWithNews_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("news") << QByteArray("<html><body><div id=\"atlm\">Haber</div></body></html>") << true;
+        QTest::newRow("no news element") << QByteArray("<html><body><div id=\"x\">Haber</div></body></html>") << false;
+    }
+    void newsPanelShowsOnlyAPageWithNews()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(bool, shown);
+        testing::TestEnv env;
+        MainWindowFixture f(env);
+        f.site.serve("/haber/personel.asp", page);
+        core::showMainWindow();
+        core::frm_anaform *main = core::anaform();
+        QTRY_VERIFY(f.site.paths.contains("/haber/personel.asp"));
+        QTRY_COMPARE(main->frmWeb->isVisibleTo(main), shown);
+        QTest::qWait(50);
+        QCOMPARE(main->frmWeb->isVisibleTo(main), shown);
+        if (shown) {
+            main->Command2->click();
+            QVERIFY(!main->frmWeb->isVisibleTo(main));
+        }
+    }
+};
+
+PERSONEL_TEST(TestMainWindow);
+#include "tst_main_window.moc"

@@ -1,0 +1,120 @@
+#include "testenv.h"
+#include "testregistry.h"
+
+#include "core/screens/frm_anaform.h"
+#include "core/screens/frm_firstRun.h"
+#include "core/screens/frm_splash.h"
+#include "core/model/startup_values.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLockFile>
+#include <QTest>
+
+namespace {
+// Declared after the fixture, so the program's state goes before its folders.
+struct StartupReset {
+    ~StartupReset()
+    {
+        core::destroyMainWindow();
+        core::releaseInstanceLock();
+        core::resetStartupValues();
+    }
+};
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+
+    void firstStartPreparesTheMachine()
+    {
+        testing::TestEnv env;
+        StartupReset reset;
+        core::startProgram();
+
+        QVERIFY(QDir(env.machineDir() + "/Bosluk").exists());
+        QVERIFY(QDir(env.appDir() + "/Fotolar").exists());
+        QCOMPARE(core::startup().AppDir, env.appDir());
+        QCOMPARE(core::startup().FotoDir, env.appDir() + "/Fotolar");
+        QVERIFY(!core::startup().MakineId.isEmpty());
+
+        QFile link(env.desktop() + "/personel.desktop");
+        QVERIFY(link.open(QIODevice::ReadOnly));
+        const QString entry = QString::fromUtf8(link.readAll());
+        QVERIFY(entry.startsWith(QStringLiteral("[Desktop Entry]\n")));
+        QVERIFY(entry.contains(QStringLiteral("Comment=Kısayolu\n")));
+        QVERIFY(entry.contains(QStringLiteral("Exec=\"") + env.appDir() + '/'));
+
+        QVERIFY(core::anaform()->isVisible());
+        QVERIFY(env.responder.messages.isEmpty());
+        QVERIFY(!env.ended());
+    }
+
+    void laterStartsLeaveWhatExists()
+    {
+        testing::TestEnv env;
+        StartupReset reset;
+        const QString link = env.writeFile("home/Desktop/personel.desktop", "kullanıcının kısayolu");
+        env.writeFile("machine/Bosluk/Bosluklar.sys", "[ar_personelListesi]\nSol=10\n");
+        env.writeFile("app/Fotolar/P12345678901.bmp", "BM");
+        core::startProgram();
+
+        QFile f(link);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("kullanıcının kısayolu"));
+        QVERIFY(QFile::exists(env.machineDir() + "/Bosluk/Bosluklar.sys"));
+        QVERIFY(QFile::exists(env.appDir() + "/Fotolar/P12345678901.bmp"));
+    }
+
+    void regionalSettingsAreForcedEveryStart()
+    {
+        testing::TestEnv env;
+        StartupReset reset;
+        core::regional().decimal = QStringLiteral(".");
+        core::regional().shortDate = QStringLiteral("M/d/yyyy");
+        core::startProgram();
+        QCOMPARE(core::regional().decimal, QStringLiteral(","));
+        QCOMPARE(core::regional().thousands, QStringLiteral("."));
+        QCOMPARE(core::regional().shortDate, QStringLiteral("dd.MM.yyyy"));
+    }
+
+    void setupShowsBothTicks()
+    {
+        testing::TestEnv env;
+        StartupReset reset;
+        core::frm_firstRun setup;
+        setup.Form_Load();
+        QVERIFY(!setup.failed());
+        QVERIFY(!setup.imgX[0]->isHidden());
+        QVERIFY(!setup.imgX[1]->isHidden());
+        QCOMPARE(setup.Label1[0]->text(), QStringLiteral("Bölgesel Ayarlar"));
+        QCOMPARE(setup.Label1[1]->text(), QStringLiteral("Adres Bilgileri"));
+    }
+
+    void secondCopyIsRefusedBeforeTouchingAnything()
+    {
+        testing::TestEnv env;
+        StartupReset reset;
+        QLockFile running(env.machineDir() + "/personel.lock");
+        QVERIFY(running.tryLock(0));
+
+        core::startProgram();
+
+        QCOMPARE(env.responder.messages.size(), 1);
+        QCOMPARE(env.responder.last().text, QStringLiteral("Program zaten çalışıyor..."));
+        QCOMPARE(env.responder.last().title, QStringLiteral("DİKKAT"));
+        QCOMPARE(env.responder.last().icon(), platform::ui::Icon::Critical);
+        QCOMPARE(env.responder.last().buttons(), int(platform::ui::vbOKOnly));
+        QVERIFY(env.ended());
+        QVERIFY(!QDir(env.machineDir() + "/Bosluk").exists());
+        QVERIFY(!QDir(env.appDir() + "/Fotolar").exists());
+        QVERIFY(!QFile::exists(env.desktop() + "/personel.desktop"));
+        QVERIFY(core::startup().AppDir.isEmpty());
+    }
+};
+
+PERSONEL_TEST(TestStartup);
+#include "tst_startup.moc"

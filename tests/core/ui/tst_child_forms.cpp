@@ -1,0 +1,99 @@
+#include "testenv.h"
+#include "testregistry.h"
+
+#include "core/ui/child_forms.h"
+#include "core/model/database.h"
+#include "core/screens/frm_anaform.h"
+#include "core/model/rights.h"
+#include "core/model/startup_values.h"
+#include "platform/ui/units.h"
+
+#include <QTest>
+
+namespace {
+struct ChildReset {
+    explicit ChildReset(const testing::TestEnv &env)
+    {
+        core::resetStartupValues();
+        core::resetDataValues();
+        core::resetUserValues();
+        core::startup().AppDir = env.appDir();
+        env.installTemplates();
+    }
+    ~ChildReset()
+    {
+        core::AcikForm() = nullptr;
+        core::destroyMainWindow();
+        core::resetUserValues();
+        core::resetDataValues();
+        core::resetStartupValues();
+    }
+};
+} // namespace
+
+class TestChildForms : public QObject {
+    Q_OBJECT
+private slots:
+    void openedWithTheReadRight_data()
+    {
+        QTest::addColumn<bool>("atLeftEdge");
+        QTest::newRow("at the left edge") << true;
+        QTest::newRow("beside the menu") << false;
+    }
+    void openedWithTheReadRight()
+    {
+        QFETCH(bool, atLeftEdge);
+        testing::TestEnv env;
+        ChildReset reset(env);
+        core::user().KullaniciId = 1; // the support account holds every right
+        core::anaform()->move(100, 50);
+        QWidget child;
+        core::AcikForm() = &child;
+        core::OpenChildForm("2", atLeftEdge);
+        QVERIFY(child.isVisible());
+        QCOMPARE(child.pos(), QPoint(100 + (atLeftEdge ? 0 : platform::ui::twips(2250)), 50 + platform::ui::twips(22)));
+        QVERIFY(!core::anaform()->isEnabled());
+        QVERIFY(env.responder.messages.isEmpty());
+
+        core::CloseChildForm();
+        QVERIFY(core::AcikForm().isNull());
+        QVERIFY(core::anaform()->isEnabled());
+    }
+
+    void refusedWithoutTheReadRight()
+    {
+        testing::TestEnv env;
+        ChildReset reset(env);
+        core::user().KullaniciId = 99; // nobody: no rights
+        QWidget child;
+        core::AcikForm() = &child;
+        core::OpenChildForm("3", true);
+        QVERIFY(!child.isVisible());
+        QVERIFY(core::AcikForm().isNull());
+        QVERIFY(core::anaform()->isEnabled());
+        QCOMPARE(env.responder.messages.size(), 1);
+        QCOMPARE(env.responder.last().text, QStringLiteral("Programa giriş yetkiniz yok.\nLütfen sistem yetkilisi ile görüşünüz."));
+        QCOMPARE(env.responder.last().title, QStringLiteral("DİKKAT !"));
+
+        // A silent opening says nothing.
+        core::AcikForm() = &child;
+        core::OpenChildForm("3", true, "2");
+        QCOMPARE(env.responder.messages.size(), 1);
+    }
+
+    void screensByName()
+    {
+        core::registerScreen("frm_deneme", [] {
+            auto *w = new QWidget;
+            w->setObjectName("frm_deneme");
+            return w;
+        });
+        std::unique_ptr<QWidget> w(core::createScreen("frm_deneme"));
+        QVERIFY(w);
+        QCOMPARE(w->objectName(), QStringLiteral("frm_deneme"));
+        QVERIFY(!core::createScreen("frm_yok"));
+    }
+};
+
+PERSONEL_TEST(TestChildForms);
+#include "tst_child_forms.moc"

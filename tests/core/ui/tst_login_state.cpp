@@ -1,0 +1,176 @@
+#include "testenv.h"
+#include "testregistry.h"
+#include "core/ui/data_access.h"
+
+#include "core/model/database.h"
+#include "core/model/login_state.h"
+#include "core/model/machine_id.h"
+#include "core/model/startup_values.h"
+#include "platform/ui/program.h"
+
+#include <QFile>
+#include <QTest>
+#include <QSemaphore>
+#include <QThread>
+
+using namespace platform::ui;
+
+namespace {
+struct StateReset {
+    explicit StateReset(const testing::TestEnv &env)
+    {
+        core::resetStartupValues();
+        core::resetDataValues();
+        core::startup().AppDir = env.appDir();
+        env.installTemplates();
+    }
+    ~StateReset()
+    {
+        core::resetDataValues();
+        core::resetStartupValues();
+    }
+};
+
+// Switches the running copy to another machine.
+void becomeMachine(testing::TestEnv &env, const QString &id, const QString &name)
+{
+    env.setEnv("PERSONEL_MACHINE_ID", id);
+    env.setEnv("PERSONEL_COMPUTER_NAME", name);
+    core::MacAdresi();
+}
+
+QStringList rows(const testing::TestEnv &env)
+{
+    core::Database db(env.appDir() + "/user.mdb");
+    core::Recordset rs = db.openSnapshot("SELECT UserID, UsingPersonel FROM kullanicilar ORDER BY UserID");
+    QStringList out;
+    for (; !rs.eof(); rs.moveNext())
+        out << rs.text("UserID") + '=' + rs.text("UsingPersonel");
+    return out;
+}
+} // namespace
+
+class TestLoginState : public QObject {
+    Q_OBJECT
+private slots:
+    void cardHeldAgainstSecondMachine()
+    {
+        testing::TestEnv env;
+        StateReset reset(env);
+        becomeMachine(env, "AAAAAAAAAAAA", "MUHASEBE-1");
+        QVERIFY(!core::KullaniciKontrolKaydet(7));
+        becomeMachine(env, "BBBBBBBBBBBB", "MUHASEBE-2");
+        core::ExitProgram("E");
+        QVERIFY(core::KullaniciKontrolKaydet(7));
+        QCOMPARE(env.responder.last().text, QStringLiteral("MUHASEBE-1 kullanıcısında personeliniz açık durumda. Şu anda bu "
+                                                            "personel üzerinde değişiklik yapamazsınız."));
+        QCOMPARE(env.responder.last().title, QStringLiteral("DİKKAT"));
+        QCOMPARE(env.responder.last().icon(), Icon::Critical);
+        QCOMPARE(rows(env), QStringList{"AAAAAAAAAAAA=7"}); // B registered nothing
+        QVERIFY(!core::KullaniciKontrolKaydet(8));
+        QCOMPARE(rows(env), (QStringList{"AAAAAAAAAAAA=7", "BBBBBBBBBBBB=8"}));
+
+        // A moves to card 9: its one row now holds 9 and card 7 is free.
+        becomeMachine(env, "AAAAAAAAAAAA", "MUHASEBE-1");
+        core::ExitProgram(" E ");
+        QVERIFY(!core::KullaniciKontrol(9));
+        core::KullaniciKaydet(9);
+        QCOMPARE(rows(env), (QStringList{"AAAAAAAAAAAA=9", "BBBBBBBBBBBB=8"}));
+        becomeMachine(env, "BBBBBBBBBBBB", "MUHASEBE-2");
+        QVERIFY(!core::KullaniciKontrol(7));
+        QCOMPARE(env.responder.messages.size(), 1);
+        QVERIFY(!env.ended());
+
+        core::Database db(env.appDir() + "/user.mdb");
+        core::Recordset rs = db.openSnapshot("SELECT * FROM kullanicilar WHERE UserID=?", {"AAAAAAAAAAAA"});
+        QCOMPARE(rs.text("UserName"), QStringLiteral("MUHASEBE-1"));
+        QCOMPARE(rs.text("UserType"), QStringLiteral("F"));
+        QVERIFY(!rs.text("UsingTime").isEmpty());
+    }
+
+    void checkWaitsForAnotherMachinesRegistration()
+    {
+        testing::TestEnv env;
+        StateReset reset(env);
+        becomeMachine(env, "CCCCCCCCCCCC", "KASA");
+        core::OpenDataDb(core::dbUser).close();
+        // Another machine is between its test and its registration.
+        QSemaphore locked;
+        const QString path = env.appDir() + "/user.mdb";
+        QThread *other = QThread::create([&] {
+            core::Database db(path);
+            db.begin();
+            db.execute("INSERT INTO kullanicilar (UserID, UserName, UsingPersonel) VALUES ('DDDDDDDDDDDD', 'OFIS', 7)");
+            locked.release();
+            QThread::msleep(300);
+            db.commit();
+        });
+        other->start();
+        locked.acquire();
+        QVERIFY(core::KullaniciKontrolKaydet(7));
+        other->wait();
+        delete other;
+        QCOMPARE(rows(env), QStringList{"DDDDDDDDDDDD=7"});
+        QCOMPARE(env.responder.messages.size(), 1);
+    }
+
+    void exitModes_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("E") << "E" << false;
+        QTest::newRow("E with blanks") << "  E " << false;
+        QTest::newRow("lower-case e") << "e" << true;
+        QTest::newRow("empty") << "" << true;
+        QTest::newRow("other") << "X" << true;
+    }
+    void exitModes()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, ends);
+        testing::TestEnv env;
+        StateReset reset(env);
+        becomeMachine(env, "AAAAAAAAAAAA", "MUHASEBE-1");
+        core::data().AktifKurumNo = 2;
+        core::DataKontrolEt("H");
+        core::KullaniciKaydet(3);
+        becomeMachine(env, "BBBBBBBBBBBB", "MUHASEBE-2");
+        core::KullaniciKaydet(4);
+        core::ExitProgram(mode);
+        QCOMPARE(rows(env), QStringList{"AAAAAAAAAAAA=3"});
+        QCOMPARE(env.ended(), ends);
+        QCOMPARE(QFile::exists(env.appDir() + "/data/2/personel.mdbx"), ends);
+        QCOMPARE(QFile::exists(env.appDir() + "/user.mdbx"), ends);
+        QVERIFY(!isBusyCursor());
+        QVERIFY(env.responder.messages.isEmpty());
+    }
+
+    void endFromLoginWithoutInstitution()
+    {
+        testing::TestEnv env;
+        StateReset reset(env);
+        becomeMachine(env, "AAAAAAAAAAAA", "MUHASEBE-1");
+        core::ExitProgram(QString());
+        QVERIFY(env.ended());
+        QVERIFY(QFile::exists(env.appDir() + "/user.mdbx"));
+        QVERIFY(env.responder.messages.isEmpty());
+    }
+
+    void releaseFailureIsReportedInModeE()
+    {
+        testing::TestEnv env;
+        StateReset reset(env);
+        becomeMachine(env, "AAAAAAAAAAAA", "MUHASEBE-1");
+        env.writeFile("app/user.mdb", QByteArray("bozuk ").repeated(300));
+        env.responder.answers << vbOK << vbOK;
+        core::ExitProgram("E");
+        QVERIFY(!env.ended());
+        QVERIFY(!env.responder.messages.isEmpty());
+        QCOMPARE(env.responder.last().title, QStringLiteral("GENEL HATA"));
+        QVERIFY(env.responder.last().text.contains(QStringLiteral("ExitProgram")));
+        QVERIFY(!isBusyCursor());
+    }
+};
+
+PERSONEL_TEST(TestLoginState);
+#include "tst_login_state.moc"

@@ -1,0 +1,336 @@
+#include "../report_test_layout.h"
+#include "testenv.h"
+#include "testregistry.h"
+
+#include "core/model/startup_values.h"
+#include "platform/report/viewer.h"
+#include "platform/ui/program.h"
+
+#include <QAction>
+#include <QToolBar>
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace platform::report;
+using namespace platform::ui;
+using core::ToolDurdur;
+using core::ToolExcel;
+using core::ToolKalite;
+using core::ToolPdf;
+using core::ToolWord;
+
+namespace {
+// A machine with a printer, and the exported files' opener recorded.
+struct ViewerEnv {
+    testing::TestEnv env;
+    QStringList opened;
+    ViewerEnv()
+    {
+        core::resetStartupValues();
+        core::resetActiveReportAyar();
+        Printer::setAvailabilityProbe([] { return true; });
+        core::setExportOpener([this](const QString &file) { opened << file; });
+        QDir().mkpath(env.machineDir() + QStringLiteral("/Bosluk"));
+    }
+    ~ViewerEnv()
+    {
+        Printer::setAvailabilityProbe({});
+        core::setExportOpener({});
+        core::resetActiveReportAyar();
+    }
+    QString documents() const { return env.home() + QStringLiteral("/Documents"); }
+};
+
+QString tool(Report &r, int position) { return r.toolbar.tools().Item(position).Caption; }
+QString tip(Report &r, int position) { return r.toolbar.tools().Item(position).Tooltip; }
+} // namespace
+
+class TestReportViewer : public QObject {
+    Q_OBJECT
+private slots:
+    void setupBuildsTheToolbar()
+    {
+        ViewerEnv e;
+        MarginLayout r;
+        r.pageSettings.PaperSize = PaperA5;
+        r.Run();
+        Tools &tools = r.toolbar.tools();
+        QCOMPARE(tools.Count(), 27);
+        const QList<int> hidden{0, 1, 5, 7, 8, 9, 10, 13, 19, 20};
+        for (int i = 0; i < 27; ++i)
+            QVERIFY2(tools.Item(i).Visible == !hidden.contains(i), qPrintable(QString::number(i)));
+        QCOMPARE(tool(r, 2), QStringLiteral("&Yazdır"));
+        const QStringList captions{"&Kapat", "&Word", "&Excel", "Pd&f", "KOYU", "&Sayfa Ayarları"};
+        const QStringList tips{"İşlemi Durdur", "Word'e aktar", "Excel'e aktar", "PDF'ye aktar",
+                               "YAZICI KALİTESİ: Koyu", "Listenin boşluk ayarları"};
+        for (int i = 0; i < 6; ++i) {
+            QCOMPARE(tool(r, 21 + i), captions.at(i));
+            QCOMPARE(tip(r, 21 + i), tips.at(i));
+        }
+        const QList<QPair<int, QString>> engineTips{{2, "Yazıcı'ya Gönder"}, {4, "Kopyala"}, {6, "Bul"},
+                                                    {11, "Uzaklaştır"},      {12, "Yakınlaştır"},
+                                                    {15, "Sayfa Geri"},      {16, "Sayfa İleri"},
+                                                    {17, "Sayfa No"}};
+        for (const auto &[position, text] : engineTips)
+            QCOMPARE(tip(r, position), text);
+        QCOMPARE(tools.Item(26).Id, 26);
+        QCOMPARE(r.Zoom, -1);
+        QCOMPARE(r.toolbar.Font.family(), QStringLiteral("TAHOMA"));
+        QCOMPARE(r.toolbar.Font.pointSize(), 8);
+        QCOMPARE(r.printer.PrintQuality(), int(QualityHigh));
+        QCOMPARE(r.printer.RenderMode, 1);
+        QCOMPARE(r.pageSettings.PaperSize, int(PaperA4));
+        QVERIFY(e.env.responder.messages.isEmpty());
+        // The window shows the tools as set.
+        ReportViewer *v = r.viewer();
+        QCOMPARE(v->toolAction(24)->text(), QStringLiteral("Pd&f"));
+        QVERIFY(!v->toolAction(0)->isVisible());
+        QCOMPARE(v->toolAction(25)->toolTip(), QStringLiteral("YAZICI KALİTESİ: Koyu"));
+    }
+
+    void restartKeepsOneSetOfToolsAndTheQuality()
+    {
+        ViewerEnv e;
+        MarginLayout r;
+        r.Run();
+        r.clickTool(ToolKalite);
+        r.Zoom = 150;
+        r.Restart();
+        QCOMPARE(r.starts, 2);
+        QCOMPARE(r.toolbar.tools().Count(), 27);
+        QCOMPARE(tool(r, 25), QStringLiteral("NORMAL"));
+        QCOMPARE(r.printer.PrintQuality(), int(QualityMedium));
+        QCOMPARE(r.Zoom, 150);
+        QCOMPARE(tool(r, 21), QStringLiteral("&Kapat"));
+        QCOMPARE(r.viewer()->toolBar()->actions().size(), 27);
+    }
+
+    void qualityToolToggles_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("state");
+        QTest::addColumn<QString>("tooltip");
+        QTest::addColumn<int>("quality");
+        QTest::newRow("KOYU once") << "KOYU" << 1 << "NORMAL" << false << "YAZICI KALİTESİ: Normal" << -3;
+        QTest::newRow("KOYU twice") << "KOYU" << 2 << "KOYU" << true << "YAZICI KALİTESİ: Koyu" << -4;
+        QTest::newRow("koyu") << "koyu" << 1 << "NORMAL" << false << "YAZICI KALİTESİ: Normal" << -3;
+        QTest::newRow("Normal") << "Normal" << 1 << "KOYU" << true << "YAZICI KALİTESİ: Koyu" << -4;
+    }
+    void qualityToolToggles()
+    {
+        QFETCH(QString, caption);
+        QFETCH(int, clicks);
+        QFETCH(QString, after);
+        QFETCH(bool, state);
+        QFETCH(QString, tooltip);
+        QFETCH(int, quality);
+        ViewerEnv e;
+        MarginLayout r;
+        r.Run();
+        r.printer.setPrintQuality(QualityDraft);
+        r.toolbar.tools().Item(ToolKalite).Caption = caption;
+        for (int i = 0; i < clicks; ++i)
+            r.clickTool(ToolKalite);
+        QCOMPARE(tool(r, ToolKalite), after);
+        QCOMPARE(r.toolbar.tools().Item(ToolKalite).State, state);
+        QCOMPARE(tip(r, ToolKalite), tooltip);
+        QCOMPARE(r.printer.PrintQuality(), quality);
+        QCOMPARE(r.viewer()->toolAction(ToolKalite)->isChecked(), state);
+    }
+
+    void setPrintQualityIgnoresOtherTexts()
+    {
+        ViewerEnv e;
+        MarginLayout r;
+        core::SetPrintQuality(QStringLiteral("normal"), r);
+        QCOMPARE(r.printer.PrintQuality(), int(QualityMedium));
+        core::SetPrintQuality(QStringLiteral("ORTA"), r);
+        QCOMPARE(r.printer.PrintQuality(), int(QualityMedium));
+        core::SetPrintQuality(QStringLiteral("Koyu"), r);
+        QCOMPARE(r.printer.PrintQuality(), int(QualityHigh));
+    }
+
+    void stopTurnsIntoCloseAndCloses()
+    {
+        ViewerEnv e;
+        MarginLayout r;
+        QString captionDuringRun;
+        r.duringFetch = [&](int row) {
+            if (row != 1)
+                return;
+            captionDuringRun = tool(r, ToolDurdur);
+            r.clickTool(ToolDurdur);
+        };
+        r.viewer()->show();
+        r.Run();
+        QCOMPARE(captionDuringRun, QStringLiteral("&Durdur"));
+        QCOMPARE(r.fetched, 1); // the run ended at the stop
+        QCOMPARE(tool(r, ToolDurdur), QStringLiteral("&Kapat"));
+        QCOMPARE(tip(r, ToolDurdur), QStringLiteral("Active Reports'tan çık"));
+        r.clickTool(ToolDurdur);
+        QVERIFY(r.isUnloaded());
+        QVERIFY(!r.viewer()->isVisible());
+    }
+
+    void noPrinterIsSaidOncePerWindow()
+    {
+        ViewerEnv e;
+        Printer::setAvailabilityProbe([] { return false; });
+        MarginLayout r;
+        r.Run();
+        QCOMPARE(e.env.responder.messages.size(), 1);
+        const Message &m = e.env.responder.last();
+        QCOMPARE(m.text, QStringLiteral("Bilgisayarınızda tanımlı bir YAZICI bulunamadı."));
+        QCOMPARE(m.title, QStringLiteral("DİKKAT !"));
+        QCOMPARE(m.icon(), Icon::Critical);
+        QCOMPARE(m.buttons(), int(vbOKOnly));
+        // The set-up goes on after the failing step.
+        QCOMPARE(r.printer.RenderMode, 1);
+        QCOMPARE(r.toolbar.tools().Count(), 27);
+        QCOMPARE(r.Pages().size(), 1);
+        r.Restart();
+        QCOMPARE(e.env.responder.messages.size(), 1);
+        // The quality tool still toggles, and says why the printer did not follow.
+        r.clickTool(ToolKalite);
+        QCOMPARE(tool(r, ToolKalite), QStringLiteral("NORMAL"));
+        QCOMPARE(e.env.responder.messages.size(), 2);
+        QCOMPARE(e.env.responder.last().text, Report::noPrinterMessage());
+    }
+
+    void exportFileNames_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("blanks and dash") << "AYLIK PRİM VE HİZMET BELGESİ - ÖN SAYFA"
+                                         << "AYLIK_PRİM_VE_HİZMET_BELGESİ___ÖN_SAYFA";
+        QTest::newRow("slashes") << "ÜCRET BORDROSU 01/2024\\A" << "ÜCRET_BORDROSU_01_2024_A";
+        QTest::newRow("plain") << "PERSONEL" << "PERSONEL";
+    }
+    void exportFileNames()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, name);
+        ViewerEnv e;
+        QDir().mkpath(e.documents());
+        MarginLayout r;
+        r.Run();
+        r.Title = title;
+        r.clickTool(ToolPdf);
+        QCOMPARE(e.env.responder.fileRequests.size(), 1);
+        const FileRequest &req = e.env.responder.fileRequests.last();
+        QCOMPARE(req.kind, FileDialogKind::Save);
+        QCOMPARE(req.caption, QStringLiteral("Rapor Kayıt"));
+        QCOMPARE(req.dir, e.documents() + QLatin1Char('/') + name);
+        QCOMPARE(req.filter, QStringLiteral("Pdf (*.pdf)"));
+        QVERIFY(e.env.responder.messages.isEmpty());
+    }
+
+    void withoutDocumentsTheProgramFolderIsProposed()
+    {
+        ViewerEnv e;
+        MarginLayout r;
+        r.Run();
+        r.clickTool(ToolWord);
+        QCOMPARE(e.env.responder.fileRequests.size(), 1);
+        QCOMPARE(e.env.responder.fileRequests.last().dir,
+                 e.env.appDir() + QStringLiteral("/AYLIK_PRİM_VE_HİZMET_BELGESİ___ÖN_SAYFA"));
+        QCOMPARE(e.env.responder.fileRequests.last().filter, QStringLiteral("Word (*.doc)"));
+        // Cancelled: nothing written, opened or said.
+        QVERIFY(e.opened.isEmpty());
+        QVERIFY(e.env.responder.messages.isEmpty());
+    }
+
+    void exportsWriteAndOpen_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("Word") << int(ToolWord) << "liste.doc" << "liste.doc" << QByteArray("{\\rtf1") << true;
+        QTest::newRow("Excel") << int(ToolExcel) << "liste.xlsx" << "liste.xlsx" << QByteArray("PK") << true;
+        QTest::newRow("Excel, no extension") << int(ToolExcel) << "liste" << "liste.xlsx" << QByteArray("PK") << true;
+        QTest::newRow("Pdf") << int(ToolPdf) << "liste.pdf" << "liste.pdf" << QByteArray("%PDF") << false;
+    }
+    void exportsWriteAndOpen()
+    {
+        QFETCH(int, position);
+        QFETCH(QString, chosen);
+        QFETCH(QString, written);
+        QFETCH(QByteArray, head);
+        QFETCH(bool, opens);
+        ViewerEnv e;
+        MarginLayout r;
+        r.Run();
+        e.env.responder.files.enqueue(e.env.root() + QLatin1Char('/') + chosen);
+        r.clickTool(position);
+        const QString path = e.env.root() + QLatin1Char('/') + written;
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().startsWith(head));
+        QCOMPARE(core::activeReportAyar().SeciliDosya, path);
+        QCOMPARE(e.opened, opens ? QStringList{path} : QStringList());
+        QVERIFY(e.env.responder.messages.isEmpty());
+    }
+
+    void aFailingOpenerLeavesTheFileAndSaysNothing()
+    {
+        ViewerEnv e;
+        core::setExportOpener([](const QString &) { throw std::runtime_error("no word processor"); });
+        MarginLayout r;
+        r.Run();
+        const QString path = e.env.root() + QStringLiteral("/liste.doc");
+        e.env.responder.files.enqueue(path);
+        r.clickTool(ToolWord);
+        QVERIFY(QFile::exists(path));
+        QVERIFY(e.env.responder.messages.isEmpty());
+    }
+
+    void onlyExactExportCaptionsExport_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("&word") << "&word";
+        QTest::newRow("PDF") << "PDF";
+        QTest::newRow("Excel") << "Excel";
+    }
+    void onlyExactExportCaptionsExport()
+    {
+        QFETCH(QString, caption);
+        ViewerEnv e;
+        MarginLayout r;
+        r.Run();
+        r.toolbar.tools().Item(ToolWord).Caption = caption;
+        r.clickTool(ToolWord);
+        QVERIFY(e.env.responder.fileRequests.isEmpty());
+    }
+
+    void overlongNamesShowNoDialog()
+    {
+        ViewerEnv e;
+        QVERIFY(!core::ShowSaveDialog(QString(256, QLatin1Char('a')), QStringLiteral("Pdf (*.pdf)|*.pdf")));
+        QVERIFY(e.env.responder.fileRequests.isEmpty());
+        e.env.responder.files.enqueue(QStringLiteral("/tmp/x.pdf"));
+        QVERIFY(core::ShowSaveDialog(QString(255, QLatin1Char('a')), QStringLiteral("Pdf (*.pdf)|*.pdf")));
+        QCOMPARE(core::activeReportAyar().SeciliDosya, QStringLiteral("/tmp/x.pdf"));
+    }
+
+    void clicksRestoreTheDefaultPointer()
+    {
+        ViewerEnv e;
+        MarginLayout r;
+        r.Run();
+        setBusyCursor(true);
+        r.clickTool(ToolNextPage);
+        QVERIFY(!isBusyCursor());
+        setBusyCursor(true);
+        r.Restart();
+        QVERIFY(!isBusyCursor()); // the end of the run restores it
+    }
+};
+
+PERSONEL_TEST(TestReportViewer);
+#include "tst_report_viewer.moc"

@@ -1,0 +1,56 @@
+#pragma once
+// A program folder with the database templates, an active institution and a
+// user with the write right; the module values are put back afterwards.
+#include "testenv.h"
+
+#include "core/ui/child_forms.h"
+#include "core/model/database.h"
+#include "core/screens/frm_anaform.h"
+#include "core/model/rights.h"
+#include "core/model/startup_values.h"
+#include "platform/grid/grid.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QEvent>
+#include <QPointer>
+
+struct ParametersFixture {
+    explicit ParametersFixture(const testing::TestEnv &env)
+    {
+        core::resetStartupValues();
+        core::resetDataValues();
+        core::resetUserValues();
+        core::startup().AppDir = env.appDir();
+        env.installTemplates();
+        core::data().AktifKurumNo = 1;
+        QDir().mkpath(core::kurumFolder(1));
+        QFile::copy(env.appDir() + "/MDQ/personel.mdq", core::personelDbPath(1));
+        core::user().YazmaHakki = true;
+        core::user().OkumaHakki = true;
+    }
+    ~ParametersFixture()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        core::AcikForm() = nullptr;
+        core::destroyMainWindow();
+        core::resetUserValues();
+        core::resetDataValues();
+        core::resetStartupValues();
+    }
+};
+
+// True once a screen that deletes itself on close is gone.
+template <class T>
+bool unloaded(const QPointer<T> &screen)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return screen.isNull();
+}
+
+// Types a text into a grid cell as the user would (the cell checks it).
+inline bool typeCell(platform::grid::Grid *grid, int row, int col, const QString &text)
+{
+    return grid->model()->setData(grid->model()->index(row - 1, col - 1), text, Qt::EditRole);
+}

@@ -1,0 +1,379 @@
+#include "fixture.h"
+#include "testregistry.h"
+#include "core/ui/data_access.h"
+
+#include "parameters/screens/frm_kanunParametreleri.h"
+#include "parameters/model/law_parameters.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace parameters;
+using platform::grid::Grid;
+namespace ui = platform::ui;
+
+namespace {
+
+KanunParametreSeti makeSet(const QDate &date, double asgari, QVector<VergiMatrahi> brackets = {})
+{
+    KanunParametreSeti set;
+    set.GecerlilikTarihi = date;
+    set.tutarlar[3] = asgari;
+    set.tutarlar[1] = asgari * 7.5;
+    set.oranlar[0] = 2;
+    set.oranlar[4] = 7.59;
+    set.gunlukCalismaSaati = 8;
+    set.sskTabanSecimi = QStringLiteral("S");
+    set.matrahlar = brackets;
+    return set;
+}
+
+void store(const KanunParametreSeti &set)
+{
+    core::Database db = core::OpenDataDb(core::dbSabit);
+    ParametreSetiKaydet(db, set);
+}
+
+QList<QDate> storedDates()
+{
+    core::Database db = core::OpenDataDb(core::dbSabit);
+    return GecerlilikTarihleri(db);
+}
+
+std::optional<KanunParametreSeti> storedSet(const QDate &date)
+{
+    core::Database db = core::OpenDataDb(core::dbSabit);
+    return ParametreSetiOku(db, date);
+}
+
+QString cellText(Grid *grid, int row = 1, int col = 1) { return grid->GetText(col, row); }
+
+} // namespace
+
+class TestLawParameters : public QObject {
+    Q_OBJECT
+private slots:
+    void setInForce_data()
+    {
+        QTest::addColumn<QDate>("at");
+        QTest::addColumn<QDate>("expected"); // invalid: no set in force
+        QTest::newRow("before every date") << QDate(2021, 12, 31) << QDate();
+        QTest::newRow("on the first date") << QDate(2022, 1, 1) << QDate(2022, 1, 1);
+        QTest::newRow("the day before the second") << QDate(2022, 6, 30) << QDate(2022, 1, 1);
+        QTest::newRow("inside the second") << QDate(2022, 7, 31) << QDate(2022, 7, 1);
+        QTest::newRow("years later") << QDate(2030, 5, 1) << QDate(2023, 1, 1);
+    }
+    void setInForce()
+    {
+        QFETCH(QDate, at);
+        QFETCH(QDate, expected);
+        testing::TestEnv env;
+        ParametersFixture fixture(env);
+        // Stored out of date order on purpose.
+        store(makeSet(QDate(2023, 1, 1), 10008, {{70000, 15}, {150000, 20}}));
+        store(makeSet(QDate(2022, 1, 1), 5004, {{32000, 15}, {70000, 20}, {250000, 27}}));
+        store(makeSet(QDate(2022, 7, 1), 6471, {{32000, 15}}));
+
+        core::Database db = core::OpenDataDb(core::dbSabit);
+        const auto set = YururluktekiSet(db, at);
+        QCOMPARE(set.has_value(), expected.isValid());
+        if (!set)
+            return;
+        QCOMPARE(set->GecerlilikTarihi, expected);
+        const auto exact = ParametreSetiOku(db, expected);
+        QCOMPARE(set->tutarlar, exact->tutarlar);
+        QCOMPARE(set->matrahlar.size(), exact->matrahlar.size());
+    }
+
+    void bracketsKeepTheirOrderAndAreCutForTheLoader()
+    {
+        testing::TestEnv env;
+        ParametersFixture fixture(env);
+        QVector<VergiMatrahi> brackets;
+        for (int i = 12; i >= 1; --i) // descending, twelve of them
+            brackets.append({i * 1000.0, double(i)});
+        brackets.insert(3, {0, 40}); // a limit of 0 is not stored
+        store(makeSet(QDate(2024, 1, 1), 20002.5, brackets));
+
+        core::Database db = core::OpenDataDb(core::dbSabit);
+        const QVector<VergiMatrahi> all = VergiMatrahlariOku(db, QDate(2024, 1, 1));
+        QCOMPARE(all.size(), 12);
+        QCOMPARE(all.first().vergimatrahi, 12000.0);
+        QCOMPARE(all.last().vergimatrahi, 1000.0);
+        const auto inForce = YururluktekiSet(db, QDate(2024, 1, 31));
+        QCOMPARE(inForce->matrahlar.size(), kEnFazlaMatrah);
+        QCOMPARE(inForce->matrahlar[10].vergimatrahi, 2000.0);
+        QCOMPARE(inForce->tutarlar[3], 20002.5);
+        QCOMPARE(inForce->oranlar[4], 7.59);
+        QCOMPARE(inForce->gunlukCalismaSaati, 8);
+        QCOMPARE(inForce->sskTabanSecimi, QStringLiteral("S"));
+    }
+
+    // A failing bracket insert leaves the stored set exactly as it was.
+    void failedSaveChangesNothing()
+    {
+        testing::TestEnv env;
+        ParametersFixture fixture(env);
+        const QDate date(2023, 7, 1);
+        store(makeSet(date, 13414.5, {{70000, 15}, {150000, 20}}));
+        {
+            core::Database db = core::OpenDataDb(core::dbSabit);
+            db.execute("CREATE TRIGGER refuse BEFORE INSERT ON VergiMatrahlari WHEN NEW.Orani = 99 "
+                       "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+            QVERIFY_THROWS_EXCEPTION(platform::Error,
+                                     ParametreSetiKaydet(db, makeSet(date, 1, {{1000, 10}, {2000, 99}, {3000, 30}})));
+            QVERIFY_THROWS_EXCEPTION(platform::Error,
+                                     ParametreSetiKaydet(db, makeSet(QDate(2023, 8, 1), 1, {{2000, 99}})));
+        }
+        QCOMPARE(storedDates(), QList<QDate>{date});
+        const auto set = storedSet(date);
+        QCOMPARE(set->tutarlar[3], 13414.5);
+        QCOMPARE(set->matrahlar.size(), 2);
+        QCOMPARE(set->matrahlar[1].vergimatrahi, 150000.0);
+    }
+
+    void emptyTableShowsOneEmptyRowAndSavesNothing()
+    {
+        testing::TestEnv env;
+        ParametersFixture fixture(env);
+        QPointer<frm_kanunParametreleri> screen = new frm_kanunParametreleri;
+        screen->Form_Load();
+        QCOMPARE(screen->sprTarihler->MaxRows(), 1);
+        QCOMPARE(cellText(screen->sprTarihler), QString());
+        QCOMPARE(screen->sprMatrahlar->MaxRows(), 0);
+        screen->XPButton1->click();
+        QVERIFY(env.responder.messages.isEmpty());
+        QVERIFY(storedDates().isEmpty());
+        QVERIFY(unloaded(screen));
+    }
+
+    void newDateIsStoredWithItsBrackets()
+    {
+        testing::TestEnv env;
+        ParametersFixture fixture(env);
+        store(makeSet(QDate(2022, 1, 1), 5004));
+        QPointer<frm_kanunParametreleri> screen = new frm_kanunParametreleri;
+        screen->Form_Load();
+        QCOMPARE(cellText(screen->sprDoubleS[3]), QStringLiteral("5004,00"));
+
+        screen->XPButton3->click(); // Yeni Tarih
+        QCOMPARE(screen->sprTarihler->MaxRows(), 2);
+        QCOMPARE(cellText(screen->sprTarihler, 2), QStringLiteral("01.01.2022"));
+        QCOMPARE(screen->sprTarihler->ActiveRow(), 1);
+        QCOMPARE(cellText(screen->sprDoubleS[3]), QString());
+        QVERIFY(!screen->optSSK->isChecked() && !screen->optAsgari->isChecked());
+
+        QVERIFY(typeCell(screen->sprTarihler, 1, 1, "01.07.2023"));
+        QVERIFY(typeCell(screen->sprDoubleS[3], 1, 1, "13414,50"));
+        QVERIFY(typeCell(screen->sprDoubleS[1], 1, 1, "100608,9"));
+        QVERIFY(!typeCell(screen->sprDoubleS[0], 1, 1, "123456789")); // nine integer digits
+        QVERIFY(!typeCell(screen->sprSingleS[0], 1, 1, "100,5"));      // a rate above 100
+        QVERIFY(typeCell(screen->sprSingleS[0], 1, 1, "2"));
+        QVERIFY(typeCell(screen->sprSingleS[4], 1, 1, "7,59"));
+        screen->txtCalismaSaati->setText("7a");
+        screen->optAsgari->setChecked(true);
+        const QStringList limits{"70000", "0", "", "150000", "550000"};
+        const QStringList rates{"15", "40", "35", "", "27"};
+        QCOMPARE(screen->sprMatrahlar->MaxRows(), 1); // the empty row of a set without brackets
+        for (int i = 0; i < limits.size(); ++i) {
+            if (i > 0) {
+                screen->XPButton4->click(); // Yeni Matrah Gir
+                QCOMPARE(screen->sprMatrahlar->ActiveRow(), i + 1);
+            }
+            typeCell(screen->sprMatrahlar, i + 1, 1, limits[i]);
+            typeCell(screen->sprMatrahlar, i + 1, 2, rates[i]);
+        }
+        QCOMPARE(screen->sprMatrahlar->MaxRows(), 5);
+
+        screen->XPButton1->click(); // Kaydet
+        QCOMPARE(env.responder.messages.size(), 1);
+        QCOMPARE(env.responder.last().text, QStringLiteral("Kayıt işlemi başarıyla tamamlanmıştır."));
+        QCOMPARE(env.responder.last().title, QStringLiteral("Korvan Vuridavuru"));
+        QCOMPARE(env.responder.last().icon(), ui::Icon::Information);
+        QVERIFY(unloaded(screen));
+
+        const auto set = storedSet(QDate(2023, 7, 1));
+        QVERIFY(set);
+        QCOMPARE(set->tutarlar[3], 13414.5);
+        QCOMPARE(set->tutarlar[1], 100608.9);
+        QCOMPARE(set->tutarlar[0], 0.0);
+        QCOMPARE(set->oranlar[0], 2.0);
+        QCOMPARE(set->oranlar[4], 7.59);
+        QCOMPARE(set->gunlukCalismaSaati, 7);
+        QCOMPARE(set->sskTabanSecimi, QString());
+        QCOMPARE(set->matrahlar.size(), 3); // limits 0 and empty are left out
+        QCOMPARE(set->matrahlar[0].vergimatrahi, 70000.0);
+        QCOMPARE(set->matrahlar[1].vergimatrahi, 150000.0);
+        QCOMPARE(set->matrahlar[1].Orani, 0.0); // an empty rate
+        QCOMPARE(set->matrahlar[2].Orani, 27.0);
+
+        // Opened again: newest first, the newest set shown.
+        QPointer<frm_kanunParametreleri> again = new frm_kanunParametreleri;
+        again->Form_Load();
+        QCOMPARE(again->sprTarihler->MaxRows(), 2);
+        QCOMPARE(cellText(again->sprTarihler, 1), QStringLiteral("01.07.2023"));
+        QCOMPARE(cellText(again->sprTarihler, 2), QStringLiteral("01.01.2022"));
+        QCOMPARE(cellText(again->sprDoubleS[3]), QStringLiteral("13414,50"));
+        QCOMPARE(cellText(again->sprDoubleS[0]), QStringLiteral("0,00"));
+        QCOMPARE(again->txtCalismaSaati->text(), QStringLiteral("7"));
+        QVERIFY(again->optAsgari->isChecked());
+        QCOMPARE(again->sprMatrahlar->MaxRows(), 3);
+        QCOMPARE(cellText(again->sprMatrahlar, 3, 1), QStringLiteral("550000,00"));
+
+        // A click on the older date shows its set; it has no brackets.
+        emit again->sprTarihler->Click(1, 2);
+        QCOMPARE(cellText(again->sprDoubleS[3]), QStringLiteral("5004,00"));
+        QVERIFY(again->optSSK->isChecked());
+        QCOMPARE(again->sprMatrahlar->MaxRows(), 1);
+        QCOMPARE(cellText(again->sprMatrahlar, 1, 1), QString());
+        delete again;
+    }
+
+    void savingAStoredDateReplacesItsSet()
+    {
+        testing::TestEnv env;
+        ParametersFixture fixture(env);
+        store(makeSet(QDate(2023, 1, 1), 10008, {{70000, 15}, {150000, 20}, {550000, 27}}));
+        store(makeSet(QDate(2023, 7, 1), 13414.5, {{70000, 15}}));
+        QPointer<frm_kanunParametreleri> screen = new frm_kanunParametreleri;
+        screen->Form_Load();
+        emit screen->sprTarihler->Click(1, 2);
+        screen->sprTarihler->SetActiveCell(1, 2);
+        QCOMPARE(screen->sprMatrahlar->MaxRows(), 3);
+        typeCell(screen->sprDoubleS[3], 1, 1, "10500");
+        typeCell(screen->sprMatrahlar, 2, 1, "0"); // drops the second bracket
+        screen->XPButton1->click();
+        QVERIFY(unloaded(screen));
+
+        QCOMPARE(storedDates(), (QList<QDate>{QDate(2023, 7, 1), QDate(2023, 1, 1)}));
+        const auto set = storedSet(QDate(2023, 1, 1));
+        QCOMPARE(set->tutarlar[3], 10500.0);
+        QCOMPARE(set->matrahlar.size(), 2);
+        QCOMPARE(set->matrahlar[1].vergimatrahi, 550000.0);
+        QCOMPARE(storedSet(QDate(2023, 7, 1))->tutarlar[3], 13414.5);
+    }
+
+    void typingOverAListedDateAddsANewSet()
+    {
+        testing::TestEnv env;
+        ParametersFixture fixture(env);
+        store(makeSet(QDate(2023, 1, 1), 10008, {{70000, 15}}));
+        QPointer<frm_kanunParametreleri> screen = new frm_kanunParametreleri;
+        screen->Form_Load();
+        QVERIFY(typeCell(screen->sprTarihler, 1, 1, "15/03/2023"));
+        screen->XPButton1->click();
+        QCOMPARE(storedDates(), (QList<QDate>{QDate(2023, 3, 15), QDate(2023, 1, 1)}));
+        QCOMPARE(storedSet(QDate(2023, 3, 15))->matrahlar.size(), 1);
+        QCOMPARE(storedSet(QDate(2023, 3, 15))->tutarlar[3], 10008.0);
+    }
+
+    void failingSaveGoesToTheErrorBox()
+    {
+        testing::TestEnv env;
+        ParametersFixture fixture(env);
+        store(makeSet(QDate(2023, 1, 1), 10008, {{70000, 15}, {150000, 20}}));
+        {
+            core::Database db = core::OpenDataDb(core::dbSabit);
+            db.execute("CREATE TRIGGER refuse BEFORE INSERT ON VergiMatrahlari WHEN NEW.Orani = 99 "
+                       "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        }
+        QPointer<frm_kanunParametreleri> screen = new frm_kanunParametreleri;
+        screen->Form_Load();
+        typeCell(screen->sprDoubleS[3], 1, 1, "1");
+        typeCell(screen->sprMatrahlar, 2, 2, "99");
+        screen->XPButton1->click();
+        QCOMPARE(env.responder.messages.size(), 1);
+        QVERIFY(env.responder.last().text.contains(QStringLiteral("AyrintiKaydet")));
+        QVERIFY(!env.ended());
+        QVERIFY(unloaded(screen)); // closes after the error box too
+        const auto set = storedSet(QDate(2023, 1, 1));
+        QCOMPARE(set->tutarlar[3], 10008.0);
+        QCOMPARE(set->matrahlar.size(), 2);
+        QCOMPARE(set->matrahlar[1].Orani, 20.0);
+    }
+
+    void deletingADate_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("no") << int(ui::vbNo);
+        QTest::newRow("yes") << int(ui::vbYes);
+    }
+    void deletingADate()
+    {
+        QFETCH(int, answer);
+        testing::TestEnv env;
+        ParametersFixture fixture(env);
+        store(makeSet(QDate(2023, 1, 1), 10008, {{70000, 15}}));
+        store(makeSet(QDate(2023, 7, 1), 13414.5, {{70000, 15}, {150000, 20}}));
+        frm_kanunParametreleri screen;
+        screen.setAttribute(Qt::WA_DeleteOnClose, false);
+        screen.Form_Load();
+        env.responder.answers.enqueue(answer);
+        screen.XPButton5->click();
+        QCOMPARE(env.responder.last().text,
+                 QStringLiteral("01.07.2023 tarihine ait parametrik bilgileri silmek mi istiyorsunuz ?"));
+        QCOMPARE(env.responder.last().title, QStringLiteral("Dikkat"));
+        QCOMPARE(env.responder.last().defaultButton(), int(ui::vbNo));
+        if (answer == ui::vbNo) {
+            QCOMPARE(storedDates().size(), 2);
+            QCOMPARE(screen.sprTarihler->MaxRows(), 2);
+            return;
+        }
+        QCOMPARE(storedDates(), QList<QDate>{QDate(2023, 1, 1)});
+        QVERIFY(!storedSet(QDate(2023, 7, 1)));
+        core::Database db = core::OpenDataDb(core::dbSabit);
+        QCOMPARE(VergiMatrahlariOku(db, QDate(2023, 7, 1)).size(), 0);
+        QCOMPARE(screen.sprTarihler->MaxRows(), 1);
+        QCOMPARE(cellText(screen.sprDoubleS[3]), QStringLiteral("10008,00"));
+
+        // The last one: the list is left with one empty row.
+        env.responder.answers.enqueue(ui::vbYes);
+        screen.XPButton5->click();
+        QVERIFY(storedDates().isEmpty());
+        QCOMPARE(screen.sprTarihler->MaxRows(), 1);
+        QCOMPARE(cellText(screen.sprTarihler), QString());
+    }
+
+    void withoutTheWriteRightNothingChanges()
+    {
+        testing::TestEnv env;
+        ParametersFixture fixture(env);
+        core::user().YazmaHakki = false;
+        store(makeSet(QDate(2023, 1, 1), 10008, {{70000, 15}}));
+        QPointer<frm_kanunParametreleri> screen = new frm_kanunParametreleri;
+        screen->Form_Load();
+        for (QPushButton *button : {screen->XPButton3, screen->XPButton4, screen->XPButton5, screen->XPButton1}) {
+            env.responder.messages.clear();
+            button->click();
+            QCOMPARE(env.responder.messages.size(), 1);
+            QCOMPARE(env.responder.last().title, QStringLiteral("DİKKAT !"));
+        }
+        QCOMPARE(screen->sprTarihler->MaxRows(), 1);
+        QCOMPARE(screen->sprMatrahlar->MaxRows(), 1);
+        QCOMPARE(storedDates().size(), 1);
+        QVERIFY(!unloaded(screen)); // "Kaydet" refused: the screen stays
+        screen->XPButton2->click();
+        QVERIFY(unloaded(screen));
+    }
+
+    void deleteKeyEmptiesAValueCell()
+    {
+        testing::TestEnv env;
+        ParametersFixture fixture(env);
+        store(makeSet(QDate(2023, 1, 1), 10008));
+        frm_kanunParametreleri screen;
+        screen.setAttribute(Qt::WA_DeleteOnClose, false);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen)); // opening loads the newest set
+        QCOMPARE(cellText(screen.sprDoubleS[3]), QStringLiteral("10008,00"));
+        screen.sprDoubleS[3]->setFocus();
+        QTest::keyClick(screen.sprDoubleS[3], Qt::Key_Delete);
+        QCOMPARE(cellText(screen.sprDoubleS[3]), QString());
+        QCOMPARE(cellText(screen.sprDoubleS[1]), QStringLiteral("75060,00"));
+    }
+};
+
+PERSONEL_TEST(TestLawParameters);
+#include "tst_law_parameters.moc"

@@ -1,0 +1,203 @@
+#include "modelenv.h"
+#include "testregistry.h"
+
+#include "core/model/database.h"
+#include "core/model/startup_values.h"
+#include "payroll/model/law_params.h"
+#include "payroll/model/lookups.h"
+#include "platform/error.h"
+
+#include <QTest>
+
+using payroll::CalcState;
+
+namespace {
+
+// The error number a piece of work fails with, 0 when it does not fail.
+template <class F>
+int failureOf(F &&work)
+{
+    try {
+        work();
+    } catch (const platform::Error &e) {
+        return e.number();
+    }
+    return 0;
+}
+
+struct DbFixture {
+    explicit DbFixture(const testing::ModelEnv &env)
+    {
+        core::resetStartupValues();
+        core::resetDataValues();
+        core::startup().AppDir = env.appDir();
+        env.installTemplates();
+    }
+    ~DbFixture()
+    {
+        core::resetDataValues();
+        core::resetStartupValues();
+    }
+
+    static void exec(int kind, const QString &sql, const QVariantList &params = {})
+    {
+        if (kind == core::dbPersonel)
+            core::createKurumData(0);
+        core::Database db = core::openDatabase(kind);
+        db.execute(sql, params);
+    }
+
+    // A parameter set with a ceiling that tells the sets apart.
+    static void addSet(const QString &iso, double ceiling, const QVariant &hours = 8,
+                       const QList<QPair<double, double>> &brackets = {})
+    {
+        exec(core::dbSabit,
+             "INSERT INTO KanunParametreleri (GecerlilikTarihi, sskTavan, asgariUcret, AGIyillik, "
+             "isverenIssizlikSigorta, isciIssizlikSigorta, damgaVergisi, gunlukCalismaSaati) "
+             "VALUES (?, ?, 1647, 19764, 2, 1, 7.59, ?)",
+             {iso, ceiling, hours});
+        for (const auto &b : brackets)
+            exec(core::dbSabit, "INSERT INTO VergiMatrahlari (GecerlilikTarihi, vergimatrahi, Orani) VALUES (?, ?, ?)",
+                 {iso, b.first, b.second});
+    }
+};
+
+QStringList limits(const CalcState &st)
+{
+    QStringList out;
+    for (const auto &row : st.VergiDilimleri)
+        out << row.limit + "/" + row.rate;
+    while (!out.isEmpty() && out.last() == "/")
+        out.removeLast();
+    return out;
+}
+
+} // namespace
+
+class TestLawParams : public QObject {
+    Q_OBJECT
+private slots:
+    void setInForceAtADate_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<double>("ceiling");
+        QTest::newRow("between two sets") << "31.12.2015" << 2000.0;
+        QTest::newRow("on a validity date") << "01.07.2015" << 2000.0;
+        QTest::newRow("the day before it") << "30.06.2015" << 1000.0;
+        QTest::newRow("before every set: nothing changes") << "31.12.2014" << -1.0;
+        QTest::newRow("slashes") << "15/08/2015" << 2000.0;
+    }
+    void setInForceAtADate()
+    {
+        QFETCH(QString, date);
+        QFETCH(double, ceiling);
+        testing::ModelEnv env;
+        DbFixture db(env);
+        db.addSet("2015-01-01", 1000, 8, {{12600, 15}});
+        db.addSet("2015-07-01", 2000, 7.5, {{12600, 15}, {30000, 20}});
+        CalcState st;
+        st.KanunSskTavan = -1;
+        payroll::KanunParametreleriOKU(st, date);
+        QCOMPARE(st.KanunSskTavan, ceiling);
+        if (ceiling == 2000.0) {
+            QCOMPARE(st.KanunGecerlilikTarihi, QDate(2015, 7, 1));
+            QCOMPARE(st.KanunDamgaVergisiOrani, 7.59f);
+            QCOMPARE(int(st.KanunGunlukCalismaSaati), 8); // 7,5 rounds to even
+            QCOMPARE(limits(st), QStringList({"12600/15", "30000/20"}));
+        }
+    }
+
+    void bracketsAreSortedAndNothingStaysBehind()
+    {
+        testing::ModelEnv env;
+        DbFixture db(env);
+        db.addSet("2015-01-01", 1000, 8, {{999999999, 35}, {12600, 15}, {69000, 27.5}, {30000, 20}, {150000, 40}});
+        db.addSet("2016-01-01", 2000, 8, {{30000, 20}, {12600, 15}, {999999999, 35}, {69000, 27}});
+        CalcState st;
+        payroll::KanunParametreleriOKU(st, "31.12.2015");
+        QCOMPARE(limits(st), QStringList({"12600/15", "30000/20", "69000/27,5", "150000/40", "999999999/35"}));
+        payroll::KanunParametreleriOKU(st, "31.12.2016");
+        QCOMPARE(limits(st), QStringList({"12600/15", "30000/20", "69000/27", "999999999/35"}));
+    }
+
+    void emptyAndFaultyValues()
+    {
+        testing::ModelEnv env;
+        DbFixture db(env);
+        db.addSet("2016-01-01", 2000, QVariant(), {{12600, 15}});
+        db.addSet("2017-01-01", 3000, 300, {{12600, 15}});
+        CalcState st;
+        st.KanunGunlukCalismaSaati = 9;
+        payroll::KanunParametreleriOKU(st, "01.06.2016");
+        QCOMPARE(int(st.KanunGunlukCalismaSaati), 0);
+
+        // 300 hours overflow: an error, the members read before it keep their values.
+        QCOMPARE(failureOf([&] { payroll::KanunParametreleriOKU(st, "01.06.2017"); }), int(platform::ErrOverflow));
+        QCOMPARE(st.KanunSskTavan, 3000.0);
+    }
+
+    void twelfthBracketFails()
+    {
+        testing::ModelEnv env;
+        DbFixture db(env);
+        QList<QPair<double, double>> twelve;
+        for (int i = 1; i <= 12; ++i)
+            twelve << qMakePair(i * 1000.0, double(i));
+        db.addSet("2016-01-01", 2000, 8, twelve);
+        CalcState st;
+        QCOMPARE(failureOf([&] { payroll::KanunParametreleriOKU(st, "01.06.2016"); }),
+                 int(platform::ErrSubscriptOutOfRange));
+        QCOMPARE(limits(st).size(), 11);
+    }
+
+    void validityWithATimeLoadsNothing()
+    {
+        testing::ModelEnv env;
+        DbFixture db(env);
+        db.addSet("2016-01-01 00:00:00", 2000, 8, {{12600, 15}});
+        CalcState st;
+        payroll::KanunParametreleriOKU(st, "01.06.2016");
+        QCOMPARE(st.KanunSskTavan, 0.0);
+        QVERIFY(limits(st).isEmpty());
+    }
+
+    void codeLookups()
+    {
+        testing::ModelEnv env;
+        DbFixture db(env);
+        db.exec(core::dbSabit, "DELETE FROM GelirTanimlari");
+        db.exec(core::dbSabit, "DELETE FROM GiderTanimlari");
+        db.exec(core::dbSabit, "INSERT INTO GelirTanimlari (TanimKodu, TanimAciklamasi, Sigorta, Vergi) VALUES "
+                               "(1, 'PRİM', '1', NULL), (2, 'YOL', '0', '1'), (3, 'İKRAMİYE', '1', '1')");
+        db.exec(core::dbSabit, "INSERT INTO GiderTanimlari (TanimKodu, TanimAciklamasi) VALUES (4, '  Sendika Aidatı ')");
+        QCOMPARE(payroll::SigortaVergiGetir(1), QStringLiteral("10"));
+        QCOMPARE(payroll::SigortaVergiGetir(2), QStringLiteral("01"));
+        QCOMPARE(payroll::SigortaVergiGetir(3), QStringLiteral("11"));
+        QCOMPARE(payroll::SigortaVergiGetir(9), QStringLiteral("00"));
+        QCOMPARE(payroll::GiderAciklamasi(4), QStringLiteral("Sendika Aidatı"));
+        QCOMPARE(payroll::GiderAciklamasi(5), QString());
+    }
+
+    void codeZeroNeedsNoDatabase()
+    {
+        testing::ModelEnv env;
+        core::resetStartupValues();
+        core::startup().AppDir = env.appDir() + "/yok"; // no templates, no folder
+        QCOMPARE(payroll::SigortaVergiGetir(0), QStringLiteral("00"));
+        core::resetStartupValues();
+    }
+
+    void storedMonth()
+    {
+        testing::ModelEnv env;
+        DbFixture db(env);
+        core::data().AktifKurumNo = 1;
+        db.exec(core::dbPersonel, "INSERT INTO PersonelPuantaj (TCNO, PUA_YIL, PUA_AY) VALUES ('12345678901', 2016, 3)");
+        QVERIFY(payroll::PuantajVar(" 12345678901 ", 2016, 3));
+        QVERIFY(!payroll::PuantajVar("12345678901", 2016, 4));
+        QVERIFY(!payroll::PuantajVar("10987654321", 2016, 3));
+    }
+};
+
+PERSONEL_TEST(TestLawParams);
+#include "tst_law_params.moc"
