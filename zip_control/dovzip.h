@@ -124,9 +124,9 @@ private:
     };
     // Lets pending events through, then answers whether a run is under way.
     bool IsWorking();
-    // Runs an archive program and answers its exit code (259 when cancelled);
-    // a program that cannot be started raises startCode and ends the call.
-    int runProgram(const QStringList &argv, int startCode);
+    // Runs an archive program in folder and answers its exit code (259 when
+    // cancelled); a program that cannot be started raises startCode and ends the call.
+    int runProgram(const QStringList &argv, const QString &folder, int startCode);
     // The end of a completed run: its code, the last progress and Finished.
     void finishRun(int exit);
     void raiseSystemError(int code, const QString &description);
@@ -148,6 +148,5 @@ private:
     QString m_zipTempFolder;
     int m_progressPosition = 0;
     int m_cpuBoost = TQNormal;
-    QString m_initialDir;
     QTimer *Timer1 = nullptr;
 };

@@ -43,8 +43,9 @@ void closeInheritedDescriptors(int keep)
     ::close_range(unsigned(keep + 1), ~0U, 0);
 }
 
-pid_t startProgram(const QStringList &argv)
+pid_t startProgram(const QStringList &argv, const QString &folder)
 {
+    const QByteArray workingFolder = QFile::encodeName(folder);
     std::vector<QByteArray> words;
     for (const QString &a : argv)
         words.push_back(QFile::encodeName(a));
@@ -74,7 +75,9 @@ pid_t startProgram(const QStringList &argv)
         sigset_t none;
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
-        ::execv(args[0], args.data());
+        // The program's folder is entered here, in the child; the host's stays as it is.
+        if (workingFolder.isEmpty() || ::chdir(workingFolder.constData()) == 0)
+            ::execv(args[0], args.data());
         const int e = errno;
         [[maybe_unused]] const ssize_t n = ::write(errPipe[1], &e, sizeof e);
         ::_exit(127);
@@ -122,7 +125,7 @@ bool childStillActive()
     return ::waitid(P_PID, id_t(s.ChildProcess), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
 }
 
-int RunAndWait(const QStringList &argv)
+int RunAndWait(const QStringList &argv, const QString &folder)
 {
     ControlState &s = controlState();
     int saved = 0;
@@ -144,7 +147,7 @@ int RunAndWait(const QStringList &argv)
 
     pid_t pid;
     try {
-        pid = startProgram(argv);
+        pid = startProgram(argv, folder);
     } catch (...) {
         restore();
         throw;

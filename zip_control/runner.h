@@ -1,8 +1,9 @@
 #pragma once
 // Runs an archive program: started directly with an argument vector (never
 // through a shell), standard input and output on /dev/null, no inherited
-// descriptors, in the process's current folder, at the priority that the
-// control's processor level selects; polled every 200 ms while events go on.
+// descriptors, in the folder given (entered by the child only), at the
+// priority that the control's processor level selects; polled every 200 ms
+// while events go on.
 #include <QString>
 #include <QStringList>
 
@@ -14,8 +15,9 @@ struct StartFailed {
     QString reason;
 };
 
-// The exit code, or 259 when the run was cancelled. Throws StartFailed.
-int RunAndWait(const QStringList &argv);
+// The exit code, or 259 when the run was cancelled. Throws StartFailed, also
+// when the folder cannot be entered. An empty folder keeps the process's own.
+int RunAndWait(const QStringList &argv, const QString &folder);
 
 // Nice value for a processor level; false for a level that sets none.
 bool niceForLevel(int level, int &nice);

@@ -115,15 +115,16 @@ bool IsValidDrive(const QString &path)
     return type >= 1 && type <= 6;
 }
 
-// Names of the current folder that a word with wildcards matches, without
-// regard to case; the word itself when it has none or matches nothing.
-QStringList expandWildcards(const QString &word)
+// Names that a word with wildcards matches in the run's folder (or in the
+// folder the word names), without regard to case; the word itself when it
+// has none or matches nothing.
+QStringList expandWildcards(const QString &word, const QString &runFolder)
 {
     if (!word.contains(QLatin1Char('*')) && !word.contains(QLatin1Char('?')))
         return {word};
     const int slash = word.lastIndexOf(QLatin1Char('/'));
     const QString folder = word.left(slash + 1);
-    QDir dir(folder.isEmpty() ? QDir::currentPath() : folder);
+    QDir dir(QDir(runFolder).filePath(folder));
     const QStringList names = dir.entryList(QStringList{word.mid(slash + 1)},
                                             QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     if (names.isEmpty())
@@ -172,16 +173,15 @@ void DovZip::finishRun(int exit)
     m_progressPosition = 0;
     raiseProgress(100);
     emit Finished();
-    QDir::setCurrent(m_initialDir);
     Timer1->setInterval(500);
     raiseSystemError(0, NormalSystemText);
     controlState().Working = false;
 }
 
-int DovZip::runProgram(const QStringList &argv, int startCode)
+int DovZip::runProgram(const QStringList &argv, const QString &folder, int startCode)
 {
     try {
-        return RunAndWait(argv);
+        return RunAndWait(argv, folder);
     } catch (const StartFailed &failed) {
         int code = startCode;
         RaiseErrorCode(code);
@@ -314,7 +314,6 @@ bool DovZip::ZipCompress(const QString &PathOfTheFilesToCompress, const QString 
                 fail(35);
             const QString buildFolder = staging ? stagingFolder : destination;
             const bool networkBuild = isNetworkPath(buildFolder);
-            m_initialDir = QDir::currentPath();
 
             if (!IsValidDrive(buildFolder))
                 fail(28);
@@ -339,15 +338,16 @@ bool DovZip::ZipCompress(const QString &PathOfTheFilesToCompress, const QString 
                 command.usePassword = true;
                 command.password = m_compressPassword;
             }
+            // The program runs in the source folder, or in the folder of a list line.
+            QString runFolder = onDisk(source);
             // With -R the zip program matches the patterns itself, at every level.
             if (!splitWords(Options).contains(QStringLiteral("-R")))
-                command.expandName = expandWildcards;
+                command.expandName = [&runFolder](const QString &word) { return expandWildcards(word, runFolder); };
             command.exclude = ExtendedOptions.compare(QLatin1String("-x"), Qt::CaseInsensitive) == 0;
             command.excludeValue = ExtendedOptionsValue;
             archivePath = buildFolder + file;
             m_lastZipFileUsed = archivePath;
             archiveSet = true;
-            QDir::setCurrent(onDisk(source));
 
             QString networkFile;
             if (networkBuild) {
@@ -363,7 +363,7 @@ bool DovZip::ZipCompress(const QString &PathOfTheFilesToCompress, const QString 
             int exit = 0;
             if (!listForm) {
                 command.names = files;
-                exit = runProgram(zipCommandLine(command).argv, 22);
+                exit = runProgram(zipCommandLine(command).argv, runFolder, 22);
             } else {
                 command.listLine = true;
                 for (const QString &raw : listLines(listFile)) {
@@ -371,15 +371,17 @@ bool DovZip::ZipCompress(const QString &PathOfTheFilesToCompress, const QString 
                     if (line.isEmpty())
                         continue;
                     const int slash = line.lastIndexOf(QLatin1Char('/'));
+                    // A line's folder, absolute or relative to the folder of the lines
+                    // before, stays the run's folder for the lines after it.
                     if (slash >= 0) {
                         const QString folder = line.left(slash + 1);
-                        const QString target = isAbsolutePath(folder) ? folder : QDir::currentPath() + QLatin1Char('/') + folder;
+                        const QString target = isAbsolutePath(folder) ? folder : runFolder + QLatin1Char('/') + folder;
                         const QString real = diskPath(target);
                         if (!real.isEmpty() && QFileInfo(real).isDir())
-                            QDir::setCurrent(real);
+                            runFolder = real;
                     }
                     command.names = line.mid(slash + 1);
-                    exit = runProgram(zipCommandLine(command).argv, 22);
+                    exit = runProgram(zipCommandLine(command).argv, runFolder, 22);
                 }
             }
 
@@ -430,8 +432,6 @@ bool DovZip::ZipCompress(const QString &PathOfTheFilesToCompress, const QString 
         raiseProgress(0);
         m_progressPosition = 0;
         Timer1->setInterval(500);
-        if (!m_initialDir.isEmpty())
-            QDir::setCurrent(m_initialDir);
         return false;
     }
 }
@@ -453,7 +453,6 @@ bool DovZip::ZipUncompress(const QString &ZipFileToUncompress, const QString &Zi
     };
     try {
         try {
-            m_initialDir = QDir::currentPath();
             if (!IsValidDrive(destination))
                 fail(28);
             raiseProgress(0);
@@ -474,18 +473,21 @@ bool DovZip::ZipUncompress(const QString &ZipFileToUncompress, const QString &Zi
                 m_extractPassword = trimBlanks(m_extractPassword);
                 password = m_extractPassword;
             }
-            QDir::setCurrent(onDisk(destination));
+            // The program extracts into its own folder, the destination.
+            const QString runFolder = onDisk(destination);
 
             int exit = 0;
             if (isNetworkPath(zipFile) && isNetworkPath(destination)) {
                 const QString networkFile = networkStagingFile(QStringLiteral("temp2.tmp"));
                 copyOver(zipFile, networkFile);
                 exit = runProgram(
-                    unzipCommandLine(programPath(UnzipProgram), password, options, networkFile, entries).argv, 25);
+                    unzipCommandLine(programPath(UnzipProgram), password, options, networkFile, entries).argv,
+                    runFolder, 25);
                 deleteFromWorkFolder({QStringLiteral("*.tmp")});
             } else {
                 exit = runProgram(
-                    unzipCommandLine(programPath(UnzipProgram), password, options, onDisk(zipFile), entries).argv, 25);
+                    unzipCommandLine(programPath(UnzipProgram), password, options, onDisk(zipFile), entries).argv,
+                    runFolder, 25);
             }
 
             finishRun(exit);
@@ -499,7 +501,6 @@ bool DovZip::ZipUncompress(const QString &ZipFileToUncompress, const QString &Zi
         Timer1->stop();
         raiseProgress(0);
         m_progressPosition = 0;
-        QDir::setCurrent(m_initialDir);
         if (failure.kind == RunFailure::Arguments)
             raiseSystemError(0, ArgumentsSystemText);
         else

@@ -18,9 +18,16 @@ using namespace zandrel;
 namespace {
 
 constexpr quint32 LocalHeaderSignature = 0x04034B50;
+constexpr quint32 DescriptorSignature = 0x08074B50;
+constexpr quint32 EndRecordSignature = 0x06054B50;
 constexpr quint32 SpanningMark = 0x30304B50;
 constexpr qint64 HeaderLength = 30;
 constexpr qint64 DescriptorLength = 16;
+constexpr qint64 EndRecordLength = 22;
+
+// The code of the error table for a file that is no whole archive: the one
+// the zip program itself exits with when it meets such a file.
+constexpr int DamagedArchiveCode = 3;
 
 struct LocalHeader {
     quint32 signature = 0;
@@ -70,6 +77,32 @@ public:
         return h.signature == LocalHeaderSignature;
     }
 
+    bool signatureAt(qint64 position, quint32 signature, qint64 length)
+    {
+        const QByteArray b = read(position, length);
+        return b.size() == length && qFromLittleEndian<quint32>(b.constData()) == signature;
+    }
+
+    // The end record that an archive without entries consists of.
+    bool endRecord(qint64 position) { return signatureAt(position, EndRecordSignature, EndRecordLength); }
+
+    // Whether the file ends at position, or inside a header that begins there.
+    bool cutHeader(qint64 position)
+    {
+        if (position >= m_size)
+            return true;
+        const QByteArray b = read(position, HeaderLength);
+        const QByteArray signature("PK\x03\x04", 4);
+        return b.size() < HeaderLength && signature.startsWith(b.left(4));
+    }
+
+    // Whether the file ends at position, or after a data descriptor there.
+    bool cutAfterData(qint64 position)
+    {
+        return cutHeader(position)
+               || (signatureAt(position, DescriptorSignature, 4) && cutHeader(position + DescriptorLength));
+    }
+
 private:
     QFile &m_file;
     qint64 m_size;
@@ -101,6 +134,10 @@ bool DovZip::GetZipInfo(const QString &ZipFile)
 {
     ControlState &s = controlState();
     const QString path = ZipFile.trimmed();
+    // The totals only ever describe the file of this call.
+    m_numberOfFiles = 0;
+    m_totalCompressedSize = 0;
+    m_totalUncompressedSize = 0;
     if (IsWorking())
         return false;
     s.Working = true;
@@ -126,7 +163,14 @@ bool DovZip::GetZipInfo(const QString &ZipFile)
         p = 4;
     LocalHeader h;
     bool found = reader.header(p, h);
+    // No entry at all is an archive only when its end record stands there.
+    bool damaged = !found && !reader.endRecord(p);
     while (found) {
+        // An entry that the end of the file cuts is not reported.
+        if (p + HeaderLength + h.nameLength + h.extraLength + qint64(h.compressed) > reader.size()) {
+            damaged = true;
+            break;
+        }
         const QByteArray nameBytes = reader.read(p + HeaderLength, h.nameLength);
         if (h.uncompressed != 0) {
             const double u = h.uncompressed;
@@ -164,22 +208,29 @@ bool DovZip::GetZipInfo(const QString &ZipFile)
                                     ratio, type);
         }
 
-        // Sizes are unsigned; the walk stops when it would not move forward or runs past the end.
-        const qint64 next = p + HeaderLength + h.nameLength + h.extraLength + qint64(quint32(compressed));
-        if (next <= p || next >= reader.size())
-            break;
-        p = next;
+        // Sizes are unsigned. An archive goes on after the last entry's data
+        // (with its central directory), so data that reaches the end of the
+        // file, or a header cut by it, marks an archive that was cut short.
+        p += HeaderLength + h.nameLength + h.extraLength + qint64(quint32(compressed));
         found = reader.header(p, h);
         if (!found && reader.header(p + DescriptorLength, h)) {
             p += DescriptorLength;
             found = true;
         }
+        if (!found)
+            damaged = reader.cutAfterData(p);
     }
 
+    if (damaged) {
+        int code = DamagedArchiveCode;
+        RaiseErrorCode(code);
+    }
+    // The entries reported, also when the walk ended at damage; set last, so
+    // that a call made from a handler cannot clear them.
     m_numberOfFiles = count;
     m_totalCompressedSize = compressedTotal;
     if (uncompressedTotal <= std::numeric_limits<qint32>::max())
         m_totalUncompressedSize = int(uncompressedTotal);
     s.Working = false;
-    return true;
+    return !damaged;
 }

@@ -90,6 +90,39 @@ Child runningChild()
     return {};
 }
 
+// The host's current folder as every event of the control finds it.
+class FolderWatch : public QObject {
+    Q_OBJECT
+public:
+    explicit FolderWatch(QObject *control)
+    {
+        connect(control, SIGNAL(Errorcode(int&,QString&)), this, SLOT(onCode(int&,QString&)), Qt::DirectConnection);
+        connect(control, SIGNAL(SystemErrorCode(int&,QString&)), this, SLOT(onCode(int&,QString&)),
+                Qt::DirectConnection);
+        connect(control, SIGNAL(Progress(int&)), this, SLOT(onProgress(int&)), Qt::DirectConnection);
+        connect(control, SIGNAL(Finished()), this, SLOT(seen()), Qt::DirectConnection);
+        connect(control, SIGNAL(CreatingDir()), this, SLOT(seen()), Qt::DirectConnection);
+    }
+    QStringList folders;
+
+public slots:
+    void onCode(int &, QString &) { seen(); }
+    void onProgress(int &) { seen(); }
+    void seen() { folders << QDir::currentPath(); }
+};
+
+// Sets the process's current folder back when the test ends.
+struct CurrentFolderGuard {
+    const QString saved = QDir::currentPath();
+    ~CurrentFolderGuard() { QDir::setCurrent(saved); }
+};
+
+QByteArray contentOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
 } // namespace
 
 class TestArchiveRuns : public QObject {
@@ -234,6 +267,105 @@ private slots:
             QCOMPARE(f.log->progress.constLast(), 0);
         if (call.startsWith(QLatin1String("extract")) && !result)
             QCOMPARE(f.log->systemTexts.constLast(), QStringLiteral("Error in the arguments passed to the OCX"));
+    }
+
+    // The programs run in their own folder; the host's current folder is the
+    // same in every event and afterwards, whatever the run's outcome. The
+    // host's folder holds decoys that a name resolved there would pick up.
+    void runsLeaveTheHostsFolderAlone_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<int>("code");
+        QTest::newRow("compress a tree") << "compress" << true << 0;
+        QTest::newRow("compress by wildcard in a subfolder") << "compress wildcard" << true << 0;
+        QTest::newRow("compress from a list file") << "compress list" << true << 0;
+        QTest::newRow("compress refused") << "compress refused" << false << 20;
+        QTest::newRow("compress program cannot start") << "compress busy" << false << 22;
+        QTest::newRow("extract") << "extract" << true << 0;
+        QTest::newRow("extract a non-archive") << "extract garbage" << true << 9;
+        QTest::newRow("extract refused") << "extract refused" << false << 23;
+        QTest::newRow("extract program cannot start") << "extract busy" << false << 25;
+    }
+    void runsLeaveTheHostsFolderAlone()
+    {
+        QFETCH(QString, call);
+        QFETCH(bool, result);
+        QFETCH(int, code);
+        CurrentFolderGuard guard;
+        RunFixture f;
+        f.env.writeFile(QStringLiteral("src/a.txt"), "alpha");
+        f.env.writeFile(QStringLiteral("src/sub/b.txt"), "beta");
+        f.env.writeFile(QStringLiteral("src/sub/c.txt"), "gamma");
+        f.env.writeFile(QStringLiteral("src/list.txt"), "sub/b.txt\nc.txt\n");
+        f.env.writeFile(QStringLiteral("garbage.zip"), "this is no archive");
+        for (const QString &host : {QStringLiteral("host1"), QStringLiteral("host2")}) {
+            f.env.writeFile(host + QStringLiteral("/a.txt"), "decoy");
+            f.env.writeFile(host + QStringLiteral("/c.txt"), "decoy");
+            f.env.writeFile(host + QStringLiteral("/sub/decoy.txt"), "decoy");
+        }
+
+        // A run from another folder first, so that nothing of it can be taken back to.
+        QVERIFY(QDir::setCurrent(f.path("host1")));
+        QVERIFY(f.compress(f.path("src"), "*", f.path("out"), "a.zip", "-r"));
+        QVERIFY(QDir::setCurrent(f.path("host2")));
+        const QString host = QDir::currentPath();
+
+        FolderWatch watch(f.control.get());
+        f.log->codes.clear();
+        int fd = -1;
+        if (call.endsWith(QLatin1String("busy"))) {
+            // A program file held open for writing cannot be started ("text file busy").
+            zandrel::DeployArchivePrograms();
+            const int program = call.startsWith(QLatin1String("compress")) ? zandrel::ZipProgram : zandrel::UnzipProgram;
+            fd = ::open(QFile::encodeName(zandrel::programPath(program)).constData(), O_WRONLY);
+            QVERIFY(fd >= 0);
+        }
+        bool answer = !result;
+        if (call == QLatin1String("compress") || call == QLatin1String("compress busy"))
+            answer = f.compress(f.path("src"), "*", f.path("new"), "n.zip", "-r");
+        else if (call == QLatin1String("compress wildcard"))
+            answer = f.compress(f.path("src"), "sub/*.txt", f.path("new"), "n.zip", "");
+        else if (call == QLatin1String("compress list"))
+            answer = f.compress(f.path("src"), ">list.txt", f.path("new"), "n.zip", "");
+        else if (call == QLatin1String("compress refused"))
+            answer = f.compress(f.path("src"), " ", f.path("new"), "n.zip", "");
+        else if (call == QLatin1String("extract") || call == QLatin1String("extract busy"))
+            answer = f.uncompress(f.path("out/a.zip"), "", f.path("restore/deep"), "");
+        else if (call == QLatin1String("extract garbage"))
+            answer = f.uncompress(f.path("garbage.zip"), "", f.path("restore"), "");
+        else
+            answer = f.uncompress(f.path("none.zip"), "", f.path("restore"), "");
+        if (fd >= 0)
+            ::close(fd);
+
+        QCOMPARE(answer, result);
+        QCOMPARE(f.log->codes.value(f.log->codes.size() - 1, -1), code);
+        QVERIFY(!watch.folders.isEmpty());
+        QCOMPARE(watch.folders, QStringList(watch.folders.size(), host));
+        QCOMPARE(QDir::currentPath(), host);
+
+        // What the programs made, from the run's folder.
+        QStringList expected;
+        if (call == QLatin1String("compress"))
+            expected = QStringList{"a.txt", "list.txt", "sub/", "sub/b.txt", "sub/c.txt"};
+        else if (call == QLatin1String("compress wildcard"))
+            expected = QStringList{"sub/b.txt", "sub/c.txt"};
+        else if (call == QLatin1String("compress list"))
+            expected = QStringList{"b.txt", "c.txt"};
+        if (!expected.isEmpty())
+            QCOMPARE(testing::archiveEntries(f.path("new/n.zip")), expected);
+        if (call == QLatin1String("extract")) {
+            QCOMPARE(contentOf(f.path("restore/deep/a.txt")), QByteArray("alpha"));
+            QCOMPARE(contentOf(f.path("restore/deep/sub/b.txt")), QByteArray("beta"));
+        }
+        if (!result || call == QLatin1String("extract garbage")) {
+            QVERIFY(!QFile::exists(f.path("new/n.zip")));
+            QVERIFY(!QFile::exists(f.path("restore/a.txt")));
+        }
+        // Nothing was written beside the host's decoys.
+        QCOMPARE(QDir(host).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+                 (QStringList{"a.txt", "c.txt", "sub"}));
     }
 
     void programThatCannotStart()

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QtEndian>
 
@@ -73,11 +74,13 @@ public:
                 Qt::DirectConnection);
     }
     QStringList lines;
+    QList<int> sums{0, 0, 0}; // entries, compressed and uncompressed sizes reported
 
 public slots:
     void onInfo(QString &name, int &day, int &month, int &year, int &hour, int &minute, int &second, QString &crc,
                 int &signature, int &version, int &compressed, int &uncompressed, int &ratio, int &type)
     {
+        sums = {sums[0] + 1, sums[1] + compressed, sums[2] + uncompressed};
         lines << QStringLiteral("%1 %2.%3.%4 %5:%6:%7 %8 %9 %10 %11/%12 %13% t%14")
                      .arg(name).arg(day).arg(month).arg(year).arg(hour).arg(minute).arg(second).arg(crc)
                      .arg(signature).arg(version).arg(compressed).arg(uncompressed).arg(ratio).arg(type);
@@ -152,24 +155,128 @@ private slots:
         QVERIFY(f.read(f.env.writeFile(QStringLiteral("s.zip"), archiveOf(sampleEntries()))));
         QVERIFY(!f.read(f.env.root() + QStringLiteral("/none.zip")));
         QVERIFY(!f.read(QStringLiteral("s.zip"))); // a relative path is never found
-        QCOMPARE(f.totals(), (QList<int>{4, 300, 1040}));
+        QCOMPARE(f.totals(), (QList<int>{0, 0, 0}));
 
         f.log->lines.clear();
-        QVERIFY(f.read(f.env.writeFile(QStringLiteral("text.zip"), "just some text, no archive")));
+        QVERIFY(!f.read(f.env.writeFile(QStringLiteral("text.zip"), "just some text, no archive")));
         QVERIFY(f.log->lines.isEmpty());
         QCOMPARE(f.totals(), (QList<int>{0, 0, 0}));
 
-        // A size that read as a signed number would point back at the same header.
+        // A size that read as a signed number would point back at the same
+        // header; read as it is, it runs past the end of the file.
         Entry good{"good.txt"};
         good.compressed = good.uncompressed = 5;
         Entry bad{"bad.txt"};
         bad.compressed = 0xFFFFFFDC;
         bad.uncompressed = 1;
         bad.dataLength = 3;
-        QVERIFY(f.read(f.env.writeFile(QStringLiteral("bad.zip"), archiveOf({good, bad}))));
+        QVERIFY(!f.read(f.env.writeFile(QStringLiteral("bad.zip"), archiveOf({good, bad}))));
+        QCOMPARE(f.log->lines.size(), 1);
+        QCOMPARE(f.totals(), (QList<int>{1, 5, 5}));
+
+        // An entry of 2 GiB, its data a hole of a sparse file: the compressed
+        // total would leave the range and is kept without it.
+        Entry big{"big.txt"};
+        big.compressed = 0x80000000;
+        big.uncompressed = 1;
+        big.dataLength = 0;
+        QByteArray head = archiveOf({good, big});
+        const qsizetype directoryLength = 44; // the directory that archiveOf() ends with
+        const QByteArray directory = head.right(directoryLength);
+        head.chop(directoryLength);
+        QFile bigFile(f.env.writeFile(QStringLiteral("big.zip"), head));
+        QVERIFY(bigFile.open(QIODevice::ReadWrite));
+        QVERIFY(bigFile.resize(head.size() + qint64(big.compressed)));
+        QVERIFY(bigFile.seek(bigFile.size()));
+        QCOMPARE(bigFile.write(directory), directoryLength);
+        bigFile.close();
+        f.log->lines.clear();
+        QVERIFY(f.read(bigFile.fileName()));
         QCOMPARE(f.log->lines.size(), 2);
-        QCOMPARE(f.control->property("NumberOfFiles").toInt(), 2);
-        QCOMPARE(f.control->property("TotalCompressedSize").toInt(), 5); // the sum would leave the range
+        QCOMPARE(f.totals(), (QList<int>{2, 5, 6}));
+    }
+
+    // Only a whole archive is answered with True; a file cut short or no
+    // archive at all is reported as damaged. Each call is made after a good
+    // archive was read, and its totals are those of its own file alone.
+    void wholeArchivesOnly_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<int>("entries");      // reported, whole in the file
+        QTest::addColumn<int>("uncompressed"); // their summed sizes
+        QTest::addColumn<QList<int>>("codes");
+        const QList<int> none;
+        const QList<int> damaged{3};
+        QTest::newRow("whole archive") << "whole" << true << 2 << 4000 << none;
+        QTest::newRow("archive without entries") << "no entries" << true << 0 << 0 << none;
+        QTest::newRow("cut in half") << "half" << false << 1 << 1000 << damaged;
+        QTest::newRow("cut inside a header") << "header" << false << 1 << 1000 << damaged;
+        QTest::newRow("cut before the central directory") << "directory" << false << 2 << 4000 << damaged;
+        QTest::newRow("text file") << "text" << false << 0 << 0 << damaged;
+        QTest::newRow("empty file") << "empty" << false << 0 << 0 << damaged;
+        QTest::newRow("missing file") << "missing" << false << 0 << 0 << none;
+    }
+    void wholeArchivesOnly()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, result);
+        QFETCH(int, entries);
+        QFETCH(int, uncompressed);
+        QFETCH(QList<int>, codes);
+        InfoFixture f;
+        testing::EventLog events(f.control.get());
+        f.env.writeFile(QStringLiteral("in/one.txt"), QByteArray(1000, 'a'));
+        QByteArray noise(3000, '\0');
+        QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
+        f.env.writeFile(QStringLiteral("in/two.bin"), noise);
+        QProcess zip;
+        zip.setWorkingDirectory(f.env.root() + QStringLiteral("/in"));
+        zip.start(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("../good.zip"), QStringLiteral("one.txt"),
+                                          QStringLiteral("two.bin")});
+        QVERIFY(zip.waitForFinished());
+        QCOMPARE(zip.exitCode(), 0);
+        const QString goodPath = f.env.root() + QStringLiteral("/good.zip");
+        QFile goodFile(goodPath);
+        QVERIFY(goodFile.open(QIODevice::ReadOnly));
+        const QByteArray good = goodFile.readAll();
+        QVERIFY(f.read(goodPath));
+        QCOMPARE(f.totals(), f.log->sums);
+        QCOMPARE(f.totals().value(0), 2);
+
+        QByteArray content;
+        if (kind == QLatin1String("whole"))
+            content = good;
+        else if (kind == QLatin1String("no entries"))
+            content = QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0');
+        else if (kind == QLatin1String("half"))
+            content = good.left(good.size() / 2);
+        else if (kind == QLatin1String("header"))
+            content = good.left(good.indexOf(QByteArray("PK\x03\x04", 4), 4) + 10);
+        else if (kind == QLatin1String("directory")) // the end record tells where the directory starts
+            content = good.left(qFromLittleEndian<quint32>(good.constData() + good.size() - 22 + 16));
+        else if (kind == QLatin1String("text"))
+            content = "Sicil;Ad;Soyad\n1;Ayse;Yilmaz\n";
+        const QString path = f.env.root() + QStringLiteral("/file.zip");
+        if (kind != QLatin1String("missing"))
+            f.env.writeFile(QStringLiteral("file.zip"), content);
+
+        f.log->sums = {0, 0, 0};
+        events.codes.clear();
+        QCOMPARE(f.read(path), result);
+        QCOMPARE(f.log->sums.value(0), entries);
+        QCOMPARE(f.log->sums.value(2), uncompressed);
+        QCOMPARE(f.totals(), f.log->sums);
+        QCOMPARE(events.codes, codes);
+        if (!codes.isEmpty()) {
+            QCOMPARE(events.texts.constLast(), QStringLiteral("A generic error in the zipfile format was detected"));
+            int last = -1;
+            QMetaObject::invokeMethod(f.control.get(), "LastError", Q_RETURN_ARG(int, last));
+            QCOMPARE(last, codes.constLast());
+        }
+        QString status;
+        QMetaObject::invokeMethod(f.control.get(), "Status", Q_RETURN_ARG(QString, status));
+        QCOMPARE(status, QStringLiteral("The ocx is ready"));
     }
 
     void archiveMadeByZip()
