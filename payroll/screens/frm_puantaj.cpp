@@ -1,0 +1,1041 @@
+#include "payroll/screens/frm_puantaj.h"
+
+#include "payroll/engine/calc_state.h"
+#include "payroll/model/law_params.h"
+#include "payroll/model/staff_list.h"
+#include "personnel/model/card_record.h"
+
+#include "core/base/numbers.h"
+#include "core/base/text_utils.h"
+#include "core/base/value_utils.h"
+#include "core/model/firm_values.h"
+#include "core/model/ini_store.h"
+#include "core/screens/frm_kurumSec.h"
+#include "core/ui/child_forms.h"
+#include "core/ui/data_access.h"
+#include "core/ui/error_box.h"
+#include "core/ui/grid_utils.h"
+#include "core/ui/keyboard.h"
+#include "core/ui/screen_parts.h"
+#include "platform/fs/files.h"
+#include "platform/grid/grid.h"
+#include "platform/grid/keys.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/units.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <memory>
+
+namespace payroll {
+
+namespace ui = platform::ui;
+namespace keys = platform::grid;
+using platform::grid::Grid;
+
+namespace {
+
+constexpr int kSatir = 20;       // height of a box row
+constexpr int kTutarGenislik = 86;
+constexpr int kGunGenislik = 40;
+constexpr int kTamGenislik = 28;
+
+const std::array<const char *, 29> kHarfler = {"A", "B", "C", "Ç", "D", "E", "F", "G", "H", "I",
+                                               "İ", "J", "K", "L", "M", "N", "O", "Ö", "P", "R",
+                                               "S", "Ş", "T", "U", "Ü", "V", "Y", "Z", "*"};
+
+// What a number box holds: amounts with two decimals and grouping, days and
+// hours with one decimal, days of the month and SGK days as whole numbers.
+enum class KutuTuru { Tutar, GunSaat, Tam };
+
+KutuTuru kutuTuru(int i)
+{
+    switch (i) {
+    case 1:
+    case 2:
+    case 22:
+        return KutuTuru::Tam;
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 15:
+    case 17:
+    case 19:
+    case 43:
+        return KutuTuru::GunSaat;
+    default:
+        return KutuTuru::Tutar;
+    }
+}
+
+Grid *sayiKutusu(QWidget *parent, const QString &name, KutuTuru tur)
+{
+    auto *box = new Grid(parent);
+    box->setObjectName(name);
+    box->makeCellBox();
+    switch (tur) {
+    case KutuTuru::Tutar:
+        box->setNumberColumn(1, 2, 0, core::kTutarUstSinir, true);
+        box->setFixedSize(kTutarGenislik, kSatir);
+        break;
+    case KutuTuru::GunSaat:
+        box->setNumberColumn(1, 1, 0, 999.9);
+        box->setFixedSize(kGunGenislik, kSatir);
+        break;
+    case KutuTuru::Tam:
+        box->setNumberColumn(1, 0, 0, 999);
+        box->setFixedSize(kTamGenislik, kSatir);
+        break;
+    }
+    // The box's one cell fills it (a hidden heading does not stretch it).
+    box->setColumnWidth(0, box->width() - 2 * box->frameWidth());
+    box->setRowHeight(0, box->height() - 2 * box->frameWidth());
+    core::installFocusTint(box);
+    return box;
+}
+
+// A number into a box; 0 leaves it empty.
+void kutuYaz(Grid *box, double value)
+{
+    if (value == 0)
+        core::SetSprTxt(box, 1, 1, QString());
+    else
+        core::SetSprTxt(box, 1, 1, value, true);
+}
+
+QLabel *etiket(QWidget *parent, const QString &text)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFixedHeight(kSatir);
+    return label;
+}
+
+QLineEdit *kodKutusu(QWidget *parent, const QString &name)
+{
+    QLineEdit *box = core::makeBox(parent, name, 2);
+    box->setAlignment(Qt::AlignCenter);
+    box->setFixedSize(24, kSatir);
+    core::installFocusTint(box);
+    return box;
+}
+
+QLineEdit *aciklamaKutusu(QWidget *parent, const QString &name, int maxLength)
+{
+    QLineEdit *box = core::makeBox(parent, name, maxLength);
+    box->setReadOnly(true);
+    box->setFixedHeight(kSatir);
+    return box;
+}
+
+void yaziRengi(QWidget *w, const QColor &color)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, color);
+    p.setColor(QPalette::ButtonText, color);
+    w->setPalette(p);
+}
+
+QString sayiMetni(int n) { return QString::number(n); }
+
+} // namespace
+
+frm_puantaj::frm_puantaj(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::Tool)
+{
+    setObjectName(QStringLiteral("frm_puantaj"));
+    setWindowTitle(QStringLiteral("Puantaj"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    QFont f = font();
+    f.setPointSize(8);
+    setFont(f);
+
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(4, 4, 4, 4);
+    page->setSpacing(3);
+
+    auto *harfler = new QHBoxLayout;
+    harfler->setSpacing(2);
+    for (int i = 0; i < 29; ++i) {
+        optF[i] = core::makeButton(this, QStringLiteral("optF_%1").arg(i), QString::fromUtf8(kHarfler[size_t(i)]));
+        optF[i]->setFixedSize(26, kSatir + 2);
+        optF[i]->setAutoFillBackground(true);
+        harfler->addWidget(optF[i]);
+    }
+    harfler->addStretch();
+    Image2 = core::makeHelpPicture(this, QStringLiteral("Puantaj"));
+    harfler->addWidget(Image2);
+    page->addLayout(harfler);
+
+    auto *body = new QHBoxLayout;
+    body->setSpacing(4);
+    auto *left = new QWidget(this);
+    left->setFixedWidth(178);
+    buildPeriodAndList(left);
+    body->addWidget(left);
+    auto *right = new QVBoxLayout;
+    right->setSpacing(3);
+    right->addWidget(buildPerson());
+    right->addWidget(buildMonth(), 1);
+    right->addWidget(buildButtons());
+    body->addLayout(right, 1);
+    page->addLayout(body, 1);
+
+    buildPickList();
+    buildBulkFrame();
+    setFixedSize(ui::twips(14520), ui::twips(8880));
+    bindEvents();
+}
+
+void frm_puantaj::buildPeriodAndList(QWidget *page)
+{
+    frmDonem = new QGroupBox(QStringLiteral("PUANTAJ AY'ı"), page);
+    frmDonem->setObjectName(QStringLiteral("frmDonem"));
+    const QStringList oklar{QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("<"), QStringLiteral(">")};
+    for (int i = 0; i < 4; ++i) {
+        ZamanSec[i] = core::makeButton(frmDonem, QStringLiteral("ZamanSec_%1").arg(i), oklar[i]);
+        ZamanSec[i]->setFixedSize(20, kSatir);
+    }
+    for (int i = 0; i < 2; ++i) {
+        TXTzaman[i] = core::makeBox(frmDonem, QStringLiteral("TXTzaman_%1").arg(i), i == 0 ? 4 : 2);
+        TXTzaman[i]->setReadOnly(true);
+        TXTzaman[i]->setAlignment(Qt::AlignCenter);
+        TXTzaman[i]->setFixedSize(i == 0 ? 44 : 28, kSatir);
+    }
+    lblGoster[4] = new QLabel(frmDonem);
+    lblGoster[4]->setObjectName(QStringLiteral("lblGoster_4"));
+    lblGoster[4]->setAlignment(Qt::AlignCenter);
+    QFont baslik = lblGoster[4]->font();
+    baslik.setBold(true);
+    lblGoster[4]->setFont(baslik);
+    auto *donem = new QGridLayout(frmDonem);
+    donem->setContentsMargins(4, 2, 4, 2);
+    donem->setHorizontalSpacing(2);
+    donem->setVerticalSpacing(2);
+    donem->addWidget(ZamanSec[0], 0, 0);
+    donem->addWidget(TXTzaman[0], 0, 1);
+    donem->addWidget(ZamanSec[1], 0, 2);
+    donem->setColumnStretch(3, 1);
+    donem->addWidget(ZamanSec[2], 0, 4);
+    donem->addWidget(TXTzaman[1], 0, 5);
+    donem->addWidget(ZamanSec[3], 0, 6);
+    donem->addWidget(lblGoster[4], 1, 0, 1, 7);
+
+    for (int i = 0; i < 2; ++i) {
+        txtAra[i] = core::makeBox(page, QStringLiteral("txtAra_%1").arg(i), 50);
+        txtAra[i]->setFixedHeight(kSatir);
+        txtAra[i]->setToolTip(i == 0 ? QStringLiteral("Adı") : QStringLiteral("Soyadı"));
+        core::installFocusTint(txtAra[i]);
+    }
+
+    sprPersonel = new Grid(0, 7, page);
+    sprPersonel->setObjectName(QStringLiteral("sprPersonel"));
+    sprPersonel->SetText(1, 0, QStringLiteral("Adı"));
+    sprPersonel->SetText(2, 0, QStringLiteral("Soyadı"));
+    for (int c = 1; c <= 7; ++c)
+        sprPersonel->setColLocked(c, true);
+    for (int c = 3; c <= 7; ++c)
+        sprPersonel->setColHidden(c, true);
+    sprPersonel->setColWidth(1, 72);
+    sprPersonel->setColWidth(2, 72);
+
+    XPCheck1 = new QCheckBox(QStringLiteral("Soyadına Göre"), page);
+    XPCheck1->setObjectName(QStringLiteral("XPCheck1"));
+    cmdKurumDegistir = core::makeButton(page, QStringLiteral("cmdKurumDegistir"), QStringLiteral("Kurum Değiştir"));
+    btnSonraki = core::makeButton(page, QStringLiteral("btnSonraki"), QStringLiteral("Sonrakine Git"));
+
+    auto *arama = new QHBoxLayout;
+    arama->setSpacing(2);
+    arama->addWidget(txtAra[0]);
+    arama->addWidget(txtAra[1]);
+    auto *dugmeler = new QHBoxLayout;
+    dugmeler->setSpacing(2);
+    dugmeler->addWidget(cmdKurumDegistir);
+    dugmeler->addWidget(btnSonraki);
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(3);
+    column->addWidget(frmDonem);
+    column->addLayout(arama);
+    column->addWidget(sprPersonel, 1);
+    column->addLayout(dugmeler);
+    column->addWidget(XPCheck1);
+}
+
+QWidget *frm_puantaj::buildPerson()
+{
+    auto *area = new QWidget(this);
+    frmPersonel = new QGroupBox(area);
+    frmPersonel->setObjectName(QStringLiteral("frmPersonel"));
+    for (int i : {0, 1, 2, 6}) {
+        lblGoster[i] = new QLabel(frmPersonel);
+        lblGoster[i]->setObjectName(QStringLiteral("lblGoster_%1").arg(i));
+        lblGoster[i]->setFixedHeight(kSatir);
+    }
+    lblGoster[2]->setAlignment(Qt::AlignCenter);
+    QFont buyuk = lblGoster[2]->font();
+    buyuk.setPointSize(12);
+    buyuk.setBold(true);
+    lblGoster[2]->setFont(buyuk);
+    lblGoster[2]->setFixedHeight(24);
+    cmbTip = new QComboBox(frmPersonel);
+    cmbTip->setObjectName(QStringLiteral("cmbTip"));
+    cmbTip->setFixedSize(90, kSatir);
+    for (int i : {1, 2})
+        spRX[i] = sayiKutusu(frmPersonel, QStringLiteral("spRX_%1").arg(i), KutuTuru::Tam);
+    txtG[14] = kodKutusu(frmPersonel, QStringLiteral("txtG_14"));
+    txtAciklama[14] = aciklamaKutusu(frmPersonel, QStringLiteral("txtAciklama_14"), 25);
+    Label4 = new QLabel(QStringLiteral("  Bu alan bilgi amaçlıdır. ÜCRET haricindeki gerekli düzenlemeleri Personel "
+                                       "bilgilerinden yapabilirsiniz."),
+                        frmPersonel);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4->setWordWrap(true);
+
+    auto *grid = new QGridLayout(frmPersonel);
+    grid->setContentsMargins(4, 2, 4, 2);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(2);
+    grid->addWidget(etiket(frmPersonel, QStringLiteral("TC Kimlik No.")), 0, 0);
+    grid->addWidget(lblGoster[0], 0, 1);
+    grid->addWidget(etiket(frmPersonel, QStringLiteral("SSK No.")), 0, 2);
+    grid->addWidget(lblGoster[1], 0, 3);
+    grid->addWidget(etiket(frmPersonel, QStringLiteral("SSK Statü")), 0, 4);
+    grid->addWidget(lblGoster[6], 0, 5);
+    grid->addWidget(lblGoster[2], 1, 0, 1, 6);
+    grid->addWidget(etiket(frmPersonel, QStringLiteral("Tip")), 2, 0);
+    grid->addWidget(cmbTip, 2, 1);
+    auto *giris = new QHBoxLayout;
+    giris->addWidget(etiket(frmPersonel, QStringLiteral("(Bu Ay içinde işe girdiyse) Giriş Günü")));
+    giris->addWidget(spRX[1]);
+    giris->addSpacing(8);
+    giris->addWidget(etiket(frmPersonel, QStringLiteral("(Bu ay içinde işten ayrıldıysa) Çıkış Günü")));
+    giris->addWidget(spRX[2]);
+    giris->addStretch();
+    grid->addLayout(giris, 3, 0, 1, 6);
+    auto *neden = new QHBoxLayout;
+    neden->addWidget(etiket(frmPersonel, QStringLiteral("Çıkış Nedeni")));
+    neden->addWidget(txtG[14]);
+    neden->addWidget(txtAciklama[14], 1);
+    grid->addLayout(neden, 4, 0, 1, 6);
+    grid->addWidget(Label4, 5, 0, 1, 6);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    grid->setColumnStretch(5, 1);
+    // The frame only shows the card; the wage beside it stays editable. Its
+    // texts keep their colours so that they stay readable.
+    frmPersonel->setEnabled(false);
+    QPalette okunur = frmPersonel->palette();
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        okunur.setColor(QPalette::Disabled, role, okunur.color(QPalette::Active, role));
+    frmPersonel->setPalette(okunur);
+
+    Label1[1] = etiket(area, QStringLiteral("Ücret"));
+    Label1[1]->setObjectName(QStringLiteral("Label1_1"));
+    QFont kalin = Label1[1]->font();
+    kalin.setBold(true);
+    Label1[1]->setFont(kalin);
+    spRX[0] = sayiKutusu(area, QStringLiteral("spRX_0"), KutuTuru::Tutar);
+    Picture1 = new QLabel(area);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setFixedSize(96, 112);
+    Picture1->setFrameShape(QFrame::Box);
+    Picture1->setScaledContents(true);
+
+    auto *ucret = new QVBoxLayout;
+    ucret->setSpacing(2);
+    ucret->addStretch();
+    ucret->addWidget(Label1[1]);
+    ucret->addWidget(spRX[0]);
+    auto *row = new QHBoxLayout(area);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    row->addWidget(frmPersonel, 1);
+    row->addLayout(ucret);
+    row->addWidget(Picture1);
+    return area;
+}
+
+QWidget *frm_puantaj::buildMonth()
+{
+    auto *area = new QWidget(this);
+    frmHesap = new QGroupBox(area);
+    frmHesap->setObjectName(QStringLiteral("frmHesap"));
+    for (int i = 3; i < 44; ++i)
+        spRX[i] = sayiKutusu(frmHesap, QStringLiteral("spRX_%1").arg(i), kutuTuru(i));
+    for (int i = 0; i < 16; ++i) {
+        if (i == 12 || i == 13)
+            continue;
+        if (i != 14) {
+            txtG[i] = kodKutusu(frmHesap, QStringLiteral("txtG_%1").arg(i));
+            txtAciklama[i] = aciklamaKutusu(frmHesap, QStringLiteral("txtAciklama_%1").arg(i), 50);
+            btnSil[i] = core::makeButton(frmHesap, QStringLiteral("btnSil_%1").arg(i), QStringLiteral("X"));
+            btnSil[i]->setFixedSize(18, kSatir);
+            btnSil[i]->setToolTip(i < 6 ? QStringLiteral("Geliri Sil")
+                                  : i < 12 ? QStringLiteral("Gideri Sil")
+                                           : QStringLiteral("Eksik Gün Sil"));
+        }
+    }
+
+    // Days, hours and their amounts.
+    auto *gunler = new QGridLayout;
+    gunler->setHorizontalSpacing(3);
+    gunler->setVerticalSpacing(2);
+    const std::array<std::pair<const char *, std::array<int, 2>>, 8> satirlar = {{
+        {"Çalışma Günü", {5, 10}},
+        {"Hafta Tatili", {6, 11}},
+        {"Genel Tatil", {7, 12}},
+        {"Yıllık İzin", {8, 13}},
+        {"Mazeret İzni", {9, 14}},
+        {"Eksik Saat", {15, 16}},
+        {"Mesai Saati (Gn-Pz)", {17, 18}},
+        {"Fazla Mesai Saati", {19, 20}},
+    }};
+    int r = 0;
+    for (const auto &[caption, boxes] : satirlar) {
+        gunler->addWidget(etiket(frmHesap, QString::fromUtf8(caption)), r, 0);
+        gunler->addWidget(spRX[boxes[0]], r, 1);
+        gunler->addWidget(spRX[boxes[1]], r, 2);
+        ++r;
+    }
+    gunler->addWidget(spRX[22], 0, 3);
+    gunler->addWidget(etiket(frmHesap, QStringLiteral("İkramiye")), r, 0);
+    gunler->addWidget(spRX[21], r++, 2);
+    gunler->addWidget(etiket(frmHesap, QStringLiteral("Eksik Gün")), r, 0);
+    gunler->addWidget(spRX[43], r++, 1);
+    auto *eksik = new QHBoxLayout;
+    eksik->setSpacing(2);
+    eksik->addWidget(etiket(frmHesap, QStringLiteral("Eksik Gün Nedeni")));
+    eksik->addWidget(txtG[15]);
+    eksik->addWidget(txtAciklama[15], 1);
+    eksik->addWidget(btnSil[15]);
+    gunler->addLayout(eksik, r++, 0, 1, 4);
+    gunler->addWidget(etiket(frmHesap, QStringLiteral("Küm.Vergi Matrahı")), r, 0);
+    gunler->addWidget(spRX[3], r++, 2);
+    gunler->addWidget(etiket(frmHesap, QStringLiteral("Küm.Vergi")), r, 0);
+    gunler->addWidget(spRX[4], r++, 2);
+    gunler->setRowStretch(r, 1);
+
+    // Extra incomes and deductions.
+    auto *ekler = new QGridLayout;
+    ekler->setHorizontalSpacing(2);
+    ekler->setVerticalSpacing(2);
+    auto baslik = [this](const QString &text) {
+        QLabel *label = etiket(frmHesap, text);
+        label->setAlignment(Qt::AlignCenter);
+        QFont f = label->font();
+        f.setBold(true);
+        label->setFont(f);
+        return label;
+    };
+    ekler->addWidget(baslik(QStringLiteral("GELİRLER")), 0, 0, 1, 6);
+    for (int k = 0; k < 6; ++k) {
+        ekler->addWidget(txtG[k], k + 1, 0);
+        ekler->addWidget(txtAciklama[k], k + 1, 1);
+        for (int j = 0; j < 2; ++j) {
+            QLabel *flag = etiket(frmHesap, QString());
+            flag->setObjectName(QStringLiteral("lblEH_%1").arg(2 * k + j));
+            flag->setFixedWidth(10);
+            flag->setAlignment(Qt::AlignCenter);
+            lblEH[2 * k + j] = flag;
+            ekler->addWidget(flag, k + 1, 2 + j);
+        }
+        ekler->addWidget(spRX[23 + k], k + 1, 4);
+        ekler->addWidget(btnSil[k], k + 1, 5);
+    }
+    ekler->addWidget(baslik(QStringLiteral("GİDERLER")), 7, 0, 1, 6);
+    for (int k = 0; k < 6; ++k) {
+        ekler->addWidget(txtG[6 + k], k + 8, 0);
+        ekler->addWidget(txtAciklama[6 + k], k + 8, 1, 1, 3);
+        ekler->addWidget(spRX[29 + k], k + 8, 4);
+        ekler->addWidget(btnSil[6 + k], k + 8, 5);
+    }
+    ekler->setColumnStretch(1, 1);
+    ekler->setRowStretch(14, 1);
+
+    // Results with their bases.
+    auto *sonuclar = new QGridLayout;
+    sonuclar->setHorizontalSpacing(3);
+    sonuclar->setVerticalSpacing(2);
+    const std::array<const char *, 8> sonucBasliklari = {"Brüt",         "Sigorta",        "İşsizlik Sigortası",
+                                                         "Vergi",        "Damga Vergisi",  "Vergi İndirimi",
+                                                         "Hesaba Dahil Edilen AGİ", "Özel Kesintiler Toplamı"};
+    for (int k = 0; k < 8; ++k) {
+        sonuclar->addWidget(etiket(frmHesap, QString::fromUtf8(sonucBasliklari[size_t(k)])), k, 0);
+        sonuclar->addWidget(spRX[35 + k], k, 1);
+        if (k < 6) {
+            Label1[29 + k] = etiket(frmHesap, QString());
+            Label1[29 + k]->setObjectName(QStringLiteral("Label1_%1").arg(29 + k));
+            Label1[29 + k]->setFixedWidth(64);
+            sonuclar->addWidget(Label1[29 + k], k, 2);
+        }
+    }
+    Label1[29]->setVisible(false);
+    Label1[34]->setVisible(false);
+    lblGoster[5] = new QLabel(frmHesap);
+    lblGoster[5]->setObjectName(QStringLiteral("lblGoster_5"));
+    QFont net = lblGoster[5]->font();
+    net.setPointSize(11);
+    net.setBold(true);
+    lblGoster[5]->setFont(net);
+    sonuclar->addWidget(lblGoster[5], 8, 0, 1, 3);
+    sonuclar->setRowStretch(9, 1);
+
+    auto *columns = new QHBoxLayout(frmHesap);
+    columns->setContentsMargins(4, 4, 4, 4);
+    columns->setSpacing(4);
+    columns->addLayout(gunler);
+    columns->addLayout(ekler, 1);
+    columns->addLayout(sonuclar);
+
+    Shape1 = new QFrame(area);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setStyleSheet(QStringLiteral("QFrame#Shape1 { border: 2px solid red; background: transparent; }"));
+    Shape1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Shape1->hide();
+    frmHesap->installEventFilter(this);
+
+    auto *layout = new QVBoxLayout(area);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(frmHesap);
+    return area;
+}
+
+QWidget *frm_puantaj::buildButtons()
+{
+    auto *area = new QWidget(this);
+    btnPuantaj = core::makeButton(area, QStringLiteral("btnPuantaj"), QStringLiteral("Maaş Hesapla"));
+    btnKaydet = core::makeButton(area, QStringLiteral("btnKaydet"), QStringLiteral("Kaydet"));
+    XPButton4 = core::makeButton(area, QStringLiteral("XPButton4"), QStringLiteral("Hesap Sil"));
+    cmdDuzelt = core::makeButton(area, QStringLiteral("cmdDuzelt"), QStringLiteral("Maaş Düzelt"));
+    PuaAktar = core::makeButton(area, QStringLiteral("PuaAktar"), QStringLiteral("Sonraki Ay'a Aktar"));
+    btnIlkMaas = core::makeButton(area, QStringLiteral("btnIlkMaas"), QStringLiteral("Toplu Hesaplama"));
+    XPButton2 = core::makeButton(area, QStringLiteral("XPButton2"), QStringLiteral("Çıkış"));
+    auto *row = new QHBoxLayout(area);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    for (QPushButton *b : {btnPuantaj, btnKaydet, XPButton4, cmdDuzelt, PuaAktar, btnIlkMaas})
+        row->addWidget(b);
+    row->addStretch();
+    row->addWidget(XPButton2);
+    return area;
+}
+
+void frm_puantaj::buildPickList()
+{
+    XPFrm = new QFrame(this);
+    XPFrm->setObjectName(QStringLiteral("XPFrm"));
+    XPFrm->setFrameShape(QFrame::Box);
+    XPFrm->setAutoFillBackground(true);
+    lstBox = new QListWidget(XPFrm);
+    lstBox->setObjectName(QStringLiteral("lstBox"));
+    XPButton3 = core::makeButton(XPFrm, QStringLiteral("XPButton3"), QStringLiteral("Seç"));
+    XPButton1 = core::makeButton(XPFrm, QStringLiteral("XPButton1"), QStringLiteral("İptal"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(XPButton3);
+    buttons->addWidget(XPButton1);
+    auto *layout = new QVBoxLayout(XPFrm);
+    layout->addWidget(lstBox, 1);
+    layout->addLayout(buttons);
+    XPFrm->setGeometry(380, 170, 320, 260);
+    XPFrm->hide();
+}
+
+void frm_puantaj::buildBulkFrame()
+{
+    frm_Toplu = new QGroupBox(QStringLiteral("Toplu Puantaj Gün Bilgileri"), this);
+    frm_Toplu->setObjectName(QStringLiteral("frm_Toplu"));
+    frm_Toplu->setAutoFillBackground(true);
+    const std::array<const char *, 10> captions = {"Çalışma Günü", "Hafta Tatili", "Genel Tatil", "Yıllık İzin",
+                                                   "Mazeret İzni", "Eksik Saat",   "Mesai (Gnl-Pzr)", "Fazla Mesai",
+                                                   "İkramiye",     "Eksik Gün"};
+    auto *grid = new QGridLayout;
+    grid->setVerticalSpacing(2);
+    for (int i = 0; i < 10; ++i) {
+        sprT[i] = sayiKutusu(frm_Toplu, QStringLiteral("sprT_%1").arg(i), i == 8 ? KutuTuru::Tutar : KutuTuru::GunSaat);
+        grid->addWidget(etiket(frm_Toplu, QString::fromUtf8(captions[size_t(i)])), i, 0);
+        grid->addWidget(sprT[i], i, 1);
+    }
+    Option1[0] = new QRadioButton(QStringLiteral("Aktif Kurum Personeline Toplu Hesaplama yap"), frm_Toplu);
+    Option1[0]->setObjectName(QStringLiteral("Option1_0"));
+    Option1[1] = new QRadioButton(QStringLiteral("Tüm Kurumlara Toplu Hesaplama yap"), frm_Toplu);
+    Option1[1]->setObjectName(QStringLiteral("Option1_1"));
+    Option1[0]->setChecked(true);
+    XPButton6 = core::makeButton(frm_Toplu, QStringLiteral("XPButton6"), QStringLiteral("Maaş Hesapla"));
+    XPButton7 = core::makeButton(frm_Toplu, QStringLiteral("XPButton7"), QStringLiteral("İptal"));
+    Pbar = new QProgressBar(frm_Toplu);
+    Pbar->setObjectName(QStringLiteral("Pbar"));
+    Pbar->setRange(0, 100);
+    Pbar->setValue(0);
+    lblPers = new QLabel(frm_Toplu);
+    lblPers->setObjectName(QStringLiteral("lblPers"));
+    // Work tables of the run.
+    sprKURUM = new Grid(0, 2, frm_Toplu);
+    sprKURUM->setObjectName(QStringLiteral("sprKURUM"));
+    sprKURUM->hide();
+    sprPersonelX = new Grid(0, 7, frm_Toplu);
+    sprPersonelX->setObjectName(QStringLiteral("sprPersonelX"));
+    sprPersonelX->hide();
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(XPButton6);
+    buttons->addWidget(XPButton7);
+    auto *layout = new QVBoxLayout(frm_Toplu);
+    layout->addLayout(grid);
+    layout->addWidget(Option1[0]);
+    layout->addWidget(Option1[1]);
+    layout->addWidget(lblPers);
+    layout->addWidget(Pbar);
+    layout->addLayout(buttons);
+    frm_Toplu->setGeometry(300, 60, 400, 440);
+    frm_Toplu->hide();
+}
+
+void frm_puantaj::bindEvents()
+{
+    for (int i = 0; i < 4; ++i)
+        connect(ZamanSec[i], &QPushButton::clicked, this, [this, i] { ZamanSec_Click(i); });
+    for (int i = 0; i < 29; ++i)
+        connect(optF[i], &QPushButton::clicked, this, [this, i] { optF_Click(i); });
+    connect(XPCheck1, &QCheckBox::toggled, this, &frm_puantaj::XPCheck1_Click);
+    connect(cmdKurumDegistir, &QPushButton::clicked, this, &frm_puantaj::cmdKurumDegistir_Click);
+    connect(btnSonraki, &QPushButton::clicked, this, &frm_puantaj::btnSonraki_Click);
+    for (int i = 0; i < 2; ++i)
+        connect(txtAra[i], &QLineEdit::textChanged, this, [this, i] { txtAra_Change(i); });
+    connect(sprPersonel, &Grid::Click, this, [this](int, int row) { sprPersonel_Click(row); });
+    connect(sprPersonel, &Grid::KeyUp, this, [this](int keyCode, int) { sprPersonel_KeyUp(keyCode); });
+    connect(sprPersonel, &Grid::LeaveCell, this,
+            [this](int, int row, int, int newRow) { sprPersonel_LeaveCell(row, newRow); });
+    connect(XPButton2, &QPushButton::clicked, this, &frm_puantaj::XPButton2_Click);
+    // Enter presses these buttons too.
+    for (QPushButton *b : {XPButton2, btnKaydet, btnPuantaj})
+        b->installEventFilter(this);
+    for (Grid *box : sprT) {
+        connect(box, &Grid::KeyDown, box, [box](int keyCode, int) {
+            if (keyCode == keys::vbKeyDelete)
+                core::SetSprTxt(box, 1, 1, QString());
+        });
+        core::installEnterAsTab(box);
+    }
+}
+
+void frm_puantaj::showEvent(QShowEvent *event)
+{
+    if (!m_loaded)
+        Form_Load();
+    QWidget::showEvent(event);
+}
+
+bool frm_puantaj::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == frmHesap && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+        Shape1->setGeometry(frmHesap->geometry());
+        Shape1->raise();
+    } else if (event->type() == QEvent::KeyPress) {
+        const int code = keys::keyCode(static_cast<QKeyEvent *>(event));
+        auto *button = qobject_cast<QPushButton *>(watched);
+        if (button && code == keys::vbKeyReturn) {
+            button->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frm_puantaj::Form_Load()
+{
+    m_loaded = true;
+    Yukleniyor = true;
+    lstBox->clear();
+    XPFrm->hide();
+    const QDate bugun = platform::fs::today();
+    TXTzaman[0]->setText(sayiMetni(bugun.year()));
+    TXTzaman[1]->setText(sayiMetni(bugun.month()));
+    SeciliTcNo.clear();
+    DonemAyarla();
+    cmbTip->clear();
+    cmbTip->addItems({QString(), QStringLiteral("AYLIK"), QStringLiteral("GÜNLÜK")});
+    PersonelDoldur();
+    core::Trap(QStringLiteral("Form_Load"), [] {
+        calcState().SendikaVergiIndirimi =
+            core::IniOkuYaz(QStringLiteral("OKU"), core::KurumIniPath(), QStringLiteral("SENDIKA"), QStringLiteral("VERGI"));
+    });
+    Yukleniyor = false;
+    core::SetDefaultCursor();
+}
+
+void frm_puantaj::DonemAyarla()
+{
+    const Donem donem{TXTzaman[0]->text().toInt(), TXTzaman[1]->text().toInt()};
+    lblGoster[4]->setText(TXTzaman[0]->text() + QStringLiteral(" - ") + core::AyAdi(donem.ay));
+    DonemSonu = donem.sonu().toString(QStringLiteral("dd.MM.yyyy"));
+    core::SetBusyCursor();
+    core::Trap(QStringLiteral("KanunParametreleriOKU"), [this] { KanunParametreleriOKU(DonemSonu); });
+    core::SetDefaultCursor();
+}
+
+void frm_puantaj::PersonelDoldur()
+{
+    core::SetBusyCursor();
+    const Donem donem{TXTzaman[0]->text().toInt(), TXTzaman[1]->text().toInt()};
+    m_programSeciyor = true;
+    sprPersonel->setMaxRows(0);
+    core::Trap(QStringLiteral("Personel doldur"), [&] {
+        core::ScopedDb db(core::dbPersonel);
+        if (!db.isOpen())
+            return;
+        const QVector<PersonelSatiri> liste = personelListesi(*db, SeciliHarf, XPCheck1->isChecked(), donem);
+        sprPersonel->setMaxRows(int(liste.size()));
+        for (int i = 0; i < liste.size(); ++i) {
+            const PersonelSatiri &p = liste[i];
+            const int row = i + 1;
+            sprPersonel->SetText(1, row, p.Per_Ad);
+            sprPersonel->SetText(2, row, p.Per_Soyad);
+            sprPersonel->SetValue(3, row, p.Per_ID);
+            sprPersonel->SetText(4, row, p.Per_Tcno);
+            sprPersonel->SetText(5, row, p.Per_IseIlkGirisTarihi);
+            sprPersonel->SetText(6, row, p.Per_IstenCikisTarihi);
+            sprPersonel->SetText(7, row, p.Per_SonGirisTarihi);
+        }
+    });
+    m_programSeciyor = false;
+    core::SetDefaultCursor();
+
+    if (sprPersonel->MaxRows() == 0) {
+        EkranTemizle();
+        return;
+    }
+    int row = 1;
+    const QString aranan = SeciliTcNo.trimmed();
+    if (!aranan.isEmpty()) {
+        for (int r = 1; r <= sprPersonel->MaxRows(); ++r)
+            if (core::GetSprTxt(sprPersonel, r, 4, true) == aranan) {
+                row = r;
+                break;
+            }
+    }
+    satirSec(row);
+    PersonelOKU(row);
+}
+
+void frm_puantaj::HarfRenklendir(int index)
+{
+    for (int i = 0; i < 29; ++i) {
+        QPalette p = optF[i]->palette();
+        const bool secili = i == index;
+        p.setColor(QPalette::Button, secili ? ui::vbColor(0xFFFF00) : QApplication::palette().color(QPalette::Button));
+        p.setColor(QPalette::ButtonText, secili ? QColor(Qt::black) : ui::vbColor(0x80));
+        optF[i]->setPalette(p);
+    }
+}
+
+void frm_puantaj::PersonelOKU(int row)
+{
+    if (row < 1)
+        return;
+    core::SetBusyCursor();
+    Yukleniyor = true;
+    EkranTemizle();
+    CalcState &st = calcState();
+    // The wage values belong to the person shown.
+    st.PerUcret = 0;
+    st.GunlukUcret = 0;
+    st.SaatlikUcret = 0;
+
+    QString tcno;
+    const bool okundu = core::Trap(QStringLiteral("PersonelOKU"), [&] {
+        core::ScopedDb db(core::dbPersonel);
+        if (!db.isOpen())
+            return;
+        tcno = core::GetSprTxt(sprPersonel, row, 4, true);
+        core::Recordset rs = personnel::kartAc(*db, tcno);
+        if (rs.eof())
+            return;
+        auto kolon = [&rs](const char *name) { return rs.value(QString::fromLatin1(name)); };
+        auto metin = [&kolon](const char *name) { return core::NzText(kolon(name)); };
+
+        lblGoster[0]->setText(metin("Per_Tcno"));
+        lblGoster[1]->setText(metin("Per_SGKno"));
+        lblGoster[2]->setText(metin("Per_Ad") + u' ' + metin("Per_Soyad"));
+        lblGoster[6]->setText(personnel::sskStatuEtiketi(kolon("Per_SSKStatu")));
+
+        st.PerHesaplamaTipi = metin("Per_HesaplamaTipi");
+        if (st.PerHesaplamaTipi.isEmpty())
+            st.PerHesaplamaTipi = QStringLiteral("B");
+        yaziRengi(Label1[1], st.PerHesaplamaTipi == QLatin1String("B") ? QColor(Qt::blue) : QColor(Qt::red));
+
+        cmbTip->setCurrentIndex(personnel::ucretTipiSirasi(kolon("Per_UcretTipi")));
+
+        st.PerSskKesOrani = float(core::NumOrZeroValue(kolon("Per_SSKKes")));
+        st.PerOzelIndirim = metin("Per_OzelIndirim");
+        st.PerSakatlikDerecesi = metin("Per_SakatlikDerecesi");
+        st.PerGocmenStatu = metin("Per_GocmenStatu");
+        st.PerAgi = metin("Per_AGI");
+        st.PerCocuk = toByte(core::NumOrZeroValue(kolon("Per_Cocuk")));
+        st.PerMedeniDurum = metin("Per_MedeniDurum");
+        st.PerEsiCalisiyor = metin("Per_EsiCalisiyor");
+
+        kutuYaz(spRX[0], core::NumOrZeroValue(kolon("Per_Ucret")));
+
+        const int yil = TXTzaman[0]->text().toInt(), ay = TXTzaman[1]->text().toInt();
+        auto buAy = [yil, ay](const QDate &d) { return d.isValid() && d.year() == yil && d.month() == ay; };
+        const QDate cikis = personnel::tarihOku(personnel::tarihYukle(kolon("Per_IstenCikisTarihi")));
+        const QDate ilkGiris = personnel::tarihOku(personnel::tarihYukle(kolon("Per_IseIlkGirisTarihi")));
+        const QDate sonGiris = personnel::tarihOku(personnel::tarihYukle(kolon("Per_SonGirisTarihi")));
+        if (buAy(cikis)) {
+            kutuYaz(spRX[2], cikis.day());
+            const QVariant neden = kolon("Per_AyrilisNedeni");
+            txtG[14]->setText(core::NzText(neden));
+            txtAciklama[14]->setText(
+                core::ParametreAciklamasiOku(toByte(core::NumOrZeroValue(neden)), core::kodIstenAyrilma));
+        }
+        if (buAy(ilkGiris))
+            kutuYaz(spRX[1], ilkGiris.day());
+        if (buAy(sonGiris)) {
+            kutuYaz(spRX[1], sonGiris.day());
+            if (cikis.isValid() && sonGiris > cikis) {
+                kutuYaz(spRX[2], 0);
+                txtG[14]->clear();
+                txtAciklama[14]->clear();
+            }
+        }
+    });
+    if (okundu) {
+        FirmaBilgileriOku();
+        FotoGoster(tcno);
+    }
+    core::SetDefaultCursor();
+    Yukleniyor = false;
+}
+
+void frm_puantaj::FirmaBilgileriOku()
+{
+    core::Trap(QStringLiteral("FirmaBilgileriOku"), [this] {
+        CalcState &st = calcState();
+        {
+            core::ScopedDb db(core::dbPersonel);
+            if (!db.isOpen())
+                return;
+            core::Recordset rs = db->openSnapshot(
+                QStringLiteral("SELECT issizlikSigortasi, vergi, damgaPulu FROM Firma ORDER BY rowid LIMIT 1"));
+            if (!rs.eof()) {
+                st.FirmaIssizlikSigortasi = core::NzText(rs.value(QStringLiteral("issizlikSigortasi")));
+                st.FirmaVergi = core::NzText(rs.value(QStringLiteral("vergi")));
+                st.FirmaDamgaPulu = core::NzText(rs.value(QStringLiteral("damgaPulu")));
+            }
+        }
+        // An apprentice pays neither unemployment insurance nor income tax.
+        const QString statu = lblGoster[6]->text();
+        if (statu.contains(u'-')) {
+            const QString kod = statu.section(u'-', 0, 0);
+            if (core::isRegionalNumber(kod) && core::readRegionalOrZero(kod) == 3) {
+                st.FirmaIssizlikSigortasi = QStringLiteral("H");
+                st.FirmaVergi = QStringLiteral("H");
+            }
+        }
+    });
+}
+
+void frm_puantaj::FotoGoster(const QString &tcno)
+{
+    Picture1->clear();
+    if (tcno.trimmed().isEmpty())
+        return;
+    core::TrapSilently([&] {
+        const QString path = personnel::fotoDosyasi(tcno);
+        if (path.isEmpty() || !platform::fs::isFile(path))
+            return;
+        const QImage image(path);
+        if (!image.isNull())
+            Picture1->setPixmap(QPixmap::fromImage(image));
+    });
+}
+
+void frm_puantaj::EkranTemizle()
+{
+    cmbTip->setCurrentIndex(0);
+    Picture1->clear();
+    for (int i = 0; i < 16; ++i) {
+        if (txtG[i])
+            txtG[i]->clear();
+        if (txtAciklama[i])
+            txtAciklama[i]->clear();
+    }
+    for (Grid *box : spRX)
+        core::SetSprTxt(box, 1, 1, QString());
+    for (int i : {0, 1, 2, 5})
+        lblGoster[i]->clear();
+    for (int i = 29; i <= 34; ++i)
+        Label1[i]->clear();
+    for (QLabel *flag : lblEH)
+        flag->clear();
+}
+
+void frm_puantaj::ZamanSec_Click(int index)
+{
+    int yil = TXTzaman[0]->text().toInt();
+    int ay = TXTzaman[1]->text().toInt();
+    switch (index) {
+    case 0:
+        --yil;
+        break;
+    case 1:
+        ++yil;
+        break;
+    case 2:
+        if (ay <= 1) {
+            --yil;
+            ay = 12;
+        } else {
+            --ay;
+        }
+        break;
+    case 3:
+        if (ay >= 12) {
+            ++yil;
+            ay = 1;
+        } else {
+            ++ay;
+        }
+        break;
+    default:
+        return;
+    }
+    DonemYonu = index % 2 == 0 ? QStringLiteral("-") : QStringLiteral("+");
+    TXTzaman[0]->setText(sayiMetni(yil));
+    TXTzaman[1]->setText(sayiMetni(ay));
+
+    SeciliTcNo.clear();
+    if (sprPersonel->MaxRows() > 0)
+        SeciliTcNo = core::GetSprTxt(sprPersonel, sprPersonel->ActiveRow(), 4);
+    DonemAyarla();
+    // The refill loads the person it chooses.
+    PersonelDoldur();
+    core::SetDefaultCursor();
+}
+
+void frm_puantaj::optF_Click(int index)
+{
+    if (Yukleniyor)
+        return;
+    SeciliHarf = optF[index]->text();
+    HarfRenklendir(index);
+    PersonelDoldur();
+}
+
+void frm_puantaj::XPCheck1_Click() { PersonelDoldur(); }
+
+void frm_puantaj::cmdKurumDegistir_Click()
+{
+    {
+        auto kurumSec = std::make_unique<core::frm_kurumSec>(this);
+        kurumSec->Sorma = QStringLiteral("E");
+        ui::runModal(kurumSec.get());
+    }
+    PersonelDoldur();
+}
+
+int frm_puantaj::aramaSatiri(int col, const QString &text, int from) const
+{
+    const QString aranan = core::TrUpper(text);
+    for (int row = std::max(from, 1); row <= sprPersonel->MaxRows(); ++row)
+        if (core::TrUpper(sprPersonel->GetText(col, row).left(int(text.size()))) == aranan)
+            return row;
+    return 0;
+}
+
+void frm_puantaj::txtAra_Change(int index)
+{
+    AramaKolonu = index + 1;
+    const int row = aramaSatiri(AramaKolonu, txtAra[index]->text(), 1);
+    if (row < 1)
+        return;
+    satirSec(row);
+    PersonelOKU(row);
+}
+
+void frm_puantaj::btnSonraki_Click()
+{
+    const int rows = sprPersonel->MaxRows();
+    if (rows == 0)
+        return;
+    const int baslangic = sprPersonel->ActiveRow() >= rows ? 1 : sprPersonel->ActiveRow() + 1;
+    int row = 0;
+    if (txtAra[0]->text().isEmpty() && txtAra[1]->text().isEmpty()) {
+        row = baslangic;
+    } else {
+        if (AramaKolonu != 1 && AramaKolonu != 2)
+            return;
+        const QString text = txtAra[AramaKolonu - 1]->text();
+        if (text.trimmed().isEmpty())
+            return;
+        row = aramaSatiri(AramaKolonu, text, baslangic);
+        if (row == 0)
+            row = aramaSatiri(AramaKolonu, text, 1);
+    }
+    if (row < 1)
+        return;
+    satirSec(row);
+    PersonelOKU(row);
+}
+
+void frm_puantaj::XPButton2_Click()
+{
+    core::CloseChildForm();
+    close();
+}
+
+void frm_puantaj::satirSec(int row)
+{
+    m_programSeciyor = true;
+    sprPersonel->SetActiveCell(1, row);
+    m_programSeciyor = false;
+}
+
+void frm_puantaj::sprPersonel_Click(int row)
+{
+    if (row == m_kendiliginden) {
+        m_kendiliginden = 0; // the change of row has loaded it already
+        return;
+    }
+    PersonelOKU(row);
+}
+
+void frm_puantaj::sprPersonel_KeyUp(int keyCode)
+{
+    if (keyCode != keys::vbKeyUp && keyCode != keys::vbKeyDown)
+        return;
+    const int row = sprPersonel->ActiveRow();
+    if (row == m_kendiliginden) {
+        m_kendiliginden = 0;
+        return;
+    }
+    PersonelOKU(row);
+}
+
+void frm_puantaj::sprPersonel_LeaveCell(int row, int newRow)
+{
+    if (m_programSeciyor || newRow == row)
+        return;
+    PersonelOKU(newRow);
+    m_kendiliginden = newRow;
+}
+
+} // namespace payroll

@@ -1,0 +1,153 @@
+#pragma once
+// The timesheet screen: the month and the persons employed in it, and one
+// person's card and month put into the calculation state.
+#include <QString>
+#include <QWidget>
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+
+namespace platform::grid {
+class Grid;
+}
+
+namespace payroll {
+
+class frm_puantaj : public QWidget {
+    Q_OBJECT
+public:
+    explicit frm_puantaj(QWidget *parent = nullptr);
+
+    using Grid = platform::grid::Grid;
+
+    // True while the screen opens and while a person is loaded; the letter
+    // buttons ignore clicks then.
+    bool Yukleniyor = false;
+    // Grid column of the last type-ahead: 1 first name, 2 surname, 0 none yet.
+    int AramaKolonu = 0;
+    // Caption of the last letter clicked; "" or "*" lists everyone.
+    QString SeciliHarf;
+    // "-" or "+" after a period arrow going back or forward, "" before any.
+    QString DonemYonu;
+    // The last day of the chosen month, dd.MM.yyyy.
+    QString DonemSonu;
+    // Identity number to choose again after a period change.
+    QString SeciliTcNo;
+
+    // Period: year and month boxes, the arrows and the title.
+    QGroupBox *frmDonem = nullptr; // PUANTAJ AY'ı
+    std::array<QLineEdit *, 2> TXTzaman{};
+    std::array<QPushButton *, 4> ZamanSec{};
+
+    // Person list, search, letters.
+    Grid *sprPersonel = nullptr;
+    std::array<QLineEdit *, 2> txtAra{};
+    QPushButton *cmdKurumDegistir = nullptr;
+    QPushButton *btnSonraki = nullptr;
+    std::array<QPushButton *, 29> optF{};
+    QCheckBox *XPCheck1 = nullptr; // Soyadına Göre
+    QLabel *Image2 = nullptr;
+
+    // The person (display only, but for the wage).
+    QGroupBox *frmPersonel = nullptr;
+    std::array<QLabel *, 7> lblGoster{}; // 3 is not used
+    QComboBox *cmbTip = nullptr;
+    std::array<QLabel *, 35> Label1{};   // 1: "Ücret"; 29 to 34: the bases
+    QLabel *Picture1 = nullptr;
+    QLabel *Label4 = nullptr;
+
+    // The month.
+    QGroupBox *frmHesap = nullptr;
+    QFrame *Shape1 = nullptr; // red frame over frmHesap while a saved month is shown
+    std::array<Grid *, 44> spRX{};
+    std::array<QLineEdit *, 16> txtG{};        // 12 and 13 are not used
+    std::array<QLineEdit *, 16> txtAciklama{}; // 12 and 13 are not used
+    std::array<QLabel *, 12> lblEH{};
+    std::array<QPushButton *, 16> btnSil{};    // 12 and 13 are not used
+
+    QPushButton *btnPuantaj = nullptr; // Maaş Hesapla
+    QPushButton *btnKaydet = nullptr;
+    QPushButton *XPButton4 = nullptr;  // Hesap Sil
+    QPushButton *cmdDuzelt = nullptr;  // Maaş Düzelt
+    QPushButton *PuaAktar = nullptr;   // Sonraki Ay'a Aktar
+    QPushButton *btnIlkMaas = nullptr; // Toplu Hesaplama
+    QPushButton *XPButton2 = nullptr;  // Çıkış
+
+    // Code pick list.
+    QFrame *XPFrm = nullptr;
+    QListWidget *lstBox = nullptr;
+    QPushButton *XPButton3 = nullptr; // Seç
+    QPushButton *XPButton1 = nullptr; // İptal
+
+    // Bulk calculation.
+    QGroupBox *frm_Toplu = nullptr;
+    std::array<Grid *, 10> sprT{};
+    std::array<QRadioButton *, 2> Option1{};
+    QPushButton *XPButton6 = nullptr; // Maaş Hesapla
+    QPushButton *XPButton7 = nullptr; // İptal
+    QProgressBar *Pbar = nullptr;
+    QLabel *lblPers = nullptr;
+    Grid *sprKURUM = nullptr;
+    Grid *sprPersonelX = nullptr;
+
+public slots:
+    void Form_Load();
+    // Title, period end and the law parameters in force at the period end.
+    void DonemAyarla();
+    // Fills the person list for the period, letter and sort, and loads the
+    // person chosen again (or row 1).
+    void PersonelDoldur();
+    void HarfRenklendir(int index);
+    // Loads the person of a list row into the screen and the calculation
+    // state; nothing for a row below 1.
+    void PersonelOKU(int row);
+    void EkranTemizle();
+    // The firm's three switches, with the apprentice rule.
+    void FirmaBilgileriOku();
+    void FotoGoster(const QString &tcno);
+
+    void ZamanSec_Click(int index);
+    void optF_Click(int index);
+    void XPCheck1_Click();
+    void cmdKurumDegistir_Click();
+    void txtAra_Change(int index);
+    void btnSonraki_Click();
+    void XPButton2_Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildPeriodAndList(QWidget *page);
+    QWidget *buildPerson();
+    QWidget *buildMonth();
+    QWidget *buildButtons();
+    void buildPickList();
+    void buildBulkFrame();
+    void bindEvents();
+
+    // Makes the row the active cell without the grid's own load.
+    void satirSec(int row);
+    // The first row from `from` on whose column starts with the text, Turkish
+    // upper case on both sides; 0 when none.
+    int aramaSatiri(int col, const QString &text, int from) const;
+    void sprPersonel_Click(int row);
+    void sprPersonel_KeyUp(int keyCode);
+    void sprPersonel_LeaveCell(int row, int newRow);
+
+    bool m_loaded = false;
+    bool m_programSeciyor = false;
+    int m_kendiliginden = 0; // a row the active-row change has just loaded
+};
+
+} // namespace payroll

@@ -1,0 +1,14 @@
+#include "payroll/screens/screens.h"
+
+#include "payroll/screens/frm_puantaj.h"
+
+#include "core/ui/child_forms.h"
+
+namespace payroll {
+
+void registerScreens()
+{
+    core::registerScreen(QStringLiteral("frm_puantaj"), [] { return new frm_puantaj; });
+}
+
+} // namespace payroll

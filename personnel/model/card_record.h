@@ -1,0 +1,119 @@
+#pragma once
+// The personnel card: the columns of PersonelBilgi and PersonelNufus, the
+// lists of the coded columns, and how each kind of column travels between a
+// control of the card and the database, both ways. Every reader and writer
+// of the two tables goes through these.
+#include "core/model/database.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <array>
+#include <optional>
+
+namespace personnel {
+
+// How a column's value is kept and shown.
+enum class KolonTuru {
+    Kimlik,        // Per_ID, N_ID: given by the database or the link, never typed
+    Metin,         // text as typed
+    Cocuk,         // number of children
+    Kod,           // position of the chosen item of a list, as text
+    HesaplamaTipi, // "B" paid gross, "N" paid net
+    SskKes,        // percent, two decimals
+    Ucret,         // amount, two decimals; an empty box keeps the stored value
+    Tarih,         // date; Null unless valid
+    AyrilisNedeni, // a code of IstenAyrilmaNedenleri
+    Il,            // a province or district name of IL.mdb
+    Cinsiyet,      // "E" male, "K" female
+};
+
+struct KartKolonu {
+    const char *kolon;
+    KolonTuru tur;
+    int uzunluk;         // characters the control takes; 0 for no limit of its own
+    const char *kontrol; // objectName of the card's control, "" for none
+};
+
+// PersonelBilgi in the order the card writes it (Per_ID first, never written).
+inline constexpr int kPersonelBilgiKolonSayisi = 41;
+const std::array<KartKolonu, kPersonelBilgiKolonSayisi> &personelBilgiKolonlari();
+// PersonelNufus; N_ID is written only when the row is added.
+inline constexpr int kPersonelNufusKolonSayisi = 13;
+const std::array<KartKolonu, kPersonelNufusKolonSayisi> &personelNufusKolonlari();
+
+// The ten lists xpCombo(0) to xpCombo(9): the coded column of each, and its
+// items with the empty item at position 0.
+inline constexpr int kKodListesiSayisi = 10;
+QString kodKolonu(int liste);
+const QStringList &kodListesi(int liste);
+
+// A stored value that its control cannot show.
+inline constexpr int ErrInvalidPropertyValue = 380;
+
+// Text: loaded null-safe and trimmed; saved as typed, an empty box as empty
+// text (never Null).
+QString metinYukle(const QVariant &stored);
+QVariant metinKaydet(const QString &typed);
+
+// Number of children: loaded as its number's text, "0" for Null or no
+// number; saved as the number the text starts with (0 for an empty box).
+QString cocukYukle(const QVariant &stored);
+double cocukKaydet(const QString &typed);
+
+// Codes: empty, Null or no number loads as position 0; a number loads as
+// that position (-1: nothing chosen) and fails with ErrInvalidPropertyValue
+// past the list's last item. The position is saved as text, the empty text
+// when nothing is chosen.
+int kodYukle(const QVariant &stored, int ogeSayisi);
+QString kodKaydet(int sira);
+
+// Calculation type: "N" loads as "NET", anything else as "BRÜT".
+bool netMi(const QVariant &stored);
+QString hesaplamaTipiKaydet(bool net);
+
+// Premium percent and wage: loaded as their number, 0 for Null or no
+// number. The percent saves 0 unless the box holds a number above 0, which
+// is brought to two decimals; the wage saves only such a number, otherwise
+// the column keeps its value (nullopt).
+double tutarYukle(const QVariant &stored);
+double sskKesKaydet(double kutu);
+std::optional<double> ucretKaydet(double kutu);
+
+// Dates travel as "dd.mm.yyyy" and are stored as ISO text. A stored value
+// loads as its date text when that passes the program's date test, else as
+// the empty text; a date text saves as its ISO form when it passes the test,
+// else as Null.
+QString tarihYukle(const QVariant &stored);
+QVariant tarihKaydet(const QString &typed);
+// The date of a text that passes the date test; an invalid date otherwise.
+QDate tarihOku(const QString &text);
+
+// Province and district: the chosen item's text, the empty text when none
+// is chosen; a stored name chooses its item, and an empty or unknown name
+// leaves the choice as it was.
+QString ilKaydet(const QStringList &ogeler, int sira);
+int ilSec(const QStringList &ogeler, const QVariant &stored, int onceki);
+
+// Gender: "K" loads as "Kadın", anything else as "Erkek".
+bool kadinMi(const QVariant &stored);
+QString cinsiyetKaydet(bool kadin);
+
+// How the calculation reads the wage type: blank or "0" none, "1" monthly,
+// "2" daily; any other value fails with ErrInvalidPropertyValue.
+int ucretTipiSirasi(const QVariant &stored);
+// The status caption of the timesheet: "1-NORMAL", "2-EMEKLİ", "3-ÇIRAK" for
+// the codes 1 to 3, the empty text for any other value.
+QString sskStatuEtiketi(const QVariant &stored);
+
+// The card of an identity number, updatable; the first row is the card (eof
+// when there is none).
+core::Recordset kartAc(core::Database &db, const QString &tcno);
+
+// The photo file of an identity number, FotoDir/P<number>.bmp, in the
+// spelling found on disk when it exists. Only an identity number of exactly
+// 11 digits has one; any other text gives the empty text.
+QString fotoDosyasi(const QString &tcno);
+
+} // namespace personnel
