@@ -1,8 +1,6 @@
+#include "app/all_screens.h"
 #include "core/screens/frm_splash.h"
-#include "core/screens/screens.h"
 #include "core/model/version_check.h"
-#include "parameters/screens/screens.h"
-#include "payroll/screens/screens.h"
 #include "platform/fs/files.h"
 #include "platform/ui/program.h"
 
@@ -30,9 +28,7 @@ int main(int argc, char **argv)
         std::_Exit(code);
     });
 
-    core::registerScreens();
-    parameters::registerScreens();
-    payroll::registerScreens();
+    app::registerAllScreens();
     core::startProgram();
     return app.exec();
 }

@@ -32,6 +32,7 @@
 #include <QRadioButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace core {
 
@@ -85,9 +86,11 @@ frm_kurumSec::frm_kurumSec(QWidget *parent)
     XPOption1[0]->setChecked(true);
     spRX = new platform::grid::Grid(0, 2, frm1);
     spRX->setObjectName(QStringLiteral("spRX"));
+    spRX->SetText(1, 0, QStringLiteral("Kurum No"));
+    spRX->SetText(2, 0, QStringLiteral("Kurum Adı"));
     spRX->setColLocked(1, true);
     spRX->setColLocked(2, true);
-    spRX->setColWidth(1, ui::twips(900));
+    spRX->setColWidth(1, std::max(ui::twips(900), spRX->horizontalHeader()->sectionSizeHint(0))); // its heading shows
     spRX->horizontalHeader()->setStretchLastSection(true);
     spRX->setSelectionBehavior(QAbstractItemView::SelectRows);
     spRX->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -1,9 +1,53 @@
 #include "core/screens/menu.h"
 
 #include <QPushButton>
+#include <QStyleOptionButton>
 #include <QVBoxLayout>
 
 namespace core {
+
+namespace {
+
+// A menu button whose caption always shows whole: when the menu is too
+// narrow for it, the caption gets a smaller font.
+class MenuButton : public QPushButton {
+public:
+    MenuButton(const QString &caption, bool bold, QWidget *parent) : QPushButton(caption, parent)
+    {
+        m_font = font();
+        m_font.setBold(bold);
+        setFont(m_font);
+        setMinimumHeight(sizeHint().height()); // a smaller caption keeps the button's height
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QPushButton::resizeEvent(event);
+        fitCaption();
+    }
+
+private:
+    void fitCaption()
+    {
+        QStyleOptionButton opt;
+        opt.initFrom(this);
+        opt.text = text();
+        if (isFlat())
+            opt.features |= QStyleOptionButton::Flat;
+        const int room = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this).width();
+        constexpr qreal kSmallest = 6;
+        QFont f = m_font;
+        while (QFontMetrics(f).horizontalAdvance(text()) > room && f.pointSizeF() - 0.5 >= kSmallest)
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+        if (f != font())
+            setFont(f);
+    }
+
+    QFont m_font;
+};
+
+} // namespace
 
 QStringList menuGroupCaptions()
 {
@@ -64,11 +108,8 @@ void VerticalMenu::setMenus(const QStringList &groups, const QList<QStringList> 
     m_items.clear();
     m_current = 0;
     for (int g = 0; g < groups.size(); ++g) {
-        auto *header = new QPushButton(groups[g], this);
+        auto *header = new MenuButton(groups[g], true, this);
         header->setObjectName(QStringLiteral("menuGroup%1").arg(g + 1));
-        QFont f = header->font();
-        f.setBold(true);
-        header->setFont(f);
         connect(header, &QPushButton::clicked, this, [this, g] { openGroup(g + 1); });
         auto *page = new QWidget(this);
         auto *pageLayout = new QVBoxLayout(page);
@@ -76,7 +117,7 @@ void VerticalMenu::setMenus(const QStringList &groups, const QList<QStringList> 
         QVector<QPushButton *> buttons;
         const QStringList captions = items.value(g);
         for (int i = 0; i < captions.size(); ++i) {
-            auto *button = new QPushButton(captions[i], page);
+            auto *button = new MenuButton(captions[i], false, page);
             button->setObjectName(QStringLiteral("menuItem%1_%2").arg(g + 1).arg(i + 1));
             button->setFlat(true);
             connect(button, &QPushButton::clicked, this, [this, g, i] { emit MenuItemClick(g + 1, i + 1); });

@@ -29,10 +29,12 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -66,6 +68,8 @@ QLabel *heading(const QString &text, QWidget *parent)
     QFont f = label->font();
     f.setBold(true);
     label->setFont(f);
+    // A caption row keeps its height; the rows stay together under it.
+    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     return label;
 }
 
@@ -75,6 +79,15 @@ QFrame *separator(QWidget *parent)
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     return line;
+}
+
+// Wide enough for the largest amount a cell takes, so that three of them fit
+// side by side.
+void fitWidestAmount(Grid *cell)
+{
+    const int textMargin = 2 * (cell->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, cell) + 1);
+    const int widest = cell->fontMetrics().horizontalAdvance(QStringLiteral("99999999,99"));
+    cell->setMinimumWidth(widest + textMargin + 2 * cell->frameWidth());
 }
 
 // The whole hours a box holds: its leading digits, 0 without any.
@@ -106,6 +119,7 @@ frm_kanunParametreleri::frm_kanunParametreleri(QWidget *parent)
     sprTarihler->setDateColumn(1);
     sprTarihler->SetText(1, 0, QStringLiteral("Tarih"));
     sprTarihler->setColWidth(1, 100);
+    sprTarihler->horizontalHeader()->setStretchLastSection(true);
     XPButton5 = makeButton(fraTarihler, QStringLiteral("XPButton5"), QStringLiteral("Tarih Sil"));
     {
         QPalette p = XPButton5->palette();
@@ -132,12 +146,18 @@ frm_kanunParametreleri::frm_kanunParametreleri(QWidget *parent)
     amounts->addRow(heading(QStringLiteral("İlave Bilgiler"), this));
     for (int i = 5; i <= 7; ++i)
         amounts->addRow(QString::fromUtf8(kTutarBasliklari[i]), sprDoubleS[i]);
+    // The three disability cells take the column's whole width, under
+    // their caption.
     auto *disability = new QHBoxLayout;
     for (int i = 8; i <= 10; ++i) {
         disability->addWidget(new QLabel(QString::fromUtf8(kTutarBasliklari[i]), this));
-        disability->addWidget(sprDoubleS[i]);
+        disability->addWidget(sprDoubleS[i], 1);
+        fitWidestAmount(sprDoubleS[i]);
     }
-    amounts->addRow(QStringLiteral("Sakatlık İndirimi"), disability);
+    auto *disabilityCaption = new QLabel(QStringLiteral("Sakatlık İndirimi"), this);
+    disabilityCaption->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    amounts->addRow(disabilityCaption);
+    amounts->addRow(disability);
     amounts->addRow(QString::fromUtf8(kOranBasliklari[4]), sprSingleS[4]);
     amounts->addRow(QStringLiteral("Günlük Çalışma Saati"), txtCalismaSaati);
     amounts->addRow(QString::fromUtf8(kTutarBasliklari[11]), sprDoubleS[11]);
@@ -159,12 +179,14 @@ frm_kanunParametreleri::frm_kanunParametreleri(QWidget *parent)
     // Tax brackets.
     sprMatrahlar = new Grid(0, 2, this);
     sprMatrahlar->setObjectName(QStringLiteral("sprMatrahlar"));
-    sprMatrahlar->setNumberColumn(1, 2, 0, kTutarUstSinir);
-    sprMatrahlar->setNumberColumn(2, 2, 0, kOranUstSinir);
+    // Headings first: a number column takes what is written to it as a number.
     sprMatrahlar->SetText(1, 0, QStringLiteral("Vergi Matrahı"));
     sprMatrahlar->SetText(2, 0, QStringLiteral("Oranı"));
+    sprMatrahlar->setNumberColumn(1, 2, 0, kTutarUstSinir);
+    sprMatrahlar->setNumberColumn(2, 2, 0, kOranUstSinir);
     sprMatrahlar->setColWidth(1, 120);
     sprMatrahlar->setColWidth(2, 60);
+    sprMatrahlar->horizontalHeader()->setStretchLastSection(true);
     XPButton4 = makeButton(this, QStringLiteral("XPButton4"), QStringLiteral("Yeni Matrah Gir"));
 
     fraTeblig = new QGroupBox(QStringLiteral("GELİR VERGİSİ GENEL TEBLİĞİ "), this);

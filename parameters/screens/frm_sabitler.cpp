@@ -54,6 +54,13 @@ int maxLength(int i)
 
 QLabel *caption(const QString &text, QWidget *parent) { return new QLabel(text, parent); }
 
+// Rows close together, as the screen has no height to spare.
+void compact(QLayout *layout)
+{
+    layout->setContentsMargins(6, 2, 6, 4);
+    layout->setSpacing(3);
+}
+
 QGroupBox *switchFrame(const QString &title, QRadioButton *&evet, QRadioButton *&hayir, int first, QWidget *parent)
 {
     auto *frame = new QGroupBox(title, parent);
@@ -63,6 +70,7 @@ QGroupBox *switchFrame(const QString &title, QRadioButton *&evet, QRadioButton *
     hayir->setObjectName(QStringLiteral("XPOption1_%1").arg(first + 1));
     evet->setChecked(true);
     auto *row = new QHBoxLayout(frame);
+    compact(row);
     row->addWidget(evet);
     row->addWidget(hayir);
     return frame;
@@ -90,9 +98,13 @@ frm_sabitler::frm_sabitler(QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
         txt[15]->setPalette(p);
     }
 
-    // İŞ YERİ BİLGİLERİ
+    // The screen fits below the logo strip on a 1366 x 768 display: tight
+    // margins, and frames that share their rows.
+
+    // İŞ YERİ BİLGİLERİ: name and title, the three switches beside them.
     auto *isyeri = new QGroupBox(QStringLiteral("İŞ YERİ BİLGİLERİ"), this);
     auto *isyeriGrid = new QGridLayout(isyeri);
+    compact(isyeriGrid);
     isyeriGrid->addWidget(caption(QStringLiteral("İŞYERİ ADI"), isyeri), 0, 0);
     isyeriGrid->addWidget(txt[2], 0, 1);
     isyeriGrid->addWidget(caption(QStringLiteral("İŞYERİ ÜNVANI"), isyeri), 1, 0);
@@ -101,11 +113,13 @@ frm_sabitler::frm_sabitler(QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
     switches->addWidget(switchFrame(QStringLiteral("İŞSİZLİK SİGORTASI"), XPOption1[0], XPOption1[1], 0, isyeri));
     switches->addWidget(switchFrame(QStringLiteral("VERGİ"), XPOption1[2], XPOption1[3], 2, isyeri));
     switches->addWidget(switchFrame(QStringLiteral("DAMGA PULU"), XPOption1[4], XPOption1[5], 4, isyeri));
-    isyeriGrid->addLayout(switches, 2, 0, 1, 2);
+    isyeriGrid->addLayout(switches, 0, 2, 2, 1);
+    isyeriGrid->setColumnStretch(1, 1);
 
     // İŞ VEREN BİLGİLERİ
     auto *isveren = new QGroupBox(QStringLiteral("İŞ VEREN BİLGİLERİ"), this);
     auto *isverenRow = new QHBoxLayout(isveren);
+    compact(isverenRow);
     isverenRow->addWidget(caption(QStringLiteral("TC NO"), isveren));
     isverenRow->addWidget(txt[0]);
     isverenRow->addWidget(caption(QStringLiteral("ADI SOYADI"), isveren));
@@ -113,19 +127,23 @@ frm_sabitler::frm_sabitler(QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
     Image2 = makeHelpPicture(isveren, QStringLiteral("Sabitler"));
     isverenRow->addWidget(Image2);
 
-    // ADRES BİLGİLERİ
+    // ADRES BİLGİLERİ, three boxes a row.
     auto *adres = new QGroupBox(QStringLiteral("ADRES BİLGİLERİ"), this);
     auto *adresGrid = new QGridLayout(adres);
+    compact(adresGrid);
     const QStringList adresCaptions{"İL",          "İLÇE",    "BUCAK/KÖY", "SEMT", "CADDE/SOKAK",
                                     "BİNA NO",     "POSTA KODU", "TELEFON", "FAX",  "E-MAIL ADRESİ"};
     for (int i = 0; i < adresCaptions.size(); ++i) {
-        adresGrid->addWidget(caption(adresCaptions[i], adres), i / 2, (i % 2) * 2);
-        adresGrid->addWidget(txt[4 + i], i / 2, (i % 2) * 2 + 1);
+        adresGrid->addWidget(caption(adresCaptions[i], adres), i / 3, (i % 3) * 2);
+        adresGrid->addWidget(txt[4 + i], i / 3, (i % 3) * 2 + 1);
     }
+    for (int c : {1, 3, 5})
+        adresGrid->setColumnStretch(c, 1);
 
     // Tax office and SGK number.
     auto *vergi = new QGroupBox(this);
     auto *vergiGrid = new QGridLayout(vergi);
+    compact(vergiGrid);
     vergiGrid->addWidget(caption(QStringLiteral("VERGİ DAİRESİ"), vergi), 0, 0);
     vergiGrid->addWidget(txt[14], 0, 1);
     auto *vergiNo = caption(QStringLiteral("VERGİ NO"), vergi);
@@ -154,28 +172,36 @@ frm_sabitler::frm_sabitler(QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
     for (int i = kEkGelirIlkKutu; i < kEkGiderIlkKutu + kEkKodSayisi; ++i)
         hidden->addWidget(txt[i]);
     vergiGrid->addLayout(hidden, 3, 0, 1, 6);
+    for (int c : {1, 3, 5})
+        vergiGrid->setColumnStretch(c, 1);
 
-    // Hazard class, degree and the premium rates.
+    // Hazard class and degree above the premium rates.
     auto *tehlike = new QGroupBox(this);
     auto *tehlikeGrid = new QGridLayout(tehlike);
-    tehlikeGrid->addWidget(caption(QStringLiteral("İŞYERİ TEHLİKE SINIFI"), tehlike), 0, 0);
-    tehlikeGrid->addWidget(txt[36], 0, 1);
-    auto *dereceBox = new QWidget(tehlike);
-    auto *dereceRow = new QHBoxLayout(dereceBox);
-    dereceRow->setContentsMargins(0, 0, 0, 0);
-    dereceRow->addWidget(caption(QStringLiteral("TEHLİKE DERECESİ"), dereceBox));
+    compact(tehlikeGrid);
+    auto *sinifBox = new QWidget(tehlike);
+    auto *sinifRow = new QHBoxLayout(sinifBox);
+    sinifRow->setContentsMargins(0, 0, 0, 0);
+    sinifRow->addWidget(caption(QStringLiteral("İŞYERİ TEHLİKE SINIFI"), sinifBox));
+    sinifRow->addWidget(txt[36]);
+    sinifRow->addSpacing(12);
+    sinifRow->addWidget(caption(QStringLiteral("TEHLİKE DERECESİ"), sinifBox));
     const char *const dereceler[3] = {"ÜST", "ALT", "NORMAL"};
     for (int i = 0; i < 3; ++i) {
-        XPOption2[i] = new QRadioButton(QString::fromUtf8(dereceler[i]), dereceBox);
+        XPOption2[i] = new QRadioButton(QString::fromUtf8(dereceler[i]), sinifBox);
         XPOption2[i]->setObjectName(QStringLiteral("XPOption2_%1").arg(i));
-        dereceRow->addWidget(XPOption2[i]);
+        sinifRow->addWidget(XPOption2[i]);
     }
+    sinifRow->addStretch(1);
     XPOption2[2]->setChecked(true);
-    tehlikeGrid->addWidget(dereceBox, 0, 2, 1, 3);
+    txt[36]->setMaximumWidth(60);
+    tehlikeGrid->addWidget(sinifBox, 0, 0, 1, 4);
     tehlikeGrid->addWidget(caption(QStringLiteral("İşveren"), tehlike), 1, 1);
     tehlikeGrid->addWidget(caption(QStringLiteral("İşçi"), tehlike), 1, 2);
     for (int i : {0, 1, 2, 4, 5, 6, 7}) {
         spRX[i] = makeNumberCell(tehlike, QStringLiteral("spRX_%1").arg(i), kOranUstSinir);
+        spRX[i]->setMinimumWidth(100);
+        spRX[i]->setMaximumWidth(160);
         connect(spRX[i], &Grid::KeyDown, this, [cell = spRX[i]](int code, int) {
             if (code == platform::grid::vbKeyReturn)
                 core::EnterAsTab(code, cell);
@@ -198,23 +224,30 @@ frm_sabitler::frm_sabitler(QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
             tehlikeGrid->addWidget(spRX[r.employee], row, 2);
         ++row;
     }
+    tehlikeGrid->setColumnStretch(3, 1);
+    tehlikeGrid->setRowStretch(row, 1);
 
+    // The buttons at the bottom right, beside the rates.
     XPButton3 = makeButton(this, QStringLiteral("XPButton3"), QStringLiteral("SİL"));
     XPButton1 = makeButton(this, QStringLiteral("XPButton1"), QStringLiteral("Kaydet"));
     XPButton2 = makeButton(this, QStringLiteral("XPButton2"), QStringLiteral("Çıkış"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
+    auto *buttons = new QVBoxLayout;
+    buttons->addStretch(1);
     buttons->addWidget(XPButton3);
     buttons->addWidget(XPButton1);
     buttons->addWidget(XPButton2);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(tehlike, 1);
+    bottom->addLayout(buttons);
 
     auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(8, 4, 8, 6);
+    page->setSpacing(4);
     page->addWidget(isyeri);
     page->addWidget(isveren);
     page->addWidget(adres);
     page->addWidget(vergi);
-    page->addWidget(tehlike);
-    page->addLayout(buttons);
+    page->addLayout(bottom);
 
     for (int i = 0; i < 37; ++i) {
         QLineEdit *box = txt[i];
@@ -240,6 +273,22 @@ frm_sabitler::frm_sabitler(QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
     connect(XPButton1, &QPushButton::clicked, this, &frm_sabitler::XPButton1_Click);
     connect(XPButton2, &QPushButton::clicked, this, &frm_sabitler::XPButton2_Click);
     connect(XPButton3, &QPushButton::clicked, this, &frm_sabitler::XPButton3_Click);
+
+    // Tab follows the layout, frame by frame and row by row.
+    QList<QWidget *> order{txt[2], txt[3]};
+    for (QRadioButton *option : XPOption1)
+        order << option;
+    order << txt[0] << txt[1];
+    for (int i = 4; i <= 25; ++i)
+        order << txt[i];
+    order << txt[36];
+    for (QRadioButton *option : XPOption2)
+        order << option;
+    for (int i : {0, 1, 6, 2, 7, 4, 5})
+        order << spRX[i];
+    order << XPButton3 << XPButton1 << XPButton2;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void frm_sabitler::showEvent(QShowEvent *event)

@@ -52,9 +52,9 @@ using platform::grid::Grid;
 namespace {
 
 constexpr int kSatir = 20;       // height of a box row
-constexpr int kTutarGenislik = 86;
+constexpr int kTutarGenislik = 88;
 constexpr int kGunGenislik = 40;
-constexpr int kTamGenislik = 28;
+constexpr int kTamGenislik = 29;
 
 const std::array<const char *, 29> kHarfler = {"A", "B", "C", "Ç", "D", "E", "F", "G", "H", "I",
                                                "İ", "J", "K", "L", "M", "N", "O", "Ö", "P", "R",
@@ -476,7 +476,9 @@ QWidget *frm_puantaj::buildMonth()
                                                          "Vergi",        "Damga Vergisi",  "Vergi İndirimi",
                                                          "Hesaba Dahil Edilen AGİ", "Özel Kesintiler Toplamı"};
     for (int k = 0; k < 8; ++k) {
-        sonuclar->addWidget(etiket(frmHesap, QString::fromUtf8(sonucBasliklari[size_t(k)])), k, 0);
+        QLabel *baslik = etiket(frmHesap, QString::fromUtf8(sonucBasliklari[size_t(k)]));
+        baslik->setMinimumWidth(baslik->sizeHint().width());
+        sonuclar->addWidget(baslik, k, 0);
         sonuclar->addWidget(spRX[35 + k], k, 1);
         if (k < 6) {
             Label1[29 + k] = etiket(frmHesap, QString());

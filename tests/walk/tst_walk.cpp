@@ -1,0 +1,459 @@
+// Walks the program as a user does on a display of 1366 x 768: logs in,
+// chooses an institution and opens every screen of the menu through its
+// item. Each screen must lie on the display with every control reachable and
+// readable, show what it loads, and give the main window back on "Çıkış".
+// A picture of each screen is left in the build folder's screens/.
+#include "layout_faults.h"
+#include "testenv.h"
+#include "testregistry.h"
+
+#include "core/model/ini_store.h"
+#include "core/model/startup_values.h"
+#include "core/model/database.h"
+#include "core/model/rights.h"
+#include "app/all_screens.h"
+#include "core/screens/frm_Logo.h"
+#include "core/screens/frm_anaform.h"
+#include "core/screens/frm_formlar.h"
+#include "core/screens/frm_kullaniciGirisi.h"
+#include "core/screens/frm_kurumSec.h"
+#include "core/screens/menu.h"
+#include "core/ui/child_forms.h"
+#include "core/ui/data_access.h"
+#include "parameters/screens/frm_kanunParametreleri.h"
+#include "parameters/screens/frm_parametreler.h"
+#include "parameters/screens/frm_sabitler.h"
+#include "platform/grid/grid.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+const QRect kScreenArea(0, 0, 1366, 768);
+
+// The offscreen platform gets a display of that size; set before the
+// application starts.
+const bool kScreenConfigured = [] {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen")
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" PERSONEL_WALK_SCREEN_CONFIG);
+    return true;
+}();
+
+const QString kToday = QStringLiteral("15.03.2024");
+const QString kInstitution = QStringLiteral("Deneme Ltd");
+
+QString picturesDir()
+{
+    const QString env = qEnvironmentVariable("PERSONEL_SCREENS_DIR");
+    return env.isEmpty() ? QStringLiteral(PERSONEL_SCREENS_DIR_DEFAULT) : env;
+}
+
+// Leaves a picture of the window as the user sees it.
+bool savePicture(QWidget *window, const QString &name)
+{
+    QDir().mkpath(picturesDir());
+    return window->grab().save(picturesDir() + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+QString faultText(const QString &what, const QStringList &faults)
+{
+    return what + QStringLiteral(":\n  ") + faults.join(QStringLiteral("\n  "));
+}
+
+// The screen's visible button with that caption, or nullptr.
+QPushButton *buttonOf(QWidget *screen, const QString &caption)
+{
+    const QList<QPushButton *> buttons = screen->findChildren<QPushButton *>();
+    for (QPushButton *b : buttons)
+        if (b->isVisible() && b->text() == caption)
+            return b;
+    return nullptr;
+}
+
+// An option is clicked on its round mark, as a wide option takes no click
+// beyond its caption.
+void clickOption(QRadioButton *option)
+{
+    QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(option->height() / 2, option->height() / 2));
+}
+
+// The picture and row name of a menu item: its screen, and the value the
+// item hands over when two items open the same screen.
+QString walkName(const core::MenuEntry &e)
+{
+    return e.strValue.isEmpty() ? e.screen : e.screen + QLatin1Char('_') + e.strValue;
+}
+
+// A new installation on a machine without internet: the program folder with
+// the database templates, today fixed.
+struct Walk {
+    explicit Walk(testing::TestEnv &env) : env(env)
+    {
+        core::resetStartupValues();
+        core::resetDataValues();
+        core::resetUserValues();
+        core::startup().AppDir = env.appDir();
+        env.installTemplates();
+        env.setEnv("PERSONEL_TODAY", kToday);
+        answerModals();
+    }
+    ~Walk()
+    {
+        if (QWidget *child = core::AcikForm())
+            delete child;
+        core::AcikForm() = nullptr;
+        core::destroyMainWindow();
+        core::resetUserValues();
+        core::resetDataValues();
+        core::resetStartupValues();
+    }
+
+    // The daily check has run today, so no first set-up follows the login.
+    static void markCheckedToday()
+    {
+        core::IniOkuYaz(QStringLiteral("YAZ"), core::KurumIniPath(), QStringLiteral("vKONTROL"), QStringLiteral("BUGUN"), kToday);
+    }
+
+    // Shows the main window; its first activation runs the login and the
+    // institution choice, answered below.
+    core::frm_anaform *start()
+    {
+        core::showMainWindow();
+        core::frm_anaform *main = core::anaform();
+        main->Form_Activate();
+        return main;
+    }
+
+    // The login and institution screens are shown and used as a user does:
+    // the support account logs in; a new institution is made when the list
+    // has none, then chosen. Their faults and pictures are kept.
+    void answerModals()
+    {
+        env.responder.onModal = [this](QWidget *w) {
+            modals.append(w->objectName());
+            w->show();
+            settle(w);
+            if (auto *login = qobject_cast<core::frm_kullaniciGirisi *>(w)) {
+                look(login, login->objectName());
+                QTest::keyClicks(login->XPText1[0], QStringLiteral("KORVAN"));
+                QTest::keyClicks(login->XPText1[1], QStringLiteral("qop"));
+                QTest::mouseClick(login->XPButton1, Qt::LeftButton);
+            } else if (auto *kurum = qobject_cast<core::frm_kurumSec *>(w)) {
+                if (!kurum->frm2->isVisible() && kurum->spRX->MaxRows() == 0)
+                    clickOption(kurum->XPOption1[1]);
+                settle(kurum);
+                if (kurum->frm2->isVisible()) {
+                    look(kurum, QStringLiteral("frm_kurumSec_yeni"));
+                    QTest::keyClicks(kurum->xpKurum, kInstitution);
+                    QTest::mouseClick(kurum->XPButton1, Qt::LeftButton);
+                    settle(kurum);
+                }
+                look(kurum, kurum->objectName());
+                QTest::mouseClick(kurum->btn_Sec, Qt::LeftButton);
+            }
+            w->hide();
+            return 0;
+        };
+    }
+
+    // Lets the window lay itself out, as the event loop would while the user
+    // looks at it.
+    static void settle(QWidget *window)
+    {
+        if (QTest::qWaitForWindowExposed(window))
+            QCoreApplication::processEvents();
+    }
+
+    void look(QWidget *window, const QString &name)
+    {
+        faults[name] = walk::layoutFaults(window, kScreenArea);
+        pictures[name] = savePicture(window, name);
+    }
+
+    testing::TestEnv &env;
+    QStringList modals;
+    QHash<QString, QStringList> faults;
+    QHash<QString, bool> pictures;
+};
+
+// Opens the menu item as a user does: its group's header, then the item.
+QWidget *openThroughMenu(core::frm_anaform *main, int group, int item)
+{
+    QTest::mouseClick(main->VerticalMenu1->groupButton(group), Qt::LeftButton);
+    Walk::settle(main);
+    QPushButton *button = main->VerticalMenu1->itemButton(group, item);
+    if (!button || !button->isVisible())
+        return nullptr;
+    QTest::mouseClick(button, Qt::LeftButton);
+    return core::AcikForm();
+}
+
+// What each screen shows when it opens on the template databases.
+void firmScreenLoaded(QWidget *screen, const testing::TestEnv &)
+{
+    auto *s = qobject_cast<parameters::frm_sabitler *>(screen);
+    QVERIFY(s);
+    // The template's employer row: empty texts, every switch "E", degree "N",
+    // every rate 0.
+    for (int i : {2, 3, 0, 1, 4, 14, 24})
+        QVERIFY2(s->txt[i]->text().isEmpty(), qPrintable(s->txt[i]->objectName()));
+    for (int i : {0, 2, 4})
+        QVERIFY(s->XPOption1[i]->isChecked());
+    QVERIFY(s->XPOption2[2]->isChecked());
+    for (int i : {0, 1, 2, 4, 5, 6, 7}) {
+        QVERIFY2(!s->spRX[i]->GetText(1, 1).isEmpty(), qPrintable(s->spRX[i]->objectName()));
+        QCOMPARE(s->spRX[i]->GetValue(1, 1).toDouble(), 0.0);
+    }
+}
+
+void usersScreenLoaded(QWidget *screen, const testing::TestEnv &)
+{
+    auto *f = qobject_cast<core::frm_formlar *>(screen);
+    QVERIFY(f);
+    // The template's one user, the support account, chosen.
+    const bool listed = f->sprUser->MaxRows() == 1 && f->sprUser->GetText(1, 1) == QLatin1String("KORVAN")
+                        && f->sprUser->ActiveRow() == 1;
+    QEXPECT_FAIL("", "filled on show once the users screen loads its lists", Continue);
+    QVERIFY2(listed, "the users list shows the support account");
+}
+
+void lawScreenLoaded(QWidget *screen, const testing::TestEnv &)
+{
+    auto *k = qobject_cast<parameters::frm_kanunParametreleri *>(screen);
+    QVERIFY(k);
+    // No set in the template: one empty date row to enter a date in, no
+    // brackets, no values, the communiqué option off.
+    QCOMPARE(k->sprTarihler->MaxRows(), 1);
+    QCOMPARE(k->sprTarihler->GetText(1, 1), QString());
+    QCOMPARE(k->sprTarihler->ActiveRow(), 1);
+    QCOMPARE(k->sprMatrahlar->MaxRows(), 0);
+    for (const auto *cell : k->sprDoubleS)
+        QCOMPARE(cell->GetText(1, 1), QString());
+    QVERIFY(!k->chkTeblig->isChecked());
+}
+
+void codesScreenLoaded(QWidget *screen, const testing::TestEnv &env)
+{
+    auto *p = qobject_cast<parameters::frm_parametreler *>(screen);
+    QVERIFY(p);
+    // Empty code tables, the program folder chosen for both sibling
+    // programs, the first tab shown.
+    for (const auto *list : p->sprParametre)
+        QCOMPARE(list->MaxRows(), 0);
+    QCOMPARE(p->SSTab1->currentIndex(), 0);
+    QCOMPARE(QFileInfo(p->txtTovraYol->text()).canonicalFilePath(), QFileInfo(env.appDir()).canonicalFilePath());
+    QCOMPARE(QFileInfo(p->txtMerlaYol->text()).canonicalFilePath(), QFileInfo(env.appDir()).canonicalFilePath());
+    QCOMPARE(p->cmbKurumlar->currentText(), QStringLiteral("Çalışılan Kurum Seçiniz"));
+    QVERIFY(!p->chkSendika->isChecked());
+}
+
+using ContentCheck = void (*)(QWidget *, const testing::TestEnv &);
+
+const QHash<QString, ContentCheck> &contentChecks()
+{
+    static const QHash<QString, ContentCheck> checks{
+        {QStringLiteral("frm_sabitler"), firmScreenLoaded},
+        {QStringLiteral("frm_formlar"), usersScreenLoaded},
+        {QStringLiteral("frm_kanunParametreleri"), lawScreenLoaded},
+        {QStringLiteral("frm_parametreler"), codesScreenLoaded},
+    };
+    return checks;
+}
+
+// The screen lies on the display, every control is reachable and readable,
+// and a picture of it is saved.
+void checkScreen(QWidget *screen, const QString &name)
+{
+    QVERIFY(screen->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(screen));
+    QCoreApplication::processEvents();
+    QVERIFY2(savePicture(screen, name), qPrintable(picturesDir()));
+    const QStringList faults = walk::layoutFaults(screen, kScreenArea);
+    QVERIFY2(faults.isEmpty(), qPrintable(faultText(name, faults)));
+}
+
+// "Çıkış" closes the screen and gives the main window back.
+void leaveScreen(QWidget *screen, core::frm_anaform *main)
+{
+    QPointer<QWidget> guard(screen);
+    QPushButton *exit = buttonOf(screen, QStringLiteral("Çıkış"));
+    QVERIFY2(exit, "the screen has a visible \"Çıkış\" button");
+    QTest::mouseClick(exit, Qt::LeftButton);
+    QTRY_VERIFY(guard.isNull());
+    QVERIFY(core::AcikForm().isNull());
+    QVERIFY(main->isEnabled());
+}
+
+} // namespace
+
+class TestWalk : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        Q_UNUSED(kScreenConfigured);
+        QCOMPARE(QGuiApplication::primaryScreen()->geometry(), kScreenArea);
+        app::registerAllScreens();
+    }
+
+    void loginAndInstitutionScreensFit()
+    {
+        testing::TestEnv env;
+        Walk walk(env);
+        Walk::markCheckedToday();
+        walk.start();
+        QCOMPARE(walk.modals, QStringList({"frm_kullaniciGirisi", "frm_kurumSec"}));
+        QVERIFY(core::user().GirisBasarili);
+        QCOMPARE(core::data().AktifKurumNo, qint16(1));
+        for (const QString &name : {"frm_kullaniciGirisi", "frm_kurumSec_yeni", "frm_kurumSec"}) {
+            QVERIFY2(walk.pictures.value(name), qPrintable(name));
+            QVERIFY2(walk.faults.value(name).isEmpty(), qPrintable(faultText(name, walk.faults.value(name))));
+        }
+    }
+
+    // The logo strip and the main window with each menu group open.
+    void mainWindowFits()
+    {
+        testing::TestEnv env;
+        Walk walk(env);
+        Walk::markCheckedToday();
+        core::frm_anaform *main = walk.start();
+        core::frm_Logo *strip = core::logoStrip();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        QVERIFY(savePicture(strip, QStringLiteral("frm_Logo")));
+        QStringList faults = walk::layoutFaults(strip, kScreenArea);
+        QVERIFY2(faults.isEmpty(), qPrintable(faultText(QStringLiteral("frm_Logo"), faults)));
+        for (int group = 1; group <= main->VerticalMenu1->groupCount(); ++group) {
+            QTest::mouseClick(main->VerticalMenu1->groupButton(group), Qt::LeftButton);
+            QCOMPARE(main->VerticalMenu1->currentGroup(), group);
+            Walk::settle(main);
+            const QString name = QStringLiteral("frm_anaform_%1").arg(group);
+            QVERIFY(savePicture(main, name));
+            faults = walk::layoutFaults(main, kScreenArea);
+            QVERIFY2(faults.isEmpty(), qPrintable(faultText(name, faults)));
+        }
+    }
+
+    // One row for every menu item that opens a screen; an item whose screen
+    // is not part of the program yet is skipped.
+    void walk_data()
+    {
+        QTest::addColumn<int>("group");
+        QTest::addColumn<int>("item");
+        for (const core::MenuEntry &e : core::menuTable())
+            if (e.action == core::MenuAction::Screen)
+                QTest::newRow(qPrintable(walkName(e))) << e.group << e.item;
+    }
+    void walk()
+    {
+        QFETCH(int, group);
+        QFETCH(int, item);
+        const core::MenuEntry *entry = core::findMenuEntry(group, item);
+        QVERIFY(entry);
+        if (std::unique_ptr<QWidget> probe(core::createScreen(entry->screen)); !probe)
+            QSKIP("not part of the program yet");
+
+        testing::TestEnv env;
+        Walk walk(env);
+        Walk::markCheckedToday();
+        core::frm_anaform *main = walk.start();
+        QVERIFY(core::user().GirisBasarili);
+        QCOMPARE(main->VerticalMenu1->itemButton(group, item)->text(), entry->caption);
+
+        const qsizetype said = env.responder.messages.size();
+        QWidget *screen = openThroughMenu(main, group, item);
+        QVERIFY2(screen, "the menu item opens its screen");
+        QCOMPARE(env.responder.messages.size(), said);
+        QVERIFY(!main->isEnabled());
+        checkScreen(screen, walkName(*entry));
+        if (QTest::currentTestFailed())
+            return;
+        if (const ContentCheck check = contentChecks().value(entry->screen)) {
+            check(screen, env);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        leaveScreen(screen, main);
+    }
+
+    // A new user on a new installation: the institution is made on the
+    // choice screen, and the firm screen opens by itself.
+    void firstSetUpOpensTheFirmScreenOnTheDisplay()
+    {
+        testing::TestEnv env;
+        Walk walk(env);
+        core::frm_anaform *main = walk.start();
+        QCOMPARE(walk.modals, QStringList({"frm_kullaniciGirisi", "frm_kurumSec"}));
+        QVERIFY(walk.pictures.value(QStringLiteral("frm_kurumSec_yeni")));
+        QCOMPARE(env.responder.last().text,
+                 QStringLiteral("Kurumunuza ait tanım bilgilerini girmeniz için yönlendirileceksiniz."));
+        QWidget *screen = core::AcikForm();
+        QVERIFY(screen);
+        QCOMPARE(screen->objectName(), QStringLiteral("frm_sabitler"));
+        checkScreen(screen, QStringLiteral("frm_sabitler_ilk"));
+        if (QTest::currentTestFailed())
+            return;
+        for (const QString &caption : {"SİL", "Kaydet"})
+            QVERIFY2(buttonOf(screen, caption), qPrintable(caption));
+        leaveScreen(screen, main);
+    }
+
+    // Tab goes through the firm screen's boxes in the order they are laid
+    // out, and Shift+Tab goes back the same way.
+    void firmScreenTabOrderFollowsTheLayout()
+    {
+        testing::TestEnv env;
+        Walk walk(env);
+        Walk::markCheckedToday();
+        core::frm_anaform *main = walk.start();
+        QWidget *screen = openThroughMenu(main, 1, 1);
+        QVERIFY(screen);
+        auto *firm = qobject_cast<parameters::frm_sabitler *>(screen);
+        QVERIFY(firm);
+        firm->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(firm));
+
+        QStringList laidOut;
+        for (int i : {2, 3, 0, 1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 36})
+            laidOut << firm->txt[i]->objectName();
+
+        // The boxes met on the way round, each once, from the first.
+        auto walkBoxes = [firm](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+            QStringList met;
+            firm->txt[2]->setFocus(Qt::OtherFocusReason);
+            for (int step = 0; step < 200; ++step) {
+                QWidget *focus = QApplication::focusWidget();
+                if (!focus || !firm->isAncestorOf(focus))
+                    break;
+                if (auto *box = qobject_cast<QLineEdit *>(focus)) {
+                    if (!met.isEmpty() && box->objectName() == met.first())
+                        break;
+                    met << box->objectName();
+                }
+                QTest::keyClick(focus, key, modifiers);
+            }
+            return met;
+        };
+        QCOMPARE(walkBoxes(Qt::Key_Tab, Qt::NoModifier), laidOut);
+        QStringList back(laidOut.rbegin(), laidOut.rend());
+        back.prepend(back.takeLast());
+        QCOMPARE(walkBoxes(Qt::Key_Backtab, Qt::ShiftModifier), back);
+    }
+};
+
+PERSONEL_TEST(TestWalk);
+#include "tst_walk.moc"
