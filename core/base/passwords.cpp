@@ -4,10 +4,11 @@
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
 
+#include <atomic>
+
 namespace core {
 
 namespace {
-constexpr int kIterations = 100000;
 constexpr int kKeyLength = 32;
 const QString kScheme = QStringLiteral("pbkdf2-sha256");
 
@@ -26,16 +27,27 @@ bool sameBytes(const QByteArray &a, const QByteArray &b)
         diff |= static_cast<unsigned char>(a.at(i) ^ b.at(i));
     return diff == 0;
 }
+
+std::atomic<int> testIterations{0};
 } // namespace
+
+void setTestPasswordIterations(int iterations) { testIterations = qMax(iterations, 0); }
 
 QString HashPassword(const QString &plain)
 {
+    const int lowered = testIterations;
+    return HashPassword(plain, lowered > 0 ? lowered : kPasswordIterations);
+}
+
+QString HashPassword(const QString &plain, int iterations)
+{
     if (plain.trimmed().isEmpty())
         return QString();
+    iterations = qMax(iterations, 1);
     QByteArray salt(16, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(salt.data()), salt.size() / 4);
-    return kScheme + '$' + QString::number(kIterations) + '$' + QString::fromLatin1(salt.toBase64()) + '$'
-        + QString::fromLatin1(derive(plain, salt, kIterations).toBase64());
+    return kScheme + '$' + QString::number(iterations) + '$' + QString::fromLatin1(salt.toBase64()) + '$'
+        + QString::fromLatin1(derive(plain, salt, iterations).toBase64());
 }
 
 bool VerifyPassword(const QString &typed, const QString &stored)

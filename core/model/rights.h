@@ -1,7 +1,12 @@
 #pragma once
 // The logged-in user and the per-screen rights. Screen codes are "1".."15";
 // a right is granted only when its stored value reads back as "1".
+#include <QList>
 #include <QString>
+
+namespace platform::db {
+class Database;
+}
 
 namespace core {
 
@@ -23,5 +28,28 @@ struct Rights {
 Rights readRights(qint32 userId, const QString &code);
 
 inline constexpr int kScreenCodeCount = 15;
+// The code of the users and rights screen. Whoever holds both its rights
+// manages the users.
+inline constexpr const char *kUsersCode = "1";
+
+// One rights row of a user.
+struct ScreenRight {
+    QString code; // "1".."15"
+    bool write = false;
+    bool read = false;
+};
+
+// Every rights row of the user, unscrambled, in order of the stored code.
+QList<ScreenRight> ReadUserRights(platform::db::Database &db, qint32 userId);
+
+// True when the user is the only existing user who manages the users.
+bool IsLastUserManager(platform::db::Database &db, qint32 userId);
+
+// Replaces every rights row of the user by the given ones, scrambled, in one
+// transaction. Someone must keep managing the users: when the user is the
+// last one who does and `rights` do not keep both rights of the users code,
+// nothing changes and the result is false. A user who does not exist throws
+// ErrItemNotFound, nothing written.
+bool WriteRights(platform::db::Database &db, qint32 userId, const QList<ScreenRight> &rights);
 
 } // namespace core

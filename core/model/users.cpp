@@ -1,7 +1,6 @@
 #include "core/model/users.h"
 
 #include "core/base/passwords.h"
-#include "core/base/scrambler.h"
 
 namespace core {
 
@@ -16,6 +15,19 @@ QString foldName(const QString &name)
 } // namespace
 
 bool SameUserName(const QString &a, const QString &b) { return foldName(a) == foldName(b); }
+
+QList<UserRow> ListUsers(Database &db)
+{
+    QList<UserRow> users;
+    Recordset rs = db.openSnapshot(QStringLiteral("SELECT ID, KullaniciAdi, Pass FROM kullanicilar "
+                                                  "ORDER BY KullaniciAdi COLLATE TURKCE"));
+    for (; !rs.eof(); rs.moveNext()) {
+        bool numeric = false;
+        const qint32 id = qint32(rs.value(QStringLiteral("ID")).toLongLong(&numeric));
+        users.append({numeric ? id : 0, rs.text(QStringLiteral("KullaniciAdi")).trimmed(), rs.text(QStringLiteral("Pass"))});
+    }
+    return users;
+}
 
 std::optional<UserRow> FindUser(Database &db, const QString &name)
 {
@@ -43,23 +55,15 @@ void SetUserPassword(Database &db, qint32 id, const QString &password)
     db.execute(QStringLiteral("UPDATE kullanicilar SET Pass=? WHERE ID=?"), {HashPassword(password), id});
 }
 
-void WriteRights(Database &db, qint32 userId, const QList<ScreenRight> &rights)
-{
-    auto stored = [](bool granted) { return Scramble(granted ? QStringLiteral("1") : QStringLiteral("0")); };
-    platform::db::Transaction tx(db);
-    db.execute(QStringLiteral("DELETE FROM Haklar WHERE ID=?"), {userId});
-    for (const ScreenRight &r : rights)
-        db.execute(QStringLiteral("INSERT INTO Haklar (ID, FormKodu, Yazma, Okuma) VALUES (?,?,?,?)"),
-                   {userId, r.code, stored(r.write), stored(r.read)});
-    tx.commit();
-}
-
-void DeleteUser(Database &db, qint32 userId)
+bool DeleteUser(Database &db, qint32 userId)
 {
     platform::db::Transaction tx(db);
+    if (IsLastUserManager(db, userId))
+        return false;
     db.execute(QStringLiteral("DELETE FROM Haklar WHERE ID=?"), {userId});
     db.execute(QStringLiteral("DELETE FROM kullanicilar WHERE ID=?"), {userId});
     tx.commit();
+    return true;
 }
 
 } // namespace core

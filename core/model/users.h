@@ -3,6 +3,7 @@
 // an open database; the ones that change several rows do so in one
 // transaction.
 #include "core/model/database.h"
+#include "core/model/rights.h"
 
 #include <QList>
 #include <QString>
@@ -12,9 +13,13 @@ namespace core {
 
 struct UserRow {
     qint32 id = 0;
-    QString name;     // as stored
+    QString name;     // as stored (trimmed in ListUsers)
     QString password; // stored form
 };
+
+// Every user in Turkish alphabetical order of the name, names without the
+// blanks around them.
+QList<UserRow> ListUsers(Database &db);
 
 // Names match as whole texts without regard to letter case; the Turkish
 // dotted and dotless i count as the same letter.
@@ -25,14 +30,8 @@ std::optional<UserRow> FindUser(Database &db, const QString &name);
 qint32 AddUser(Database &db, const QString &name, const QString &password);
 void SetUserPassword(Database &db, qint32 id, const QString &password);
 
-struct ScreenRight {
-    QString code; // "1".."15"
-    bool write = false;
-    bool read = false;
-};
-// Replaces every rights row of the user by the given ones.
-void WriteRights(Database &db, qint32 userId, const QList<ScreenRight> &rights);
-// Removes the user with all rights rows.
-void DeleteUser(Database &db, qint32 userId);
+// Removes the user with all rights rows, in one transaction. The last user
+// who manages the users stays: then nothing changes and the result is false.
+bool DeleteUser(Database &db, qint32 userId);
 
 } // namespace core

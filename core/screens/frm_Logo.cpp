@@ -1,8 +1,7 @@
 #include "core/screens/frm_Logo.h"
 
-#include "core/ui/child_forms.h"
-#include "core/screens/frm_anaform.h"
 #include "core/model/version_check.h"
+#include "core/ui/child_forms.h"
 
 #include "platform/ui/units.h"
 
@@ -73,7 +72,11 @@ void frm_Logo::Form_Load()
     lblVersiyon->setStyleSheet(QStringLiteral("color: white;"));
 }
 
-void frm_Logo::placeMainWindow() { anaform()->move(x(), y() + height() + twips(10)); }
+void frm_Logo::placeMainWindow()
+{
+    if (QWidget *main = mainWindow())
+        main->move(x(), y() + height() + twips(10));
+}
 
 void frm_Logo::moveStrip(const QPoint &topLeft)
 {
@@ -81,8 +84,9 @@ void frm_Logo::moveStrip(const QPoint &topLeft)
     placeMainWindow();
     // The child screen goes to the main window's corner, without the offsets
     // it was opened with.
-    if (QWidget *child = AcikForm())
-        child->move(anaform()->pos());
+    QWidget *main = mainWindow();
+    if (QWidget *child = AcikForm(); child && main)
+        child->move(main->pos());
 }
 
 void frm_Logo::mousePressEvent(QMouseEvent *event)
@@ -115,16 +119,18 @@ void frm_Logo::changeEvent(QEvent *event)
 
 void frm_Logo::Form_Resize()
 {
-    QWidget *main = anaform();
+    QWidget *main = mainWindow();
     QWidget *child = AcikForm();
     if (windowState() & Qt::WindowMinimized) {
         m_hidden = true;
-        main->hide();
+        if (main)
+            main->hide();
         if (child)
             child->hide();
     } else if (m_hidden && !(windowState() & Qt::WindowMaximized)) {
         m_hidden = false;
-        main->show();
+        if (main)
+            main->show();
         if (child) {
             child->show();
             child->raise();

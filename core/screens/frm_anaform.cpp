@@ -80,6 +80,7 @@ frm_anaform::frm_anaform(QWidget *parent) : QWidget(parent)
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setFixedSize(twips(14520), twips(9090));
     platform::ui::setBackColor(this, 0x00CFB48D);
+    setMainWindow(this);
 
     XPButton1 = new QPushButton(QStringLiteral("KURUM SEÇ"), this);
     XPButton1->setObjectName(QStringLiteral("XPButton1"));
@@ -354,18 +355,6 @@ void frm_anaform::lblKORVAN_Click()
 {
     frm_Korvan about(this);
     ui::runModal(&about);
-}
-
-void ShowExitScreen(QWidget *owner)
-{
-    QWidget *screen = createScreen(QStringLiteral("frm_cikis"));
-    if (!screen) {
-        ExitProgram(QString());
-        return;
-    }
-    screen->setParent(owner, screen->windowFlags() | Qt::Dialog);
-    screen->setAttribute(Qt::WA_DeleteOnClose);
-    ui::runModal(screen);
 }
 
 void StartRemoteSupport()

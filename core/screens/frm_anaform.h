@@ -91,9 +91,6 @@ void destroyMainWindow();
 // The first-setup test: true when the active institution's workplace name is
 // filled in.
 bool IlkKurulumKontrol();
-// The exit screen, modal over `owner`; the end routine while no exit screen
-// is part of the program.
-void ShowExitScreen(QWidget *owner);
 // True when the page holds an element whose id is "atlm".
 bool pageHasNews(const QByteArray &html);
 // Starts the remote-support program, or opens its download address.

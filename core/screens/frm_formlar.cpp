@@ -1,19 +1,15 @@
 #include "core/screens/frm_formlar.h"
 
+#include "core/model/rights.h"
+#include "core/model/users.h"
 #include "core/ui/child_forms.h"
-#include "core/model/database.h"
+#include "core/ui/data_access.h"
 #include "core/ui/error_box.h"
 #include "core/ui/frm_Help.h"
 #include "core/ui/keyboard.h"
-#include "core/model/rights.h"
-#include "core/base/scrambler.h"
-#include "core/model/users.h"
 #include "core/ui/screen_parts.h"
-#include "core/base/value_utils.h"
 #include "platform/grid/grid.h"
 #include "platform/ui/messages.h"
-#include "platform/ui/units.h"
-#include "core/ui/data_access.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -31,7 +27,8 @@ using platform::grid::Grid;
 namespace {
 constexpr int kUserName = 1, kUserId = 2, kUserPass = 3;
 constexpr int kCaption = 1, kWrite = 2, kRead = 3, kCode = 4;
-
+const QString kTickAll = QStringLiteral("Tümü İşaretli");
+const QString kUntickAll = QStringLiteral("Tümü İşaretsiz");
 } // namespace
 
 const std::array<std::pair<const char *, const char *>, 15> &frm_formlar::rightsRows()
@@ -93,11 +90,21 @@ frm_formlar::frm_formlar(QWidget *parent) : QWidget(parent)
         sprHaklar->SetText(kWrite, r + 1, QStringLiteral("0"));
         sprHaklar->SetText(kRead, r + 1, QStringLiteral("0"));
     }
+    // Captions on one line, every column shown whole.
+    sprHaklar->setWordWrap(false);
+    sprHaklar->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    sprHaklar->ensurePolished();
+    for (int c : {kCaption, kWrite, kRead})
+        sprHaklar->resizeColumnToContents(c - 1);
+    sprHaklar->setMinimumSize(sprHaklar->sizeHint()); // all rows and columns, no scroll bars
 
     XPButton1 = makeButton(frmANA, QStringLiteral("XPButton1"), QStringLiteral("Yeni Kullanıcı"));
     BtnSil = makeButton(frmANA, QStringLiteral("BtnSil"), QStringLiteral("Kullanıcı Sil"));
     for (int i = 0; i < 2; ++i)
-        cmdIsaret[i] = makeButton(frmANA, QStringLiteral("cmdIsaret_%1").arg(i), QStringLiteral("Tümü İşaretli"));
+        cmdIsaret[i] = makeButton(frmANA, QStringLiteral("cmdIsaret_%1").arg(i), kTickAll);
+    // Both read the same; the tip tells which column each one ticks.
+    cmdIsaret[0]->setToolTip(QStringLiteral("Yazma Hakkı"));
+    cmdIsaret[1]->setToolTip(QStringLiteral("Okuma Hakkı"));
     btnKaydet = makeButton(frmANA, QStringLiteral("btnKaydet"), QStringLiteral("Kaydet"));
     BtnExit = makeButton(frmANA, QStringLiteral("BtnExit"), QStringLiteral("Çıkış"));
     Image2 = makeButton(frmANA, QStringLiteral("Image2"), QStringLiteral("?"));
@@ -135,11 +142,12 @@ frm_formlar::frm_formlar(QWidget *parent) : QWidget(parent)
     }
     XPText1[0]->setMaxLength(15);
     XPText1[1]->setMaxLength(6);
-    XPText1[1]->setEchoMode(QLineEdit::Password);
     XPButton3 = makeButton(frmSifre, QStringLiteral("XPButton3"), QStringLiteral("Vazgeç"));
     XPButton2 = makeButton(frmSifre, QStringLiteral("XPButton2"), QStringLiteral("Kaydet"));
     panel->addWidget(XPButton3, 3, 0);
     panel->addWidget(XPButton2, 3, 1);
+    // Not in the screen's layout: the panel keeps the size its boxes need.
+    panel->setSizeConstraint(QLayout::SetFixedSize);
     frmSifre->hide();
 
     connect(sprUser, &Grid::Click, this, [this](int, int row) {
@@ -161,8 +169,16 @@ frm_formlar::frm_formlar(QWidget *parent) : QWidget(parent)
     connect(Image2, &QPushButton::clicked, this, [this] { ShowHelp(this, QStringLiteral("formlar")); });
 }
 
+void frm_formlar::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_loaded)
+        Form_Load();
+}
+
 void frm_formlar::Form_Load()
 {
+    m_loaded = true;
     sprUser->setMaxRows(0);
     UserOku(QString());
 }
@@ -181,81 +197,68 @@ QString frm_formlar::selectedUserName() const
 
 void frm_formlar::UserOku(const QString &name)
 {
-    Database db;
-    Recordset rs;
     Trap(QStringLiteral("UserOku"), [&] {
         sprUser->setMaxRows(0);
-        db = OpenDataDb(dbSabit);
-        if (!db.isOpen())
-            return;
-        rs = db.openSnapshot(QStringLiteral("SELECT ID, KullaniciAdi, Pass FROM kullanicilar "
-                                            "ORDER BY KullaniciAdi COLLATE TURKCE"));
-        struct Row {
-            QString name;
-            qint32 id;
-            QString pass;
-        };
-        QList<Row> rows;
-        for (; !rs.eof(); rs.moveNext())
-            rows.append({NzText(rs.value(QStringLiteral("KullaniciAdi"))),
-                         qint32(NumOrZeroValue(rs.value(QStringLiteral("ID")))), rs.text(QStringLiteral("Pass"))});
-        CloseRecordset(rs);
-        CloseDatabase(db);
-
-        sprUser->setMaxRows(int(rows.size()));
+        QList<UserRow> users;
+        {
+            ScopedDb db(dbSabit);
+            if (!db.isOpen())
+                return;
+            users = ListUsers(*db);
+        }
+        sprUser->setMaxRows(int(users.size()));
         int chosen = 0;
-        for (int i = 0; i < rows.size(); ++i) {
-            sprUser->SetText(kUserName, i + 1, rows[i].name);
-            sprUser->SetInteger(kUserId, i + 1, rows[i].id);
-            sprUser->SetText(kUserPass, i + 1, rows[i].pass);
-            if (chosen == 0 && rows[i].name == name.trimmed())
+        for (int i = 0; i < users.size(); ++i) {
+            sprUser->SetText(kUserName, i + 1, users[i].name);
+            sprUser->SetInteger(kUserId, i + 1, users[i].id);
+            sprUser->SetText(kUserPass, i + 1, users[i].password);
+            if (chosen == 0 && users[i].name == name.trimmed())
                 chosen = i + 1;
         }
-        if (rows.isEmpty())
+        if (users.isEmpty())
             return;
         sprUser->SetActiveCell(kUserName, chosen > 0 ? chosen : 1);
         HaklarOku();
     });
-    CloseRecordset(rs);
-    CloseDatabase(db);
 }
 
 void frm_formlar::HaklarOku()
 {
-    Database db;
-    Recordset rs;
     Trap(QStringLiteral("HaklarOku"), [&] {
         for (int r = 1; r <= sprHaklar->MaxRows(); ++r) {
             sprHaklar->SetText(kWrite, r, QStringLiteral("0"));
             sprHaklar->SetText(kRead, r, QStringLiteral("0"));
         }
         const int id = selectedUserId();
-        db = OpenDataDb(dbSabit);
-        if (!db.isOpen())
-            return;
-        rs = db.openSnapshot(QStringLiteral("SELECT FormKodu, Yazma, Okuma FROM Haklar WHERE ID=? ORDER BY FormKodu"), {id});
-        for (; !rs.eof(); rs.moveNext()) {
-            const int code = int(NumOrZeroValue(rs.value(QStringLiteral("FormKodu"))));
+        QList<ScreenRight> rights;
+        {
+            ScopedDb db(dbSabit);
+            if (!db.isOpen())
+                return;
+            rights = ReadUserRights(*db, id);
+        }
+        auto tick = [](bool granted) { return granted ? QStringLiteral("1") : QStringLiteral("0"); };
+        for (const ScreenRight &right : rights) {
+            const int code = right.code.trimmed().toInt();
             for (int r = 1; r <= sprHaklar->MaxRows(); ++r) {
                 if (sprHaklar->GetText(kCode, r).toInt() == code) {
-                    sprHaklar->SetText(kWrite, r, Descramble(rs.text(QStringLiteral("Yazma")).trimmed()));
-                    sprHaklar->SetText(kRead, r, Descramble(rs.text(QStringLiteral("Okuma")).trimmed()));
+                    sprHaklar->SetText(kWrite, r, tick(right.write));
+                    sprHaklar->SetText(kRead, r, tick(right.read));
                     break;
                 }
             }
         }
     });
-    CloseRecordset(rs);
-    CloseDatabase(db);
 }
 
 void frm_formlar::HaklariYAZ()
 {
     if (!CheckYazmaHakki())
         return;
-    Database db;
+    const int id = selectedUserId();
+    if (id == 0)
+        return; // no user chosen
     Trap(QStringLiteral("HaklariYAZ"), [&] {
-        const int id = selectedUserId();
         QList<ScreenRight> rights;
         for (int r = 1; r <= sprHaklar->MaxRows(); ++r) {
             const int code = sprHaklar->GetText(kCode, r).toInt();
@@ -263,73 +266,55 @@ void frm_formlar::HaklariYAZ()
                 rights.append({QString::number(code), sprHaklar->GetText(kWrite, r) == QLatin1String("1"),
                                sprHaklar->GetText(kRead, r) == QLatin1String("1")});
         }
-        db = OpenDataDb(dbSabit);
-        if (db.isOpen())
-            WriteRights(db, id, rights);
+        bool written = false;
+        {
+            ScopedDb db(dbSabit);
+            if (!db.isOpen())
+                return;
+            written = WriteRights(*db, id, rights);
+        }
+        if (!written)
+            ui::MsgBox(QStringLiteral("Kullanıcı işlemleri hakkı olan son kullanıcının bu hakkı kaldırılamaz."),
+                       ui::vbCritical, QStringLiteral("DİKKAT"));
     });
-    CloseDatabase(db);
-}
-
-bool frm_formlar::isLastUserManager(int userId)
-{
-    Database db = OpenDataDb(dbSabit);
-    if (!db.isOpen())
-        return false;
-    Recordset rs = db.openSnapshot(QStringLiteral("SELECT h.ID, h.Yazma, h.Okuma FROM Haklar h "
-                                                  "JOIN kullanicilar k ON k.ID = h.ID WHERE h.FormKodu = '1'"));
-    bool userIsManager = false;
-    bool otherManager = false;
-    for (; !rs.eof(); rs.moveNext()) {
-        const bool manager = Descramble(rs.text(QStringLiteral("Yazma")).trimmed()) == QLatin1String("1")
-            && Descramble(rs.text(QStringLiteral("Okuma")).trimmed()) == QLatin1String("1");
-        if (!manager)
-            continue;
-        if (int(NumOrZeroValue(rs.value(QStringLiteral("ID")))) == userId)
-            userIsManager = true;
-        else
-            otherManager = true;
-    }
-    CloseRecordset(rs);
-    CloseDatabase(db);
-    return userIsManager && !otherManager;
 }
 
 void frm_formlar::BtnSil_Click()
 {
     if (!CheckYazmaHakki())
         return;
-    Database db;
+    const int id = selectedUserId();
+    if (id == 0)
+        return; // no user chosen
     Trap(QStringLiteral("HaklarOku"), [&] {
-        const int id = selectedUserId();
-        const QString name = selectedUserName();
-        if (ui::MsgBox(name + QStringLiteral(" kullanıcısını silmek istiyor musunuz ?"),
+        if (ui::MsgBox(selectedUserName() + QStringLiteral(" kullanıcısını silmek istiyor musunuz ?"),
                        ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("Dikkat"))
             != ui::vbYes)
             return;
-        // Someone must keep the right to manage users.
-        if (isLastUserManager(id)) {
-            ui::MsgBox(QStringLiteral("Kullanıcı işlemleri hakkı olan son kullanıcı silinemez."),
-                       ui::vbCritical, QStringLiteral("DİKKAT"));
+        bool deleted = false;
+        {
+            ScopedDb db(dbSabit);
+            if (!db.isOpen())
+                return;
+            deleted = DeleteUser(*db, id);
+        }
+        if (!deleted) {
+            ui::MsgBox(QStringLiteral("Kullanıcı işlemleri hakkı olan son kullanıcı silinemez."), ui::vbCritical,
+                       QStringLiteral("DİKKAT"));
             return;
         }
-        db = OpenDataDb(dbSabit);
-        if (!db.isOpen())
-            return;
-        DeleteUser(db, id);
-        CloseDatabase(db);
         ui::MsgBox(QStringLiteral("Kayıt başarıyla silindi."), ui::vbInformation, QStringLiteral("Korvan Vuridavuru"));
         UserOku(QString());
     });
-    CloseDatabase(db);
 }
 
 void frm_formlar::cmdIsaret_Click(int index)
 {
     const int col = index == 0 ? kWrite : kRead;
-    const bool tick = cmdIsaret[index]->text() == QStringLiteral("Tümü İşaretli");
+    const bool tick = cmdIsaret[index]->text() == kTickAll;
     for (int r = 1; r <= sprHaklar->MaxRows(); ++r)
         sprHaklar->SetText(col, r, tick ? QStringLiteral("1") : QStringLiteral("0"));
-    cmdIsaret[index]->setText(tick ? QStringLiteral("Tümü İşaretsiz") : QStringLiteral("Tümü İşaretli"));
+    cmdIsaret[index]->setText(tick ? kUntickAll : kTickAll);
 }
 
 void frm_formlar::XPButton1_Click()
@@ -337,6 +322,10 @@ void frm_formlar::XPButton1_Click()
     frmANA->setEnabled(false);
     XPText1[0]->clear();
     XPText1[1]->clear();
+    // In front of the middle of the main frame.
+    frmSifre->adjustSize();
+    const QPoint topLeft = frmANA->geometry().center() - frmSifre->rect().center();
+    frmSifre->move(qMax(topLeft.x(), 0), qMax(topLeft.y(), 0));
     frmSifre->show();
     frmSifre->raise();
     XPText1[0]->setFocus();
@@ -363,20 +352,21 @@ void frm_formlar::XPButton2_Click()
         XPText1[1]->setFocus();
         return;
     }
-    Database db;
     Trap(QStringLiteral("usr kaydet"), [&] {
-        db = OpenDataDb(dbSabit);
-        if (!db.isOpen())
-            return;
-        if (FindUser(db, name))
+        bool exists = false;
+        {
+            ScopedDb db(dbSabit);
+            if (!db.isOpen())
+                return;
+            exists = FindUser(*db, name).has_value();
+            if (!exists)
+                AddUser(*db, name, XPText1[1]->text());
+        }
+        if (exists)
             ui::MsgBox(QStringLiteral("Bu isimde bir kullanıcı zaten kayıtlı. Lütfen bilgilerinizi kontrol ediniz."),
                        ui::vbCritical, QStringLiteral("DİKKAT !"));
-        else
-            AddUser(db, name, XPText1[1]->text());
-        CloseDatabase(db);
         UserOku(name);
     });
-    CloseDatabase(db);
     XPButton3_Click();
 }
 

@@ -51,10 +51,15 @@ public slots:
     void XPButton3_Click();
     void BtnExit_Click();
 
+protected:
+    // The lists are filled when the screen is first shown, however it opens.
+    void showEvent(QShowEvent *event) override;
+
 private:
     int selectedUserId() const;
     QString selectedUserName() const;
-    bool isLastUserManager(int userId);
+
+    bool m_loaded = false;
 };
 
 } // namespace core

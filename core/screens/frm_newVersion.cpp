@@ -1,10 +1,9 @@
 #include "core/screens/frm_newVersion.h"
 
-#include "core/ui/keyboard.h"
 #include "core/model/version_check.h"
+#include "core/ui/keyboard.h"
 
 #include "platform/ui/units.h"
-#include "core/screens/version_update.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,7 +63,7 @@ void frm_newVersion::Form_Load() { CenterForm(this); }
 void frm_newVersion::XPButton1_Click(int index)
 {
     if (index == 0) {
-        InstallNewVersion();
+        emit installRequested();
     } else {
         WriteVersionDay();
         SetVersionMarker(true);

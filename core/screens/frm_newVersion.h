@@ -16,6 +16,10 @@ public:
     QLabel *Image1 = nullptr;
     std::array<QPushButton *, 2> XPButton1{}; // 0 "YÜKLE", 1 "Daha Sonra Hatırlat"
 
+signals:
+    // "YÜKLE": the opener starts the update.
+    void installRequested();
+
 public slots:
     void Form_Load();
     void XPButton1_Click(int index);

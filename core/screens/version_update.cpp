@@ -36,6 +36,7 @@ static void showNotice(QWidget *owner)
 {
     auto *notice = new frm_newVersion(owner);
     notice->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(notice, &frm_newVersion::installRequested, notice, &InstallNewVersion);
     ui::runModal(notice);
 }
 

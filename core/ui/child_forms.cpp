@@ -1,10 +1,9 @@
 #include "core/ui/child_forms.h"
 
-#include "core/screens/frm_anaform.h"
 #include "core/model/rights.h"
+#include "core/ui/data_access.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/units.h"
-#include "core/ui/data_access.h"
 
 #include <QHash>
 
@@ -17,6 +16,16 @@ QPointer<QWidget> &AcikForm()
     static QPointer<QWidget> form;
     return form;
 }
+
+static QPointer<QWidget> &mainWindowHolder()
+{
+    static QPointer<QWidget> main;
+    return main;
+}
+
+void setMainWindow(QWidget *main) { mainWindowHolder() = main; }
+
+QWidget *mainWindow() { return mainWindowHolder(); }
 
 void OpenChildForm(const QString &rightsCode, bool atLeftEdge, const QString &silent)
 {
@@ -31,18 +40,33 @@ void OpenChildForm(const QString &rightsCode, bool atLeftEdge, const QString &si
     QWidget *child = AcikForm();
     if (!child)
         return;
-    QWidget *main = anaform();
-    child->move(main->x() + (atLeftEdge ? 0 : ui::twips(2250)), main->y() + ui::twips(22));
+    QWidget *main = mainWindow();
+    if (main)
+        child->move(main->x() + (atLeftEdge ? 0 : ui::twips(2250)), main->y() + ui::twips(22));
     child->show();
     child->raise();
     child->repaint();
-    main->setEnabled(false);
+    if (main)
+        main->setEnabled(false);
 }
 
 void CloseChildForm()
 {
     AcikForm() = nullptr;
-    anaform()->setEnabled(true);
+    if (QWidget *main = mainWindow())
+        main->setEnabled(true);
+}
+
+void ShowExitScreen(QWidget *owner)
+{
+    QWidget *screen = createScreen(QStringLiteral("frm_cikis"));
+    if (!screen) {
+        ExitProgram(QString());
+        return;
+    }
+    screen->setParent(owner, screen->windowFlags() | Qt::Dialog);
+    screen->setAttribute(Qt::WA_DeleteOnClose);
+    ui::runModal(screen);
 }
 
 static QHash<QString, ScreenFactory> &factories()

@@ -12,6 +12,11 @@ namespace core {
 // sets it before calling OpenChildForm.
 QPointer<QWidget> &AcikForm();
 
+// The main window the child screens open over; it registers itself when it
+// is made and is forgotten when it is destroyed. None until then.
+void setMainWindow(QWidget *main);
+QWidget *mainWindow();
+
 // Shows AcikForm over the main window when the user has the read right of
 // `rightsCode`: 22 twips below the main window's top, at its left edge
 // (`atLeftEdge`) or 2250 twips right of it; the main window is disabled
@@ -22,9 +27,15 @@ void OpenChildForm(const QString &rightsCode, bool atLeftEdge, const QString &si
 // Called by every child screen from its exit button before it unloads.
 void CloseChildForm();
 
+// The exit screen, modal over `owner`; the end routine while no exit screen
+// is part of the program.
+void ShowExitScreen(QWidget *owner);
+
 using ScreenFactory = std::function<QWidget *()>;
 void registerScreen(const QString &name, ScreenFactory factory);
 // A new screen of that name, or nullptr when no folder registered one.
+// Besides the menu's screens, the report window's margin dialog is found
+// here under "frm_RprAyar".
 QWidget *createScreen(const QString &name);
 
 } // namespace core

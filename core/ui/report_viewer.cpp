@@ -1,7 +1,7 @@
 #include "core/ui/report_viewer.h"
 
-#include "core/screens/frm_RprAyar.h"
 #include "core/model/startup_values.h"
+#include "core/ui/child_forms.h"
 #include "platform/error.h"
 #include "platform/fs/files.h"
 #include "platform/report/exporters.h"
@@ -13,6 +13,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -137,8 +138,13 @@ void HandleReportToolbar(Report &report, Tool &tool, QString title)
     const QString caption = tool.Caption;
     if (tool.Id == ToolSayfaAyar) {
         activeReportAyar().AktifRapor = &report;
-        frm_RprAyar dialog(report.viewer());
-        ui::runModal(&dialog);
+        // The margin dialog belongs to the screens; it reads AktifRapor as it is made.
+        QPointer<QWidget> dialog = createScreen(QStringLiteral("frm_RprAyar"));
+        if (dialog) {
+            dialog->setParent(report.viewer(), dialog->windowFlags());
+            ui::runModal(dialog);
+            delete dialog.data();
+        }
     } else if (caption == QLatin1String("&Kapat")) {
         report.Unload();
     } else if (caption == QLatin1String("&Durdur")) {

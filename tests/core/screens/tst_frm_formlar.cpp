@@ -1,17 +1,24 @@
+#include "main_window_fixture.h"
+#include "quick_passwords.h"
 #include "testenv.h"
 #include "testregistry.h"
 #include "core/ui/data_access.h"
 
-#include "core/model/database.h"
-#include "core/screens/frm_formlar.h"
-#include "core/model/rights.h"
 #include "core/base/scrambler.h"
+#include "core/model/database.h"
+#include "core/model/rights.h"
 #include "core/model/startup_values.h"
 #include "core/model/users.h"
+#include "core/screens/frm_formlar.h"
+#include "core/screens/menu.h"
+#include "core/screens/screens.h"
 #include "platform/grid/grid.h"
 
+#include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace platform::ui;
@@ -36,6 +43,7 @@ struct Fixture {
         core::resetDataValues();
         core::resetStartupValues();
     }
+    testing::QuickPasswords passwords;
 };
 
 // The stored rights of a user: code -> "write read", each "1" or "0".
@@ -55,6 +63,26 @@ int addUser(const QString &name, const QList<core::ScreenRight> &rights = {})
     const int id = core::AddUser(db, name, "123");
     core::WriteRights(db, id, rights);
     return id;
+}
+
+int haklarRows()
+{
+    core::Database db = core::OpenDataDb(core::dbSabit);
+    return db.scalar("SELECT count(*) FROM Haklar").toInt();
+}
+
+// Logs in as the support account and opens the users screen from the menu.
+core::frm_formlar *openFromMenu(testing::MainWindowFixture &f, const std::function<void()> &beforeOpening = {})
+{
+    core::registerScreens();
+    testing::MainWindowFixture::markCheckedToday();
+    f.loginAs("KORVAN", "qop");
+    core::frm_anaform *main = f.start();
+    if (beforeOpening)
+        beforeOpening();
+    main->VerticalMenu1->openGroup(1);
+    main->VerticalMenu1->itemButton(1, 2)->click(); // Kullanıcı Bilgileri
+    return qobject_cast<core::frm_formlar *>(core::AcikForm().data());
 }
 
 int rowOf(const platform::grid::Grid *grid, const QString &text)
@@ -226,6 +254,102 @@ private slots:
         screen.BtnSil->click();
         QCOMPARE(env.responder.last().text, QStringLiteral("Kayıt başarıyla silindi."));
         QCOMPARE(rowOf(screen.sprUser, "KORVAN"), 0);
+    }
+
+    void openedFromTheMenuShowsItsLists()
+    {
+        testing::TestEnv env;
+        testing::MainWindowFixture f(env);
+        addUser("AHMET", {{"8", false, true}});
+        core::frm_formlar *screen = openFromMenu(f);
+        QVERIFY(screen);
+        QVERIFY(screen->isVisible());
+        QCOMPARE(screen->sprUser->MaxRows(), 2);
+        QCOMPARE(screen->sprUser->GetText(1, 1), QStringLiteral("AHMET"));
+        QCOMPARE(screen->sprUser->GetText(1, 2), QStringLiteral("KORVAN"));
+        QCOMPARE(screen->sprUser->ActiveRow(), 1);
+        QCOMPARE(screen->sprHaklar->GetText(3, 9), QStringLiteral("1")); // Bordro ve Listeleri
+        QCOMPARE(screen->sprHaklar->GetText(2, 9), QStringLiteral("0"));
+        QCOMPARE(screen->sprHaklar->GetText(3, 1), QStringLiteral("0"));
+        QCOMPARE(screen->cmdIsaret[0]->text(), QStringLiteral("Tümü İşaretli"));
+        QCOMPARE(screen->cmdIsaret[1]->text(), QStringLiteral("Tümü İşaretli"));
+
+        // Every caption on one line, and every shown column in view.
+        const QAbstractItemView *view = screen->sprHaklar;
+        for (int c = 0; c < 3; ++c)
+            QVERIFY2(screen->sprHaklar->columnWidth(c) >= view->sizeHintForColumn(c), qPrintable(QString::number(c)));
+        QTRY_COMPARE(screen->sprHaklar->horizontalScrollBar()->maximum(), 0);
+    }
+
+    void newUserPanelShowsItsBoxes()
+    {
+        testing::TestEnv env;
+        testing::MainWindowFixture f(env);
+        core::frm_formlar *screen = openFromMenu(f);
+        QVERIFY(screen);
+        screen->XPButton1->click();
+        QFrame *panel = screen->frmSifre;
+        QVERIFY(panel->isVisible());
+        QVERIFY(!screen->frmANA->isEnabled());
+        QVERIFY(panel->isEnabled());
+        QVERIFY2(panel->width() >= panel->sizeHint().width() && panel->height() >= panel->sizeHint().height(),
+                 qPrintable(QStringLiteral("%1x%2").arg(panel->width()).arg(panel->height())));
+        QVERIFY(screen->rect().contains(panel->geometry()));
+        const QList<QWidget *> parts{screen->XPText1[0], screen->XPText1[1], screen->XPButton2, screen->XPButton3};
+        for (QWidget *w : parts) {
+            QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
+            QVERIFY2(panel->rect().contains(w->geometry()), qPrintable(w->objectName()));
+            QVERIFY2(w->width() >= w->minimumSizeHint().width() && w->height() >= w->minimumSizeHint().height(),
+                     qPrintable(w->objectName()));
+        }
+        QCOMPARE(screen->XPText1[1]->echoMode(), QLineEdit::Normal); // the password is shown as typed
+
+        QTest::keyClicks(screen->XPText1[0], "AYSE");
+        QTest::keyClicks(screen->XPText1[1], "a1");
+        QTest::mouseClick(screen->XPButton2, Qt::LeftButton);
+        QVERIFY(panel->isHidden());
+        QVERIFY(screen->frmANA->isEnabled());
+        QCOMPARE(screen->sprUser->GetText(1, screen->sprUser->ActiveRow()), QStringLiteral("AYSE"));
+    }
+
+    void withoutAUserNothingIsStored()
+    {
+        testing::TestEnv env;
+        testing::MainWindowFixture f(env);
+        // The users go after the login; their rights rows stay.
+        core::frm_formlar *screen = openFromMenu(f, [] {
+            core::Database db = core::OpenDataDb(core::dbSabit);
+            db.execute("DELETE FROM kullanicilar");
+        });
+        QVERIFY(screen);
+        QCOMPARE(screen->sprUser->MaxRows(), 0);
+        const int rows = haklarRows();
+        screen->cmdIsaret[0]->click();
+        screen->cmdIsaret[1]->click();
+        screen->btnKaydet->click();
+        screen->BtnSil->click();
+        QCOMPARE(haklarRows(), rows);
+        QVERIFY(storedRights(0).isEmpty());
+        QVERIFY(env.responder.messages.isEmpty());
+    }
+
+    void theLastUserManagerKeepsTheRight()
+    {
+        testing::TestEnv env;
+        Fixture f(env);
+        addUser("AHMET", {{"1", false, true}}); // reads the screen, manages nothing
+        core::frm_formlar screen;
+        screen.UserOku("KORVAN");
+        screen.cmdIsaret[0]->click(); // all ticked
+        screen.cmdIsaret[0]->click(); // none
+        screen.btnKaydet->click();
+        QCOMPARE(env.responder.messages.size(), 1);
+        QCOMPARE(env.responder.last().text,
+                 QStringLiteral("Kullanıcı işlemleri hakkı olan son kullanıcının bu hakkı kaldırılamaz."));
+        QCOMPARE(env.responder.last().title, QStringLiteral("DİKKAT"));
+        const auto rights = storedRights(1);
+        QCOMPARE(rights.size(), 15);
+        QCOMPARE(rights.value("1"), QStringLiteral("1 1"));
     }
 };
 

@@ -1,3 +1,4 @@
+#include "quick_passwords.h"
 #include "testenv.h"
 #include "testregistry.h"
 #include "core/ui/data_access.h"
@@ -22,13 +23,17 @@ using namespace platform::ui;
 
 namespace {
 struct LoginReset {
-    explicit LoginReset(const testing::TestEnv &env)
+    // `quickSupport`: the support account gets a quick hash instead of the
+    // template's own.
+    explicit LoginReset(const testing::TestEnv &env, bool quickSupport = true)
     {
         core::resetStartupValues();
         core::resetDataValues();
         core::resetUserValues();
         core::startup().AppDir = env.appDir();
         env.installTemplates();
+        if (quickSupport)
+            passwords.quickSupportAccount();
     }
     ~LoginReset()
     {
@@ -36,6 +41,7 @@ struct LoginReset {
         core::resetDataValues();
         core::resetStartupValues();
     }
+    testing::QuickPasswords passwords;
 };
 
 void addUser(const QString &name, const QString &password, const QList<core::ScreenRight> &rights = {})
@@ -106,7 +112,7 @@ private slots:
     void supportAccountThroughShortcut()
     {
         testing::TestEnv env;
-        LoginReset reset(env);
+        LoginReset reset(env, false); // the account as the template ships it
         core::frm_kullaniciGirisi screen;
         screen.show();
         QVERIFY(QTest::qWaitForWindowExposed(&screen));

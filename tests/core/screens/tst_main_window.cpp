@@ -1,17 +1,10 @@
-#include "testenv.h"
+#include "main_window_fixture.h"
 #include "testregistry.h"
-#include "version_fixture.h"
-#include "core/ui/data_access.h"
 
-#include "core/ui/child_forms.h"
+#include "core/model/version_check.h"
 #include "core/screens/frm_Logo.h"
-#include "core/screens/frm_anaform.h"
-#include "core/screens/frm_kurumSec.h"
-#include "core/screens/frm_kullaniciGirisi.h"
 #include "core/screens/menu.h"
 #include "core/screens/screens.h"
-#include "core/model/users.h"
-#include "core/model/version_check.h"
 #include "platform/ui/units.h"
 #include "platform/web/browser.h"
 
@@ -23,84 +16,12 @@
 #include <QTest>
 
 using namespace platform::ui;
+using testing::MainWindowFixture;
 using testing::VersionFixture;
 
 namespace {
 const QString kRefused = QStringLiteral("Programa giriş yetkiniz yok.\nLütfen sistem yetkilisi ile görüşünüz.");
 const QString kFirstSetup = QStringLiteral("Kurumunuza ait tanım bilgilerini girmeniz için yönlendirileceksiniz.");
-
-// A child screen of the tests, registered under the names of real screens.
-QWidget *testScreen(const QString &name)
-{
-    auto *w = new QWidget;
-    w->setObjectName(name);
-    w->resize(200, 100);
-    return w;
-}
-
-void registerTestScreens()
-{
-    for (const char *name : {"frm_Personel", "frm_puantaj", "frm_zipper"})
-        core::registerScreen(QString::fromLatin1(name), [name] { return testScreen(QString::fromLatin1(name)); });
-}
-
-struct MainWindowFixture : VersionFixture {
-    explicit MainWindowFixture(testing::TestEnv &env) : VersionFixture(env)
-    {
-        registerTestScreens();
-        // One institution whose folder exists, so choosing it says nothing.
-        core::IniOkuYaz("YAZ", core::KurumIniPath(), "KURUMLAR", "1", "Deneme Ltd");
-        core::DataKontrolEt("H", 1);
-    }
-    ~MainWindowFixture()
-    {
-        if (QWidget *child = core::AcikForm())
-            delete child;
-        core::AcikForm() = nullptr;
-        core::destroyMainWindow();
-    }
-
-    // A user with the read right of the given codes only.
-    static void addUser(const QString &name, const QStringList &readCodes)
-    {
-        core::Database db = core::OpenDataDb(core::dbSabit);
-        const qint32 id = core::AddUser(db, name, QStringLiteral("sifre"));
-        QList<core::ScreenRight> rights;
-        for (const QString &code : readCodes)
-            rights.append({code, false, true});
-        core::WriteRights(db, id, rights);
-    }
-
-    // Logs in as `name` when the login screen comes; other modal screens
-    // are recorded and closed.
-    void loginAs(const QString &name, const QString &password = QStringLiteral("sifre"))
-    {
-        env.responder.onModal = [this, name, password](QWidget *w) {
-            modals.append(w->objectName());
-            if (auto *login = qobject_cast<core::frm_kullaniciGirisi *>(w)) {
-                login->XPText1[0]->setText(name);
-                login->XPText1[1]->setText(password);
-                login->XPButton1->click();
-            } else if (auto *kurum = qobject_cast<core::frm_kurumSec *>(w)) {
-                kurum->ListeDoldur();
-                kurum->btn_Sec_Click();
-            }
-            return 0;
-        };
-    }
-
-    core::frm_anaform *start()
-    {
-        core::showMainWindow();
-        core::frm_anaform *main = core::anaform();
-        main->Form_Activate();
-        return main;
-    }
-
-    static void markCheckedToday() { core::IniOkuYaz("YAZ", core::KurumIniPath(), "vKONTROL", "BUGUN", "15.03.2024"); }
-
-    QStringList modals;
-};
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -265,7 +186,7 @@ private slots:
     {
         testing::TestEnv env;
         MainWindowFixture f(env);
-        core::registerScreen("frm_sabitler", [] { return testScreen("frm_sabitler"); });
+        core::registerScreen("frm_sabitler", [] { return testing::testScreen("frm_sabitler"); });
         MainWindowFixture::addUser("Ayşe", {"5"});
         f.siteDown();
         f.loginAs("Ayşe");

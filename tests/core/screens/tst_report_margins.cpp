@@ -2,9 +2,10 @@
 #include "testenv.h"
 #include "testregistry.h"
 
-#include "core/screens/frm_RprAyar.h"
 #include "core/model/ini_store.h"
 #include "core/model/startup_values.h"
+#include "core/screens/frm_RprAyar.h"
+#include "core/screens/screens.h"
 
 #include <QDir>
 #include <QApplication>
@@ -24,6 +25,7 @@ struct MarginEnv {
     {
         core::resetStartupValues();
         core::resetActiveReportAyar();
+        core::registerScreens(); // the margin tool finds its dialog by name
         Printer::setAvailabilityProbe([] { return true; });
         if (withFolder)
             QDir().mkpath(env.machineDir() + QStringLiteral("/Bosluk"));

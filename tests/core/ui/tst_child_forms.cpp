@@ -1,11 +1,10 @@
 #include "testenv.h"
 #include "testregistry.h"
 
-#include "core/ui/child_forms.h"
 #include "core/model/database.h"
-#include "core/screens/frm_anaform.h"
 #include "core/model/rights.h"
 #include "core/model/startup_values.h"
+#include "core/ui/child_forms.h"
 #include "platform/ui/units.h"
 
 #include <QTest>
@@ -19,15 +18,17 @@ struct ChildReset {
         core::resetUserValues();
         core::startup().AppDir = env.appDir();
         env.installTemplates();
+        core::setMainWindow(&main);
     }
     ~ChildReset()
     {
         core::AcikForm() = nullptr;
-        core::destroyMainWindow();
+        core::setMainWindow(nullptr);
         core::resetUserValues();
         core::resetDataValues();
         core::resetStartupValues();
     }
+    QWidget main; // stands for the main window
 };
 } // namespace
 
@@ -46,18 +47,18 @@ private slots:
         testing::TestEnv env;
         ChildReset reset(env);
         core::user().KullaniciId = 1; // the support account holds every right
-        core::anaform()->move(100, 50);
+        reset.main.move(100, 50);
         QWidget child;
         core::AcikForm() = &child;
         core::OpenChildForm("2", atLeftEdge);
         QVERIFY(child.isVisible());
         QCOMPARE(child.pos(), QPoint(100 + (atLeftEdge ? 0 : platform::ui::twips(2250)), 50 + platform::ui::twips(22)));
-        QVERIFY(!core::anaform()->isEnabled());
+        QVERIFY(!reset.main.isEnabled());
         QVERIFY(env.responder.messages.isEmpty());
 
         core::CloseChildForm();
         QVERIFY(core::AcikForm().isNull());
-        QVERIFY(core::anaform()->isEnabled());
+        QVERIFY(reset.main.isEnabled());
     }
 
     void refusedWithoutTheReadRight()
@@ -70,7 +71,7 @@ private slots:
         core::OpenChildForm("3", true);
         QVERIFY(!child.isVisible());
         QVERIFY(core::AcikForm().isNull());
-        QVERIFY(core::anaform()->isEnabled());
+        QVERIFY(reset.main.isEnabled());
         QCOMPARE(env.responder.messages.size(), 1);
         QCOMPARE(env.responder.last().text, QStringLiteral("Programa giriş yetkiniz yok.\nLütfen sistem yetkilisi ile görüşünüz."));
         QCOMPARE(env.responder.last().title, QStringLiteral("DİKKAT !"));
@@ -79,6 +80,23 @@ private slots:
         core::AcikForm() = &child;
         core::OpenChildForm("3", true, "2");
         QCOMPARE(env.responder.messages.size(), 1);
+    }
+
+    void mainWindowGoneChildStillOpens()
+    {
+        testing::TestEnv env;
+        ChildReset reset(env);
+        core::user().KullaniciId = 1;
+        auto *gone = new QWidget;
+        core::setMainWindow(gone);
+        delete gone;
+        QVERIFY(!core::mainWindow());
+        QWidget child;
+        core::AcikForm() = &child;
+        core::OpenChildForm("2", true);
+        QVERIFY(child.isVisible());
+        core::CloseChildForm();
+        QVERIFY(core::AcikForm().isNull());
     }
 
     void screensByName()

@@ -26,6 +26,7 @@ private slots:
         testing::TestEnv env;
         ParametersFixture fixture(env);
         core::user().KullaniciId = 1; // the support account holds every right
+        core::anaform(); // the main window the screen opens over
         parameters::registerScreens();
         QPointer<QWidget> screen = core::createScreen(name);
         QVERIFY(screen);
