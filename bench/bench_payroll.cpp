@@ -19,8 +19,6 @@ private:
     }
 
 private slots:
-    void initTestCase() { qputenv("PERSONEL_APPDIR", "/nonexistent"); }
-
     void grossToNet_data()
     {
         QTest::addColumn<double>("gross");

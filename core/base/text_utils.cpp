@@ -160,6 +160,13 @@ bool IsValidDate(const QVariant &value)
     }
 }
 
+std::optional<QDate> ReadDate(const QString &text)
+{
+    if (!IsValidDate(text))
+        return std::nullopt;
+    return readDate(text);
+}
+
 QString YmdToTarih(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
@@ -170,7 +177,7 @@ QString YmdToTarih(const QVariant &value)
     const QString candidate = s.mid(6, 2) + u'.' + s.mid(4, 2) + u'.' + s.left(4);
     if (!IsValidDate(candidate))
         return QString();
-    return readDate(candidate).toString(QStringLiteral("dd.MM.yyyy"));
+    return ReadDate(candidate)->toString(QStringLiteral("dd.MM.yyyy"));
 }
 
 QString AyAdi(int month)

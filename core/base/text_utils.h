@@ -1,8 +1,10 @@
 #pragma once
 // Turkish letter case, the date test, dates of eight digits, month names and
 // amounts written out in Turkish words.
+#include <QDate>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 namespace core {
 
@@ -18,6 +20,10 @@ QString TrCapitalize(const QString &text);
 // 1-31, month 1-12, year 1900-2045. A date value is tested as its text.
 // Never fails.
 bool IsValidDate(const QVariant &value);
+
+// The date of a text that IsValidDate accepts ("01.02.2024", "01/02/2024");
+// none for any other text ("1.2.2024" included).
+std::optional<QDate> ReadDate(const QString &text);
 
 // "20200105" gives "05.01.2020"; anything that is not a valid date of eight
 // characters year, month, day gives the empty text.

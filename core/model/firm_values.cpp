@@ -1,6 +1,7 @@
 #include "core/model/firm_values.h"
 
 #include "core/model/database.h"
+#include "core/model/firma.h"
 #include "core/base/value_utils.h"
 
 #include "platform/error.h"
@@ -37,38 +38,28 @@ FirmValues &firmValues()
 
 void resetFirmValues() { firmValues() = FirmValues{}; }
 
-QString SskNoFormatla(const QString &sskNo)
-{
-    const QString s = sskNo.trimmed();
-    static constexpr int lengths[] = {1, 5, 2, 9, 3, 2, 2};
-    QStringList pieces;
-    int from = 0;
-    for (const int length : lengths) {
-        pieces << s.mid(from, length);
-        from += length;
-    }
-    return pieces.join(QLatin1Char('-'));
-}
+QString SskNoFormatla(const QString &sskNo) { return SskNoParcalari(sskNo.trimmed()).join(QLatin1Char('-')); }
 
 void readFirmValues(int kurumNo)
 {
     Database db = openDatabase(dbPersonel, kurumNo);
     if (!db.isOpen())
         return;
-    Recordset rs = db.openSnapshot(QStringLiteral("Select * from Firma"));
-    if (rs.eof())
+    const std::optional<Firma> firma = FirmaOku(db);
+    if (!firma)
         return;
+    // In this order; a column the table lacks stops the load there.
     FirmValues &f = firmValues();
-    auto text = [&rs](const char *column) { return NzText(rs.value(QLatin1String(column))); };
-    f.IsverenAdSoyad = text("isverenAdSoyad");
-    f.IsyeriAdi = text("isyeriAdi");
-    f.IsyeriUnvani = text("isyeriUnvani");
-    f.IsyeriAdresi = QStringList{text("caddeSokak"), text("binaNO"), text("semtMevki"), text("bucakKoy"),
-                                 text("ilceAdi"), text("ilAdi")}
+    auto text = [&firma](QString Firma::*member) { return firma->alan(member); };
+    f.IsverenAdSoyad = text(&Firma::isverenAdSoyad);
+    f.IsyeriAdi = text(&Firma::isyeriAdi);
+    f.IsyeriUnvani = text(&Firma::isyeriUnvani);
+    f.IsyeriAdresi = QStringList{text(&Firma::caddeSokak), text(&Firma::binaNO), text(&Firma::semtMevki),
+                                 text(&Firma::bucakKoy), text(&Firma::ilceAdi), text(&Firma::ilAdi)}
                          .join(QLatin1Char(' '));
-    f.VergiDairesi = text("vergiDairesi");
-    f.VergiNosu = text("vergiNosu");
-    f.SskNoFormatli = SskNoFormatla(text("sskNo"));
+    f.VergiDairesi = text(&Firma::vergiDairesi);
+    f.VergiNosu = text(&Firma::vergiNosu);
+    f.SskNoFormatli = SskNoFormatla(text(&Firma::sskNo));
 }
 
 qint16 countPersonel(int kurumNo)
@@ -85,17 +76,24 @@ qint16 countPersonel(int kurumNo)
     return qint16(say);
 }
 
-QString codeDescription(quint8 code, qint32 kind)
+QString codeDescription(Database &db, quint8 code, qint32 kind)
 {
     const QString table = codeTable(kind);
-    if (code == 0 || table.isEmpty())
-        return QString();
-    Database db = openDatabase(dbSabit);
-    if (!db.isOpen())
+    if (table.isEmpty())
         return QString();
     Recordset rs = db.openSnapshot(QStringLiteral("select * from ") + table + QStringLiteral(" where TanimKodu=?"),
                                    {int(code)});
     return rs.eof() ? QString() : NzText(rs.value(QStringLiteral("TanimAciklamasi")));
+}
+
+QString codeDescription(quint8 code, qint32 kind)
+{
+    if (code == 0 || codeTable(kind).isEmpty())
+        return QString();
+    Database db = openDatabase(dbSabit);
+    if (!db.isOpen())
+        return QString();
+    return codeDescription(db, code, kind);
 }
 
 } // namespace core

@@ -1,63 +1,66 @@
 #pragma once
-// How the boxes of the firm screen map onto the columns of the one Firma row.
+// How the boxes of the firm screen map onto the members of the Firma record.
+#include "core/model/firma.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
-#include <initializer_list>
 
 namespace parameters {
 
-struct KutuKolonu {
-    int kutu;           // the member of the screen's box array
-    const char *kolon;  // the column of Firma
+using core::Firma;
+
+struct KutuMetni {
+    int kutu;               // the member of the screen's box array
+    QString Firma::*alan;
+};
+struct KutuOrani {
+    int kutu;               // the member of the screen's rate cell array
+    double Firma::*alan;
 };
 
-// The boxes that hold one column each, in the order they are written.
-inline constexpr std::array<KutuKolonu, 20> kFirmaMetinKolonlari = {{
-    {0, "isverenTcNo"}, {1, "isverenAdSoyad"}, {2, "isyeriAdi"},  {3, "isyeriUnvani"},  {4, "ilAdi"},
-    {5, "ilceAdi"},     {6, "bucakKoy"},       {7, "semtMevki"},  {8, "caddeSokak"},    {9, "binaNO"},
-    {10, "pstaKodu"},   {11, "telefon"},       {12, "fax"},       {13, "ePosta"},       {14, "vergiDairesi"},
-    {15, "vergiNosu"},  {16, "kimlik"},        {24, "BagliSSK"},  {25, "BolCalNo"},     {36, "tehlikeSinifi"},
+// The boxes that hold one column each, in the order they are filled.
+inline constexpr std::array<KutuMetni, 20> kFirmaMetinKolonlari = {{
+    {0, &Firma::isverenTcNo},   {1, &Firma::isverenAdSoyad}, {2, &Firma::isyeriAdi},    {3, &Firma::isyeriUnvani},
+    {4, &Firma::ilAdi},         {5, &Firma::ilceAdi},        {6, &Firma::bucakKoy},     {7, &Firma::semtMevki},
+    {8, &Firma::caddeSokak},    {9, &Firma::binaNO},         {10, &Firma::pstaKodu},    {11, &Firma::telefon},
+    {12, &Firma::fax},          {13, &Firma::ePosta},        {14, &Firma::vergiDairesi}, {15, &Firma::vergiNosu},
+    {16, &Firma::kimlik},       {24, &Firma::BagliSSK},      {25, &Firma::BolCalNo},    {36, &Firma::tehlikeSinifi},
 }};
 
 // The three switches, each as the pair of options EVET, HAYIR.
-inline constexpr std::array<const char *, 3> kFirmaAnahtarlari = {"issizlikSigortasi", "vergi", "damgaPulu"};
+inline constexpr std::array<QString Firma::*, 3> kFirmaAnahtarlari = {&Firma::issizlikSigortasi, &Firma::vergi,
+                                                                      &Firma::damgaPulu};
 
-// The rate cells and their columns, in the order they are written.
-inline constexpr std::array<KutuKolonu, 7> kFirmaOranKolonlari = {{
-    {0, "isKazaMeslekHastalikSigortasi"},
-    {1, "analikSigortasi"},
-    {2, "hastalikSigortasi"},
-    {6, "analikSigortasi_isci"},
-    {7, "hastalikSigortasi_isci"},
-    {4, "yaslilikSigortasi"},
-    {5, "sosyalGuvenlikDestekPrimi"},
+// The rate cells and their columns, in the order they are filled.
+inline constexpr std::array<KutuOrani, 7> kFirmaOranKolonlari = {{
+    {0, &Firma::isKazaMeslekHastalikSigortasi},
+    {1, &Firma::analikSigortasi},
+    {2, &Firma::hastalikSigortasi},
+    {6, &Firma::analikSigortasi_isci},
+    {7, &Firma::hastalikSigortasi_isci},
+    {4, &Firma::yaslilikSigortasi},
+    {5, &Firma::sosyalGuvenlikDestekPrimi},
 }};
 
 // The hazard degrees of the options ÜST, ALT, NORMAL.
 inline constexpr std::array<const char *, 3> kTehlikeDereceleri = {"U", "A", "N"};
 
-// The SGK workplace number is typed in parts of these lengths, into the
-// boxes from kSskNoIlkKutu on; the extra income and deduction codes are five
-// codes of two characters each.
-inline constexpr std::array<int, 7> kSskNoParcalari = {1, 5, 2, 9, 3, 2, 2};
+// The SGK workplace number is typed in parts (core::kSskNoParcalari) into
+// the boxes from kSskNoIlkKutu on; the extra income and deduction codes are
+// five codes of two characters each.
 inline constexpr int kSskNoIlkKutu = 17;
 inline constexpr int kEkGelirIlkKutu = 26;
 inline constexpr int kEkGiderIlkKutu = 31;
 inline constexpr int kEkKodSayisi = 5;
 
-// Cuts a text at fixed positions: parts of the given lengths, short or empty
-// where the text runs out; what lies past the last part is dropped.
-template <size_t N>
-QStringList parcala(const QString &text, const std::array<int, N> &lengths)
+// The five codes of a code column: short or empty where the text runs out.
+inline QStringList ekKodlari(const QString &text)
 {
-    QStringList parts;
-    int at = 0;
-    for (int n : lengths) {
-        parts << text.mid(at, n);
-        at += n;
-    }
-    return parts;
+    QStringList codes;
+    for (int i = 0; i < kEkKodSayisi; ++i)
+        codes << text.mid(2 * i, 2);
+    return codes;
 }
 
 } // namespace parameters

@@ -1,8 +1,9 @@
 #include "parameters/model/law_parameters.h"
 
-#include "core/base/text_utils.h"
+#include "core/base/value_utils.h"
+#include "platform/error.h"
 
-#include <limits>
+#include <algorithm>
 
 namespace parameters {
 
@@ -35,18 +36,29 @@ QVariantList values(const KanunParametreSeti &set)
     return list;
 }
 
-QVector<VergiMatrahi> readBrackets(Database &db, const QDate &date, int limit)
+double number(const Recordset &rs, const char *column) { return core::NumOrZeroValue(rs.value(QLatin1String(column))); }
+
+QVector<VergiMatrahi> readBrackets(Database &db, const QDate &date)
 {
     QVector<VergiMatrahi> brackets;
     Recordset rs = db.openSnapshot(
         QStringLiteral("SELECT vergimatrahi, Orani FROM VergiMatrahlari WHERE GecerlilikTarihi=? ORDER BY rowid"),
         {iso(date)});
-    for (; !rs.eof() && brackets.size() < limit; rs.moveNext())
-        brackets.append({rs.number(QStringLiteral("vergimatrahi")), rs.number(QStringLiteral("Orani"))});
+    for (; !rs.eof(); rs.moveNext())
+        brackets.append({number(rs, "vergimatrahi"), number(rs, "Orani")});
     return brackets;
 }
 
-std::optional<KanunParametreSeti> readSet(Database &db, const QDate &date, int bracketLimit)
+[[noreturn]] void tooManyBrackets(const QDate &date, qsizetype count)
+{
+    throw platform::Error(platform::ErrSubscriptOutOfRange,
+                          QStringLiteral("%1 tarihli parametrelerde %2 vergi matrahı var. ")
+                                  .arg(tarihYazisi(date))
+                                  .arg(count)
+                              + fazlaMatrahMetni());
+}
+
+std::optional<KanunParametreSeti> readSet(Database &db, const QDate &date)
 {
     Recordset rs = db.openSnapshot(QStringLiteral("SELECT * FROM KanunParametreleri WHERE GecerlilikTarihi=?"),
                                    {iso(date)});
@@ -55,22 +67,20 @@ std::optional<KanunParametreSeti> readSet(Database &db, const QDate &date, int b
     KanunParametreSeti set;
     set.GecerlilikTarihi = date;
     for (size_t i = 0; i < kTutarKolonlari.size(); ++i)
-        set.tutarlar[i] = rs.number(QLatin1String(kTutarKolonlari[i]));
+        set.tutarlar[i] = number(rs, kTutarKolonlari[i]);
     for (size_t i = 0; i < kOranKolonlari.size(); ++i)
-        set.oranlar[i] = rs.number(QLatin1String(kOranKolonlari[i]));
-    set.gunlukCalismaSaati = int(rs.number(QStringLiteral("gunlukCalismaSaati")));
+        set.oranlar[i] = number(rs, kOranKolonlari[i]);
+    set.gunlukCalismaSaati = number(rs, "gunlukCalismaSaati");
     set.sskTabanSecimi = rs.text(QStringLiteral("sskTabanSecimi"));
-    set.matrahlar = readBrackets(db, date, bracketLimit);
+    set.matrahlar = readBrackets(db, date);
     return set;
 }
 
 } // namespace
 
-QDate tarihMetni(const QString &text)
+QString fazlaMatrahMetni()
 {
-    if (!core::IsValidDate(text))
-        return {};
-    return QDate(text.mid(6, 4).toInt(), text.mid(3, 2).toInt(), text.left(2).toInt());
+    return QStringLiteral("Bir geçerlilik tarihine en fazla %1 vergi matrahı girilebilir.").arg(kEnFazlaMatrah);
 }
 
 QString tarihYazisi(const QDate &date) { return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString(); }
@@ -85,24 +95,20 @@ QList<QDate> GecerlilikTarihleri(Database &db)
     return dates;
 }
 
-std::optional<KanunParametreSeti> ParametreSetiOku(Database &db, const QDate &date)
-{
-    return readSet(db, date, std::numeric_limits<int>::max());
-}
+std::optional<KanunParametreSeti> ParametreSetiOku(Database &db, const QDate &date) { return readSet(db, date); }
 
-QVector<VergiMatrahi> VergiMatrahlariOku(Database &db, const QDate &date)
-{
-    return readBrackets(db, date, std::numeric_limits<int>::max());
-}
+QVector<VergiMatrahi> VergiMatrahlariOku(Database &db, const QDate &date) { return readBrackets(db, date); }
 
 std::optional<QDate> YururlukTarihi(Database &db, const QDate &at)
 {
-    const QVariant v = db.scalar(QStringLiteral("SELECT MAX(GecerlilikTarihi) FROM KanunParametreleri "
-                                                "WHERE GecerlilikTarihi<=?"),
-                                 {iso(at)});
-    if (v.isNull())
+    const QString stored = db.scalar(QStringLiteral("SELECT MAX(GecerlilikTarihi) FROM KanunParametreleri "
+                                                    "WHERE GecerlilikTarihi<=?"),
+                                     {iso(at)})
+                               .toString();
+    const QDate date = QDate::fromString(stored, Qt::ISODate);
+    if (stored.size() != 10 || !date.isValid())
         return std::nullopt;
-    return QDate::fromString(v.toString(), Qt::ISODate);
+    return date;
 }
 
 std::optional<KanunParametreSeti> YururluktekiSet(Database &db, const QDate &at)
@@ -110,11 +116,25 @@ std::optional<KanunParametreSeti> YururluktekiSet(Database &db, const QDate &at)
     const auto date = YururlukTarihi(db, at);
     if (!date)
         return std::nullopt;
-    return readSet(db, *date, kEnFazlaMatrah);
+    std::optional<KanunParametreSeti> set = readSet(db, *date);
+    if (!set)
+        return std::nullopt;
+    if (set->matrahlar.size() > kEnFazlaMatrah)
+        tooManyBrackets(*date, set->matrahlar.size());
+    std::stable_sort(set->matrahlar.begin(), set->matrahlar.end(),
+                     [](const VergiMatrahi &a, const VergiMatrahi &b) { return a.vergimatrahi < b.vergimatrahi; });
+    return set;
+}
+
+int saklanacakMatrahSayisi(const QVector<VergiMatrahi> &matrahlar)
+{
+    return int(std::count_if(matrahlar.begin(), matrahlar.end(), [](const VergiMatrahi &m) { return m.vergimatrahi > 0; }));
 }
 
 void ParametreSetiKaydet(Database &db, const KanunParametreSeti &set)
 {
+    if (const int count = saklanacakMatrahSayisi(set.matrahlar); count > kEnFazlaMatrah)
+        tooManyBrackets(set.GecerlilikTarihi, count);
     const QString date = iso(set.GecerlilikTarihi);
     const QStringList columns = valueColumns();
     QVariantList params = values(set);

@@ -1,7 +1,8 @@
 #pragma once
 // The law-parameter sets of sabit.mdb: one row of values per validity date
 // in KanunParametreleri and that date's income-tax brackets in
-// VergiMatrahlari, kept in the order they were written.
+// VergiMatrahlari, kept in the order they were written; and the loader of
+// the set in force at a date, which the payroll calculation uses.
 #include "core/model/database.h"
 
 #include <QDate>
@@ -21,8 +22,11 @@ inline constexpr std::array<const char *, 12> kTutarKolonlari = {
 inline constexpr std::array<const char *, 5> kOranKolonlari = {
     "isverenIssizlikSigorta", "isciIssizlikSigorta", "genelMesaiOrani", "fazlaMesaiOrani", "damgaVergisi"};
 
-// The loader of the calculation reads at most this many brackets of a date.
+// A set holds at most this many brackets: the calculation has room for no
+// more. A set with more is neither stored nor loaded.
 inline constexpr int kEnFazlaMatrah = 11;
+// Why such a set is refused.
+QString fazlaMatrahMetni();
 
 struct VergiMatrahi {
     double vergimatrahi = 0; // upper limit on the cumulative annual base
@@ -33,14 +37,11 @@ struct KanunParametreSeti {
     QDate GecerlilikTarihi;
     std::array<double, 12> tutarlar{};
     std::array<double, 5> oranlar{};
-    int gunlukCalismaSaati = 0;
+    double gunlukCalismaSaati = 0; // whole hours as the screen stores them
     QString sskTabanSecimi; // "S" or empty
     QVector<VergiMatrahi> matrahlar;
 };
 
-// A valid date text of the program ("dd.mm.yyyy", also with "/" or "-") as a
-// date; an invalid date otherwise.
-QDate tarihMetni(const QString &text);
 // A date as the screens show it: dd.MM.yyyy.
 QString tarihYazisi(const QDate &date);
 
@@ -50,15 +51,23 @@ QList<QDate> GecerlilikTarihleri(core::Database &db);
 std::optional<KanunParametreSeti> ParametreSetiOku(core::Database &db, const QDate &date);
 // The brackets of exactly that date, in stored order.
 QVector<VergiMatrahi> VergiMatrahlariOku(core::Database &db, const QDate &date);
-// The latest validity date not after `at`; none when every date is later.
+// The latest validity date not after `at`; none when every date is later,
+// or when the latest is not stored as a plain date (a time of day with it).
 std::optional<QDate> YururlukTarihi(core::Database &db, const QDate &at);
-// The set in force at `at`, with at most kEnFazlaMatrah brackets.
+// The set in force at `at`: the set of YururlukTarihi with its brackets
+// sorted by upper limit, so that each bracket starts where the one before
+// ends. None when no set is in force. More than kEnFazlaMatrah brackets fail
+// with ErrSubscriptOutOfRange and fazlaMatrahMetni in the description.
 std::optional<KanunParametreSeti> YururluktekiSet(core::Database &db, const QDate &at);
+
+// The brackets a save keeps: those with a limit above 0.
+int saklanacakMatrahSayisi(const QVector<VergiMatrahi> &matrahlar);
 
 // Stores the set under its date in one transaction: the parameter row is
 // changed or added, the date's brackets are replaced by those with a limit
-// above 0, in the given order. Any failure rolls everything back and is
-// thrown on.
+// above 0, in the given order. More than kEnFazlaMatrah of them fail with
+// ErrSubscriptOutOfRange before anything is written. Any failure rolls
+// everything back and is thrown on.
 void ParametreSetiKaydet(core::Database &db, const KanunParametreSeti &set);
 // Deletes the parameter row and the brackets of the date, in one transaction.
 void ParametreSetiSil(core::Database &db, const QDate &date);

@@ -1,6 +1,7 @@
 #include "parameters/model/remote_update.h"
 
 #include "core/model/remote_server.h"
+#include "core/base/text_utils.h"
 #include "core/base/value_utils.h"
 #include "platform/error.h"
 #include "platform/net/remote_db.h"
@@ -19,10 +20,8 @@ QDate dateOf(const QVariant &value)
     if (value.metaType().id() == QMetaType::QDateTime)
         return value.toDateTime().date();
     const QString text = value.toString().trimmed();
-    QDate d = QDate::fromString(text.left(10), Qt::ISODate);
-    if (!d.isValid())
-        d = tarihMetni(text);
-    return d;
+    const QDate d = QDate::fromString(text.left(10), Qt::ISODate);
+    return d.isValid() ? d : core::ReadDate(text).value_or(QDate());
 }
 
 double number(const QVariantMap &row, const char *column)
@@ -61,7 +60,7 @@ std::optional<KanunParametreSeti> UzakParametreSetiOku(platform::net::RemoteData
         set.tutarlar[i] = number(row, kTutarKolonlari[i]);
     for (std::size_t i = 0; i < kOranKolonlari.size(); ++i)
         set.oranlar[i] = number(row, kOranKolonlari[i]);
-    set.gunlukCalismaSaati = int(number(row, "gunlukCalismaSaati"));
+    set.gunlukCalismaSaati = number(row, "gunlukCalismaSaati");
     set.sskTabanSecimi = core::NzText(field(row, "sskTabanSecimi")) == QLatin1String("S") ? QStringLiteral("S") : QString();
 
     // The brackets of this very date, all of them, by upper limit.
@@ -71,8 +70,6 @@ std::optional<KanunParametreSeti> UzakParametreSetiOku(platform::net::RemoteData
         set.matrahlar.append({number(b, "vergimatrahi"), number(b, "Orani")});
     std::stable_sort(set.matrahlar.begin(), set.matrahlar.end(),
                      [](const VergiMatrahi &a, const VergiMatrahi &b) { return a.vergimatrahi < b.vergimatrahi; });
-    if (set.matrahlar.size() > kEnFazlaMatrah)
-        set.matrahlar.resize(kEnFazlaMatrah);
     return set;
 }
 

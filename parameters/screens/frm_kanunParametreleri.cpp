@@ -14,6 +14,8 @@
 #include "core/model/remote_server.h"
 #include "core/model/rights.h"
 #include "core/model/version_check.h"
+#include "core/base/numbers.h"
+#include "core/base/text_utils.h"
 #include "core/base/value_utils.h"
 #include "platform/fs/files.h"
 #include "platform/grid/grid.h"
@@ -334,7 +336,7 @@ void frm_kanunParametreleri::XPButton6_Click()
         // set of the server is newer.
         const QString first = tarihMetniAt(1);
         const bool noLocalSet = sprTarihler->MaxRows() <= 1 && first.trimmed().isEmpty();
-        const QDate local = tarihMetni(first);
+        const QDate local = core::ReadDate(first).value_or(QDate());
         if (!noLocalSet && !local.isValid())
             throw platform::Error(platform::ErrTypeMismatch, QStringLiteral("Type mismatch"));
 
@@ -360,7 +362,7 @@ void frm_kanunParametreleri::XPButton6_Click()
             sprDoubleS[i]->SetFloat(1, 1, remote->tutarlar[i]);
         for (int i = 0; i < 5; ++i)
             sprSingleS[i]->SetFloat(1, 1, remote->oranlar[i]);
-        txtCalismaSaati->setText(QString::number(remote->gunlukCalismaSaati));
+        txtCalismaSaati->setText(core::CStr(remote->gunlukCalismaSaati));
         if (remote->sskTabanSecimi == QLatin1String("S"))
             optSSK->setChecked(true);
         else
@@ -428,8 +430,8 @@ void frm_kanunParametreleri::TarihleriGetir()
 void frm_kanunParametreleri::TarihOku(int row)
 {
     EkraniTemizle();
-    const QDate date = tarihMetni(tarihMetniAt(row));
-    if (!date.isValid())
+    const std::optional<QDate> date = core::ReadDate(tarihMetniAt(row));
+    if (!date)
         return;
     core::SetBusyCursor();
     core::Database db;
@@ -437,14 +439,14 @@ void frm_kanunParametreleri::TarihOku(int row)
         db = core::OpenDataDb(core::dbSabit);
         if (!db.isOpen())
             return;
-        const auto set = ParametreSetiOku(db, date);
+        const auto set = ParametreSetiOku(db, *date);
         if (!set)
             return;
         for (int i = 0; i < 12; ++i)
             sprDoubleS[i]->SetFloat(1, 1, set->tutarlar[i]);
         for (int i = 0; i < 5; ++i)
             sprSingleS[i]->SetFloat(1, 1, set->oranlar[i]);
-        txtCalismaSaati->setText(QString::number(set->gunlukCalismaSaati));
+        txtCalismaSaati->setText(core::CStr(set->gunlukCalismaSaati));
         if (set->sskTabanSecimi == QLatin1String("S"))
             optSSK->setChecked(true);
         else
@@ -459,8 +461,8 @@ void frm_kanunParametreleri::TarihOku(int row)
 void frm_kanunParametreleri::MatrahlariOku(int row)
 {
     sprMatrahlar->setMaxRows(0);
-    const QDate date = tarihMetni(tarihMetniAt(row));
-    if (!date.isValid())
+    const std::optional<QDate> date = core::ReadDate(tarihMetniAt(row));
+    if (!date)
         return;
     core::SetBusyCursor();
     core::Database db;
@@ -468,7 +470,7 @@ void frm_kanunParametreleri::MatrahlariOku(int row)
         db = core::OpenDataDb(core::dbSabit);
         if (!db.isOpen())
             return;
-        const QVector<VergiMatrahi> brackets = VergiMatrahlariOku(db, date);
+        const QVector<VergiMatrahi> brackets = VergiMatrahlariOku(db, *date);
         sprMatrahlar->setMaxRows(int(brackets.size()));
         for (int i = 0; i < brackets.size(); ++i) {
             sprMatrahlar->SetFloat(1, i + 1, brackets[i].vergimatrahi);
@@ -483,11 +485,11 @@ void frm_kanunParametreleri::MatrahlariOku(int row)
 
 void frm_kanunParametreleri::AyrintiKaydet(int row)
 {
-    const QDate date = tarihMetni(tarihMetniAt(row));
-    if (!date.isValid())
+    const std::optional<QDate> date = core::ReadDate(tarihMetniAt(row));
+    if (!date)
         return;
     KanunParametreSeti set;
-    set.GecerlilikTarihi = date;
+    set.GecerlilikTarihi = *date;
     for (int i = 0; i < 12; ++i)
         set.tutarlar[i] = cellNumber(sprDoubleS[i]);
     for (int i = 0; i < 5; ++i)
@@ -497,6 +499,10 @@ void frm_kanunParametreleri::AyrintiKaydet(int row)
     const int rows = sprMatrahlar->MaxRows();
     for (int i = 1; i <= rows; ++i)
         set.matrahlar.append({cellNumber(sprMatrahlar, i, 1), cellNumber(sprMatrahlar, i, 2)});
+    if (saklanacakMatrahSayisi(set.matrahlar) > kEnFazlaMatrah) {
+        ui::MsgBox(fazlaMatrahMetni(), ui::vbCritical, QStringLiteral("DİKKAT"));
+        return;
+    }
 
     core::SetBusyCursor();
     core::Database db;
@@ -532,8 +538,8 @@ void frm_kanunParametreleri::EkraniTemizle()
 void frm_kanunParametreleri::TarihSil()
 {
     const QString text = tarihMetniAt(sprTarihler->ActiveRow());
-    const QDate date = tarihMetni(text);
-    if (!date.isValid())
+    const std::optional<QDate> date = core::ReadDate(text);
+    if (!date)
         return;
     if (ui::MsgBox(text + QStringLiteral(" tarihine ait parametrik bilgileri silmek mi istiyorsunuz ?"),
                    ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("Dikkat"))
@@ -546,7 +552,7 @@ void frm_kanunParametreleri::TarihSil()
         db = core::OpenDataDb(core::dbSabit);
         if (!db.isOpen())
             return;
-        ParametreSetiSil(db, date);
+        ParametreSetiSil(db, *date);
         done = true;
     });
     core::CloseDatabase(db);

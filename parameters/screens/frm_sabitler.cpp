@@ -161,7 +161,7 @@ frm_sabitler::frm_sabitler(QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
     vergiGrid->addWidget(txt[16], 0, 5);
     auto *sskRow = new QHBoxLayout;
     for (int i = 0; i < 7; ++i)
-        sskRow->addWidget(txt[kSskNoIlkKutu + i], kSskNoParcalari[i]);
+        sskRow->addWidget(txt[kSskNoIlkKutu + i], core::kSskNoParcalari[i]);
     vergiGrid->addWidget(caption(QStringLiteral("SSK NO"), vergi), 1, 0);
     vergiGrid->addLayout(sskRow, 1, 1, 1, 5);
     vergiGrid->addWidget(caption(QStringLiteral("BAĞLI OLDUĞUNUZ SSK"), vergi), 2, 0);
@@ -320,40 +320,37 @@ void frm_sabitler::AlanlariTemizle()
 void frm_sabitler::BilgiOku()
 {
     core::Database db;
-    core::Recordset rs;
     core::Trap(QStringLiteral("BilgiOku"), [&] {
         db = core::OpenDataDb(core::dbPersonel, 0);
         if (!db.isOpen())
             return;
-        rs = db.openSnapshot(QStringLiteral("SELECT * FROM Firma ORDER BY rowid"));
-        if (rs.eof())
+        const std::optional<Firma> firma = core::FirmaOku(db);
+        if (!firma)
             return;
-        auto text = [&rs](const char *column) { return core::NzText(rs.value(QLatin1String(column))); };
-        for (const KutuKolonu &k : kFirmaMetinKolonlari)
-            txt[k.kutu]->setText(text(k.kolon));
+        // Box by box; a column the table lacks stops the filling there.
+        for (const KutuMetni &k : kFirmaMetinKolonlari)
+            txt[k.kutu]->setText(firma->alan(k.alan));
         for (int i = 0; i < 3; ++i) {
-            const bool evet = text(kFirmaAnahtarlari[i]) == QLatin1String("E");
+            const bool evet = firma->alan(kFirmaAnahtarlari[i]) == QLatin1String("E");
             XPOption1[2 * i]->setChecked(evet);
             XPOption1[2 * i + 1]->setChecked(!evet);
         }
-        const QStringList ssk = parcala(text("sskNo"), kSskNoParcalari);
+        const QStringList ssk = core::SskNoParcalari(firma->alan(&Firma::sskNo));
         for (int i = 0; i < ssk.size(); ++i)
             txt[kSskNoIlkKutu + i]->setText(ssk[i]);
-        constexpr std::array<int, kEkKodSayisi> codes = {2, 2, 2, 2, 2};
-        const QStringList gelir = parcala(text("ekGelirler"), codes);
-        const QStringList gider = parcala(text("ekGiderler"), codes);
+        const QStringList gelir = ekKodlari(firma->alan(&Firma::ekGelirler));
+        const QStringList gider = ekKodlari(firma->alan(&Firma::ekGiderler));
         for (int i = 0; i < kEkKodSayisi; ++i) {
             txt[kEkGelirIlkKutu + i]->setText(gelir[i]);
             txt[kEkGiderIlkKutu + i]->setText(gider[i]);
         }
-        const QString derece = text("tehlikeDerecesi");
+        const QString derece = firma->alan(&Firma::tehlikeDerecesi);
         for (int i = 0; i < 3; ++i)
             if (derece == QLatin1String(kTehlikeDereceleri[i]))
                 XPOption2[i]->setChecked(true);
-        for (const KutuKolonu &k : kFirmaOranKolonlari)
-            spRX[k.kutu]->SetFloat(1, 1, core::NumOrZeroValue(rs.value(QLatin1String(k.kolon))));
+        for (const KutuOrani &k : kFirmaOranKolonlari)
+            spRX[k.kutu]->SetFloat(1, 1, firma->alan(k.alan));
     });
-    core::CloseRecordset(rs);
     core::CloseDatabase(db);
 }
 
@@ -362,41 +359,35 @@ void frm_sabitler::Kaydet()
     if (!core::CheckYazmaHakki())
         return;
     core::Database db;
-    core::Recordset rs;
     bool saved = false;
     core::Trap(QStringLiteral("Kaydet"), [&] {
         db = core::OpenDataDb(core::dbPersonel, 0);
         if (!db.isOpen())
             return;
-        rs = db.openDynaset(QStringLiteral("Firma"));
-        if (rs.eof())
-            rs.addNew();
-        else
-            rs.edit();
-        auto set = [&rs](const char *column, const QVariant &value) { rs.setValue(QLatin1String(column), value); };
+        // The stored row keeps what the screen does not set (a degree when
+        // no degree option is chosen).
+        Firma firma = core::FirmaOku(db).value_or(Firma{});
         auto joined = [this](int first, int count) {
             QString s;
             for (int i = first; i < first + count; ++i)
                 s += txt[i]->text().trimmed();
             return s;
         };
-        for (const KutuKolonu &k : kFirmaMetinKolonlari)
-            set(k.kolon, txt[k.kutu]->text().trimmed());
+        for (const KutuMetni &k : kFirmaMetinKolonlari)
+            firma.*k.alan = txt[k.kutu]->text().trimmed();
         for (int i = 0; i < 3; ++i)
-            set(kFirmaAnahtarlari[i], XPOption1[2 * i]->isChecked() ? QStringLiteral("E") : QStringLiteral("H"));
-        set("sskNo", joined(kSskNoIlkKutu, int(kSskNoParcalari.size())));
-        set("ekGelirler", joined(kEkGelirIlkKutu, kEkKodSayisi));
-        set("ekGiderler", joined(kEkGiderIlkKutu, kEkKodSayisi));
+            firma.*kFirmaAnahtarlari[i] = XPOption1[2 * i]->isChecked() ? QStringLiteral("E") : QStringLiteral("H");
+        firma.sskNo = joined(kSskNoIlkKutu, int(core::kSskNoParcalari.size()));
+        firma.ekGelirler = joined(kEkGelirIlkKutu, kEkKodSayisi);
+        firma.ekGiderler = joined(kEkGiderIlkKutu, kEkKodSayisi);
         for (int i = 0; i < 3; ++i)
             if (XPOption2[i]->isChecked())
-                set("tehlikeDerecesi", QLatin1String(kTehlikeDereceleri[i]));
-        for (const KutuKolonu &k : kFirmaOranKolonlari)
-            set(k.kolon, cellNumber(spRX[k.kutu]));
-        rs.update();
+                firma.tehlikeDerecesi = QLatin1String(kTehlikeDereceleri[i]);
+        for (const KutuOrani &k : kFirmaOranKolonlari)
+            firma.*k.alan = cellNumber(spRX[k.kutu]);
+        core::FirmaYaz(db, firma);
         saved = true;
     });
-    rs.cancelUpdate();
-    core::CloseRecordset(rs);
     core::CloseDatabase(db);
     if (saved)
         ui::MsgBox(QStringLiteral("Kayıt işlemi başarıyla tamamlanmıştır."), ui::vbInformation,

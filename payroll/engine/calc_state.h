@@ -95,8 +95,11 @@ struct CalcState {
     double KumVergiMatrahi = 0;
     double KumVergi = 0;
 
-    // Net floor.
+    // Net floor of the communiqué: the Kurum.ini [teblig] option as the
+    // law-parameter loader last read it (chkteblig, and the amount 29871),
+    // and the floor of the month that gross to net takes from them.
     QString TebligKontrol;
+    double TebligNetTaban = 0;
     double AsgariNetTaban = 0;
 };
 

@@ -1,6 +1,5 @@
 #include "payroll/engine/engine.h"
 
-#include "core/model/ini_store.h"
 #include "core/base/numbers.h"
 
 #include <algorithm>
@@ -275,15 +274,10 @@ void CalcNetUcret(CalcState &st)
 {
     auto &s = st.sonuc;
 
-    // 1. The net floor of the communiqué.
+    // 1. The net floor of the communiqué, from 2016 on and when switched on.
     st.AsgariNetTaban = 0;
-    if (st.HesapYil > 2015) {
-        const QString ini = core::KurumIniPath();
-        st.TebligKontrol = core::IniOkuYaz(QStringLiteral("OKU"), ini, QStringLiteral("teblig"), QStringLiteral("chkteblig"));
-        if (Val(st.TebligKontrol) == 1)
-            st.AsgariNetTaban = core::readRegionalOrZero(
-                core::IniOkuYaz(QStringLiteral("OKU"), ini, QStringLiteral("teblig"), QStringLiteral("29871")));
-    }
+    if (st.HesapYil > 2015 && Val(st.TebligKontrol) == 1)
+        st.AsgariNetTaban = st.TebligNetTaban;
 
     // 2. Stamp tax on the gross.
     if (st.FirmaDamgaPulu != QLatin1String("H"))

@@ -11,7 +11,8 @@ namespace payroll {
 double bracketTax(const CalcState &state, double amount);
 
 // Gross to net: the premiums, taxes, AGİ and net of the month from the
-// bases the caller put into the results block.
+// bases the caller put into the results block. Reads no file: the net floor
+// comes from the state (TebligKontrol, TebligNetTaban).
 void CalcNetUcret(CalcState &state);
 
 // The agreed amounts of a net-paid month.

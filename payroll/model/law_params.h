@@ -1,15 +1,21 @@
 #pragma once
-// Loads the law parameters and tax brackets in force at a date.
+// Loads the law parameters and tax brackets in force at a date, and the net
+// floor option of the communiqué, into the calculation state.
 #include "payroll/engine/calc_state.h"
 
 #include <QString>
 
 namespace payroll {
 
-// The set with the latest validity date not after `date` (text dd.mm.yyyy)
-// goes into the state: its parameters and its brackets, sorted by upper
-// limit, the rest of the bracket table cleared. No set in force: nothing
-// changes. Failures throw platform::Error.
+// The Kurum.ini [teblig] option goes into TebligKontrol and TebligNetTaban.
+// Then the set with the latest validity date not after `date` (a date text
+// of the program, "dd.mm.yyyy") goes in: its parameters and its brackets,
+// sorted by upper limit, the rest of the bracket table cleared. No set in
+// force: the law parameters stay as they were.
+// Throws platform::Error: a date text that is no date (13), a set with more
+// brackets than the table holds (9, nothing of the set loaded), an hours
+// value a byte cannot hold (6, the members before it loaded), database
+// failures. A screen that calls it traps under "KanunParametreleriOKU".
 void KanunParametreleriOKU(CalcState &state, const QString &date);
 inline void KanunParametreleriOKU(const QString &date) { KanunParametreleriOKU(calcState(), date); }
 

@@ -1,6 +1,7 @@
 #include "payroll/model/lookups.h"
 
 #include "core/model/database.h"
+#include "core/model/firm_values.h"
 #include "core/base/value_utils.h"
 
 namespace payroll {
@@ -47,20 +48,8 @@ QString SigortaVergiGetir(std::uint8_t code)
 
 QString GiderAciklamasi(std::uint8_t code)
 {
-    QString result;
-    core::Database db;
-    core::Recordset rs;
-    [&] {
-        db = core::openDatabase(core::dbSabit);
-        if (!db.isOpen())
-            return;
-        rs = db.openSnapshot(QStringLiteral("SELECT TanimAciklamasi FROM GiderTanimlari WHERE TanimKodu = ?"), {int(code)});
-        if (!rs.eof())
-            result = core::NzText(rs.value(QStringLiteral("TanimAciklamasi"))).trimmed();
-    }();
-    core::CloseRecordset(rs);
-    core::CloseDatabase(db);
-    return result;
+    core::Database db = core::openDatabase(core::dbSabit);
+    return core::codeDescription(db, code, core::kodGider);
 }
 
 } // namespace payroll

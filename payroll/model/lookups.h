@@ -1,7 +1,8 @@
 #pragma once
 // Small look-ups of the calculation: a stored month, the subject flags of
 // an income code and the description of a deduction code. Failures throw
-// platform::Error.
+// platform::Error; a screen that calls one traps under its name
+// ("PuantajVar", "SigortaVergiGetir", "GiderAciklamasi").
 #include <QString>
 #include <cstdint>
 
@@ -13,7 +14,8 @@ bool PuantajVar(const QString &tcno, std::int16_t year, std::int16_t month);
 // The SGK and income-tax flags of an income code: "10", "01", "11" or "00".
 QString SigortaVergiGetir(std::uint8_t code);
 
-// The description of a deduction code, "" when none.
+// The trimmed description of a deduction code, "" when none (code 0 is
+// looked up like any other).
 QString GiderAciklamasi(std::uint8_t code);
 
 } // namespace payroll

@@ -75,6 +75,31 @@ private slots:
         QCOMPARE(core::IsValidDate(value), valid);
     }
 
+    void readDate_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("date"); // invalid: no date
+        QTest::newRow("points") << "01.02.2024" << QDate(2024, 2, 1);
+        QTest::newRow("slashes") << "29/02/2024" << QDate(2024, 2, 29);
+        QTest::newRow("mixed separators") << "31-12.2045" << QDate(2045, 12, 31);
+        QTest::newRow("short day and month") << "1.2.2024" << QDate();
+        QTest::newRow("blank in front") << " 01.02.2024" << QDate();
+        QTest::newRow("no such day") << "29.02.2023" << QDate();
+        QTest::newRow("year out of range") << "01.01.2046" << QDate();
+        QTest::newRow("year first") << "2024.02.01" << QDate();
+        QTest::newRow("empty") << "" << QDate();
+    }
+    void readDate()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDate, date);
+        const std::optional<QDate> read = core::ReadDate(text);
+        QCOMPARE(read.has_value(), date.isValid());
+        if (read)
+            QCOMPARE(*read, date);
+        QCOMPARE(core::IsValidDate(text), date.isValid());
+    }
+
     void ymdToTarih_data()
     {
         QTest::addColumn<QVariant>("value");

@@ -87,28 +87,68 @@ private slots:
         QCOMPARE(set->matrahlar.size(), exact->matrahlar.size());
     }
 
-    void bracketsKeepTheirOrderAndAreCutForTheLoader()
+    // Stored and shown in the order typed; the set in force comes sorted by
+    // limit, as the calculation walks it.
+    void bracketsKeepTheirOrderAndTheLoaderSortsThem()
     {
         testing::TestEnv env;
         ParametersFixture fixture(env);
         QVector<VergiMatrahi> brackets;
-        for (int i = 12; i >= 1; --i) // descending, twelve of them
+        for (int i = 11; i >= 1; --i) // descending, eleven of them
             brackets.append({i * 1000.0, double(i)});
         brackets.insert(3, {0, 40}); // a limit of 0 is not stored
         store(makeSet(QDate(2024, 1, 1), 20002.5, brackets));
 
         core::Database db = core::OpenDataDb(core::dbSabit);
         const QVector<VergiMatrahi> all = VergiMatrahlariOku(db, QDate(2024, 1, 1));
-        QCOMPARE(all.size(), 12);
-        QCOMPARE(all.first().vergimatrahi, 12000.0);
+        QCOMPARE(all.size(), 11);
+        QCOMPARE(all.first().vergimatrahi, 11000.0);
         QCOMPARE(all.last().vergimatrahi, 1000.0);
         const auto inForce = YururluktekiSet(db, QDate(2024, 1, 31));
         QCOMPARE(inForce->matrahlar.size(), kEnFazlaMatrah);
-        QCOMPARE(inForce->matrahlar[10].vergimatrahi, 2000.0);
+        for (int i = 0; i < kEnFazlaMatrah; ++i) {
+            QCOMPARE(inForce->matrahlar[i].vergimatrahi, (i + 1) * 1000.0);
+            QCOMPARE(inForce->matrahlar[i].Orani, double(i + 1));
+        }
         QCOMPARE(inForce->tutarlar[3], 20002.5);
         QCOMPARE(inForce->oranlar[4], 7.59);
-        QCOMPARE(inForce->gunlukCalismaSaati, 8);
+        QCOMPARE(inForce->gunlukCalismaSaati, 8.0);
         QCOMPARE(inForce->sskTabanSecimi, QStringLiteral("S"));
+    }
+
+    // More brackets than the calculation holds: neither stored nor loaded.
+    void aTwelfthBracketIsRefused()
+    {
+        testing::TestEnv env;
+        ParametersFixture fixture(env);
+        const QDate date(2024, 1, 1);
+        QVector<VergiMatrahi> twelve;
+        for (int i = 1; i <= 12; ++i)
+            twelve.append({i * 1000.0, double(i)});
+        core::Database db = core::OpenDataDb(core::dbSabit);
+        auto failure = [](auto &&work) -> std::pair<int, QString> {
+            try {
+                work();
+            } catch (const platform::Error &e) {
+                return {e.number(), e.description()};
+            }
+            return {0, QString()};
+        };
+        const QString why = QStringLiteral("01.01.2024 tarihli parametrelerde 12 vergi matrahı var. "
+                                           "Bir geçerlilik tarihine en fazla 11 vergi matrahı girilebilir.");
+        QCOMPARE(failure([&] { ParametreSetiKaydet(db, makeSet(date, 1, twelve)); }),
+                 std::make_pair(int(platform::ErrSubscriptOutOfRange), why));
+        QVERIFY(GecerlilikTarihleri(db).isEmpty());
+
+        // A twelfth row with a limit of 0 is not stored, so it does not count.
+        twelve[11].vergimatrahi = 0;
+        ParametreSetiKaydet(db, makeSet(date, 1, twelve));
+        QCOMPARE(VergiMatrahlariOku(db, date).size(), 11);
+
+        // Twelve that came in some other way are not loaded.
+        db.execute("INSERT INTO VergiMatrahlari (GecerlilikTarihi, vergimatrahi, Orani) VALUES ('2024-01-01', 500, 5)");
+        QCOMPARE(failure([&] { YururluktekiSet(db, QDate(2024, 6, 30)); }),
+                 std::make_pair(int(platform::ErrSubscriptOutOfRange), why));
     }
 
     // A failing bracket insert leaves the stored set exactly as it was.
@@ -201,7 +241,7 @@ private slots:
         QCOMPARE(set->tutarlar[0], 0.0);
         QCOMPARE(set->oranlar[0], 2.0);
         QCOMPARE(set->oranlar[4], 7.59);
-        QCOMPARE(set->gunlukCalismaSaati, 7);
+        QCOMPARE(set->gunlukCalismaSaati, 7.0);
         QCOMPARE(set->sskTabanSecimi, QString());
         QCOMPARE(set->matrahlar.size(), 3); // limits 0 and empty are left out
         QCOMPARE(set->matrahlar[0].vergimatrahi, 70000.0);
@@ -292,6 +332,44 @@ private slots:
         QCOMPARE(set->tutarlar[3], 10008.0);
         QCOMPARE(set->matrahlar.size(), 2);
         QCOMPARE(set->matrahlar[1].Orani, 20.0);
+    }
+
+    void theScreenRefusesATwelfthBracket_data()
+    {
+        QTest::addColumn<int>("brackets");
+        QTest::newRow("eleven are stored") << 11;
+        QTest::newRow("twelve are refused") << 12;
+    }
+    void theScreenRefusesATwelfthBracket()
+    {
+        QFETCH(int, brackets);
+        testing::TestEnv env;
+        ParametersFixture fixture(env);
+        store(makeSet(QDate(2023, 1, 1), 10008, {{70000, 15}}));
+        QPointer<frm_kanunParametreleri> screen = new frm_kanunParametreleri;
+        screen->Form_Load();
+        typeCell(screen->sprDoubleS[3], 1, 1, "11000");
+        for (int row = 2; row <= brackets; ++row) {
+            screen->XPButton4->click(); // Yeni Matrah Gir
+            QVERIFY(typeCell(screen->sprMatrahlar, row, 1, QString::number(row * 70000)));
+            QVERIFY(typeCell(screen->sprMatrahlar, row, 2, "20"));
+        }
+        screen->XPButton1->click(); // Kaydet
+        QCOMPARE(env.responder.messages.size(), 1);
+        const auto set = storedSet(QDate(2023, 1, 1));
+        if (brackets == 11) {
+            QCOMPARE(env.responder.last().text, QStringLiteral("Kayıt işlemi başarıyla tamamlanmıştır."));
+            QCOMPARE(set->matrahlar.size(), 11);
+            QCOMPARE(set->tutarlar[3], 11000.0);
+        } else {
+            QCOMPARE(env.responder.last().text,
+                     QStringLiteral("Bir geçerlilik tarihine en fazla 11 vergi matrahı girilebilir."));
+            QCOMPARE(env.responder.last().title, QStringLiteral("DİKKAT"));
+            QCOMPARE(env.responder.last().icon(), ui::Icon::Critical);
+            QCOMPARE(set->matrahlar.size(), 1);
+            QCOMPARE(set->tutarlar[3], 10008.0);
+        }
+        delete screen;
     }
 
     void deletingADate_data()

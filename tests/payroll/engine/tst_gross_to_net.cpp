@@ -1,8 +1,6 @@
 #include "fixtures.h"
-#include "testenv.h"
 #include "testregistry.h"
 
-#include "core/model/ini_store.h"
 #include "core/base/numbers.h"
 #include "payroll/engine/engine.h"
 #include "platform/error.h"
@@ -97,7 +95,6 @@ private slots:
         QFETCH(QString, vergi);
         QFETCH(QString, agi);
         QFETCH(QString, net);
-        testing::TestEnv env;
         CalcState st = fixtures::law2016();
         setup(st);
         payroll::CalcNetUcret(st);
@@ -136,7 +133,6 @@ private slots:
 
     void childLimitStaysLowered()
     {
-        testing::TestEnv env;
         CalcState st = fixtures::law2016();
         st.PerAgi = "1"; st.PerMedeniDurum = "1"; st.PerEsiCalisiyor = "2"; st.PerCocuk = 7;
         fixtures::setGross(st, 5000);
@@ -145,36 +141,41 @@ private slots:
         QCOMPARE(money(st.sonuc.PuaAgi), money(19764.0 / 12 * 15 / 100 * 85 / 100));
     }
 
+    // The floor comes from the state as the law-parameter loader left it;
+    // the engine reads no settings file.
     void communiqueFloor_data()
     {
         QTest::addColumn<int>("year");
         QTest::addColumn<QString>("chk");
-        QTest::addColumn<QString>("amount");
+        QTest::addColumn<double>("floor");
         QTest::addColumn<QString>("agi");
         QTest::addColumn<QString>("net");
-        QTest::newRow("raised to the floor") << 2016 << "1" << "1400,00" << "222,54" << "1400,00";
-        QTest::newRow("2015: no floor") << 2015 << "1" << "1400,00" << "123,53" << "1300,99";
-        QTest::newRow("switched off") << 2016 << "0" << "1400,00" << "123,53" << "1300,99";
-        QTest::newRow("no amount") << 2016 << "1" << "" << "123,53" << "1300,99";
-        QTest::newRow("net already above") << 2016 << "1" << "1200" << "123,53" << "1300,99";
+        QTest::newRow("raised to the floor") << 2016 << "1" << 1400.0 << "222,54" << "1400,00";
+        QTest::newRow("2015: no floor") << 2015 << "1" << 1400.0 << "123,53" << "1300,99";
+        QTest::newRow("switched off") << 2016 << "0" << 1400.0 << "123,53" << "1300,99";
+        QTest::newRow("never set") << 2016 << "" << 1400.0 << "123,53" << "1300,99";
+        QTest::newRow("leading 1 of the text") << 2016 << " 1x" << 1400.0 << "222,54" << "1400,00";
+        QTest::newRow("no amount") << 2016 << "1" << 0.0 << "123,53" << "1300,99";
+        QTest::newRow("net already above") << 2016 << "1" << 1200.0 << "123,53" << "1300,99";
     }
     void communiqueFloor()
     {
         QFETCH(int, year);
         QFETCH(QString, chk);
-        QFETCH(QString, amount);
+        QFETCH(double, floor);
         QFETCH(QString, agi);
         QFETCH(QString, net);
-        testing::TestEnv env;
-        core::IniOkuYaz("YAZ", core::KurumIniPath(), "teblig", "chkteblig", chk);
-        core::IniOkuYaz("YAZ", core::KurumIniPath(), "teblig", "29871", amount);
         CalcState st = fixtures::law2016();
         st.HesapYil = std::int16_t(year);
+        st.TebligKontrol = chk;
+        st.TebligNetTaban = floor;
+        st.AsgariNetTaban = 99999; // recomputed by every call
         st.PerAgi = "1";
         fixtures::setGross(st, 1647);
         payroll::CalcNetUcret(st);
         QCOMPARE(money(st.sonuc.PuaAgi), agi);
         QCOMPARE(money(st.sonuc.PuaNetUcret), net);
+        QCOMPARE(st.TebligKontrol, chk);
     }
 
     void mealExemption()

@@ -1,5 +1,4 @@
 #include "fixtures.h"
-#include "testenv.h"
 #include "testregistry.h"
 
 #include "core/base/numbers.h"

@@ -1,8 +1,11 @@
 #include "modelenv.h"
 #include "testregistry.h"
 
+#include "core/base/numbers.h"
 #include "core/model/database.h"
+#include "core/model/ini_store.h"
 #include "core/model/startup_values.h"
+#include "payroll/engine/engine.h"
 #include "payroll/model/law_params.h"
 #include "payroll/model/lookups.h"
 #include "platform/error.h"
@@ -136,18 +139,108 @@ private slots:
         QCOMPARE(st.KanunSskTavan, 3000.0);
     }
 
-    void twelfthBracketFails()
+    // A set the bracket table cannot hold is refused whole, with a reason
+    // the error box can show.
+    void twelfthBracketRefusesTheSet()
     {
         testing::ModelEnv env;
         DbFixture db(env);
+        db.addSet("2015-01-01", 1000, 8, {{12600, 15}});
         QList<QPair<double, double>> twelve;
-        for (int i = 1; i <= 12; ++i)
+        for (int i = 12; i >= 1; --i)
             twelve << qMakePair(i * 1000.0, double(i));
         db.addSet("2016-01-01", 2000, 8, twelve);
         CalcState st;
-        QCOMPARE(failureOf([&] { payroll::KanunParametreleriOKU(st, "01.06.2016"); }),
-                 int(platform::ErrSubscriptOutOfRange));
+        payroll::KanunParametreleriOKU(st, "31.12.2015");
+        try {
+            payroll::KanunParametreleriOKU(st, "01.06.2016");
+            QFAIL("twelve brackets were loaded");
+        } catch (const platform::Error &e) {
+            QCOMPARE(e.number(), int(platform::ErrSubscriptOutOfRange));
+            QCOMPARE(e.description(), QStringLiteral("01.01.2016 tarihli parametrelerde 12 vergi matrahı var. "
+                                                     "Bir geçerlilik tarihine en fazla 11 vergi matrahı girilebilir."));
+        }
+        QCOMPARE(st.KanunSskTavan, 1000.0);
+        QCOMPARE(limits(st), QStringList{"12600/15"});
+
+        // Eleven are loaded, in order of their limits.
+        db.exec(core::dbSabit, "DELETE FROM VergiMatrahlari WHERE vergimatrahi = 12000");
+        payroll::KanunParametreleriOKU(st, "01.06.2016");
         QCOMPARE(limits(st).size(), 11);
+        QCOMPARE(limits(st).first(), QStringLiteral("1000/1"));
+        QCOMPARE(limits(st).last(), QStringLiteral("11000/11"));
+    }
+
+    // The date is read by the program's date test: day and month of two
+    // digits, "/", "-" or "." between them.
+    void dateText_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<int>("error");
+        QTest::newRow("points") << "01.02.2016" << 0;
+        QTest::newRow("dashes") << "01-02-2016" << 0;
+        QTest::newRow("one-digit day and month") << "1.2.2016" << int(platform::ErrTypeMismatch);
+        QTest::newRow("year first") << "2016-02-01" << int(platform::ErrTypeMismatch);
+        QTest::newRow("no such day") << "30.02.2016" << int(platform::ErrTypeMismatch);
+        QTest::newRow("empty") << "" << int(platform::ErrTypeMismatch);
+    }
+    void dateText()
+    {
+        QFETCH(QString, date);
+        QFETCH(int, error);
+        testing::ModelEnv env;
+        DbFixture db(env);
+        db.addSet("2016-01-01", 2000, 8, {{12600, 15}});
+        CalcState st;
+        QCOMPARE(failureOf([&] { payroll::KanunParametreleriOKU(st, date); }), error);
+        QCOMPARE(st.KanunSskTavan, error ? 0.0 : 2000.0);
+    }
+
+    // The communiqué option goes into the state with the law parameters, so
+    // that the calculation reads no file.
+    void communiqueOption_data()
+    {
+        QTest::addColumn<QString>("chk");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<double>("floor");
+        QTest::addColumn<QString>("net");
+        QTest::newRow("on") << "1" << "1400,00" << "31.01.2016" << 1400.0 << "1400,00";
+        QTest::newRow("on, no set in force yet") << "1" << "1400" << "31.12.2014" << 1400.0 << "1400,00";
+        QTest::newRow("off") << "0" << "1400,00" << "31.01.2016" << 1400.0 << "1300,99";
+        QTest::newRow("on without an amount") << "1" << "" << "31.01.2016" << 0.0 << "1300,99";
+        QTest::newRow("amount not a number") << "1" << "bin" << "31.01.2016" << 0.0 << "1300,99";
+    }
+    void communiqueOption()
+    {
+        QFETCH(QString, chk);
+        QFETCH(QString, amount);
+        QFETCH(QString, date);
+        QFETCH(double, floor);
+        QFETCH(QString, net);
+        testing::ModelEnv env;
+        DbFixture db(env);
+        db.addSet("2016-01-01", 4929, 8, {{12600, 15}, {30000, 20}});
+        core::IniOkuYaz("YAZ", core::KurumIniPath(), "teblig", "chkteblig", chk);
+        core::IniOkuYaz("YAZ", core::KurumIniPath(), "teblig", "29871", amount);
+
+        CalcState st;
+        st.TebligKontrol = "eski";
+        payroll::KanunParametreleriOKU(st, date);
+        QCOMPARE(st.TebligKontrol, chk);
+        QCOMPARE(st.TebligNetTaban, floor);
+
+        payroll::KanunParametreleriOKU(st, "31.01.2016");
+        st.PerSskKesOrani = 14;
+        st.FirmaIssizlikSigortasi = st.FirmaVergi = st.FirmaDamgaPulu = "E";
+        st.HesapAy = 1;
+        st.HesapYil = 2016;
+        st.SskGunu = 30;
+        st.PerAgi = "1";
+        payroll::ClearHesapSonuc(st);
+        st.sonuc.MthBrut = st.sonuc.MthSigorta = st.sonuc.MthVergi = st.sonuc.MthIssizlik = 1647;
+        payroll::CalcNetUcret(st);
+        QCOMPARE(core::Format(st.sonuc.PuaNetUcret, "0.00"), net);
     }
 
     void validityWithATimeLoadsNothing()

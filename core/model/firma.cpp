@@ -1,0 +1,139 @@
+#include "core/model/firma.h"
+
+#include "core/base/value_utils.h"
+#include "platform/error.h"
+
+namespace core {
+
+namespace {
+
+struct MetinKolonu {
+    const char *ad;
+    QString Firma::*uye;
+};
+struct OranKolonu {
+    const char *ad;
+    double Firma::*uye;
+};
+
+// The columns in the order they are written.
+constexpr MetinKolonu kMetinKolonlari[] = {
+    {"isverenTcNo", &Firma::isverenTcNo},
+    {"isverenAdSoyad", &Firma::isverenAdSoyad},
+    {"isyeriAdi", &Firma::isyeriAdi},
+    {"isyeriUnvani", &Firma::isyeriUnvani},
+    {"issizlikSigortasi", &Firma::issizlikSigortasi},
+    {"vergi", &Firma::vergi},
+    {"damgaPulu", &Firma::damgaPulu},
+    {"ilAdi", &Firma::ilAdi},
+    {"ilceAdi", &Firma::ilceAdi},
+    {"bucakKoy", &Firma::bucakKoy},
+    {"semtMevki", &Firma::semtMevki},
+    {"caddeSokak", &Firma::caddeSokak},
+    {"binaNO", &Firma::binaNO},
+    {"pstaKodu", &Firma::pstaKodu},
+    {"telefon", &Firma::telefon},
+    {"fax", &Firma::fax},
+    {"ePosta", &Firma::ePosta},
+    {"vergiDairesi", &Firma::vergiDairesi},
+    {"vergiNosu", &Firma::vergiNosu},
+    {"kimlik", &Firma::kimlik},
+    {"sskNo", &Firma::sskNo},
+    {"BagliSSK", &Firma::BagliSSK},
+    {"BolCalNo", &Firma::BolCalNo},
+    {"ekGelirler", &Firma::ekGelirler},
+    {"ekGiderler", &Firma::ekGiderler},
+    {"tehlikeSinifi", &Firma::tehlikeSinifi},
+    {"tehlikeDerecesi", &Firma::tehlikeDerecesi},
+};
+constexpr OranKolonu kOranKolonlari[] = {
+    {"isKazaMeslekHastalikSigortasi", &Firma::isKazaMeslekHastalikSigortasi},
+    {"analikSigortasi", &Firma::analikSigortasi},
+    {"hastalikSigortasi", &Firma::hastalikSigortasi},
+    {"analikSigortasi_isci", &Firma::analikSigortasi_isci},
+    {"hastalikSigortasi_isci", &Firma::hastalikSigortasi_isci},
+    {"yaslilikSigortasi", &Firma::yaslilikSigortasi},
+    {"sosyalGuvenlikDestekPrimi", &Firma::sosyalGuvenlikDestekPrimi},
+};
+
+template <class Kolon, class Uye>
+const char *kolonAdi(const Kolon &kolonlar, Uye uye)
+{
+    for (const auto &k : kolonlar)
+        if (k.uye == uye)
+            return k.ad;
+    return nullptr;
+}
+
+void gerekli(const Firma &firma, const char *kolon)
+{
+    if (kolon && firma.eksikKolonlar.contains(QLatin1String(kolon), Qt::CaseInsensitive))
+        throw platform::Error(platform::ErrItemNotFound,
+                              QStringLiteral("Item not found in this collection: ") + QLatin1String(kolon));
+}
+
+} // namespace
+
+const QString &Firma::alan(QString Firma::*member) const
+{
+    gerekli(*this, kolonAdi(kMetinKolonlari, member));
+    return this->*member;
+}
+
+double Firma::alan(double Firma::*member) const
+{
+    gerekli(*this, kolonAdi(kOranKolonlari, member));
+    return this->*member;
+}
+
+std::optional<Firma> FirmaOku(Database &db)
+{
+    Recordset rs = db.openSnapshot(QStringLiteral("SELECT * FROM Firma ORDER BY rowid"));
+    if (rs.eof())
+        return std::nullopt;
+    Firma firma;
+    if (rs.hasField(QStringLiteral("firmaID")))
+        firma.firmaID = int(NumOrZeroValue(rs.value(QStringLiteral("firmaID"))));
+    for (const MetinKolonu &k : kMetinKolonlari) {
+        const QString kolon = QLatin1String(k.ad);
+        if (rs.hasField(kolon))
+            firma.*k.uye = NzText(rs.value(kolon));
+        else
+            firma.eksikKolonlar << kolon;
+    }
+    for (const OranKolonu &k : kOranKolonlari) {
+        const QString kolon = QLatin1String(k.ad);
+        if (rs.hasField(kolon))
+            firma.*k.uye = NumOrZeroValue(rs.value(kolon));
+        else
+            firma.eksikKolonlar << kolon;
+    }
+    return firma;
+}
+
+void FirmaYaz(Database &db, const Firma &firma)
+{
+    Recordset rs = db.openDynaset(QStringLiteral("Firma"));
+    if (rs.eof())
+        rs.addNew();
+    else
+        rs.edit();
+    for (const MetinKolonu &k : kMetinKolonlari)
+        rs.setValue(QLatin1String(k.ad), firma.*k.uye);
+    for (const OranKolonu &k : kOranKolonlari)
+        rs.setValue(QLatin1String(k.ad), firma.*k.uye);
+    rs.update();
+}
+
+QStringList SskNoParcalari(const QString &sskNo)
+{
+    QStringList parts;
+    int from = 0;
+    for (const int length : kSskNoParcalari) {
+        parts << sskNo.mid(from, length);
+        from += length;
+    }
+    return parts;
+}
+
+} // namespace core

@@ -1,0 +1,77 @@
+#pragma once
+// The employer record of an institution: the one row of Firma in its
+// personel.mdb (identity, workplace, address, tax office, SGK number, hazard
+// class, the three switches and the premium rates).
+#include "core/model/database.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+namespace core {
+
+struct Firma {
+    int firmaID = 0; // the key; read, never written
+    QString isverenTcNo;
+    QString isverenAdSoyad;
+    QString isyeriAdi; // empty: the institution is not set up yet
+    QString isyeriUnvani;
+    QString issizlikSigortasi; // "E" unemployment insurance applies, "H" not
+    QString vergi;             // "E" income tax applies, "H" not
+    QString damgaPulu;         // "E" stamp tax applies, "H" not
+    QString ilAdi;
+    QString ilceAdi;
+    QString bucakKoy;
+    QString semtMevki;
+    QString caddeSokak;
+    QString binaNO;
+    QString pstaKodu;
+    QString telefon;
+    QString fax;
+    QString ePosta;
+    QString vergiDairesi;
+    QString vergiNosu;
+    QString kimlik;
+    QString sskNo;      // the SGK workplace number, 24 digits
+    QString BagliSSK;
+    QString BolCalNo;
+    QString ekGelirler; // five codes of two digits
+    QString ekGiderler; // five codes of two digits
+    QString tehlikeSinifi;
+    QString tehlikeDerecesi; // "U", "A" or "N"
+    // Premium rates in percent.
+    double isKazaMeslekHastalikSigortasi = 0;
+    double analikSigortasi = 0;
+    double analikSigortasi_isci = 0;
+    double hastalikSigortasi = 0;
+    double hastalikSigortasi_isci = 0;
+    double yaslilikSigortasi = 0;
+    double sosyalGuvenlikDestekPrimi = 0;
+
+    // Columns the table lacks (an institution whose upgrade columns are not
+    // added yet, say); their members keep the defaults above.
+    QStringList eksikKolonlar;
+
+    // A member's value; fails with ErrItemNotFound, as reading a missing
+    // field does, when the table lacks its column.
+    const QString &alan(QString Firma::*member) const;
+    double alan(double Firma::*member) const;
+};
+
+// The first row of Firma: texts trimmed (null reads as ""), rates as
+// numbers (0 when null or not a number). None when the table is empty.
+std::optional<Firma> FirmaOku(Database &db);
+
+// Writes every column but firmaID into the first row, or adds the row when
+// the table is empty. A column the table lacks fails with ErrItemNotFound
+// before anything is written.
+void FirmaYaz(Database &db, const Firma &firma);
+
+// The SGK workplace number is typed and printed in pieces of these lengths.
+inline constexpr std::array<int, 7> kSskNoParcalari = {1, 5, 2, 9, 3, 2, 2};
+// The pieces of a number: short or empty where it runs out; characters past
+// the 24th are dropped.
+QStringList SskNoParcalari(const QString &sskNo);
+
+} // namespace core

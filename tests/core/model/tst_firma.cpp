@@ -1,0 +1,143 @@
+#include "modelenv.h"
+#include "testregistry.h"
+
+#include "core/model/firma.h"
+#include "platform/error.h"
+
+#include <QFile>
+#include <QTest>
+
+using core::Firma;
+
+namespace {
+
+// An institution database made from the template, with its one Firma row.
+core::Database institution(const testing::ModelEnv &env)
+{
+    env.installTemplates();
+    const QString path = env.appDir() + "/personel.mdb";
+    QFile::copy(env.appDir() + "/MDQ/personel.mdq", path);
+    return core::Database(path);
+}
+
+// A record whose every text holds its column's name.
+Firma namedAfterColumns()
+{
+    Firma f;
+    f.isverenTcNo = "isverenTcNo";
+    f.isverenAdSoyad = "isverenAdSoyad";
+    f.isyeriAdi = "isyeriAdi";
+    f.isyeriUnvani = "isyeriUnvani";
+    f.issizlikSigortasi = "issizlikSigortasi";
+    f.vergi = "vergi";
+    f.damgaPulu = "damgaPulu";
+    f.ilAdi = "ilAdi";
+    f.ilceAdi = "ilceAdi";
+    f.bucakKoy = "bucakKoy";
+    f.semtMevki = "semtMevki";
+    f.caddeSokak = "caddeSokak";
+    f.binaNO = "binaNO";
+    f.pstaKodu = "pstaKodu";
+    f.telefon = "telefon";
+    f.fax = "fax";
+    f.ePosta = "ePosta";
+    f.vergiDairesi = "vergiDairesi";
+    f.vergiNosu = "vergiNosu";
+    f.kimlik = "kimlik";
+    f.sskNo = "sskNo";
+    f.BagliSSK = "BagliSSK";
+    f.BolCalNo = "BolCalNo";
+    f.ekGelirler = "ekGelirler";
+    f.ekGiderler = "ekGiderler";
+    f.tehlikeSinifi = "tehlikeSinifi";
+    f.tehlikeDerecesi = "tehlikeDerecesi";
+    f.isKazaMeslekHastalikSigortasi = 1.5;
+    f.analikSigortasi = 2.5;
+    f.analikSigortasi_isci = 3.5;
+    f.hastalikSigortasi = 4.5;
+    f.hastalikSigortasi_isci = 5.5;
+    f.yaslilikSigortasi = 6.5;
+    f.sosyalGuvenlikDestekPrimi = 7.5;
+    return f;
+}
+
+} // namespace
+
+class TestFirma : public QObject {
+    Q_OBJECT
+private slots:
+    void everyMemberGoesToItsColumn()
+    {
+        testing::ModelEnv env;
+        core::Database db = institution(env);
+        core::FirmaYaz(db, namedAfterColumns());
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM Firma").toInt(), 1);
+        QCOMPARE(db.scalar("SELECT firmaID FROM Firma").toInt(), 1);
+        for (const QString &column : db.columnNames("Firma")) {
+            const QVariant stored = db.scalar(QStringLiteral("SELECT %1 FROM Firma").arg(column));
+            if (stored.typeId() == QMetaType::QString)
+                QCOMPARE(stored.toString(), column);
+        }
+        const QStringList rates{"isKazaMeslekHastalikSigortasi", "analikSigortasi", "analikSigortasi_isci",
+                                "hastalikSigortasi", "hastalikSigortasi_isci", "yaslilikSigortasi",
+                                "sosyalGuvenlikDestekPrimi"};
+        QStringList stored;
+        for (const QString &column : rates)
+            stored << db.scalar(QStringLiteral("SELECT %1 FROM Firma").arg(column)).toString();
+        QCOMPARE(stored, (QStringList{"1.5", "2.5", "3.5", "4.5", "5.5", "6.5", "7.5"}));
+
+        const std::optional<Firma> read = core::FirmaOku(db);
+        QVERIFY(read);
+        QCOMPARE(read->firmaID, 1);
+        QCOMPARE(read->tehlikeDerecesi, QStringLiteral("tehlikeDerecesi"));
+        QCOMPARE(read->hastalikSigortasi_isci, 5.5);
+        QVERIFY(read->eksikKolonlar.isEmpty());
+    }
+
+    void emptyTableNullsAndBlanks()
+    {
+        testing::ModelEnv env;
+        core::Database db = institution(env);
+        db.execute("DELETE FROM Firma");
+        QVERIFY(!core::FirmaOku(db));
+
+        Firma f;
+        f.isyeriAdi = " Çınar ";
+        core::FirmaYaz(db, f); // adds the row
+        QCOMPARE(db.scalar("SELECT firmaID FROM Firma").toInt(), 1);
+        db.execute("UPDATE Firma SET vergi=NULL, analikSigortasi=NULL, hastalikSigortasi='yok'");
+        const std::optional<Firma> read = core::FirmaOku(db);
+        QCOMPARE(read->isyeriAdi, QStringLiteral("Çınar"));
+        QCOMPARE(read->vergi, QString());
+        QCOMPARE(read->analikSigortasi, 0.0);
+        QCOMPARE(read->hastalikSigortasi, 0.0);
+    }
+
+    // An institution without its upgrade columns still reads; only the
+    // missing member fails, and nothing can be written.
+    void missingColumn()
+    {
+        testing::ModelEnv env;
+        core::Database db = institution(env);
+        db.execute("UPDATE Firma SET isyeriAdi='Eski'");
+        db.execute("ALTER TABLE Firma DROP COLUMN analikSigortasi_isci");
+        const std::optional<Firma> read = core::FirmaOku(db);
+        QCOMPARE(read->eksikKolonlar, QStringList{"analikSigortasi_isci"});
+        QCOMPARE(read->alan(&Firma::isyeriAdi), QStringLiteral("Eski"));
+        QCOMPARE(read->alan(&Firma::analikSigortasi), 0.0);
+        try {
+            read->alan(&Firma::analikSigortasi_isci);
+            QFAIL("a missing column was read");
+        } catch (const platform::Error &e) {
+            QCOMPARE(e.number(), int(platform::ErrItemNotFound));
+        }
+
+        Firma changed = *read;
+        changed.isyeriAdi = "Yeni";
+        QVERIFY_THROWS_EXCEPTION(platform::Error, core::FirmaYaz(db, changed));
+        QCOMPARE(db.scalar("SELECT isyeriAdi FROM Firma").toString(), QStringLiteral("Eski"));
+    }
+};
+
+PERSONEL_TEST(TestFirma);
+#include "tst_firma.moc"
