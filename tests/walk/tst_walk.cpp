@@ -227,7 +227,6 @@ void usersScreenLoaded(QWidget *screen, const testing::TestEnv &)
     // The template's one user, the support account, chosen.
     const bool listed = f->sprUser->MaxRows() == 1 && f->sprUser->GetText(1, 1) == QLatin1String("KORVAN")
                         && f->sprUser->ActiveRow() == 1;
-    QEXPECT_FAIL("", "filled on show once the users screen loads its lists", Continue);
     QVERIFY2(listed, "the users list shows the support account");
 }
 
