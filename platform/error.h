@@ -20,6 +20,8 @@ enum ErrorNumber : int {
     ErrPathFileAccess = 75,
     ErrPathNotFound = 76,
     ErrObjectRequired = 424,
+    ErrDatabaseDamaged = 3049, // the database file is damaged (or empty)
+    ErrTableNotFound = 3078,   // the database lacks a table a statement names
     ErrItemNotFound = 3265,    // Item not found in this collection
 };
 

@@ -127,17 +127,30 @@ Database openDatabase(int kind, int kurumNo)
             throw Error(ErrMdqMissing, kMdqMessage);
         copyTemplate(fs::join(mdqFolder(), templateName(kind)), path);
     }
-    return Database(path);
+    Database db(path);
+    platform::db::checkIntact(db, false);
+    return db;
+}
+
+void checkDatabaseFile(int kind)
+{
+    const QString path = dbPath(kind);
+    if (path.isEmpty() || !fs::isFile(path))
+        return;
+    Database db(path);
+    platform::db::checkIntact(db, true);
 }
 
 void CloseRecordset(Recordset &rs) noexcept { rs.close(); }
 
 void CloseDatabase(Database &db) noexcept { db.close(); }
 
+QString backupPathOf(const QString &path) { return fs::resolve(fs::resolve(path) + QLatin1Char('x')); }
+
 void compactDatabase(const QString &path)
 {
     const QString file = fs::resolve(path);
-    const QString backup = fs::resolve(file + QLatin1Char('x'));
+    const QString backup = backupPathOf(file);
     try {
         if (!fs::isFile(file)) {
             if (QFileInfo::exists(backup) && !QFile::remove(backup))

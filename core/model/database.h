@@ -51,14 +51,23 @@ void createKurumData(int kurumNo);
 // Opens the database of that kind (kind 1: the given institution, or the
 // active one for 0 or less). A missing shared file is made from its
 // template; a missing institution database throws ErrDataNotCreated (the
-// caller makes it first). An unknown kind gives a closed Database.
+// caller makes it first). A file that exists but is empty or not a database
+// is refused as damaged (platform::db::isDamage), never replaced. An unknown
+// kind gives a closed Database.
 Database openDatabase(int kind, int kurumNo = 0);
+// Tests an existing file of that kind with SQLite's quick check; throws its
+// damage number when it fails. A missing file passes (it is made on first use).
+void checkDatabaseFile(int kind);
 // Never fail; an empty or closed reference is fine.
 void CloseRecordset(Recordset &rs) noexcept;
 void CloseDatabase(Database &db) noexcept;
 
+// The name of a file's compaction copy: the name with "x" appended.
+QString backupPathOf(const QString &path);
 // Compacts the file in place and keeps its previous state under the name
 // with "x" appended. A file in use throws ErrDatabaseInUse, nothing changed.
+// A damaged file is not compacted and its copy is kept as it was: the
+// damage number (platform::db::isDamage) is thrown.
 void compactDatabase(const QString &path);
 
 // Adds the column to the table of the institution's database when the table

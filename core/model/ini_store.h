@@ -8,7 +8,8 @@ namespace core {
 // value (at most 254 characters) or the empty text; writing gives the empty
 // text. A missing action, section or key gives "Tip Hatası",
 // "Secname Hatası" or "Keyname Hatası". A file that cannot be read or
-// written throws platform::Error.
+// written throws platform::Error, and so does a write whose section, key or
+// value holds a line break or NUL (nothing is written then).
 QString IniOkuYaz(const QString &action, const QString &file, const QString &section, const QString &key,
                   const QString &value = QString());
 

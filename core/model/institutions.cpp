@@ -8,6 +8,7 @@
 #include "platform/fs/files.h"
 #include "platform/ini/ini_file.h"
 
+#include <QDir>
 #include <QLockFile>
 #include <algorithm>
 #include <limits>
@@ -98,6 +99,22 @@ int YeniKurumNo()
     while (n <= kLastNo && fs::exists(fs::join(dataFolder(), QString::number(n))))
         ++n;
     return n;
+}
+
+QStringList KurumDataKlasorleri()
+{
+    QVector<int> numbers;
+    const QDir data(dataFolder());
+    for (const QString &name : data.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const int n = KurumNoOf(name);
+        if (n > 0 && QString::number(n) == name && fs::isFile(fs::join(data.filePath(name), QStringLiteral("personel.mdb"))))
+            numbers << n;
+    }
+    std::sort(numbers.begin(), numbers.end());
+    QStringList folders;
+    for (const int n : numbers)
+        folders << kurumFolder(n);
+    return folders;
 }
 
 bool IsValidKurumAdi(const QString &name)

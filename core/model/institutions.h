@@ -47,6 +47,10 @@ int YeniKurumNo();
 // signs "[", "]" and "=" that would break the list in Kurum.ini.
 bool IsValidKurumAdi(const QString &name);
 
+// The folders data/<n> (n an institution number) that hold a personel.mdb,
+// in number order: institutions whose data is there whatever Kurum.ini says.
+QStringList KurumDataKlasorleri();
+
 // Writes the new institution's entry under the next free number and returns
 // that number. The number is taken under a lock on Kurum.ini, so two copies
 // of the program never get the same one, and a number whose data folder

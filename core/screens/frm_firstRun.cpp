@@ -1,5 +1,6 @@
 #include "core/screens/frm_firstRun.h"
 
+#include "core/ui/data_access.h"
 #include "core/ui/error_box.h"
 #include "core/model/file_helpers.h"
 #include "core/screens/frm_anaform.h"
@@ -100,7 +101,9 @@ void frm_firstRun::Form_Load()
     });
 
     close();
-    showMainWindow();
+    // The shared files are tested before anyone logs in with them.
+    if (CheckSharedDatabases())
+        showMainWindow();
 }
 
 } // namespace core

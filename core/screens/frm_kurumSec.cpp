@@ -175,9 +175,10 @@ void frm_kurumSec::Form_Activate()
 
 void frm_kurumSec::ListeDoldur()
 {
-    Trap(QStringLiteral("ListeDoldur"), [this] {
+    const bool read = Trap(QStringLiteral("ListeDoldur"), [this] {
         spRX->setMaxRows(0);
         if (!KurumIniExists()) {
+            tellUnlistedData();
             XPOption1[1]->setChecked(true);
             XPOption1_Click(1);
             return;
@@ -206,6 +207,21 @@ void frm_kurumSec::ListeDoldur()
         if (remembered > 0)
             spRX->SetActiveCell(1, remembered);
     });
+    if (read && KurumIniExists() && spRX->MaxRows() == 0)
+        tellUnlistedData();
+}
+
+void frm_kurumSec::tellUnlistedData()
+{
+    QStringList folders;
+    TrapSilently([&] { folders = KurumDataKlasorleri(); });
+    if (folders.isEmpty())
+        return;
+    ui::MsgBox(QStringLiteral("Kurum listesi boş, ancak aşağıdaki klasörlerde kurum dataları bulunuyor:\r\n\r\n")
+                   + folders.join(QStringLiteral("\r\n"))
+                   + QStringLiteral("\r\n\r\nKurum.ini dosyası silinmiş veya bozulmuş olabilir. Yeni kurum açmadan önce "
+                                    "lütfen sistem yöneticisi ile görüşünüz."),
+               ui::vbExclamation | ui::vbOKOnly, QStringLiteral("DİKKAT"));
 }
 
 void frm_kurumSec::XPText2_Change()

@@ -63,6 +63,8 @@ protected:
 
 private:
     void openCreationPanel();
+    // Names the data folders of institutions the empty list does not show.
+    void tellUnlistedData();
     void showListPanel();
 };
 

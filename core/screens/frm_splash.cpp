@@ -1,6 +1,7 @@
 #include "core/screens/frm_splash.h"
 
 #include "core/screens/frm_firstRun.h"
+#include "core/ui/data_access.h"
 #include "platform/fs/files.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/program.h"
@@ -77,6 +78,7 @@ void frm_splash::Form_Load()
 
 void startProgram()
 {
+    installBusyPointerForWaits();
     frm_splash splash;
     splash.Form_Load();
 }

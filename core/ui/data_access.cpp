@@ -12,6 +12,9 @@
 #include "platform/ui/program.h"
 #include "platform/widgets/busy_cursor.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 namespace core {
 
 namespace ui = platform::ui;
@@ -100,12 +103,61 @@ void CompactDb(const QString &path)
         try {
             compactDatabase(path);
         } catch (const Error &e) {
+            if (platform::db::isDamage(e.number())) {
+                const QString backup = backupPathOf(path);
+                ui::MsgBox(e.description() + QStringLiteral("\r\nProgram Compact işlemini yapmadı")
+                               + (platform::fs::isFile(backup)
+                                      ? QStringLiteral(", datanın son yedeği olduğu gibi korunuyor.\r\n\r\nYedek: ") + backup
+                                      : QStringLiteral(".")),
+                           ui::vbCritical | ui::vbOKOnly, QStringLiteral("DİKKAT"));
+                return;
+            }
             if (e.number() != ErrDatabaseInUse)
                 throw;
             ui::MsgBox(QStringLiteral("Database başka bir bölümde kullanılıyor.\r\nProgram Compact işlemini şu an için "
                                       "yapamıyor.\r\n\r\nData: ")
                            + path,
                        ui::vbCritical | ui::vbOKOnly, QStringLiteral("DİKKAT !"));
+        }
+    });
+}
+
+bool CheckSharedDatabases()
+{
+    for (const int kind : {dbSabit, dbUser}) {
+        try {
+            checkDatabaseFile(kind);
+        } catch (const Error &e) {
+            // A file another copy holds busy is tested at its next start.
+            if (!platform::db::isDamage(e.number()))
+                continue;
+            const QString backup = backupPathOf(dbPath(kind));
+            ui::MsgBox(e.description() + QStringLiteral(" Program sonlandırılacaktır.\r\n\r\n")
+                           + (platform::fs::isFile(backup) ? QStringLiteral("Son yedeği: ") + backup + QStringLiteral("\r\n")
+                                                           : QString())
+                           + QStringLiteral("Lütfen sistem yöneticisi ile görüşünüz."),
+                       ui::vbCritical | ui::vbOKOnly, QStringLiteral("DİKKAT"));
+            ui::endProgram();
+            return false;
+        }
+    }
+    return true;
+}
+
+void installBusyPointerForWaits()
+{
+    platform::db::setBusyWaitHook([](bool waiting) {
+        // Only the user-interface thread has a pointer to show.
+        const QCoreApplication *app = QCoreApplication::instance();
+        if (!app || QThread::currentThread() != app->thread())
+            return;
+        static bool shown = false; // so a pointer set by long work stays on
+        if (waiting && !ui::isBusyCursor()) {
+            ui::setBusyCursor(true);
+            shown = true;
+        } else if (!waiting && shown) {
+            shown = false;
+            ui::restoreDefaultCursor();
         }
     });
 }

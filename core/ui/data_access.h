@@ -19,8 +19,16 @@ Database OpenDataDb(int kind, int kurumNo = 0);
 void DataKontrolEt(const QString &flag = QString(), int kurumNo = 0);
 
 // Compacts the file in place and keeps its previous state under the name
-// with "x" appended. A file in use is left as it was, with a message.
+// with "x" appended. A file in use is left as it was, with a message; so is
+// a damaged file, whose last copy is kept as it was.
 void CompactDb(const QString &path);
+
+// Tests sabit.mdb and user.mdb with SQLite's quick check at start-up. A
+// damaged one is named to the user and the program ends; false then.
+bool CheckSharedDatabases();
+
+// Shows the busy pointer while a statement waits for another copy's lock.
+void installBusyPointerForWaits();
 
 // Adds the column to the table of the active institution's database when
 // the table has no column of that name. kind: 1 text, 2 integer, 4 double.

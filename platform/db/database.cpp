@@ -4,19 +4,93 @@
 
 #include <QAtomicInteger>
 #include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <fcntl.h>
+#include <iterator>
+#include <unistd.h>
+
 namespace platform::db {
+
+struct Database::BusyState {
+    int timeoutMs = 0;
+    QElapsedTimer waited;
+};
 
 namespace {
 
 const QString kRowId = QStringLiteral("__rowid");
+
+std::atomic<int> g_busyTimeoutMs{kDefaultBusyTimeoutMs};
+
+QMutex g_hookLock;
+BusyWaitHook g_hook;
+
+// A copy, so that a hook replaced meanwhile is never called half-replaced.
+BusyWaitHook currentHook()
+{
+    const QMutexLocker lock(&g_hookLock);
+    return g_hook;
+}
+
+// Set while a statement of this thread waits, so that its end is told once.
+thread_local bool t_waiting = false;
+
+// Tells the hook that the waiting statement has finished, however it ended.
+struct WaitEnd {
+    ~WaitEnd()
+    {
+        if (!t_waiting)
+            return;
+        t_waiting = false;
+        if (const BusyWaitHook hook = currentHook())
+            hook(false);
+    }
+};
+
+// SQLite's own busy handler, but with the wait made known.
+int onBusy(void *state, int count)
+{
+    auto *busy = static_cast<Database::BusyState *>(state);
+    if (count == 0) {
+        busy->waited.start();
+        if (!t_waiting) {
+            t_waiting = true;
+            if (const BusyWaitHook hook = currentHook())
+                hook(true);
+        }
+    }
+    const qint64 left = busy->timeoutMs - busy->waited.elapsed();
+    if (left <= 0)
+        return 0;
+    static constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    const int delay = count < int(std::size(kDelays)) ? kDelays[count] : 100;
+    sqlite3_sleep(int(std::min<qint64>(delay, left)));
+    return 1;
+}
+
+sqlite3 *handleOf(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.data());
+}
 
 QString quoted(const QString &name)
 {
@@ -25,19 +99,35 @@ QString quoted(const QString &name)
     return '"' + name + '"';
 }
 
-bool isBusy(const QSqlError &e)
+// SQLite's primary result code of a failure (extended codes carry it in
+// their low byte).
+int resultCode(const QSqlError &e)
 {
-    const QString code = e.nativeErrorCode();
-    return code == QLatin1String("5") || code == QLatin1String("6");
+    bool ok = false;
+    const int code = e.nativeErrorCode().toInt(&ok);
+    return ok ? (code & 0xFF) : -1;
 }
 
-[[noreturn]] void fail(const QSqlError &e)
+QString pathOf(const QString &connection)
 {
-    if (isBusy(e))
-        throw Error(ErrDbLocked, QStringLiteral("The database is locked by another user: ") + e.databaseText());
+    return QSqlDatabase::database(connection, false).databaseName();
+}
+
+[[noreturn]] void fail(const QSqlError &e, const QString &connection)
+{
+    const int code = resultCode(e);
     const QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
-    if (text.contains(QLatin1String("not a database")))
-        throw Error(ErrUnrecognizedFormat, QStringLiteral("Unrecognized database format: ") + text);
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+        throw Error(ErrDbLocked, QStringLiteral("The database is locked by another user: ") + e.databaseText());
+    if (code == SQLITE_NOTADB || text.contains(QLatin1String("not a database")))
+        throw Error(ErrUnrecognizedFormat, damagedText(pathOf(connection)));
+    if (code == SQLITE_CORRUPT)
+        throw Error(ErrDatabaseDamaged, damagedText(pathOf(connection)));
+    static const QRegularExpression noTable(QStringLiteral("^no such table: (\\S+)"));
+    const QRegularExpressionMatch missing = noTable.match(text);
+    if (missing.hasMatch())
+        throw Error(ErrTableNotFound, damagedText(pathOf(connection)) + QStringLiteral("\r\nTablo bulunamadı: ")
+                                          + missing.captured(1));
     throw Error(ErrDbEngine, text);
 }
 
@@ -52,14 +142,15 @@ QSqlDatabase connectionOf(const QString &name)
 // Runs a statement; the query is returned positioned before its first row.
 QSqlQuery run(const QString &connection, const QString &sql, const QVariantList &params)
 {
+    const WaitEnd waitEnd;
     QSqlQuery q(connectionOf(connection));
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        fail(q.lastError());
+        fail(q.lastError(), connection);
     for (const QVariant &p : params)
         q.addBindValue(toStored(p));
     if (!q.exec())
-        fail(q.lastError());
+        fail(q.lastError(), connection);
     return q;
 }
 
@@ -72,7 +163,64 @@ QStringList firstColumn(const QString &connection, const QString &sql, const QVa
     return out;
 }
 
+// Writes a copy of `source` under a temporary name beside `target`, syncs
+// it, and renames it over `target` only when it is whole.
+void copyDurably(const QString &source, const QString &target)
+{
+    const QString partial = target + QStringLiteral(".part");
+    const auto refuse = [&](const QFile &f) {
+        QFile::remove(partial);
+        return Error(ErrPermissionDenied, QStringLiteral("Could not write '") + partial + QStringLiteral("': ") + f.errorString());
+    };
+    QFile::remove(partial);
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        throw Error(ErrPathFileAccess, QStringLiteral("Path/File access error: ") + source);
+    QFile out(partial);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw refuse(out);
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
+            throw refuse(in);
+        if (out.write(chunk) != chunk.size())
+            throw refuse(out);
+    }
+    if (!out.flush() || ::fsync(out.handle()) != 0)
+        throw refuse(out);
+    out.close();
+    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) != 0) {
+        QFile::remove(partial);
+        throw Error(ErrPathFileAccess, QStringLiteral("Path/File access error: ") + target);
+    }
+    // The new name itself is on disk only once its folder is.
+    const int dir = ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
 } // namespace
+
+bool isDamage(int errorNumber)
+{
+    return errorNumber == ErrUnrecognizedFormat || errorNumber == ErrDatabaseDamaged;
+}
+
+QString damagedText(const QString &path) { return path + QStringLiteral(" bozuk veya bir veritabanı değil."); }
+
+int busyTimeout() { return g_busyTimeoutMs.load(); }
+
+void setBusyTimeout(int ms) { g_busyTimeoutMs.store(std::max(0, ms)); }
+
+void setBusyWaitHook(BusyWaitHook hook)
+{
+    const QMutexLocker lock(&g_hookLock);
+    g_hook = std::move(hook);
+}
+
+BusyWaitHook busyWaitHook() { return currentHook(); }
 
 bool isIdentifier(const QString &name)
 {
@@ -352,26 +500,32 @@ bool Recordset::seek(const QVariantList &key)
 
 // ----------------------------------------------------------------- Database
 
+Database::Database() = default;
+
 Database::Database(const QString &path, int busyTimeoutMs)
 {
     static QAtomicInteger<quint64> counter;
     if (!QFileInfo(path).isFile())
         throw Error(ErrFileNotFound, QStringLiteral("Could not find file '") + path + QStringLiteral("'."));
     const QString name = QStringLiteral("personel_db_%1").arg(++counter);
+    auto busy = std::make_unique<BusyState>();
+    busy->timeoutMs = busyTimeoutMs < 0 ? busyTimeout() : busyTimeoutMs;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
         if (!db.open()) {
             const QSqlError e = db.lastError();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(name);
             throw Error(ErrPathFileAccess, QStringLiteral("Could not open '") + path + QStringLiteral("': ") + e.text());
         }
+        if (sqlite3 *handle = handleOf(db))
+            sqlite3_busy_handler(handle, onBusy, busy.get());
         registerTurkishCollation(db);
     }
     m_connection = name;
     m_path = path;
+    m_busy = std::move(busy);
     try {
         // The file is read only now: a file that is not a database fails here.
         run(m_connection, QStringLiteral("SELECT count(*) FROM sqlite_master"), {});
@@ -384,7 +538,8 @@ Database::Database(const QString &path, int busyTimeoutMs)
 Database::~Database() { close(); }
 
 Database::Database(Database &&other) noexcept
-    : m_connection(std::exchange(other.m_connection, QString())), m_path(std::exchange(other.m_path, QString()))
+    : m_connection(std::exchange(other.m_connection, QString())), m_path(std::exchange(other.m_path, QString())),
+      m_busy(std::move(other.m_busy))
 {
 }
 
@@ -394,6 +549,7 @@ Database &Database::operator=(Database &&other) noexcept
         close();
         m_connection = std::exchange(other.m_connection, QString());
         m_path = std::exchange(other.m_path, QString());
+        m_busy = std::move(other.m_busy);
     }
     return *this;
 }
@@ -416,6 +572,7 @@ void Database::close() noexcept
     }
     m_connection.clear();
     m_path.clear();
+    m_busy.reset(); // the connection that used it is gone
 }
 
 int Database::execute(const QString &sql, const QVariantList &params)
@@ -543,32 +700,35 @@ void Database::rollback() noexcept
 
 // ------------------------------------------------------------------ compact
 
+void checkIntact(Database &db, bool quickCheck)
+{
+    if (db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table'")).toInt() == 0)
+        throw Error(ErrUnrecognizedFormat, damagedText(db.path()));
+    if (!quickCheck)
+        return;
+    const QString verdict = db.scalar(QStringLiteral("PRAGMA quick_check(1)")).toString();
+    if (verdict != QLatin1String("ok"))
+        throw Error(ErrDatabaseDamaged, damagedText(db.path()));
+}
+
 void compact(const QString &path, const QString &backupPath, int lockWaitMs)
 {
-    Database db(path, lockWaitMs);
     try {
+        Database db(path, lockWaitMs);
         db.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+        // Nobody else can write now: the bytes on disk are the whole state,
+        // and they are tested before they replace the old copy.
+        checkIntact(db, true);
+        copyDurably(path, backupPath);
+        db.rollback();
+        // Compaction in place is itself a transaction: on failure the file stays.
+        db.execute(QStringLiteral("VACUUM"));
     } catch (const Error &e) {
+        // Busy at any step, waiting readers or writers of other copies included.
         if (e.number() == ErrDbLocked)
             throw Error(ErrPathFileAccess, QStringLiteral("Path/File access error"));
         throw;
     }
-    // Nobody else can write now: the bytes on disk are the whole state.
-    if (QFileInfo::exists(backupPath) && !QFile::remove(backupPath)) {
-        db.rollback();
-        throw Error(ErrPathFileAccess, QStringLiteral("Path/File access error"));
-    }
-    const QString partial = backupPath + QStringLiteral(".part");
-    QFile::remove(partial);
-    if (!QFile::copy(path, partial) || !QFile::rename(partial, backupPath)) {
-        QFile::remove(partial);
-        db.rollback();
-        throw Error(ErrPathFileAccess, QStringLiteral("Path/File access error"));
-    }
-    db.rollback();
-    // Compaction in place is itself a transaction: on failure the file stays.
-    db.execute(QStringLiteral("PRAGMA busy_timeout=5000"));
-    db.execute(QStringLiteral("VACUUM"));
 }
 
 } // namespace platform::db

@@ -11,18 +11,42 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
+#include <memory>
+
 class QSqlDatabase;
 class QSqlQuery;
 
 namespace platform::db {
 
-// Error numbers of the database engine that callers test for.
+// Error numbers of the database engine that callers test for. A file that
+// is not a database fails with ErrUnrecognizedFormat, a damaged one with
+// platform::ErrDatabaseDamaged, a missing table with platform::ErrTableNotFound;
+// their descriptions name the file.
 enum DbErrorNumber : int {
     ErrDbEngine = 3146,         // the engine refused a statement
     ErrUnrecognizedFormat = 3343, // not a database file
     ErrNoCurrentRecord = 3021,
     ErrDbLocked = 3260,         // the file is locked by another user
 };
+
+// True for the numbers of a file that is damaged or not a database.
+bool isDamage(int errorNumber);
+// "<file> bozuk veya bir veritabanı değil."
+QString damagedText(const QString &path);
+
+// How long a statement waits for a file that another connection holds
+// busy before it fails with ErrDbLocked; connections take it when opened.
+inline constexpr int kDefaultBusyTimeoutMs = 30000;
+int busyTimeout();
+void setBusyTimeout(int ms);
+
+// Called with true when a statement starts waiting for another connection's
+// lock and with false when that statement has finished, on the thread that
+// runs it. Empty: nothing is called.
+using BusyWaitHook = std::function<void(bool waiting)>;
+void setBusyWaitHook(BusyWaitHook hook);
+BusyWaitHook busyWaitHook();
 
 // Column kinds of addColumn, with the numbers the program's callers pass.
 enum ColumnKind : int { Text = 1, Integer = 2, Double = 4 };
@@ -108,11 +132,12 @@ private:
 // One open database file. Closing never fails; the destructor closes.
 class Database {
 public:
-    Database() = default;
+    Database();
     // Opens an existing file shared for reading and writing; fails with
     // ErrFileNotFound when it is missing and ErrUnrecognizedFormat when it
-    // is not a database.
-    explicit Database(const QString &path, int busyTimeoutMs = 5000);
+    // is not a database. A zero-byte file opens as an empty database.
+    // busyTimeoutMs below 0: busyTimeout().
+    explicit Database(const QString &path, int busyTimeoutMs = -1);
     ~Database();
     Database(Database &&other) noexcept;
     Database &operator=(Database &&other) noexcept;
@@ -155,10 +180,13 @@ public:
 
     QString connectionName() const { return m_connection; }
 
+    struct BusyState;
+
 private:
     friend class Recordset;
     QString m_connection;
     QString m_path;
+    std::unique_ptr<BusyState> m_busy;
 };
 
 // Commits only when told; otherwise rolls back when it goes out of scope.
@@ -183,10 +211,20 @@ private:
     bool m_done = false;
 };
 
-// Compacts the file in place after copying it to `backupPath`. It first takes
-// the file's exclusive lock, waiting at most `lockWaitMs`; when another
-// connection holds the file busy it fails with ErrPathFileAccess and changes
-// nothing. Any failure leaves the original file as it was.
+// Refuses a file that cannot be one of the program's databases: one without
+// a single table (a zero-byte file included) fails with
+// ErrUnrecognizedFormat; with `quickCheck`, one whose pages fail SQLite's
+// quick check fails with platform::ErrDatabaseDamaged.
+void checkIntact(Database &db, bool quickCheck);
+
+// Compacts the file in place after copying it to `backupPath`. It takes the
+// file's exclusive lock, waiting at most `lockWaitMs`, and checks the file
+// (checkIntact with the quick check) before anything is written: a damaged
+// file fails with its damage number and neither it nor the old copy is
+// touched. The copy is written under a temporary name beside `backupPath`,
+// synced, and renamed over the old copy only when whole. When another
+// connection holds the file busy it fails with ErrPathFileAccess. Any
+// failure leaves the original file as it was.
 void compact(const QString &path, const QString &backupPath, int lockWaitMs = 1000);
 
 } // namespace platform::db

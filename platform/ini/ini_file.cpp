@@ -1,5 +1,6 @@
 #include "ini_file.h"
 
+#include "platform/error.h"
 #include "platform/fs/files.h"
 
 #include <QFile>
@@ -8,6 +9,9 @@
 #include <QStringDecoder>
 
 namespace platform::ini {
+
+using platform::Error;
+using platform::ErrInvalidCall;
 
 namespace {
 
@@ -139,11 +143,22 @@ QByteArray toWindows1254(const QString &text)
 
 QString decode(const QByteArray &bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text;
-    return fromWindows1254(bytes);
+    // Line by line: a line written by another program in Windows-1254 leaves
+    // the UTF-8 lines around it as they are. No UTF-8 sequence holds a line
+    // break byte, so the bytes split safely.
+    QString text;
+    text.reserve(bytes.size());
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        end = end < 0 ? bytes.size() : end + 1;
+        const QByteArray line = bytes.mid(start, end - start);
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = utf8.decode(line);
+        text += utf8.hasError() ? fromWindows1254(line) : decoded;
+        start = end;
+    }
+    return text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text;
 }
 
 QStringList readLines(const QString &file)
@@ -193,6 +208,12 @@ QStringList keys(const QString &file, const QString &section)
 
 bool writeValue(const QString &file, const QString &section, const QString &key, const QString &value)
 {
+    for (const QString *text : {&section, &key, &value}) {
+        if (text->contains(QLatin1Char('\r')) || text->contains(QLatin1Char('\n')) || text->contains(QChar(0)))
+            throw Error(ErrInvalidCall, QStringLiteral("Invalid procedure call or argument: a line break or NUL in a "
+                                                       "setting of ")
+                                            + file);
+    }
     const QString path = fs::resolve(file);
     if (!QFileInfo(QFileInfo(path).absolutePath()).isDir())
         return false;

@@ -2,8 +2,8 @@
 // Profile files with the Windows profile-function semantics: sections and
 // keys match without regard to letter case, values come back trimmed, a
 // file is made by its first write, and every other line keeps its place.
-// Files are written in UTF-8; one that is not valid UTF-8 is read as
-// Windows-1254 (files written by the Windows program).
+// Files are written in UTF-8; a line that is not valid UTF-8 is read as
+// Windows-1254 (lines written by the Windows program), each line on its own.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -17,7 +17,9 @@ std::optional<QString> readValue(const QString &file, const QString &section, co
 
 // Writes the key (made with its section when missing; a new key goes after
 // the last key of its section, a new section at the end of the file).
-// False when nothing could be written (for example a missing folder).
+// False when nothing could be written (for example a missing folder). A
+// section, key or value holding a line break or NUL is refused: it throws
+// platform::Error (ErrInvalidCall) and nothing is written.
 bool writeValue(const QString &file, const QString &section, const QString &key, const QString &value);
 
 // The keys of a section in file order (first section of that name).
@@ -26,7 +28,7 @@ QStringList keys(const QString &file, const QString &section);
 // The file's lines as text, in the encoding rules above; empty when missing.
 QStringList readLines(const QString &file);
 
-// UTF-8 when valid, else Windows-1254.
+// Each line UTF-8 when it is valid UTF-8, else Windows-1254.
 QString decode(const QByteArray &bytes);
 QString fromWindows1254(const QByteArray &bytes);
 QByteArray toWindows1254(const QString &text); // unknown letters become '?'

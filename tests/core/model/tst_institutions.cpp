@@ -4,9 +4,11 @@
 #include "core/model/database.h"
 #include "core/model/institutions.h"
 #include "core/model/startup_values.h"
+#include "platform/error.h"
 #include "platform/ini/ini_file.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -116,6 +118,31 @@ private slots:
         QCOMPARE(core::KurumEkle("  Üçüncü  "), 3);
         QCOMPARE(listed(core::KurumListesi()), QStringLiteral("1:İlk Kurum,2:Öteki,3:Üçüncü"));
         QVERIFY(!QFile::exists(env.appDir() + "/Kurum.ini.lock"));
+    }
+
+    void addingRefusesANameThatBreaksTheFile()
+    {
+        testing::ModelEnv env;
+        InstitutionReset reset(env);
+        const QByteArray before("[KURUMLAR]\r\n1=Bir\r\n");
+        env.writeFile("app/Kurum.ini", before);
+        QVERIFY_THROWS_EXCEPTION(platform::Error, core::KurumEkle("Sahte\r\n[AKTİF]\r\nKurum=2"));
+        QFile f(env.appDir() + "/Kurum.ini");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+    }
+
+    void dataFoldersWithADatabase()
+    {
+        testing::ModelEnv env;
+        InstitutionReset reset(env);
+        QCOMPARE(core::KurumDataKlasorleri(), QStringList());
+        env.writeFile("app/data/10/personel.mdb", "x");
+        env.writeFile("app/data/2/PERSONEL.MDB", "x");
+        env.writeFile("app/data/3/not.txt", "x");       // no database
+        env.writeFile("app/data/yedek/personel.mdb", "x"); // not an institution number
+        env.writeFile("app/data/04/personel.mdb", "x");  // not a folder the program names
+        QCOMPARE(core::KurumDataKlasorleri(), (QStringList{env.appDir() + "/data/2", env.appDir() + "/data/10"}));
     }
 
     void validNames_data()

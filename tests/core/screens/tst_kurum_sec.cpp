@@ -181,6 +181,43 @@ private slots:
         QCOMPARE(screen.XPText1->text(), QStringLiteral("1"));
     }
 
+    void unlistedDataIsNamedBeforeANewInstitution_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // "<none>": no Kurum.ini
+        QTest::newRow("no Kurum.ini") << QByteArray("<none>");
+        QTest::newRow("empty Kurum.ini") << QByteArray();
+        QTest::newRow("no section") << QByteArray("[AKTİF]\r\nKurum=3\r\n");
+    }
+    void unlistedDataIsNamedBeforeANewInstitution()
+    {
+        QFETCH(QByteArray, content);
+        testing::TestEnv env;
+        KurumSecReset reset(env);
+        if (content != "<none>")
+            env.writeFile("app/Kurum.ini", content);
+        core::DataKontrolEt("H", 3);
+        core::DataKontrolEt("H", 1);
+        QVERIFY(QDir().mkpath(env.appDir() + "/data/2")); // a folder without data
+        core::frm_kurumSec screen;
+        screen.Form_Activate();
+        QCOMPARE(env.responder.messages.size(), 1);
+        QCOMPARE(env.responder.last().text,
+                 "Kurum listesi boş, ancak aşağıdaki klasörlerde kurum dataları bulunuyor:\r\n\r\n" + env.appDir()
+                     + "/data/1\r\n" + env.appDir()
+                     + "/data/3\r\n\r\nKurum.ini dosyası silinmiş veya bozulmuş olabilir. Yeni kurum açmadan önce "
+                       "lütfen sistem yöneticisi ile görüşünüz.");
+        QCOMPARE(env.responder.last().title, QStringLiteral("DİKKAT"));
+        if (content == "<none>") {
+            QVERIFY(onCreationPanel(screen));
+            QCOMPARE(screen.XPText1->text(), QStringLiteral("4"));
+        } else {
+            screen.btn_Sec->click();
+            QCOMPARE(env.responder.messages.size(), 2);
+            QCOMPARE(env.responder.last().text, QStringLiteral("Yeni bir kurum oluşturun."));
+        }
+        QVERIFY(QFile::exists(env.appDir() + "/data/1/personel.mdb"));
+    }
+
     void search_data()
     {
         QTest::addColumn<QString>("typed");

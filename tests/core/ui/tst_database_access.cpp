@@ -4,10 +4,18 @@
 
 #include "core/model/database.h"
 #include "core/model/startup_values.h"
+#include "core/ui/error_box.h"
+
+#include "platform/db/database.h"
+#include "platform/ui/program.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSemaphore>
 #include <QTest>
+#include <QThread>
+#include <atomic>
+#include <memory>
 
 using namespace platform::ui;
 
@@ -33,6 +41,112 @@ QByteArray bytesOf(const QString &path)
     f.open(QIODevice::ReadOnly);
     return f.readAll();
 }
+
+// Overwrites the root page of the table or index with garbage.
+void damagePage(const QString &path, const QString &table)
+{
+    qint64 pageSize = 0;
+    qint64 root = 0;
+    {
+        core::Database db(path);
+        pageSize = db.scalar("PRAGMA page_size").toLongLong();
+        root = db.scalar("SELECT rootpage FROM sqlite_master WHERE name=?", {table}).toLongLong();
+    }
+    QFile f(path);
+    QVERIFY(root > 1 && f.open(QIODevice::ReadWrite));
+    f.seek((root - 1) * pageSize);
+    f.write(QByteArray(int(pageSize), '\xA5'));
+}
+
+// Writes `file` (relative to the program folder) as a damaged database of
+// the template's kind: "garbage page" (of `table`, or an index), "zero bytes", "not a
+// database", or "no tables" (what a compaction of a zero-byte file left).
+QString writeDamaged(const testing::TestEnv &env, const QString &file, const QString &templ, const QString &table,
+                     const QString &kind)
+{
+    const QString path = env.appDir() + '/' + file;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile::remove(path);
+    if (kind == "garbage page") {
+        QFile::copy(env.appDir() + "/MDQ/" + templ, path);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        damagePage(path, table);
+    } else if (kind == "zero bytes") {
+        env.writeFile("app/" + file, QByteArray());
+    } else if (kind == "not a database") {
+        env.writeFile("app/" + file, QByteArray("Standard Jet DB ").repeated(512));
+    } else {
+        env.writeFile("app/" + file, QByteArray());
+        core::Database db(path);
+        db.execute("CREATE TABLE t (a)");
+        db.execute("DROP TABLE t");
+    }
+    return path;
+}
+
+// The wait for another copy's lock, for one test.
+struct BusyTimeout {
+    explicit BusyTimeout(int ms) { platform::db::setBusyTimeout(ms); }
+    ~BusyTimeout() { platform::db::setBusyTimeout(platform::db::kDefaultBusyTimeoutMs); }
+};
+
+// Adds `also` to what happens when a statement starts or stops waiting.
+struct WaitWatch {
+    explicit WaitWatch(std::function<void(bool)> also) : m_before(platform::db::busyWaitHook())
+    {
+        platform::db::setBusyWaitHook([before = m_before, also = std::move(also)](bool waiting) {
+            if (before)
+                before(waiting);
+            also(waiting);
+        });
+    }
+    ~WaitWatch() { platform::db::setBusyWaitHook(m_before); }
+    platform::db::BusyWaitHook m_before;
+};
+
+bool onMainThread() { return QThread::currentThread() == QCoreApplication::instance()->thread(); }
+
+// Another copy of the program: its own connection on its own thread. It is
+// told to finish, and waited for, however the test ends; join() is true when
+// its work ran to its end.
+class OtherCopy {
+public:
+    explicit OtherCopy(std::function<void(QSemaphore &finish)> work)
+        : m_thread(QThread::create([this, work = std::move(work)] {
+              try {
+                  work(m_finish);
+                  m_done = true;
+              } catch (const platform::Error &) {
+              }
+          }))
+    {
+    }
+    ~OtherCopy() { join(); }
+    void start() { m_thread->start(); }
+    QThread *thread() const { return m_thread.get(); }
+    bool join()
+    {
+        m_finish.release();
+        return m_thread->wait(30000) && m_done;
+    }
+
+private:
+    QSemaphore m_finish;
+    std::atomic<bool> m_done{false};
+    std::unique_ptr<QThread> m_thread;
+};
+
+QStringList userRows(const QString &path)
+{
+    core::Database db(path);
+    core::Recordset rs = db.openSnapshot("SELECT UserID, UsingPersonel FROM kullanicilar ORDER BY UserID");
+    QStringList out;
+    for (; !rs.eof(); rs.moveNext())
+        out << rs.text("UserID") + '=' + rs.text("UsingPersonel");
+    return out;
+}
+
+const QString kDamaged = QStringLiteral(" bozuk veya bir veritabanı değil.");
 } // namespace
 
 class TestDatabaseAccess : public QObject {
@@ -212,6 +326,243 @@ private slots:
         writer.commit();
         writer.close();
         QCOMPARE(core::Database(path).scalar("SELECT count(*) FROM kullanicilar").toInt(), 2);
+    }
+
+    void damagedFileIsNotCompactedAndItsCopyKept_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("garbage page") << "garbage page";
+        QTest::newRow("zero bytes") << "zero bytes";
+        QTest::newRow("not a database") << "not a database";
+    }
+    void damagedFileIsNotCompactedAndItsCopyKept()
+    {
+        QFETCH(QString, kind);
+        testing::TestEnv env;
+        DataReset reset(env);
+        env.installTemplates();
+        core::data().AktifKurumNo = 1;
+        core::DataKontrolEt("H");
+        const QString path = env.appDir() + "/data/1/personel.mdb";
+        core::CompactDb(path); // the last good copy
+        const QByteArray good = bytesOf(path + "x");
+        QVERIFY(!good.isEmpty());
+        writeDamaged(env, "data/1/personel.mdb", "personel.mdq", "Firma", kind);
+        const QByteArray damaged = bytesOf(path);
+        core::ExitProgram(); // compacts the institution's file and user.mdb
+        QCOMPARE(env.responder.messages.size(), 1);
+        QCOMPARE(env.responder.last().text,
+                 path + kDamaged + "\r\nProgram Compact işlemini yapmadı, datanın son yedeği olduğu gibi korunuyor."
+                                   "\r\n\r\nYedek: " + path + "x");
+        QCOMPARE(env.responder.last().title, QStringLiteral("DİKKAT"));
+        QCOMPARE(env.responder.last().icon(), Icon::Critical);
+        QCOMPARE(bytesOf(path + "x"), good);
+        QCOMPARE(bytesOf(path), damaged);
+        QVERIFY(QFile::exists(env.appDir() + "/user.mdbx")); // the sound file was compacted
+        QVERIFY(env.ended());
+    }
+
+    void openingRefusesAnEmptyOrForeignFile_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("institution, zero bytes") << 1 << "data/1/personel.mdb" << "zero bytes";
+        QTest::newRow("institution, not a database") << 1 << "data/1/personel.mdb" << "not a database";
+        QTest::newRow("user, zero bytes") << 3 << "user.mdb" << "zero bytes";
+        QTest::newRow("sabit, no tables") << 2 << "sabit.mdb" << "no tables";
+    }
+    void openingRefusesAnEmptyOrForeignFile()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, file);
+        QFETCH(QString, damage);
+        testing::TestEnv env;
+        DataReset reset(env);
+        env.installTemplates();
+        core::data().AktifKurumNo = 1;
+        const QString path = writeDamaged(env, file, QString(), QString(), damage);
+        const QByteArray before = bytesOf(path);
+        QVERIFY(!core::OpenDataDb(kind).isOpen());
+        QCOMPARE(env.responder.messages.size(), 1); // no "made anew" message
+        QCOMPARE(env.responder.last().text,
+                 core::errorBoxText(platform::db::ErrUnrecognizedFormat, path + kDamaged, "Data açılışında..."));
+        QCOMPARE(bytesOf(path), before);
+        QVERIFY(!env.ended());
+    }
+
+    void damagedUserFileIsReportedByTheCardLock_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("more");
+        QTest::newRow("garbage page") << "garbage page" << int(platform::ErrDatabaseDamaged) << "";
+        QTest::newRow("zero bytes") << "zero bytes" << int(platform::db::ErrUnrecognizedFormat) << "";
+        QTest::newRow("not a database") << "not a database" << int(platform::db::ErrUnrecognizedFormat) << "";
+        QTest::newRow("another database") << "IL.mdq" << int(platform::ErrTableNotFound)
+                                          << "\r\nTablo bulunamadı: kullanicilar";
+    }
+    void damagedUserFileIsReportedByTheCardLock()
+    {
+        QFETCH(QString, damage);
+        QFETCH(int, number);
+        QFETCH(QString, more);
+        testing::TestEnv env;
+        DataReset reset(env);
+        env.installTemplates();
+        const QString path = env.appDir() + "/user.mdb";
+        if (damage.endsWith(".mdq"))
+            QFile::copy(env.appDir() + "/MDQ/" + damage, path);
+        else
+            writeDamaged(env, "user.mdb", "user.mdq", "kullanicilar_UsingPersonel", damage); // the index it reads
+        QVERIFY(!core::KullaniciKontrol(7));
+        QCOMPARE(env.responder.messages.size(), 1);
+        QCOMPARE(env.responder.last().text, core::errorBoxText(number, path + kDamaged + more, "KullaniciKontrol"));
+    }
+
+    void startUpRefusesADamagedSharedFile_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("withCopy");
+        QTest::newRow("sabit, garbage page") << "sabit.mdb" << "garbage page" << true;
+        QTest::newRow("user, garbage page") << "user.mdb" << "garbage page" << false;
+        QTest::newRow("user, zero bytes") << "user.mdb" << "zero bytes" << true;
+        QTest::newRow("user, not a database") << "user.mdb" << "not a database" << false;
+    }
+    void startUpRefusesADamagedSharedFile()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, damage);
+        QFETCH(bool, withCopy);
+        testing::TestEnv env;
+        DataReset reset(env);
+        env.installTemplates();
+        QVERIFY(core::CheckSharedDatabases()); // missing files are made on first use
+        core::OpenDataDb(core::dbSabit).close();
+        core::OpenDataDb(core::dbUser).close();
+        QVERIFY(core::CheckSharedDatabases());
+        QVERIFY(env.responder.messages.isEmpty());
+
+        const QString path = writeDamaged(env, file, file == "user.mdb" ? "user.mdq" : "sabit.mdq", "kullanicilar", damage);
+        if (withCopy)
+            QFile::copy(env.appDir() + "/MDQ/" + file.chopped(3) + "mdq", path + "x");
+        QVERIFY(!core::CheckSharedDatabases());
+        QCOMPARE(env.responder.messages.size(), 1);
+        QCOMPARE(env.responder.last().text, path + kDamaged + " Program sonlandırılacaktır.\r\n\r\n"
+                                                + (withCopy ? "Son yedeği: " + path + "x\r\n" : QString())
+                                                + "Lütfen sistem yöneticisi ile görüşünüz.");
+        QCOMPARE(env.responder.last().title, QStringLiteral("DİKKAT"));
+        QCOMPARE(env.responder.last().icon(), Icon::Critical);
+        QVERIFY(env.ended());
+    }
+
+    void compactionBesideAWaitingWriterSaysInUse()
+    {
+        testing::TestEnv env;
+        DataReset reset(env);
+        env.installTemplates();
+        core::OpenDataDb(core::dbUser).close();
+        const QString path = env.appDir() + "/user.mdb";
+        core::CompactDb(path);
+        const QByteArray copy = bytesOf(path + "x");
+
+        // One copy reads; another has written and waits for the reader to
+        // finish, so no new reader may start.
+        QSemaphore reading, writerWaiting;
+        std::atomic<QThread *> writerThread{nullptr};
+        WaitWatch watch([&](bool waiting) {
+            if (waiting && QThread::currentThread() == writerThread.load())
+                writerWaiting.release();
+        });
+        OtherCopy writer([&](QSemaphore &) {
+            core::Database db(path);
+            db.begin();
+            db.execute("INSERT INTO kullanicilar (UserID, UsingPersonel) VALUES ('DDDDDDDDDDDD', 8)");
+            db.commit();
+        });
+        OtherCopy reader([&](QSemaphore &finish) {
+            core::Database db(path);
+            db.begin(false);
+            db.scalar("SELECT count(*) FROM kullanicilar");
+            reading.release();
+            finish.acquire();
+            db.rollback();
+        });
+        writerThread = writer.thread();
+        reader.start();
+        QVERIFY(reading.tryAcquire(1, 10000));
+        writer.start();
+        QVERIFY(writerWaiting.tryAcquire(1, 10000));
+
+        core::CompactDb(path);
+        QVERIFY(reader.join());
+        QVERIFY(writer.join());
+        QCOMPARE(env.responder.messages.size(), 1);
+        QCOMPARE(env.responder.last().text, QStringLiteral("Database başka bir bölümde kullanılıyor.\r\nProgram Compact "
+                                                            "işlemini şu an için yapamıyor.\r\n\r\nData: ")
+                                                 + path);
+        QCOMPARE(env.responder.last().title, QStringLiteral("DİKKAT !"));
+        QCOMPARE(bytesOf(path + "x"), copy);
+        QCOMPARE(userRows(path), QStringList{"DDDDDDDDDDDD=8"});
+    }
+
+    void saveWaitsForAnotherCopysWrite_data()
+    {
+        QTest::addColumn<bool>("releasedInTime");
+        QTest::newRow("released while waiting") << true;
+        QTest::newRow("held past the wait") << false;
+    }
+    void saveWaitsForAnotherCopysWrite()
+    {
+        QFETCH(bool, releasedInTime);
+        testing::TestEnv env;
+        DataReset reset(env);
+        env.installTemplates();
+        env.setEnv("PERSONEL_MACHINE_ID", "AAAAAAAAAAAA");
+        core::startup().MakineId = "AAAAAAAAAAAA";
+        core::installBusyPointerForWaits();
+        // The full wait when the other copy lets go, a short one when it does not.
+        BusyTimeout wait(releasedInTime ? platform::db::kDefaultBusyTimeoutMs : 300);
+        core::OpenDataDb(core::dbUser).close();
+        const QString path = env.appDir() + "/user.mdb";
+
+        QSemaphore locked;
+        OtherCopy other([&](QSemaphore &finish) {
+            core::Database db(path);
+            db.begin();
+            db.execute("INSERT INTO kullanicilar (UserID, UsingPersonel) VALUES ('DDDDDDDDDDDD', 8)");
+            locked.release();
+            finish.acquire();
+            db.commit();
+        });
+        other.start();
+        QVERIFY(locked.tryAcquire(1, 10000));
+        bool pointerWhileWaiting = false;
+        {
+            WaitWatch watch([&](bool waiting) {
+                if (!waiting || !onMainThread())
+                    return;
+                pointerWhileWaiting = platform::ui::isBusyCursor();
+                if (releasedInTime)
+                    other.join(); // the other copy commits while this one waits
+            });
+            core::KullaniciKaydet(7);
+        }
+        QVERIFY(other.join());
+
+        QVERIFY(pointerWhileWaiting);
+        QVERIFY(!platform::ui::isBusyCursor());
+        if (releasedInTime) {
+            QVERIFY(env.responder.messages.isEmpty());
+            QCOMPARE(userRows(path), (QStringList{"AAAAAAAAAAAA=7", "DDDDDDDDDDDD=8"}));
+        } else {
+            QCOMPARE(env.responder.messages.size(), 1);
+            QVERIFY(env.responder.last().text.contains(" Hata Kodu      : 3260\r\n"));
+            QVERIFY(env.responder.last().text.contains("KullaniciKaydet"));
+            QCOMPARE(userRows(path), QStringList{"DDDDDDDDDDDD=8"});
+        }
+        platform::db::setBusyWaitHook({});
     }
 
     void compactOfAMissingFileRemovesTheStaleCopy()

@@ -3,6 +3,7 @@
 
 #include "platform/db/database.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -46,6 +47,47 @@ int count(const QString &path, const QString &table)
 {
     Database db(path);
     return db.scalar(QStringLiteral("SELECT count(*) FROM ") + table).toInt();
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+// Overwrites the root page of the table with garbage.
+void damagePage(const QString &path, const QString &table)
+{
+    qint64 pageSize = 0;
+    qint64 root = 0;
+    {
+        Database db(path);
+        pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+        root = db.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name=?"), {table}).toLongLong();
+    }
+    QFile f(path);
+    QVERIFY(root > 1 && f.open(QIODevice::ReadWrite));
+    f.seek((root - 1) * pageSize);
+    f.write(QByteArray(int(pageSize), '\xA5'));
+}
+
+// A file that is not a sound database, made from the people fixture.
+QString damagedFixture(const testing::TestEnv &env, const QString &kind)
+{
+    if (kind == "garbage page") {
+        const QString path = people(env);
+        damagePage(path, "Kisi");
+        return path;
+    }
+    if (kind == "zero bytes")
+        return env.writeFile("p.db", QByteArray());
+    if (kind == "not a database")
+        return env.writeFile("p.db", QByteArray("MSISAM Database, not SQLite ").repeated(300));
+    // What a compaction of a zero-byte file used to leave: a database without tables.
+    const QString path = makeDb(env, "p.db", {"CREATE TABLE t (a)"});
+    Database(path).execute("DROP TABLE t");
+    return path;
 }
 
 } // namespace
@@ -235,6 +277,89 @@ private slots:
         // A second run replaces the copy.
         compact(path, path + "x");
         QCOMPARE(count(path + "x", "Kisi"), 4);
+    }
+
+    void damagedFileIsNeitherCompactedNorCopied_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("number");
+        QTest::newRow("garbage page") << "garbage page" << int(platform::ErrDatabaseDamaged);
+        QTest::newRow("zero bytes") << "zero bytes" << int(ErrUnrecognizedFormat);
+        QTest::newRow("not a database") << "not a database" << int(ErrUnrecognizedFormat);
+        QTest::newRow("no tables") << "no tables" << int(ErrUnrecognizedFormat);
+    }
+    void damagedFileIsNeitherCompactedNorCopied()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, number);
+        testing::TestEnv env;
+        const QString good = people(env);
+        QVERIFY(QFile::rename(good, good + "x")); // the last good copy
+        const QByteArray backup = bytesOf(good + "x");
+        const QString path = damagedFixture(env, kind);
+        const QByteArray damaged = bytesOf(path);
+        try {
+            compact(path, path + "x");
+            QFAIL("a damaged file was compacted");
+        } catch (const Error &e) {
+            QCOMPARE(e.number(), number);
+            QVERIFY(isDamage(e.number()));
+            QCOMPARE(e.description(), path + QStringLiteral(" bozuk veya bir veritabanı değil."));
+        }
+        QCOMPARE(bytesOf(path + "x"), backup);
+        QCOMPARE(bytesOf(path), damaged);
+        QCOMPARE(QDir(env.root()).entryList(QDir::Files), (QStringList{"p.db", "p.dbx"}));
+    }
+
+    void readingADamagedFileNamesIt_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("more");
+        QTest::newRow("garbage page") << "garbage page" << "SELECT * FROM Kisi" << int(platform::ErrDatabaseDamaged) << "";
+        QTest::newRow("not a database") << "not a database" << "SELECT 1" << int(ErrUnrecognizedFormat) << "";
+        QTest::newRow("missing table") << "no tables" << "SELECT * FROM Kisi" << int(platform::ErrTableNotFound)
+                                       << "\r\nTablo bulunamadı: Kisi";
+    }
+    void readingADamagedFileNamesIt()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, sql);
+        QFETCH(int, number);
+        QFETCH(QString, more);
+        testing::TestEnv env;
+        const QString path = damagedFixture(env, kind);
+        try {
+            Database db(path);
+            db.openSnapshot(sql);
+            QFAIL("the damage went unnoticed");
+        } catch (const Error &e) {
+            QCOMPARE(e.number(), number);
+            QCOMPARE(e.description(), path + QStringLiteral(" bozuk veya bir veritabanı değil.") + more);
+        }
+    }
+
+    void oldCopyStaysUntilTheNewOneIsWhole()
+    {
+        testing::TestEnv env;
+        const QString path = people(env);
+        const QString old = env.writeFile("p.dbx", "önceki kopya");
+        // The copy cannot be written where it goes first.
+        QVERIFY(QDir().mkpath(path + "x.part/dolu"));
+        try {
+            compact(path, path + "x");
+            QFAIL("the copy could not have been written");
+        } catch (const Error &e) {
+            QCOMPARE(e.number(), int(platform::ErrPermissionDenied));
+        }
+        QCOMPARE(bytesOf(old), QByteArray("önceki kopya"));
+        QCOMPARE(count(path, "Kisi"), 4);
+        // Once it can, the copy replaces the old one whole.
+        QVERIFY(QDir(path + "x.part").removeRecursively());
+        compact(path, path + "x");
+        QCOMPARE(count(path + "x", "Kisi"), 4);
+        QVERIFY(!QFile::exists(path + "x.part"));
     }
 
     void compactRefusesABusyFile()

@@ -1,6 +1,7 @@
 #include "testenv.h"
 #include "testregistry.h"
 
+#include "platform/error.h"
 #include "platform/ini/ini_file.h"
 
 #include <QFile>
@@ -103,6 +104,55 @@ private slots:
         // A write turns the file into UTF-8 and keeps the other lines.
         QVERIFY(writeValue(file, "KURUMLAR", "2", "Çay"));
         QCOMPARE(contents(file), QString("[KURUMLAR]\r\n1=ŞEKER ĞIDA İÇ ışğ\r\n2=Çay\r\n").toUtf8());
+    }
+
+    void oneWindows1254LineGarblesNothingElse()
+    {
+        testing::TestEnv env;
+        // UTF-8 lines around one line written in Windows-1254 ("2=ŞEKER ĞIDA").
+        const QByteArray mixed = QString("[KURUMLAR]\r\n1=Çağrı Şişe\r\n").toUtf8() + "2=\xDE" "EKER \xD0" "IDA\r\n"
+                                 + QString("3=Ğüneş İnşaat\r\n[AKTİF]\r\nKurum=1\r\n").toUtf8();
+        const QString file = env.writeFile("app/Kurum.ini", mixed);
+        QCOMPARE(readValue(file, "KURUMLAR", "1").value(), QStringLiteral("Çağrı Şişe"));
+        QCOMPARE(readValue(file, "KURUMLAR", "2").value(), QStringLiteral("ŞEKER ĞIDA"));
+        QCOMPARE(readValue(file, "KURUMLAR", "3").value(), QStringLiteral("Ğüneş İnşaat"));
+        // Choosing an institution rewrites the file: every name stays whole.
+        QVERIFY(writeValue(file, "AKTİF", "Kurum", "3"));
+        QCOMPARE(contents(file), QString("[KURUMLAR]\r\n1=Çağrı Şişe\r\n2=ŞEKER ĞIDA\r\n3=Ğüneş İnşaat\r\n"
+                                         "[AKTİF]\r\nKurum=3\r\n")
+                                     .toUtf8());
+    }
+
+    void lineBreaksAndNulAreRefused_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("section made in a value") << "KURUMLAR" << "3" << "Ad\r\n[AKTİF]\r\nKurum=2";
+        QTest::newRow("line feed in a value") << "KURUMLAR" << "3" << "Ad\nKurum=2";
+        QTest::newRow("carriage return in a value") << "KURUMLAR" << "3" << "Ad\rKurum=2";
+        QTest::newRow("NUL in a value") << "KURUMLAR" << "3" << QString("Ad") + QChar(0) + "x";
+        QTest::newRow("line break in a key") << "KURUMLAR" << "3\r\n4" << "Ad";
+        QTest::newRow("line break in a section") << "KURUMLAR]\r\n[AKTİF" << "Kurum" << "2";
+    }
+    void lineBreaksAndNulAreRefused()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        testing::TestEnv env;
+        const QByteArray before("[KURUMLAR]\r\n1=Bir\r\n[AKTİF]\r\nKurum=1\r\n");
+        const QString file = env.writeFile("app/Kurum.ini", before);
+        try {
+            writeValue(file, section, key, value);
+            QFAIL("the entry was written");
+        } catch (const platform::Error &e) {
+            QCOMPARE(e.number(), int(platform::ErrInvalidCall));
+        }
+        QCOMPARE(contents(file), before);
+        // Nor is a file made by it.
+        QVERIFY_THROWS_EXCEPTION(platform::Error, writeValue(env.appDir() + "/yeni.ini", section, key, value));
+        QVERIFY(!QFile::exists(env.appDir() + "/yeni.ini"));
     }
 
     void keysInFileOrder()
