@@ -3,6 +3,7 @@
 #include "core/model/version_check.h"
 #include "parameters/screens/screens.h"
 #include "payroll/screens/screens.h"
+#include "personnel/screens/screens.h"
 #include "platform/fs/files.h"
 #include "platform/ui/program.h"
 
@@ -33,6 +34,7 @@ int main(int argc, char **argv)
     core::registerScreens();
     parameters::registerScreens();
     payroll::registerScreens();
+    personnel::registerScreens();
     core::startProgram();
     return app.exec();
 }
