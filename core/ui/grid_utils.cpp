@@ -8,6 +8,7 @@
 #include "platform/error.h"
 #include "platform/grid/grid.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -75,6 +76,24 @@ int FindSprRow(Grid *grid, int firstRow, int col, const QString &text)
             return row;
     }
     return 0;
+}
+
+int FindSprPrefixRow(Grid *grid, int firstRow, int col, const QString &text)
+{
+    requireGrid(grid);
+    const QString wanted = TrUpper(text);
+    for (int row = std::max(firstRow, 1); row <= grid->MaxRows(); ++row)
+        if (TrUpper(grid->GetText(col, row).left(int(text.size()))) == wanted)
+            return row;
+    return 0;
+}
+
+int NextSprPrefixRow(Grid *grid, int activeRow, int col, const QString &text)
+{
+    requireGrid(grid);
+    const int first = activeRow >= grid->MaxRows() ? 1 : activeRow + 1;
+    const int row = FindSprPrefixRow(grid, first, col, text);
+    return row > 0 ? row : FindSprPrefixRow(grid, 1, col, text);
 }
 
 void SetSprTxt(Grid *grid, double row, int col, const QVariant &value, std::optional<bool> typed,

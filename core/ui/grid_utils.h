@@ -22,6 +22,14 @@ QString GetSprTxt(platform::grid::Grid *grid, int row, int col, std::optional<bo
 // text in Turkish upper case, or 0.
 int FindSprRow(platform::grid::Grid *grid, int firstRow, int col, const QString &text);
 
+// The type-ahead of the person lists: the first row from firstRow to MaxRows
+// whose cell in the column begins with the text, both sides in Turkish upper
+// case (the empty text begins every cell); 0 when none. Row and Col stay.
+int FindSprPrefixRow(platform::grid::Grid *grid, int firstRow, int col, const QString &text);
+// "Sonrakine Git": the same test from the row after `activeRow` (row 1 when
+// it is the last row or beyond), then once more from row 1; 0 when none.
+int NextSprPrefixRow(platform::grid::Grid *grid, int activeRow, int col, const QString &text);
+
 // Writes the cell; Row and Col are put back. Without `typed` the cell's text
 // (null: the empty text). With `typed` (any value) null counts as 0 and the
 // first letter of `type` ("F" when absent) picks the write: "I" whole number,

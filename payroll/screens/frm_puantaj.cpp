@@ -954,19 +954,10 @@ void frm_puantaj::cmdKurumDegistir_Click()
     PersonelDoldur();
 }
 
-int frm_puantaj::aramaSatiri(int col, const QString &text, int from) const
-{
-    const QString aranan = core::TrUpper(text);
-    for (int row = std::max(from, 1); row <= sprPersonel->MaxRows(); ++row)
-        if (core::TrUpper(sprPersonel->GetText(col, row).left(int(text.size()))) == aranan)
-            return row;
-    return 0;
-}
-
 void frm_puantaj::txtAra_Change(int index)
 {
     AramaKolonu = index + 1;
-    const int row = aramaSatiri(AramaKolonu, txtAra[index]->text(), 1);
+    const int row = core::FindSprPrefixRow(sprPersonel, 1, AramaKolonu, txtAra[index]->text());
     if (row < 1)
         return;
     satirSec(row);
@@ -988,9 +979,7 @@ void frm_puantaj::btnSonraki_Click()
         const QString text = txtAra[AramaKolonu - 1]->text();
         if (text.trimmed().isEmpty())
             return;
-        row = aramaSatiri(AramaKolonu, text, baslangic);
-        if (row == 0)
-            row = aramaSatiri(AramaKolonu, text, 1);
+        row = core::NextSprPrefixRow(sprPersonel, sprPersonel->ActiveRow(), AramaKolonu, text);
     }
     if (row < 1)
         return;

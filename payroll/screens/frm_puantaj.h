@@ -138,9 +138,6 @@ private:
 
     // Makes the row the active cell without the grid's own load.
     void satirSec(int row);
-    // The first row from `from` on whose column starts with the text, Turkish
-    // upper case on both sides; 0 when none.
-    int aramaSatiri(int col, const QString &text, int from) const;
     void sprPersonel_Click(int row);
     void sprPersonel_KeyUp(int keyCode);
     void sprPersonel_LeaveCell(int row, int newRow);

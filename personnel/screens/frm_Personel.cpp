@@ -1,0 +1,1072 @@
+#include "personnel/screens/frm_Personel.h"
+
+#include "personnel/model/card_io.h"
+#include "personnel/model/card_record.h"
+
+#include "core/base/text_utils.h"
+#include "core/base/value_utils.h"
+#include "core/model/firm_values.h"
+#include "core/model/rights.h"
+#include "core/model/version_check.h"
+#include "core/screens/frm_kurumSec.h"
+#include "core/ui/child_forms.h"
+#include "core/ui/data_access.h"
+#include "core/ui/error_box.h"
+#include "core/ui/grid_utils.h"
+#include "core/ui/keyboard.h"
+#include "core/ui/screen_parts.h"
+#include "platform/error.h"
+#include "platform/fs/files.h"
+#include "platform/grid/grid.h"
+#include "platform/grid/keys.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/units.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace personnel {
+
+namespace ui = platform::ui;
+namespace keys = platform::grid;
+using platform::grid::Grid;
+
+namespace {
+
+constexpr int kSatir = 20;
+
+const std::array<const char *, 29> kHarfler = {"A", "B", "C", "Ç", "D", "E", "F", "G", "H", "I",
+                                               "İ", "J", "K", "L", "M", "N", "O", "Ö", "P", "R",
+                                               "S", "Ş", "T", "U", "Ü", "V", "Y", "Z", "*"};
+
+const QString kDegisiklikSorusu =
+    QStringLiteral("Yaptığınız değişiklikleri kaydetmemişsiniz.\r\nŞimdi kaydetmek istermisiniz ?");
+
+QLabel *etiket(QWidget *parent, const QString &text)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFixedHeight(kSatir);
+    return label;
+}
+
+Grid *tarihKutusu(QWidget *parent, const QString &name)
+{
+    auto *box = new Grid(parent);
+    box->setObjectName(name);
+    box->makeCellBox();
+    box->setDateColumn(1);
+    box->setFixedSize(82, kSatir);
+    box->setColumnWidth(0, box->width() - 2 * box->frameWidth());
+    box->setRowHeight(0, box->height() - 2 * box->frameWidth());
+    core::installFocusTint(box);
+    core::installEnterAsTab(box);
+    return box;
+}
+
+Grid *sayiKutusu(QWidget *parent, const QString &name, double max)
+{
+    Grid *box = core::makeNumberCell(parent, name, max);
+    box->setFixedSize(82, kSatir);
+    box->setColumnWidth(0, box->width() - 2 * box->frameWidth());
+    box->setRowHeight(0, box->height() - 2 * box->frameWidth());
+    core::installEnterAsTab(box);
+    return box;
+}
+
+// A number into a box; 0 leaves it empty.
+void kutuYaz(Grid *box, double value)
+{
+    if (value == 0)
+        core::SetSprTxt(box, 1, 1, QString());
+    else
+        core::SetSprTxt(box, 1, 1, value, true);
+}
+
+} // namespace
+
+frm_Personel::frm_Personel(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::Tool)
+{
+    setObjectName(QStringLiteral("frm_Personel"));
+    setWindowTitle(QStringLiteral("Personel Bilgileri"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    QFont f = font();
+    f.setPointSize(8);
+    setFont(f);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    frmANA = new QFrame(this);
+    frmANA->setObjectName(QStringLiteral("frmANA"));
+    outer->addWidget(frmANA);
+
+    auto *page = new QVBoxLayout(frmANA);
+    page->setContentsMargins(4, 4, 4, 4);
+    page->setSpacing(3);
+
+    auto *fihrist = new QHBoxLayout;
+    fihrist->setSpacing(2);
+    QFont harfYazisi(QStringLiteral("Tahoma"));
+    harfYazisi.setPointSizeF(9.75);
+    harfYazisi.setBold(true);
+    for (int i = 0; i < 29; ++i) {
+        optF[i] = core::makeButton(frmANA, QStringLiteral("optF_%1").arg(i), QString::fromUtf8(kHarfler[size_t(i)]));
+        optF[i]->setFixedSize(24, kSatir + 2);
+        optF[i]->setFont(harfYazisi);
+        optF[i]->setAutoFillBackground(true);
+        if (i < 28) {
+            QPalette p = optF[i]->palette();
+            p.setColor(QPalette::ButtonText, ui::vbColor(0x80));
+            optF[i]->setPalette(p);
+        }
+        fihrist->addWidget(optF[i]);
+    }
+    XPCheck1 = new QCheckBox(QStringLiteral("Soyadına Göre"), frmANA);
+    XPCheck1->setObjectName(QStringLiteral("XPCheck1"));
+    fihrist->addSpacing(6);
+    fihrist->addWidget(XPCheck1);
+    fihrist->addStretch();
+    Image2 = core::makeHelpPicture(frmANA, QStringLiteral("Personel"));
+    fihrist->addWidget(Image2);
+    page->addLayout(fihrist);
+
+    auto *body = new QHBoxLayout;
+    body->setSpacing(4);
+    body->addWidget(buildList());
+    auto *right = new QVBoxLayout;
+    right->setSpacing(3);
+    right->addWidget(buildHeader());
+    SSTab1 = new QTabWidget(frmANA);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    SSTab1->addTab(buildWorkTab(), QStringLiteral("Personel Çalışma Bilgileri"));
+    SSTab1->addTab(buildCivilTab(), QStringLiteral("Personel Nüfus Bilgileri"));
+    right->addWidget(SSTab1, 1);
+    right->addWidget(buildButtons());
+    body->addLayout(right, 1);
+    page->addLayout(body, 1);
+
+    buildPanels();
+    setFixedSize(ui::twips(14475), ui::twips(8880));
+    bindEvents();
+}
+
+frm_Personel::~frm_Personel() = default;
+
+QWidget *frm_Personel::buildList()
+{
+    auto *area = new QWidget(frmANA);
+    area->setFixedWidth(200);
+    sprPersonel = new Grid(0, 4, area);
+    sprPersonel->setObjectName(QStringLiteral("sprPersonel"));
+    sprPersonel->SetText(1, 0, QStringLiteral("Adı"));
+    sprPersonel->SetText(2, 0, QStringLiteral("Soyadı"));
+    for (int c = 1; c <= 4; ++c)
+        sprPersonel->setColLocked(c, true);
+    sprPersonel->setColHidden(3, true);
+    sprPersonel->setColHidden(4, true);
+    sprPersonel->setColWidth(1, 82);
+    sprPersonel->setColWidth(2, 82);
+    for (int i = 0; i < 2; ++i) {
+        txtAra[i] = core::makeBox(area, QStringLiteral("txtAra_%1").arg(i), 50);
+        txtAra[i]->setFixedHeight(kSatir);
+        txtAra[i]->setToolTip(i == 0 ? QStringLiteral("Adı") : QStringLiteral("Soyadı"));
+        core::installFocusTint(txtAra[i]);
+    }
+    cmdKurumDegistir = core::makeButton(area, QStringLiteral("cmdKurumDegistir"), QStringLiteral("Kurum Değiştir"));
+    XPButton3 = core::makeButton(area, QStringLiteral("XPButton3"), QStringLiteral("Personel Listesi"));
+    btnSonraki = core::makeButton(area, QStringLiteral("btnSonraki"), QStringLiteral("Sonrakine Git"));
+
+    auto *column = new QVBoxLayout(area);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(3);
+    column->addWidget(sprPersonel, 1);
+    auto *arama = new QHBoxLayout;
+    arama->setSpacing(2);
+    arama->addWidget(txtAra[0]);
+    arama->addWidget(txtAra[1]);
+    column->addLayout(arama);
+    auto *dugmeler = new QHBoxLayout;
+    dugmeler->setSpacing(2);
+    dugmeler->addWidget(cmdKurumDegistir);
+    dugmeler->addWidget(XPButton3);
+    column->addLayout(dugmeler);
+    column->addWidget(btnSonraki);
+    return area;
+}
+
+QWidget *frm_Personel::buildHeader()
+{
+    auto *area = new QWidget(frmANA);
+    txt[0] = core::makeBox(area, QStringLiteral("txt_0"), 11);
+    txt[1] = core::makeBox(area, QStringLiteral("txt_1"), 20);
+    txt[2] = core::makeBox(area, QStringLiteral("txt_2"), 50);
+    txt[3] = core::makeBox(area, QStringLiteral("txt_3"), 50);
+    XPButton1 = core::makeButton(area, QStringLiteral("XPButton1"), QStringLiteral("..."));
+    XPButton2 = core::makeButton(area, QStringLiteral("XPButton2"), QStringLiteral("..."));
+    for (QPushButton *b : {XPButton1, XPButton2})
+        b->setFixedSize(24, kSatir);
+
+    frmFoto = new QGroupBox(area);
+    frmFoto->setObjectName(QStringLiteral("frmFoto"));
+    Picture1 = new QLabel(frmFoto);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setFrameShape(QFrame::Box);
+    Picture1->setScaledContents(true);
+    Picture1->setFixedSize(ui::twips(1470), ui::twips(1545));
+    cmdResimAl[0] = core::makeButton(Picture1, QStringLiteral("cmdResimAl_0"), QStringLiteral("Dosyadan Resim Al"));
+    cmdResimAl[1] = core::makeButton(Picture1, QStringLiteral("cmdResimAl_1"), QStringLiteral("WebCam'den Resim Al"));
+    for (int i = 0; i < 2; ++i) {
+        cmdResimAl[i]->setGeometry(2, 2 + i * (Picture1->height() / 2 - 1), Picture1->width() - 4,
+                                   Picture1->height() / 2 - 3);
+        // The captions are wider than the picture: a smaller font keeps them whole.
+        QFont font = cmdResimAl[i]->font();
+        while (cmdResimAl[i]->sizeHint().width() > cmdResimAl[i]->width() && font.pointSizeF() > 5) {
+            font.setPointSizeF(font.pointSizeF() - 0.5);
+            cmdResimAl[i]->setFont(font);
+        }
+    }
+    auto *foto = new QVBoxLayout(frmFoto);
+    foto->setContentsMargins(2, 2, 2, 2);
+    foto->addWidget(Picture1);
+
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(3);
+    grid->addWidget(etiket(area, QStringLiteral("TC KİMLİK NO")), 0, 0);
+    grid->addWidget(txt[0], 0, 1);
+    grid->addWidget(XPButton1, 0, 2);
+    grid->addWidget(etiket(area, QStringLiteral("SSK NO")), 1, 0);
+    grid->addWidget(txt[1], 1, 1);
+    grid->addWidget(XPButton2, 1, 2);
+    grid->addWidget(etiket(area, QStringLiteral("ADI")), 2, 0);
+    grid->addWidget(txt[2], 2, 1, 1, 2);
+    grid->addWidget(etiket(area, QStringLiteral("SOYADI")), 3, 0);
+    grid->addWidget(txt[3], 3, 1, 1, 2);
+    auto *row = new QHBoxLayout(area);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addLayout(grid);
+    row->addStretch();
+    row->addWidget(frmFoto);
+    return area;
+}
+
+QWidget *frm_Personel::buildWorkTab()
+{
+    auto *tab = new QWidget;
+    auto kutu = [&](int i, int uzunluk) {
+        txt[i] = core::makeBox(tab, QStringLiteral("txt_%1").arg(i), uzunluk);
+        txt[i]->setFixedHeight(kSatir);
+        return txt[i];
+    };
+    for (int i = 0; i < 10; ++i) {
+        xpCombo[i] = new QComboBox(tab);
+        xpCombo[i]->setObjectName(QStringLiteral("xpCombo_%1").arg(i));
+        xpCombo[i]->setFixedHeight(kSatir);
+    }
+    for (int i = 0; i < 5; ++i)
+        pTarih[i] = tarihKutusu(tab, QStringLiteral("pTarih_%1").arg(i));
+    mTxt[0] = sayiKutusu(tab, QStringLiteral("mTxt_0"), core::kOranUstSinir);
+    mTxt[1] = sayiKutusu(tab, QStringLiteral("mTxt_1"), core::kTutarUstSinir);
+    opthspSekli[0] = new QRadioButton(QStringLiteral("BRÜT"), tab);
+    opthspSekli[1] = new QRadioButton(QStringLiteral("NET"), tab);
+    for (int i = 0; i < 2; ++i)
+        opthspSekli[i]->setObjectName(QStringLiteral("opthspSekli_%1").arg(i));
+    opthspSekli[0]->setChecked(true);
+    txtistenAyrilisnedeni = core::makeBox(tab, QStringLiteral("txtistenAyrilisnedeni"), 3);
+    txtistenAyrilisnedeni->hide();
+
+    struct Alan {
+        const char *etiket;
+        QWidget *kontrol;
+    };
+    auto *ucret = new QHBoxLayout;
+    const std::array<Alan, 12> sol = {{
+        {"Bölüm", kutu(5, 2)},
+        {"TTF", kutu(6, 10)},
+        {"Görev", kutu(7, 20)},
+        {"Adres", kutu(8, 50)},
+        {"SSK Statü", xpCombo[0]},
+        {"SSK Kesintisi %", mTxt[0]},
+        {"Ücret Tipi", xpCombo[1]},
+        {"Ücret", nullptr},
+        {"AGI", xpCombo[2]},
+        {"Medeni Durumu", xpCombo[3]},
+        {"Eşi Çalışıyor", xpCombo[4]},
+        {"Çocuk Sayısı", kutu(9, 2)},
+    }};
+    const std::array<Alan, 12> orta = {{
+        {"Tahsil", xpCombo[5]},
+        {"Özel İndirim", xpCombo[6]},
+        {"Çal.Karne No", kutu(10, 10)},
+        {"Sağlık Karne No", kutu(11, 10)},
+        {"İşe İlk Giriş Tarihi", pTarih[0]},
+        {"İşten Çıkış Tarihi", pTarih[1]},
+        {"Son Giriş Tarihi", pTarih[2]},
+        {"Ayrılış Nedeni", kutu(12, 25)},
+        {"Vergi No", kutu(13, 15)},
+        {"Karne Tarihi", pTarih[3]},
+        {"Göçmen Statüsü", xpCombo[7]},
+        {"Sakatlık Derecesi", xpCombo[8]},
+    }};
+    const std::array<Alan, 7> sag = {{
+        {"Sendika Tipi", xpCombo[9]},
+        {"Sendikası", kutu(14, 20)},
+        {"Önceki İşi", kutu(15, 30)},
+        {"Önceki İş Yeri", kutu(16, 25)},
+        {"İşyerinden Ayrılış Tarihi", pTarih[4]},
+        {"Ayrılış Nedeni", kutu(17, 20)},
+        {"İşyeri Adresi", kutu(18, 30)},
+    }};
+    ucret->setSpacing(2);
+    ucret->addWidget(mTxt[1]);
+    ucret->addWidget(opthspSekli[0]);
+    ucret->addWidget(opthspSekli[1]);
+
+    auto *grid = new QGridLayout(tab);
+    grid->setContentsMargins(4, 4, 4, 4);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(3);
+    auto yerlestir = [&](const auto &alanlar, int sutun) {
+        int r = 0;
+        for (const Alan &a : alanlar) {
+            grid->addWidget(etiket(tab, QString::fromUtf8(a.etiket)), r, sutun);
+            if (a.kontrol)
+                grid->addWidget(a.kontrol, r, sutun + 1);
+            else
+                grid->addLayout(ucret, r, sutun + 1);
+            ++r;
+        }
+    };
+    yerlestir(sol, 0);
+    yerlestir(orta, 2);
+    yerlestir(sag, 4);
+    grid->setRowStretch(12, 1);
+    return tab;
+}
+
+QWidget *frm_Personel::buildCivilTab()
+{
+    auto *tab = new QWidget;
+    auto *frame = new QGroupBox(QStringLiteral("NÜFUS BİLGİLERİ"), tab);
+    frame->setObjectName(QStringLiteral("frmNufus"));
+    const std::array<int, 8> uzunluk = {50, 20, 20, 20, 10, 5, 10, 10};
+    for (int i = 0; i < 8; ++i) {
+        txtNufus[i] = core::makeBox(frame, QStringLiteral("txtNufus_%1").arg(i), uzunluk[size_t(i)]);
+        txtNufus[i]->setFixedHeight(kSatir);
+    }
+    auto kutu = [&](int i, int n) {
+        txt[i] = core::makeBox(frame, QStringLiteral("txt_%1").arg(i), n);
+        txt[i]->setFixedHeight(kSatir);
+        return txt[i];
+    };
+    pTarih[5] = tarihKutusu(frame, QStringLiteral("pTarih_5"));
+    opterkek = new QRadioButton(QStringLiteral("Erkek"), frame);
+    opterkek->setObjectName(QStringLiteral("opterkek"));
+    optKadin = new QRadioButton(QStringLiteral("Kadın"), frame);
+    optKadin->setObjectName(QStringLiteral("optKadin"));
+    for (int i = 0; i < 2; ++i) {
+        CmbILILCE[i] = new QComboBox(frame);
+        CmbILILCE[i]->setObjectName(QStringLiteral("CmbILILCE_%1").arg(i));
+        CmbILILCE[i]->setFixedHeight(kSatir);
+    }
+    auto *kayit = new QGroupBox(QStringLiteral("NÜFUSA KAYITLI OLDUĞU"), frame);
+    kayit->setObjectName(QStringLiteral("frmKayitli"));
+
+    auto *grid = new QGridLayout(frame);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(3);
+    int r = 0;
+    auto satir = [&](const QString &label, QWidget *w) {
+        grid->addWidget(etiket(frame, label), r, 0);
+        grid->addWidget(w, r, 1);
+        ++r;
+    };
+    satir(QStringLiteral("Doğum Tarihi"), pTarih[5]);
+    satir(QStringLiteral("Doğum Yeri"), txtNufus[0]);
+    satir(QStringLiteral("Baba Adı"), txtNufus[1]);
+    satir(QStringLiteral("Anne Adı"), txtNufus[2]);
+    satir(QStringLiteral("İlk Soyadı"), kutu(4, 20));
+    auto *cinsiyet = new QHBoxLayout;
+    cinsiyet->addWidget(opterkek);
+    cinsiyet->addWidget(optKadin);
+    grid->addWidget(etiket(frame, QStringLiteral("Cinsiyet")), r, 0);
+    grid->addLayout(cinsiyet, r, 1);
+    ++r;
+    satir(QStringLiteral("Cep Telefonu"), kutu(19, 11));
+    satir(QStringLiteral("Ev Telefonu"), kutu(20, 11));
+    satir(QStringLiteral("Posta Kodu"), kutu(21, 7));
+
+    auto *k = new QGridLayout(kayit);
+    k->setHorizontalSpacing(4);
+    k->setVerticalSpacing(3);
+    const QStringList etiketler{QStringLiteral("İl"),    QStringLiteral("İlçe"),  QStringLiteral("Bucak/Köy"),
+                                QStringLiteral("Cilt"),  QStringLiteral("Sayfa"), QStringLiteral("Hane"),
+                                QStringLiteral("Uyruk")};
+    const std::array<QWidget *, 7> alanlar = {CmbILILCE[0], CmbILILCE[1], txtNufus[3], txtNufus[4],
+                                              txtNufus[5],  txtNufus[6],  txtNufus[7]};
+    for (int i = 0; i < 7; ++i) {
+        k->addWidget(etiket(kayit, etiketler[i]), i, 0);
+        k->addWidget(alanlar[size_t(i)], i, 1);
+    }
+    grid->addWidget(kayit, 0, 2, r, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 1);
+
+    auto *layout = new QVBoxLayout(tab);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(frame);
+    layout->addStretch();
+    return tab;
+}
+
+QWidget *frm_Personel::buildButtons()
+{
+    auto *bar = new QWidget(frmANA);
+    BtnYeni = core::makeButton(bar, QStringLiteral("BtnYeni"), QStringLiteral("Yeni Kayıt"));
+    BtnDuzelt = core::makeButton(bar, QStringLiteral("BtnDuzelt"), QStringLiteral("Düzelt"));
+    btnAdsoyadChange = core::makeButton(bar, QStringLiteral("btnAdsoyadChange"), QStringLiteral("Ad Soyad Değiştir"));
+    BtnSil = core::makeButton(bar, QStringLiteral("BtnSil"), QStringLiteral("SİL"));
+    btnKaydet = core::makeButton(bar, QStringLiteral("btnKaydet"), QStringLiteral("Kaydet"));
+    btnKaydet->setEnabled(false);
+    BtnExit = core::makeButton(bar, QStringLiteral("BtnExit"), QStringLiteral("Çıkış"));
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    for (QPushButton *b : {BtnYeni, BtnDuzelt, btnAdsoyadChange, BtnSil, btnKaydet, BtnExit})
+        row->addWidget(b);
+    return bar;
+}
+
+void frm_Personel::buildPanels()
+{
+    XPFrm = new QFrame(this);
+    XPFrm->setObjectName(QStringLiteral("XPFrm"));
+    XPFrm->setFrameShape(QFrame::Box);
+    XPFrm->setAutoFillBackground(true);
+    lstBox = new QListWidget(XPFrm);
+    lstBox->setObjectName(QStringLiteral("lstBox"));
+    XPButton4 = core::makeButton(XPFrm, QStringLiteral("XPButton4"), QStringLiteral("İptal"));
+    XPButton5 = core::makeButton(XPFrm, QStringLiteral("XPButton5"), QStringLiteral("Seç"));
+    auto *picker = new QVBoxLayout(XPFrm);
+    picker->addWidget(lstBox);
+    auto *pb = new QHBoxLayout;
+    pb->addWidget(XPButton4);
+    pb->addWidget(XPButton5);
+    picker->addLayout(pb);
+    XPFrm->setGeometry(360, 120, 320, 300);
+    XPFrm->hide();
+
+    frmAdsoyadDegistir = new QFrame(this);
+    frmAdsoyadDegistir->setObjectName(QStringLiteral("frmAdsoyadDegistir"));
+    frmAdsoyadDegistir->setFrameShape(QFrame::Box);
+    frmAdsoyadDegistir->setAutoFillBackground(true);
+    auto *g = new QGridLayout(frmAdsoyadDegistir);
+    for (int i = 0; i < 4; ++i) {
+        XPText1[i] = core::makeBox(frmAdsoyadDegistir, QStringLiteral("XPText1_%1").arg(i), 50);
+        g->addWidget(new QLabel(i % 2 == 0 ? QStringLiteral("ADI") : QStringLiteral("SOYADI"), frmAdsoyadDegistir),
+                     i < 2 ? 0 : 2, i % 2);
+        g->addWidget(XPText1[i], i < 2 ? 1 : 3, i % 2);
+    }
+    XPText1[0]->setReadOnly(true);
+    XPText1[1]->setReadOnly(true);
+    XPButton6 = core::makeButton(frmAdsoyadDegistir, QStringLiteral("XPButton6"), QStringLiteral("İptal"));
+    XPButton7 = core::makeButton(frmAdsoyadDegistir, QStringLiteral("XPButton7"), QStringLiteral("Değiştir"));
+    g->addWidget(XPButton6, 4, 0);
+    g->addWidget(XPButton7, 4, 1);
+    frmAdsoyadDegistir->setGeometry(360, 160, 320, 160);
+    frmAdsoyadDegistir->hide();
+}
+
+void frm_Personel::bindEvents()
+{
+    for (int i = 0; i < 29; ++i)
+        connect(optF[i], &QPushButton::clicked, this, [this, i] { optF_Click(i); });
+    connect(XPCheck1, &QCheckBox::clicked, this, &frm_Personel::XPCheck1_Click);
+    connect(cmdKurumDegistir, &QPushButton::clicked, this, &frm_Personel::cmdKurumDegistir_Click);
+    connect(btnSonraki, &QPushButton::clicked, this, &frm_Personel::btnSonraki_Click);
+    for (int i = 0; i < 2; ++i)
+        connect(txtAra[i], &QLineEdit::textChanged, this, [this, i] { txtAra_Change(i); });
+    connect(sprPersonel, &Grid::Click, this, [this](int, int row) { sprPersonel_Click(row); });
+    connect(sprPersonel, &Grid::KeyUp, this, [this](int keyCode, int) { sprPersonel_KeyUp(keyCode); });
+    connect(sprPersonel, &Grid::LeaveCell, this,
+            [this](int, int row, int, int newRow) { sprPersonel_LeaveCell(row, newRow); });
+    connect(btnKaydet, &QPushButton::clicked, this, [this] { Kaydet(); });
+    connect(BtnExit, &QPushButton::clicked, this, &frm_Personel::BtnExit_Click);
+
+    // The change flag.
+    for (QLineEdit *box : txt)
+        connect(box, &QLineEdit::textChanged, this, &frm_Personel::degisti);
+    for (QLineEdit *box : txtNufus)
+        connect(box, &QLineEdit::textChanged, this, &frm_Personel::degisti);
+    for (Grid *box : pTarih)
+        connect(box, &Grid::Change, this, &frm_Personel::degisti);
+    for (Grid *box : mTxt)
+        connect(box, &Grid::Change, this, &frm_Personel::degisti);
+    for (QRadioButton *o : {opterkek, optKadin})
+        connect(o, &QRadioButton::clicked, this, &frm_Personel::degisti);
+    for (QComboBox *c : xpCombo)
+        connect(c, &QComboBox::currentIndexChanged, this, &frm_Personel::degisti);
+    for (QComboBox *c : CmbILILCE)
+        connect(c, &QComboBox::activated, this, &frm_Personel::degisti);
+    connect(CmbILILCE[0], &QComboBox::activated, this, [this] {
+        if (!Yukleniyor)
+            IlceleriDoldur();
+    });
+    // The premium percent follows the SGK status.
+    connect(xpCombo[0], &QComboBox::currentIndexChanged, this, &frm_Personel::sskVarsayilani);
+}
+
+void frm_Personel::showEvent(QShowEvent *event)
+{
+    if (!m_loaded)
+        Form_Load();
+    QWidget::showEvent(event);
+}
+
+void frm_Personel::sskVarsayilani(int index)
+{
+    core::SetSprTxt(mTxt[0], 1, 1, index == 1 ? QStringLiteral("14,00") : QStringLiteral("7,50"));
+}
+
+void frm_Personel::degisti()
+{
+    if (!Yukleniyor)
+        Kaydedildi = false;
+}
+
+void frm_Personel::Form_Load()
+{
+    m_loaded = true;
+    Yukleniyor = true;
+    SeciliHarf = QStringLiteral("*");
+    XPFrm->hide();
+    IlDoldur();
+    SecenekleriDoldur();
+    KartTemizle();
+    SonKayitId = 0;
+    CmbILILCE[1]->setEnabled(false);
+    core::AktifKurumBilgileriOku();
+    PersonelDoldur();
+    if (!core::InternetVar()) {
+        XPButton1->setEnabled(false);
+        XPButton2->setEnabled(false);
+    }
+    YeniKayitModu = false;
+    Kaydedildi = true;
+    if (!GunBilgisiYOK.trimmed().isEmpty())
+        TcKartiAc(GunBilgisiYOK);
+    Yukleniyor = false;
+}
+
+void frm_Personel::SecenekleriDoldur()
+{
+    for (int i = 0; i < kKodListesiSayisi; ++i) {
+        xpCombo[size_t(i)]->clear();
+        xpCombo[size_t(i)]->addItems(kodListesi(i));
+    }
+}
+
+void frm_Personel::IlDoldur()
+{
+    CmbILILCE[0]->clear();
+    CmbILILCE[1]->clear();
+    CmbILILCE[1]->setEnabled(false);
+    core::Trap(QStringLiteral("IlDoldur"), [this] {
+        core::ScopedDb db(core::dbIl);
+        if (!db.isOpen())
+            return;
+        core::Recordset rs = db->openSnapshot(QStringLiteral(
+            "SELECT IlAdi FROM IllerIlceler GROUP BY IlPlaka, IlAdi ORDER BY IlPlaka"));
+        for (; !rs.eof(); rs.moveNext())
+            CmbILILCE[0]->addItem(core::NzText(rs.value(QStringLiteral("IlAdi"))));
+    });
+    if (CmbILILCE[0]->count() > 0) {
+        CmbILILCE[0]->setCurrentIndex(0);
+        IlceleriDoldur();
+    }
+}
+
+void frm_Personel::IlceleriDoldur()
+{
+    CmbILILCE[1]->setEnabled(true);
+    CmbILILCE[1]->clear();
+    const QString il = CmbILILCE[0]->currentText();
+    core::Trap(QStringLiteral("IlceleriDoldur"), [this, &il] {
+        core::ScopedDb db(core::dbIl);
+        if (!db.isOpen())
+            return;
+        core::Recordset rs =
+            db->openSnapshot(QStringLiteral("SELECT IlceAdi FROM IllerIlceler WHERE IlAdi = ? ORDER BY rowid"), {il});
+        for (; !rs.eof(); rs.moveNext())
+            CmbILILCE[1]->addItem(core::NzText(rs.value(QStringLiteral("IlceAdi"))));
+    });
+    if (CmbILILCE[1]->count() > 0)
+        CmbILILCE[1]->setCurrentIndex(0);
+}
+
+void frm_Personel::KartTemizle()
+{
+    core::SetBusyCursor();
+    for (QLineEdit *box : txt) {
+        box->clear();
+        box->setEnabled(false);
+    }
+    for (QLineEdit *box : txtNufus) {
+        box->clear();
+        box->setEnabled(false);
+    }
+    txtistenAyrilisnedeni->clear();
+    for (Grid *box : pTarih) {
+        core::SetSprTxt(box, 1, 1, QString());
+        box->setEnabled(false);
+    }
+    for (Grid *box : mTxt) {
+        core::SetSprTxt(box, 1, 1, QString());
+        box->setEnabled(false);
+    }
+    for (QComboBox *c : xpCombo) {
+        c->setCurrentIndex(0);
+        c->setEnabled(false);
+    }
+    sskVarsayilani(0); // the status rule follows every choice, an unchanged one too
+    for (QComboBox *c : CmbILILCE) {
+        c->setCurrentIndex(-1);
+        c->setEnabled(false);
+    }
+    btnKaydet->setEnabled(false);
+    core::clearOptions({opterkek, optKadin});
+    opterkek->setEnabled(false);
+    optKadin->setEnabled(false);
+    XPButton1->setEnabled(false);
+    XPButton2->setEnabled(false);
+    Picture1->clear();
+    cmdResimAl[0]->show();
+    cmdResimAl[1]->show();
+    m_yuklemeHatali = false;
+    core::SetDefaultCursor();
+    Kaydedildi = true;
+}
+
+void frm_Personel::DuzenlemeyeAc()
+{
+    if (m_yuklemeHatali)
+        return;
+    core::SetBusyCursor();
+    for (QLineEdit *box : txt)
+        box->setEnabled(true);
+    for (QLineEdit *box : txtNufus)
+        box->setEnabled(true);
+    btnKaydet->setEnabled(true);
+    const bool internet = core::InternetVar();
+    XPButton1->setEnabled(internet);
+    XPButton2->setEnabled(internet);
+    opterkek->setEnabled(true);
+    optKadin->setEnabled(true);
+    for (Grid *box : pTarih)
+        box->setEnabled(true);
+    for (Grid *box : mTxt)
+        box->setEnabled(true);
+    for (QComboBox *c : xpCombo)
+        c->setEnabled(true);
+    for (QComboBox *c : CmbILILCE)
+        c->setEnabled(true);
+    core::SetDefaultCursor();
+    Kaydedildi = true;
+}
+
+void frm_Personel::PersonelDoldur()
+{
+    core::SetBusyCursor();
+    m_programSeciyor = true;
+    sprPersonel->setMaxRows(0);
+    bool acildi = false;
+    const bool doldu = core::Trap(QStringLiteral("Personel doldur"), [&] {
+        core::ScopedDb db(core::dbPersonel);
+        if (!(acildi = db.isOpen()))
+            return;
+        const QVector<ListeSatiri> liste = kartListesi(*db, SeciliHarf, XPCheck1->isChecked());
+        sprPersonel->setMaxRows(int(liste.size()));
+        for (int i = 0; i < liste.size(); ++i) {
+            const ListeSatiri &p = liste[i];
+            sprPersonel->SetText(1, i + 1, p.Per_Ad);
+            sprPersonel->SetText(2, i + 1, p.Per_Soyad);
+            sprPersonel->SetValue(3, i + 1, p.Per_ID);
+            sprPersonel->SetText(4, i + 1, p.Per_Tcno);
+        }
+    });
+    m_programSeciyor = false;
+    core::SetDefaultCursor();
+    if (!doldu || !acildi)
+        return;
+    if (sprPersonel->MaxRows() == 0) {
+        KartTemizle();
+        return;
+    }
+    const int row = SonKayitId < 1 ? 1 : perIdSatiri(SonKayitId);
+    if (row < 1)
+        return;
+    satirSec(row);
+    PersonelOKU(row);
+}
+
+int frm_Personel::perIdSatiri(qint32 perId) const
+{
+    for (int r = 1; r <= sprPersonel->MaxRows(); ++r)
+        if (qint32(core::NumOrZeroValue(sprPersonel->GetText(3, r))) == perId)
+            return r;
+    return 0;
+}
+
+void frm_Personel::HarfVurgula(int index)
+{
+    for (int i = 0; i < 29; ++i) {
+        QPalette p = optF[i]->palette();
+        const bool secili = i == index;
+        p.setColor(QPalette::Button, secili ? ui::vbColor(0xFFFF00) : QApplication::palette().color(QPalette::Button));
+        p.setColor(QPalette::ButtonText, secili ? QColor(Qt::black) : ui::vbColor(0x80));
+        optF[i]->setPalette(p);
+    }
+}
+
+void frm_Personel::TcKartiAc(const QString &tcno)
+{
+    const QString aranan = tcno.trimmed();
+    for (int r = 1; r <= sprPersonel->MaxRows(); ++r)
+        if (sprPersonel->GetText(4, r).trimmed() == aranan) {
+            satirSec(r);
+            sprPersonel->ShowCell(1, r);
+            PersonelOKU(r);
+            return;
+        }
+}
+
+bool frm_Personel::degisiklikleriSor()
+{
+    if (Yukleniyor || Kaydedildi)
+        return true;
+    if (ui::MsgBox(kDegisiklikSorusu, ui::vbYesNo | ui::vbQuestion, QStringLiteral("Dikkat")) != ui::vbYes)
+        return true;
+    return Kaydet(QStringLiteral("E"));
+}
+
+void frm_Personel::PersonelOKU(int row)
+{
+    if (!degisiklikleriSor()) {
+        // The card keeps its edits; the list goes back to its row.
+        const int kendi = YuklenenPerId > 0 ? perIdSatiri(YuklenenPerId) : 0;
+        if (kendi > 0)
+            satirSec(kendi);
+        return;
+    }
+    Yukleniyor = true;
+    KartTemizle();
+    YuklenenPerId = 0;
+    YuklenenTcNo.clear();
+
+    qint32 perId = 0;
+    QString tcno;
+    if (row >= 1 && row <= sprPersonel->MaxRows()) {
+        perId = qint32(core::NumOrZeroValue(sprPersonel->GetText(3, row)));
+        tcno = sprPersonel->GetText(4, row).trimmed();
+    }
+
+    core::ExitProgram(QStringLiteral("E"));
+    if (perId > 0 && core::KullaniciKontrolKaydet(perId))
+        core::user().YazmaHakki = false;
+
+    core::SetBusyCursor();
+    KartDegerleri kart;
+    bool acildi = true;
+    const bool tamam = core::Trap(QStringLiteral("PersonelOKU"), [&] {
+        if (perId <= 0 && tcno.isEmpty())
+            return; // a row without a card
+        core::ScopedDb db(core::dbPersonel);
+        if (!(acildi = db.isOpen()))
+            return;
+        try {
+            kartOku(*db, tcno, perId, kart);
+        } catch (...) {
+            kartGoster(kart);
+            throw;
+        }
+        kartGoster(kart);
+    });
+    if (tamam && acildi) {
+        YuklenenPerId = perId;
+        YuklenenTcNo = kart.txt[0];
+    } else {
+        m_yuklemeHatali = true;
+    }
+    FotoGoster();
+    Yukleniyor = false;
+    core::SetDefaultCursor();
+}
+
+void frm_Personel::kartGoster(const KartDegerleri &kart)
+{
+    for (int i = 0; i < 22; ++i)
+        if (i != 12)
+            txt[size_t(i)]->setText(kart.txt[size_t(i)]);
+    txtistenAyrilisnedeni->setText(kart.ayrilisKodu);
+    if (!kart.ayrilisKodu.isEmpty())
+        txt[12]->setText(core::ParametreAciklamasiOku(quint8(core::NumOrZeroValue(kart.ayrilisKodu)),
+                                                      core::kodIstenAyrilma));
+    for (int i = 0; i < 10; ++i)
+        xpCombo[size_t(i)]->setCurrentIndex(kart.kod[size_t(i)]);
+    opthspSekli[kart.net ? 1 : 0]->setChecked(true);
+    kutuYaz(mTxt[0], kart.sskKes);
+    kutuYaz(mTxt[1], kart.ucret);
+    for (int i = 0; i < 6; ++i)
+        core::SetSprTxt(pTarih[size_t(i)], 1, 1, kart.tarih[size_t(i)]);
+    if (!kart.nufusVar)
+        return;
+    for (int i = 0; i < 8; ++i)
+        txtNufus[size_t(i)]->setText(kart.nufus[size_t(i)]);
+    if (!kart.il.isEmpty()) {
+        QStringList iller;
+        for (int i = 0; i < CmbILILCE[0]->count(); ++i)
+            iller << CmbILILCE[0]->itemText(i);
+        CmbILILCE[0]->setCurrentIndex(ilSec(iller, kart.il, CmbILILCE[0]->currentIndex()));
+        IlceleriDoldur();
+        QStringList ilceler;
+        for (int i = 0; i < CmbILILCE[1]->count(); ++i)
+            ilceler << CmbILILCE[1]->itemText(i);
+        CmbILILCE[1]->setCurrentIndex(ilSec(ilceler, kart.ilce, CmbILILCE[1]->currentIndex()));
+    }
+    (kart.cinsiyet == 1 ? optKadin : opterkek)->setChecked(true);
+    CmbILILCE[1]->setEnabled(false);
+}
+
+KartDegerleri frm_Personel::kartDegerleri() const
+{
+    KartDegerleri kart;
+    for (int i = 0; i < 22; ++i)
+        kart.txt[size_t(i)] = txt[size_t(i)]->text();
+    kart.ayrilisKodu = txtistenAyrilisnedeni->text();
+    for (int i = 0; i < 10; ++i)
+        kart.kod[size_t(i)] = xpCombo[size_t(i)]->currentIndex();
+    kart.net = opthspSekli[1]->isChecked();
+    kart.sskKes = core::cellNumber(mTxt[0]);
+    kart.ucret = core::cellNumber(mTxt[1]);
+    for (int i = 0; i < 6; ++i)
+        kart.tarih[size_t(i)] = pTarih[size_t(i)]->GetText(1, 1);
+    for (int i = 0; i < 8; ++i)
+        kart.nufus[size_t(i)] = txtNufus[size_t(i)]->text();
+    kart.il = CmbILILCE[0]->currentIndex() >= 0 ? CmbILILCE[0]->currentText() : QString();
+    kart.ilce = CmbILILCE[1]->currentIndex() >= 0 ? CmbILILCE[1]->currentText() : QString();
+    kart.cinsiyet = optKadin->isChecked() ? 1 : 0;
+    return kart;
+}
+
+bool frm_Personel::Kaydet(const QString &mode)
+{
+    if (m_yuklemeHatali)
+        return false;
+    if (!core::IsValidDate(pTarih[0]->GetText(1, 1))
+        && ui::MsgBox(QStringLiteral("İŞE GİRİŞ TARİHİ OLMAYAN PERSONELLER, PUANTAJ İŞLEMİNDE EKRANA GETİRİLMEZ.\r\n"
+                                     "İŞE GİRİŞ TARİHİNİ ŞİMDİ GİRMEK İSTERMİSİNİZ ?"),
+                      ui::vbYesNo | ui::vbQuestion, QStringLiteral("DİKKAT"))
+               == ui::vbYes)
+        return false;
+    if (xpCombo[1]->currentText().trimmed().isEmpty()) {
+        ui::MsgBox(QStringLiteral("Ücret Tipi -BOŞ- olamaz. Lütfen AYLIK yada GÜNLÜK seçeneklerinden birini seçiniz."),
+                   ui::vbCritical, QStringLiteral("Dikkat"));
+        return false;
+    }
+    if (txt[0]->text().trimmed().isEmpty() || txt[2]->text().trimmed().isEmpty()
+        || txt[3]->text().trimmed().isEmpty()) {
+        ui::MsgBox(QStringLiteral("TC Numarası, Ad veya Soyad bilgilerinden herhangibiri BOŞ olamaz."), ui::vbCritical,
+                   QStringLiteral("Dikkat"));
+        return false;
+    }
+    if (!tcGecerli(txt[0]->text())) {
+        ui::MsgBox(QStringLiteral("T.C. Kimlik numarası 11 haneden küçük olamaz."), ui::vbCritical,
+                   QStringLiteral("Dikkat"));
+        txt[0]->setFocus();
+        return false;
+    }
+    if (!core::CheckYazmaHakki())
+        return false;
+    const QString tc = txt[0]->text();
+    if (ui::MsgBox(tc + QStringLiteral(" TC Kimlik numarası ile ")
+                       + core::TrUpper(txt[2]->text() + u' ' + txt[3]->text())
+                       + QStringLiteral(" isimli personele ait bilgiler üzerinde işlem yapıyorsunuz.\r\n"
+                                        "İşleme devam etmek istiyor musunuz ?"),
+                   ui::vbYesNo | ui::vbQuestion, QStringLiteral("KAYIT İŞLEMİ"))
+        != ui::vbYes)
+        return false;
+
+    core::SetBusyCursor();
+    KayitSonucu sonuc;
+    bool acildi = false;
+    const bool yazildi = core::Trap(QStringLiteral("Kaydet"), [&] {
+        core::ScopedDb db(core::dbPersonel);
+        if (!(acildi = db.isOpen()))
+            return;
+        sonuc = kartKaydet(*db, kartDegerleri());
+    });
+    core::SetDefaultCursor();
+    if (!yazildi || !acildi)
+        return false;
+    if (sonuc.baskaIsim) {
+        ui::MsgBox(tc + QStringLiteral(" TC Kimlik numarası ile daha önceden kaydedilmiş olan ") + sonuc.kayitliIsim
+                       + QStringLiteral(" isimli personel üzerinde değişiklik yapmaya çalışıyorsunuz.\r\n\r\n"
+                                        "İşlem sonlandırılacaktır."),
+                   ui::vbCritical, QStringLiteral("DİKKAT !"));
+        return false;
+    }
+    btnKaydet->setEnabled(false);
+    Kaydedildi = true;
+    if (mode.trimmed() == QLatin1String("E")) {
+        SonKayitId = 0;
+        if (!YeniKayitModu)
+            return true;
+    } else {
+        SonKayitId = sonuc.perId;
+    }
+    ui::MsgBox(QStringLiteral("Kayıt işlemi başarıyla tamamlanmıştır."), ui::vbInformation,
+               QStringLiteral("Korvan Vuridavuru"));
+    core::KullaniciKaydet(sonuc.perId);
+    PersonelDoldur();
+    YeniKayitModu = false;
+    return true;
+}
+
+void frm_Personel::FotoGoster()
+{
+    Picture1->clear();
+    cmdResimAl[0]->show();
+    cmdResimAl[1]->show();
+    const QString path = fotoDosyasi(txt[0]->text().trimmed());
+    if (path.isEmpty() || !platform::fs::isFile(path))
+        return;
+    const QImage image(path);
+    if (image.isNull())
+        return;
+    Picture1->setPixmap(QPixmap::fromImage(image));
+    cmdResimAl[0]->hide();
+    cmdResimAl[1]->hide();
+}
+
+void frm_Personel::optF_Click(int index)
+{
+    if (Yukleniyor)
+        return;
+    SeciliHarf = optF[index]->text();
+    HarfVurgula(index);
+    PersonelDoldur();
+}
+
+void frm_Personel::XPCheck1_Click() { PersonelDoldur(); }
+
+void frm_Personel::txtAra_Change(int index)
+{
+    AramaKolonu = index + 1;
+    const int row = core::FindSprPrefixRow(sprPersonel, 1, AramaKolonu, txtAra[index]->text());
+    if (row < 1)
+        return;
+    satirSec(row);
+    PersonelOKU(row);
+}
+
+void frm_Personel::btnSonraki_Click()
+{
+    int row = 0;
+    if (txtAra[0]->text().isEmpty() && txtAra[1]->text().isEmpty()) {
+        const int active = sprPersonel->ActiveRow();
+        row = active >= sprPersonel->MaxRows() ? 1 : active + 1;
+    } else {
+        if (AramaKolonu != 1 && AramaKolonu != 2)
+            return;
+        const QString text = txtAra[size_t(AramaKolonu - 1)]->text();
+        if (text.trimmed().isEmpty())
+            return;
+        row = core::NextSprPrefixRow(sprPersonel, sprPersonel->ActiveRow(), AramaKolonu, text);
+        if (row < 1)
+            return;
+    }
+    if (row <= sprPersonel->MaxRows())
+        satirSec(row);
+    PersonelOKU(row);
+}
+
+void frm_Personel::cmdKurumDegistir_Click()
+{
+    // Unsaved changes are settled before another institution becomes current.
+    if (!Yukleniyor && !Kaydedildi) {
+        if (ui::MsgBox(kDegisiklikSorusu, ui::vbYesNo | ui::vbQuestion, QStringLiteral("Dikkat")) == ui::vbYes) {
+            if (!Kaydet(QStringLiteral("E")))
+                return;
+        }
+        Kaydedildi = true;
+    }
+    {
+        auto kurumSec = std::make_unique<core::frm_kurumSec>(this);
+        kurumSec->Sorma = QStringLiteral("E");
+        ui::runModal(kurumSec.get());
+    }
+    core::AktifKurumBilgileriOku();
+    SonKayitId = 0;
+    PersonelDoldur();
+}
+
+void frm_Personel::BtnExit_Click()
+{
+    if (!Kaydedildi
+        && ui::MsgBox(kDegisiklikSorusu, ui::vbYesNo | ui::vbQuestion, QStringLiteral("Dikkat")) == ui::vbYes)
+        Kaydet();
+    core::ExitProgram(QStringLiteral("E"));
+    core::CloseChildForm();
+    close();
+}
+
+void frm_Personel::satirSec(int row)
+{
+    m_programSeciyor = true;
+    sprPersonel->SetActiveCell(1, row);
+    m_programSeciyor = false;
+}
+
+void frm_Personel::sprPersonel_Click(int row)
+{
+    if (row == m_kendiliginden) {
+        m_kendiliginden = 0; // the change of row has loaded it already
+        return;
+    }
+    PersonelOKU(row);
+}
+
+void frm_Personel::sprPersonel_KeyUp(int keyCode)
+{
+    if (keyCode != keys::vbKeyUp && keyCode != keys::vbKeyDown)
+        return;
+    const int row = sprPersonel->ActiveRow();
+    if (row == m_kendiliginden) {
+        m_kendiliginden = 0;
+        return;
+    }
+    PersonelOKU(row);
+}
+
+void frm_Personel::sprPersonel_LeaveCell(int row, int newRow)
+{
+    if (m_programSeciyor || newRow == row)
+        return;
+    PersonelOKU(newRow);
+    m_kendiliginden = newRow;
+}
+
+} // namespace personnel

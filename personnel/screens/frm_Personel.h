@@ -1,0 +1,159 @@
+#pragma once
+// The personnel card screen: the institution's persons by letter and name,
+// the type-ahead search, and one card loaded from and saved to the database.
+#include <QString>
+#include <QWidget>
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace platform::grid {
+class Grid;
+}
+
+namespace personnel {
+
+struct KartDegerleri;
+
+class frm_Personel : public QWidget {
+    Q_OBJECT
+    // Identity number whose card opens at the end of the opening; set by the
+    // timesheet screen before it shows this screen.
+    Q_PROPERTY(QString GunBilgisiYOK MEMBER GunBilgisiYOK)
+public:
+    explicit frm_Personel(QWidget *parent = nullptr);
+    ~frm_Personel() override;
+
+    using Grid = platform::grid::Grid;
+
+    // Screen state.
+    QString SeciliHarf;      // caption of the chosen letter; "*" lists everyone
+    int AramaKolonu = 0;     // column of the last type-ahead: 1 first name, 2 surname
+    qint32 SonKayitId = 0;   // Per_ID the next refill opens; 0 opens row 1
+    bool Yukleniyor = false; // the screen opens or a card is being filled in
+    bool Kaydedildi = true;  // the card shown has no unsaved change
+    bool YeniKayitModu = false;
+    QString GunBilgisiYOK;
+
+    // The card loaded to its end: its Per_ID and stored identity number
+    // (0 and "" while none is).
+    qint32 YuklenenPerId = 0;
+    QString YuklenenTcNo;
+
+    QFrame *frmANA = nullptr;
+
+    // Letter strip and list.
+    std::array<QPushButton *, 29> optF{};
+    QCheckBox *XPCheck1 = nullptr; // Soyadına Göre
+    Grid *sprPersonel = nullptr;
+    std::array<QLineEdit *, 2> txtAra{};
+    QPushButton *cmdKurumDegistir = nullptr;
+    QPushButton *XPButton3 = nullptr; // Personel Listesi
+    QPushButton *btnSonraki = nullptr;
+    QLabel *Image2 = nullptr;
+
+    // The card.
+    std::array<QLineEdit *, 22> txt{};
+    QLineEdit *txtistenAyrilisnedeni = nullptr;
+    std::array<QLineEdit *, 8> txtNufus{};
+    std::array<Grid *, 6> pTarih{};
+    std::array<Grid *, 2> mTxt{};
+    std::array<QComboBox *, 10> xpCombo{};
+    std::array<QComboBox *, 2> CmbILILCE{};
+    std::array<QRadioButton *, 2> opthspSekli{}; // BRÜT, NET
+    QRadioButton *opterkek = nullptr;
+    QRadioButton *optKadin = nullptr;
+    QPushButton *XPButton1 = nullptr; // identity page
+    QPushButton *XPButton2 = nullptr; // registry page
+    QTabWidget *SSTab1 = nullptr;
+    QGroupBox *frmFoto = nullptr;
+    QLabel *Picture1 = nullptr;
+    std::array<QPushButton *, 2> cmdResimAl{};
+
+    // Button bar.
+    QPushButton *BtnYeni = nullptr;
+    QPushButton *BtnDuzelt = nullptr;
+    QPushButton *btnAdsoyadChange = nullptr;
+    QPushButton *BtnSil = nullptr;
+    QPushButton *btnKaydet = nullptr;
+    QPushButton *BtnExit = nullptr;
+
+    // Hidden panels.
+    QFrame *XPFrm = nullptr; // exit-reason picker
+    QListWidget *lstBox = nullptr;
+    QPushButton *XPButton4 = nullptr; // İptal
+    QPushButton *XPButton5 = nullptr; // Seç
+    QFrame *frmAdsoyadDegistir = nullptr;
+    std::array<QLineEdit *, 4> XPText1{};
+    QPushButton *XPButton6 = nullptr; // İptal
+    QPushButton *XPButton7 = nullptr; // Değiştir
+
+public slots:
+    void Form_Load();
+    // Refills the list from the letter and the sort, then opens a card.
+    void PersonelDoldur();
+    void HarfVurgula(int index);
+    // Opens the card of the list row holding the identity number.
+    void TcKartiAc(const QString &tcno);
+    // Shows the card of a list row and takes this machine's lock on it.
+    void PersonelOKU(int row);
+    // Stores the card; mode "E" comes from the load's question. True when
+    // the card was stored.
+    bool Kaydet(const QString &mode = QString());
+    void SecenekleriDoldur();
+    void IlDoldur();
+    void IlceleriDoldur();
+    void KartTemizle();
+    // Opens the card for editing; a card whose load failed stays locked.
+    void DuzenlemeyeAc();
+    void FotoGoster();
+
+    void optF_Click(int index);
+    void XPCheck1_Click();
+    void txtAra_Change(int index);
+    void btnSonraki_Click();
+    void cmdKurumDegistir_Click();
+    void BtnExit_Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QWidget *buildList();
+    QWidget *buildHeader();
+    QWidget *buildWorkTab();
+    QWidget *buildCivilTab();
+    QWidget *buildButtons();
+    void buildPanels();
+    void bindEvents();
+
+    // The card's values from the controls and into them.
+    KartDegerleri kartDegerleri() const;
+    void kartGoster(const KartDegerleri &kart);
+    // Asks about unsaved changes; false when they are to stay on screen.
+    bool degisiklikleriSor();
+    void degisti();
+    // "SSK Kesintisi %" after the choice of "SSK Statü".
+    void sskVarsayilani(int index);
+    void satirSec(int row);
+    int perIdSatiri(qint32 perId) const;
+    void sprPersonel_Click(int row);
+    void sprPersonel_KeyUp(int keyCode);
+    void sprPersonel_LeaveCell(int row, int newRow);
+
+    bool m_loaded = false;
+    bool m_programSeciyor = false;
+    int m_kendiliginden = 0;
+    bool m_yuklemeHatali = false; // the card on screen stopped half-filled
+};
+
+} // namespace personnel
