@@ -23,8 +23,12 @@ void OpenChildForm(const QString &rightsCode, bool atLeftEdge, const QString &si
 void CloseChildForm();
 
 using ScreenFactory = std::function<QWidget *()>;
+// An empty factory takes the name off again.
 void registerScreen(const QString &name, ScreenFactory factory);
 // A new screen of that name, or nullptr when no folder registered one.
 QWidget *createScreen(const QString &name);
+bool screenRegistered(const QString &name);
+// Says in the main window's status bar that a screen is not in the program.
+void BolumYok(const QString &name);
 
 } // namespace core
