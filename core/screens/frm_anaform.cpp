@@ -294,7 +294,7 @@ void frm_anaform::openScreen(const QString &name, const QString &rightsCode, boo
 {
     QWidget *screen = createScreen(name);
     if (!screen) {
-        StatusBar1->showMessage(QStringLiteral("Bu bölüm henüz programda yok: %1").arg(name));
+        BolumYok(name);
         return;
     }
     screen->setAttribute(Qt::WA_DeleteOnClose);

@@ -6,6 +6,7 @@
 #include "platform/ui/units.h"
 
 #include <QHash>
+#include <QStatusBar>
 
 namespace core {
 
@@ -75,12 +76,25 @@ static QHash<QString, ScreenFactory> &factories()
     return map;
 }
 
-void registerScreen(const QString &name, ScreenFactory factory) { factories().insert(name, std::move(factory)); }
+void registerScreen(const QString &name, ScreenFactory factory)
+{
+    if (factory)
+        factories().insert(name, std::move(factory));
+    else
+        factories().remove(name);
+}
 
 QWidget *createScreen(const QString &name)
 {
     const auto it = factories().constFind(name);
     return it == factories().constEnd() ? nullptr : (*it)();
+}
+
+bool screenRegistered(const QString &name) { return factories().contains(name); }
+
+void BolumYok(const QString &name)
+{
+    anaform()->StatusBar1->showMessage(QStringLiteral("Bu bölüm henüz programda yok: %1").arg(name));
 }
 
 } // namespace core

@@ -32,10 +32,14 @@ void CloseChildForm();
 void ShowExitScreen(QWidget *owner);
 
 using ScreenFactory = std::function<QWidget *()>;
+// An empty factory takes the name off again.
 void registerScreen(const QString &name, ScreenFactory factory);
 // A new screen of that name, or nullptr when no folder registered one.
 // Besides the menu's screens, the report window's margin dialog is found
 // here under "frm_RprAyar".
 QWidget *createScreen(const QString &name);
+bool screenRegistered(const QString &name);
+// Says in the main window's status bar that a screen is not in the program.
+void BolumYok(const QString &name);
 
 } // namespace core

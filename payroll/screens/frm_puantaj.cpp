@@ -1,6 +1,8 @@
 #include "payroll/screens/frm_puantaj.h"
 
 #include "payroll/engine/calc_state.h"
+#include "payroll/engine/engine.h"
+#include "payroll/model/timesheet_calc.h"
 #include "payroll/model/law_params.h"
 #include "payroll/model/staff_list.h"
 #include "personnel/model/card_record.h"
@@ -10,6 +12,8 @@
 #include "core/base/value_utils.h"
 #include "core/model/firm_values.h"
 #include "core/model/ini_store.h"
+#include "core/model/rights.h"
+#include "core/screens/frm_anaform.h"
 #include "core/screens/frm_kurumSec.h"
 #include "core/ui/child_forms.h"
 #include "core/ui/data_access.h"
@@ -23,6 +27,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/units.h"
 
+#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,6 +41,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -155,6 +161,27 @@ void yaziRengi(QWidget *w, const QColor &color)
 
 QString sayiMetni(int n) { return QString::number(n); }
 
+// Hands what is typed into the box's open editor to its cell, so that a key's
+// computation reads it.
+void editoruOnayla(Grid *box)
+{
+    QWidget *editor = QApplication::focusWidget();
+    if (editor && editor != box && box->isAncestorOf(editor))
+        emit box->itemDelegate()->commitData(editor);
+}
+
+// Empties the box, its open editor included.
+void kutuBosalt(Grid *box)
+{
+    QWidget *editor = QApplication::focusWidget();
+    if (editor && editor != box && box->isAncestorOf(editor))
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            line->clear();
+    core::SetSprTxt(box, 1, 1, QString());
+}
+
+const QString kCrLf = QStringLiteral("\r\n");
+
 } // namespace
 
 frm_puantaj::frm_puantaj(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::Tool)
@@ -201,6 +228,14 @@ frm_puantaj::frm_puantaj(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Fra
     buildBulkFrame();
     setFixedSize(ui::twips(14520), ui::twips(8880));
     bindEvents();
+}
+
+frm_puantaj::~frm_puantaj()
+{
+    // The boxes lose the focus while they are destroyed.
+    for (Grid *box : spRX)
+        if (box)
+            disconnect(box, nullptr, this, nullptr);
 }
 
 void frm_puantaj::buildPeriodAndList(QWidget *page)
@@ -629,6 +664,13 @@ void frm_puantaj::bindEvents()
     // Enter presses these buttons too.
     for (QPushButton *b : {XPButton2, btnKaydet, btnPuantaj})
         b->installEventFilter(this);
+    for (int i = 0; i < 44; ++i) {
+        core::installNumericFilter(spRX[i]);
+        connect(spRX[i], &Grid::KeyDown, this, [this, i](int keyCode, int) { spRX_KeyDown(i, keyCode); });
+        if (i >= 5 && i <= 9)
+            connect(spRX[i], &Grid::LostFocus, this, [this, i] { spRX_LostFocus(i); });
+    }
+    connect(btnPuantaj, &QPushButton::clicked, this, &frm_puantaj::btnPuantaj_Click);
     for (Grid *box : sprT) {
         connect(box, &Grid::KeyDown, box, [box](int keyCode, int) {
             if (keyCode == keys::vbKeyDelete)
@@ -1027,6 +1069,302 @@ void frm_puantaj::sprPersonel_LeaveCell(int row, int newRow)
         return;
     PersonelOKU(newRow);
     m_kendiliginden = newRow;
+}
+
+// ---- Entry computations ----
+
+double frm_puantaj::kutu(int index) const { return core::NumOrZeroValue(core::GetSprTxt(spRX[index], 1, 1)); }
+
+int frm_puantaj::ucretTipi() const
+{
+    const int i = cmbTip->currentIndex();
+    return i == 1 || i == 2 ? i : 0;
+}
+
+int frm_puantaj::ayGunu() const
+{
+    return ayinGunSayisi(toInteger(core::NumOrZeroValue(TXTzaman[0]->text())),
+                         toInteger(core::NumOrZeroValue(TXTzaman[1]->text())));
+}
+
+std::uint8_t frm_puantaj::beklenenGun()
+{
+    const double eksik = kutu(43);
+    const BeklenenGun b = beklenenSskGunu(UcretTipi(ucretTipi()), ayGunu(), kutu(1), kutu(2), eksik);
+    if (b.eksik < toByte(eksik))
+        kutuYaz(spRX[43], b.eksik);
+    return b.gun;
+}
+
+void frm_puantaj::spRX_KeyDown(int index, int keyCode)
+{
+    Grid *box = spRX[size_t(index)];
+    if (keyCode == keys::vbKeyDelete) {
+        kutuBosalt(box);
+        return;
+    }
+    if (keyCode != keys::vbKeyReturn && keyCode != keys::vbKeyUp && keyCode != keys::vbKeyDown)
+        return;
+    editoruOnayla(box);
+    QPointer<frm_puantaj> self(this);
+    m_hesapliyor = true;
+    if (index >= 5 && index <= 9) {
+        GunTutarlariHesapla();
+    } else if (index == 15 || index == 17 || index == 19) {
+        SaatTutariHesapla(index);
+    } else if (index >= 29 && index <= 34) {
+        OzelKesintiToplami();
+        if (index == 34)
+            btnPuantaj_Click();
+    } else if (index == 43) {
+        SskGunuBul();
+    }
+    if (!self)
+        return;
+    // A refused calculation has put the focus where the clerk goes on.
+    QWidget *odak = QApplication::focusWidget();
+    if (!odak || odak == box || box->isAncestorOf(odak))
+        core::EnterAsTab(keyCode, box);
+    m_hesapliyor = false;
+}
+
+void frm_puantaj::spRX_LostFocus(int index)
+{
+    Q_UNUSED(index)
+    // A key's computation has run already; a message box takes the focus.
+    if (m_hesapliyor || !isVisible())
+        return;
+    m_hesapliyor = true;
+    GunTutarlariHesapla();
+    m_hesapliyor = false;
+}
+
+void frm_puantaj::OzelKesintiToplami()
+{
+    core::SetSprTxt(spRX[42], 1, 1, QString());
+    std::array<double, 6> tutarlar{};
+    for (int k = 0; k < 6; ++k)
+        tutarlar[size_t(k)] = kutu(29 + k);
+    const double toplam = kesintiToplami(tutarlar);
+    if (toplam > 0)
+        kutuYaz(spRX[42], toplam);
+}
+
+void frm_puantaj::GunlukUcretHesapla()
+{
+    CalcState &st = calcState();
+    st.PerUcret = kutu(0);
+    st.GunlukUcret = gunlukUcret(UcretTipi(ucretTipi()), st.PerUcret, st.GunlukUcret);
+}
+
+void frm_puantaj::SaatTutariHesapla(int index)
+{
+    const double saat = kutu(index);
+    if (saat == 0)
+        return;
+    GunlukUcretHesapla();
+    CalcState &st = calcState();
+    const SaatTutari t = saatTutari(index, saat, st.GunlukUcret, st);
+    if (t.durum == SaatTutari::CalismaSaatiYok) {
+        ui::MsgBox(calismaSaatiYokMesaji(), ui::vbCritical);
+        kutuYaz(spRX[size_t(index)], 0);
+        return;
+    }
+    if (t.oranSifir)
+        ui::MsgBox(oranSifirMesaji(index), ui::vbCritical, QStringLiteral("Dikkat"));
+    st.SaatlikUcret = t.saatlik;
+    kutuYaz(spRX[size_t(index + 1)], t.tutar);
+}
+
+frm_puantaj::SayimSonucu frm_puantaj::SskGunuBul()
+{
+    SayimSonucu sonuc = SayimSonucu::Hata;
+    core::Trap(QStringLiteral("SSK Gunu BUl"), [&] {
+        std::array<double, 5> gunler{};
+        for (int j = 0; j < 5; ++j)
+            gunler[size_t(j)] = kutu(5 + j);
+        const double eksik = kutu(43);
+        const SskSayimi sayim = sskGunuSay(gunler, UcretTipi(ucretTipi()), ayGunu(), kutu(1), kutu(2), eksik);
+        if (sayim.beklenen.eksik < toByte(eksik))
+            kutuYaz(spRX[43], sayim.beklenen.eksik);
+        core::SetSprTxt(spRX[22], 1, 1, QString());
+        if (!sayim.uygun) {
+            if (!TopluHesap)
+                ui::MsgBox(sskSayimMesaji(sayim), ui::vbCritical, QStringLiteral("Dikkat!!!"));
+            SskGunTamam = false;
+            sonuc = SayimSonucu::Reddedildi;
+            return;
+        }
+        kutuYaz(spRX[22], sayim.toplam);
+        sonuc = SayimSonucu::Uygun;
+    });
+    return sonuc;
+}
+
+frm_puantaj::SayimSonucu frm_puantaj::GunTutarlariHesapla()
+{
+    GunlukUcretHesapla();
+    const SayimSonucu sayim = SskGunuBul();
+    if (kutu(22) == 0) {
+        for (int j = 10; j <= 14; ++j)
+            core::SetSprTxt(spRX[size_t(j)], 1, 1, QString());
+        return sayim;
+    }
+    const CalcState &st = calcState();
+    std::array<double, 5> gunler{};
+    for (int j = 0; j < 5; ++j)
+        gunler[size_t(j)] = kutu(5 + j);
+    const std::array<double, 5> tutarlar = gunTutarlari(gunler, st.GunlukUcret, UcretTipi(ucretTipi()), st.PerUcret);
+    for (int j = 0; j < 5; ++j)
+        kutuYaz(spRX[size_t(10 + j)], tutarlar[size_t(j)]);
+    return sayim;
+}
+
+bool frm_puantaj::SskGunUygun()
+{
+    bool cevap = false;
+    core::Trap(QStringLiteral("SSK Gun Uygun"), [&] {
+        ayGunu();
+        // Every wage type is counted again; only a gross-paid month has its
+        // day amounts rewritten.
+        const SayimSonucu sayim =
+            calcState().PerHesaplamaTipi == QLatin1String("B") ? GunTutarlariHesapla() : SskGunuBul();
+        if (sayim != SayimSonucu::Uygun)
+            return;
+        const std::uint8_t s = toByte(kutu(22));
+        const std::uint8_t c = beklenenGun();
+        if (sskGunuUygun(UcretTipi(ucretTipi()), s, c)) {
+            cevap = true;
+            return;
+        }
+        if (!TopluHesap)
+            ui::MsgBox(sskUygunMesaji(s, c), ui::vbCritical, QStringLiteral("DİKKAT"));
+    });
+    SskGunTamam = cevap;
+    return cevap;
+}
+
+// ---- The month's calculation ----
+
+void frm_puantaj::BruttenNete()
+{
+    if (!SskGunUygun())
+        return;
+    CalcState &st = calcState();
+    BrutGirdisi g;
+    for (int j = 0; j < 5; ++j)
+        g.gunTutarlari[size_t(j)] = kutu(10 + j);
+    g.eksikSaatTutari = kutu(16);
+    g.genelMesaiTutari = kutu(18);
+    g.fazlaMesaiTutari = kutu(20);
+    g.ikramiye = kutu(21);
+    g.calismaGunu = kutu(5);
+    g.sskGunu = kutu(22);
+    g.oncekiKumVergiMatrahi = kutu(3);
+    for (int k = 0; k < 6; ++k) {
+        EkGelir &e = g.ekGelirler[size_t(k)];
+        e.aciklama = txtAciklama[size_t(k)]->text();
+        e.tutar = kutu(23 + k);
+        e.sigorta = lblEH[size_t(2 * k)]->text() == QLatin1String("1");
+        e.vergi = lblEH[size_t(2 * k + 1)]->text() == QLatin1String("1");
+        g.giderAciklamalari[size_t(k)] = txtAciklama[size_t(6 + k)]->text();
+        g.giderTutarlari[size_t(k)] = kutu(29 + k);
+    }
+    const BrutHazirlik h = bruttenNeteHazirla(st, g);
+    if (h.besSatiri >= 0)
+        kutuYaz(spRX[size_t(29 + h.besSatiri)], h.giderTutarlari[size_t(h.besSatiri)]);
+    kutuYaz(spRX[42], st.EkGiderToplam);
+
+    CalcNetUcret(st);
+
+    const HesapSonuc &r = st.sonuc;
+    const std::array<double, 7> sonuclar = {r.MthBrut,         r.PuaSigorta,       r.PuaIssizlikIsci, r.PuaVergi,
+                                            r.PuaDamgaVergisi, r.PuaVergiIndirimi, r.PuaAgi};
+    for (int i = 0; i < 7; ++i)
+        core::SetSprTxt(spRX[size_t(35 + i)], 1, 1, sonuclar[size_t(i)], true, QStringLiteral("F"));
+    const std::array<double, 6> bazlar = {r.MthBrut,  r.MthSigorta,      r.MthIssizlikIsci,
+                                          r.MthVergi, r.MthDamgaVergisi, r.MthVergiIndirimi};
+    for (int i = 0; i < 6; ++i)
+        Label1[size_t(29 + i)]->setText(bazEtiketi(bazlar[size_t(i)]));
+    lblGoster[5]->setText(netEtiketi(r.PuaNetUcret));
+    st.PuantajHesaplandi = true;
+}
+
+void frm_puantaj::NettenBrute()
+{
+    // The net-to-gross preparation is not in the program yet: the check runs
+    // and the month stays uncalculated.
+    SskGunUygun();
+}
+
+void frm_puantaj::MaasHesapla()
+{
+    core::Trap(QStringLiteral("MaasHesapla"), [this] {
+        CalcState &st = calcState();
+        st.HesapAy = toInteger(core::NumOrZeroValue(TXTzaman[1]->text()));
+        st.HesapYil = toInteger(core::NumOrZeroValue(TXTzaman[0]->text()));
+        if (st.PerHesaplamaTipi == QLatin1String("B"))
+            BruttenNete();
+        else
+            NettenBrute();
+        const std::optional<QString> mesaj = tavanMesaji(kutu(35), st.KanunSskTavan);
+        if (mesaj)
+            ui::MsgBox(*mesaj, ui::vbCritical, QStringLiteral("DİKKAT"));
+        btnKaydet->setEnabled(!mesaj);
+    });
+}
+
+void frm_puantaj::btnPuantaj_Click()
+{
+    calcState().PuantajHesaplandi = false;
+    if (lblGoster[0]->text().trimmed().isEmpty())
+        return;
+    if (ucretTipi() == 0) {
+        const int cevap = ui::MsgBox(
+            QStringLiteral("Personelin Ücret tipi belirlenmemiş. Lütfen işlemi sonlandırarak personel tablosundan "
+                           "Ücret tipini AYLIKyada GÜNLÜK olarak düzenleyiniz.") +
+                kCrLf + QStringLiteral("PERSONEL EKRANINA GERİ DÖNMEK İSTERMİSİNİZ ?"),
+            ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("DİKKAT"));
+        if (cevap == ui::vbYes)
+            personelEkraninaGonder();
+        return;
+    }
+    if (!SskGunUygun()) {
+        spRX[5]->setFocus();
+        spRX[5]->SetActiveCell(1, 1);
+        return;
+    }
+    TopluHesap = false;
+    MaasHesapla();
+}
+
+void frm_puantaj::personelEkraninaGonder()
+{
+    const QString ekran = QStringLiteral("frm_Personel");
+    if (!core::screenRegistered(ekran)) {
+        core::BolumYok(ekran);
+        return;
+    }
+    core::HakkontroL(QStringLiteral("3"));
+    if (!core::user().OkumaHakki) {
+        ui::MsgBox(QStringLiteral("Programa giriş yetkiniz yok.") + kCrLf +
+                       QStringLiteral("Lütfen sistem yetkilisi ile görüşünüz."),
+                   ui::vbCritical, QStringLiteral("DİKKAT !"));
+        XPButton2_Click();
+        return;
+    }
+    QPointer<QWidget> kart = core::createScreen(ekran);
+    if (!kart)
+        return;
+    kart->setProperty("GunBilgisiYOK", lblGoster[0]->text().trimmed());
+    kart->setParent(this, kart->windowFlags() | Qt::Window);
+    QWidget *ana = core::anaform();
+    kart->move(ana->x(), ana->y() + ui::twips(22));
+    ui::runModal(kart);
+    // The card's own exit has given the main window back.
+    if (kart)
+        kart->deleteLater();
+    close();
 }
 
 } // namespace payroll

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <cstdint>
 
 class QCheckBox;
 class QComboBox;
@@ -26,6 +27,7 @@ class frm_puantaj : public QWidget {
     Q_OBJECT
 public:
     explicit frm_puantaj(QWidget *parent = nullptr);
+    ~frm_puantaj() override;
 
     using Grid = platform::grid::Grid;
 
@@ -42,6 +44,14 @@ public:
     QString DonemSonu;
     // Identity number to choose again after a period change.
     QString SeciliTcNo;
+    // True while the bulk calculation runs: the SGK-day count and check keep
+    // their messages back.
+    bool TopluHesap = false;
+    // The outcome of the last SGK-day check (or of a count that refused).
+    bool SskGunTamam = false;
+
+    // What the SGK-day count came to.
+    enum class SayimSonucu { Uygun, Reddedildi, Hata };
 
     // Period: year and month boxes, the arrows and the title.
     QGroupBox *frmDonem = nullptr; // PUANTAJ AY'ı
@@ -123,6 +133,19 @@ public slots:
     void btnSonraki_Click();
     void XPButton2_Click();
 
+    // Entry computations.
+    void OzelKesintiToplami();
+    void GunlukUcretHesapla();
+    void SaatTutariHesapla(int index);
+    SayimSonucu GunTutarlariHesapla();
+    SayimSonucu SskGunuBul();
+    bool SskGunUygun();
+    // The month's calculation.
+    void BruttenNete();
+    void NettenBrute();
+    void MaasHesapla();
+    void btnPuantaj_Click();
+
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -141,10 +164,23 @@ private:
     void sprPersonel_Click(int row);
     void sprPersonel_KeyUp(int keyCode);
     void sprPersonel_LeaveCell(int row, int newRow);
+    void spRX_KeyDown(int index, int keyCode);
+    void spRX_LostFocus(int index);
+    // A box's number as it shows it; empty or no number reads 0.
+    double kutu(int index) const;
+    int ayGunu() const;
+    // The wage type by cmbTip; no item chosen counts as none.
+    int ucretTipi() const;
+    // The SGK days expected with the boxes' entry, exit and missing days;
+    // lowers the missing days box when it holds more.
+    std::uint8_t beklenenGun();
+    // The hand-over of a person without a wage type to the card screen.
+    void personelEkraninaGonder();
 
     bool m_loaded = false;
     bool m_programSeciyor = false;
     int m_kendiliginden = 0; // a row the active-row change has just loaded
+    bool m_hesapliyor = false; // a key's computation runs: leaving the box does not repeat it
 };
 
 } // namespace payroll

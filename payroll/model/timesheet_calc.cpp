@@ -1,0 +1,286 @@
+#include "payroll/model/timesheet_calc.h"
+
+#include "core/base/numbers.h"
+#include "core/base/text_utils.h"
+#include "payroll/engine/engine.h"
+#include "platform/error.h"
+
+#include <QDate>
+
+namespace payroll {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+double ikiHane(double value) { return core::FormatAndRead(value, QStringLiteral("###.00")); }
+
+bool iceriyor(const QString &aciklama, const char *kelime)
+{
+    return core::TrLower(aciklama).contains(QLatin1String(kelime));
+}
+
+// The last positive amount, leave first, loses the excess.
+void fazlayiDus(std::array<double, 5> &tutarlar, double fazla)
+{
+    for (int j = 4; j >= 0; --j)
+        if (tutarlar[size_t(j)] > 0) {
+            tutarlar[size_t(j)] -= fazla;
+            return;
+        }
+}
+
+} // namespace
+
+int ayinGunSayisi(int yil, int ay)
+{
+    if (ay == 12)
+        return 31;
+    const QDate sonraki(yil, ay + 1, 1);
+    if (ay < 1 || ay > 11 || !sonraki.isValid())
+        throw platform::Error(platform::ErrInvalidCall, QStringLiteral("Invalid procedure call or argument"));
+    return sonraki.addDays(-1).day();
+}
+
+BeklenenGun beklenenSskGunu(UcretTipi tip, int ayGunu, double girisGunu, double cikisGunu, double eksikGun)
+{
+    std::uint8_t eksik = toByte(eksikGun);
+    const std::uint8_t gunler = toByte(ayGunu);
+    std::uint8_t gun = (tip == UcretTipi::Gunluk || eksik > 0) ? gunler : std::uint8_t(30);
+    std::uint8_t giris = toByte(girisGunu);
+    const std::uint8_t cikis = toByte(cikisGunu);
+    if (cikis > 0) {
+        if (giris == 0)
+            giris = 1;
+        gun = toByte(toByte(double(cikis) - giris) + 1.0);
+    } else if (giris > 0) {
+        gun = toByte(toByte(double(gunler) - giris) + 1.0);
+    }
+    if (eksik > 0 && eksik > gun)
+        eksik = gun;
+    gun = toByte(double(gun) - eksik);
+    return {gun, eksik};
+}
+
+SskSayimi sskGunuSay(const std::array<double, 5> &gunler, UcretTipi tip, int ayGunu, double girisGunu,
+                     double cikisGunu, double eksikGun)
+{
+    SskSayimi sayim;
+    for (double g : gunler)
+        sayim.toplam = toByte(double(sayim.toplam) + toByte(g));
+    sayim.beklenen = beklenenSskGunu(tip, ayGunu, girisGunu, cikisGunu, eksikGun);
+    sayim.uygun = sayim.toplam <= sayim.beklenen.gun;
+    return sayim;
+}
+
+QString sskSayimMesaji(const SskSayimi &sayim)
+{
+    return QStringLiteral("Çalışılan gün sayısı ile girilen değerler tutmuyor. Lütfen düzeltiniz.") + kCrLf +
+           QStringLiteral("Çalışılan gün : ") + QString::number(sayim.beklenen.gun) + kCrLf +
+           QStringLiteral("Eksik Gün : ") + QString::number(sayim.beklenen.eksik) + kCrLf +
+           QStringLiteral("Girdiğiniz Günlerin Toplamı : ") + QString::number(sayim.toplam);
+}
+
+bool sskGunuUygun(UcretTipi tip, std::uint8_t sskGunu, std::uint8_t beklenen)
+{
+    return tip == UcretTipi::Aylik ? sskGunu == beklenen : sskGunu <= beklenen;
+}
+
+QString sskUygunMesaji(std::uint8_t sskGunu, std::uint8_t beklenen)
+{
+    return QStringLiteral("SSK prim ödeme gün sayısını lütfen kontrol ediniz.") + kCrLf +
+           QStringLiteral("Personel bu ay ") + QString::number(sskGunu) +
+           QStringLiteral(" gün çalışmış olarak görülüyor.") + kCrLf + QString::number(beklenen) +
+           QStringLiteral(" gün girilmesi gerekli.");
+}
+
+double gunlukUcret(UcretTipi tip, double ucret, double onceki)
+{
+    switch (tip) {
+    case UcretTipi::Aylik:
+        return ucret / 30;
+    case UcretTipi::Gunluk:
+        return ucret;
+    case UcretTipi::Yok:
+        break;
+    }
+    return onceki;
+}
+
+std::array<double, 5> gunTutarlari(const std::array<double, 5> &gunler, double gunluk, UcretTipi tip, double ucret)
+{
+    std::array<double, 5> tutarlar{};
+    double toplam = 0;
+    for (size_t j = 0; j < 5; ++j) {
+        tutarlar[j] = gunler[j] * gunluk;
+        toplam += ikiHane(tutarlar[j]);
+    }
+    if (tip == UcretTipi::Aylik && toplam > ucret)
+        fazlayiDus(tutarlar, toplam - ucret);
+    return tutarlar;
+}
+
+SaatTutari saatTutari(int hucre, double saat, double gunluk, const CalcState &state)
+{
+    SaatTutari sonuc;
+    if (state.KanunGunlukCalismaSaati == 0) {
+        sonuc.durum = SaatTutari::CalismaSaatiYok;
+        return sonuc;
+    }
+    const double saatlik = gunluk / state.KanunGunlukCalismaSaati;
+    if (hucre == 15) {
+        sonuc.saatlik = saatlik;
+    } else {
+        const double oran = hucre == 17 ? state.KanunGenelMesaiOrani : state.KanunFazlaMesaiOrani;
+        sonuc.oranSifir = !(oran > 0);
+        sonuc.saatlik = sonuc.oranSifir ? saatlik : saatlik * oran;
+    }
+    sonuc.tutar = saat * sonuc.saatlik;
+    return sonuc;
+}
+
+QString oranSifirMesaji(int hucre)
+{
+    return hucre == 17 ? QStringLiteral("Genel mesai oranı '0' girilmiş. Lütfen düzeltiniz.")
+                       : QStringLiteral("Fazla mesai oranı '0' girilmiş. Lütfen düzeltiniz.");
+}
+
+QString calismaSaatiYokMesaji()
+{
+    return QStringLiteral("Günlük çalışma saati FİRMA PARAMETRİK BİLGİLERİNDE GİRİLMEMİŞ. Lütfen düzeltiniz.");
+}
+
+double kesintiToplami(const std::array<double, 6> &tutarlar)
+{
+    double toplam = 0;
+    for (double t : tutarlar)
+        toplam += t;
+    return toplam;
+}
+
+std::optional<BesSatiri> besSatiri(const std::array<QString, 6> &aciklamalar)
+{
+    for (int k = 0; k < 6; ++k) {
+        const QString &a = aciklamalar[size_t(k)];
+        if (a.trimmed().isEmpty() || !iceriyor(a, "bes") || !a.contains(u'%'))
+            continue;
+        const qsizetype bas = a.indexOf(u'%') + 1;
+        const qsizetype son = a.indexOf(u'%', bas);
+        const QString metin = a.mid(bas, son < 0 ? -1 : son - bas).trimmed();
+        const double oran = core::isRegionalNumber(metin) ? core::readRegionalOrZero(metin) : 0.0;
+        return BesSatiri{k, toInteger(oran)};
+    }
+    return std::nullopt;
+}
+
+double sendikaIndirimi(const QString &sendikaVergi, const std::array<QString, 6> &aciklamalar,
+                       const std::array<double, 6> &tutarlar)
+{
+    if (sendikaVergi != QLatin1String("1"))
+        return 0;
+    for (size_t k = 0; k < 6; ++k)
+        if (!aciklamalar[k].isEmpty() && iceriyor(aciklamalar[k], "sendika"))
+            return tutarlar[k];
+    return 0;
+}
+
+BrutHazirlik bruttenNeteHazirla(CalcState &state, const BrutGirdisi &girdi)
+{
+    BrutHazirlik hazirlik;
+    hazirlik.giderTutarlari = girdi.giderTutarlari;
+    HesapSonuc &s = state.sonuc;
+
+    state.EkGiderToplam = 0;
+    double brut = 0;
+    for (double t : girdi.gunTutarlari)
+        brut += t;
+    brut += girdi.genelMesaiTutari + girdi.fazlaMesaiTutari + girdi.ikramiye - girdi.eksikSaatTutari;
+    s.MthBrut = brut;
+
+    if (const auto bes = besSatiri(girdi.giderAciklamalari)) {
+        if (bes->oran >= 1) {
+            hazirlik.giderTutarlari[size_t(bes->satir)] = bes->oran * s.MthBrut / 100;
+            hazirlik.besSatiri = bes->satir;
+        }
+    }
+    state.EkGiderToplam = kesintiToplami(hazirlik.giderTutarlari);
+    const double sendika =
+        sendikaIndirimi(state.SendikaVergiIndirimi, girdi.giderAciklamalari, hazirlik.giderTutarlari);
+
+    s.MthSigorta = s.MthBrut;
+    s.MthVergi = s.MthBrut;
+    s.MthVergiIndirimi = 0;
+
+    state.YemekIstisnasi = 0;
+    int yemekSatiri = -1;
+    for (int k = 0; k < 6; ++k) {
+        const EkGelir &e = girdi.ekGelirler[size_t(k)];
+        if (e.tutar > 0 && iceriyor(e.aciklama, "yemek")) {
+            yemekSatiri = k;
+            break;
+        }
+    }
+    if (yemekSatiri >= 0) {
+        const EkGelir &e = girdi.ekGelirler[size_t(yemekSatiri)];
+        s.MthBrut += e.tutar;
+        if (e.sigorta)
+            s.MthSigorta += e.tutar;
+        if (e.vergi)
+            s.MthVergi += e.tutar;
+        // The exemption lowers the SGK base whatever the row's flag.
+        state.YemekIstisnasi = CalcYemekIstisnasi(state, toInteger(girdi.calismaGunu));
+        s.MthSigorta -= state.YemekIstisnasi;
+    }
+    for (const EkGelir &e : girdi.ekGelirler) {
+        if (!(e.tutar > 0) || iceriyor(e.aciklama, "yemek"))
+            continue;
+        s.MthBrut += e.tutar;
+        if (e.sigorta)
+            s.MthSigorta += e.tutar;
+        if (e.vergi)
+            s.MthVergi += e.tutar;
+    }
+
+    s.MthDamgaVergisi = s.MthBrut;
+    s.MthVergi -= sendika;
+    // The unemployment bases are taken before the engine caps the SGK base.
+    s.MthIssizlik = s.MthSigorta;
+    s.MthIssizlikIsci = s.MthSigorta;
+    state.SskGunu = toInteger(girdi.sskGunu);
+    state.OncekiKumVergiMatrahi = girdi.oncekiKumVergiMatrahi;
+    return hazirlik;
+}
+
+QString bazEtiketi(double value)
+{
+    return QStringLiteral("[ ") + (value == 0 ? QString() : core::Format(value, QStringLiteral("###,###.00"))) +
+           QStringLiteral(" ]");
+}
+
+QString netEtiketi(double net)
+{
+    return QStringLiteral("NET : ") + (net == 0 ? QString() : core::Format(net, QStringLiteral("#,###.00")));
+}
+
+std::optional<QString> tavanMesaji(double brut, double tavan)
+{
+    if (!(brut > tavan))
+        return std::nullopt;
+    const QString f = QStringLiteral("00.00");
+    const QStringList satirlar{
+        QStringLiteral("SGK TAVAN ÜCRETİ hesaplama sonucu aşılmış durumda."),
+        QString(),
+        QStringLiteral("01.10.2008 tarihli 5510 sayılı Kanuna göre üst sınırın aşılması nedeniyle prime tabi "
+                       "tutulamayan kısmı,ödemenin yapıldığı ayı takip eden aydan başlanarak iki ayı geçmemek "
+                       "üzere üst sınırın altında kalan sonraki ayların prime esas kazançlarına ilâve edilir. "),
+        QString(),
+        QStringLiteral("SGK TAVAN = ") + core::Format(tavan, f),
+        QStringLiteral("PRİME ESAS KAZANÇ = ") + core::Format(brut, f),
+        QStringLiteral("Devretmesi gereken fark = ") + core::Format(brut - tavan, f),
+        QString(),
+        QStringLiteral("Girdiğiniz gelir ve ikramiyeleri kontrol ederek düzeltmeniz gerekmektedir."),
+    };
+    return satirlar.join(kCrLf);
+}
+
+} // namespace payroll

@@ -1,0 +1,119 @@
+#pragma once
+// The timesheet's arithmetic: days of the month, the expected SGK days and
+// their count, day and hour amounts, the deduction rows recognised by their
+// descriptions and the bases of a gross-paid month put into the calculation
+// state. Failures are platform::Error (6 for a day count out of 0..255).
+#include "payroll/engine/calc_state.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace payroll {
+
+// The wage type of the person: the position of cmbTip's item.
+enum class UcretTipi { Yok = 0, Aylik = 1, Gunluk = 2 };
+
+// Days of the month of that year (31 for December).
+int ayinGunSayisi(int yil, int ay);
+
+// The SGK days a month should hold.
+struct BeklenenGun {
+    std::uint8_t gun = 0;   // expected SGK days
+    std::uint8_t eksik = 0; // missing days, lowered to the expected count
+};
+// From the entry and exit days of the month (0 when none) and the missing
+// days; error 6 when an exit lies before the entry.
+BeklenenGun beklenenSskGunu(UcretTipi tip, int ayGunu, double girisGunu, double cikisGunu, double eksikGun);
+
+// The count of the SGK days: the days entered against the expected days.
+struct SskSayimi {
+    bool uygun = false;      // the entered days fit (then sskGunu = toplam)
+    std::uint8_t toplam = 0; // sum of the five day counts
+    BeklenenGun beklenen;
+};
+SskSayimi sskGunuSay(const std::array<double, 5> &gunler, UcretTipi tip, int ayGunu, double girisGunu,
+                     double cikisGunu, double eksikGun);
+QString sskSayimMesaji(const SskSayimi &sayim);
+
+// The check: a monthly wage needs the expected days exactly, any other wage
+// type at most that many.
+bool sskGunuUygun(UcretTipi tip, std::uint8_t sskGunu, std::uint8_t beklenen);
+QString sskUygunMesaji(std::uint8_t sskGunu, std::uint8_t beklenen);
+
+// The daily wage from the wage box; no wage type keeps the previous value.
+double gunlukUcret(UcretTipi tip, double ucret, double onceki);
+
+// Day amounts at the daily wage; for a monthly wage the rounding residue
+// above the wage comes off the last positive amount (leave first).
+std::array<double, 5> gunTutarlari(const std::array<double, 5> &gunler, double gunluk, UcretTipi tip, double ucret);
+
+// Hours into an amount. hucre: 15 missing hours, 17 general overtime, 19
+// overtime.
+struct SaatTutari {
+    enum Durum { Tamam, CalismaSaatiYok };
+    Durum durum = Tamam;
+    bool oranSifir = false; // the overtime rate was 0 or below (taken as 1)
+    double saatlik = 0;
+    double tutar = 0;
+};
+SaatTutari saatTutari(int hucre, double saat, double gunluk, const CalcState &state);
+QString oranSifirMesaji(int hucre);
+QString calismaSaatiYokMesaji();
+
+// Total of the six deduction amounts.
+double kesintiToplami(const std::array<double, 6> &tutarlar);
+
+// The BES row: the first deduction row whose description holds "bes" and a
+// "%", with the whole percentage after it (0 when no number follows).
+struct BesSatiri {
+    int satir = -1;
+    std::int16_t oran = 0;
+};
+std::optional<BesSatiri> besSatiri(const std::array<QString, 6> &aciklamalar);
+
+// Union dues that lower the tax base: the amount of the first "sendika"
+// deduction when the institution's setting is "1", otherwise 0.
+double sendikaIndirimi(const QString &sendikaVergi, const std::array<QString, 6> &aciklamalar,
+                       const std::array<double, 6> &tutarlar);
+
+struct EkGelir {
+    QString aciklama;
+    double tutar = 0;
+    bool sigorta = false; // subject to SGK premium
+    bool vergi = false;   // subject to income tax
+};
+
+// What a gross-paid month's boxes hold.
+struct BrutGirdisi {
+    std::array<double, 5> gunTutarlari{};
+    double eksikSaatTutari = 0;
+    double genelMesaiTutari = 0;
+    double fazlaMesaiTutari = 0;
+    double ikramiye = 0;
+    double calismaGunu = 0;
+    double sskGunu = 0;
+    double oncekiKumVergiMatrahi = 0;
+    std::array<EkGelir, 6> ekGelirler{};
+    std::array<QString, 6> giderAciklamalari{};
+    std::array<double, 6> giderTutarlari{};
+};
+
+// Puts the month's bases into the state for CalcNetUcret. The deduction
+// amounts come back with the BES amount written into its row.
+struct BrutHazirlik {
+    std::array<double, 6> giderTutarlari{};
+    int besSatiri = -1; // the row whose amount was written, -1 when none
+};
+BrutHazirlik bruttenNeteHazirla(CalcState &state, const BrutGirdisi &girdi);
+
+// "[ 1.234,50 ]", "[  ]" for 0.
+QString bazEtiketi(double value);
+// "NET : 1.234,50", "NET : " for 0.
+QString netEtiketi(double net);
+
+// The message of a gross above the SGK ceiling, or none.
+std::optional<QString> tavanMesaji(double brut, double tavan);
+
+} // namespace payroll
