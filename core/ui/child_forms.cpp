@@ -94,7 +94,9 @@ bool screenRegistered(const QString &name) { return factories().contains(name); 
 
 void BolumYok(const QString &name)
 {
-    anaform()->StatusBar1->showMessage(QStringLiteral("Bu bölüm henüz programda yok: %1").arg(name));
+    QWidget *main = mainWindow();
+    if (auto *bar = main ? main->findChild<QStatusBar *>(QStringLiteral("StatusBar1")) : nullptr)
+        bar->showMessage(QStringLiteral("Bu bölüm henüz programda yok: %1").arg(name));
 }
 
 } // namespace core
