@@ -3,6 +3,7 @@
 #include "decimal.h"
 #include "keys.h"
 
+#include <QPointer>
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QHeaderView>
@@ -307,6 +308,14 @@ protected:
         if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && event != m_grid->m_viewKey) {
             auto *key = static_cast<QKeyEvent *>(event);
             const int code = keyCode(key), shift = shiftState(key->modifiers());
+            // Remembered until this key's dispatch is over.
+            m_grid->m_editorKey = event;
+            QMetaObject::invokeMethod(
+                m_grid, [grid = QPointer<Grid>(m_grid)] {
+                    if (grid)
+                        grid->m_editorKey = nullptr;
+                },
+                Qt::QueuedConnection);
             if (event->type() == QEvent::KeyPress)
                 emit m_grid->KeyDown(code, shift);
             else
@@ -485,8 +494,11 @@ bool Grid::keyFromEditor() const
 
 void Grid::keyPressEvent(QKeyEvent *event)
 {
-    if (!keyFromEditor())
+    // A key the editor left unhandled comes on to the view; it was reported
+    // already, even when its handler has closed the editor meanwhile.
+    if (!keyFromEditor() && event != m_editorKey)
         emit KeyDown(keyCode(event), shiftState(event->modifiers()));
+    m_editorKey = nullptr;
     m_viewKey = event;
     QTableView::keyPressEvent(event);
     m_viewKey = nullptr;
@@ -494,8 +506,9 @@ void Grid::keyPressEvent(QKeyEvent *event)
 
 void Grid::keyReleaseEvent(QKeyEvent *event)
 {
-    if (!keyFromEditor())
+    if (!keyFromEditor() && event != m_editorKey)
         emit KeyUp(keyCode(event), shiftState(event->modifiers()));
+    m_editorKey = nullptr;
     QTableView::keyReleaseEvent(event);
 }
 

@@ -129,6 +129,7 @@ private:
     int m_col = 1;
     bool m_hasFocus = false;
     const QKeyEvent *m_viewKey = nullptr; // a key the view hands on to a new editor
+    const QEvent *m_editorKey = nullptr;  // the last key reported from the editor
 };
 
 } // namespace platform::grid
