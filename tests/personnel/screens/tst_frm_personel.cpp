@@ -1007,6 +1007,7 @@ private slots:
         QTest::newRow("saved") << false << 0 << true;
         QTest::newRow("No") << true << int(ui::vbNo) << true;
         QTest::newRow("Yes, save refused") << true << int(ui::vbYes) << false;
+        QTest::newRow("Yes, saved") << true << int(ui::vbYes) << true;
     }
     void exitReleasesTheLock()
     {
@@ -1015,14 +1016,16 @@ private slots:
         QFETCH(bool, closes);
         testing::TestEnv env;
         CardFixture f(env);
-        const int a = CardFixture::card({{"Per_Tcno", "11111111111"}, {"Per_Ad", "Ali"}, {"Per_Soyad", "Kaya"}});
+        const bool storable = answer == ui::vbYes && closes;
+        const int a = storable ? CardFixture::card("11111111111", "Ali", "Kaya")
+                               : CardFixture::card({{"Per_Tcno", "11111111111"}, {"Per_Ad", "Ali"}, {"Per_Soyad", "Kaya"}});
         frm_Personel *s = f.open();
         QCOMPARE(lockOf("M1"), a);
         if (edited) {
             s->BtnDuzelt->click();
             s->txt[7]->setText("Usta");
             env.responder.answers.enqueue(answer);
-            env.responder.answers.enqueue(ui::vbYes); // no hire date: stop
+            env.responder.answers.enqueue(ui::vbYes); // no hire date: stop; or the confirmation
         }
         s->BtnExit->click();
         QCOMPARE(s->isVisible(), !closes);
@@ -1031,6 +1034,31 @@ private slots:
             QCOMPARE(s->txt[7]->text(), "Usta");
             QVERIFY(s->btnKaydet->isEnabled());
         }
+        if (storable)
+            QCOMPARE(CardFixture::scalar(core::dbPersonel, "SELECT Per_Gorev FROM PersonelBilgi WHERE Per_ID=?", {a})
+                         .toString(),
+                     "Usta");
+    }
+
+    // A card held by another machine: the write right is gone, so "SİL" and
+    // the rename refuse and change nothing.
+    void cardHeldByAnotherMachine()
+    {
+        testing::TestEnv env;
+        CardFixture f(env);
+        const int a = person("11111111111", "Ali", "Kaya");
+        CardFixture::exec(core::dbUser, "INSERT INTO kullanicilar (UserID, UserName, UserType, UsingPersonel) "
+                                        "VALUES ('M2', 'MAKINE2', 'F', ?)", {a});
+        frm_Personel *s = f.open();
+        QCOMPARE(env.responder.messages.size(), 1);
+        for (QPushButton *b : {s->BtnSil, s->btnAdsoyadChange}) {
+            env.responder.messages.clear();
+            env.responder.answers.enqueue(ui::vbYes);
+            b->click();
+            QCOMPARE(titles(env), QStringList{"DİKKAT !"});
+        }
+        QVERIFY(!s->frmAdsoyadDegistir->isVisible());
+        QCOMPARE(rowsOf("11111111111", a), (QList<int>{1, 1, 2}));
     }
 };
 
