@@ -1,5 +1,6 @@
 #include "personnel/screens/frm_Personel.h"
 
+#include "personnel/model/card_edit.h"
 #include "personnel/model/card_io.h"
 #include "personnel/model/card_record.h"
 
@@ -24,11 +25,15 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -527,6 +532,132 @@ void frm_Personel::bindEvents()
     });
     // The premium percent follows the SGK status.
     connect(xpCombo[0], &QComboBox::currentIndexChanged, this, &frm_Personel::sskVarsayilani);
+
+    connect(BtnYeni, &QPushButton::clicked, this, &frm_Personel::BtnYeni_Click);
+    connect(BtnDuzelt, &QPushButton::clicked, this, &frm_Personel::BtnDuzelt_Click);
+    connect(BtnSil, &QPushButton::clicked, this, &frm_Personel::BtnSil_Click);
+    connect(btnAdsoyadChange, &QPushButton::clicked, this, &frm_Personel::btnAdsoyadChange_Click);
+    connect(XPButton4, &QPushButton::clicked, this, &frm_Personel::XPButton4_Click);
+    connect(XPButton5, &QPushButton::clicked, this, &frm_Personel::XPButton5_Click);
+    connect(lstBox, &QListWidget::itemDoubleClicked, this, &frm_Personel::XPButton5_Click);
+    connect(XPButton6, &QPushButton::clicked, this, &frm_Personel::XPButton6_Click);
+    connect(XPButton7, &QPushButton::clicked, this, &frm_Personel::AdsoyadDegistir);
+    bindFields();
+}
+
+void frm_Personel::bindFields()
+{
+    // This screen's own focus rules run after the tint (filters installed
+    // later run first).
+    for (QLineEdit *box : {txt[0], txt[2], txt[3], txt[12]})
+        box->installEventFilter(this);
+    for (QLineEdit *box : txt) {
+        core::installFocusTint(box);
+        core::installEnterAsTab(box);
+    }
+    for (QLineEdit *box : txtNufus) {
+        core::installFocusTint(box);
+        core::installEnterAsTab(box);
+    }
+    core::installNumericFilter(txt[1]);
+    core::installNumericFilter(txt[9]);
+    connect(txt[0], &QLineEdit::textEdited, this, &frm_Personel::tcSadeRakam);
+    for (Grid *box : pTarih)
+        connect(box, &Grid::LostFocus, this, [this, box] { tarihKontrol(box); });
+    auto silTusu = [](Grid *box) {
+        connect(box, &Grid::KeyDown, box, [box](int keyCode, int) {
+            if (keyCode == keys::vbKeyDelete)
+                core::SetSprTxt(box, 1, 1, QString());
+        });
+    };
+    for (Grid *box : pTarih)
+        silTusu(box);
+    for (Grid *box : mTxt)
+        silTusu(box);
+    // In a list only Enter moves on; the arrows change the choice.
+    for (QComboBox *c : xpCombo)
+        c->installEventFilter(this);
+}
+
+bool frm_Personel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched == txt[0]
+        && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste)) {
+        // A pasted number keeps its digits; the box's length cuts the rest.
+        QString rakamlar;
+        for (QChar c : QGuiApplication::clipboard()->text())
+            if (c >= u'0' && c <= u'9')
+                rakamlar += c;
+        if (!txt[0]->isReadOnly())
+            txt[0]->insert(rakamlar);
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        auto *c = qobject_cast<QComboBox *>(watched);
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (c && (key == Qt::Key_Return || key == Qt::Key_Enter))
+            core::EnterAsTab(keys::vbKeyReturn, c);
+        return QWidget::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::FocusOut) {
+        // A window coming in front (a message, the picker) is no leaving.
+        const Qt::FocusReason why = static_cast<QFocusEvent *>(event)->reason();
+        if (why == Qt::ActiveWindowFocusReason || why == Qt::PopupFocusReason)
+            return QWidget::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == txt[0]) {
+            tcKontrol();
+        } else if (watched == txt[2] || watched == txt[3]) {
+            auto *box = static_cast<QLineEdit *>(watched);
+            const QString yeni = core::TrCapitalize(box->text());
+            if (yeni != box->text())
+                box->setText(yeni);
+        }
+    } else if (event->type() == QEvent::FocusIn && watched == txt[12] && btnKaydet->isEnabled()
+               && !XPFrm->isVisible()) {
+        ListeDoldur(QStringLiteral("IstenAyrilmaNedenleri"));
+        XPFrm->show();
+        XPFrm->raise();
+        frmANA->setEnabled(false);
+        lstBox->setFocus();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frm_Personel::tcSadeRakam()
+{
+    const QString text = txt[0]->text();
+    QString rakamlar;
+    for (QChar c : text)
+        if (c >= u'0' && c <= u'9')
+            rakamlar += c;
+    rakamlar.truncate(11);
+    if (rakamlar != text)
+        txt[0]->setText(rakamlar);
+}
+
+void frm_Personel::tarihKontrol(Grid *box)
+{
+    const QString text = core::GetSprTxt(box, 1, 1).trimmed();
+    if (text.isEmpty() || core::IsValidDate(text))
+        return;
+    ui::MsgBox(QStringLiteral("Lütfen geçerli bir tarih giriniz."), ui::vbCritical, QStringLiteral("Dikkat"));
+    core::SetSprTxt(box, 1, 1, QString());
+    box->SetActiveCell(1, 1);
+}
+
+void frm_Personel::tcKontrol()
+{
+    const qsizetype n = txt[0]->text().trimmed().size();
+    if (n > 0 && n < 11) {
+        ui::MsgBox(QStringLiteral("T.C. Kimlik numarası 11 haneden küçük olamaz."), ui::vbCritical,
+                   QStringLiteral("Dikkat"));
+        QMetaObject::invokeMethod(txt[0], qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
+        return;
+    }
+    if (YeniKayitModu && !txt[0]->isReadOnly())
+        OncekiKayitlarKontrolu();
 }
 
 void frm_Personel::showEvent(QShowEvent *event)
@@ -656,6 +787,12 @@ void frm_Personel::KartTemizle()
     cmdResimAl[0]->show();
     cmdResimAl[1]->show();
     m_yuklemeHatali = false;
+    // No card is loaded until a load fills one in.
+    YuklenenPerId = 0;
+    YuklenenTcNo.clear();
+    YuklenenAd.clear();
+    YuklenenSoyad.clear();
+    txt[0]->setReadOnly(false);
     core::SetDefaultCursor();
     Kaydedildi = true;
 }
@@ -773,8 +910,6 @@ void frm_Personel::PersonelOKU(int row)
     }
     Yukleniyor = true;
     KartTemizle();
-    YuklenenPerId = 0;
-    YuklenenTcNo.clear();
 
     qint32 perId = 0;
     QString tcno;
@@ -807,6 +942,8 @@ void frm_Personel::PersonelOKU(int row)
     if (tamam && acildi) {
         YuklenenPerId = perId;
         YuklenenTcNo = kart.txt[0];
+        YuklenenAd = kart.txt[2];
+        YuklenenSoyad = kart.txt[3];
     } else {
         m_yuklemeHatali = true;
     }
@@ -1026,11 +1163,183 @@ void frm_Personel::cmdKurumDegistir_Click()
 void frm_Personel::BtnExit_Click()
 {
     if (!Kaydedildi
-        && ui::MsgBox(kDegisiklikSorusu, ui::vbYesNo | ui::vbQuestion, QStringLiteral("Dikkat")) == ui::vbYes)
-        Kaydet();
+        && ui::MsgBox(kDegisiklikSorusu, ui::vbYesNo | ui::vbQuestion, QStringLiteral("Dikkat")) == ui::vbYes
+        && !Kaydet()) {
+        // The save was refused or failed: the edits stay on screen.
+        return;
+    }
     core::ExitProgram(QStringLiteral("E"));
     core::CloseChildForm();
     close();
+}
+
+void frm_Personel::OncekiKayitlarKontrolu()
+{
+    qint32 perId = 0;
+    const QString tcno = txt[0]->text();
+    core::Trap(QStringLiteral("OncekiKayitlarKontrolu"), [&] {
+        core::ScopedDb db(core::dbPersonel);
+        if (db.isOpen())
+            perId = kayitliKartId(*db, tcno);
+    });
+    if (perId <= 0)
+        return;
+    Kaydedildi = true;
+    const int row = perIdSatiri(perId);
+    if (row < 1)
+        return;
+    sprPersonel->ShowCell(1, row);
+    satirSec(row);
+    PersonelOKU(row);
+}
+
+void frm_Personel::ListeDoldur(const QString &tablo)
+{
+    core::SetBusyCursor();
+    lstBox->clear();
+    core::Trap(QStringLiteral("ListeDoldur"), [&] {
+        core::ScopedDb db(core::dbSabit);
+        if (!db.isOpen())
+            return;
+        // The table name is one of this program's own, never typed.
+        core::Recordset rs = db->openSnapshot(
+            QStringLiteral("SELECT TanimKodu, TanimAciklamasi FROM %1 ORDER BY TanimKodu").arg(tablo));
+        for (; !rs.eof(); rs.moveNext())
+            lstBox->addItem(core::NzText(rs.value(QStringLiteral("TanimKodu"))) + u'-'
+                            + core::NzText(rs.value(QStringLiteral("TanimAciklamasi"))));
+    });
+    core::SetDefaultCursor();
+}
+
+void frm_Personel::XPButton4_Click()
+{
+    XPFrm->hide();
+    frmANA->setEnabled(true);
+    txt[13]->setFocus();
+}
+
+void frm_Personel::XPButton5_Click()
+{
+    QListWidgetItem *item = lstBox->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    const QStringList parca = item->text().split(u'-');
+    txtistenAyrilisnedeni->setText(parca.value(0));
+    txt[12]->setText(parca.value(1));
+    XPButton4_Click();
+}
+
+void frm_Personel::BtnYeni_Click()
+{
+    core::ExitProgram(QStringLiteral("E"));
+    if (!core::CheckYazmaHakki())
+        return;
+    KartTemizle();
+    DuzenlemeyeAc();
+    for (int i = 0; i < 3; ++i)
+        xpCombo[size_t(i)]->setCurrentIndex(1);
+    YeniKayitModu = true;
+    opthspSekli[0]->setChecked(true);
+    txt[0]->setFocus();
+}
+
+void frm_Personel::BtnDuzelt_Click()
+{
+    if (!core::CheckYazmaHakki())
+        return;
+    if (YuklenenPerId <= 0 || txt[0]->text().trimmed().isEmpty())
+        return;
+    DuzenlemeyeAc();
+    if (!btnKaydet->isEnabled())
+        return; // a half-loaded card stays locked
+    // A number changes only through the bulk change.
+    txt[0]->setReadOnly(true);
+    YeniKayitModu = false;
+}
+
+void frm_Personel::BtnSil_Click()
+{
+    if (!core::CheckYazmaHakki())
+        return;
+    if (YuklenenPerId <= 0 || YuklenenTcNo.trimmed().isEmpty())
+        return;
+    const QString soru = YuklenenTcNo + QStringLiteral(" TC Kimlik Numaralı \r\n") + YuklenenAd + u' ' + YuklenenSoyad
+                         + QStringLiteral(" personelinin kaydı silinecektir. Buna bağlı olarak PUANTAJ kayıtlarıda "
+                                          "silinecektir.\r\nİşleme devam etmek istiyor musunuz ?");
+    if (ui::MsgBox(soru, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("Dikkat")) != ui::vbYes)
+        return;
+    bool silindi = false;
+    const bool tamam = core::Trap(QStringLiteral("SİL"), [&] {
+        core::ScopedDb db(core::dbPersonel);
+        if (db.isOpen())
+            silindi = kartSil(*db, YuklenenPerId, YuklenenTcNo.trimmed());
+    });
+    if (!tamam || !silindi)
+        return;
+    Kaydedildi = true; // the edits of a deleted card have nothing to go to
+    core::ExitProgram(QStringLiteral("E"));
+    PersonelDoldur();
+    ui::MsgBox(QStringLiteral("Kayıt silme işlemi başarıyla tamamlanmıştır."), ui::vbInformation,
+               QStringLiteral("Korvan Vuridavuru"));
+}
+
+void frm_Personel::btnAdsoyadChange_Click()
+{
+    if (!core::CheckYazmaHakki())
+        return;
+    if (YuklenenPerId <= 0)
+        return;
+    const QString ad = YuklenenAd.trimmed(), soyad = YuklenenSoyad.trimmed();
+    if (ad.isEmpty() || soyad.isEmpty())
+        return;
+    if (ui::MsgBox(ad + u' ' + soyad + QStringLiteral(" isimli personelin AD SOYAD bilgisini değiştirmek mi istiyorsunuz ?"),
+                   ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("Korvan Vuridavuru"))
+        != ui::vbYes)
+        return;
+    frmANA->setEnabled(false);
+    XPText1[0]->setText(ad);
+    XPText1[1]->setText(soyad);
+    XPText1[2]->clear();
+    XPText1[3]->clear();
+    frmAdsoyadDegistir->show();
+    frmAdsoyadDegistir->raise();
+    XPText1[2]->setFocus();
+}
+
+void frm_Personel::XPButton6_Click()
+{
+    frmAdsoyadDegistir->hide();
+    frmANA->setEnabled(true);
+}
+
+void frm_Personel::AdsoyadDegistir()
+{
+    if (XPText1[2]->text().trimmed().isEmpty() && XPText1[3]->text().trimmed().isEmpty())
+        return;
+    if (XPText1[2]->text().trimmed().isEmpty())
+        XPText1[2]->setText(XPText1[0]->text());
+    if (XPText1[3]->text().trimmed().isEmpty())
+        XPText1[3]->setText(XPText1[1]->text());
+    const QString tcno = YuklenenTcNo.trimmed();
+    int degisen = 0;
+    bool acildi = false;
+    const bool tamam = core::Trap(QStringLiteral("AdsoyadDegistir"), [&] {
+        core::ScopedDb db(core::dbPersonel);
+        if ((acildi = db.isOpen()))
+            degisen = adSoyadDegistir(*db, tcno, XPText1[2]->text().trimmed(), XPText1[3]->text().trimmed());
+    });
+    if (!tamam || !acildi)
+        return; // the panel stays open
+    XPButton6_Click();
+    if (degisen == 0) {
+        ui::MsgBox(QStringLiteral("Kayıtlı olmayan personelin adı soyadı değiştirilemez."), ui::vbCritical,
+                   QStringLiteral("DİKKAT"));
+        return;
+    }
+    ui::MsgBox(QStringLiteral("Değişiklik başarıyla yapılmıştır."), ui::vbInformation,
+               QStringLiteral("Korvan Vuridavuru"));
+    PersonelDoldur();
+    TcKartiAc(tcno);
 }
 
 void frm_Personel::satirSec(int row)

@@ -48,6 +48,7 @@ public:
     // (0 and "" while none is).
     qint32 YuklenenPerId = 0;
     QString YuklenenTcNo;
+    QString YuklenenAd, YuklenenSoyad; // its stored names
 
     QFrame *frmANA = nullptr;
 
@@ -124,8 +125,23 @@ public slots:
     void cmdKurumDegistir_Click();
     void BtnExit_Click();
 
+    // Field rules.
+    void OncekiKayitlarKontrolu();
+    void ListeDoldur(const QString &tablo);
+    void XPButton4_Click();
+    void XPButton5_Click();
+
+    // Button bar and the rename panel.
+    void BtnYeni_Click();
+    void BtnDuzelt_Click();
+    void BtnSil_Click();
+    void btnAdsoyadChange_Click();
+    void XPButton6_Click();
+    void AdsoyadDegistir();
+
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *buildList();
@@ -135,6 +151,12 @@ private:
     QWidget *buildButtons();
     void buildPanels();
     void bindEvents();
+    void bindFields();
+    // The checks made when a field is left.
+    void tarihKontrol(Grid *box);
+    void tcKontrol();
+    // "TC KİMLİK NO" keeps its digits, at most 11.
+    void tcSadeRakam();
 
     // The card's values from the controls and into them.
     KartDegerleri kartDegerleri() const;

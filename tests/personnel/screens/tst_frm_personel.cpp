@@ -13,13 +13,16 @@
 #include "personnel/screens/screens.h"
 #include "platform/grid/grid.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLayout>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -537,4 +540,527 @@ private slots:
 };
 
 PERSONEL_TEST(TestFrmPersonel);
+
+namespace {
+
+// The focus leaves a field for the search box, which stays enabled.
+void leave(frm_Personel *s, QWidget *field)
+{
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus() || field->isAncestorOf(QApplication::focusWidget()));
+    s->txtAra[0]->setFocus();
+    QTRY_VERIFY(s->txtAra[0]->hasFocus());
+}
+
+int lockOf(const QString &machine)
+{
+    return CardFixture::scalar(core::dbUser, "SELECT coalesce(max(UsingPersonel), -1) FROM kullanicilar WHERE UserID=?",
+                               {machine})
+        .toInt();
+}
+
+// The three tables' rows of one identity number.
+QList<int> rowsOf(const QString &tc, int perId)
+{
+    return {CardFixture::scalar(core::dbPersonel, "SELECT count(*) FROM PersonelNufus WHERE N_ID=?", {perId}).toInt(),
+            CardFixture::scalar(core::dbPersonel, "SELECT count(*) FROM PersonelBilgi WHERE Per_Tcno=?", {tc}).toInt(),
+            CardFixture::scalar(core::dbPersonel, "SELECT count(*) FROM PersonelPuantaj WHERE TCNO=?", {tc}).toInt()};
+}
+
+// A person with a civil-registry row and two stored months.
+int person(const QString &tc, const QString &ad, const QString &soyad)
+{
+    const int id = CardFixture::card(tc, ad, soyad);
+    CardFixture::exec(core::dbPersonel, "INSERT INTO PersonelNufus (N_ID) VALUES (?)", {id});
+    for (int ay : {1, 2})
+        CardFixture::exec(core::dbPersonel, "INSERT INTO PersonelPuantaj (TCNO, PUA_YIL, PUA_AY) VALUES (?, 2024, ?)",
+                          {tc, ay});
+    return id;
+}
+
+frm_Personel *openActive(CardFixture &f)
+{
+    frm_Personel *s = f.open();
+    QApplication::setActiveWindow(s);
+    if (!QTest::qWaitForWindowActive(s))
+        return nullptr;
+    return s;
+}
+
+} // namespace
+
+class TestFrmPersonelEdit : public QObject {
+    Q_OBJECT
+private slots:
+    void namesCapitalised_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("ahmet") << 2 << "ahmet" << "Ahmet";
+        QTest::newRow("first letter only") << 2 << "ayşe nur" << "Ayşe nur";
+        QTest::newRow("dotted i") << 3 << "ismail" << "İsmail";
+        QTest::newRow("dotless ı") << 3 << "ılgaz" << "Ilgaz";
+        QTest::newRow("empty") << 2 << "" << "";
+    }
+    void namesCapitalised()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, left);
+        testing::TestEnv env;
+        CardFixture f(env);
+        frm_Personel *s = openActive(f);
+        QVERIFY(s);
+        s->BtnYeni->click();
+        s->txt[size_t(box)]->setText(typed);
+        leave(s, s->txt[size_t(box)]);
+        QCOMPARE(s->txt[size_t(box)]->text(), left);
+    }
+
+    // Leaving a date cell: an invalid date is refused and emptied.
+    void dateChecked_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("valid") << "04.01.2010" << false;
+        QTest::newRow("day 32") << "32.01.2010" << true;
+        QTest::newRow("text") << "dün" << true;
+    }
+    void dateChecked()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        testing::TestEnv env;
+        CardFixture f(env);
+        frm_Personel *s = openActive(f);
+        QVERIFY(s);
+        s->BtnYeni->click();
+        core::SetSprTxt(s->pTarih[2], 1, 1, typed);
+        leave(s, s->pTarih[2]);
+        QCOMPARE(env.responder.messages.size(), refused ? 1 : 0);
+        if (refused) {
+            QCOMPARE(env.responder.last().text, "Lütfen geçerli bir tarih giriniz.");
+            QCOMPARE(env.responder.last().title, "Dikkat");
+            QCOMPARE(env.responder.last().icon(), ui::Icon::Critical);
+        }
+        QCOMPARE(s->pTarih[2]->GetText(1, 1), refused ? QString() : typed);
+    }
+
+    // Leaving "TC KİMLİK NO": a short number is refused and the focus goes back.
+    void identityLength_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("ten digits") << "1234567890" << true;
+        QTest::newRow("eleven digits") << "12345678901" << false;
+    }
+    void identityLength()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        testing::TestEnv env;
+        CardFixture f(env);
+        frm_Personel *s = openActive(f);
+        QVERIFY(s);
+        s->BtnYeni->click();
+        s->txt[0]->setText(typed);
+        leave(s, s->txt[0]);
+        QCOMPARE(env.responder.messages.size(), refused ? 1 : 0);
+        if (refused) {
+            QCOMPARE(env.responder.last().text, "T.C. Kimlik numarası 11 haneden küçük olamaz.");
+            QTRY_VERIFY(s->txt[0]->hasFocus());
+        }
+    }
+
+    // Typed or pasted, the identity number keeps its digits, at most 11.
+    void identityDigitsOnly()
+    {
+        testing::TestEnv env;
+        CardFixture f(env);
+        frm_Personel *s = openActive(f);
+        QVERIFY(s);
+        s->BtnYeni->click();
+        QTest::keyClicks(s->txt[0], "12a,3.4");
+        QCOMPARE(s->txt[0]->text(), "1234");
+        s->txt[0]->clear();
+        QGuiApplication::clipboard()->setText("123 456-789.01x23");
+        QTest::keySequence(s->txt[0], QKeySequence::Paste);
+        QCOMPARE(s->txt[0]->text(), "12345678901");
+        QTest::keyClicks(s->txt[1], "12a,3");
+        QCOMPARE(s->txt[1]->text(), "12,3");
+    }
+
+    void sskPremiumDefault_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<QString>("percent");
+        QTest::newRow("empty") << 0 << "7,50";
+        QTest::newRow("NORMAL") << 1 << "14,00";
+        QTest::newRow("EMEKLİ") << 2 << "7,50";
+    }
+    void sskPremiumDefault()
+    {
+        QFETCH(int, choice);
+        QFETCH(QString, percent);
+        testing::TestEnv env;
+        CardFixture f(env);
+        frm_Personel *s = f.open();
+        s->BtnYeni->click();
+        QCOMPARE(s->mTxt[0]->GetText(1, 1), "14,00");
+        s->xpCombo[0]->setCurrentIndex(choice == 1 ? 2 : 1);
+        s->xpCombo[0]->setCurrentIndex(choice);
+        QCOMPARE(s->mTxt[0]->GetText(1, 1), percent);
+    }
+
+    void deleteEmptiesANumberBox()
+    {
+        testing::TestEnv env;
+        CardFixture f(env);
+        frm_Personel *s = openActive(f);
+        QVERIFY(s);
+        s->BtnYeni->click();
+        core::SetSprTxt(s->mTxt[1], 1, 1, "1500");
+        s->mTxt[1]->setFocus();
+        QTest::keyClick(s->mTxt[1], Qt::Key_Delete);
+        QCOMPARE(s->mTxt[1]->GetText(1, 1), "");
+    }
+
+    // A new card typed with a stored number opens that card without a word;
+    // outside the letter filter it stays and counts as saved; in "Düzelt"
+    // mode the number cannot be changed.
+    void existingCardJump()
+    {
+        testing::TestEnv env;
+        CardFixture f(env);
+        CardFixture::card("11111111111", "Ali", "Kaya");
+        CardFixture::card("22222222222", "Zeki", "Bal");
+        frm_Personel *s = openActive(f);
+        QVERIFY(s);
+        s->BtnYeni->click();
+        s->txt[0]->setText("22222222222");
+        s->txt[7]->setText("yeni");
+        leave(s, s->txt[0]);
+        QCOMPARE(s->txt[2]->text(), "Zeki");
+        QCOMPARE(s->txt[7]->text(), "");
+        QVERIFY(!s->btnKaydet->isEnabled());
+        QVERIFY(env.responder.messages.isEmpty());
+
+        s->optF[0]->click(); // A: Zeki is not listed
+        s->BtnYeni->click();
+        s->txt[0]->setText("22222222222");
+        s->txt[2]->setText("Yeni");
+        leave(s, s->txt[0]);
+        QCOMPARE(s->txt[2]->text(), "Yeni");
+        QVERIFY(s->Kaydedildi);
+        QVERIFY(env.responder.messages.isEmpty());
+
+        s->PersonelOKU(1);
+        s->BtnDuzelt->click();
+        QVERIFY(s->btnKaydet->isEnabled());
+        QVERIFY(s->txt[0]->isReadOnly());
+        QTest::keyClicks(s->txt[0], "9");
+        QCOMPARE(s->txt[0]->text(), "11111111111");
+    }
+
+    // The exit-reason picker opens only while editing; "Seç" splits at "-".
+    void exitReasonPicker()
+    {
+        testing::TestEnv env;
+        CardFixture f(env);
+        CardFixture::exec(core::dbSabit, "DELETE FROM IstenAyrilmaNedenleri");
+        CardFixture::exec(core::dbSabit, "INSERT INTO IstenAyrilmaNedenleri VALUES (3, 'Belirsiz-süreli'), (1, 'İstifa')");
+        CardFixture::card("11111111111", "Ali", "Kaya");
+        frm_Personel *s = openActive(f);
+        QVERIFY(s);
+        QVERIFY(!s->txt[12]->isEnabled());
+        s->BtnDuzelt->click();
+        s->Kaydedildi = true;
+        s->txt[12]->setFocus();
+        QTRY_VERIFY(s->XPFrm->isVisible());
+        QVERIFY(!s->frmANA->isEnabled());
+        QStringList items;
+        for (int i = 0; i < s->lstBox->count(); ++i)
+            items << s->lstBox->item(i)->text();
+        QCOMPARE(items, (QStringList{"1-İstifa", "3-Belirsiz-süreli"}));
+        s->XPButton5->click(); // nothing chosen
+        QVERIFY(s->XPFrm->isVisible());
+        s->XPButton4->click();
+        QVERIFY(!s->XPFrm->isVisible());
+        QVERIFY(s->frmANA->isEnabled());
+        QCOMPARE(s->txt[12]->text(), "");
+        QVERIFY(s->Kaydedildi);
+
+        s->txt[12]->setFocus();
+        QTRY_VERIFY(s->XPFrm->isVisible());
+        s->lstBox->setCurrentRow(1);
+        s->XPButton5->click();
+        QVERIFY(!s->XPFrm->isVisible());
+        QCOMPARE(s->txtistenAyrilisnedeni->text(), "3");
+        QCOMPARE(s->txt[12]->text(), "Belirsiz");
+        QVERIFY(!s->Kaydedildi);
+    }
+
+    void provinceChoice()
+    {
+        testing::TestEnv env;
+        CardFixture f(env);
+        frm_Personel *s = f.open();
+        QVERIFY(s->CmbILILCE[0]->count() > 1);
+        s->BtnYeni->click();
+        const QString il = s->CmbILILCE[0]->itemText(1);
+        s->CmbILILCE[0]->setCurrentIndex(1);
+        emit s->CmbILILCE[0]->activated(1);
+        const QStringList expected =
+            CardFixture::scalar(core::dbIl, "SELECT group_concat(IlceAdi, '|') FROM "
+                                            "(SELECT IlceAdi FROM IllerIlceler WHERE IlAdi=? ORDER BY rowid)", {il})
+                .toString()
+                .split('|');
+        QStringList got;
+        for (int i = 0; i < s->CmbILILCE[1]->count(); ++i)
+            got << s->CmbILILCE[1]->itemText(i);
+        QCOMPARE(got, expected);
+        QCOMPARE(s->CmbILILCE[1]->currentIndex(), 0);
+    }
+
+    // Loading does not mark the card changed; the three defaults of a new card do.
+    void changeFlag()
+    {
+        testing::TestEnv env;
+        CardFixture f(env);
+        CardFixture::card("11111111111", "Ali", "Kaya");
+        frm_Personel *s = f.open();
+        QCOMPARE(s->txt[2]->text(), "Ali");
+        QVERIFY(s->Kaydedildi);
+        s->BtnYeni->click();
+        QVERIFY(!s->Kaydedildi);
+        QCOMPARE(s->xpCombo[1]->currentIndex(), 1);
+        QCOMPARE(s->xpCombo[2]->currentIndex(), 1);
+        QVERIFY(s->YeniKayitModu);
+    }
+
+    // Without the write right: the rights message; "Yeni Kayıt" releases the lock first.
+    void withoutTheWriteRight_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Yeni Kayıt") << "BtnYeni";
+        QTest::newRow("Düzelt") << "BtnDuzelt";
+        QTest::newRow("SİL") << "BtnSil";
+        QTest::newRow("Ad Soyad Değiştir") << "btnAdsoyadChange";
+    }
+    void withoutTheWriteRight()
+    {
+        QFETCH(QString, button);
+        testing::TestEnv env;
+        CardFixture f(env);
+        const int a = person("11111111111", "Ali", "Kaya");
+        frm_Personel *s = f.open();
+        QCOMPARE(lockOf("M1"), a);
+        core::user().YazmaHakki = false;
+        s->findChild<QPushButton *>(button)->click();
+        QCOMPARE(env.responder.messages.size(), 1);
+        QCOMPARE(env.responder.last().title, "DİKKAT !");
+        QCOMPARE(lockOf("M1"), button == "BtnYeni" ? -1 : a);
+        QCOMPARE(s->txt[2]->text(), "Ali");
+        QVERIFY(!s->txt[2]->isEnabled());
+        QVERIFY(!s->frmAdsoyadDegistir->isVisible());
+        QCOMPARE(rowsOf("11111111111", a), (QList<int>{1, 1, 2}));
+    }
+
+    // On an emptied card, or a new card typed with another person's number,
+    // "Düzelt", "SİL" and the rename do nothing and say nothing.
+    void nothingWithoutALoadedCard_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Düzelt") << "BtnDuzelt";
+        QTest::newRow("SİL") << "BtnSil";
+        QTest::newRow("Ad Soyad Değiştir") << "btnAdsoyadChange";
+    }
+    void nothingWithoutALoadedCard()
+    {
+        QFETCH(QString, button);
+        testing::TestEnv env;
+        CardFixture f(env);
+        const int a = person("11111111111", "Ali", "Kaya");
+        frm_Personel *s = f.open();
+        s->optF[27]->click(); // Z: nobody, the card is emptied
+        QVERIFY(s->txt[0]->text().isEmpty());
+        s->findChild<QPushButton *>(button)->click();
+        QVERIFY(!s->btnKaydet->isEnabled());
+        s->BtnYeni->click();
+        s->txt[0]->setText("11111111111");
+        s->txt[2]->setText("Başka");
+        s->txt[3]->setText("Biri");
+        env.responder.answers.enqueue(ui::vbYes);
+        s->findChild<QPushButton *>(button)->click();
+        QVERIFY(env.responder.messages.isEmpty());
+        QVERIFY(!s->frmAdsoyadDegistir->isVisible());
+        QCOMPARE(rowsOf("11111111111", a), (QList<int>{1, 1, 2}));
+    }
+
+    void deleteRemovesThePersonWhole()
+    {
+        testing::TestEnv env;
+        CardFixture f(env);
+        const int a = person("11111111111", "Ali", "Kaya");
+        const int b = person("22222222222", "Veli", "Bal");
+        QFile foto(core::startup().FotoDir + "/P11111111111.bmp");
+        QVERIFY(foto.open(QIODevice::WriteOnly));
+        foto.close();
+        frm_Personel *s = f.open();
+        QCOMPARE(s->txt[0]->text(), "11111111111");
+        s->BtnDuzelt->click();
+        s->txt[2]->setText("Yazılan");
+
+        // Enter takes No, the default.
+        s->BtnSil->click();
+        QCOMPARE(env.responder.last().title, "Dikkat");
+        QCOMPARE(env.responder.last().text,
+                 "11111111111 TC Kimlik Numaralı \r\nAli Kaya personelinin kaydı silinecektir. Buna bağlı olarak "
+                 "PUANTAJ kayıtlarıda silinecektir.\r\nİşleme devam etmek istiyor musunuz ?");
+        QCOMPARE(env.responder.last().icon(), ui::Icon::Question);
+        QCOMPARE(env.responder.last().defaultButton(), int(ui::vbNo));
+        QCOMPARE(rowsOf("11111111111", a), (QList<int>{1, 1, 2}));
+
+        env.responder.messages.clear();
+        env.responder.answers.enqueue(ui::vbYes);
+        s->BtnSil->click();
+        QCOMPARE(rowsOf("11111111111", a), (QList<int>{0, 0, 0}));
+        QCOMPARE(rowsOf("22222222222", b), (QList<int>{1, 1, 2}));
+        QVERIFY(foto.exists());
+        QCOMPARE(env.responder.last().text, "Kayıt silme işlemi başarıyla tamamlanmıştır.");
+        QCOMPARE(env.responder.last().title, "Korvan Vuridavuru");
+        QCOMPARE(listed(s), QStringList{"22222222222"});
+        QCOMPARE(lockOf("M1"), b);
+    }
+
+    // The month deletion fails: all three tables as they were, the lock and list kept.
+    void failedDeleteChangesNothing()
+    {
+        testing::TestEnv env;
+        CardFixture f(env);
+        const int a = person("11111111111", "Ali", "Kaya");
+        CardFixture::exec(core::dbPersonel,
+                          "CREATE TRIGGER t BEFORE DELETE ON PersonelPuantaj BEGIN SELECT RAISE(ABORT, 'dolu'); END");
+        frm_Personel *s = f.open();
+        env.responder.answers.enqueue(ui::vbYes);
+        s->BtnSil->click();
+        QCOMPARE(lastErrorSection(env), "SİL");
+        QVERIFY(!titles(env).contains("Korvan Vuridavuru"));
+        QCOMPARE(rowsOf("11111111111", a), (QList<int>{1, 1, 2}));
+        QCOMPARE(lockOf("M1"), a);
+        QCOMPARE(listed(s), QStringList{"11111111111"});
+    }
+
+    // Only a new surname: the first name stays; the stored name is what is asked about.
+    void renameWithOnlyANewSurname()
+    {
+        testing::TestEnv env;
+        CardFixture f(env);
+        const int a = person("11111111111", "Ali", "Kaya");
+        frm_Personel *s = f.open();
+        env.responder.answers.enqueue(ui::vbYes);
+        s->btnAdsoyadChange->click();
+        QCOMPARE(env.responder.last().text, "Ali Kaya isimli personelin AD SOYAD bilgisini değiştirmek mi istiyorsunuz ?");
+        QVERIFY(s->frmAdsoyadDegistir->isVisible());
+        QVERIFY(!s->frmANA->isEnabled());
+        QCOMPARE(s->XPText1[0]->text(), "Ali");
+        s->XPButton7->click(); // both empty: stays open
+        QVERIFY(s->frmAdsoyadDegistir->isVisible());
+        s->XPText1[3]->setText(" O'Brien ");
+        s->XPButton7->click();
+        QVERIFY(!s->frmAdsoyadDegistir->isVisible());
+        QVERIFY(s->frmANA->isEnabled());
+        QCOMPARE(env.responder.last().text, "Değişiklik başarıyla yapılmıştır.");
+        QCOMPARE(CardFixture::scalar(core::dbPersonel, "SELECT Per_Ad || '|' || Per_Soyad FROM PersonelBilgi "
+                                                       "WHERE Per_ID=?", {a}).toString(),
+                 "Ali|O'Brien");
+        QCOMPARE(s->txt[3]->text(), "O'Brien");
+    }
+
+    // The card was deleted elsewhere meanwhile: no row changes, and it is said.
+    void renameOfAMissingCard()
+    {
+        testing::TestEnv env;
+        CardFixture f(env);
+        person("11111111111", "Ali", "Kaya");
+        frm_Personel *s = f.open();
+        env.responder.answers.enqueue(ui::vbYes);
+        s->btnAdsoyadChange->click();
+        CardFixture::exec(core::dbPersonel, "DELETE FROM PersonelBilgi");
+        s->XPText1[2]->setText("Veli");
+        s->XPButton7->click();
+        QCOMPARE(env.responder.last().text, "Kayıtlı olmayan personelin adı soyadı değiştirilemez.");
+        QCOMPARE(env.responder.last().title, "DİKKAT");
+        QCOMPARE(env.responder.last().icon(), ui::Icon::Critical);
+    }
+
+    // "Çıkış" releases this machine's lock on every path that closes; a
+    // refused save keeps the screen open with its edits.
+    void exitReleasesTheLock_data()
+    {
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("saved") << false << 0 << true;
+        QTest::newRow("No") << true << int(ui::vbNo) << true;
+        QTest::newRow("Yes, save refused") << true << int(ui::vbYes) << false;
+        QTest::newRow("Yes, saved") << true << int(ui::vbYes) << true;
+    }
+    void exitReleasesTheLock()
+    {
+        QFETCH(bool, edited);
+        QFETCH(int, answer);
+        QFETCH(bool, closes);
+        testing::TestEnv env;
+        CardFixture f(env);
+        const bool storable = answer == ui::vbYes && closes;
+        const int a = storable ? CardFixture::card("11111111111", "Ali", "Kaya")
+                               : CardFixture::card({{"Per_Tcno", "11111111111"}, {"Per_Ad", "Ali"}, {"Per_Soyad", "Kaya"}});
+        frm_Personel *s = f.open();
+        QCOMPARE(lockOf("M1"), a);
+        if (edited) {
+            s->BtnDuzelt->click();
+            s->txt[7]->setText("Usta");
+            env.responder.answers.enqueue(answer);
+            env.responder.answers.enqueue(ui::vbYes); // no hire date: stop; or the confirmation
+        }
+        s->BtnExit->click();
+        QCOMPARE(s->isVisible(), !closes);
+        QCOMPARE(lockOf("M1"), closes ? -1 : a);
+        if (!closes) {
+            QCOMPARE(s->txt[7]->text(), "Usta");
+            QVERIFY(s->btnKaydet->isEnabled());
+        }
+        if (storable)
+            QCOMPARE(CardFixture::scalar(core::dbPersonel, "SELECT Per_Gorev FROM PersonelBilgi WHERE Per_ID=?", {a})
+                         .toString(),
+                     "Usta");
+    }
+
+    // A card held by another machine: the write right is gone, so "SİL" and
+    // the rename refuse and change nothing.
+    void cardHeldByAnotherMachine()
+    {
+        testing::TestEnv env;
+        CardFixture f(env);
+        const int a = person("11111111111", "Ali", "Kaya");
+        CardFixture::exec(core::dbUser, "INSERT INTO kullanicilar (UserID, UserName, UserType, UsingPersonel) "
+                                        "VALUES ('M2', 'MAKINE2', 'F', ?)", {a});
+        frm_Personel *s = f.open();
+        QCOMPARE(env.responder.messages.size(), 1);
+        for (QPushButton *b : {s->BtnSil, s->btnAdsoyadChange}) {
+            env.responder.messages.clear();
+            env.responder.answers.enqueue(ui::vbYes);
+            b->click();
+            QCOMPARE(titles(env), QStringList{"DİKKAT !"});
+        }
+        QVERIFY(!s->frmAdsoyadDegistir->isVisible());
+        QCOMPARE(rowsOf("11111111111", a), (QList<int>{1, 1, 2}));
+    }
+};
+
+PERSONEL_TEST(TestFrmPersonelEdit);
 #include "tst_frm_personel.moc"
