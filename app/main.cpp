@@ -2,6 +2,7 @@
 #include "core/screens/screens.h"
 #include "core/model/version_check.h"
 #include "parameters/screens/screens.h"
+#include "transfer/screens/screens.h"
 #include "platform/fs/files.h"
 #include "platform/ui/program.h"
 
@@ -31,6 +32,7 @@ int main(int argc, char **argv)
 
     core::registerScreens();
     parameters::registerScreens();
+    transfer::registerScreens();
     core::startProgram();
     return app.exec();
 }
