@@ -5,9 +5,11 @@
 #include "platform/ini/ini_file.h"
 
 #include <QFileInfo>
-#include <QHash>
 #include <QMetaMethod>
 #include <QPluginLoader>
+
+#include <map>
+#include <memory>
 
 namespace transfer {
 
@@ -32,8 +34,9 @@ enum CallKind { Method = 1, PropertyGet = 2, PropertyPut = 4 };
     throw Error(ErrCannotCreateObject, QStringLiteral("ActiveX component can't create object: ") + why);
 }
 
-// The library's entry object; the library stays loaded for the life of the
-// process, as a registered control library does.
+// The library's entry object. A loader that goes away leaves its library
+// loaded: it stays for the life of the process, as a registered control
+// library does.
 QObject *loadLibrary(const QString &programFolder)
 {
     const QString regFile = platform::fs::findExisting(platform::fs::join(programFolder, QStringLiteral("zandrel.reg")));
@@ -47,10 +50,10 @@ QObject *loadLibrary(const QString &programFolder)
     if (path.isEmpty())
         cannotCreate(QStringLiteral("the library is missing: ") + library);
 
-    static QHash<QString, QPluginLoader *> loaders;
-    QPluginLoader *&loader = loaders[QFileInfo(path).canonicalFilePath()];
+    static std::map<QString, std::unique_ptr<QPluginLoader>> loaders;
+    std::unique_ptr<QPluginLoader> &loader = loaders[QFileInfo(path).canonicalFilePath()];
     if (!loader)
-        loader = new QPluginLoader(path);
+        loader = std::make_unique<QPluginLoader>(path);
     QObject *instance = loader->instance();
     if (!instance)
         cannotCreate(loader->errorString());

@@ -87,8 +87,8 @@ private slots:
         QCOMPARE(transfer::restoreTarget(env.appDir(), archive), env.root() + target);
     }
 
-    // The password is a setting; the Part's password is its default, also for
-    // a settings file made before the entry existed.
+    // The password is a setting whose default also serves a settings file
+    // made before the entry existed.
     void passwordSetting_data()
     {
         QTest::addColumn<QByteArray>("settings");

@@ -115,7 +115,7 @@ private slots:
     }
 
     // Archives made before the password became a setting open with the
-    // Part's password.
+    // default password.
     void olderArchiveOpensWithTheDefaultPassword()
     {
         Restore r;

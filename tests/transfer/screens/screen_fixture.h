@@ -45,6 +45,9 @@ struct ScreenFixture {
     ~ScreenFixture()
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const QPointer<QWidget> &screen : std::as_const(screens))
+            delete screen.data();
+        delete core::AcikForm().data();
         core::AcikForm() = nullptr;
         core::destroyMainWindow();
         core::resetUserValues();
@@ -61,9 +64,19 @@ struct ScreenFixture {
         return list;
     }
 
+    // A screen the test made itself, deleted with the fixture unless it is
+    // gone by then.
+    template <class T>
+    T *keep(T *screen)
+    {
+        screens << screen;
+        return screen;
+    }
+
     TestEnv &env;
     ProgramFolder program;
     WatchingResponder responder;
+    QList<QPointer<QWidget>> screens;
 };
 
 // True once a screen that deletes itself on close is gone.

@@ -26,9 +26,9 @@ const QString kBackupQuestion = QStringLiteral(
     "Yedekleme işlemine devam etmek istermisiniz ?");
 
 // The exit screen as ShowExitScreen makes it, shown.
-QPointer<transfer::frm_cikis> openExitScreen()
+QPointer<transfer::frm_cikis> openExitScreen(ScreenFixture &f)
 {
-    auto *screen = qobject_cast<transfer::frm_cikis *>(core::createScreen(QStringLiteral("frm_cikis")));
+    auto *screen = f.keep(qobject_cast<transfer::frm_cikis *>(core::createScreen(QStringLiteral("frm_cikis"))));
     if (!screen)
         return nullptr;
     screen->setAttribute(Qt::WA_DeleteOnClose);
@@ -68,7 +68,7 @@ private slots:
     {
         testing::TestEnv env;
         ScreenFixture f(env);
-        QPointer<transfer::frm_cikis> screen = openExitScreen();
+        QPointer<transfer::frm_cikis> screen = openExitScreen(f);
         QVERIFY(screen);
         QCOMPARE(screen->Label1[1]->text(), QStringLiteral("PROGRAMDAN ÇIKMAK İSTİYOR MUSUNUZ ?"));
         QVERIFY(screen->Label1[1]->isVisible());
@@ -104,7 +104,7 @@ private slots:
         QFETCH(QList<int>, steps);
         testing::TestEnv env;
         ScreenFixture f(env);
-        QPointer<transfer::frm_cikis> screen = openExitScreen();
+        QPointer<transfer::frm_cikis> screen = openExitScreen(f);
         QVERIFY(screen);
         screen->Timer2->setInterval(barInterval);
         screen->Timer1->setInterval(endInterval);
@@ -128,7 +128,7 @@ private slots:
     {
         testing::TestEnv env;
         ScreenFixture f(env);
-        QPointer<transfer::frm_cikis> screen = openExitScreen();
+        QPointer<transfer::frm_cikis> screen = openExitScreen(f);
         QVERIFY(screen);
         screen->chk1->setChecked(true);
         f.responder.answers << vbNo;
@@ -147,7 +147,7 @@ private slots:
     {
         testing::TestEnv env;
         ScreenFixture f(env);
-        QPointer<transfer::frm_cikis> screen = openExitScreen();
+        QPointer<transfer::frm_cikis> screen = openExitScreen(f);
         QVERIFY(screen);
         screen->Timer2->setInterval(10);
         QList<int> bar;
@@ -186,7 +186,7 @@ private slots:
         testing::TestEnv env;
         ScreenFixture f(env);
         f.program.write("Yedek", "yedek klasörü yerine bir dosya");
-        QPointer<transfer::frm_cikis> screen = openExitScreen();
+        QPointer<transfer::frm_cikis> screen = openExitScreen(f);
         QVERIFY(screen);
         screen->chk1->setChecked(true);
         f.responder.answers << vbYes << answer;
