@@ -21,6 +21,7 @@ struct DefaultEntry {
 const DefaultEntry kDefaults[] = {
     {kSupportSection, kSupportUserKey, "KORVAN"},
     {kSupportSection, kSupportPasswordKey, "qop"},
+    {kBackupSection, kBackupPasswordKey, "4veknor7"},
 };
 
 void makeDefaultFile(const QString &path)
@@ -46,6 +47,22 @@ QString Setting(const QString &section, const QString &key)
     if (QFile::exists(path))
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     return platform::ini::readValue(path, section, key).value_or(QString());
+}
+
+QString DefaultSetting(const QString &section, const QString &key)
+{
+    for (const DefaultEntry &e : kDefaults) {
+        if (section.compare(QString::fromUtf8(e.section), Qt::CaseInsensitive) == 0
+            && key.compare(QString::fromUtf8(e.key), Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(e.value);
+    }
+    return QString();
+}
+
+QString SettingOrDefault(const QString &section, const QString &key)
+{
+    const QString value = Setting(section, key);
+    return value.isEmpty() ? DefaultSetting(section, key) : value;
 }
 
 } // namespace core

@@ -166,15 +166,12 @@ frm_parametreler::frm_parametreler(QWidget *parent) : QWidget(parent, Qt::Window
                              const QString &n) {
         auto *page = new QWidget;
         SSTab1->addTab(page, title);
-        drive = new QComboBox(page);
-        drive->setObjectName(QStringLiteral("Drive") + n);
-        for (const QFileInfo &d : QDir::drives())
-            drive->addItem(d.absolutePath());
         dir = new FolderList(page);
         dir->setObjectName(QStringLiteral("Dir") + n);
+        drive = platform::widgets::makeDriveBox(page, QStringLiteral("Drive") + n, dir);
+        setTabOrder(drive, dir);
         folder = new QLineEdit(page);
         folder->setReadOnly(true);
-        connect(drive, &QComboBox::activated, dir, [drive, dir] { dir->setPath(drive->currentText()); });
         auto *layout = new QGridLayout(page);
         layout->addWidget(drive, 0, 0);
         layout->addWidget(dir, 1, 0, 3, 1);
@@ -282,9 +279,7 @@ void frm_parametreler::selectFolder(QComboBox *drive, FolderList *dir, const QSt
 {
     // A stored folder that is gone leaves the program folder chosen.
     const QString path = QDir(folder).exists() ? folder : core::appDirPath();
-    const int at = drive->findText(QDir(path).absolutePath().left(1));
-    if (at >= 0)
-        drive->setCurrentIndex(at);
+    platform::widgets::selectDrive(drive, path);
     dir->setPath(path);
 }
 

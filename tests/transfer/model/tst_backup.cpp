@@ -1,0 +1,142 @@
+#include "modelenv.h"
+#include "testregistry.h"
+#include "tests/transfer/program_fixture.h"
+
+#include "transfer/model/backup.h"
+#include "transfer/model/zip_host.h"
+
+#include <QTest>
+
+using testing::ProgramFolder;
+
+namespace {
+
+const QString kPassword = QStringLiteral("4veknor7");
+
+QStringList expectedSettingsArchive()
+{
+    QStringList names{"Ent.ini", "Fotolar/ayarlar.ini", "Kurum.ini", "eBildirge.ini", "sabit.mdb"};
+    names << ProgramFolder::helpTexts();
+    names.sort();
+    return names;
+}
+
+struct Backup {
+    testing::ModelEnv env;
+    ProgramFolder program{env};
+    transfer::ZipHost zip{testing::ModelEnv::binDir()};
+
+    transfer::ZipOutcome run(const QString &destination)
+    {
+        return transfer::takeBackup(zip, env.appDir(), destination, transfer::backupNames(), transfer::backupPassword());
+    }
+    QString yedek(const QString &name) const { return program.app(QStringLiteral("Yedek/") + name); }
+};
+
+} // namespace
+
+class TestBackup : public QObject {
+    Q_OBJECT
+private slots:
+    void writesTheDaysTwoArchives()
+    {
+        Backup b;
+        QDir().mkpath(b.program.app("Yedek"));
+        const transfer::ZipOutcome out = b.run(b.program.app("Yedek"));
+        QVERIFY2(out.ok, qPrintable(out.message));
+        const QString p = b.yedek(QStringLiteral("P20261211.zip"));
+        const QString i = b.yedek(QStringLiteral("i20261211.zip"));
+        QCOMPARE(testing::archiveEntries(p), QStringList({"1/Personel.mdb", "2/Personel.mdb"}));
+        // Neither user.mdb, IL.mdb, the relative file nor personel.ini.
+        QCOMPARE(testing::archiveEntries(i), expectedSettingsArchive());
+        QVERIFY(testing::opensWith(p, kPassword));
+        QVERIFY(testing::opensWith(i, kPassword));
+        QVERIFY(!testing::opensWith(p, QStringLiteral("yanlis")));
+        QCOMPARE(testing::entryContent(i, "Kurum.ini", kPassword), testing::fileContent(b.program.app("Kurum.ini")));
+        // Nothing is left in the staging folder.
+        QCOMPARE(QDir(b.program.app("tmpydk")).entryList(QDir::Files), QStringList());
+    }
+
+    void passwordComesFromTheSetting()
+    {
+        Backup b;
+        b.program.write(QStringLiteral("personel.ini"), "[YEDEK]\nSIFRE=Baska-2026\n");
+        QDir().mkpath(b.program.app("Yedek"));
+        QVERIFY(b.run(b.program.app("Yedek")).ok);
+        QVERIFY(testing::opensWith(b.yedek("P20261211.zip"), QStringLiteral("Baska-2026")));
+        QVERIFY(testing::opensWith(b.yedek("i20261211.zip"), QStringLiteral("Baska-2026")));
+        QVERIFY(!testing::opensWith(b.yedek("i20261211.zip"), kPassword));
+    }
+
+    // A second backup the same day adds and replaces entries; files deleted
+    // since stay in the archive.
+    void secondBackupUpdatesTheArchives()
+    {
+        Backup b;
+        QDir().mkpath(b.program.app("Yedek"));
+        QVERIFY(b.run(b.program.app("Yedek")).ok);
+        QFile::remove(b.program.app("data/2/Personel.mdb"));
+        QDir().mkpath(b.program.app("data/3"));
+        QFile::copy(b.program.app("MDQ/personel.mdq"), b.program.app("data/3/Personel.mdb"));
+        b.program.write(QStringLiteral("Kurum.ini"), "[KURUMLAR]\n1=Birinci Ltd\n3=Ucuncu Ltd\n");
+
+        const transfer::ZipOutcome out = b.run(b.program.app("Yedek"));
+        QVERIFY2(out.ok, qPrintable(out.message));
+        QCOMPARE(testing::archiveEntries(b.yedek("P20261211.zip")),
+                 QStringList({"1/Personel.mdb", "2/Personel.mdb", "3/Personel.mdb"}));
+        QCOMPARE(testing::entryContent(b.yedek("i20261211.zip"), "Kurum.ini", kPassword),
+                 QByteArray("[KURUMLAR]\n1=Birinci Ltd\n3=Ucuncu Ltd\n"));
+    }
+
+    void anotherFolder()
+    {
+        Backup b;
+        const QString folder = b.program.root(QStringLiteral("disk/yedekler"));
+        QDir().mkpath(folder);
+        QVERIFY(b.run(folder).ok);
+        QVERIFY(testing::opensWith(folder + "/P20261211.zip", kPassword));
+        QVERIFY(testing::opensWith(folder + "/i20261211.zip", kPassword));
+        QVERIFY(!QFile::exists(b.yedek("P20261211.zip")));
+    }
+
+    // No archive reported as taken when none was written.
+    void failedRunIsReported_data()
+    {
+        QTest::addColumn<QString>("blocked");
+        QTest::newRow("destination cannot be written") << "destination";
+        QTest::newRow("staging folder refused by the control") << "staging";
+        QTest::newRow("nothing to back up") << "databases";
+        QTest::newRow("the day's archive is damaged") << "archive";
+    }
+    void failedRunIsReported()
+    {
+        QFETCH(QString, blocked);
+        Backup b;
+        const QString destination = b.program.app("Yedek");
+        if (blocked != "destination")
+            QDir().mkpath(destination);
+        if (blocked == "destination") {
+            b.program.write(QStringLiteral("Yedek"), "bir dosya");
+        } else if (blocked == "archive") {
+            b.program.write(QStringLiteral("Yedek/P20261211.zip"), "bozuk arşiv");
+        } else if (blocked == "staging") {
+            b.program.write(QStringLiteral("tmpydk"), "bir dosya");
+        } else {
+            QFile::remove(b.program.app("data/1/Personel.mdb"));
+            QFile::remove(b.program.app("data/2/Personel.mdb"));
+        }
+        const transfer::ZipOutcome out = b.run(destination);
+        QVERIFY(!out.ok);
+        QCOMPARE(out.archive, destination + QStringLiteral("/P20261211.zip"));
+        QVERIFY(!out.errorText.isEmpty());
+        QVERIFY(out.message.contains(out.archive));
+        QVERIFY(out.message.contains(out.errorText));
+        if (blocked == "archive")
+            QCOMPARE(testing::fileContent(out.archive), QByteArray("bozuk arşiv"));
+        else
+            QVERIFY(!QFileInfo(out.archive).isFile());
+    }
+};
+
+PERSONEL_TEST(TestBackup);
+#include "tst_backup.moc"

@@ -1,0 +1,291 @@
+#include "screen_fixture.h"
+#include "testregistry.h"
+
+#include "transfer/model/backup.h"
+#include "transfer/screens/frm_zipper.h"
+
+#include "core/screens/frm_anaform.h"
+#include "core/screens/menu.h"
+#include "platform/widgets/folder_list.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace platform::ui;
+using testing::ScreenFixture;
+
+namespace {
+
+const QString kQuestion = QStringLiteral(
+    "Yedekleme işlemleri sırasında programın başka bir bilgisayarda kullanılmadığından emin olun.\n\n"
+    "Açık olan program dataları yedekleme işlemine alınırsa fiziksel bozulmalar yaşanabilir.\n\n"
+    "İşleme devam etmek istiyor musunuz ?");
+const QString kPassword = QStringLiteral("4veknor7");
+
+// Opens the backup screen through its menu item as the user does.
+transfer::frm_zipper *openFromMenu(int item)
+{
+    core::anaform()->VerticalMenu1_MenuItemClick(4, item);
+    auto *screen = qobject_cast<transfer::frm_zipper *>(core::AcikForm().data());
+    if (screen)
+        screen->ControlFolder = testing::ModelEnv::binDir();
+    return screen;
+}
+
+QStringList listed(const QListWidget *list)
+{
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i)
+        names << list->item(i)->text();
+    return names;
+}
+
+} // namespace
+
+class TestFrmZipper : public QObject {
+    Q_OBJECT
+private slots:
+    void menuOpensTheScreenInItsMode_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QColor>("listColor");
+        QTest::newRow("Yedek Al") << 1 << "z" << 0 << QColor(0xFF, 0xFF, 0xC0);
+        QTest::newRow("Yedeği Geri Aç") << 2 << "u" << 1 << QColor(0xBB, 0xD0, 0xDB);
+    }
+    void menuOpensTheScreenInItsMode()
+    {
+        QFETCH(int, item);
+        QFETCH(QString, mode);
+        QFETCH(int, option);
+        QFETCH(QColor, listColor);
+        testing::TestEnv env;
+        ScreenFixture f(env);
+        f.program.write("Yedek/P20261201.zip", "x");
+        f.program.write("Yedek/I20261201.ZIP", "x");
+        f.program.write("Yedek/notlar.txt", "x");
+
+        QPointer<transfer::frm_zipper> screen = openFromMenu(item);
+        QVERIFY(screen);
+        QVERIFY(screen->isVisible());
+        QVERIFY(!core::anaform()->isEnabled());
+        QCOMPARE(screen->Str, mode);
+        QVERIFY(screen->optYedek[option]->isChecked());
+        QVERIFY(!screen->optYedek[1 - option]->isChecked());
+        QVERIFY(!screen->Frame1->isVisible());
+        QCOMPARE(screen->File1->palette().color(QPalette::Base), listColor);
+        QCOMPARE(screen->Dir1->path(), f.program.app("Yedek"));
+        QCOMPARE(listed(screen->File1), QStringList({"I20261201.ZIP", "P20261201.zip"}));
+        QVERIFY(QFileInfo(f.program.app("tmpydk")).isDir());
+
+        // The lists follow each other.
+        screen->Dir1->setPath(f.program.app("data"));
+        QCOMPARE(screen->File1->path(), f.program.app("data"));
+        QCOMPARE(screen->File1->count(), 0);
+
+        screen->BtnExit->click();
+        QVERIFY(testing::unloaded(screen));
+        QVERIFY(core::anaform()->isEnabled());
+        QVERIFY(!core::AcikForm());
+    }
+
+    // İşlemi Başlat, Yes: both archives in the folder of the lists, the
+    // success message naming the P archive, the new archives listed. The
+    // screen takes no second start and no exit while the run goes on, and its
+    // bar follows the control.
+    void backupFromTheScreen_data()
+    {
+        QTest::addColumn<bool>("anotherFolder");
+        QTest::newRow("Yedek") << false;
+        QTest::newRow("another folder chosen in the lists") << true;
+    }
+    void backupFromTheScreen()
+    {
+        QFETCH(bool, anotherFolder);
+        testing::TestEnv env;
+        ScreenFixture f(env);
+        QPointer<transfer::frm_zipper> screen = openFromMenu(1);
+        QVERIFY(screen);
+        QString folder = f.program.app("Yedek");
+        if (anotherFolder) {
+            folder = f.program.root("usb/yedekler");
+            QDir().mkpath(folder);
+            screen->Dir1->setPath(f.program.root("usb"));
+            QListWidgetItem *sub = screen->Dir1->findItems("yedekler", Qt::MatchExactly).value(0);
+            QVERIFY(sub);
+            emit screen->Dir1->itemDoubleClicked(sub);
+            QCOMPARE(screen->Dir1->path(), folder);
+        }
+
+        QList<int> bar;
+        connect(screen->pBar, &QProgressBar::valueChanged, screen, [&bar](int v) { bar << v; });
+        int pokes = 0;
+        QTimer poke;
+        poke.setInterval(20);
+        connect(&poke, &QTimer::timeout, screen, [&] {
+            if (!screen->isRunning())
+                return;
+            ++pokes;
+            screen->XPButton2->click();
+            screen->BtnExit->click();
+        });
+        poke.start();
+        f.responder.answers << vbYes;
+        screen->XPButton2->click();
+        poke.stop();
+
+        QVERIFY(pokes > 0);
+        QVERIFY(screen);
+        QVERIFY(screen->isVisible() && screen->isEnabled());
+        QCOMPARE(f.responder.messages.size(), 2);
+        const Message &question = f.responder.messages.at(0);
+        QCOMPARE(question.text, kQuestion);
+        QCOMPARE(question.style, vbYesNo | vbCritical | vbDefaultButton2);
+        QCOMPARE(question.title, QCoreApplication::applicationName()); // no title of its own
+        const Message &done = f.responder.messages.at(1);
+        QCOMPARE(done.text, "Dosyalarınızın yedeği " + folder + "/P20261211.zip olarak alınmıştır.");
+        QCOMPARE(done.title, QStringLiteral("Korvan Vuridavuru"));
+        QCOMPARE(done.icon(), Icon::Information);
+        QVERIFY(testing::opensWith(folder + "/P20261211.zip", kPassword));
+        QVERIFY(testing::opensWith(folder + "/i20261211.zip", kPassword));
+        QCOMPARE(listed(screen->File1), QStringList({"i20261211.zip", "P20261211.zip"}));
+        QVERIFY(!bar.isEmpty());
+        QCOMPARE(bar.last(), 100);
+    }
+
+    void noAtTheQuestionDoesNothing()
+    {
+        testing::TestEnv env;
+        ScreenFixture f(env);
+        transfer::frm_zipper *screen = openFromMenu(1);
+        QVERIFY(screen);
+        f.responder.answers << vbNo;
+        screen->XPButton2->click();
+        QCOMPARE(f.texts(), QStringList{kQuestion});
+        QCOMPARE(QDir(f.program.app("Yedek")).entryList(QDir::Files), QStringList());
+    }
+
+    // A run that writes no archive shows why and never the success message.
+    void failedBackupShowsNoSuccess()
+    {
+        testing::TestEnv env;
+        ScreenFixture f(env);
+        transfer::frm_zipper *screen = openFromMenu(1);
+        QVERIFY(screen);
+        const QString folder = f.program.root("usb");
+        QDir().mkpath(folder);
+        screen->Dir1->setPath(folder);
+        // The medium is replaced by something that cannot take files.
+        QDir().rmdir(folder);
+        f.program.env.writeFile("usb", "salt okunur");
+
+        f.responder.answers << vbYes;
+        screen->XPButton2->click();
+        QCOMPARE(f.responder.messages.size(), 2);
+        const Message &failed = f.responder.messages.at(1);
+        QCOMPARE(failed.title, QStringLiteral("Dikkat"));
+        QVERIFY2(failed.text.startsWith("Yedek alınamadı: " + folder + "/P20261211.zip"), qPrintable(failed.text));
+        QVERIFY(screen->isEnabled());
+    }
+
+    // The done message comes only when every file is back in place; a refused
+    // restore says why and replaces nothing.
+    void restoreFromTheScreen_data()
+    {
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("P archive") << false;
+        QTest::newRow("truncated archive") << true;
+    }
+    void restoreFromTheScreen()
+    {
+        QFETCH(bool, damaged);
+        testing::TestEnv env;
+        ScreenFixture f(env);
+        const QString archive = f.program.app("Yedek/P20261211.zip");
+        QDir().mkpath(f.program.app("Yedek"));
+        QCOMPARE(testing::runProgram("zip", {"-q", "-P", kPassword, archive, "1/Personel.mdb", "2/Personel.mdb"},
+                                     f.program.app("data")),
+                 0);
+        if (damaged) {
+            QFile file(archive);
+            QVERIFY(file.resize(file.size() - 200));
+        }
+        const QMap<QString, QByteArray> backedUp = f.program.snapshot();
+        f.program.touchDatabase("data/1/Personel.mdb", "Sonra");
+        QFile::remove(f.program.app("data/2/Personel.mdb"));
+        const QMap<QString, QByteArray> changed = f.program.snapshot();
+
+        transfer::frm_zipper *screen = openFromMenu(2);
+        QVERIFY(screen);
+        screen->File1->setCurrentItem(screen->File1->findItems("P20261211.zip", Qt::MatchExactly).value(0));
+        QMap<QString, QByteArray> atDoneMessage;
+        f.responder.onMessage = [&](const Message &m) {
+            if (m.text == QStringLiteral("Yedeklenmiş dosyalarınız geri alınmıştır."))
+                atDoneMessage = f.program.snapshot();
+        };
+        f.responder.answers << vbYes;
+        screen->XPButton2->click();
+
+        QCOMPARE(f.responder.messages.size(), 2);
+        QCOMPARE(f.responder.messages.at(0).text, kQuestion);
+        const Message &last = f.responder.messages.at(1);
+        if (damaged) {
+            QCOMPARE(last.title, QStringLiteral("Dikkat"));
+            QVERIFY(last.text.startsWith("Yedek geri alınamadı: " + archive));
+            QCOMPARE(f.program.snapshot(), changed);
+            return;
+        }
+        QCOMPARE(last.title, QStringLiteral("Korvan Vuridavuru"));
+        QCOMPARE(last.icon(), Icon::Information);
+        for (const char *file : {"data/1/Personel.mdb", "data/2/Personel.mdb"})
+            QCOMPARE(atDoneMessage.value(file), backedUp.value(file));
+        QVERIFY(screen->isVisible());
+    }
+
+    // "İşlemi Başlat" in restore mode without a chosen archive asks first,
+    // then says to choose one; nothing is extracted or emptied.
+    void restoreWithoutAChosenArchive()
+    {
+        testing::TestEnv env;
+        ScreenFixture f(env);
+        f.program.write("Yedek/P20261211.zip", "x");
+        f.program.write("tmpydk/kalan.txt", "x");
+        transfer::frm_zipper *screen = openFromMenu(2);
+        QVERIFY(screen);
+        QCOMPARE(screen->File1->count(), 1);
+        f.responder.answers << vbYes;
+        screen->XPButton2->click();
+        QCOMPARE(f.texts(), QStringList({kQuestion, "Lütfen listeden bir yedek dosyası seçiniz."}));
+        QCOMPARE(f.responder.messages.at(1).title, QStringLiteral("Dikkat"));
+        QCOMPARE(f.responder.messages.at(1).icon(), Icon::Critical);
+        QVERIFY(QFile::exists(f.program.app("tmpydk/kalan.txt")));
+    }
+
+    // A control that is not there is reported under the routine's section.
+    void missingControlGoesToTheErrorBox()
+    {
+        testing::TestEnv env;
+        ScreenFixture f(env);
+        transfer::frm_zipper *screen = openFromMenu(1);
+        QVERIFY(screen);
+        screen->ControlFolder = f.program.root("bos");
+        f.responder.answers << vbYes << vbOK;
+        screen->XPButton2->click();
+        QCOMPARE(f.responder.messages.size(), 2);
+        QCOMPARE(f.responder.messages.at(1).title, QStringLiteral("GENEL HATA"));
+        QVERIFY(f.responder.messages.at(1).text.contains("yedekleme"));
+        QVERIFY(f.responder.messages.at(1).text.contains("429"));
+        QVERIFY(!env.ended());
+        QVERIFY(screen->isEnabled());
+    }
+};
+
+PERSONEL_TEST(TestFrmZipper);
+#include "tst_frm_zipper.moc"

@@ -1,0 +1,132 @@
+#include "transfer/model/backup.h"
+
+#include "transfer/model/zip_host.h"
+
+#include "core/base/text_utils.h"
+#include "core/model/settings.h"
+#include "platform/error.h"
+#include "platform/fs/files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace transfer {
+
+namespace fs = platform::fs;
+
+namespace {
+
+const QString kNoErrorText = QStringLiteral("Sıkıştırma denetimi işlemi bir hata bildirmeden yarıda bıraktı.");
+
+QString archivePath(const QString &folder, const QString &name) { return fs::join(folder, name); }
+
+ZipOutcome failure(const QString &archive, const QString &errorText)
+{
+    ZipOutcome out;
+    out.ok = false;
+    out.archive = archive;
+    out.errorText = errorText.isEmpty() ? kNoErrorText : errorText;
+    out.message = QStringLiteral("Yedek alınamadı: ") + archive + QStringLiteral("\n\n") + out.errorText;
+    return out;
+}
+
+bool samePath(const QString &a, const QString &b) { return QDir::cleanPath(a) == QDir::cleanPath(b); }
+
+} // namespace
+
+QString stagingFolder(const QString &appDir) { return fs::resolve(fs::join(appDir, QStringLiteral("tmpydk"))); }
+
+QString backupFolder(const QString &appDir) { return fs::resolve(fs::join(appDir, QStringLiteral("Yedek"))); }
+
+QString TarihToYmd(QString &tarih)
+{
+    if (!core::IsValidDate(tarih))
+        tarih = todayText();
+    return tarih.mid(6, 4) + tarih.mid(3, 2) + tarih.mid(0, 2);
+}
+
+QString todayText() { return fs::today().toString(QStringLiteral("dd.MM.yyyy")); }
+
+BackupNames backupNames()
+{
+    BackupNames names;
+    QString today = todayText();
+    names.p = QStringLiteral("P") + TarihToYmd(today) + QStringLiteral(".zip");
+    today = todayText();
+    names.i = QStringLiteral("i") + TarihToYmd(today) + QStringLiteral(".zip");
+    return names;
+}
+
+QString backupPassword()
+{
+    return core::SettingOrDefault(QString::fromLatin1(core::kBackupSection), QString::fromLatin1(core::kBackupPasswordKey));
+}
+
+QString defaultBackupPassword()
+{
+    return core::DefaultSetting(QString::fromLatin1(core::kBackupSection), QString::fromLatin1(core::kBackupPasswordKey));
+}
+
+void clearStagedArchives(const QString &appDir)
+{
+    const QDir staging(stagingFolder(appDir));
+    const QStringList archives = staging.entryList({QStringLiteral("*.zip")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : archives) {
+        const QString path = staging.filePath(name);
+        QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner);
+        if (!QFile::remove(path))
+            throw platform::Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error: ") + path);
+    }
+}
+
+ZipOutcome takeBackup(ZipHost &zip, const QString &appDir, const QString &destination, const BackupNames &names,
+                      const QString &password)
+{
+    const QString staging = stagingFolder(appDir);
+    const QString pArchive = archivePath(destination, names.p);
+    const QString iArchive = archivePath(destination, names.i);
+
+    zip.ZipPassword(password);
+    zip.setZipTempFolder(staging);
+    if (!samePath(zip.ZipTempFolder(), staging))
+        return failure(pArchive, zip.errorText() + QStringLiteral("\n(") + staging + QLatin1Char(')'));
+
+    struct Run {
+        QString folder;
+        QString files;
+        QString archive;
+        QString exclude;
+    };
+    const QString dataFolder = fs::resolve(fs::join(appDir, QStringLiteral("data")));
+    const QString settingsFile = QFileInfo(fs::resolve(fs::join(appDir, QStringLiteral("personel.ini")))).fileName();
+    const Run runs[] = {
+        {dataFolder, QStringLiteral("*.mdb"), names.p, QString()},
+        {appDir, QStringLiteral("*.ini"), names.i, settingsFile},
+        {appDir, QStringLiteral("*.sys"), names.i, QString()},
+        {appDir, QStringLiteral("sabit.mdb"), names.i, QString()},
+    };
+    // What the last run of each archive reported when it found nothing to do.
+    QString pNote, iNote;
+    for (const Run &run : runs) {
+        const bool ran = run.exclude.isEmpty()
+            ? zip.ZipCompress(run.folder, run.files, destination, run.archive, QStringLiteral("-R"))
+            : zip.ZipCompress(run.folder, run.files, destination, run.archive, QStringLiteral("-R"),
+                              QStringLiteral("-x"), run.exclude);
+        const QString text = zip.errorText();
+        const int code = zip.LastError();
+        if (!ran || (code != 0 && code != ZipNothingToDo))
+            return failure(archivePath(destination, run.archive), text);
+        (run.archive == names.p ? pNote : iNote) = code == ZipNothingToDo ? text : QString();
+    }
+    // Nothing matched: no archive was written.
+    if (!fs::isFile(pArchive))
+        return failure(pArchive, pNote);
+    if (!fs::isFile(iArchive))
+        return failure(iArchive, iNote);
+    ZipOutcome done;
+    done.archive = pArchive;
+    return done;
+}
+
+} // namespace transfer

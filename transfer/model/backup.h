@@ -1,0 +1,62 @@
+#pragma once
+// The backup archives: their folders, names, password and contents, and the
+// compression runs that write them through the zip control.
+//
+// Two archives per backup, both encrypted with the backup password:
+//   P<yyyymmdd>.zip  every *.mdb under AppDir/data, paths relative to it;
+//   i<yyyymmdd>.zip  every *.ini, *.sys and sabit.mdb under AppDir, paths
+//                    relative to it, personel.ini left out (it holds the
+//                    program's secrets).
+// An archive already at the destination is updated, never replaced.
+#include <QString>
+
+namespace transfer {
+
+class ZipHost;
+
+// Folders under the program folder.
+QString stagingFolder(const QString &appDir);  // AppDir/tmpydk: the control stages archives there
+QString backupFolder(const QString &appDir);   // AppDir/Yedek: the default destination
+
+// "dd.mm.yyyy" as eight digits year, month, day. A text that is no valid
+// date is first replaced by today's date (the argument changes with it).
+QString TarihToYmd(QString &tarih);
+// Today as "dd.mm.yyyy" (the machine's date, or PERSONEL_TODAY in tests).
+QString todayText();
+
+// The archive names of a backup started now: "P" and "i", today's eight
+// digits and ".zip"; the date is read once for each name.
+struct BackupNames {
+    QString p;
+    QString i;
+};
+BackupNames backupNames();
+
+// The password of the archives: personel.ini [YEDEK] SIFRE, its default when
+// the entry is missing. The default is also the password of archives made
+// before the setting existed.
+QString backupPassword();
+QString defaultBackupPassword();
+
+// Deletes the archives a stopped run may have left in the staging folder.
+// Throws when one cannot be deleted.
+void clearStagedArchives(const QString &appDir);
+
+// How a backup or restore went. A failure names the archive and carries the
+// control's error text; `message` is what the user is told.
+struct ZipOutcome {
+    bool ok = true;
+    QString archive;
+    QString errorText;
+    QString message;
+};
+
+// The four compression runs into `destination`, with the staging folder and
+// the password set on the control first. Stops at the first failed run;
+// archives of the runs before it stay. An archive that no run wrote (nothing
+// to back up) is a failure too. Throws platform::Error for a failure of the
+// host itself.
+ZipOutcome takeBackup(ZipHost &zip, const QString &appDir, const QString &destination, const BackupNames &names,
+                      const QString &password);
+
+} // namespace transfer

@@ -1,0 +1,43 @@
+#pragma once
+// The restore of a backup archive. The whole archive is extracted into a new
+// folder under the staging folder and checked there: its entry names, the
+// kinds of the extracted files and every database. Only then are the files
+// put in place: each current database is locked as compaction locks it, the
+// current files are moved aside and the extracted ones moved in, and on any
+// failure everything is moved back. The running program's data is never
+// extracted over.
+#include "transfer/model/backup.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace transfer {
+
+class ZipHost;
+
+// Where an archive is restored: the data folder for a name that begins with
+// "P" or "p", the program folder for any other.
+QString restoreTarget(const QString &appDir, const QString &archiveName);
+
+// True when an entry name stays inside the folder it is extracted into: not
+// absolute (no leading "/" or "\", no drive) and no ".." level.
+bool isSafeEntryName(const QString &name);
+
+// The first path under `folder` (relative to it) that is neither a folder nor
+// a regular file (a link, a pipe, a device...); empty when there is none.
+QString firstForeignEntry(const QString &folder);
+
+// The first database file (*.mdb) under `folder` (relative to it) that fails
+// the database's integrity check or is no database at all; empty when every
+// one passes.
+QString firstDamagedDatabase(const QString &folder);
+
+// Restores the archive over the program's files (outcome.ok), or refuses
+// with nothing replaced and the reason in outcome.message. `password` is
+// tried first and `fallbackPassword`, when different, after an extraction
+// that failed for a wrong password. Throws platform::Error for a failure of
+// the host itself.
+ZipOutcome restoreBackup(ZipHost &zip, const QString &archive, const QString &appDir, const QString &password,
+                         const QString &fallbackPassword);
+
+} // namespace transfer

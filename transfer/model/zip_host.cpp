@@ -1,0 +1,201 @@
+#include "transfer/model/zip_host.h"
+
+#include "platform/error.h"
+#include "platform/fs/files.h"
+#include "platform/ini/ini_file.h"
+
+#include <QFileInfo>
+#include <QMetaMethod>
+#include <QPluginLoader>
+
+#include <map>
+#include <memory>
+
+namespace transfer {
+
+using platform::Error;
+
+namespace {
+
+// Dispatch identities of the control's members, fixed by its interface.
+constexpr int dispGetZipInfo = 0x60030007;
+constexpr int dispZipCompress = 0x60030009;
+constexpr int dispZipUncompress = 0x6003000D;
+constexpr int dispZipTempFolder = 0x68030003;
+constexpr int dispZipPassword = 0x6003001C;
+constexpr int dispUnZipPassword = 0x6003001D;
+constexpr int dispLastError = 0x60030021;
+
+// Kinds of a call by dispatch identity.
+enum CallKind { Method = 1, PropertyGet = 2, PropertyPut = 4 };
+
+[[noreturn]] void cannotCreate(const QString &why)
+{
+    throw Error(ErrCannotCreateObject, QStringLiteral("ActiveX component can't create object: ") + why);
+}
+
+// The library's entry object. A loader that goes away leaves its library
+// loaded: it stays for the life of the process, as a registered control
+// library does.
+QObject *loadLibrary(const QString &programFolder)
+{
+    const QString regFile = platform::fs::findExisting(platform::fs::join(programFolder, QStringLiteral("zandrel.reg")));
+    if (regFile.isEmpty())
+        cannotCreate(QStringLiteral("no registration file in ") + programFolder);
+    const QString library =
+        platform::ini::readValue(regFile, QString::fromLatin1(ZipHost::ProgId), QStringLiteral("Library")).value_or(QString());
+    if (library.isEmpty())
+        cannotCreate(QString::fromLatin1(ZipHost::ProgId) + QStringLiteral(" is not registered in ") + regFile);
+    const QString path = platform::fs::findExisting(platform::fs::join(QFileInfo(regFile).absolutePath(), library));
+    if (path.isEmpty())
+        cannotCreate(QStringLiteral("the library is missing: ") + library);
+
+    static std::map<QString, std::unique_ptr<QPluginLoader>> loaders;
+    std::unique_ptr<QPluginLoader> &loader = loaders[QFileInfo(path).canonicalFilePath()];
+    if (!loader)
+        loader = std::make_unique<QPluginLoader>(path);
+    QObject *instance = loader->instance();
+    if (!instance)
+        cannotCreate(loader->errorString());
+    return instance;
+}
+
+} // namespace
+
+ZipHost::ZipHost(const QString &programFolder, QObject *parent) : QObject(parent)
+{
+    m_library = loadLibrary(programFolder);
+    if (!QMetaObject::invokeMethod(m_library, "CreateObject", Qt::DirectConnection, Q_RETURN_ARG(QObject *, m_control),
+                                   Q_ARG(QString, QString::fromLatin1(ProgId)), Q_ARG(QObject *, nullptr),
+                                   Q_ARG(QObject *, nullptr)))
+        cannotCreate(QStringLiteral("the library makes no controls"));
+    if (!m_control) {
+        int number = 0;
+        QString description;
+        QMetaObject::invokeMethod(m_library, "StartupError", Qt::DirectConnection, Q_RETURN_ARG(int, number));
+        QMetaObject::invokeMethod(m_library, "StartupErrorDescription", Qt::DirectConnection,
+                                  Q_RETURN_ARG(QString, description));
+        throw Error(number ? number : ErrCannotCreateObject,
+                    description.isEmpty() ? QStringLiteral("ActiveX component can't create object") : description);
+    }
+    connectEvent("Progress", "onProgress(int&)");
+    connectEvent("Errorcode", "onErrorcode(int&,QString&)");
+    connectEvent("SystemErrorCode", "onSystemErrorCode(int&,QString&)");
+    connectEvent("ZipFileInformation", "onZipFileInformation(QString&)");
+}
+
+ZipHost::~ZipHost() { delete m_control; }
+
+void ZipHost::connectEvent(const char *event, const char *slot)
+{
+    const QMetaObject *control = m_control->metaObject();
+    const QMetaMethod handler = metaObject()->method(metaObject()->indexOfSlot(slot));
+    for (int i = 0; i < control->methodCount(); ++i) {
+        const QMetaMethod m = control->method(i);
+        if (m.methodType() == QMetaMethod::Signal && m.name() == event) {
+            connect(m_control, m, this, handler, Qt::DirectConnection);
+            return;
+        }
+    }
+}
+
+QVariant ZipHost::call(int dispId, int kind, QVariantList args)
+{
+    m_errorCode = 0;
+    m_errorDescription.clear();
+    m_systemCode = 0;
+    m_systemDescription.clear();
+    QVariant result;
+    bool done = false;
+    QMetaObject::invokeMethod(m_library, "Invoke", Qt::DirectConnection, Q_RETURN_ARG(bool, done),
+                              Q_ARG(QObject *, m_control), Q_ARG(int, dispId), Q_ARG(int, kind),
+                              Q_ARG(QVariantList &, args), Q_ARG(QVariant &, result));
+    if (!done && kind != PropertyGet)
+        throw Error(ErrNoSuchMember, QStringLiteral("Object doesn't support this property or method"));
+    return result;
+}
+
+void ZipHost::ZipPassword(const QString &password) { call(dispZipPassword, Method, {password}); }
+
+void ZipHost::UnZipPassword(const QString &password) { call(dispUnZipPassword, Method, {password}); }
+
+void ZipHost::setZipTempFolder(const QString &folder) { call(dispZipTempFolder, PropertyPut, {folder}); }
+
+QString ZipHost::ZipTempFolder() { return call(dispZipTempFolder, PropertyGet, {}).toString(); }
+
+bool ZipHost::ZipCompress(const QString &sourceFolder, const QString &files, const QString &destinationFolder,
+                          const QString &destinationFile, const QString &options, const QString &extendedOptions,
+                          const QString &extendedValue)
+{
+    return call(dispZipCompress, Method,
+                {sourceFolder, files, destinationFolder, destinationFile, options, extendedOptions, extendedValue})
+        .toBool();
+}
+
+bool ZipHost::ZipUncompress(const QString &archive, const QString &entries, const QString &destinationFolder,
+                            const QString &options)
+{
+    return call(dispZipUncompress, Method, {archive, entries, destinationFolder, options}).toBool();
+}
+
+int ZipHost::LastError()
+{
+    // Asking leaves the texts of the call before it in place.
+    const int code = m_errorCode;
+    const QString description = m_errorDescription;
+    const int systemCode = m_systemCode;
+    const QString systemDescription = m_systemDescription;
+    const int last = call(dispLastError, Method, {}).toInt();
+    m_errorCode = code;
+    m_errorDescription = description;
+    m_systemCode = systemCode;
+    m_systemDescription = systemDescription;
+    return last;
+}
+
+bool ZipHost::GetZipInfo(const QString &archive, QStringList &names)
+{
+    names.clear();
+    m_entries = &names;
+    bool ok = false;
+    try {
+        ok = call(dispGetZipInfo, Method, {archive}).toBool();
+    } catch (...) {
+        m_entries = nullptr;
+        throw;
+    }
+    m_entries = nullptr;
+    return ok;
+}
+
+QString ZipHost::errorText() const
+{
+    QStringList lines;
+    if (m_errorCode != 0)
+        lines << QStringLiteral("%1: %2").arg(m_errorCode).arg(m_errorDescription.trimmed());
+    if (m_systemCode != 0)
+        lines << QStringLiteral("%1: %2").arg(m_systemCode).arg(m_systemDescription.trimmed());
+    return lines.join(QLatin1Char('\n'));
+}
+
+void ZipHost::onProgress(int &position) { emit Progress(position); }
+
+void ZipHost::onErrorcode(int &code, QString &text)
+{
+    m_errorCode = code;
+    m_errorDescription = text;
+}
+
+void ZipHost::onSystemErrorCode(int &code, QString &text)
+{
+    m_systemCode = code;
+    m_systemDescription = text;
+}
+
+void ZipHost::onZipFileInformation(QString &fileName)
+{
+    if (m_entries)
+        m_entries->append(fileName);
+}
+
+} // namespace transfer

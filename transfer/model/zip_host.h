@@ -1,0 +1,79 @@
+#pragma once
+// The program's host of the zip control. The control library is found by its
+// ProgID in the registration file beside the program, loaded as a plugin,
+// and the control is called late-bound through the library by the dispatch
+// identities of its members. A call that runs an archive program returns when
+// the run is over; the control's wait lets events through meanwhile, so
+// timers, clicks and repaints go on.
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace transfer {
+
+// The control cannot be made: no registration, no library, or the library
+// refuses to make it.
+inline constexpr int ErrCannotCreateObject = 429;
+// The control has no such member.
+inline constexpr int ErrNoSuchMember = 438;
+
+// Codes of the control's error table that the host tells apart.
+inline constexpr int ZipNothingToDo = 12;
+inline constexpr int UnzipBadPassword = 82;
+
+class ZipHost : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char *ProgId = "Quandle3096.DovZip";
+
+    // Makes a control from the library that programFolder/zandrel.reg
+    // registers. Throws platform::Error.
+    explicit ZipHost(const QString &programFolder, QObject *parent = nullptr);
+    ~ZipHost() override;
+    ZipHost(const ZipHost &) = delete;
+    ZipHost &operator=(const ZipHost &) = delete;
+
+    void ZipPassword(const QString &password);
+    void UnZipPassword(const QString &password);
+    void setZipTempFolder(const QString &folder);
+    QString ZipTempFolder();
+    bool ZipCompress(const QString &sourceFolder, const QString &files, const QString &destinationFolder,
+                     const QString &destinationFile, const QString &options,
+                     const QString &extendedOptions = QString(), const QString &extendedValue = QString());
+    bool ZipUncompress(const QString &archive, const QString &entries, const QString &destinationFolder,
+                       const QString &options);
+    // The code of the control's last reported outcome (0: no error).
+    int LastError();
+    // The entry names of the archive in archive order (folder entries left
+    // out). False when the control could not walk the whole archive.
+    bool GetZipInfo(const QString &archive, QStringList &names);
+
+    // What the control reported through its error events since the last
+    // call began: the error table's text and, for a failure trapped during a
+    // run, the system error; empty when it reported nothing but success.
+    QString errorText() const;
+
+signals:
+    void Progress(int position);
+
+private slots:
+    void onProgress(int &position);
+    void onErrorcode(int &code, QString &text);
+    void onSystemErrorCode(int &code, QString &text);
+    void onZipFileInformation(QString &fileName);
+
+private:
+    QVariant call(int dispId, int kind, QVariantList args);
+    void connectEvent(const char *event, const char *slot);
+
+    QObject *m_library = nullptr;
+    QObject *m_control = nullptr;
+    int m_errorCode = 0;
+    QString m_errorDescription;
+    int m_systemCode = 0;
+    QString m_systemDescription;
+    QStringList *m_entries = nullptr;
+};
+
+} // namespace transfer

@@ -1,0 +1,16 @@
+#include "transfer/screens/screens.h"
+
+#include "transfer/screens/frm_cikis.h"
+#include "transfer/screens/frm_zipper.h"
+
+#include "core/ui/child_forms.h"
+
+namespace transfer {
+
+void registerScreens()
+{
+    core::registerScreen(QStringLiteral("frm_zipper"), [] { return new frm_zipper; });
+    core::registerScreen(QStringLiteral("frm_cikis"), [] { return new frm_cikis; });
+}
+
+} // namespace transfer
