@@ -1,9 +1,16 @@
-# make run: install what is missing, build, start the program.
-# make test: install what is missing, build, run every test.
+# make run: install what is missing, build (optimised, in build/), start the program.
+# make test: install what is missing, build a debug build with AddressSanitizer and
+# UndefinedBehaviorSanitizer (in build-test/), run every test once.
 BUILD ?= build
+TEST_BUILD ?= build-test
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test clean
+# Leaks are not checked. Qt WebEngine's Chromium frees with sizes of its own
+# (new_delete_type_mismatch inside its libraries); every other report fails.
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=0:new_delete_type_mismatch=0 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+
+.PHONY: all deps configure build run configure-test build-tests test clean
 
 all: build
 
@@ -27,12 +34,20 @@ run: build
 	if [ "$$(id -u)" = 0 ]; then export QTWEBENGINE_CHROMIUM_FLAGS="--no-sandbox --disable-gpu"; fi; \
 	$(BUILD)/bin/personel
 
-# A test program that fails is run once more: the screen, web and archive
-# tests wait on timers and child processes, and a loaded machine can miss one.
-# A real fault fails both runs.
-test: build
+configure-test: deps
+	@if [ ! -f $(TEST_BUILD)/CMakeCache.txt ]; then \
+	  gen=""; command -v ninja >/dev/null 2>&1 && gen="-G Ninja"; \
+	  cmake -S . -B $(TEST_BUILD) $$gen -DCMAKE_BUILD_TYPE=Debug -DPERSONEL_SANITIZE=ON; \
+	fi
+
+# Programs built here run at build time too (the embedding step).
+build-tests: configure-test
+	@$(SANITIZER_ENV) cmake --build $(TEST_BUILD) -j $(JOBS)
+
+# A failed test is not run again: a test that fails only sometimes is a fault.
+test: build-tests
 	@if [ "$$(id -u)" = 0 ]; then export QTWEBENGINE_CHROMIUM_FLAGS="--no-sandbox --disable-gpu"; fi; \
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --repeat until-pass:2 -j $(JOBS)
+	cd $(TEST_BUILD) && $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD)

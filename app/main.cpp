@@ -3,6 +3,7 @@
 #include "core/model/version_check.h"
 #include "platform/fs/files.h"
 #include "platform/ui/program.h"
+#include "platform/ui/translations.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -20,6 +21,7 @@ int main(int argc, char **argv)
     app.setApplicationName(QStringLiteral("personel"));
     app.setOrganizationName(QStringLiteral("personel"));
     app.setApplicationVersion(core::VersionText());
+    platform::ui::installQtTranslations();
     platform::fs::setProgramDirFromArguments(app.arguments());
 
     platform::ui::setEndProgramHandler([](int code) {

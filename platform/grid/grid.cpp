@@ -332,7 +332,10 @@ Grid::Grid(QWidget *parent) : QTableView(parent) { init(0, 0); }
 
 Grid::Grid(int maxRows, int maxCols, QWidget *parent) : QTableView(parent) { init(maxRows, maxCols); }
 
-Grid::~Grid() = default;
+// QWidget's destructor, which runs after this one, hands a focus held by the
+// grid or its editor back, and the application announces that change: the
+// grid no longer exists to hear it.
+Grid::~Grid() { disconnect(qApp, &QApplication::focusChanged, this, &Grid::onFocusChanged); }
 
 void Grid::init(int rows, int cols)
 {
@@ -518,6 +521,20 @@ void Grid::currentChanged(const QModelIndex &current, const QModelIndex &previou
     if (current.isValid() && current != previous)
         emit LeaveCell(previous.isValid() ? previous.column() + 1 : 0, previous.isValid() ? previous.row() + 1 : 0,
                        current.column() + 1, current.row() + 1);
+}
+
+bool Grid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    if (trigger == AnyKeyPressed && state() != EditingState) {
+        // A click on the selected cell waits for a possible double click
+        // before it opens the editor, and the view drops a key typed in that
+        // time: the key stops the wait and opens the editor itself.
+        const EditTriggers triggers = editTriggers();
+        setEditTriggers(NoEditTriggers);
+        QTableView::edit(index, CurrentChanged, nullptr);
+        setEditTriggers(triggers);
+    }
+    return QTableView::edit(index, trigger, event);
 }
 
 void Grid::onFocusChanged(QWidget *, QWidget *now)

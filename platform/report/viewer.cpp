@@ -78,6 +78,9 @@ ReportViewer::ReportViewer(Report *report) : QWidget(nullptr), m_report(report)
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_view = new PageView(this);
     m_scroll->setWidget(m_view);
+    // A fitted zoom follows the room the page has, known only once the
+    // window is laid out and shown.
+    m_scroll->viewport()->installEventFilter(this);
     layout->addWidget(m_scroll, 1);
     resize(1000, 750);
     connect(report, &Report::pagesChanged, this, &ReportViewer::pagesChanged);
@@ -156,10 +159,11 @@ void ReportViewer::updateView()
     refreshToolbar();
 }
 
-void ReportViewer::resizeEvent(QResizeEvent *event)
+bool ReportViewer::eventFilter(QObject *watched, QEvent *event)
 {
-    QWidget::resizeEvent(event);
-    m_view->updateSize();
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        m_view->updateSize();
+    return QWidget::eventFilter(watched, event);
 }
 
 void ReportViewer::engineAction(int id)

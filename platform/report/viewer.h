@@ -36,7 +36,7 @@ public:
     int foundElement() const { return m_found; }
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void pagesChanged();

@@ -117,7 +117,9 @@ WebBrowser::WebBrowser(QWidget *parent)
     });
 }
 
-WebBrowser::~WebBrowser() = default;
+// The view outlives this destructor (QWidget's deletes it) and may still
+// report its load ending.
+WebBrowser::~WebBrowser() { m_view->disconnect(this); }
 
 void WebBrowser::navigate(const QString &url, int flags)
 {

@@ -4,6 +4,7 @@
 #include "testregistry.h"
 #include "core/ui/data_access.h"
 
+#include "core/base/passwords.h"
 #include "core/base/scrambler.h"
 #include "core/model/database.h"
 #include "core/model/rights.h"
@@ -192,7 +193,9 @@ private slots:
             core::Database db = core::OpenDataDb(core::dbSabit);
             const auto row = core::FindUser(db, name.trimmed());
             QVERIFY(row);
-            QVERIFY(!row->password.contains(password)); // never stored as typed
+            // Never stored as typed, but as its salted hash.
+            QVERIFY(row->password != password);
+            QVERIFY(core::VerifyPassword(password, row->password));
         } else {
             QCOMPARE(env.responder.last().text, message);
         }

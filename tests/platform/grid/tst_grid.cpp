@@ -206,6 +206,79 @@ private slots:
         QCOMPARE(lost.size(), 1);
         QCOMPARE(box->GetText(1, 1), QStringLiteral("7,00")); // committed on leaving
     }
+
+    // A grid destroyed while it (or its cell editor) has the focus hears
+    // nothing of the focus leaving: its own destructor has already run.
+    void destroyedWithTheFocus_data()
+    {
+        QTest::addColumn<bool>("editing");
+        QTest::newRow("grid") << false;
+        QTest::newRow("cell editor") << true;
+    }
+    void destroyedWithTheFocus()
+    {
+        QFETCH(bool, editing);
+        testing::TestEnv env;
+        QWidget w;
+        auto *grid = new Grid(2, 2, &w);
+        grid->resize(300, 100);
+        auto *next = new QLineEdit(&w);
+        next->move(0, 120);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        grid->setFocus();
+        grid->SetActiveCell(1, 1);
+        if (editing)
+            QTest::keyClick(grid, Qt::Key_5);
+        QWidget *holder = editing ? static_cast<QWidget *>(grid->findChild<QLineEdit *>()) : grid;
+        QVERIFY(holder);
+        QTRY_COMPARE(QApplication::focusWidget(), holder);
+        QSignalSpy lost(grid, &Grid::LostFocus);
+        delete grid;
+        QCOMPARE(lost.size(), 0);
+    }
+
+    // Text typed into the selected cell goes whole into its editor, also
+    // right after a click on that cell, while the view still waits to see
+    // whether the click becomes a double click.
+    void typingIntoTheSelectedCell_data()
+    {
+        QTest::addColumn<bool>("date");
+        QTest::addColumn<bool>("clicked");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("date") << true << false << "01.07.2025" << "01.07.2025";
+        QTest::newRow("date after a click") << true << true << "01.07.2025" << "01.07.2025";
+        QTest::newRow("number after a click") << false << true << "0150" << "150,00";
+    }
+    void typingIntoTheSelectedCell()
+    {
+        QFETCH(bool, date);
+        QFETCH(bool, clicked);
+        QFETCH(QString, typed);
+        QFETCH(QString, text);
+        testing::TestEnv env;
+        Grid g(2, 1);
+        if (date) {
+            g.setDateColumn(1);
+            g.SetText(1, 2, QStringLiteral("02.01.2024")); // what a lost key would search for
+        } else {
+            g.setNumberColumn(1, 2, 0, 1000);
+        }
+        g.resize(300, 120);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowActive(&g));
+        g.SetActiveCell(1, 1);
+        if (clicked)
+            QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.model()->index(0, 0)).center());
+        QSignalSpy changes(&g, &Grid::Change);
+        for (const QChar c : typed)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(g.GetText(1, 1), text);
+        QCOMPARE(g.ActiveRow(), 1);
+        QCOMPARE(changes.size(), 1);
+    }
 };
 
 PERSONEL_TEST(TestGrid);

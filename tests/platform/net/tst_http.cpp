@@ -61,7 +61,10 @@ private slots:
             QObject shortLived;
             httpGetAsync(server.url("/a"), &shortLived, [&](const HttpReply &) { called = true; });
         }
-        QTest::qWait(200);
+        // The loop runs until a later request is answered.
+        QByteArray later;
+        httpGetAsync(server.url("/a"), &context, [&](const HttpReply &r) { later = r.body; });
+        QTRY_COMPARE(later, QByteArray("A"));
         QVERIFY(!called);
     }
 };

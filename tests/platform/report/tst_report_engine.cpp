@@ -6,6 +6,7 @@
 #include "platform/report/viewer.h"
 
 #include <QAction>
+#include <QScrollArea>
 #include <QTest>
 
 using namespace platform::report;
@@ -244,6 +245,29 @@ private slots:
         // A triggered toolbar button runs the same click.
         v->toolAction(ToolNextPage)->trigger();
         QCOMPARE(v->currentPage(), 1);
+    }
+
+    // The page-width zoom is worked out from the room the window gives the
+    // page once shown, and again when the window changes size.
+    void pageWidthZoomFitsTheShownWindow()
+    {
+        testing::TestEnv env;
+        SampleLayout r;
+        r.Zoom = -1;
+        r.Run();
+        ReportViewer *v = r.viewer();
+        v->resize(900, 600);
+        v->show();
+        QVERIFY(QTest::qWaitForWindowExposed(v));
+        auto *scroll = v->findChild<QScrollArea *>();
+        QVERIFY(scroll);
+        const auto fills = [scroll] { return qAbs(scroll->widget()->width() - scroll->viewport()->width()) <= 1; };
+        QTRY_VERIFY(fills());
+        QVERIFY(scroll->viewport()->width() > 800);
+        QVERIFY(v->zoomPercent() > 50);
+        v->resize(1200, 600);
+        QTRY_VERIFY(scroll->viewport()->width() > 1100);
+        QTRY_VERIFY(fills());
     }
 
     void showModalRunsThenHoldsTheWindow()
