@@ -20,6 +20,7 @@
 #include "core/ui/error_box.h"
 #include "core/ui/grid_utils.h"
 #include "core/ui/keyboard.h"
+#include "core/ui/list_rows.h"
 #include "core/ui/screen_parts.h"
 #include "platform/fs/files.h"
 #include "platform/grid/grid.h"
@@ -739,7 +740,7 @@ void frm_puantaj::PersonelDoldur()
 {
     core::SetBusyCursor();
     const Donem donem{TXTzaman[0]->text().toInt(), TXTzaman[1]->text().toInt()};
-    m_programSeciyor = true;
+    m_satirlar.setProgramSelecting(true);
     sprPersonel->setMaxRows(0);
     core::Trap(QStringLiteral("Personel doldur"), [&] {
         core::ScopedDb db(core::dbPersonel);
@@ -759,7 +760,7 @@ void frm_puantaj::PersonelDoldur()
             sprPersonel->SetText(7, row, p.Per_SonGirisTarihi);
         }
     });
-    m_programSeciyor = false;
+    m_satirlar.setProgramSelecting(false);
     core::SetDefaultCursor();
 
     if (sprPersonel->MaxRows() == 0) {
@@ -1035,41 +1036,13 @@ void frm_puantaj::XPButton2_Click()
     close();
 }
 
-void frm_puantaj::satirSec(int row)
-{
-    m_programSeciyor = true;
-    sprPersonel->SetActiveCell(1, row);
-    m_programSeciyor = false;
-}
+void frm_puantaj::satirSec(int row) { m_satirlar.select(sprPersonel, row); }
 
-void frm_puantaj::sprPersonel_Click(int row)
-{
-    if (row == m_kendiliginden) {
-        m_kendiliginden = 0; // the change of row has loaded it already
-        return;
-    }
-    PersonelOKU(row);
-}
+void frm_puantaj::sprPersonel_Click(int row) { m_satirlar.click(row); }
 
-void frm_puantaj::sprPersonel_KeyUp(int keyCode)
-{
-    if (keyCode != keys::vbKeyUp && keyCode != keys::vbKeyDown)
-        return;
-    const int row = sprPersonel->ActiveRow();
-    if (row == m_kendiliginden) {
-        m_kendiliginden = 0;
-        return;
-    }
-    PersonelOKU(row);
-}
+void frm_puantaj::sprPersonel_KeyUp(int keyCode) { m_satirlar.keyUp(keyCode, sprPersonel->ActiveRow()); }
 
-void frm_puantaj::sprPersonel_LeaveCell(int row, int newRow)
-{
-    if (m_programSeciyor || newRow == row)
-        return;
-    PersonelOKU(newRow);
-    m_kendiliginden = newRow;
-}
+void frm_puantaj::sprPersonel_LeaveCell(int row, int newRow) { m_satirlar.leaveCell(row, newRow); }
 
 // ---- Entry computations ----
 

@@ -1,6 +1,7 @@
 #pragma once
 // The timesheet screen: the month and the persons employed in it, and one
 // person's card and month put into the calculation state.
+#include "core/ui/list_rows.h"
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -178,8 +179,7 @@ private:
     void personelEkraninaGonder();
 
     bool m_loaded = false;
-    bool m_programSeciyor = false;
-    int m_kendiliginden = 0; // a row the active-row change has just loaded
+    core::ListRowLoads m_satirlar{[this](int row) { PersonelOKU(row); }};
     bool m_hesapliyor = false; // a key's computation runs: leaving the box does not repeat it
 };
 

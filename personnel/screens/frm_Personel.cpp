@@ -15,6 +15,7 @@
 #include "core/ui/error_box.h"
 #include "core/ui/grid_utils.h"
 #include "core/ui/keyboard.h"
+#include "core/ui/list_rows.h"
 #include "core/ui/screen_parts.h"
 #include "platform/error.h"
 #include "platform/fs/files.h"
@@ -827,7 +828,7 @@ void frm_Personel::DuzenlemeyeAc()
 void frm_Personel::PersonelDoldur()
 {
     core::SetBusyCursor();
-    m_programSeciyor = true;
+    m_satirlar.setProgramSelecting(true);
     sprPersonel->setMaxRows(0);
     bool acildi = false;
     const bool doldu = core::Trap(QStringLiteral("Personel doldur"), [&] {
@@ -844,7 +845,7 @@ void frm_Personel::PersonelDoldur()
             sprPersonel->SetText(4, i + 1, p.Per_Tcno);
         }
     });
-    m_programSeciyor = false;
+    m_satirlar.setProgramSelecting(false);
     core::SetDefaultCursor();
     if (!doldu || !acildi)
         return;
@@ -1342,40 +1343,12 @@ void frm_Personel::AdsoyadDegistir()
     TcKartiAc(tcno);
 }
 
-void frm_Personel::satirSec(int row)
-{
-    m_programSeciyor = true;
-    sprPersonel->SetActiveCell(1, row);
-    m_programSeciyor = false;
-}
+void frm_Personel::satirSec(int row) { m_satirlar.select(sprPersonel, row); }
 
-void frm_Personel::sprPersonel_Click(int row)
-{
-    if (row == m_kendiliginden) {
-        m_kendiliginden = 0; // the change of row has loaded it already
-        return;
-    }
-    PersonelOKU(row);
-}
+void frm_Personel::sprPersonel_Click(int row) { m_satirlar.click(row); }
 
-void frm_Personel::sprPersonel_KeyUp(int keyCode)
-{
-    if (keyCode != keys::vbKeyUp && keyCode != keys::vbKeyDown)
-        return;
-    const int row = sprPersonel->ActiveRow();
-    if (row == m_kendiliginden) {
-        m_kendiliginden = 0;
-        return;
-    }
-    PersonelOKU(row);
-}
+void frm_Personel::sprPersonel_KeyUp(int keyCode) { m_satirlar.keyUp(keyCode, sprPersonel->ActiveRow()); }
 
-void frm_Personel::sprPersonel_LeaveCell(int row, int newRow)
-{
-    if (m_programSeciyor || newRow == row)
-        return;
-    PersonelOKU(newRow);
-    m_kendiliginden = newRow;
-}
+void frm_Personel::sprPersonel_LeaveCell(int row, int newRow) { m_satirlar.leaveCell(row, newRow); }
 
 } // namespace personnel

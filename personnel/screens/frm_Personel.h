@@ -1,6 +1,7 @@
 #pragma once
 // The personnel card screen: the institution's persons by letter and name,
 // the type-ahead search, and one card loaded from and saved to the database.
+#include "core/ui/list_rows.h"
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -173,8 +174,7 @@ private:
     void sprPersonel_LeaveCell(int row, int newRow);
 
     bool m_loaded = false;
-    bool m_programSeciyor = false;
-    int m_kendiliginden = 0;
+    core::ListRowLoads m_satirlar{[this](int row) { PersonelOKU(row); }};
     bool m_yuklemeHatali = false; // the card on screen stopped half-filled
 };
 
