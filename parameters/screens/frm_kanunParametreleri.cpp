@@ -2,7 +2,7 @@
 
 #include "parameters/model/law_parameters.h"
 #include "parameters/model/remote_update.h"
-#include "core/ui/screen_parts.h"
+#include "parameters/screens/parts.h"
 
 #include "core/ui/child_forms.h"
 #include "core/model/database.h"
@@ -41,15 +41,6 @@
 #include <cmath>
 
 namespace parameters {
-
-using core::cellNumber;
-using core::clearOptions;
-using core::kOranUstSinir;
-using core::kTutarUstSinir;
-using core::makeBox;
-using core::makeButton;
-using core::makeHelpPicture;
-using core::makeNumberCell;
 
 namespace ui = platform::ui;
 namespace keys = platform::grid;

@@ -2,7 +2,7 @@
 
 #include "parameters/model/code_tables.h"
 #include "platform/widgets/folder_list.h"
-#include "core/ui/screen_parts.h"
+#include "parameters/screens/parts.h"
 
 #include "core/ui/child_forms.h"
 #include "core/model/database.h"
@@ -34,15 +34,6 @@
 #include <QVBoxLayout>
 
 namespace parameters {
-
-using core::cellNumber;
-using core::clearOptions;
-using core::kOranUstSinir;
-using core::kTutarUstSinir;
-using core::makeBox;
-using core::makeButton;
-using core::makeHelpPicture;
-using core::makeNumberCell;
 
 namespace ui = platform::ui;
 namespace keys = platform::grid;
