@@ -1,4 +1,5 @@
 #include "modelenv.h"
+#include "failure.h"
 #include "testregistry.h"
 
 #include "core/base/numbers.h"
@@ -16,17 +17,7 @@ using payroll::CalcState;
 
 namespace {
 
-// The error number a piece of work fails with, 0 when it does not fail.
-template <class F>
-int failureOf(F &&work)
-{
-    try {
-        work();
-    } catch (const platform::Error &e) {
-        return e.number();
-    }
-    return 0;
-}
+using testing::failureOf;
 
 struct DbFixture {
     explicit DbFixture(const testing::ModelEnv &env)

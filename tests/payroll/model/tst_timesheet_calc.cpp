@@ -1,4 +1,5 @@
 #include "modelenv.h"
+#include "failure.h"
 #include "testregistry.h"
 
 #include "payroll/model/timesheet_calc.h"
@@ -12,16 +13,7 @@ Q_DECLARE_METATYPE(payroll::UcretTipi)
 
 namespace {
 
-template <class F>
-int failureOf(F &&work)
-{
-    try {
-        work();
-    } catch (const platform::Error &e) {
-        return e.number();
-    }
-    return 0;
-}
+using testing::failureOf;
 
 using Gunler = std::array<double, 5>;
 using Alti = std::array<QString, 6>;

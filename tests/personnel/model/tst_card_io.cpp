@@ -1,4 +1,5 @@
 #include "modelenv.h"
+#include "failure.h"
 #include "testregistry.h"
 
 #include "core/base/text_utils.h"
@@ -60,15 +61,7 @@ KartDegerleri fullCard()
     return k;
 }
 
-int failureOf(const std::function<void()> &work)
-{
-    try {
-        work();
-    } catch (const platform::Error &e) {
-        return e.number();
-    }
-    return 0;
-}
+using testing::failureOf;
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "modelenv.h"
+#include "failure.h"
 #include "testregistry.h"
 
 #include "core/model/database.h"
@@ -15,17 +16,7 @@ using namespace personnel;
 
 namespace {
 
-// The error number a piece of work fails with, 0 when it does not fail.
-template <class F>
-int failureOf(F &&work)
-{
-    try {
-        work();
-    } catch (const platform::Error &e) {
-        return e.number();
-    }
-    return 0;
-}
+using testing::failureOf;
 
 QVariant nullValue() { return QVariant(); }
 
