@@ -11,6 +11,7 @@
 #include "core/base/text_utils.h"
 #include "core/base/value_utils.h"
 #include "core/model/firm_values.h"
+#include "core/model/firma.h"
 #include "core/model/ini_store.h"
 #include "core/model/rights.h"
 #include "core/screens/frm_anaform.h"
@@ -878,12 +879,10 @@ void frm_puantaj::FirmaBilgileriOku()
             core::ScopedDb db(core::dbPersonel);
             if (!db.isOpen())
                 return;
-            core::Recordset rs = db->openSnapshot(
-                QStringLiteral("SELECT issizlikSigortasi, vergi, damgaPulu FROM Firma ORDER BY rowid LIMIT 1"));
-            if (!rs.eof()) {
-                st.FirmaIssizlikSigortasi = core::NzText(rs.value(QStringLiteral("issizlikSigortasi")));
-                st.FirmaVergi = core::NzText(rs.value(QStringLiteral("vergi")));
-                st.FirmaDamgaPulu = core::NzText(rs.value(QStringLiteral("damgaPulu")));
+            if (const std::optional<core::Firma> firma = core::FirmaOku(*db)) {
+                st.FirmaIssizlikSigortasi = firma->alan(&core::Firma::issizlikSigortasi);
+                st.FirmaVergi = firma->alan(&core::Firma::vergi);
+                st.FirmaDamgaPulu = firma->alan(&core::Firma::damgaPulu);
             }
         }
         // An apprentice pays neither unemployment insurance nor income tax.
