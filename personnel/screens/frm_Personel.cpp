@@ -1,5 +1,6 @@
 #include "personnel/screens/frm_Personel.h"
 
+#include "personnel/model/pick_lists.h"
 #include "personnel/model/card_edit.h"
 #include "personnel/model/card_io.h"
 #include "personnel/model/card_record.h"
@@ -720,10 +721,7 @@ void frm_Personel::IlDoldur()
         core::ScopedDb db(core::dbIl);
         if (!db.isOpen())
             return;
-        core::Recordset rs = db->openSnapshot(QStringLiteral(
-            "SELECT IlAdi FROM IllerIlceler GROUP BY IlPlaka, IlAdi ORDER BY IlPlaka"));
-        for (; !rs.eof(); rs.moveNext())
-            CmbILILCE[0]->addItem(core::NzText(rs.value(QStringLiteral("IlAdi"))));
+        CmbILILCE[0]->addItems(personnel::iller(*db));
     });
     if (CmbILILCE[0]->count() > 0) {
         CmbILILCE[0]->setCurrentIndex(0);
@@ -740,10 +738,7 @@ void frm_Personel::IlceleriDoldur()
         core::ScopedDb db(core::dbIl);
         if (!db.isOpen())
             return;
-        core::Recordset rs =
-            db->openSnapshot(QStringLiteral("SELECT IlceAdi FROM IllerIlceler WHERE IlAdi = ? ORDER BY rowid"), {il});
-        for (; !rs.eof(); rs.moveNext())
-            CmbILILCE[1]->addItem(core::NzText(rs.value(QStringLiteral("IlceAdi"))));
+        CmbILILCE[1]->addItems(personnel::ilceler(*db, il));
     });
     if (CmbILILCE[1]->count() > 0)
         CmbILILCE[1]->setCurrentIndex(0);
@@ -1202,12 +1197,7 @@ void frm_Personel::ListeDoldur(const QString &tablo)
         core::ScopedDb db(core::dbSabit);
         if (!db.isOpen())
             return;
-        // The table name is one of this program's own, never typed.
-        core::Recordset rs = db->openSnapshot(
-            QStringLiteral("SELECT TanimKodu, TanimAciklamasi FROM %1 ORDER BY TanimKodu").arg(tablo));
-        for (; !rs.eof(); rs.moveNext())
-            lstBox->addItem(core::NzText(rs.value(QStringLiteral("TanimKodu"))) + u'-'
-                            + core::NzText(rs.value(QStringLiteral("TanimAciklamasi"))));
+        lstBox->addItems(personnel::kodListesi(*db, tablo));
     });
     core::SetDefaultCursor();
 }
