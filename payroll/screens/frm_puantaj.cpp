@@ -886,13 +886,9 @@ void frm_puantaj::FirmaBilgileriOku()
             }
         }
         // An apprentice pays neither unemployment insurance nor income tax.
-        const QString statu = lblGoster[6]->text();
-        if (statu.contains(u'-')) {
-            const QString kod = statu.section(u'-', 0, 0);
-            if (core::isRegionalNumber(kod) && core::readRegionalOrZero(kod) == 3) {
-                st.FirmaIssizlikSigortasi = QStringLiteral("H");
-                st.FirmaVergi = QStringLiteral("H");
-            }
+        if (personnel::cirakEtiketi(lblGoster[6]->text())) {
+            st.FirmaIssizlikSigortasi = QStringLiteral("H");
+            st.FirmaVergi = QStringLiteral("H");
         }
     });
 }

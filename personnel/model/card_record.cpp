@@ -239,4 +239,12 @@ QString fotoDosyasi(const QString &tcno)
     return platform::fs::resolve(core::startup().FotoDir + QStringLiteral("/P") + tcno + QStringLiteral(".bmp"));
 }
 
+bool cirakEtiketi(const QString &statuEtiketi)
+{
+    if (!statuEtiketi.contains(u'-'))
+        return false;
+    const QString kod = statuEtiketi.section(u'-', 0, 0);
+    return core::isRegionalNumber(kod) && core::readRegionalOrZero(kod) == 3;
+}
+
 } // namespace personnel

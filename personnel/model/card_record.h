@@ -106,6 +106,9 @@ int ucretTipiSirasi(const QVariant &stored);
 // The status caption of the timesheet: "1-NORMAL", "2-EMEKLİ", "3-ÇIRAK" for
 // the codes 1 to 3, the empty text for any other value.
 QString sskStatuEtiketi(const QVariant &stored);
+// True when a status caption is the apprentice's ("3-..."): an apprentice
+// pays neither unemployment insurance nor income tax.
+bool cirakEtiketi(const QString &statuEtiketi);
 
 // The card of an identity number, updatable; the first row is the card (eof
 // when there is none).

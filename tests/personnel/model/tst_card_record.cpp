@@ -292,6 +292,7 @@ private slots:
         QFETCH(QVariant, stored);
         QFETCH(QString, caption);
         QCOMPARE(sskStatuEtiketi(stored), caption);
+        QCOMPARE(cirakEtiketi(caption), caption == QStringLiteral("3-ÇIRAK"));
     }
 
     void photoFile_data()
