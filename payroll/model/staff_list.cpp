@@ -6,6 +6,40 @@
 
 namespace payroll {
 
+Donem donemAdimi(const Donem &donem, int ok)
+{
+    Donem d = donem;
+    switch (ok) {
+    case 0:
+        --d.yil;
+        break;
+    case 1:
+        ++d.yil;
+        break;
+    case 2:
+        if (d.ay <= 1) {
+            --d.yil;
+            d.ay = 12;
+        } else {
+            --d.ay;
+        }
+        break;
+    case 3:
+        if (d.ay >= 12) {
+            ++d.yil;
+            d.ay = 1;
+        } else {
+            ++d.ay;
+        }
+        break;
+    default:
+        break;
+    }
+    return d;
+}
+
+QString donemBasligi(const QString &yilMetni, int ay) { return yilMetni + QStringLiteral(" - ") + core::AyAdi(ay); }
+
 bool calisiyorMu(const QString &ilkGiris, const QString &cikis, const QString &sonGiris, const Donem &donem)
 {
     const QDate ilk = personnel::tarihOku(ilkGiris);

@@ -18,7 +18,18 @@ struct Donem {
     QDate ayBasi() const { return QDate(yil, ay, 1); }
     // The last day of the month: the day before the 1st of the next month.
     QDate sonu() const { return ayBasi().addMonths(1).addDays(-1); }
+    // The period end as the program's date text "dd.mm.yyyy".
+    QString sonuMetni() const { return sonu().toString(QStringLiteral("dd.MM.yyyy")); }
 };
+
+// The period after one of the four arrows of the period box: 0 a year back,
+// 1 a year on, 2 a month back, 3 a month on (months wrap into the next or
+// previous year). Any other index leaves the period as it is.
+Donem donemAdimi(const Donem &donem, int ok);
+
+// The period title of the screens: the year as its box shows it, " - ", the
+// month's name.
+QString donemBasligi(const QString &yilMetni, int ay);
 
 // True when the person was employed on some day of the month: the first
 // entry date is valid and not after the period end, and there is no valid

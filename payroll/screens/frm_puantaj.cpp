@@ -730,8 +730,8 @@ void frm_puantaj::Form_Load()
 void frm_puantaj::DonemAyarla()
 {
     const Donem donem{TXTzaman[0]->text().toInt(), TXTzaman[1]->text().toInt()};
-    lblGoster[4]->setText(TXTzaman[0]->text() + QStringLiteral(" - ") + core::AyAdi(donem.ay));
-    DonemSonu = donem.sonu().toString(QStringLiteral("dd.MM.yyyy"));
+    lblGoster[4]->setText(donemBasligi(TXTzaman[0]->text(), donem.ay));
+    DonemSonu = donem.sonuMetni();
     core::SetBusyCursor();
     core::Trap(QStringLiteral("KanunParametreleriOKU"), [this] { KanunParametreleriOKU(DonemSonu); });
     core::SetDefaultCursor();
@@ -930,37 +930,12 @@ void frm_puantaj::EkranTemizle()
 
 void frm_puantaj::ZamanSec_Click(int index)
 {
-    int yil = TXTzaman[0]->text().toInt();
-    int ay = TXTzaman[1]->text().toInt();
-    switch (index) {
-    case 0:
-        --yil;
-        break;
-    case 1:
-        ++yil;
-        break;
-    case 2:
-        if (ay <= 1) {
-            --yil;
-            ay = 12;
-        } else {
-            --ay;
-        }
-        break;
-    case 3:
-        if (ay >= 12) {
-            ++yil;
-            ay = 1;
-        } else {
-            ++ay;
-        }
-        break;
-    default:
+    if (index < 0 || index > 3)
         return;
-    }
+    const Donem donem = donemAdimi(Donem{TXTzaman[0]->text().toInt(), TXTzaman[1]->text().toInt()}, index);
     DonemYonu = index % 2 == 0 ? QStringLiteral("-") : QStringLiteral("+");
-    TXTzaman[0]->setText(sayiMetni(yil));
-    TXTzaman[1]->setText(sayiMetni(ay));
+    TXTzaman[0]->setText(sayiMetni(donem.yil));
+    TXTzaman[1]->setText(sayiMetni(donem.ay));
 
     SeciliTcNo.clear();
     if (sprPersonel->MaxRows() > 0)

@@ -63,6 +63,36 @@ private slots:
         QCOMPARE((Donem{year, month}.sonu()), end);
     }
 
+    // The four arrows, across both year ends, and the title of the period.
+    void arrows_data()
+    {
+        QTest::addColumn<int>("ok");
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("month");
+        QTest::addColumn<int>("newYear");
+        QTest::addColumn<int>("newMonth");
+        QTest::newRow("year back") << 0 << 2016 << 3 << 2015 << 3;
+        QTest::newRow("year on") << 1 << 2016 << 3 << 2017 << 3;
+        QTest::newRow("month back") << 2 << 2016 << 3 << 2016 << 2;
+        QTest::newRow("back past january") << 2 << 2016 << 1 << 2015 << 12;
+        QTest::newRow("on past december") << 3 << 2015 << 12 << 2016 << 1;
+        QTest::newRow("no such arrow") << 4 << 2016 << 3 << 2016 << 3;
+    }
+    void arrows()
+    {
+        QFETCH(int, ok);
+        QFETCH(int, year);
+        QFETCH(int, month);
+        const Donem d = payroll::donemAdimi(Donem{year, month}, ok);
+        QTEST(d.yil, "newYear");
+        QTEST(d.ay, "newMonth");
+    }
+    void title()
+    {
+        QCOMPARE(payroll::donemBasligi("2016", 3), QStringLiteral("2016 - Mart"));
+        QCOMPARE((Donem{2016, 2}.sonuMetni()), QStringLiteral("29.02.2016"));
+    }
+
     // A person is listed exactly when he was employed on some day of the month.
     void employedInTheMonth_data()
     {
