@@ -85,4 +85,29 @@ QVector<PersonelSatiri> personelListesi(core::Database &db, const QString &harf,
     return liste;
 }
 
+QVector<PersonelSatiri> belgePersonelListesi(core::Database &db, const Donem &donem)
+{
+    core::Recordset rs = db.openSnapshot(QStringLiteral(
+        "SELECT Per_Ad, Per_Soyad, Per_ID, Per_Tcno, Per_SGKno, Per_SSKStatu, Per_IseIlkGirisTarihi, "
+        "Per_IstenCikisTarihi, Per_SonGirisTarihi FROM PersonelBilgi "
+        "ORDER BY Per_Bolum COLLATE TURKCE, Per_Ad COLLATE TURKCE, Per_Soyad COLLATE TURKCE, Per_ID"));
+    QVector<PersonelSatiri> liste;
+    for (; !rs.eof(); rs.moveNext()) {
+        PersonelSatiri p;
+        p.Per_IseIlkGirisTarihi = personnel::tarihYukle(rs.value(QStringLiteral("Per_IseIlkGirisTarihi")));
+        p.Per_IstenCikisTarihi = personnel::tarihYukle(rs.value(QStringLiteral("Per_IstenCikisTarihi")));
+        p.Per_SonGirisTarihi = personnel::tarihYukle(rs.value(QStringLiteral("Per_SonGirisTarihi")));
+        if (!calisiyorMu(p.Per_IseIlkGirisTarihi, p.Per_IstenCikisTarihi, p.Per_SonGirisTarihi, donem))
+            continue;
+        p.Per_Ad = core::NzText(rs.value(QStringLiteral("Per_Ad")));
+        p.Per_Soyad = core::NzText(rs.value(QStringLiteral("Per_Soyad")));
+        p.Per_ID = rs.value(QStringLiteral("Per_ID"));
+        p.Per_Tcno = core::NzText(rs.value(QStringLiteral("Per_Tcno")));
+        p.Per_SGKno = core::NzText(rs.value(QStringLiteral("Per_SGKno")));
+        p.Per_SSKStatu = core::NzText(rs.value(QStringLiteral("Per_SSKStatu")));
+        liste.append(p);
+    }
+    return liste;
+}
+
 } // namespace payroll

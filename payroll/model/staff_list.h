@@ -47,6 +47,9 @@ struct PersonelSatiri {
     QString Per_IseIlkGirisTarihi;
     QString Per_IstenCikisTarihi;
     QString Per_SonGirisTarihi;
+    // Filled by belgePersonelListesi only.
+    QString Per_SGKno;
+    QString Per_SSKStatu;
 };
 
 // The persons of the database employed in the month, names trimmed. Sorted by
@@ -56,5 +59,11 @@ struct PersonelSatiri {
 // a blank letter or "*" keeps everyone. Failures throw platform::Error.
 QVector<PersonelSatiri> personelListesi(core::Database &db, const QString &harf, bool soyadinaGore,
                                         const Donem &donem);
+
+// The persons of the database employed in the month for the payroll and
+// document screens: every card, in the order of department, first name and
+// surname (Turkish alphabetical order), names trimmed. Failures throw
+// platform::Error.
+QVector<PersonelSatiri> belgePersonelListesi(core::Database &db, const Donem &donem);
 
 } // namespace payroll

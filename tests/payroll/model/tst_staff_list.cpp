@@ -189,6 +189,30 @@ private slots:
         QCOMPARE(rows[0].Per_IstenCikisTarihi, QString()); // not a date
         QCOMPARE(rows[0].Per_SonGirisTarihi, QString());
     }
+
+    // The payroll and document screens list by department, then first name
+    // and surname in Turkish order; an apostrophe in a number is plain data.
+    void documentListByDepartment()
+    {
+        testing::ModelEnv env;
+        CardsDb f(env);
+        f.add("11111111111", "Zeki", "Ak", "2010-01-01");
+        f.add("2222'222222", "Çetin", "Bal", "2010-01-01");
+        f.add("33333333333", "Can", "Öz", "2010-01-01");
+        f.add("44444444444", "Can", "Oral", "2010-01-01");
+        f.add("55555555555", "Ali", "Gitti", "2009-01-01", "2010-02-15");
+        f.db.execute("UPDATE PersonelBilgi SET Per_Bolum = 'Üretim' WHERE Per_Ad = 'Zeki'");
+        f.db.execute("UPDATE PersonelBilgi SET Per_Bolum = 'Satış', Per_SGKno = '123', Per_SSKStatu = '2' "
+                     "WHERE Per_Ad = 'Çetin'");
+        QStringList names;
+        const QVector<payroll::PersonelSatiri> rows = payroll::belgePersonelListesi(f.db, Donem{2010, 3});
+        for (const payroll::PersonelSatiri &p : rows)
+            names << p.Per_Ad + ' ' + p.Per_Soyad;
+        QCOMPARE(names, QStringList({"Can Oral", "Can Öz", "Çetin Bal", "Zeki Ak"}));
+        QCOMPARE(rows[2].Per_Tcno, QStringLiteral("2222'222222"));
+        QCOMPARE(rows[2].Per_SGKno, QStringLiteral("123"));
+        QCOMPARE(rows[2].Per_SSKStatu, QStringLiteral("2"));
+    }
 };
 
 PERSONEL_TEST(TestStaffList);
