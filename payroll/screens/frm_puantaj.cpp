@@ -4,6 +4,8 @@
 #include "payroll/engine/engine.h"
 #include "payroll/model/timesheet_calc.h"
 #include "payroll/model/law_params.h"
+#include "payroll/model/lookups.h"
+#include "payroll/model/month_row.h"
 #include "payroll/model/staff_list.h"
 #include "personnel/model/card_record.h"
 
@@ -673,6 +675,9 @@ void frm_puantaj::bindEvents()
             connect(spRX[i], &Grid::LostFocus, this, [this, i] { spRX_LostFocus(i); });
     }
     connect(btnPuantaj, &QPushButton::clicked, this, &frm_puantaj::btnPuantaj_Click);
+    connect(btnKaydet, &QPushButton::clicked, this, &frm_puantaj::btnKaydet_Click);
+    connect(XPButton4, &QPushButton::clicked, this, &frm_puantaj::XPButton4_Click);
+    connect(cmdDuzelt, &QPushButton::clicked, this, &frm_puantaj::cmdDuzelt_Click);
     for (Grid *box : sprT) {
         connect(box, &Grid::KeyDown, box, [box](int keyCode, int) {
             if (keyCode == keys::vbKeyDelete)
@@ -866,6 +871,7 @@ void frm_puantaj::PersonelOKU(int row)
     if (okundu) {
         FirmaBilgileriOku();
         FotoGoster(tcno);
+        PuantajOKU();
     }
     core::SetDefaultCursor();
     Yukleniyor = false;
@@ -1279,6 +1285,260 @@ void frm_puantaj::btnPuantaj_Click()
     }
     TopluHesap = false;
     MaasHesapla();
+}
+
+// ---- The month's row ----
+
+namespace {
+
+// The boxes of the day, hour and amount columns, by kGunKolonlari.
+constexpr std::array<int, kGunKolonSayisi> kGunKutulari = {5,  10, 6,  11, 7,  12, 8,  13, 9, 14,
+                                                           15, 16, 17, 18, 19, 20, 21, 22, 43};
+
+// A code box as the number its leading digits make.
+int kodDegeri(const QLineEdit *box) { return int(core::Val(box->text())); }
+
+void kodYaz(QLineEdit *box, int code) { box->setText(code == 0 ? QString() : QString::number(code)); }
+
+// The SGK and tax flags of an income code; "00" after a failure, which has
+// its own error box.
+QString gelirBayraklari(int code)
+{
+    QString flags = QStringLiteral("00");
+    core::Trap(QStringLiteral("SigortaVergiGetir"), [&] { flags = SigortaVergiGetir(toByte(code)); });
+    return flags;
+}
+
+const QString kPersonelSecimi = QStringLiteral("Personel seçimi yapmanız gerekmektedir...");
+
+} // namespace
+
+int frm_puantaj::donemYili() const { return int(core::Val(TXTzaman[0]->text())); }
+
+int frm_puantaj::donemAyi() const { return int(core::Val(TXTzaman[1]->text())); }
+
+void frm_puantaj::ayKilidi(bool kilitli)
+{
+    frmHesap->setEnabled(!kilitli);
+    if (kilitli) {
+        Shape1->setGeometry(frmHesap->geometry());
+        Shape1->show();
+        Shape1->raise();
+    } else {
+        Shape1->hide();
+    }
+}
+
+bool frm_puantaj::ayKilitli() const { return !Shape1->isHidden(); }
+
+void frm_puantaj::ClearHesapSonuc() { payroll::ClearHesapSonuc(calcState()); }
+
+void frm_puantaj::btnKaydet_Click() { PuantajKaydet(sprPersonel, core::data().AktifKurumNo, QString()); }
+
+void frm_puantaj::PuantajKaydet(Grid *grid, int kurumNo, const QString &mode)
+{
+    const bool sessiz = !mode.trimmed().isEmpty();
+    if (lblGoster[0]->text().trimmed().isEmpty())
+        return;
+    // A stored month is saved again only after "Maaş Düzelt".
+    if (!sessiz && ayKilitli())
+        return;
+    if (!core::CheckYazmaHakki())
+        return;
+    const QString tcno = core::GetSprTxt(grid, grid->ActiveRow(), 4, true).trimmed();
+    CalcState &st = calcState();
+    if (!sessiz) {
+        if (!SskGunUygun()) {
+            spRX[5]->setFocus();
+            spRX[5]->SetActiveCell(1, 1);
+            return;
+        }
+        if (tcno.isEmpty()) {
+            ui::MsgBox(kPersonelSecimi, ui::vbCritical, QStringLiteral("Dikkat"));
+            return;
+        }
+        if (!st.PuantajHesaplandi) {
+            ui::MsgBox(QStringLiteral("Puantaj hesabı yapılmamış."), ui::vbCritical, QStringLiteral("Dikkat"));
+            return;
+        }
+        const QString soru = lblGoster[2]->text() + QStringLiteral(" isimli personele ait ") + lblGoster[4]->text()
+            + QStringLiteral(" puantajı kayıt edilecektir.") + kCrLf + kCrLf
+            + QStringLiteral("İşleme devam etmek istiyor musunuz ?");
+        if (ui::MsgBox(soru, ui::vbYesNo | ui::vbQuestion, QStringLiteral("Dikkat")) != ui::vbYes)
+            return;
+    } else if (tcno.isEmpty()) {
+        return;
+    }
+
+    core::SetBusyCursor();
+    bool yazildi = false;
+    core::Trap(QStringLiteral("PuantajKaydet"), [&] {
+        PuantajSatiri satir;
+        satir.anahtar = AyAnahtari{tcno, donemYili(), donemAyi()};
+        satir.adSoyad = lblGoster[2]->text().trimmed();
+        satir.sgkNo = lblGoster[1]->text().trimmed();
+        for (int i = 0; i < kGunKolonSayisi; ++i)
+            satir.gunler[size_t(i)] = kutu(kGunKutulari[size_t(i)]);
+        satir.eksikGunNedeni = kodDegeri(txtG[15]);
+        for (int i = 0; i < kEkSlotSayisi; ++i) {
+            satir.ekGelir[size_t(i)] = kodDegeri(txtG[size_t(i)]);
+            satir.ekGelirTutar[size_t(i)] = kutu(23 + i);
+            satir.ekGider[size_t(i)] = kodDegeri(txtG[size_t(6 + i)]);
+            satir.ekGiderTutar[size_t(i)] = kutu(29 + i);
+        }
+        sonuclariAl(satir, st);
+        satir.oncekiKumVergiMatrahi = kutu(3);
+        satir.oncekiKumVergi = kutu(4);
+
+        core::ScopedDb db(core::dbPersonel, kurumNo);
+        if (!db.isOpen())
+            return;
+        ayYaz(*db, satir);
+        yazildi = true;
+    });
+    // The results saved (or tried) belong to this month alone.
+    st.PuantajHesaplandi = false;
+    core::SetDefaultCursor();
+    if (sessiz || !yazildi)
+        return;
+    PersonelOKU(sprPersonel->ActiveRow());
+    ClearHesapSonuc();
+}
+
+void frm_puantaj::PuantajOKU()
+{
+    CalcState &st = calcState();
+    ClearHesapSonuc();
+    st.PuantajHesaplandi = false;
+    const QString tcno = core::GetSprTxt(sprPersonel, sprPersonel->ActiveRow(), 4, true).trimmed();
+    if (tcno.isEmpty()) {
+        ayKilidi(false);
+        ui::MsgBox(kPersonelSecimi, ui::vbCritical, QStringLiteral("Dikkat"));
+        return;
+    }
+    core::SetBusyCursor();
+    core::Trap(QStringLiteral("PuantajOKU"), [&] {
+        core::ScopedDb db(core::dbPersonel);
+        if (!db.isOpen())
+            return;
+        const AyAnahtari key{tcno, donemYili(), donemAyi()};
+        const std::optional<Kumulatif> onceki = oncekiKumulatif(*db, key);
+        kutuYaz(spRX[3], onceki ? onceki->kumVergiMatrahi : 0);
+        kutuYaz(spRX[4], onceki ? onceki->kumVergi : 0);
+
+        const core::Recordset rs = ayKaydi(*db, key);
+        if (rs.eof()) {
+            ayKilidi(false);
+            return;
+        }
+        // Locked before anything is shown: a failure below leaves it locked.
+        ayKilidi(true);
+        const PuantajSatiri s = satirOku(rs);
+        for (int i = 0; i < kGunKolonSayisi; ++i)
+            kutuYaz(spRX[size_t(kGunKutulari[size_t(i)])], s.gunler[size_t(i)]);
+        // Codes are bytes: a stored code above 255 fails the load here.
+        kodYaz(txtG[15], s.eksikGunNedeni);
+        txtAciklama[15]->setText(core::ParametreAciklamasiOku(toByte(s.eksikGunNedeni), core::kodEksikGun));
+        for (int i = 0; i < kEkSlotSayisi; ++i) {
+            kodYaz(txtG[size_t(i)], s.ekGelir[size_t(i)]);
+            kutuYaz(spRX[size_t(23 + i)], s.ekGelirTutar[size_t(i)]);
+            txtAciklama[size_t(i)]->setText(
+                core::ParametreAciklamasiOku(toByte(s.ekGelir[size_t(i)]), core::kodGelir));
+            const QString flags = gelirBayraklari(s.ekGelir[size_t(i)]);
+            lblEH[size_t(2 * i)]->setText(flags.left(1));
+            lblEH[size_t(2 * i + 1)]->setText(flags.mid(1, 1));
+            kodYaz(txtG[size_t(6 + i)], s.ekGider[size_t(i)]);
+            kutuYaz(spRX[size_t(29 + i)], s.ekGiderTutar[size_t(i)]);
+            txtAciklama[size_t(6 + i)]->setText(
+                core::ParametreAciklamasiOku(toByte(s.ekGider[size_t(i)]), core::kodGider));
+        }
+        st.sonuc.PuaIssizlikIsveren = s.sonuc.PuaIssizlikIsveren;
+        st.sonuc.MthIssizlikIsveren = s.sonuc.MthIssizlikIsveren;
+
+        const HesapSonuc &r = s.sonuc;
+        const std::array<double, 7> sonuclar = {r.MthBrut,         r.PuaSigorta,       r.PuaIssizlikIsci, r.PuaVergi,
+                                                r.PuaDamgaVergisi, r.PuaVergiIndirimi, r.PuaAgi};
+        for (int i = 0; i < 7; ++i)
+            kutuYaz(spRX[size_t(35 + i)], sonuclar[size_t(i)]);
+        const std::array<double, 6> bazlar = {r.MthBrut,  r.MthSigorta,      r.MthIssizlikIsci,
+                                              r.MthVergi, r.MthDamgaVergisi, r.MthVergiIndirimi};
+        for (int i = 0; i < 6; ++i)
+            Label1[size_t(29 + i)]->setText(bazEtiketi(bazlar[size_t(i)]));
+        kutuYaz(spRX[3], s.kumVergiMatrahi);
+        kutuYaz(spRX[4], s.kumVergi);
+        lblGoster[5]->setText(netEtiketi(r.PuaNetUcret));
+    });
+    OzelKesintiToplami();
+    core::SetDefaultCursor();
+}
+
+bool frm_puantaj::SonAyMi(const QString &tcno)
+{
+    bool son = false;
+    core::TrapSilently([&] {
+        core::Database db = core::openDatabase(core::dbPersonel);
+        son = donemAyi() == sonAy(db, tcno.trimmed(), donemYili());
+    });
+    return son;
+}
+
+void frm_puantaj::XPButton4_Click()
+{
+    const QString tcno = lblGoster[0]->text().trimmed();
+    if (tcno.isEmpty() || !core::CheckYazmaHakki())
+        return;
+    const QString soru = SonAyMi(tcno)
+        ? QStringLiteral("Bu ay'a ait hesaplanmış puantajı silmek mi istiyorsunuz ?")
+        : QStringLiteral("Bu ay'a ait hesaplanmış bir puantajı silmek ve yeniden hesaplamak bundan sonraki aylarıda "
+                         "etkileyeceğinden ÖNERİLMEZ.")
+            + kCrLf
+            + QStringLiteral("Eğer puantajı silerek yeniden hesaplama yapmak istiyorsanız sonraki diğer ayların "
+                             "KÜMÜLATİF VERGİ MATRAHLARINI da kontrol ederek, farklılık halinde tekrar hesaplamanız "
+                             "gerekebilir.")
+            + kCrLf + kCrLf + QStringLiteral("SİLMEK İSTİYOR MUSUNUZ ?");
+    if (ui::MsgBox(soru, ui::vbYesNo | ui::vbDefaultButton2 | ui::vbQuestion, QStringLiteral("DİKKAT")) != ui::vbYes)
+        return;
+    bool silindi = false;
+    core::Trap(QStringLiteral("Hesap Sil"), [&] {
+        core::ScopedDb db(core::dbPersonel);
+        if (!db.isOpen())
+            return;
+        aySil(*db, AyAnahtari{tcno, donemYili(), donemAyi()});
+        silindi = true;
+    });
+    if (!silindi)
+        return;
+    ayKilidi(false);
+    EkranTemizle();
+    PersonelOKU(sprPersonel->ActiveRow());
+    PuantajOKU();
+}
+
+void frm_puantaj::cmdDuzelt_Click()
+{
+    if (lblGoster[0]->text().trimmed().isEmpty() || !core::CheckYazmaHakki())
+        return;
+    MaasDuzelt();
+}
+
+void frm_puantaj::MaasDuzelt()
+{
+    const QString tcno = core::GetSprTxt(sprPersonel, sprPersonel->ActiveRow(), 4, true).trimmed();
+    if (tcno.isEmpty()) {
+        ui::MsgBox(kPersonelSecimi, ui::vbCritical, QStringLiteral("Dikkat"));
+        return;
+    }
+    // The boxes showed the values after the stored month.
+    core::SetSprTxt(spRX[3], 1, 1, QString());
+    core::SetSprTxt(spRX[4], 1, 1, QString());
+    ayKilidi(false);
+    core::TrapSilently([&] {
+        core::Database db = core::openDatabase(core::dbPersonel);
+        if (const std::optional<Kumulatif> onceki = oncekiKumulatif(db, AyAnahtari{tcno, donemYili(), donemAyi()})) {
+            kutuYaz(spRX[3], onceki->kumVergiMatrahi);
+            kutuYaz(spRX[4], onceki->kumVergi);
+        }
+    });
 }
 
 void frm_puantaj::personelEkraninaGonder()

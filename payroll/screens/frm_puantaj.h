@@ -146,6 +146,21 @@ public slots:
     void NettenBrute();
     void MaasHesapla();
     void btnPuantaj_Click();
+    // The month's row: save, load, delete and reopen.
+    void ClearHesapSonuc();
+    // Writes the month of the grid's active person into the institution's
+    // database. An empty mode checks, asks and reloads; any other runs
+    // silently.
+    void PuantajKaydet(Grid *grid, int kurumNo, const QString &mode);
+    // The carried-in cumulative values, and a stored month shown locked.
+    void PuantajOKU();
+    // True when the shown month is the highest stored in its year.
+    bool SonAyMi(const QString &tcno);
+    // Unlocks the shown month with the carried-in cumulative values.
+    void MaasDuzelt();
+    void btnKaydet_Click();
+    void XPButton4_Click();
+    void cmdDuzelt_Click();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -177,6 +192,12 @@ private:
     std::uint8_t beklenenGun();
     // The hand-over of a person without a wage type to the card screen.
     void personelEkraninaGonder();
+    // A stored month is locked: the red frame shown, the month's frame off.
+    void ayKilidi(bool kilitli);
+    bool ayKilitli() const;
+    // The year and month boxes as numbers.
+    int donemYili() const;
+    int donemAyi() const;
 
     bool m_loaded = false;
     core::ListRowLoads m_satirlar{[this](int row) { PersonelOKU(row); }};

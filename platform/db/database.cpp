@@ -698,6 +698,20 @@ void Database::rollback() noexcept
     }
 }
 
+bool Database::inTransaction() const
+{
+    if (m_connection.isEmpty())
+        return false;
+    const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!db.isOpen())
+        return false;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return false;
+    auto *sqlite = *static_cast<sqlite3 *const *>(handle.data());
+    return sqlite && sqlite3_get_autocommit(sqlite) == 0;
+}
+
 // ------------------------------------------------------------------ compact
 
 void checkIntact(Database &db, bool quickCheck)

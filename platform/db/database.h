@@ -177,6 +177,9 @@ public:
     void begin(bool immediate = true);
     void commit();
     void rollback() noexcept;
+    // True while a transaction is open on this connection (begun here or by
+    // a statement of the caller's).
+    bool inTransaction() const;
 
     QString connectionName() const { return m_connection; }
 

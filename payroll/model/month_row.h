@@ -1,0 +1,96 @@
+#pragma once
+// The month row of PersonelPuantaj: one row per identity number, year and
+// month, with the month's days, amounts, extra incomes and deductions and the
+// calculation results. The routines work on an open institution database that
+// the caller hands in (the bulk runs and the carry-forward hand in other
+// institutions' databases); none opens one itself. Every value is bound;
+// failures throw platform::Error.
+#include "core/model/database.h"
+#include "payroll/engine/calc_state.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <optional>
+
+namespace payroll {
+
+inline constexpr int kEkSlotSayisi = 6;
+inline constexpr int kGunKolonSayisi = 19;
+
+// The day, hour and amount columns, PUA_NORMALGUN to PUA_EKSIKGUN, in the
+// order the save writes them.
+extern const std::array<const char *, kGunKolonSayisi> kGunKolonlari;
+
+struct AyAnahtari {
+    QString tcno;
+    int yil = 0;
+    int ay = 0;
+};
+
+struct PuantajSatiri {
+    // Set only when the row is created; a later write keeps the stored ones.
+    AyAnahtari anahtar;
+    QString adSoyad;
+    QString sgkNo;
+
+    std::array<double, kGunKolonSayisi> gunler{}; // by kGunKolonlari
+    int eksikGunNedeni = 0;
+    // Slot i (0-based) is column i + 1 of each family; 0 is an empty slot.
+    std::array<int, kEkSlotSayisi> ekGelir{};
+    std::array<double, kEkSlotSayisi> ekGelirTutar{};
+    std::array<int, kEkSlotSayisi> ekGider{};
+    std::array<double, kEkSlotSayisi> ekGiderTutar{};
+
+    // The results block; MthIssizlik has no column.
+    HesapSonuc sonuc;
+    double oncekiKumVergiMatrahi = 0;
+    double oncekiKumVergi = 0;
+    double kumVergiMatrahi = 0;
+    double kumVergi = 0;
+};
+
+// Every column the row's writers set, in write order: TCNO, PUA_YIL, PUA_AY,
+// PUA_PER_ADSOYAD, PUA_PER_SGKNO, then the month's values.
+QStringList puantajKolonlari();
+
+// The results of the state as the row stores them, with the cumulative base
+// and tax after the month; the previous cumulative values stay as given.
+void sonuclariAl(PuantajSatiri &satir, const CalcState &state);
+
+// The month's rows as an updatable recordset, the first by record number
+// current (an import may have left two); eof when the month is not stored.
+core::Recordset ayKaydi(core::Database &db, const AyAnahtari &key);
+// The current row of a month recordset; empty columns read as 0.
+PuantajSatiri satirOku(const core::Recordset &rs);
+std::optional<PuantajSatiri> ayOku(core::Database &db, const AyAnahtari &key);
+
+// Adds the month's row, or edits the stored one keeping its identity, name
+// and SGK number. Look-up and write are one immediate transaction, or a
+// savepoint inside the caller's transaction; a failure leaves the stored row
+// as it was. True when a row was added.
+bool ayYaz(core::Database &db, const PuantajSatiri &satir);
+
+// Runs the work in one immediate transaction, or in a savepoint when the
+// caller holds a transaction already; a failure undoes what the work wrote
+// and is thrown on.
+void yazimIcinde(core::Database &db, const std::function<void()> &work);
+
+// The cumulative income-tax base and tax after a stored month.
+struct Kumulatif {
+    int ay = 0;
+    double kumVergiMatrahi = 0;
+    double kumVergi = 0;
+};
+// Those of the highest stored month below key.ay in the same year; none for
+// January or when no earlier month of the year is stored.
+std::optional<Kumulatif> oncekiKumulatif(core::Database &db, const AyAnahtari &key);
+
+// The highest month stored for the identity number in the year; 0 for none.
+int sonAy(core::Database &db, const QString &tcno, int yil);
+
+// Deletes the month's rows; the number deleted. Other months stay as stored.
+int aySil(core::Database &db, const AyAnahtari &key);
+
+} // namespace payroll

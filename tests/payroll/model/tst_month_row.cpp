@@ -1,0 +1,314 @@
+#include "modelenv.h"
+#include "failure.h"
+#include "testregistry.h"
+
+#include "core/model/database.h"
+#include "core/model/startup_values.h"
+#include "payroll/model/month_row.h"
+
+#include <QSet>
+#include <QTest>
+
+using payroll::AyAnahtari;
+using payroll::PuantajSatiri;
+
+namespace {
+
+const QString kTc = QStringLiteral("12345678901");
+
+// Institution 1's database made from the template.
+struct RowFixture {
+    explicit RowFixture(const testing::ModelEnv &env)
+    {
+        core::resetStartupValues();
+        core::resetDataValues();
+        core::startup().AppDir = env.appDir();
+        env.installTemplates();
+        core::createKurumData(1);
+        db = core::openDatabase(core::dbPersonel, 1);
+    }
+    ~RowFixture()
+    {
+        db.close();
+        core::resetDataValues();
+        core::resetStartupValues();
+    }
+
+    // A stored month with only its key and cumulative values.
+    void month(const QString &tc, int yil, int ay, double kumMatrah, double kumVergi)
+    {
+        db.execute("INSERT INTO PersonelPuantaj (TCNO, PUA_YIL, PUA_AY, PUA_KUMVERGIMATRAHI, PUA_KUMVERGI) "
+                   "VALUES (?, ?, ?, ?, ?)",
+                   {tc, yil, ay, kumMatrah, kumVergi});
+    }
+    int count(const QString &where = "1=1")
+    {
+        return db.scalar("SELECT count(*) FROM PersonelPuantaj WHERE " + where).toInt();
+    }
+
+    core::Database db;
+};
+
+// A row whose every value differs from the others, so a value written to the
+// wrong column shows.
+PuantajSatiri distinctRow(int yil, int ay, double base)
+{
+    PuantajSatiri s;
+    s.anahtar = AyAnahtari{kTc, yil, ay};
+    s.adSoyad = QStringLiteral("AYŞE ÇELİK");
+    s.sgkNo = QStringLiteral("1234567");
+    double v = base + 0.1; // never a whole number, unlike the codes
+    for (double &g : s.gunler)
+        g = v += 1.25;
+    s.eksikGunNedeni = 3;
+    for (int i = 0; i < payroll::kEkSlotSayisi; ++i) {
+        s.ekGelir[size_t(i)] = 10 + i;
+        s.ekGelirTutar[size_t(i)] = v += 1.5;
+        s.ekGider[size_t(i)] = 20 + i;
+        s.ekGiderTutar[size_t(i)] = v += 1.5;
+    }
+    payroll::HesapSonuc &r = s.sonuc;
+    for (double *p : {&r.PuaSigorta, &r.PuaVergi, &r.PuaDamgaVergisi, &r.PuaVergiIndirimi, &r.PuaAgi,
+                      &r.PuaIssizlikIsci, &r.PuaIssizlikIsveren, &r.PuaNetUcret, &r.MthBrut, &r.MthSigorta,
+                      &r.MthVergi, &r.MthDamgaVergisi, &r.MthVergiIndirimi, &r.MthAgi, &r.MthIssizlikIsci,
+                      &r.MthIssizlikIsveren})
+        *p = v += 2.75;
+    s.oncekiKumVergiMatrahi = v += 3;
+    s.oncekiKumVergi = v += 3;
+    s.kumVergiMatrahi = v += 3;
+    s.kumVergi = v += 3;
+    return s;
+}
+
+// Every stored column but the ones the row does not carry, as a list.
+QVariantList stored(core::Database &db, const QString &tc, int yil, int ay)
+{
+    core::Recordset rs = payroll::ayKaydi(db, AyAnahtari{tc, yil, ay});
+    QVariantList values;
+    if (rs.eof())
+        return values;
+    for (const QString &c : payroll::puantajKolonlari())
+        values << rs.value(c);
+    return values;
+}
+
+void compareRows(const PuantajSatiri &a, const PuantajSatiri &b)
+{
+    QCOMPARE(a.anahtar.tcno, b.anahtar.tcno);
+    QCOMPARE(a.anahtar.yil, b.anahtar.yil);
+    QCOMPARE(a.anahtar.ay, b.anahtar.ay);
+    QCOMPARE(a.adSoyad, b.adSoyad);
+    QCOMPARE(a.sgkNo, b.sgkNo);
+    QCOMPARE(a.gunler, b.gunler);
+    QCOMPARE(a.eksikGunNedeni, b.eksikGunNedeni);
+    QCOMPARE(a.ekGelir, b.ekGelir);
+    QCOMPARE(a.ekGelirTutar, b.ekGelirTutar);
+    QCOMPARE(a.ekGider, b.ekGider);
+    QCOMPARE(a.ekGiderTutar, b.ekGiderTutar);
+    const payroll::HesapSonuc &x = a.sonuc, &y = b.sonuc;
+    QCOMPARE(x.PuaSigorta, y.PuaSigorta);
+    QCOMPARE(x.PuaVergi, y.PuaVergi);
+    QCOMPARE(x.PuaDamgaVergisi, y.PuaDamgaVergisi);
+    QCOMPARE(x.PuaVergiIndirimi, y.PuaVergiIndirimi);
+    QCOMPARE(x.PuaAgi, y.PuaAgi);
+    QCOMPARE(x.PuaIssizlikIsci, y.PuaIssizlikIsci);
+    QCOMPARE(x.PuaIssizlikIsveren, y.PuaIssizlikIsveren);
+    QCOMPARE(x.PuaNetUcret, y.PuaNetUcret);
+    QCOMPARE(x.MthBrut, y.MthBrut);
+    QCOMPARE(x.MthSigorta, y.MthSigorta);
+    QCOMPARE(x.MthVergi, y.MthVergi);
+    QCOMPARE(x.MthDamgaVergisi, y.MthDamgaVergisi);
+    QCOMPARE(x.MthVergiIndirimi, y.MthVergiIndirimi);
+    QCOMPARE(x.MthAgi, y.MthAgi);
+    QCOMPARE(x.MthIssizlikIsci, y.MthIssizlikIsci);
+    QCOMPARE(x.MthIssizlikIsveren, y.MthIssizlikIsveren);
+    QCOMPARE(a.oncekiKumVergiMatrahi, b.oncekiKumVergiMatrahi);
+    QCOMPARE(a.oncekiKumVergi, b.oncekiKumVergi);
+    QCOMPARE(a.kumVergiMatrahi, b.kumVergiMatrahi);
+    QCOMPARE(a.kumVergi, b.kumVergi);
+}
+
+} // namespace
+
+class TestMonthRow : public QObject {
+    Q_OBJECT
+private slots:
+    void columnsAreTheTablesOwn()
+    {
+        testing::ModelEnv env;
+        RowFixture f(env);
+        QStringList columns = payroll::puantajKolonlari();
+        QCOMPARE(columns.size(), 69);
+        QCOMPARE(columns.removeDuplicates(), 0);
+        const QStringList table = f.db.columnNames("PersonelPuantaj");
+        for (const QString &c : columns)
+            QVERIFY2(table.contains(c), qPrintable(c));
+        // Written by nobody here.
+        QVERIFY(!columns.contains("PUA_BRUT"));
+        QVERIFY(!columns.contains("YemekMuaf"));
+    }
+
+    void addThenEditInPlace()
+    {
+        testing::ModelEnv env;
+        RowFixture f(env);
+        f.month(kTc, 2016, 2, 1, 1); // a neighbour that stays
+
+        const PuantajSatiri first = distinctRow(2016, 3, 0);
+        QVERIFY(payroll::ayYaz(f.db, first));
+        QCOMPARE(f.count("PUA_AY = 3"), 1);
+        const std::optional<PuantajSatiri> read = payroll::ayOku(f.db, first.anahtar);
+        QVERIFY(read);
+        compareRows(*read, first);
+        // Each column of its own: no two columns got the same value.
+        QSet<QString> distinct;
+        const QVariantList values = stored(f.db, kTc, 2016, 3).mid(5);
+        for (const QVariant &v : values)
+            distinct.insert(v.toString());
+        QCOMPARE(distinct.size(), values.size());
+
+        PuantajSatiri second = distinctRow(2016, 3, 500);
+        second.adSoyad = QStringLiteral("AYŞE YILMAZ");
+        second.sgkNo = QStringLiteral("7654321");
+        QVERIFY(!payroll::ayYaz(f.db, second));
+        QCOMPARE(f.count(), 2);
+        PuantajSatiri expected = second;
+        expected.adSoyad = first.adSoyad;
+        expected.sgkNo = first.sgkNo;
+        compareRows(*payroll::ayOku(f.db, first.anahtar), expected);
+        QCOMPARE(payroll::ayOku(f.db, AyAnahtari{kTc, 2016, 2})->kumVergi, 1.0);
+        QVERIFY(!f.db.inTransaction());
+    }
+
+    void twoRowsOfOneKeyUseTheFirst()
+    {
+        testing::ModelEnv env;
+        RowFixture f(env);
+        f.month(kTc, 2016, 4, 100, 10);
+        f.month(kTc, 2016, 4, 200, 20);
+        QCOMPARE(payroll::ayOku(f.db, AyAnahtari{kTc, 2016, 4})->kumVergiMatrahi, 100.0);
+
+        PuantajSatiri s = distinctRow(2016, 4, 0);
+        QVERIFY(!payroll::ayYaz(f.db, s));
+        QCOMPARE(f.count(), 2);
+        QCOMPARE(f.db.scalar("SELECT PUA_KUMVERGI FROM PersonelPuantaj ORDER BY rowid LIMIT 1").toDouble(), s.kumVergi);
+        QCOMPARE(f.db.scalar("SELECT PUA_KUMVERGI FROM PersonelPuantaj ORDER BY rowid DESC LIMIT 1").toDouble(), 20.0);
+    }
+
+    void emptyColumnsReadAsZero()
+    {
+        testing::ModelEnv env;
+        RowFixture f(env);
+        f.db.execute("INSERT INTO PersonelPuantaj (TCNO, PUA_YIL, PUA_AY) VALUES (?, 2016, 5)", {kTc});
+        const std::optional<PuantajSatiri> s = payroll::ayOku(f.db, AyAnahtari{kTc, 2016, 5});
+        QVERIFY(s);
+        QCOMPARE(s->adSoyad, QString());
+        QCOMPARE(s->ekGelir[2], 0);
+        QCOMPARE(s->sonuc.PuaNetUcret, 0.0);
+        QVERIFY(!payroll::ayOku(f.db, AyAnahtari{kTc, 2016, 6}));
+        QVERIFY(!payroll::ayOku(f.db, AyAnahtari{kTc, 2015, 5}));
+    }
+
+    void failedWriteKeepsTheStoredRow_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<bool>("callersTransaction");
+        QTest::newRow("edit") << true << false;
+        QTest::newRow("add") << false << false;
+        QTest::newRow("edit in a transaction") << true << true;
+        QTest::newRow("add in a transaction") << false << true;
+    }
+    void failedWriteKeepsTheStoredRow()
+    {
+        QFETCH(bool, stored);
+        QFETCH(bool, callersTransaction);
+        testing::ModelEnv env;
+        RowFixture f(env);
+        if (stored)
+            QVERIFY(payroll::ayYaz(f.db, distinctRow(2016, 3, 0)));
+        const QVariantList before = ::stored(f.db, kTc, 2016, 3);
+        // The write's own row fails after the key is in place.
+        for (const char *event : {"INSERT", "UPDATE"})
+            f.db.execute(QStringLiteral("CREATE TRIGGER refuse_%1 AFTER %1 ON PersonelPuantaj "
+                                        "WHEN NEW.PUA_NETUCRET > 1000 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                             .arg(QLatin1String(event)));
+        if (callersTransaction) {
+            f.db.begin();
+            f.month(kTc, 2016, 1, 5, 5); // the caller's own work
+        }
+        const PuantajSatiri big = distinctRow(2016, 3, 2000);
+        QVERIFY(testing::failureOf([&] { payroll::ayYaz(f.db, big); }) != 0);
+        QCOMPARE(::stored(f.db, kTc, 2016, 3), before);
+        if (callersTransaction) {
+            // Only the row's write was undone; the caller decides the rest.
+            QVERIFY(f.db.inTransaction());
+            QCOMPARE(f.count("PUA_AY = 1"), 1);
+            QVERIFY(!payroll::ayYaz(f.db, distinctRow(2016, 1, 0)));
+            f.db.rollback();
+            QCOMPARE(f.count("PUA_AY = 1"), 0);
+        } else {
+            QVERIFY(!f.db.inTransaction());
+        }
+        QCOMPARE(f.count("PUA_AY = 3"), stored ? 1 : 0);
+    }
+
+    void carryIn_data()
+    {
+        QTest::addColumn<QList<int>>("months"); // stored months of 2016
+        QTest::addColumn<int>("month");
+        QTest::addColumn<int>("from"); // 0: nothing carried
+        QTest::newRow("January") << QList<int>{1, 2} << 1 << 0;
+        QTest::newRow("nothing earlier") << QList<int>{5, 6} << 4 << 0;
+        QTest::newRow("the month before") << QList<int>{1, 2, 4} << 5 << 4;
+        QTest::newRow("over a gap") << QList<int>{3, 5} << 7 << 5;
+        QTest::newRow("later months ignored") << QList<int>{1, 2, 9} << 3 << 2;
+        QTest::newRow("not the month itself") << QList<int>{3, 5} << 5 << 3;
+        QTest::newRow("no month stored") << QList<int>{} << 6 << 0;
+    }
+    void carryIn()
+    {
+        QFETCH(QList<int>, months);
+        QFETCH(int, month);
+        QFETCH(int, from);
+        testing::ModelEnv env;
+        RowFixture f(env);
+        for (int m : months)
+            f.month(kTc, 2016, m, m * 1000, m * 10);
+        // Other persons, and the year before with every month.
+        f.month("10987654321", 2016, month - 1, 1, 1);
+        for (int m = 1; m <= 12; ++m)
+            f.month(kTc, 2015, m, 7, 7);
+        const std::optional<payroll::Kumulatif> k = payroll::oncekiKumulatif(f.db, AyAnahtari{kTc, 2016, month});
+        if (from == 0) {
+            QVERIFY(!k);
+            return;
+        }
+        QVERIFY(k);
+        QCOMPARE(k->ay, from);
+        QCOMPARE(k->kumVergiMatrahi, from * 1000.0);
+        QCOMPARE(k->kumVergi, from * 10.0);
+    }
+
+    void lastMonthAndDelete()
+    {
+        testing::ModelEnv env;
+        RowFixture f(env);
+        QCOMPARE(payroll::sonAy(f.db, kTc, 2016), 0);
+        for (int m : {1, 2, 4})
+            f.month(kTc, 2016, m, m, m);
+        f.month(kTc, 2017, 1, 1, 1);
+        f.month(kTc, 2015, 12, 1, 1);
+        f.month("10987654321", 2016, 9, 1, 1);
+        QCOMPARE(payroll::sonAy(f.db, kTc, 2016), 4);
+
+        QCOMPARE(payroll::aySil(f.db, AyAnahtari{kTc, 2016, 2}), 1);
+        QCOMPARE(payroll::aySil(f.db, AyAnahtari{kTc, 2016, 3}), 0);
+        QCOMPARE(f.count("TCNO = '12345678901' AND PUA_YIL = 2016"), 2);
+        QCOMPARE(f.count(), 5);
+        QCOMPARE(payroll::aySil(f.db, AyAnahtari{kTc, 2016, 4}), 1);
+        QCOMPARE(payroll::sonAy(f.db, kTc, 2016), 1);
+    }
+};
+
+PERSONEL_TEST(TestMonthRow);
+#include "tst_month_row.moc"
