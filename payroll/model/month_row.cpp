@@ -123,6 +123,15 @@ void sonuclariAl(PuantajSatiri &satir, const CalcState &state)
     satir.kumVergi = state.KumVergi;
 }
 
+void sonuclariYaz(core::Recordset &rs, const CalcState &state)
+{
+    for (const SonucKolonu &k : kSonucKolonlari)
+        rs.setValue(QLatin1String(k.kolon), state.sonuc.*k.alan);
+    rs.setValue(QStringLiteral("PUA_KUMVERGIMATRAHI"), state.KumVergiMatrahi);
+    rs.setValue(QStringLiteral("PUA_KUMVERGI"), state.KumVergi);
+    rs.setValue(QStringLiteral("PUA_NETUCRET"), state.sonuc.PuaNetUcret);
+}
+
 core::Recordset ayKaydi(core::Database &db, const AyAnahtari &key)
 {
     // Rows of one key come in record order.

@@ -59,6 +59,11 @@ QStringList puantajKolonlari();
 // and tax after the month; the previous cumulative values stay as given.
 void sonuclariAl(PuantajSatiri &satir, const CalcState &state);
 
+// Sets the result columns of a row being added or edited from the state: the
+// results block, the cumulative base and tax after the month, the net. The
+// previous cumulative columns are the caller's.
+void sonuclariYaz(core::Recordset &rs, const CalcState &state);
+
 // The month's rows as an updatable recordset, the first by record number
 // current (an import may have left two); eof when the month is not stored.
 core::Recordset ayKaydi(core::Database &db, const AyAnahtari &key);

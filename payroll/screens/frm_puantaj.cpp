@@ -3,6 +3,7 @@
 #include "payroll/engine/calc_state.h"
 #include "payroll/engine/engine.h"
 #include "payroll/model/timesheet_calc.h"
+#include "payroll/model/carry_forward.h"
 #include "payroll/model/law_params.h"
 #include "payroll/model/lookups.h"
 #include "payroll/model/month_row.h"
@@ -678,6 +679,7 @@ void frm_puantaj::bindEvents()
     connect(btnKaydet, &QPushButton::clicked, this, &frm_puantaj::btnKaydet_Click);
     connect(XPButton4, &QPushButton::clicked, this, &frm_puantaj::XPButton4_Click);
     connect(cmdDuzelt, &QPushButton::clicked, this, &frm_puantaj::cmdDuzelt_Click);
+    connect(PuaAktar, &QPushButton::clicked, this, &frm_puantaj::PuaAktar_Click);
     for (Grid *box : sprT) {
         connect(box, &Grid::KeyDown, box, [box](int keyCode, int) {
             if (keyCode == keys::vbKeyDelete)
@@ -1539,6 +1541,60 @@ void frm_puantaj::MaasDuzelt()
             kutuYaz(spRX[4], onceki->kumVergi);
         }
     });
+}
+
+void frm_puantaj::PuaAktar_Click()
+{
+    const QString tcno = lblGoster[0]->text().trimmed();
+    if (tcno.isEmpty() || !core::CheckYazmaHakki())
+        return;
+    const QString net = lblGoster[5]->text().replace(QStringLiteral("NET : "), QString());
+    if (core::NumOrZeroValue(net) == 0) {
+        ui::MsgBox(QStringLiteral("Puantaj hesabı yapılmamış bir ay'ı diğer ay'a aktaramazsınız...."), ui::vbCritical,
+                   QStringLiteral("Dikkat"));
+        return;
+    }
+    if (!SskGunUygun()) {
+        core::TrapSilently([this] {
+            spRX[5]->setFocus();
+            spRX[5]->SetActiveCell(1, 1);
+        });
+        return;
+    }
+    const QString soru = TXTzaman[1]->text()
+        + QStringLiteral(". aya ait puantaj hesabı birsonraki ay'a aktarılacak ve hesaplanacaktır.") + kCrLf + kCrLf
+        + QStringLiteral("İşleme devam etmek istiyor musunuz?");
+    if (ui::MsgBox(soru, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("DİKKAT")) != ui::vbYes)
+        return;
+
+    const int yil = donemYili(), ay = donemAyi();
+    const SonrakiAy hedef = sonrakiAy(yil, ay);
+    CalcState &st = calcState();
+    AktarimSonucu sonuc = AktarimSonucu::Hata;
+    core::SetBusyCursor();
+    // The next month is calculated with the law parameters in force at its end.
+    const bool kanun = core::Trap(QStringLiteral("KanunParametreleriOKU"),
+                                  [&] { KanunParametreleriOKU(Donem{hedef.yil, hedef.ay}.sonuMetni()); });
+    if (kanun)
+        core::Trap(QStringLiteral("PuantajAKTAR"), [&] {
+            core::ScopedDb db(core::dbPersonel);
+            if (db.isOpen())
+                sonuc = PuantajAKTAR(st, *db, tcno, yil, ay);
+        });
+    core::SetDefaultCursor();
+    if (sonuc != AktarimSonucu::Aktarildi) {
+        if (sonuc == AktarimSonucu::KaynakYok)
+            ui::MsgBox(QStringLiteral("Bu ay'a ait kayıtlı puantaj bulunmadığından aktarım yapılmadı."),
+                       ui::vbCritical, QStringLiteral("Dikkat"));
+        else if (sonuc == AktarimSonucu::UcretYok)
+            ui::MsgBox(QStringLiteral("Personel kartında ücret bulunmadığından aktarım yapılmadı."), ui::vbCritical,
+                       QStringLiteral("Dikkat"));
+        // The shown month keeps its own law parameters.
+        DonemAyarla();
+        return;
+    }
+    ZamanSec_Click(3);
+    PuantajOKU();
 }
 
 void frm_puantaj::personelEkraninaGonder()

@@ -161,6 +161,8 @@ public slots:
     void btnKaydet_Click();
     void XPButton4_Click();
     void cmdDuzelt_Click();
+    // Carries the shown month into the next one and moves there.
+    void PuaAktar_Click();
 
 protected:
     void showEvent(QShowEvent *event) override;

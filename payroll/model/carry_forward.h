@@ -1,0 +1,34 @@
+#pragma once
+// Carrying a stored month into the next one: the row copied column by
+// column, its bases rebuilt from the copied amounts, the month calculated
+// with the state's law parameters and person attributes, and the results
+// written, all in one transaction on the institution database handed in.
+#include "core/model/database.h"
+#include "payroll/engine/calc_state.h"
+
+#include <QString>
+
+namespace payroll {
+
+enum class AktarimSonucu {
+    Aktarildi, // the next month holds the calculated copy
+    KaynakYok, // the month has no stored row: nothing written
+    UcretYok,  // a net-paid person whose card has no wage: nothing written
+    Hata,      // for trapping callers: the carry failed and wrote nothing
+};
+
+// The month after yil/ay: January of the next year after December.
+struct SonrakiAy {
+    int yil = 0;
+    int ay = 0;
+};
+SonrakiAy sonrakiAy(int yil, int ay);
+
+// Carries the person's month yil/ay into the next month. Sets HesapAy and
+// HesapYil to the target; the caller has loaded the law parameters in force
+// at the target month's end and the person's attributes and firm switches.
+// A failure (a code above 255, no gross for the agreed net, the database)
+// throws and leaves the target month as it was.
+AktarimSonucu PuantajAKTAR(CalcState &state, core::Database &db, const QString &tcno, int yil, int ay);
+
+} // namespace payroll

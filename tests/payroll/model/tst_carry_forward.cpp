@@ -1,0 +1,273 @@
+#include "modelenv.h"
+#include "failure.h"
+#include "testregistry.h"
+
+#include "core/model/database.h"
+#include "core/model/ini_store.h"
+#include "core/model/startup_values.h"
+#include "payroll/model/carry_forward.h"
+#include "payroll/model/law_params.h"
+#include "payroll/model/month_row.h"
+
+#include <QTest>
+
+using payroll::AktarimSonucu;
+using payroll::CalcState;
+
+namespace {
+
+const QString kTc = QStringLiteral("12345678901");
+
+// Institution 1 active, with a card, a law set of each year and the codes.
+struct CarryFixture {
+    explicit CarryFixture(const testing::ModelEnv &env)
+    {
+        core::resetStartupValues();
+        core::resetDataValues();
+        core::startup().AppDir = env.appDir();
+        env.installTemplates();
+        core::createKurumData(1);
+        core::data().AktifKurumNo = 1;
+        db = core::openDatabase(core::dbPersonel, 1);
+        core::Database sabit = core::openDatabase(core::dbSabit);
+        // The ceilings tell the sets apart.
+        for (const auto &[iso, ceiling] : {std::pair{"2015-01-01", 2000.0}, std::pair{"2016-01-01", 100000.0}}) {
+            sabit.execute("INSERT INTO KanunParametreleri (GecerlilikTarihi, sskTavan, asgariUcret, "
+                          "isverenIssizlikSigorta, isciIssizlikSigorta, damgaVergisi, gunlukCalismaSaati) "
+                          "VALUES (?, ?, 1647, 2, 1, 7.59, 8)",
+                          {iso, ceiling});
+            sabit.execute("INSERT INTO VergiMatrahlari VALUES (?, 12600, 15), (?, 999999999, 20)", {iso, iso});
+        }
+        sabit.execute("INSERT INTO GelirTanimlari VALUES (5, 'Yol', '0', '1'), (6, 'Prim', '1', '1')");
+        sabit.execute("INSERT INTO GiderTanimlari VALUES (3, 'Sendika Aidatı'), (4, 'sendika farkı'), (7, 'Avans')");
+        card("B", 3000, "1");
+        st.FirmaIssizlikSigortasi = "E";
+        st.FirmaVergi = "E";
+        st.FirmaDamgaPulu = "E";
+        st.PerSskKesOrani = 14;
+    }
+    ~CarryFixture()
+    {
+        db.close();
+        core::resetDataValues();
+        core::resetStartupValues();
+    }
+
+    void card(const QString &hesaplama, const QVariant &ucret, const QString &ucretTipi)
+    {
+        db.execute("DELETE FROM PersonelBilgi");
+        db.execute("INSERT INTO PersonelBilgi (Per_Tcno, Per_Ad, Per_Soyad, Per_HesaplamaTipi, Per_Ucret, "
+                   "Per_UcretTipi) VALUES (?, 'ALİ', 'KAYA', ?, ?, ?)",
+                   {kTc, hesaplama, ucret, ucretTipi});
+    }
+
+    // A stored month of the given values, the others 0; with `distinct`
+    // every other column a value of its own.
+    void month(int yil, int ay, const QVariantMap &values = {}, bool distinct = false)
+    {
+        QStringList names;
+        QVariantList params;
+        double v = 0.5;
+        for (const QString &c : db.columnNames("PersonelPuantaj")) {
+            names << c;
+            if (values.contains(c))
+                params << values.value(c);
+            else if (c == "TCNO")
+                params << kTc;
+            else if (c == "PUA_YIL")
+                params << yil;
+            else if (c == "PUA_AY")
+                params << ay;
+            else if (c.startsWith("PUA_EKGELIR") || c.startsWith("PUA_EKGIDER") || c == "PUA_EKSIKGUNNEDENI")
+                params << 0; // empty slots
+            else if (c == "PUA_PER_ADSOYAD" || c == "PUA_PER_SGKNO")
+                params << c.toLower();
+            else
+                params << (distinct ? v += 10 : 0);
+        }
+        QStringList marks(names.size(), "?");
+        db.execute("INSERT INTO PersonelPuantaj (" + names.join(',') + ") VALUES (" + marks.join(',') + ")", params);
+    }
+    QVariantMap row(int yil, int ay)
+    {
+        QVariantMap m;
+        core::Recordset rs = payroll::ayKaydi(db, payroll::AyAnahtari{kTc, yil, ay});
+        if (rs.eof())
+            return m;
+        for (const QString &c : db.columnNames("PersonelPuantaj"))
+            m.insert(c, rs.value(c));
+        return m;
+    }
+    int count() { return db.scalar("SELECT count(*) FROM PersonelPuantaj").toInt(); }
+
+    AktarimSonucu carry(int yil, int ay, const QString &lawDate)
+    {
+        payroll::KanunParametreleriOKU(st, lawDate);
+        return payroll::PuantajAKTAR(st, db, " " + kTc + " ", yil, ay);
+    }
+
+    core::Database db;
+    CalcState st;
+};
+
+const QStringList kResults = {"PUA_SIGORTA", "PUA_VERGI", "PUA_DAMGAVERGISI", "PUA_VERGIINDIRIMI", "PUA_AGI",
+                              "PUA_ISSIZLIKISCI", "PUA_ISSIZLIKISVEREN", "PUA_MTH_BRUT", "PUA_MTH_SIGORTA",
+                              "PUA_MTH_VERGI", "PUA_MTH_DAMGAVERGISI", "PUA_MTH_VERGIINDIRIMI", "PUA_MTH_AGI",
+                              "PUA_MTH_ISSIZLIKISCI", "PUA_MTH_ISSIZLIKISVEREN", "PUA_ONCEKI_KUMVERGIMATRAHI",
+                              "PUA_ONCEKI_KUMVERGI", "PUA_KUMVERGIMATRAHI", "PUA_KUMVERGI", "PUA_NETUCRET"};
+
+} // namespace
+
+class TestCarryForward : public QObject {
+    Q_OBJECT
+private slots:
+    void nextMonth()
+    {
+        QCOMPARE(payroll::sonrakiAy(2016, 5).ay, 6);
+        QCOMPARE(payroll::sonrakiAy(2016, 12).yil, 2017);
+        QCOMPARE(payroll::sonrakiAy(2016, 12).ay, 1);
+    }
+
+    void copiedAndCalculated()
+    {
+        testing::ModelEnv env;
+        CarryFixture f(env);
+        f.month(2016, 5,
+                {{"PUA_NORMALGELIR", 2600}, {"PUA_HAFTATATILIGELIR", 400}, {"PUA_GENELTATILGELIR", 0},
+                 {"PUA_YILLIKIZINGELIRI", 0}, {"PUA_MAZERETIZINGELIRI", 0}, {"PUA_GENELMESAIGELIRI", 50},
+                 {"PUA_FAZLAMESAIGELIRI", 30}, {"PUA_EKSIKSAATGIDERI", 80}, {"PUA_IKRAMIYE", 500},
+                 {"PUA_SSKGUNU", 30}, {"PUA_EKGELIR1", 5}, {"PUA_EKGELIRTUTAR1", 100}, {"PUA_EKGELIR2", 6},
+                 {"PUA_EKGELIRTUTAR2", 200}, {"PUA_KUMVERGIMATRAHI", 10000}, {"PUA_KUMVERGI", 1500},
+                 {"PUA_VERGIINDIRIMI", 0}},
+                true);
+        f.month(2016, 6, {}, true); // stored already: replaced
+        const QVariantMap source = f.row(2016, 5);
+        QCOMPARE(f.carry(2016, 5, "30.06.2016"), AktarimSonucu::Aktarildi);
+        QCOMPARE(f.count(), 2);
+        QCOMPARE(f.st.HesapAy, qint16(6));
+        QCOMPARE(f.st.HesapYil, qint16(2016));
+
+        const QVariantMap target = f.row(2016, 6);
+        for (auto it = source.cbegin(); it != source.cend(); ++it) {
+            if (it.key() == "PUA_AY" || kResults.contains(it.key()))
+                continue;
+            QVERIFY2(target.value(it.key()) == it.value(), qPrintable(it.key()));
+        }
+        // The bases: the seven incomes less the missing hours, the bonus left
+        // out, the extras by their flags.
+        const payroll::HesapSonuc &r = f.st.sonuc;
+        QCOMPARE(r.MthBrut, 2600 + 400 + 50 + 30 - 80 + 100 + 200.0);
+        QCOMPARE(r.MthSigorta, 3000 + 200.0);
+        QCOMPARE(r.MthIssizlikIsci, r.MthBrut);
+        QCOMPARE(f.st.OncekiKumVergiMatrahi, 10000.0);
+        QCOMPARE(f.st.SskGunu, qint16(30));
+        QVERIFY(r.PuaNetUcret > 0);
+        QCOMPARE(target.value("PUA_MTH_BRUT").toDouble(), r.MthBrut);
+        QCOMPARE(target.value("PUA_MTH_SIGORTA").toDouble(), r.MthSigorta);
+        QCOMPARE(target.value("PUA_SIGORTA").toDouble(), r.PuaSigorta);
+        QCOMPARE(target.value("PUA_VERGI").toDouble(), r.PuaVergi);
+        QCOMPARE(target.value("PUA_NETUCRET").toDouble(), r.PuaNetUcret);
+        QCOMPARE(target.value("PUA_ONCEKI_KUMVERGIMATRAHI").toDouble(), 10000.0);
+        QCOMPARE(target.value("PUA_ONCEKI_KUMVERGI").toDouble(), 1500.0);
+        QCOMPARE(target.value("PUA_KUMVERGIMATRAHI").toDouble(), f.st.KumVergiMatrahi);
+        QCOMPARE(target.value("PUA_KUMVERGI").toDouble(), f.st.KumVergi);
+        QCOMPARE(f.row(2016, 5), source);
+    }
+
+    void decemberIntoJanuary()
+    {
+        testing::ModelEnv env;
+        CarryFixture f(env);
+        f.month(2015, 12, {{"PUA_NORMALGELIR", 3000}, {"PUA_SSKGUNU", 30}, {"PUA_KUMVERGIMATRAHI", 30000},
+                           {"PUA_KUMVERGI", 4500}});
+        QCOMPARE(f.carry(2015, 12, "31.01.2016"), AktarimSonucu::Aktarildi);
+        QCOMPARE(f.st.HesapAy, qint16(1));
+        QCOMPARE(f.st.HesapYil, qint16(2016));
+        const QVariantMap target = f.row(2016, 1);
+        QCOMPARE(target.value("PUA_ONCEKI_KUMVERGIMATRAHI").toDouble(), 0.0);
+        QCOMPARE(target.value("PUA_ONCEKI_KUMVERGI").toDouble(), 0.0);
+        // The 2016 set: no ceiling below the gross, the year's base afresh.
+        QCOMPARE(target.value("PUA_MTH_SIGORTA").toDouble(), 3000.0);
+        const double base = target.value("PUA_MTH_VERGI").toDouble();
+        QCOMPARE(target.value("PUA_KUMVERGIMATRAHI").toDouble(), base);
+        QCOMPARE(target.value("PUA_KUMVERGI").toDouble(), base * 0.15);
+    }
+
+    void nothingCarried_data()
+    {
+        QTest::addColumn<QString>("hesaplama");
+        QTest::addColumn<QVariant>("ucret");
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<int>("result");
+        QTest::newRow("no stored month") << "B" << QVariant(3000) << false << int(AktarimSonucu::KaynakYok);
+        QTest::newRow("net-paid without wage") << "N" << QVariant() << true << int(AktarimSonucu::UcretYok);
+        QTest::newRow("net-paid with wage 0") << "N" << QVariant(0) << true << int(AktarimSonucu::UcretYok);
+    }
+    void nothingCarried()
+    {
+        QFETCH(QString, hesaplama);
+        QFETCH(QVariant, ucret);
+        QFETCH(bool, stored);
+        QFETCH(int, result);
+        testing::ModelEnv env;
+        CarryFixture f(env);
+        f.card(hesaplama, ucret, "1");
+        if (stored)
+            f.month(2016, 5);
+        f.month(2016, 6, {{"PUA_NETUCRET", 1234}});
+        const QVariantMap before = f.row(2016, 6);
+        QCOMPARE(int(f.carry(2016, 5, "30.06.2016")), result);
+        QCOMPARE(f.row(2016, 6), before);
+        QVERIFY(!f.db.inTransaction());
+    }
+
+    void failureRollsBack_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("income code above 255") << "PUA_EKGELIR2" << QVariant(300); // amount 50
+        QTest::newRow("deduction code above 255") << "PUA_EKGIDER4" << QVariant(256);
+    }
+    void failureRollsBack()
+    {
+        QFETCH(QString, column);
+        QFETCH(QVariant, value);
+        testing::ModelEnv env;
+        CarryFixture f(env);
+        core::IniOkuYaz("YAZ", core::KurumIniPath(), "SENDIKA", "VERGI", "1");
+        f.month(2016, 5, {{"PUA_NORMALGELIR", 3000}, {"PUA_SSKGUNU", 30}, {"PUA_EKGELIRTUTAR2", 50}, {column, value}});
+        f.month(2016, 6, {{"PUA_NETUCRET", 1234}});
+        const QVariantMap before = f.row(2016, 6);
+        QCOMPARE(testing::failureOf([&] { f.carry(2016, 5, "30.06.2016"); }), int(platform::ErrOverflow));
+        QCOMPARE(f.row(2016, 6), before);
+        QCOMPARE(f.count(), 2);
+        QVERIFY(!f.db.inTransaction());
+    }
+
+    void unionDuesAndTaxOff()
+    {
+        testing::ModelEnv env;
+        CarryFixture f(env);
+        core::IniOkuYaz("YAZ", core::KurumIniPath(), "SENDIKA", "VERGI", "1");
+        f.month(2016, 5, {{"PUA_NORMALGELIR", 3000}, {"PUA_SSKGUNU", 30}, {"PUA_EKGIDER1", 3},
+                          {"PUA_EKGIDERTUTAR1", 40}, {"PUA_EKGIDER2", 7}, {"PUA_EKGIDERTUTAR2", 25},
+                          {"PUA_EKGIDER3", 4}, {"PUA_EKGIDERTUTAR3", 15}});
+        f.st.FirmaVergi = "H";
+        f.st.KumVergiMatrahi = 777; // left by somebody else's calculation
+        f.st.KumVergi = 77;
+        QCOMPARE(f.carry(2016, 5, "30.06.2016"), AktarimSonucu::Aktarildi);
+        // The later "sendika" slot is the dues.
+        QCOMPARE(f.st.EkGiderToplam, 80.0);
+        const QVariantMap target = f.row(2016, 6);
+        QCOMPARE(target.value("PUA_KUMVERGIMATRAHI").toDouble(), 0.0);
+        QCOMPARE(target.value("PUA_KUMVERGI").toDouble(), 0.0);
+        QCOMPARE(target.value("PUA_VERGI").toDouble(), 0.0);
+        // With the tax on, the base is the gross less premium, unemployment and the dues.
+        f.st.FirmaVergi = "E";
+        QCOMPARE(f.carry(2016, 5, "30.06.2016"), AktarimSonucu::Aktarildi);
+        QCOMPARE(f.row(2016, 6).value("PUA_MTH_VERGI").toDouble(), 3000 - 15 - 420 - 30.0);
+    }
+};
+
+PERSONEL_TEST(TestCarryForward);
+#include "tst_carry_forward.moc"

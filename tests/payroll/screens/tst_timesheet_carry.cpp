@@ -1,0 +1,174 @@
+#include "fixture.h"
+#include "testregistry.h"
+
+#include "core/base/numbers.h"
+#include "core/model/rights.h"
+#include "core/ui/grid_utils.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using payroll::calcState;
+using payroll::frm_puantaj;
+namespace ui = platform::ui;
+
+namespace {
+
+const QString kTc = QStringLiteral("11111111110");
+
+// A gross-paid monthly wage of 3000; the 2015 set caps the SGK base at
+// 2000, the 2016 set does not.
+void setUp(const QString &hesaplama = "B", const QVariant &ucret = 3000)
+{
+    PuantajFixture::lawSet("2015-01-01", 2000);
+    PuantajFixture::lawSet("2016-01-01", 100000);
+    PuantajFixture::card({{"Per_Tcno", kTc},
+                          {"Per_Ad", "ALİ"},
+                          {"Per_Soyad", "KAYA"},
+                          {"Per_IseIlkGirisTarihi", "2010-01-01"},
+                          {"Per_UcretTipi", "1"},
+                          {"Per_HesaplamaTipi", hesaplama},
+                          {"Per_Ucret", ucret},
+                          {"Per_SSKKes", 14}});
+    PuantajFixture::firm("E", "E", "E");
+}
+
+// A stored month of 26 working and 4 rest days.
+void month(int yil, int ay, const QVariantMap &more = {})
+{
+    QVariantMap values{{"TCNO", kTc},         {"PUA_YIL", yil},           {"PUA_AY", ay},
+                       {"PUA_NORMALGUN", 26}, {"PUA_NORMALGELIR", 2600},  {"PUA_HAFTATATILI", 4},
+                       {"PUA_HAFTATATILIGELIR", 400}, {"PUA_SSKGUNU", 30}, {"PUA_NETUCRET", 2200},
+                       {"PUA_KUMVERGIMATRAHI", 9000}, {"PUA_KUMVERGI", 1350}};
+    for (auto it = more.cbegin(); it != more.cend(); ++it)
+        values.insert(it.key(), it.value());
+    QStringList marks(values.size(), "?");
+    PuantajFixture::exec(core::dbPersonel,
+                         "INSERT INTO PersonelPuantaj (" + values.keys().join(',') + ") VALUES (" + marks.join(',') + ")",
+                         values.values());
+}
+
+QVariant column(const QString &name, int yil, int ay)
+{
+    core::Database db = core::openDatabase(core::dbPersonel);
+    return db.scalar("SELECT " + name + " FROM PersonelPuantaj WHERE TCNO = ? AND PUA_YIL = ? AND PUA_AY = ?",
+                     {kTc, yil, ay});
+}
+
+int rows()
+{
+    core::Database db = core::openDatabase(core::dbPersonel);
+    return db.scalar("SELECT count(*) FROM PersonelPuantaj").toInt();
+}
+
+QString errorSection(const testing::TestEnv &env)
+{
+    for (auto it = env.responder.messages.crbegin(); it != env.responder.messages.crend(); ++it)
+        if (it->title == QLatin1String("GENEL HATA")) {
+            const int at = int(it->text.indexOf(QStringLiteral("Bölüm Adı      : ")));
+            return it->text.mid(at + 17).section(QStringLiteral("\r\n"), 0, 0);
+        }
+    return QString();
+}
+
+QString period(const frm_puantaj *s) { return s->TXTzaman[0]->text() + "/" + s->TXTzaman[1]->text(); }
+
+} // namespace
+
+class TestTimesheetCarry : public QObject {
+    Q_OBJECT
+private slots:
+    void decemberIntoJanuary()
+    {
+        testing::TestEnv env;
+        PuantajFixture f(env, "10.12.2015");
+        setUp();
+        month(2015, 12);
+        month(2016, 1, {{"PUA_IKRAMIYE", 999}}); // stored already: overwritten
+        frm_puantaj *s = f.open();
+        QCOMPARE(s->lblGoster[5]->text(), QStringLiteral("NET : 2.200,00"));
+        env.responder.answers.enqueue(ui::vbYes);
+        s->PuaAktar->click();
+
+        QCOMPARE(env.responder.messages.size(), 1);
+        const auto &q = env.responder.messages.first();
+        QCOMPARE(q.title, QStringLiteral("DİKKAT"));
+        QCOMPARE(q.icon(), ui::Icon::Question);
+        QCOMPARE(q.defaultButton(), int(ui::vbNo));
+        QCOMPARE(q.text, "12. aya ait puantaj hesabı birsonraki ay'a aktarılacak ve hesaplanacaktır.\r\n\r\n"
+                         "İşleme devam etmek istiyor musunuz?");
+        QCOMPARE(rows(), 2);
+        QVERIFY(column("PUA_IKRAMIYE", 2016, 1).isNull()); // the copy's
+        QCOMPARE(column("PUA_ONCEKI_KUMVERGIMATRAHI", 2016, 1).toDouble(), 0.0);
+        QCOMPARE(column("PUA_ONCEKI_KUMVERGI", 2016, 1).toDouble(), 0.0);
+        // Calculated with the set in force on 31.01.2016: no ceiling at 2000.
+        QCOMPARE(column("PUA_MTH_SIGORTA", 2016, 1).toDouble(), 3000.0);
+        // The screen on the new month, shown stored and locked.
+        QCOMPARE(period(s), QStringLiteral("2016/1"));
+        QVERIFY(!s->frmHesap->isEnabled());
+        QVERIFY(!s->Shape1->isHidden());
+        QCOMPARE(s->lblGoster[5]->text(),
+                 "NET : " + core::Format(column("PUA_NETUCRET", 2016, 1).toDouble(), "#,###.00"));
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no net") << "no net"
+                                << "Puantaj hesabı yapılmamış bir ay'ı diğer ay'a aktaramazsınız....";
+        QTest::newRow("days do not fit") << "days" << "";
+        QTest::newRow("answered No") << "No" << "";
+        QTest::newRow("month not stored") << "not stored"
+                                          << "Bu ay'a ait kayıtlı puantaj bulunmadığından aktarım yapılmadı.";
+        QTest::newRow("net-paid without wage") << "no wage"
+                                               << "Personel kartında ücret bulunmadığından aktarım yapılmadı.";
+        QTest::newRow("code above 255") << "code" << "";
+    }
+    void refusals()
+    {
+        QFETCH(QString, refusal);
+        QFETCH(QString, message);
+        testing::TestEnv env;
+        PuantajFixture f(env, "10.12.2015");
+        setUp(refusal == "no wage" ? "N" : "B", refusal == "no wage" ? QVariant() : QVariant(3000));
+        if (refusal != "not stored")
+            month(2015, 12, refusal == "code" ? QVariantMap{{"PUA_EKGELIRTUTAR2", 50}} : QVariantMap{});
+        month(2016, 1, {{"PUA_IKRAMIYE", 999}});
+        frm_puantaj *s = f.open();
+        if (refusal == "code")
+            PuantajFixture::exec(core::dbPersonel, "UPDATE PersonelPuantaj SET PUA_EKGELIR2 = 300 WHERE PUA_AY = 12");
+        if (refusal == "no net")
+            s->lblGoster[5]->setText("NET : ");
+        if (refusal == "days")
+            core::SetSprTxt(s->spRX[5], 1, 1, 20);
+        if (refusal == "not stored") {
+            core::SetSprTxt(s->spRX[5], 1, 1, 26);
+            core::SetSprTxt(s->spRX[6], 1, 1, 4);
+            s->lblGoster[5]->setText("NET : 2.000,00"); // calculated, never saved
+        }
+        const int before = int(env.responder.messages.size());
+        env.responder.answers.enqueue(refusal == "No" ? ui::vbNo : ui::vbYes);
+        s->PuaAktar->click();
+
+        QCOMPARE(column("PUA_IKRAMIYE", 2016, 1).toDouble(), 999.0);
+        QCOMPARE(rows(), refusal == "not stored" ? 1 : 2);
+        QCOMPARE(period(s), QStringLiteral("2015/12"));
+        QCOMPARE(calcState().KanunSskTavan, 2000.0); // the shown month's set again
+        if (refusal == "code")
+            QCOMPARE(errorSection(env), QStringLiteral("PuantajAKTAR"));
+        else if (!message.isEmpty()) {
+            QCOMPARE(env.responder.last().text, message);
+            QCOMPARE(env.responder.last().title, QStringLiteral("Dikkat"));
+        } else if (refusal == "days")
+            QCOMPARE(env.responder.messages.size(), before + 1); // the day check's own
+    }
+};
+
+PERSONEL_TEST(TestTimesheetCarry);
+#include "tst_timesheet_carry.moc"
