@@ -47,6 +47,9 @@ struct Brackets {
 
 bool is(const QString &value, const char *what) { return value.trimmed() == QLatin1String(what); }
 
+// A firm switch takes its amount unless it is "H", in both directions.
+bool applies(const QString &firmSwitch) { return firmSwitch != QLatin1String("H"); }
+
 const QString kMoney = QStringLiteral("###.00");
 
 // --- net to gross -----------------------------------------------------------
@@ -61,15 +64,15 @@ WageResult evalWage(CalcState &st, const Brackets &br, const NetInputs &in, doub
     WageResult r;
     auto &s = st.sonuc;
     s.MthBrut = G;
-    if (st.FirmaDamgaPulu == QLatin1String("E"))
+    if (applies(st.FirmaDamgaPulu))
         r.S = st.KanunDamgaVergisiOrani / 1000 * G;
     s.MthSigorta = G > st.KanunSskTavan ? st.KanunSskTavan : G;
     r.P = st.PerSskKesOrani / 100 * s.MthSigorta;
-    if (st.FirmaIssizlikSigortasi == QLatin1String("E")) {
+    if (applies(st.FirmaIssizlikSigortasi)) {
         r.Ui = st.KanunIsciIssizlikOrani / 100 * s.MthSigorta;
         r.Ue = st.KanunIsverenIssizlikOrani / 100 * s.MthSigorta;
     }
-    if (st.FirmaVergi == QLatin1String("E")) {
+    if (applies(st.FirmaVergi)) {
         // A base below zero would give a negative tax.
         const double B = std::max(0.0, G - (r.P + in.indirim + r.Ui) - in.sendika);
         s.MthVergi = B;
@@ -92,13 +95,13 @@ struct ExtraResult {
 ExtraResult evalExtra(CalcState &st, const Brackets &br, const NetInputs &in, double room, double base, double E)
 {
     ExtraResult r;
-    if (st.FirmaDamgaPulu != QLatin1String("H"))
+    if (applies(st.FirmaDamgaPulu))
         r.S2 = st.KanunDamgaVergisiOrani / 1000 * E;
     if (in.ekSigorta > 0) {
         r.Q = E > room ? room : E;
         r.P2 = st.PerSskKesOrani / 100 * r.Q;
     }
-    if (st.FirmaVergi != QLatin1String("H")) {
+    if (applies(st.FirmaVergi)) {
         if (in.ekVergi > 0)
             r.Y = std::max(0.0, E - r.P2);
         st.KumVergiMatrahi = base + r.Y;
@@ -188,7 +191,7 @@ void storeExtra(CalcState &st, const NetInputs &in, const ExtraResult &x, double
 // The cumulative base the extras are taxed on top of.
 double baseAfterWage(const CalcState &st)
 {
-    return st.FirmaVergi == QLatin1String("E") ? st.KumVergiMatrahi : st.OncekiKumVergiMatrahi;
+    return applies(st.FirmaVergi) ? st.KumVergiMatrahi : st.OncekiKumVergiMatrahi;
 }
 
 double roomBelowCeiling(const CalcState &st) { return std::max(0.0, st.KanunSskTavan - st.sonuc.MthSigorta); }
@@ -270,6 +273,39 @@ bool brutFromNet(CalcState &st, const NetInputs &in)
 
 double bracketTax(const CalcState &state, double amount) { return Brackets(state).tax(amount); }
 
+AgiOrani agiOrani(CalcState &st)
+{
+    AgiOrani a;
+    if (!is(st.PerAgi, "1"))
+        return a;
+    const bool evli = is(st.PerMedeniDurum, "1");
+    if (evli && is(st.PerEsiCalisiyor, "2")) {
+        a.oran = 10;
+        a.cocukSiniri = 3;
+    } else if (evli && is(st.PerEsiCalisiyor, "1")) {
+        a.oran = 0;
+        a.cocukSiniri = 5;
+    }
+    a.oran += 50;
+    if (st.PerCocuk > a.cocukSiniri)
+        st.PerCocuk = std::uint8_t(a.cocukSiniri);
+    const int n = st.PerCocuk;
+    if (n == 1 || n == 2)
+        a.oran += 7.5 * n;
+    else if (n == 3)
+        a.oran += 25;
+    else if (n > 3)
+        a.oran += 25 + 5 * (n - 3);
+    if (a.oran > 100)
+        a.oran = 100;
+    return a;
+}
+
+double agiTutari(const CalcState &st, double oran)
+{
+    return FormatAndRead(oran * (st.KanunAgiYillik / 12 * 15 / 100) / 100, QStringLiteral("00.00"));
+}
+
 void CalcNetUcret(CalcState &st)
 {
     auto &s = st.sonuc;
@@ -280,7 +316,7 @@ void CalcNetUcret(CalcState &st)
         st.AsgariNetTaban = st.TebligNetTaban;
 
     // 2. Stamp tax on the gross.
-    if (st.FirmaDamgaPulu != QLatin1String("H"))
+    if (applies(st.FirmaDamgaPulu))
         s.PuaDamgaVergisi = st.KanunDamgaVergisiOrani * s.MthBrut / 1000;
 
     // 3. SGK premium on the capped base.
@@ -289,7 +325,7 @@ void CalcNetUcret(CalcState &st)
     s.PuaSigorta = st.PerSskKesOrani * s.MthSigorta / 100;
 
     // 4. Unemployment insurance on the uncapped base.
-    if (st.FirmaIssizlikSigortasi != QLatin1String("H")) {
+    if (applies(st.FirmaIssizlikSigortasi)) {
         s.PuaIssizlikIsveren = st.KanunIsverenIssizlikOrani * s.MthIssizlik / 100;
         s.PuaIssizlikIsci = s.MthIssizlik * st.KanunIsciIssizlikOrani / 100;
     }
@@ -314,7 +350,7 @@ void CalcNetUcret(CalcState &st)
     }
 
     // 6. Income tax by the cumulative brackets.
-    if (st.FirmaVergi != QLatin1String("H")) {
+    if (applies(st.FirmaVergi)) {
         const Brackets br(st);
         // A month whose reductions and premiums exceed its gross has no tax base.
         const double B = std::max(0.0, s.MthVergi - (s.PuaVergiIndirimi + s.PuaSigorta + s.PuaIssizlikIsci));
@@ -330,31 +366,7 @@ void CalcNetUcret(CalcState &st)
     // 7. The minimum living allowance.
     s.PuaAgi = 0;
     if (is(st.PerAgi, "1")) {
-        double rate = 0;
-        int limit = 5;
-        if (is(st.PerMedeniDurum, "1") && is(st.PerEsiCalisiyor, "2")) {
-            rate = 10;
-            limit = 3;
-        } else if (is(st.PerMedeniDurum, "1") && is(st.PerEsiCalisiyor, "1")) {
-            rate = 0;
-            limit = 5;
-        }
-        rate += 50;
-        if (st.PerCocuk > 0) {
-            if (st.PerCocuk > limit)
-                st.PerCocuk = std::uint8_t(limit);
-            const int n = st.PerCocuk;
-            if (n <= 2)
-                rate += 7.5 * n;
-            else if (n == 3)
-                rate += 25;
-            else
-                rate += 25 + 5 * (n - 3);
-        }
-        if (rate > 100)
-            rate = 100;
-        const double base = st.KanunAgiYillik / 12 * 15 / 100;
-        s.PuaAgi = FormatAndRead(rate * base / 100, QStringLiteral("00.00"));
+        s.PuaAgi = agiTutari(st, agiOrani(st).oran);
         if (s.PuaAgi > s.PuaVergi)
             s.PuaAgi = s.PuaVergi;
         if (s.PuaAgi < 0)

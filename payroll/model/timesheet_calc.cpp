@@ -251,6 +251,102 @@ BrutHazirlik bruttenNeteHazirla(CalcState &state, const BrutGirdisi &girdi)
     return hazirlik;
 }
 
+double vergiIndirimi(const CalcState &state)
+{
+    if (state.PerOzelIndirim.trimmed() == QLatin1String("2"))
+        return 0;
+    const double gun = state.SskGunu;
+    double indirim = state.KanunOzelIndirim / 30 * gun;
+    if (state.PerGocmenStatu.trimmed() == QLatin1String("1"))
+        indirim += state.KanunGocmenIndirimi / 30 * gun;
+    const double derece = core::Val(state.PerSakatlikDerecesi);
+    if (derece == 2)
+        indirim += state.KanunSakatIndirimi / 30 * gun;
+    else if (derece == 3)
+        indirim += state.KanunSakatIndirimi2 / 30 * gun;
+    else if (derece == 4)
+        indirim += state.KanunSakatIndirimi3 / 30 * gun;
+    return indirim;
+}
+
+NetHedefi netHedefi(UcretTipi tip, double ucret, double ikramiye, std::int16_t sskGunu)
+{
+    NetHedefi h;
+    h.net = ucret;
+    if (ikramiye > 0)
+        h.net += ikramiye;
+    if (tip == UcretTipi::Gunluk) {
+        h.net = sskGunu * h.net;
+        h.gunBazi = sskGunu;
+    }
+    return h;
+}
+
+EkGelirNetleri ekGelirNetleri(const CalcState &state, const std::array<EkGelir, 6> &ekGelirler, double calismaGunu)
+{
+    EkGelirNetleri ek;
+    auto ekle = [&ek](const EkGelir &e) {
+        ek.tutar += e.tutar;
+        if (e.sigorta)
+            ek.sigorta += e.tutar;
+        if (e.vergi)
+            ek.vergi += e.tutar;
+    };
+    for (const EkGelir &e : ekGelirler) {
+        if (e.tutar > 0 && iceriyor(e.aciklama, "yemek")) {
+            ekle(e);
+            ek.sigorta -= CalcYemekIstisnasi(state, toInteger(calismaGunu));
+            break;
+        }
+    }
+    for (const EkGelir &e : ekGelirler)
+        if (e.tutar > 0 && !iceriyor(e.aciklama, "yemek"))
+            ekle(e);
+    return ek;
+}
+
+NetInputs nettenBruteHazirla(CalcState &state, const NetGirdisi &girdi)
+{
+    state.SskGunu = toInteger(girdi.sskGunu);
+    state.OncekiKumVergiMatrahi = girdi.oncekiKumVergiMatrahi;
+
+    NetInputs in;
+    const double kesinti = kesintiToplami(girdi.giderTutarlari);
+    in.ekGider = kesinti > 0 ? kesinti : 0;
+    in.sendika = sendikaIndirimi(state.SendikaVergiIndirimi, girdi.giderAciklamalari, girdi.giderTutarlari);
+    in.agi = agiTutari(state, agiOrani(state).oran);
+    in.indirim = vergiIndirimi(state);
+    const EkGelirNetleri ek = ekGelirNetleri(state, girdi.ekGelirler, girdi.calismaGunu);
+    in.ekNet = ek.tutar;
+    in.ekSigorta = ek.sigorta;
+    in.ekVergi = ek.vergi;
+    const NetHedefi hedef = netHedefi(girdi.tip, girdi.ucret, girdi.ikramiye, state.SskGunu);
+    in.net = hedef.net;
+    in.gunBazi = hedef.gunBazi;
+    return in;
+}
+
+BrutDagilimi brutuDagit(const CalcState &state, double brut, const std::array<double, 5> &gunler,
+                        double genelMesaiSaati, double fazlaMesaiSaati)
+{
+    BrutDagilimi d;
+    const double gunluk = brut / 30;
+    if (state.KanunGunlukCalismaSaati != 0) {
+        d.mesaiYaz = true;
+        d.genelMesaiTutari = saatTutari(17, genelMesaiSaati, gunluk, state).tutar;
+        d.fazlaMesaiTutari = saatTutari(19, fazlaMesaiSaati, gunluk, state).tutar;
+    }
+    // The same trim as a monthly wage's day amounts, the gross as the wage.
+    d.gunTutarlari = gunTutarlari(gunler, gunluk, UcretTipi::Aylik, brut);
+    return d;
+}
+
+QString brutBulunamadiMesaji()
+{
+    return QStringLiteral("Girilen net ücrete karşılık gelen brüt ücret bulunamadı. Lütfen ücret ve gün "
+                          "bilgilerini kontrol ediniz.");
+}
+
 QString bazEtiketi(double value)
 {
     return QStringLiteral("[ ") + (value == 0 ? QString() : core::Format(value, QStringLiteral("###,###.00"))) +

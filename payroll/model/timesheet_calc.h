@@ -4,6 +4,7 @@
 // descriptions and the bases of a gross-paid month put into the calculation
 // state. Failures are platform::Error (6 for a day count out of 0..255).
 #include "payroll/engine/calc_state.h"
+#include "payroll/engine/engine.h"
 
 #include <QString>
 #include <array>
@@ -107,6 +108,62 @@ struct BrutHazirlik {
     int besSatiri = -1; // the row whose amount was written, -1 when none
 };
 BrutHazirlik bruttenNeteHazirla(CalcState &state, const BrutGirdisi &girdi);
+
+// The month's tax reductions: the special reduction, the immigrant one and
+// the one of the disability degree ("2" to "4"), each / 30 x SskGunu; none
+// at all when PerOzelIndirim is "2".
+double vergiIndirimi(const CalcState &state);
+
+// The net the search aims at and its day divisor: the wage with the bonus;
+// for a daily wage both times the SGK days, which are then the divisor.
+struct NetHedefi {
+    double net = 0;
+    std::int16_t gunBazi = 30;
+};
+NetHedefi netHedefi(UcretTipi tip, double ucret, double ikramiye, std::int16_t sskGunu);
+
+// The extra incomes of a net-paid month as net amounts with their SGK- and
+// tax-subject parts. Only the first meal income counts, and its SGK part
+// loses the meal exemption of the working days whatever its flag.
+struct EkGelirNetleri {
+    double tutar = 0;
+    double sigorta = 0;
+    double vergi = 0;
+};
+EkGelirNetleri ekGelirNetleri(const CalcState &state, const std::array<EkGelir, 6> &ekGelirler, double calismaGunu);
+
+// What a net-paid month's boxes hold.
+struct NetGirdisi {
+    UcretTipi tip = UcretTipi::Aylik;
+    double ucret = 0; // the agreed net, monthly or daily
+    double ikramiye = 0;
+    double calismaGunu = 0;
+    double sskGunu = 0;
+    double oncekiKumVergiMatrahi = 0;
+    std::array<EkGelir, 6> ekGelirler{};
+    std::array<QString, 6> giderAciklamalari{};
+    std::array<double, 6> giderTutarlari{};
+};
+
+// Puts the month into the state (SskGunu, OncekiKumVergiMatrahi, PerCocuk
+// lowered to the AGİ child limit) and gives what CalcBrutFromNet needs. The
+// deductions count as typed: no BES amount is worked out.
+NetInputs nettenBruteHazirla(CalcState &state, const NetGirdisi &girdi);
+
+// The found gross spread back over the boxes of a net-paid month: the day
+// amounts at gross / 30, the residue above the gross off the last positive
+// one, and the overtime amounts restated at that daily gross.
+struct BrutDagilimi {
+    std::array<double, 5> gunTutarlari{};
+    bool mesaiYaz = false; // false without a daily working time: the boxes keep theirs
+    double genelMesaiTutari = 0;
+    double fazlaMesaiTutari = 0;
+};
+BrutDagilimi brutuDagit(const CalcState &state, double brut, const std::array<double, 5> &gunler,
+                        double genelMesaiSaati, double fazlaMesaiSaati);
+
+// The message of a net whose gross was not found.
+QString brutBulunamadiMesaji();
 
 // "[ 1.234,50 ]", "[  ]" for 0.
 QString bazEtiketi(double value);

@@ -2,6 +2,7 @@
 
 #include "payroll/engine/calc_state.h"
 #include "payroll/engine/engine.h"
+#include "payroll/model/code_pick.h"
 #include "payroll/model/timesheet_calc.h"
 #include "payroll/model/carry_forward.h"
 #include "payroll/model/law_params.h"
@@ -198,7 +199,12 @@ frm_puantaj::frm_puantaj(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Fra
     f.setPointSize(8);
     setFont(f);
 
-    auto *page = new QVBoxLayout(this);
+    frmAna = new QWidget(this);
+    frmAna->setObjectName(QStringLiteral("frmAna"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(frmAna);
+    auto *page = new QVBoxLayout(frmAna);
     page->setContentsMargins(4, 4, 4, 4);
     page->setSpacing(3);
 
@@ -680,6 +686,17 @@ void frm_puantaj::bindEvents()
     connect(XPButton4, &QPushButton::clicked, this, &frm_puantaj::XPButton4_Click);
     connect(cmdDuzelt, &QPushButton::clicked, this, &frm_puantaj::cmdDuzelt_Click);
     connect(PuaAktar, &QPushButton::clicked, this, &frm_puantaj::PuaAktar_Click);
+    for (int i = 0; i < 16; ++i) {
+        if (kodGrubu(i) == KodGrubu::Yok || !txtG[i])
+            continue;
+        // A click opens the list; Tab and Enter pass the code boxes by.
+        txtG[i]->setFocusPolicy(Qt::ClickFocus);
+        txtG[i]->installEventFilter(this);
+        connect(btnSil[i], &QPushButton::clicked, this, [this, i] { btnSil_Click(i); });
+    }
+    connect(XPButton3, &QPushButton::clicked, this, &frm_puantaj::XPButton3_Click);
+    connect(XPButton1, &QPushButton::clicked, this, &frm_puantaj::XPButton1_Click);
+    connect(lstBox, &QListWidget::itemDoubleClicked, this, &frm_puantaj::XPButton3_Click);
     for (Grid *box : sprT) {
         connect(box, &Grid::KeyDown, box, [box](int keyCode, int) {
             if (keyCode == keys::vbKeyDelete)
@@ -701,6 +718,12 @@ bool frm_puantaj::eventFilter(QObject *watched, QEvent *event)
     if (watched == frmHesap && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
         Shape1->setGeometry(frmHesap->geometry());
         Shape1->raise();
+    } else if (event->type() == QEvent::FocusIn) {
+        for (int i = 0; i < 16; ++i)
+            if (watched == txtG[i] && kodGrubu(i) != KodGrubu::Yok) {
+                txtG_GotFocus(i);
+                break;
+            }
     } else if (event->type() == QEvent::KeyPress) {
         const int code = keys::keyCode(static_cast<QKeyEvent *>(event));
         auto *button = qobject_cast<QPushButton *>(watched);
@@ -1228,7 +1251,13 @@ void frm_puantaj::BruttenNete()
 
     CalcNetUcret(st);
 
-    const HesapSonuc &r = st.sonuc;
+    sonuclariGoster();
+    st.PuantajHesaplandi = true;
+}
+
+void frm_puantaj::sonuclariGoster()
+{
+    const HesapSonuc &r = calcState().sonuc;
     const std::array<double, 7> sonuclar = {r.MthBrut,         r.PuaSigorta,       r.PuaIssizlikIsci, r.PuaVergi,
                                             r.PuaDamgaVergisi, r.PuaVergiIndirimi, r.PuaAgi};
     for (int i = 0; i < 7; ++i)
@@ -1238,14 +1267,67 @@ void frm_puantaj::BruttenNete()
     for (int i = 0; i < 6; ++i)
         Label1[size_t(29 + i)]->setText(bazEtiketi(bazlar[size_t(i)]));
     lblGoster[5]->setText(netEtiketi(r.PuaNetUcret));
-    st.PuantajHesaplandi = true;
+}
+
+void frm_puantaj::sonuclariTemizle()
+{
+    for (int i = 35; i <= 41; ++i)
+        core::SetSprTxt(spRX[size_t(i)], 1, 1, QString());
+    for (int i = 29; i <= 34; ++i)
+        Label1[size_t(i)]->clear();
+    lblGoster[5]->clear();
 }
 
 void frm_puantaj::NettenBrute()
 {
-    // The net-to-gross preparation is not in the program yet: the check runs
-    // and the month stays uncalculated.
-    SskGunUygun();
+    // A bulk run calls without the button's reset: a month that finds no
+    // gross must not pass as the previous person's calculated one.
+    CalcState &st = calcState();
+    st.PuantajHesaplandi = false;
+    if (!SskGunUygun())
+        return;
+    OzelKesintiToplami();
+    NetGirdisi g;
+    g.tip = UcretTipi(ucretTipi());
+    g.ucret = kutu(0);
+    g.ikramiye = kutu(21);
+    g.calismaGunu = kutu(5);
+    g.sskGunu = kutu(22);
+    g.oncekiKumVergiMatrahi = kutu(3);
+    for (int k = 0; k < 6; ++k) {
+        EkGelir &e = g.ekGelirler[size_t(k)];
+        e.aciklama = txtAciklama[size_t(k)]->text();
+        e.tutar = kutu(23 + k);
+        e.sigorta = lblEH[size_t(2 * k)]->text() == QLatin1String("1");
+        e.vergi = lblEH[size_t(2 * k + 1)]->text() == QLatin1String("1");
+        g.giderAciklamalari[size_t(k)] = txtAciklama[size_t(6 + k)]->text();
+        g.giderTutarlari[size_t(k)] = kutu(29 + k);
+    }
+    const NetInputs in = nettenBruteHazirla(st, g);
+
+    // No gross for the net (or no SGK day to pay): nothing is shown and the
+    // month stays uncalculated.
+    if (st.SskGunu <= 0 || !CalcBrutFromNet(st, in)) {
+        sonuclariTemizle();
+        if (!TopluHesap)
+            ui::MsgBox(brutBulunamadiMesaji(), ui::vbCritical, QStringLiteral("Dikkat"));
+        return;
+    }
+    sonuclariGoster();
+    st.PuantajHesaplandi = true;
+
+    // The gross back over the day and overtime amounts, so that the month
+    // reads like a gross-paid one.
+    std::array<double, 5> gunler{};
+    for (int j = 0; j < 5; ++j)
+        gunler[size_t(j)] = kutu(5 + j);
+    const BrutDagilimi d = brutuDagit(st, st.sonuc.MthBrut, gunler, kutu(17), kutu(19));
+    if (d.mesaiYaz) {
+        kutuYaz(spRX[18], d.genelMesaiTutari);
+        kutuYaz(spRX[20], d.fazlaMesaiTutari);
+    }
+    for (int j = 0; j < 5; ++j)
+        kutuYaz(spRX[size_t(10 + j)], d.gunTutarlari[size_t(j)]);
 }
 
 void frm_puantaj::MaasHesapla()
@@ -1624,6 +1706,101 @@ void frm_puantaj::personelEkraninaGonder()
     if (kart)
         kart->deleteLater();
     close();
+}
+
+// ---- Code pick list ----
+
+void frm_puantaj::txtG_GotFocus(int index)
+{
+    const KodGrubu grup = kodGrubu(index);
+    if (grup == KodGrubu::Yok || XPFrm->isVisible())
+        return;
+    // Beside the group's first code box, inside the screen.
+    const int ilk = grup == KodGrubu::Gelir ? 0 : grup == KodGrubu::Gider ? 6 : 15;
+    const int y = std::clamp(txtG[size_t(ilk)]->mapTo(this, QPoint(0, 0)).y(), 0,
+                             std::max(0, height() - XPFrm->height()));
+    XPFrm->move(XPFrm->x(), y);
+    ListeDoldur(grup);
+    KodSecimAlani = index;
+    XPFrm->show();
+    XPFrm->raise();
+    lstBox->setFocus();
+    frmAna->setEnabled(false);
+}
+
+void frm_puantaj::ListeDoldur(KodGrubu grup)
+{
+    core::SetBusyCursor();
+    lstBox->clear();
+    core::Trap(QStringLiteral("ListeDoldur"), [&] {
+        core::ScopedDb db(core::dbSabit);
+        if (!db.isOpen())
+            return;
+        lstBox->addItems(kodSatirlari(*db, grup));
+    });
+    core::SetDefaultCursor();
+}
+
+void frm_puantaj::XPButton3_Click()
+{
+    const QList<QListWidgetItem *> secili = lstBox->selectedItems();
+    const int slot = KodSecimAlani;
+    const KodGrubu grup = kodGrubu(slot);
+    if (secili.isEmpty() || grup == KodGrubu::Yok || !txtG[size_t(slot)])
+        return;
+    const KodSecimi secim = kodSatiriniAyir(secili.first()->text());
+    QStringList kodlar;
+    for (int i : grupSlotlari(grup))
+        kodlar << txtG[size_t(i)]->text();
+    if (kodSecilmis(secim.kod, kodlar)) {
+        ui::MsgBox(QStringLiteral("Bu açıklama daha önce seçilmiş."), ui::vbCritical, QStringLiteral("Dikkat"));
+        return;
+    }
+    txtG[size_t(slot)]->setText(secim.kod);
+    txtAciklama[size_t(slot)]->setText(secim.aciklama);
+    if (grup == KodGrubu::Gelir) {
+        QString bayraklar = QStringLiteral("00");
+        core::SetBusyCursor();
+        core::Trap(QStringLiteral("SigortaVergiGetir"),
+                   [&] { bayraklar = SigortaVergiGetir(toByte(core::Val(secim.kod))); });
+        core::SetDefaultCursor();
+        lblEH[size_t(2 * slot)]->setText(bayraklar.mid(0, 1));
+        lblEH[size_t(2 * slot + 1)]->setText(bayraklar.mid(1, 1));
+    }
+    listeyiKapat();
+}
+
+void frm_puantaj::XPButton1_Click() { listeyiKapat(); }
+
+void frm_puantaj::listeyiKapat()
+{
+    const int slot = KodSecimAlani;
+    KodSecimAlani = -1;
+    frmAna->setEnabled(true);
+    // Away from the code box, which would open the list again.
+    if (slot == 15)
+        spRX[43]->setFocus();
+    else if (slot >= 0 && slot < 12)
+        spRX[size_t(23 + slot)]->setFocus();
+    XPFrm->hide();
+}
+
+void frm_puantaj::btnSil_Click(int index)
+{
+    if (kodGrubu(index) == KodGrubu::Yok || !txtG[size_t(index)])
+        return;
+    txtG[size_t(index)]->clear();
+    txtAciklama[size_t(index)]->clear();
+    // The missing days themselves stay.
+    if (index == 15)
+        return;
+    core::SetSprTxt(spRX[size_t(index + 23)], 1, 1, QString());
+    if (index < 6) {
+        lblEH[size_t(2 * index)]->clear();
+        lblEH[size_t(2 * index + 1)]->clear();
+    } else {
+        OzelKesintiToplami();
+    }
 }
 
 } // namespace payroll

@@ -2,6 +2,7 @@
 // The timesheet screen: the month and the persons employed in it, and one
 // person's card and month put into the calculation state.
 #include "core/ui/list_rows.h"
+#include "payroll/model/code_pick.h"
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -51,8 +52,15 @@ public:
     // The outcome of the last SGK-day check (or of a count that refused).
     bool SskGunTamam = false;
 
+    // Index of the code box whose pick list is open, -1 while it is closed.
+    int KodSecimAlani = -1;
+
     // What the SGK-day count came to.
     enum class SayimSonucu { Uygun, Reddedildi, Hata };
+
+    // Everything but the pick list and the bulk frame, disabled while the
+    // pick list is open.
+    QWidget *frmAna = nullptr;
 
     // Period: year and month boxes, the arrows and the title.
     QGroupBox *frmDonem = nullptr; // PUANTAJ AY'ı
@@ -164,6 +172,18 @@ public slots:
     // Carries the shown month into the next one and moves there.
     void PuaAktar_Click();
 
+    // Code pick list.
+    // Opens the list of the slot's code table over the screen.
+    void txtG_GotFocus(int index);
+    // Fills lstBox from the code table of the group, in code order.
+    void ListeDoldur(KodGrubu grup);
+    // Takes the selected line into slot KodSecimAlani ("Seç", double-click).
+    void XPButton3_Click();
+    // Closes the list, nothing changes ("İptal").
+    void XPButton1_Click();
+    // Empties slot i.
+    void btnSil_Click(int index);
+
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -200,6 +220,13 @@ private:
     // The year and month boxes as numbers.
     int donemYili() const;
     int donemAyi() const;
+    // The results of a calculation into the result boxes and labels; the
+    // second empties them.
+    void sonuclariGoster();
+    void sonuclariTemizle();
+    // Hides the pick list and gives the screen back, the focus on the
+    // slot's amount (the missing days for the reason).
+    void listeyiKapat();
 
     bool m_loaded = false;
     core::ListRowLoads m_satirlar{[this](int row) { PersonelOKU(row); }};

@@ -76,17 +76,41 @@ private slots:
         QVERIFY(st.sonuc.MthBrut > 800);
     }
 
-    void emptySwitchesInTheWageSearch()
+    // Both directions read the firm's switches alike: only "H" switches an
+    // amount off, so the same firm record gives the same month either way.
+    void switchesReadAlikeBothWays_data()
     {
-        CalcState st = exampleState();
-        st.FirmaDamgaPulu = st.FirmaIssizlikSigortasi = st.FirmaVergi = "";
+        QTest::addColumn<QString>("switches");
+        QTest::addColumn<QString>("brut");
+        QTest::addColumn<bool>("taxed");
+        QTest::newRow("empty switches take their amounts") << "" << "1398,78" << true;
+        QTest::newRow("\"E\"") << "E" << "1398,78" << true;
+        QTest::newRow("\"H\" leaves only the SGK premium") << "H" << "1162,79" << false;
+    }
+    void switchesReadAlikeBothWays()
+    {
+        QFETCH(QString, switches);
+        QFETCH(QString, brut);
+        QFETCH(bool, taxed);
+        CalcState net = exampleState();
+        net.FirmaDamgaPulu = net.FirmaIssizlikSigortasi = net.FirmaVergi = switches;
+        CalcState gross = net;
+
         NetInputs in;
         in.net = 1000;
-        QVERIFY(payroll::CalcBrutFromNet(st, in));
-        // Only the SGK premium: gross x 0,86 = 1000.
-        QCOMPARE(money(st.sonuc.MthBrut), QStringLiteral("1162,79"));
-        QCOMPARE(st.sonuc.PuaVergi, 0.0);
-        QCOMPARE(st.sonuc.PuaDamgaVergisi, 0.0);
+        QVERIFY(payroll::CalcBrutFromNet(net, in));
+        QCOMPARE(money(net.sonuc.MthBrut), brut);
+
+        fixtures::setGross(gross, net.sonuc.MthBrut);
+        payroll::CalcNetUcret(gross);
+        QCOMPARE(money(gross.sonuc.PuaNetUcret), QStringLiteral("1000,00"));
+        for (auto amount : {&payroll::HesapSonuc::PuaVergi, &payroll::HesapSonuc::PuaDamgaVergisi,
+                            &payroll::HesapSonuc::PuaIssizlikIsci, &payroll::HesapSonuc::PuaSigorta})
+            QCOMPARE(money(net.sonuc.*amount), money(gross.sonuc.*amount));
+        QCOMPARE(net.sonuc.PuaVergi > 0, taxed);
+        QCOMPARE(net.sonuc.PuaDamgaVergisi > 0, taxed);
+        QCOMPARE(net.sonuc.PuaIssizlikIsci > 0, taxed);
+        QCOMPARE(money(net.KumVergi), money(gross.KumVergi));
     }
 
     void agiAboveTheTaxIsTheTax()

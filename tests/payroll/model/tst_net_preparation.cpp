@@ -1,0 +1,294 @@
+#include "modelenv.h"
+#include "testregistry.h"
+
+#include "core/base/numbers.h"
+#include "payroll/model/timesheet_calc.h"
+
+#include <QTest>
+
+using namespace payroll;
+
+Q_DECLARE_METATYPE(payroll::UcretTipi)
+
+namespace {
+
+QString money(double v) { return core::Format(v, "##0.00"); }
+
+// An income row written "description|amount|flags", flags as SGK and tax.
+EkGelir gelir(const QString &row)
+{
+    const QStringList p = row.split(u'|');
+    const QString flags = p.value(2);
+    return {p.value(0), p.value(1).toDouble(), flags.startsWith(u'1'), flags.endsWith(u'1')};
+}
+
+std::array<EkGelir, 6> gelirler(const QStringList &rows)
+{
+    std::array<EkGelir, 6> a{};
+    for (int k = 0; k < rows.size() && k < 6; ++k)
+        a[size_t(k)] = gelir(rows[k]);
+    return a;
+}
+
+} // namespace
+
+class TestNetPreparation : public QObject {
+    Q_OBJECT
+private slots:
+    void agiRateAndChildLimit_data()
+    {
+        QTest::addColumn<QString>("agi");
+        QTest::addColumn<QString>("medeni");
+        QTest::addColumn<QString>("esi");
+        QTest::addColumn<int>("cocuk");
+        QTest::addColumn<QString>("tutar"); // the rate's share of the monthly base 247,05
+        QTest::addColumn<int>("cocukSonra");
+        QTest::newRow("married, spouse at home, 4 children: 85") << "1" << "1" << "2" << 4 << "209,99" << 3;
+        QTest::newRow("single, 6 children: 85") << "1" << "2" << "" << 6 << "209,99" << 5;
+        QTest::newRow("single, 2 children: 65") << "1" << "2" << "" << 2 << "160,58" << 2;
+        QTest::newRow("single, 3 children: 75") << "1" << "" << "" << 3 << "185,29" << 3;
+        QTest::newRow("single, 4 children: 80") << "1" << "" << "" << 4 << "197,64" << 4;
+        QTest::newRow("married, spouse works, 1 child: 57,5") << "1" << "1" << "1" << 1 << "142,05" << 1;
+        QTest::newRow("married, spouse works, 7 children: 85") << "1" << "1" << "1" << 7 << "209,99" << 5;
+        QTest::newRow("married, spouse at home, none: 60") << "1" << "1" << "2" << 0 << "148,23" << 0;
+        QTest::newRow("codes read trimmed") << " 1 " << "1 " << " 2" << 3 << "209,99" << 3;
+        QTest::newRow("no AGİ keeps the children") << "0" << "1" << "2" << 6 << "0,00" << 6;
+    }
+    void agiRateAndChildLimit()
+    {
+        QFETCH(QString, agi);
+        QFETCH(QString, medeni);
+        QFETCH(QString, esi);
+        QFETCH(int, cocuk);
+        QFETCH(QString, tutar);
+        QFETCH(int, cocukSonra);
+        CalcState st;
+        st.KanunAgiYillik = 19764;
+        st.PerAgi = agi;
+        st.PerMedeniDurum = medeni;
+        st.PerEsiCalisiyor = esi;
+        st.PerCocuk = std::uint8_t(cocuk);
+        NetGirdisi g;
+        g.ucret = 1000;
+        g.sskGunu = 30;
+        const NetInputs in = nettenBruteHazirla(st, g);
+        QCOMPARE(int(st.PerCocuk), cocukSonra);
+        QCOMPARE(money(in.agi), tutar);
+    }
+
+    void taxReductions_data()
+    {
+        QTest::addColumn<QString>("ozel");
+        QTest::addColumn<QString>("gocmen");
+        QTest::addColumn<QString>("sakat");
+        QTest::addColumn<double>("gun");
+        QTest::addColumn<double>("indirim");
+        QTest::newRow("special alone") << "" << "" << "" << 30.0 << 300.0;
+        QTest::newRow("by the SGK days") << "1" << "" << "" << 15.0 << 150.0;
+        QTest::newRow("immigrant") << "" << "1" << "" << 30.0 << 450.0;
+        QTest::newRow("disability degree 1") << "" << "" << "2" << 30.0 << 1200.0;
+        QTest::newRow("disability degree 2") << "" << "" << "3" << 30.0 << 750.0;
+        QTest::newRow("disability degree 3, half month") << "" << "" << "4" << 15.0 << 250.0;
+        QTest::newRow("no degree") << "" << "" << "1" << 30.0 << 300.0;
+        QTest::newRow("unknown degree") << "" << "" << "5" << 30.0 << 300.0;
+        QTest::newRow("immigrant and disabled") << "" << "1" << "2" << 30.0 << 1350.0;
+        QTest::newRow("\"2\" switches all off") << "2" << "1" << "2" << 30.0 << 0.0;
+        QTest::newRow("\"2\" read trimmed") << " 2 " << "1" << "4" << 30.0 << 0.0;
+    }
+    void taxReductions()
+    {
+        QFETCH(QString, ozel);
+        QFETCH(QString, gocmen);
+        QFETCH(QString, sakat);
+        QFETCH(double, gun);
+        QFETCH(double, indirim);
+        CalcState st;
+        st.KanunOzelIndirim = 300;
+        st.KanunGocmenIndirimi = 150;
+        st.KanunSakatIndirimi = 900;
+        st.KanunSakatIndirimi2 = 450;
+        st.KanunSakatIndirimi3 = 200;
+        st.PerOzelIndirim = ozel;
+        st.PerGocmenStatu = gocmen;
+        st.PerSakatlikDerecesi = sakat;
+        NetGirdisi g;
+        g.ucret = 1000;
+        g.sskGunu = gun;
+        QCOMPARE(money(nettenBruteHazirla(st, g).indirim), money(indirim));
+    }
+
+    void netAndDayDivisor_data()
+    {
+        QTest::addColumn<UcretTipi>("tip");
+        QTest::addColumn<double>("ucret");
+        QTest::addColumn<double>("ikramiye");
+        QTest::addColumn<double>("sskGunu");
+        QTest::addColumn<double>("net");
+        QTest::addColumn<int>("gunBazi");
+        const auto A = UcretTipi::Aylik, G = UcretTipi::Gunluk, Y = UcretTipi::Yok;
+        QTest::newRow("daily 100, 20 days, bonus 50") << G << 100.0 << 50.0 << 20.0 << 3000.0 << 20;
+        QTest::newRow("daily without bonus") << G << 100.0 << 0.0 << 22.0 << 2200.0 << 22;
+        QTest::newRow("monthly with bonus, half month") << A << 3000.0 << 500.0 << 15.0 << 3500.0 << 30;
+        QTest::newRow("monthly, no bonus") << A << 3000.0 << 0.0 << 30.0 << 3000.0 << 30;
+        QTest::newRow("no wage type as monthly") << Y << 3000.0 << 100.0 << 30.0 << 3100.0 << 30;
+        QTest::newRow("SGK days rounded to even") << G << 100.0 << 0.0 << 20.5 << 2000.0 << 20;
+    }
+    void netAndDayDivisor()
+    {
+        QFETCH(UcretTipi, tip);
+        QFETCH(double, ucret);
+        QFETCH(double, ikramiye);
+        QFETCH(double, sskGunu);
+        QFETCH(double, net);
+        QFETCH(int, gunBazi);
+        CalcState st;
+        NetGirdisi g;
+        g.tip = tip;
+        g.ucret = ucret;
+        g.ikramiye = ikramiye;
+        g.sskGunu = sskGunu;
+        const NetInputs in = nettenBruteHazirla(st, g);
+        QCOMPARE(in.net, net);
+        QCOMPARE(int(in.gunBazi), gunBazi);
+        QCOMPARE(int(st.SskGunu), int(std::nearbyint(sskGunu)));
+    }
+
+    void extraIncomesAsNets_data()
+    {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<double>("tutar");
+        QTest::addColumn<double>("sigorta");
+        QTest::addColumn<double>("vergi");
+        // 20 working days exempt 3,00 each: 60.
+        QTest::newRow("meal not SGK-subject goes negative") << QStringList{"Yemek|100|01"} << 100.0 << -60.0 << 100.0;
+        QTest::newRow("meal subject to both") << QStringList{"Yemek Kartı|100|11"} << 100.0 << 40.0 << 100.0;
+        QTest::newRow("second meal counts nowhere")
+            << QStringList{"Yemek|100|11", "yemek 2|70|11"} << 100.0 << 40.0 << 100.0;
+        QTest::newRow("meal of 0 lets a later one count")
+            << QStringList{"Yemek|0|11", "Prim|200|10", "YEMEK|50|00"} << 250.0 << 140.0 << 0.0;
+        QTest::newRow("others by their flags")
+            << QStringList{"Prim|300|10", "Yol|200|01", "Giyim|50|00"} << 550.0 << 300.0 << 200.0;
+        QTest::newRow("negative ignored") << QStringList{"Prim|-50|11", "Yol|20|11"} << 20.0 << 20.0 << 20.0;
+    }
+    void extraIncomesAsNets()
+    {
+        QFETCH(QStringList, rows);
+        QFETCH(double, tutar);
+        QFETCH(double, sigorta);
+        QFETCH(double, vergi);
+        CalcState st;
+        st.KanunAsgariUcret = 1500;
+        NetGirdisi g;
+        g.ucret = 1000;
+        g.sskGunu = 30;
+        g.calismaGunu = 20;
+        g.ekGelirler = gelirler(rows);
+        const NetInputs in = nettenBruteHazirla(st, g);
+        QCOMPARE(in.ekNet, tutar);
+        QCOMPARE(in.ekSigorta, sigorta);
+        QCOMPARE(in.ekVergi, vergi);
+    }
+
+    // Everything the engine is handed, from one month's boxes.
+    void argumentsForTheEngine()
+    {
+        CalcState st;
+        st.KanunAgiYillik = 19764;
+        st.KanunOzelIndirim = 300;
+        st.KanunAsgariUcret = 1500;
+        st.PerAgi = "1";
+        st.PerMedeniDurum = "1";
+        st.PerEsiCalisiyor = "2";
+        st.PerCocuk = 4;
+        st.SendikaVergiIndirimi = "1";
+        st.SskGunu = 7;                // overwritten from the box
+        st.OncekiKumVergiMatrahi = 99; // likewise
+        NetGirdisi g;
+        g.tip = UcretTipi::Gunluk;
+        g.ucret = 80;
+        g.ikramiye = 20;
+        g.calismaGunu = 18;
+        g.sskGunu = 24;
+        g.oncekiKumVergiMatrahi = 12345.67;
+        g.ekGelirler = gelirler({"Prim|150|11", "Yemek|90|10"});
+        g.giderAciklamalari = {"BES %3", "Avans", "Sendika Aidatı", "sendika 2", "", ""};
+        g.giderTutarlari = {25, 100, 40, 15, 0, 0};
+        const NetInputs in = nettenBruteHazirla(st, g);
+
+        QCOMPARE(int(st.SskGunu), 24);
+        QCOMPARE(st.OncekiKumVergiMatrahi, 12345.67);
+        QCOMPARE(int(st.PerCocuk), 3);
+        QCOMPARE(in.net, 2400.0);             // (80 + 20) x 24
+        QCOMPARE(int(in.gunBazi), 24);
+        QCOMPARE(money(in.agi), QStringLiteral("209,99")); // 85 % of 247,05
+        QCOMPARE(money(in.indirim), QStringLiteral("240,00"));
+        QCOMPARE(in.ekGider, 180.0);          // as typed: no BES amount worked out
+        QCOMPARE(in.sendika, 40.0);           // the first union row only
+        QCOMPARE(in.ekNet, 240.0);
+        QCOMPARE(in.ekSigorta, 240.0 - 54);   // 18 meal days of 3,00
+        QCOMPARE(in.ekVergi, 150.0);
+
+        // Union dues lower the tax base only with the setting "1".
+        st.SendikaVergiIndirimi = "E";
+        QCOMPARE(nettenBruteHazirla(st, g).sendika, 0.0);
+    }
+
+    void spreadBack_data()
+    {
+        QTest::addColumn<double>("brut");
+        QTest::addColumn<QList<double>>("gunler");
+        QTest::addColumn<double>("genelSaat");
+        QTest::addColumn<double>("fazlaSaat");
+        QTest::addColumn<int>("calismaSaati");
+        QTest::addColumn<double>("fazlaOrani");
+        QTest::addColumn<QStringList>("tutarlar");
+        QTest::addColumn<QStringList>("mesai"); // general and overtime amounts, none when kept
+        QTest::newRow("overtime restated at the daily gross")
+            << 30000.0 << QList<double>{30, 0, 0, 0, 0} << 0.0 << 10.0 << 8 << 1.5
+            << QStringList{"30000,00", "0,00", "0,00", "0,00", "0,00"} << QStringList{"0,00", "1875,00"};
+        QTest::newRow("residue off the last positive amount")
+            << 1000.01 << QList<double>{10, 10, 10, 0, 0} << 4.0 << 0.0 << 8 << 1.5
+            << QStringList{"333,34", "333,34", "333,33", "0,00", "0,00"} << QStringList{"33,33", "0,00"};
+        QTest::newRow("leave first")
+            << 1000.01 << QList<double>{10, 10, 0, 0, 10} << 0.0 << 0.0 << 8 << 1.5
+            << QStringList{"333,34", "333,34", "0,00", "0,00", "333,33"} << QStringList{"0,00", "0,00"};
+        QTest::newRow("short of 30 days not corrected")
+            << 3000.0 << QList<double>{15, 0, 0, 0, 0} << 0.0 << 0.0 << 8 << 1.5
+            << QStringList{"1500,00", "0,00", "0,00", "0,00", "0,00"} << QStringList{"0,00", "0,00"};
+        QTest::newRow("overtime rate 0 counts as 1")
+            << 2400.0 << QList<double>{30, 0, 0, 0, 0} << 0.0 << 10.0 << 8 << 0.0
+            << QStringList{"2400,00", "0,00", "0,00", "0,00", "0,00"} << QStringList{"0,00", "100,00"};
+        QTest::newRow("no daily working time keeps the overtime boxes")
+            << 2400.0 << QList<double>{30, 0, 0, 0, 0} << 5.0 << 10.0 << 0 << 1.5
+            << QStringList{"2400,00", "0,00", "0,00", "0,00", "0,00"} << QStringList{};
+    }
+    void spreadBack()
+    {
+        QFETCH(double, brut);
+        QFETCH(QList<double>, gunler);
+        QFETCH(double, genelSaat);
+        QFETCH(double, fazlaSaat);
+        QFETCH(int, calismaSaati);
+        QFETCH(double, fazlaOrani);
+        QFETCH(QStringList, tutarlar);
+        QFETCH(QStringList, mesai);
+        CalcState st;
+        st.KanunGunlukCalismaSaati = std::uint8_t(calismaSaati);
+        st.KanunGenelMesaiOrani = 2;
+        st.KanunFazlaMesaiOrani = float(fazlaOrani);
+        std::array<double, 5> g{};
+        for (int j = 0; j < 5; ++j)
+            g[size_t(j)] = gunler[j];
+        const BrutDagilimi d = brutuDagit(st, brut, g, genelSaat, fazlaSaat);
+        QStringList got;
+        for (double t : d.gunTutarlari)
+            got << money(t);
+        QCOMPARE(got, tutarlar);
+        QCOMPARE(d.mesaiYaz, !mesai.isEmpty());
+        if (d.mesaiYaz)
+            QCOMPARE((QStringList{money(d.genelMesaiTutari), money(d.fazlaMesaiTutari)}), mesai);
+    }
+};
+
+PERSONEL_TEST(TestNetPreparation);
+#include "tst_net_preparation.moc"

@@ -1,0 +1,449 @@
+#include "fixture.h"
+#include "testregistry.h"
+
+#include "core/base/numbers.h"
+#include "core/ui/grid_utils.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+using payroll::calcState;
+using payroll::frm_puantaj;
+using platform::grid::Grid;
+
+namespace {
+
+const QString kTcno = QStringLiteral("22222222220");
+const QString kBulunamadi = QStringLiteral("Girilen net ücrete karşılık gelen brüt ücret bulunamadı. Lütfen ücret "
+                                           "ve gün bilgilerini kontrol ediniz.");
+const QString kSecilmis = QStringLiteral("Bu açıklama daha önce seçilmiş.");
+
+// A net-paid person in July 2016 (31 days). ucretTipi: "1" AYLIK, "2" GÜNLÜK.
+frm_puantaj *openNetPaid(PuantajFixture &f, const QString &ucretTipi, double net, const QString &hesaplama = "N")
+{
+    PuantajFixture::lawSet("2016-01-01", 100000);
+    PuantajFixture::card({{"Per_Tcno", kTcno},
+                          {"Per_Ad", "AYŞE"},
+                          {"Per_Soyad", "DEMİR"},
+                          {"Per_IseIlkGirisTarihi", "2010-01-01"},
+                          {"Per_UcretTipi", ucretTipi},
+                          {"Per_HesaplamaTipi", hesaplama},
+                          {"Per_Ucret", net},
+                          {"Per_SSKKes", 14}});
+    PuantajFixture::firm("E", "E", "E");
+    frm_puantaj *s = f.open();
+    s->activateWindow();
+    if (!QTest::qWaitForWindowActive(s))
+        qWarning("the timesheet did not become active");
+    // One bracket of 15 %, the premium rates of 2016, no reductions.
+    payroll::CalcState &st = calcState();
+    st.KanunIsciIssizlikOrani = 1;
+    st.KanunIsverenIssizlikOrani = 2;
+    st.KanunDamgaVergisiOrani = 7.59f;
+    st.KanunGenelMesaiOrani = 2;
+    st.KanunFazlaMesaiOrani = 1.5f;
+    st.VergiDilimleri[0] = {QStringLiteral("999999999"), QStringLiteral("15")};
+    return s;
+}
+
+void put(Grid *box, double value) { core::SetSprTxt(box, 1, 1, value, true); }
+
+void putDays(frm_puantaj *s, const std::array<double, 5> &days)
+{
+    for (int j = 0; j < 5; ++j)
+        put(s->spRX[size_t(5 + j)], days[size_t(j)]);
+}
+
+bool focusIn(QWidget *w)
+{
+    QWidget *f = QApplication::focusWidget();
+    return f && (f == w || w->isAncestorOf(f));
+}
+
+// The code tables of sabit.mdb, written out of code order.
+void codeTables()
+{
+    const auto gelir = [](int kod, const QString &aciklama, const QString &sigorta, const QString &vergi) {
+        PuantajFixture::exec(core::dbSabit,
+                             "INSERT INTO GelirTanimlari (TanimKodu, TanimAciklamasi, Sigorta, Vergi) "
+                             "VALUES (?, ?, ?, ?)",
+                             {kod, aciklama, sigorta, vergi});
+    };
+    gelir(3, "Yol-Servis ", "1", "1");
+    gelir(1, " Yemek Yardımı", "0", "1");
+    gelir(2, "Prim", "1", "0");
+    for (const auto &[kod, aciklama] : {std::pair{2, "Avans"}, std::pair{1, "Sendika Aidatı"}})
+        PuantajFixture::exec(core::dbSabit, "INSERT INTO GiderTanimlari (TanimKodu, TanimAciklamasi) VALUES (?, ?)",
+                             {kod, QString::fromUtf8(aciklama)});
+    for (const auto &[kod, aciklama] : {std::pair{12, "Diğer"}, std::pair{1, "İstirahat"}, std::pair{0, "Yok"}})
+        PuantajFixture::exec(core::dbSabit,
+                             "INSERT INTO EksikGunNedenleri (TanimKodu, TanimAciklamasi) VALUES (?, ?)",
+                             {kod, QString::fromUtf8(aciklama)});
+}
+
+QStringList lines(const QListWidget *list)
+{
+    QStringList l;
+    for (int i = 0; i < list->count(); ++i)
+        l << list->item(i)->text();
+    return l;
+}
+
+// Opens the slot's list as the clerk does: a click puts the focus into its
+// code box.
+void openList(frm_puantaj *s, int slot)
+{
+    QTest::mouseClick(s->txtG[size_t(slot)], Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(s->XPFrm->isVisible(), 5000);
+}
+
+void choose(frm_puantaj *s, int row)
+{
+    s->lstBox->setCurrentRow(row);
+    s->XPButton3->click();
+}
+
+} // namespace
+
+class TestTimesheetNet : public QObject {
+    Q_OBJECT
+private slots:
+    // A monthly net of 1000 for a full month with 10 overtime hours: the
+    // gross found, the results shown and the gross spread back.
+    void netToGrossOnTheScreen()
+    {
+        testing::TestEnv env;
+        PuantajFixture f(env, "10.07.2016");
+        frm_puantaj *s = openNetPaid(f, "1", 1000);
+        putDays(s, {22, 4, 0, 3, 1});
+        put(s->spRX[19], 10);
+        put(s->spRX[20], 5);  // a net-based amount, replaced
+        put(s->spRX[18], 44); // likewise: 0 hours write 0
+        s->btnKaydet->setEnabled(false);
+
+        s->btnPuantaj->click();
+        QVERIFY(env.responder.messages.isEmpty());
+        QVERIFY(calcState().PuantajHesaplandi);
+        QVERIFY(s->btnKaydet->isEnabled());
+        QCOMPARE(shown(s->spRX[35]), QStringLiteral("1.398,78"));
+        QCOMPARE(shown(s->spRX[36]), QStringLiteral("195,83"));
+        QCOMPARE(shown(s->spRX[37]), QStringLiteral("13,99"));
+        QCOMPARE(shown(s->spRX[38]), QStringLiteral("178,34"));
+        QCOMPARE(shown(s->spRX[39]), QStringLiteral("10,62"));
+        QCOMPARE(s->Label1[30]->text(), QStringLiteral("[ 1.398,78 ]"));
+        QCOMPARE(s->lblGoster[5]->text(), QStringLiteral("NET : 1.000,00"));
+        // Day amounts at 1398,78 / 30 a day, which add up to the gross.
+        QCOMPARE(shown(s->spRX[10]), QStringLiteral("1.025,77"));
+        QCOMPARE(shown(s->spRX[11]), QStringLiteral("186,50"));
+        QCOMPARE(shown(s->spRX[12]), QString());
+        QCOMPARE(shown(s->spRX[13]), QStringLiteral("139,88"));
+        QCOMPARE(shown(s->spRX[14]), QStringLiteral("46,63"));
+        // 10 x 46,626 / 8 x 1,5
+        QCOMPARE(shown(s->spRX[20]), QStringLiteral("87,42"));
+        QCOMPARE(shown(s->spRX[18]), QString());
+        // The wage box keeps the agreed net: a second press gives the same.
+        QCOMPARE(shown(s->spRX[0]), QStringLiteral("1.000,00"));
+        s->btnPuantaj->click();
+        QCOMPARE(shown(s->spRX[35]), QStringLiteral("1.398,78"));
+        QCOMPARE(shown(s->spRX[10]), QStringLiteral("1.025,77"));
+    }
+
+    // Every calculation type but exactly "B" is paid net.
+    void anyTypeButBIsNetPaid_data()
+    {
+        QTest::addColumn<QString>("hesaplama");
+        QTest::newRow("N") << "N";
+        QTest::newRow("lower-case b") << "b";
+        QTest::newRow("other letter") << "X";
+    }
+    void anyTypeButBIsNetPaid()
+    {
+        QFETCH(QString, hesaplama);
+        testing::TestEnv env;
+        PuantajFixture f(env, "10.07.2016");
+        frm_puantaj *s = openNetPaid(f, "1", 1000, hesaplama);
+        putDays(s, {30, 0, 0, 0, 0});
+        s->btnPuantaj->click();
+        QCOMPARE(calcState().PerHesaplamaTipi, hesaplama);
+        QCOMPARE(shown(s->spRX[35]), QStringLiteral("1.398,78"));
+        QCOMPARE(shown(s->spRX[10]), QStringLiteral("1.398,78"));
+    }
+
+    // A daily net with a bonus and deductions: the deduction total is
+    // worked out first and the gross covers it.
+    void dailyNetWithBonusAndDeductions()
+    {
+        testing::TestEnv env;
+        PuantajFixture f(env, "10.07.2016");
+        frm_puantaj *s = openNetPaid(f, "2", 40);
+        QCOMPARE(s->cmbTip->currentIndex(), 2);
+        putDays(s, {20, 0, 0, 0, 0});
+        put(s->spRX[21], 10);
+        s->txtAciklama[6]->setText("Avans");
+        put(s->spRX[29], 30);
+        put(s->spRX[31], 20);
+
+        s->btnPuantaj->click();
+        QVERIFY(env.responder.messages.isEmpty());
+        QVERIFY(calcState().PuantajHesaplandi);
+        QCOMPARE(shown(s->spRX[22]), QStringLiteral("20"));
+        QCOMPARE(shown(s->spRX[42]), QStringLiteral("50,00"));
+        // (40 + 10) x 20 days reaches the net; the deductions are paid on top.
+        const payroll::HesapSonuc &r = calcState().sonuc;
+        QCOMPARE(s->lblGoster[5]->text(), QStringLiteral("NET : 1.000,00"));
+        QCOMPARE(core::Format(r.MthBrut - (r.PuaSigorta + r.PuaDamgaVergisi + r.PuaVergi + r.PuaIssizlikIsci) - 50,
+                              "##0.00"),
+                 QStringLiteral("1000,00"));
+        // With 20 days the day amounts carry two thirds of the gross.
+        QCOMPARE(shown(s->spRX[10]), core::Format(r.MthBrut / 30 * 20, "#,##0.00"));
+    }
+
+    void grossNotFound_data()
+    {
+        QTest::addColumn<QString>("ucretTipi");
+        QTest::addColumn<double>("net");
+        QTest::addColumn<double>("deduction");
+        QTest::addColumn<bool>("bulk");
+        QTest::newRow("deductions beyond the search") << "1" << 1000.0 << 20000.0 << false;
+        QTest::newRow("no SGK day") << "2" << 40.0 << 0.0 << false;
+        QTest::newRow("bulk run keeps the message back") << "1" << 1000.0 << 20000.0 << true;
+    }
+    void grossNotFound()
+    {
+        QFETCH(QString, ucretTipi);
+        QFETCH(double, net);
+        QFETCH(double, deduction);
+        QFETCH(bool, bulk);
+        testing::TestEnv env;
+        PuantajFixture f(env, "10.07.2016");
+        frm_puantaj *s = openNetPaid(f, ucretTipi, net);
+        if (ucretTipi == "1")
+            putDays(s, {30, 0, 0, 0, 0});
+        put(s->spRX[29], deduction);
+        // What an earlier calculation left on the screen.
+        for (int i = 35; i <= 41; ++i)
+            put(s->spRX[size_t(i)], 777);
+        s->Label1[30]->setText("[ 777,00 ]");
+        s->lblGoster[5]->setText("NET : 777,00");
+        put(s->spRX[10], 555);
+        calcState().PuantajHesaplandi = true;
+
+        if (bulk) {
+            s->TopluHesap = true;
+            s->MaasHesapla();
+        } else {
+            s->btnPuantaj->click();
+        }
+        QVERIFY(!calcState().PuantajHesaplandi);
+        if (bulk) {
+            QVERIFY(env.responder.messages.isEmpty());
+        } else {
+            QCOMPARE(env.responder.messages.size(), 1);
+            QCOMPARE(env.responder.last().text, kBulunamadi);
+            QCOMPARE(env.responder.last().title, QStringLiteral("Dikkat"));
+            QCOMPARE(env.responder.last().icon(), platform::ui::Icon::Critical);
+        }
+        for (int i = 35; i <= 41; ++i)
+            QCOMPARE(shown(s->spRX[size_t(i)]), QString());
+        QCOMPARE(s->Label1[30]->text(), QString());
+        QCOMPARE(s->lblGoster[5]->text(), QString());
+        QCOMPARE(shown(s->spRX[10]), QStringLiteral("555,00")); // nothing spread back
+    }
+
+    // Each group's list in code order, and what a chosen line gives.
+    void pickListOfEachGroup_data()
+    {
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QStringList>("liste");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("kod");
+        QTest::addColumn<QString>("aciklama");
+        QTest::addColumn<QString>("bayraklar"); // SGK and tax flags, "" for no income
+        QTest::addColumn<QString>("odak");      // the box the focus goes to
+        const QStringList gelir{"1-Yemek Yardımı", "2-Prim", "3-Yol-Servis"};
+        QTest::newRow("income subject to SGK only") << 2 << gelir << 1 << "2" << "Prim" << "10" << "spRX_25";
+        QTest::newRow("income subject to tax only") << 0 << gelir << 0 << "1" << "Yemek Yardımı" << "01"
+                                                    << "spRX_23";
+        QTest::newRow("description cut at its dash") << 5 << gelir << 2 << "3" << "Yol" << "11" << "spRX_28";
+        QTest::newRow("deduction") << 9 << QStringList{"1-Sendika Aidatı", "2-Avans"} << 1 << "2" << "Avans" << ""
+                                   << "spRX_32";
+        QTest::newRow("missing-day reason") << 15 << QStringList{"0-Yok", "1-İstirahat", "12-Diğer"} << 2 << "12"
+                                            << "Diğer" << "" << "spRX_43";
+    }
+    void pickListOfEachGroup()
+    {
+        QFETCH(int, slot);
+        QFETCH(QStringList, liste);
+        QFETCH(int, row);
+        QFETCH(QString, kod);
+        QFETCH(QString, aciklama);
+        QFETCH(QString, bayraklar);
+        QFETCH(QString, odak);
+        testing::TestEnv env;
+        PuantajFixture f(env, "10.07.2016");
+        codeTables();
+        frm_puantaj *s = openNetPaid(f, "1", 1000);
+        QVERIFY(!s->XPFrm->isVisible());
+
+        openList(s, slot);
+        QCOMPARE(s->KodSecimAlani, slot);
+        QCOMPARE(lines(s->lstBox), liste);
+        QVERIFY(!s->frmAna->isEnabled());
+        QVERIFY(s->XPFrm->isEnabled());
+        QVERIFY(s->XPFrm->geometry().bottom() < s->height());
+
+        choose(s, row);
+        QVERIFY(env.responder.messages.isEmpty());
+        QVERIFY(!s->XPFrm->isVisible());
+        QVERIFY(s->frmAna->isEnabled());
+        QCOMPARE(s->txtG[size_t(slot)]->text(), kod);
+        QCOMPARE(s->txtAciklama[size_t(slot)]->text(), aciklama);
+        QStringList flags, expected;
+        for (int i = 0; i < 12; ++i) {
+            flags << s->lblEH[size_t(i)]->text();
+            expected << (i / 2 == slot ? bayraklar.mid(i % 2, 1) : QString());
+        }
+        QCOMPARE(flags, expected);
+        // The focus has left the code box, so the list does not open again.
+        QVERIFY(focusIn(s->findChild<Grid *>(odak)));
+        QVERIFY(!s->XPFrm->isVisible());
+    }
+
+    void duplicateCodes()
+    {
+        testing::TestEnv env;
+        PuantajFixture f(env, "10.07.2016");
+        codeTables();
+        frm_puantaj *s = openNetPaid(f, "1", 1000);
+        openList(s, 0);
+        choose(s, 1); // 2-Prim into the first income
+
+        // The same income in another slot is refused; the list stays open.
+        openList(s, 2);
+        choose(s, 1);
+        QCOMPARE(env.responder.messages.size(), 1);
+        QCOMPARE(env.responder.last().text, kSecilmis);
+        QCOMPARE(env.responder.last().title, QStringLiteral("Dikkat"));
+        QCOMPARE(env.responder.last().icon(), platform::ui::Icon::Critical);
+        QVERIFY(s->XPFrm->isVisible());
+        QVERIFY(!s->frmAna->isEnabled());
+        QCOMPARE(s->txtG[2]->text(), QString());
+        QCOMPARE(s->lblEH[4]->text(), QString());
+        // Another code is taken into the same slot.
+        choose(s, 2);
+        QCOMPARE(env.responder.messages.size(), 1);
+        QCOMPARE(s->txtG[2]->text(), QStringLiteral("3"));
+
+        // The code a slot holds already is refused in that slot too.
+        openList(s, 0);
+        choose(s, 1);
+        QCOMPARE(env.responder.messages.size(), 2);
+        s->XPButton1->click();
+        QVERIFY(!s->XPFrm->isVisible());
+        QCOMPARE(s->txtG[0]->text(), QStringLiteral("2"));
+
+        // Across groups the same code is allowed.
+        openList(s, 7);
+        choose(s, 1); // 2-Avans
+        QCOMPARE(env.responder.messages.size(), 2);
+        QCOMPARE(s->txtG[7]->text(), QStringLiteral("2"));
+
+        // Code 0 stands for an empty box: refused while one is empty.
+        openList(s, 15);
+        choose(s, 0);
+        QCOMPARE(env.responder.messages.size(), 3);
+        QCOMPARE(s->txtG[15]->text(), QString());
+        choose(s, 1);
+        QCOMPARE(s->txtG[15]->text(), QStringLiteral("1"));
+    }
+
+    void chooseWithoutALineAndCancel()
+    {
+        testing::TestEnv env;
+        PuantajFixture f(env, "10.07.2016");
+        codeTables();
+        frm_puantaj *s = openNetPaid(f, "1", 1000);
+        s->txtG[8]->setText("1");
+        s->txtAciklama[8]->setText("Sendika Aidatı");
+        openList(s, 8);
+        QVERIFY(s->lstBox->selectedItems().isEmpty());
+        s->XPButton3->click();
+        QVERIFY(s->XPFrm->isVisible());
+        QVERIFY(!s->frmAna->isEnabled());
+        QVERIFY(env.responder.messages.isEmpty());
+
+        // "İptal" leaves the slot as it was.
+        s->lstBox->setCurrentRow(1);
+        s->XPButton1->click();
+        QVERIFY(!s->XPFrm->isVisible());
+        QVERIFY(s->frmAna->isEnabled());
+        QCOMPARE(s->txtG[8]->text(), QStringLiteral("1"));
+        QCOMPARE(s->txtAciklama[8]->text(), QStringLiteral("Sendika Aidatı"));
+
+        // A double-click on a line chooses it.
+        openList(s, 10);
+        QListWidgetItem *item = s->lstBox->item(1);
+        const QPoint at = s->lstBox->visualItemRect(item).center();
+        QTest::mouseClick(s->lstBox->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(s->lstBox->viewport(), Qt::LeftButton, {}, at);
+        QTRY_VERIFY_WITH_TIMEOUT(!s->XPFrm->isVisible(), 5000);
+        QCOMPARE(s->txtG[10]->text(), QStringLiteral("2"));
+        QCOMPARE(s->txtAciklama[10]->text(), QStringLiteral("Avans"));
+    }
+
+    void clearButtons()
+    {
+        testing::TestEnv env;
+        PuantajFixture f(env, "10.07.2016");
+        frm_puantaj *s = openNetPaid(f, "1", 1000);
+
+        // An income: code, description, amount and both flags.
+        s->txtG[1]->setText("2");
+        s->txtAciklama[1]->setText("Prim");
+        s->lblEH[2]->setText("1");
+        s->lblEH[3]->setText("0");
+        put(s->spRX[24], 250);
+        put(s->spRX[23], 99);
+        s->lblEH[0]->setText("1");
+        s->findChild<QPushButton *>("btnSil_1")->click();
+        QCOMPARE(s->txtG[1]->text(), QString());
+        QCOMPARE(s->txtAciklama[1]->text(), QString());
+        QCOMPARE(shown(s->spRX[24]), QString());
+        QCOMPARE(s->lblEH[2]->text(), QString());
+        QCOMPARE(s->lblEH[3]->text(), QString());
+        QCOMPARE(shown(s->spRX[23]), QStringLiteral("99,00")); // the other slot stays
+        QCOMPARE(s->lblEH[0]->text(), QStringLiteral("1"));
+
+        // Deductions: the total follows, and is empty when none is left.
+        s->txtG[6]->setText("2");
+        s->txtG[7]->setText("1");
+        put(s->spRX[29], 100);
+        put(s->spRX[30], 50);
+        s->OzelKesintiToplami();
+        QCOMPARE(shown(s->spRX[42]), QStringLiteral("150,00"));
+        s->findChild<QPushButton *>("btnSil_6")->click();
+        QCOMPARE(s->txtG[6]->text(), QString());
+        QCOMPARE(shown(s->spRX[29]), QString());
+        QCOMPARE(shown(s->spRX[42]), QStringLiteral("50,00"));
+        s->findChild<QPushButton *>("btnSil_7")->click();
+        QCOMPARE(shown(s->spRX[42]), QString());
+
+        // The missing-day reason: the missing days themselves stay.
+        s->txtG[15]->setText("1");
+        s->txtAciklama[15]->setText("İstirahat");
+        put(s->spRX[43], 3);
+        s->findChild<QPushButton *>("btnSil_15")->click();
+        QCOMPARE(s->txtG[15]->text(), QString());
+        QCOMPARE(s->txtAciklama[15]->text(), QString());
+        QCOMPARE(shown(s->spRX[43]), QStringLiteral("3,0"));
+        QVERIFY(env.responder.messages.isEmpty());
+    }
+};
+
+PERSONEL_TEST(TestTimesheetNet);
+#include "tst_timesheet_net.moc"
