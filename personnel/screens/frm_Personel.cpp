@@ -4,6 +4,7 @@
 #include "personnel/model/card_edit.h"
 #include "personnel/model/card_io.h"
 #include "personnel/model/card_record.h"
+#include "personnel/reports/ar_personelListesi.h"
 
 #include "core/base/text_utils.h"
 #include "core/base/value_utils.h"
@@ -504,6 +505,7 @@ void frm_Personel::bindEvents()
     connect(XPCheck1, &QCheckBox::clicked, this, &frm_Personel::XPCheck1_Click);
     connect(cmdKurumDegistir, &QPushButton::clicked, this, &frm_Personel::cmdKurumDegistir_Click);
     connect(btnSonraki, &QPushButton::clicked, this, &frm_Personel::btnSonraki_Click);
+    connect(XPButton3, &QPushButton::clicked, this, [this] { ShowPersonelListesi(this); });
     for (int i = 0; i < 2; ++i)
         connect(txtAra[i], &QLineEdit::textChanged, this, [this, i] { txtAra_Change(i); });
     connect(sprPersonel, &Grid::Click, this, [this](int, int row) { sprPersonel_Click(row); });

@@ -1,6 +1,7 @@
 #include "personnel/screens/screens.h"
 
 #include "personnel/screens/frm_Personel.h"
+#include "personnel/screens/frm_topluBilgiDegistir.h"
 
 #include "core/ui/child_forms.h"
 
@@ -9,6 +10,7 @@ namespace personnel {
 void registerScreens()
 {
     core::registerScreen(QStringLiteral("frm_Personel"), [] { return new frm_Personel; });
+    core::registerScreen(QStringLiteral("frm_topluBilgiDegistir"), [] { return new frm_topluBilgiDegistir; });
 }
 
 } // namespace personnel

@@ -1,6 +1,7 @@
 #pragma once
 // What a report run produces: pages of positioned texts, lines, boxes,
 // pictures and check boxes, in twips from the paper's top left corner.
+#include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QList>
@@ -20,6 +21,7 @@ struct PageElement {
     bool wordWrap = true;
     bool checked = false;   // check boxes
     int lineWidth = 1;      // lines and box borders, pixels at 100 %
+    QColor color;           // lines and box borders; black when not set
     QImage image;           // pictures
     QString section;        // the name of the section that drew it
     QString name;           // the name of the item that drew it

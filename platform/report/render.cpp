@@ -37,9 +37,9 @@ void renderPage(QPainter &painter, const Page &page, double pixelsPerTwip, QPoin
         return QRectF(origin.x() + r.x() * pixelsPerTwip, origin.y() + r.y() * pixelsPerTwip,
                       r.width() * pixelsPerTwip, r.height() * pixelsPerTwip);
     };
-    const auto pen = [&](int width) {
+    const auto pen = [&](int width, const QColor &color = QColor()) {
         const double w = qMax(1.0, width * pixelsPerTwip * 15.0);
-        return QPen(Qt::black, w);
+        return QPen(color.isValid() ? color : QColor(Qt::black), w);
     };
     painter.save();
     for (const PageElement &e : page.elements) {
@@ -52,14 +52,14 @@ void renderPage(QPainter &painter, const Page &page, double pixelsPerTwip, QPoin
             break;
         }
         case PageElement::Line: {
-            painter.setPen(pen(e.lineWidth));
+            painter.setPen(pen(e.lineWidth, e.color));
             const QPointF a(origin.x() + e.rect.left() * pixelsPerTwip, origin.y() + e.rect.top() * pixelsPerTwip);
             const QPointF b(origin.x() + e.rect.right() * pixelsPerTwip, origin.y() + e.rect.bottom() * pixelsPerTwip);
             painter.drawLine(a, b);
             break;
         }
         case PageElement::Box:
-            painter.setPen(pen(e.lineWidth));
+            painter.setPen(pen(e.lineWidth, e.color));
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(toDevice(e.rect));
             break;

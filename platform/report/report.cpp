@@ -329,6 +329,7 @@ void Report::draw(Section &section, int top, const QHash<QString, QVariant> &fie
         e.alignment = it.alignment;
         e.wordWrap = it.wordWrap;
         e.lineWidth = it.lineWidth;
+        e.color = it.color;
         e.rect = it.geometry.translated(left, top);
         switch (it.kind) {
         case Item::Label:

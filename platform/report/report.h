@@ -4,6 +4,7 @@
 // produces the page model that the viewer paints and the exporters write.
 #include "page_model.h"
 
+#include <QColor>
 #include <QFont>
 #include <QHash>
 #include <QImage>
@@ -44,6 +45,7 @@ struct Item {
     bool visible = true;
     bool checked = false;
     int lineWidth = 1;
+    QColor color;                // lines and boxes; black when not set
     QImage picture;
 
     QString Text() const { return text; }

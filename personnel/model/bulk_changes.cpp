@@ -1,0 +1,94 @@
+#include "personnel/model/bulk_changes.h"
+
+#include "core/base/value_utils.h"
+#include "personnel/model/card_record.h"
+#include "platform/error.h"
+
+namespace personnel {
+
+QVector<ListeSatiri> topluListe(core::Database &db)
+{
+    core::Recordset rs = db.openSnapshot(
+        QStringLiteral("SELECT Per_Ad, Per_Soyad, Per_ID, Per_Tcno FROM PersonelBilgi "
+                       "ORDER BY Per_Tcno DESC, Per_Ad COLLATE TURKCE, Per_Soyad COLLATE TURKCE, Per_ID"));
+    QVector<ListeSatiri> liste;
+    liste.reserve(rs.recordCount());
+    for (; !rs.eof(); rs.moveNext()) {
+        ListeSatiri s;
+        s.Per_Ad = core::NzText(rs.value(QStringLiteral("Per_Ad")));
+        s.Per_Soyad = core::NzText(rs.value(QStringLiteral("Per_Soyad")));
+        s.Per_ID = qint32(rs.value(QStringLiteral("Per_ID")).toLongLong());
+        s.Per_Tcno = core::NzText(rs.value(QStringLiteral("Per_Tcno")));
+        liste.append(s);
+    }
+    return liste;
+}
+
+int topluAktar(core::Database &db, const QVector<qint32> &perIds, const QVector<TopluAlan> &alanlar)
+{
+    if (alanlar.isEmpty() || perIds.isEmpty())
+        return 0;
+    // Column names come from the card's fixed table, never from the caller.
+    QStringList atamalar;
+    QVariantList degerler;
+    for (const TopluAlan &a : alanlar) {
+        if (a.alan < 0 || a.alan >= kTopluAlanSayisi)
+            throw platform::Error(platform::ErrSubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+        atamalar << kodKolonu(a.alan) + QStringLiteral("=?");
+        degerler << kodKaydet(a.sira);
+    }
+    const QString set = QStringLiteral("UPDATE PersonelBilgi SET ") + atamalar.join(u',') + QStringLiteral(" WHERE Per_ID IN (");
+    // A few hundred cards a statement: one prepare for many rows.
+    constexpr int kParca = 500;
+    platform::db::Transaction tx(db);
+    int degisen = 0;
+    for (qsizetype bas = 0; bas < perIds.size(); bas += kParca) {
+        const qsizetype n = qMin<qsizetype>(kParca, perIds.size() - bas);
+        QVariantList params = degerler;
+        for (qsizetype i = 0; i < n; ++i)
+            params << perIds.at(bas + i);
+        QString yerler = QStringLiteral("?");
+        yerler += QStringLiteral(",?").repeated(n - 1);
+        degisen += db.execute(set + yerler + u')', params);
+    }
+    tx.commit();
+    return degisen;
+}
+
+TcEngeli tcEngeli(core::Database &db, const QString &yeni)
+{
+    TcEngeli e;
+    core::Recordset kart = db.openSnapshot(
+        QStringLiteral("SELECT Per_Ad, Per_Soyad FROM PersonelBilgi WHERE Per_Tcno=? ORDER BY Per_ID LIMIT 1"), {yeni});
+    if (!kart.eof()) {
+        e.tur = TcEngeli::KartVar;
+        e.ad = core::NzText(kart.value(QStringLiteral("Per_Ad")));
+        e.soyad = core::NzText(kart.value(QStringLiteral("Per_Soyad")));
+        return e;
+    }
+    if (db.scalar(QStringLiteral("SELECT 1 FROM PersonelPuantaj WHERE TCNO=? LIMIT 1"), {yeni}).isValid())
+        e.tur = TcEngeli::PuantajVar;
+    return e;
+}
+
+TcEngeli tcNoDegistir(core::Database &db, qint32 perId, const QString &eski, const QString &yeni)
+{
+    platform::db::Transaction tx(db);
+    const TcEngeli engel = tcEngeli(db, yeni);
+    if (engel)
+        return engel;
+    int kartlar = 0;
+    if (eski.isEmpty()) {
+        kartlar = db.execute(QStringLiteral("UPDATE PersonelBilgi SET Per_Tcno=? WHERE Per_ID=?"), {yeni, perId});
+    } else {
+        kartlar = db.execute(QStringLiteral("UPDATE PersonelBilgi SET Per_Tcno=? WHERE Per_Tcno=?"), {yeni, eski});
+        db.execute(QStringLiteral("UPDATE PersonelPuantaj SET TCNO=? WHERE TCNO=?"), {yeni, eski});
+    }
+    if (kartlar == 0)
+        throw platform::Error(platform::ErrItemNotFound,
+                              QStringLiteral("Değiştirilecek personel kartı bulunamadı."));
+    tx.commit();
+    return {};
+}
+
+} // namespace personnel

@@ -1,0 +1,74 @@
+#include "testenv.h"
+#include "testregistry.h"
+
+#include "core/model/database.h"
+#include "core/model/rights.h"
+#include "core/model/startup_values.h"
+#include "core/screens/frm_anaform.h"
+#include "core/ui/child_forms.h"
+#include "personnel/screens/frm_Personel.h"
+#include "platform/report/report.h"
+#include "platform/report/viewer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+// "Personel Listesi" of the card screen shows the list modally over it.
+class TestCardListButton : public QObject {
+    Q_OBJECT
+private slots:
+    void showsTheListOverTheCardScreen()
+    {
+        testing::TestEnv env;
+        core::resetStartupValues();
+        core::resetDataValues();
+        core::resetUserValues();
+        core::startup().AppDir = env.appDir();
+        core::startup().FotoDir = env.appDir() + "/Fotolar";
+        core::startup().MakineId = "M1";
+        env.installTemplates();
+        QDir().mkpath(core::kurumFolder(1));
+        QFile::copy(core::mdqFolder() + "/personel.mdq", core::personelDbPath(1));
+        QFile(core::personelDbPath(1)).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        QDir().mkpath(env.machineDir() + "/Bosluk");
+        core::data().AktifKurumNo = 1;
+        core::user().YazmaHakki = core::user().OkumaHakki = true;
+        platform::report::Printer::setAvailabilityProbe([] { return true; });
+        {
+            core::Database db = core::openDatabase(core::dbPersonel, 1);
+            db.execute("INSERT INTO PersonelBilgi (Per_Tcno, Per_Ad, Per_Soyad, Per_IstenCikisTarihi) "
+                       "VALUES ('12345678901', 'Gülay', 'Işık', '2012-05-31')");
+        }
+        QPointer<personnel::frm_Personel> screen = new personnel::frm_Personel;
+        screen->show();
+        QWidget *owner = nullptr;
+        QString name, firstRow;
+        env.responder.onModal = [&](QWidget *w) {
+            if (auto *v = qobject_cast<platform::report::ReportViewer *>(w)) {
+                owner = v->parentWidget();
+                name = v->report()->Name;
+                firstRow = v->report()->Pages().value(0).textOf("Field3");
+            }
+            return 0;
+        };
+        QTest::mouseClick(screen->XPButton3, Qt::LeftButton);
+        QCOMPARE(name, QStringLiteral("ar_personelListesi"));
+        QCOMPARE(owner, screen.data());
+        QCOMPARE(firstRow, QStringLiteral("Gülay"));
+
+        platform::report::Printer::setAvailabilityProbe({});
+        delete screen.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        core::AcikForm() = nullptr;
+        core::destroyMainWindow();
+        core::resetUserValues();
+        core::resetDataValues();
+        core::resetStartupValues();
+    }
+};
+
+PERSONEL_TEST(TestCardListButton);
+#include "tst_card_list_button.moc"
