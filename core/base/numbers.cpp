@@ -160,6 +160,18 @@ double CDbl(const QVariant &value)
 
 QString CStr(double value) { return general(value, QChar(platform::grid::kDecimalSep), true); }
 
+QString CStr(float value)
+{
+    if (!std::isfinite(value))
+        return CStr(double(value));
+    // The shortest decimal of 7 significant digits, read back as a double.
+    char buf[32];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 6);
+    double shortest = 0;
+    std::from_chars(buf, res.ptr, shortest, std::chars_format::scientific);
+    return CStr(shortest);
+}
+
 QString CStr(const QVariant &value)
 {
     if (isNull(value))

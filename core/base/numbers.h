@@ -22,6 +22,9 @@ double CDbl(const QVariant &value);
 // digits, "," before the decimals, no grouping, "0" before the separator
 // (0,5), an exponent from 1E+15 on and below 0,0001 ("1E+15", "1E-05").
 QString CStr(double value);
+// A single-precision number as its own text: 7 significant digits, so a
+// rate stored as a single prints as typed (1.1f gives "1,1").
+QString CStr(float value);
 // Any value as text: texts as they are, numbers as above, dates as
 // dd.MM.yyyy, true/false as "True"/"False". A null value fails (error 94).
 QString CStr(const QVariant &value);

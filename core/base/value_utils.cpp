@@ -55,12 +55,14 @@ AdSoyad &adSoyad()
     return names;
 }
 
-void SplitAdSoyad(const QString &fullName)
+namespace {
+// Splits at every blank: the first part and the others, each trimmed; the
+// given placeholders stand for a missing part.
+AdSoyad splitName(const QString &fullName, const AdSoyad &placeholders)
 {
-    AdSoyad &names = adSoyad();
-    names = AdSoyad{};
+    AdSoyad names = placeholders;
     if (fullName.isEmpty())
-        return;
+        return names;
     const QStringList parts = fullName.split(u' ');
     names.Ad = parts.first();
     if (parts.size() >= 2) {
@@ -71,6 +73,16 @@ void SplitAdSoyad(const QString &fullName)
     }
     names.Ad = trimBlanks(names.Ad);
     names.Soyad = trimBlanks(names.Soyad);
+    return names;
+}
+} // namespace
+
+void SplitAdSoyad(const QString &fullName) { adSoyad() = splitName(fullName, AdSoyad{}); }
+
+AdSoyad AdSoyadAyir(const QString &fullName)
+{
+    const QStringList words = fullName.split(u' ', Qt::SkipEmptyParts);
+    return splitName(words.join(u' '), AdSoyad{QString(), QString()});
 }
 
 } // namespace core

@@ -34,5 +34,9 @@ AdSoyad &adSoyad();
 // Splits a full name at every blank: the first part is Ad, the others make
 // Soyad; "ad" and "soyad" stand for a missing part.
 void SplitAdSoyad(const QString &fullName);
+// The same split for printed forms, returned instead of kept: the first word
+// and the other words joined by one blank, each empty when missing (no "ad"
+// or "soyad" stands in). Runs of blanks count as one.
+AdSoyad AdSoyadAyir(const QString &fullName);
 
 } // namespace core

@@ -100,6 +100,26 @@ private slots:
         QCOMPARE(core::Str(value), str);
     }
 
+    // A single prints with its own 7 digits, not the double it widens to.
+    void cstrOfSingles_data()
+    {
+        QTest::addColumn<float>("value");
+        QTest::addColumn<QString>("cstr");
+        QTest::newRow("one decimal") << 1.1f << "1,1";
+        QTest::newRow("below 1") << 0.7f << "0,7";
+        QTest::newRow("whole") << 2.0f << "2";
+        QTest::newRow("seven digits") << 1234.567f << "1234,567";
+        QTest::newRow("rounded to seven") << 12345.678f << "12345,68";
+        QTest::newRow("negative") << -12.5f << "-12,5";
+        QTest::newRow("zero") << 0.0f << "0";
+    }
+    void cstrOfSingles()
+    {
+        QFETCH(float, value);
+        QFETCH(QString, cstr);
+        QCOMPARE(core::CStr(value), cstr);
+    }
+
     void cstrOfValues()
     {
         QCOMPARE(core::CStr(QVariant(QDate(2020, 1, 5))), QStringLiteral("05.01.2020"));

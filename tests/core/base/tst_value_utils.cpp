@@ -74,6 +74,31 @@ private slots:
         QCOMPARE(core::adSoyad().Ad, ad);
         QCOMPARE(core::adSoyad().Soyad, soyad);
     }
+
+    // The printed forms' split: no placeholders, one blank between words,
+    // and the kept names of the last SplitAdSoyad untouched.
+    void adSoyadAyir_data()
+    {
+        QTest::addColumn<QString>("full");
+        QTest::addColumn<QString>("ad");
+        QTest::addColumn<QString>("soyad");
+        QTest::newRow("three parts") << "Ali Veli Can" << "Ali" << "Veli Can";
+        QTest::newRow("one part") << "Ali" << "Ali" << "";
+        QTest::newRow("empty") << "" << "" << "";
+        QTest::newRow("blanks only") << "   " << "" << "";
+        QTest::newRow("runs of blanks") << " Ali  Veli   Can " << "Ali" << "Veli Can";
+    }
+    void adSoyadAyir()
+    {
+        QFETCH(QString, full);
+        QFETCH(QString, ad);
+        QFETCH(QString, soyad);
+        core::adSoyad() = {QStringLiteral("x"), QStringLiteral("y")};
+        const core::AdSoyad parts = core::AdSoyadAyir(full);
+        QCOMPARE(parts.Ad, ad);
+        QCOMPARE(parts.Soyad, soyad);
+        QCOMPARE(core::adSoyad().Ad, QStringLiteral("x"));
+    }
 };
 
 PERSONEL_TEST(TestValueUtils);

@@ -1,0 +1,123 @@
+#pragma once
+// The monthly premium and service document: its rows from the stored months
+// and the cards, the month totals of its front page, the premium lines, and
+// the values its two reports hand each other in Kurum.ini [BILDIRGE]. Also
+// the nine boxes of the workplace registry number that every SGK paper shows.
+// Failures throw platform::Error.
+#include "core/model/database.h"
+#include "core/model/firma.h"
+#include "payroll/model/staff_list.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <optional>
+
+namespace sgk_documents {
+
+// Columns of a document row, 1-based as the row table holds them.
+enum PrimKolonu : int {
+    kolSgkNo = 1, kolTcNo, kolAd, kolSoyad, kolIlkSoyadi, kolSgkGunu, kolPrimMatrahi, kolNormalGun,
+    kolNormalKazanc, kolGiris, kolCikis, kolEksikGunNedeni, kolCikisNedeni, kPrimKolonSayisi = kolCikisNedeni
+};
+
+// The rows a page holds: the front page and each continuation page.
+inline constexpr int kIlkSayfaSatiri = 7;
+inline constexpr int kDevamSayfaSatiri = 25;
+
+// The SSK status digit of the document: "1" normal, "2" retired.
+inline QString statuRakami(bool emekli) { return emekli ? QStringLiteral("2") : QStringLiteral("1"); }
+
+// The card's entry and exit within the month, joined by "@": entry date, exit
+// date, exit reason, maiden surname. Entry is the re-entry date when that is
+// a valid date, else the first entry date, and only when it lies in the
+// month; exit and its reason only when the exit date lies in the month. A
+// missing card gives "@@@". Any failure (a reason code outside 0-255
+// included) gives the empty text.
+QString PersonelGirisCikisOku(core::Database &db, const QString &tcno, const payroll::Donem &donem);
+
+// Builds the document rows of the month: the stored months of the status
+// (`statu` "1" or "2") whose person `listede` accepts, in the order of the
+// SGK number stored with the month. Each row (13 texts, PrimKolonu order)
+// goes to `ekle` as soon as it is made, with the count of rows taken and of
+// month rows read; a failure throws after the rows already handed over.
+using SatirEkle = std::function<void(const QStringList &satir, int alinan, int okunan)>;
+void primListesiHazirla(core::Database &db, const payroll::Donem &donem, const QString &statu,
+                        const std::function<bool(const QString &tcno)> &listede, const SatirEkle &ekle);
+
+// The month totals of the front page over the stored months of the status,
+// whatever the staff list holds.
+struct AyToplamlari {
+    int sigortaliSayisi = 0;   // month rows
+    double primGunu = 0;       // their SGK days
+    int iseGirenler = 0;       // first entries and re-entries dated in the month
+    int istenAyrilanlar = 0;   // exits dated in the month
+    double primMatrahi = 0;    // their premium base
+};
+// Hires and leavers count the cards of the status that have a month row;
+// a date that fails the date test counts nowhere.
+AyToplamlari ayToplamlari(core::Database &db, const payroll::Donem &donem, const QString &statu);
+
+// The document's page count: the front page holds 7 insured, every further
+// page 25.
+int belgeSayfaSayisi(int sigortaliSayisi);
+
+// One line of the premium table: base, rate and amount as they print.
+struct PrimKalemi {
+    QString matrah;
+    QString oran;
+    QString tutar;
+};
+// The lines in print order.
+enum PrimSatiri : int { pKisaVadeli, pMalullukYaslilik, pGenelSaglik, pDestekPrimi, pIssizlikIsveren, pIssizlikIsci };
+struct PrimTablosu {
+    std::array<PrimKalemi, 6> kalemler;
+    QString genelToplam;
+};
+// The premium lines of a month base: the normal variant fills short-term,
+// disability/old-age, health and both unemployment lines, the retired one
+// short-term and the support premium. The rates come from the firm record
+// (none without one) and the unemployment rates of the law parameters;
+// amounts are worked out from the printed base and rate texts.
+PrimTablosu primTablosu(bool emekli, double primMatrahi, const std::optional<core::Firma> &firma,
+                        float isverenIssizlikOrani, float isciIssizlikOrani);
+
+// The nine boxes of the workplace registry number on the SGK papers: "M",
+// "İş Kolu Kodu", "Yeni", "Eski", "İşyeri Sıra Numarası", "İl Kodu",
+// "İlçe Kodu", "Kontrol Numarası", "Aracı Kodu". "Eski" and "Aracı Kodu"
+// stay empty; a short number leaves the later boxes empty.
+std::array<QString, 9> sicilKutulari(const QString &sskNo);
+// Their captions in the same order.
+const std::array<QString, 9> &sicilKutuBasliklari();
+
+// Kurum.ini [BILDIRGE]: the page count ("T"), the front page's totals
+// ("1" persons, "2" days, "3" base), the running totals of the continuation
+// pages ("4" to "6"), and which front page wrote them ("YIL", "AY", "STATU",
+// "KURUM").
+namespace bildirge {
+inline const QString kSayfaSayisi = QStringLiteral("T");
+inline const QString kIlkKisi = QStringLiteral("1");
+inline const QString kIlkGun = QStringLiteral("2");
+inline const QString kIlkMatrah = QStringLiteral("3");
+inline const QString kDevirKisi = QStringLiteral("4");
+inline const QString kDevirGun = QStringLiteral("5");
+inline const QString kDevirMatrah = QStringLiteral("6");
+
+QString oku(const QString &key);
+void yaz(const QString &key, const QString &value);
+
+// The month, status and institution a front page was made for.
+struct IlkSayfa {
+    QString yil;
+    QString ay;
+    QString statu;
+    QString kurum;
+    bool operator==(const IlkSayfa &) const = default;
+};
+void ilkSayfaYaz(const IlkSayfa &ilkSayfa);
+// True when the last front page was made for exactly this one.
+bool ilkSayfaAlindi(const IlkSayfa &ilkSayfa);
+} // namespace bildirge
+
+} // namespace sgk_documents

@@ -1,0 +1,46 @@
+#pragma once
+// What the SGK paper layouts share: the emblem picture, the nine boxes of the
+// workplace registry number, and emptying the numbered fields of a section.
+#include "platform/report/report.h"
+
+#include <QImage>
+#include <QString>
+
+namespace platform::grid {
+class Grid;
+}
+
+namespace sgk_documents {
+
+// What the premium document's two layouts read of the documents screen.
+struct PrimBelgesiGirdisi {
+    QString yil;                              // the year box's text
+    QString ay;                               // the month box's text
+    bool emekli = false;                      // "EMEKLİ" chosen instead of "NORMAL"
+    platform::grid::Grid *sprPrim = nullptr;  // the document rows
+};
+
+// The emblem place holder of the SGK papers: a plain framed picture of
+// 138 x 61 pixels.
+QImage sgkAmblemi();
+
+// Adds the nine caption boxes of the registry number with their fields
+// Field1 to Field9 below them: captions at `top` (300 high), fields 300
+// lower (225 high), left edges and widths as the papers print them.
+void sicilKutulariEkle(platform::report::Section &section, int top);
+// Fills Field1 to Field9 of the section from the firm's registry number.
+void sicilKutulariDoldur(platform::report::Section &section, const QString &sskNo);
+
+// Empties the text of the section's fields named "field" and a number from
+// `from` to `to` (any letter case); numbers the section lacks are skipped.
+void alanlariBosalt(platform::report::Section &section, int from, int to);
+
+// A label in the section's font at a size of its own.
+platform::report::Item &etiket(platform::report::Section &section, const QString &name, int left, int top,
+                               int width, int height, const QString &caption, int pointSize = 7,
+                               bool bold = false);
+// A field, framed text in the section's font.
+platform::report::Item &alan(platform::report::Section &section, const QString &name, int left, int top, int width,
+                             int height, int pointSize = 7);
+
+} // namespace sgk_documents

@@ -1,0 +1,466 @@
+#include "sgk_documents/screens/frm_belgeler.h"
+
+#include "sgk_documents/model/prim_rows.h"
+#include "sgk_documents/reports/ar_aylikPrimHizmetBelgesi.h"
+#include "sgk_documents/reports/ar_aylikPrimHizmetBelgesi2.h"
+
+#include "core/base/text_utils.h"
+#include "core/model/database.h"
+#include "core/ui/child_forms.h"
+#include "core/ui/data_access.h"
+#include "core/ui/error_box.h"
+#include "core/ui/grid_utils.h"
+#include "core/ui/keyboard.h"
+#include "core/ui/screen_parts.h"
+#include "payroll/model/law_params.h"
+#include "payroll/model/staff_list.h"
+#include "platform/fs/files.h"
+#include "platform/grid/grid.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/units.h"
+#include "platform/widgets/picture_box.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace sgk_documents {
+
+namespace ui = platform::ui;
+using platform::grid::Grid;
+
+namespace {
+
+constexpr int kSatir = 22;
+
+QHash<QString, BelgeIslemi> &belgeIslemleri()
+{
+    static QHash<QString, BelgeIslemi> islemler;
+    return islemler;
+}
+
+QPushButton *dugme(QWidget *parent, const QString &name, const QString &caption)
+{
+    QPushButton *b = core::makeButton(parent, name, caption);
+    b->setMinimumHeight(kSatir + 4);
+    return b;
+}
+
+// A work table the papers read; never shown.
+Grid *isTablosu(QWidget *parent, const QString &name, int cols)
+{
+    auto *grid = new Grid(0, cols, parent);
+    grid->setObjectName(name);
+    grid->hide();
+    return grid;
+}
+
+QRadioButton *secenek(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *option = new QRadioButton(caption, parent);
+    option->setObjectName(name);
+    return option;
+}
+
+payroll::Donem donemOf(const std::array<QLineEdit *, 2> &zaman)
+{
+    return payroll::Donem{zaman[0]->text().toInt(), zaman[1]->text().toInt()};
+}
+
+} // namespace
+
+void setBelgeIslemi(const QString &ad, BelgeIslemi islem)
+{
+    if (islem)
+        belgeIslemleri().insert(ad, std::move(islem));
+    else
+        belgeIslemleri().remove(ad);
+}
+
+frm_belgeler::frm_belgeler(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::Tool)
+{
+    setObjectName(QStringLiteral("frm_belgeler"));
+    setWindowTitle(QStringLiteral("Belgeler"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    QFont f = font();
+    f.setPointSize(8);
+    setFont(f);
+
+    frmANA = new QFrame(this);
+    frmANA->setObjectName(QStringLiteral("frmANA"));
+    frmANA->setFrameShape(QFrame::StyledPanel);
+    auto *ana = new QHBoxLayout(frmANA);
+    ana->setContentsMargins(6, 6, 6, 6);
+    ana->setSpacing(8);
+    ana->addWidget(buildPeriodAndList());
+    ana->addWidget(buildButtons(), 1);
+
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(4, 4, 4, 4);
+    page->addWidget(frmANA);
+
+    sprVizite = isTablosu(this, QStringLiteral("sprVizite"), 15);
+    sprPuantaj = isTablosu(this, QStringLiteral("sprPuantaj"), 7);
+    sprPrim = isTablosu(this, QStringLiteral("sprPrim"), kPrimKolonSayisi);
+    sprBildirge = isTablosu(this, QStringLiteral("sprBildirge"), 27);
+
+    setFixedSize(ui::twips(9600), ui::twips(6900));
+    buildPanels();
+    bindEvents();
+}
+
+frm_belgeler::~frm_belgeler() = default;
+
+QWidget *frm_belgeler::buildPeriodAndList()
+{
+    auto *sol = new QWidget(frmANA);
+    sol->setFixedWidth(230);
+
+    XPFrame3 = new QGroupBox(QStringLiteral("PUANTAJ AY'ı"), sol);
+    XPFrame3->setObjectName(QStringLiteral("XPFrame3"));
+    const QStringList oklar{QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("<"), QStringLiteral(">")};
+    for (int i = 0; i < 4; ++i) {
+        ZamanSec[i] = core::makeButton(XPFrame3, QStringLiteral("ZamanSec_%1").arg(i), oklar[i]);
+        ZamanSec[i]->setFixedSize(22, kSatir);
+    }
+    for (int i = 0; i < 2; ++i) {
+        TXTzaman[i] = core::makeBox(XPFrame3, QStringLiteral("TXTzaman_%1").arg(i), i == 0 ? 4 : 2);
+        TXTzaman[i]->setReadOnly(true);
+        TXTzaman[i]->setAlignment(Qt::AlignCenter);
+        TXTzaman[i]->setFixedSize(i == 0 ? 48 : 30, kSatir);
+    }
+    lblGoster[4] = new QLabel(XPFrame3);
+    lblGoster[4]->setObjectName(QStringLiteral("lblGoster_4"));
+    lblGoster[4]->setAlignment(Qt::AlignCenter);
+    QFont kalin = lblGoster[4]->font();
+    kalin.setBold(true);
+    lblGoster[4]->setFont(kalin);
+    auto *donem = new QGridLayout(XPFrame3);
+    donem->setContentsMargins(4, 2, 4, 2);
+    donem->setHorizontalSpacing(2);
+    donem->addWidget(ZamanSec[0], 0, 0);
+    donem->addWidget(TXTzaman[0], 0, 1);
+    donem->addWidget(ZamanSec[1], 0, 2);
+    donem->setColumnStretch(3, 1);
+    donem->addWidget(ZamanSec[2], 0, 4);
+    donem->addWidget(TXTzaman[1], 0, 5);
+    donem->addWidget(ZamanSec[3], 0, 6);
+    donem->addWidget(lblGoster[4], 1, 0, 1, 7);
+
+    sprPersonel = new Grid(0, 4, sol);
+    sprPersonel->setObjectName(QStringLiteral("sprPersonel"));
+    sprPersonel->SetText(1, 0, QStringLiteral("Adı"));
+    sprPersonel->SetText(2, 0, QStringLiteral("Soyadı"));
+    for (int c = 1; c <= 4; ++c)
+        sprPersonel->setColLocked(c, true);
+    sprPersonel->setColHidden(3, true);
+    sprPersonel->setColHidden(4, true);
+    sprPersonel->setColWidth(1, 95);
+    sprPersonel->setColWidth(2, 95);
+
+    auto *arama = new QHBoxLayout;
+    arama->setSpacing(2);
+    for (int i = 0; i < 2; ++i) {
+        txtAra[i] = core::makeBox(sol, QStringLiteral("txtAra_%1").arg(i), 50);
+        txtAra[i]->setFixedHeight(kSatir);
+        txtAra[i]->setToolTip(i == 0 ? QStringLiteral("Adı") : QStringLiteral("Soyadı"));
+        core::installFocusTint(txtAra[i]);
+        arama->addWidget(txtAra[i]);
+    }
+
+    auto *layout = new QVBoxLayout(sol);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(3);
+    layout->addWidget(XPFrame3);
+    layout->addWidget(sprPersonel, 1);
+    layout->addLayout(arama);
+    return sol;
+}
+
+QWidget *frm_belgeler::buildButtons()
+{
+    auto *sag = new QWidget(frmANA);
+    cmdVizite = dugme(sag, QStringLiteral("cmdVizite"), QStringLiteral("Vizite Kağıdı"));
+    cmdPrim = dugme(sag, QStringLiteral("cmdPrim"), QStringLiteral("Aylık Prim ve Hizmet Belgesi"));
+    cmdIseGiris = dugme(sag, QStringLiteral("cmdIseGiris"), QStringLiteral("İşe Giriş Bildirgesi"));
+    XPButton7 = dugme(sag, QStringLiteral("XPButton7"), QStringLiteral("Personel Listesi"));
+    XPButton8 = dugme(sag, QStringLiteral("XPButton8"), QStringLiteral("Tovra Entegrasyonu"));
+    XPButton9 = dugme(sag, QStringLiteral("XPButton9"), QStringLiteral("Merla Entegrasyonu"));
+    XPButton9->setVisible(false);
+    XPButton2 = dugme(sag, QStringLiteral("XPButton2"), QStringLiteral("Çıkış"));
+    Image2 = core::makeHelpPicture(sag, QStringLiteral("belgeler"));
+
+    PicBAR = new platform::widgets::PictureBox(sag);
+    PicBAR->setObjectName(QStringLiteral("PicBAR"));
+    PicBAR->setFixedHeight(18);
+    PicBAR->setAutoFillBackground(true);
+
+    chkBU = new QCheckBox(QStringLiteral("BRÜT ÜCRET"), sag);
+    chkBU->setObjectName(QStringLiteral("chkBU"));
+    chkSI = new QCheckBox(QStringLiteral("SGK İŞVEREN PAYI"), sag);
+    chkSI->setObjectName(QStringLiteral("chkSI"));
+    chkII = new QCheckBox(QStringLiteral("İŞSİZLİK İŞVEREN PAYI"), sag);
+    chkII->setObjectName(QStringLiteral("chkII"));
+    for (QCheckBox *c : {chkBU, chkSI, chkII})
+        c->setVisible(false);
+
+    auto *ust = new QHBoxLayout;
+    ust->addStretch();
+    ust->addWidget(Image2);
+    auto *layout = new QVBoxLayout(sag);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    layout->addLayout(ust);
+    for (QPushButton *b : {cmdVizite, cmdPrim, cmdIseGiris, XPButton7, XPButton8, XPButton9})
+        layout->addWidget(b);
+    layout->addStretch(1);
+    layout->addWidget(PicBAR);
+    layout->addWidget(XPButton2);
+    return sag;
+}
+
+void frm_belgeler::buildPanels()
+{
+    auto panel = [this](const QString &name, const QString &caption) {
+        auto *p = new QGroupBox(caption, this);
+        p->setObjectName(name);
+        p->setAutoFillBackground(true);
+        p->hide();
+        return p;
+    };
+    // The sick-visit and declaration panels get their controls with their papers.
+    frmVizite = panel(QStringLiteral("frmVizite"), QStringLiteral("Vizite Kağıdı"));
+    frmIseGiris = panel(QStringLiteral("frmIseGiris"), QStringLiteral(" İşe Giriş Bildirgesi"));
+
+    frmAylikPrim = panel(QStringLiteral("frmAylikPrim"), QStringLiteral("Sayfa Seçimi"));
+    Option1[0] = secenek(frmAylikPrim, QStringLiteral("Option1_0"), QStringLiteral("NORMAL"));
+    Option1[1] = secenek(frmAylikPrim, QStringLiteral("Option1_1"), QStringLiteral("EMEKLİ"));
+    XPOption1[0] = secenek(frmAylikPrim, QStringLiteral("XPOption1_0"), QStringLiteral("İlk Sayfa"));
+    XPOption1[1] = secenek(frmAylikPrim, QStringLiteral("XPOption1_1"), QStringLiteral("Diğer Sayfalar"));
+    auto *statu = new QButtonGroup(frmAylikPrim);
+    statu->addButton(Option1[0]);
+    statu->addButton(Option1[1]);
+    auto *sayfa = new QButtonGroup(frmAylikPrim);
+    sayfa->addButton(XPOption1[0]);
+    sayfa->addButton(XPOption1[1]);
+    Option1[0]->setChecked(true);
+    XPOption1[0]->setChecked(true);
+    cmdPrimListesi = dugme(frmAylikPrim, QStringLiteral("cmdPrimListesi"), QStringLiteral("Liste Al"));
+    XPButton3 = dugme(frmAylikPrim, QStringLiteral("XPButton3"), QStringLiteral("İptal"));
+
+    auto *grid = new QGridLayout(frmAylikPrim);
+    grid->addWidget(Option1[0], 0, 0);
+    grid->addWidget(Option1[1], 0, 1);
+    grid->addWidget(XPOption1[0], 1, 0);
+    grid->addWidget(XPOption1[1], 1, 1);
+    grid->addWidget(cmdPrimListesi, 2, 0);
+    grid->addWidget(XPButton3, 2, 1);
+
+    const QRect altSag(width() - 290, height() - 170, 280, 160);
+    for (QGroupBox *p : {frmVizite, frmAylikPrim, frmIseGiris})
+        p->setGeometry(altSag);
+}
+
+void frm_belgeler::bindEvents()
+{
+    for (int i = 0; i < 4; ++i)
+        connect(ZamanSec[i], &QPushButton::clicked, this, [this, i] { ZamanSec_Click(i); });
+    for (int i = 0; i < 2; ++i)
+        connect(txtAra[i], &QLineEdit::textChanged, this, [this, i] { txtAra_Change(i); });
+    connect(cmdVizite, &QPushButton::clicked, this, &frm_belgeler::cmdVizite_Click);
+    connect(cmdPrim, &QPushButton::clicked, this, &frm_belgeler::cmdPrim_Click);
+    connect(cmdIseGiris, &QPushButton::clicked, this, &frm_belgeler::cmdIseGiris_Click);
+    connect(cmdPrimListesi, &QPushButton::clicked, this, &frm_belgeler::cmdPrimListesi_Click);
+    connect(XPButton3, &QPushButton::clicked, this, &frm_belgeler::XPButton3_Click);
+    connect(XPButton7, &QPushButton::clicked, this, &frm_belgeler::XPButton7_Click);
+    connect(XPButton8, &QPushButton::clicked, this, &frm_belgeler::XPButton8_Click);
+    connect(XPButton9, &QPushButton::clicked, this, &frm_belgeler::XPButton9_Click);
+    connect(XPButton2, &QPushButton::clicked, this, &frm_belgeler::XPButton2_Click);
+}
+
+void frm_belgeler::showEvent(QShowEvent *event)
+{
+    if (!m_loaded)
+        Form_Load();
+    QWidget::showEvent(event);
+}
+
+void frm_belgeler::Form_Load()
+{
+    m_loaded = true;
+    const QDate bugun = platform::fs::today();
+    TXTzaman[0]->setText(QString::number(bugun.year()));
+    TXTzaman[1]->setText(QString::number(bugun.month()));
+    PersonelDoldur();
+    DonemAyarla();
+    core::AktifKurumBilgileriOku();
+}
+
+void frm_belgeler::DonemAyarla()
+{
+    const payroll::Donem donem = donemOf(TXTzaman);
+    lblGoster[4]->setText(payroll::donemBasligi(TXTzaman[0]->text(), donem.ay));
+    DonemSonu = donem.sonuMetni();
+    core::Trap(QStringLiteral("KanunParametreleriOKU"), [this] { payroll::KanunParametreleriOKU(DonemSonu); });
+}
+
+void frm_belgeler::PersonelDoldur()
+{
+    core::SetBusyCursor();
+    sprPersonel->setMaxRows(0);
+    const payroll::Donem donem = donemOf(TXTzaman);
+    core::Trap(QStringLiteral("Personel doldur"), [&] {
+        core::ScopedDb db(core::dbPersonel);
+        if (!db.isOpen())
+            return;
+        for (const payroll::PersonelSatiri &p : payroll::belgePersonelListesi(*db, donem)) {
+            const int row = sprPersonel->MaxRows() + 1;
+            sprPersonel->setMaxRows(row);
+            sprPersonel->SetText(1, row, p.Per_Ad);
+            sprPersonel->SetText(2, row, p.Per_Soyad);
+            sprPersonel->SetText(3, row, p.Per_SGKno);
+            sprPersonel->SetText(4, row, p.Per_Tcno);
+        }
+    });
+    core::SetDefaultCursor();
+}
+
+void frm_belgeler::ZamanSec_Click(int index)
+{
+    if (index < 0 || index > 3)
+        return;
+    const payroll::Donem donem = payroll::donemAdimi(donemOf(TXTzaman), index);
+    TXTzaman[0]->setText(QString::number(donem.yil));
+    TXTzaman[1]->setText(QString::number(donem.ay));
+    DonemAyarla();
+    PersonelDoldur();
+    core::SetDefaultCursor();
+}
+
+void frm_belgeler::txtAra_Change(int index)
+{
+    AramaKolonu = index + 1;
+    const int row = core::FindSprPrefixRow(sprPersonel, 1, AramaKolonu, txtAra[index]->text());
+    if (row > 0)
+        sprPersonel->SetActiveCell(1, row);
+}
+
+void frm_belgeler::panelAc(QGroupBox *panel)
+{
+    panel->show();
+    panel->raise();
+    frmANA->setEnabled(false);
+}
+
+void frm_belgeler::panelKapat(QGroupBox *panel)
+{
+    frmANA->setEnabled(true);
+    panel->hide();
+}
+
+void frm_belgeler::cmdVizite_Click() { core::BolumYok(QStringLiteral("frmVizite")); }
+
+void frm_belgeler::cmdPrim_Click() { panelAc(frmAylikPrim); }
+
+void frm_belgeler::cmdIseGiris_Click() { core::BolumYok(QStringLiteral("frmIseGiris")); }
+
+void frm_belgeler::XPButton3_Click() { panelKapat(frmAylikPrim); }
+
+void frm_belgeler::primListesiHazirla()
+{
+    core::SetBusyCursor();
+    sprPrim->setMaxRows(0);
+    const QString statu = statuRakami(!Option1[0]->isChecked());
+    const payroll::Donem donem = donemOf(TXTzaman);
+    core::Trap(QStringLiteral("primListesiHazirla"), [&] {
+        core::ScopedDb db(core::dbPersonel);
+        if (!db.isOpen())
+            return;
+        sgk_documents::primListesiHazirla(
+            *db, donem, statu, [this](const QString &tcno) { return core::FindSprRow(sprPersonel, 1, 4, tcno) > 0; },
+            [this](const QStringList &satir, int alinan, int okunan) {
+                const int row = sprPrim->MaxRows() + 1;
+                sprPrim->setMaxRows(row);
+                platform::widgets::DrawPercentBar(PicBAR, alinan, okunan, QStringLiteral("Personel >>> "),
+                                                  ui::vbColor(0xFF), ui::vbColor(0xFFFFFF), true);
+                for (int c = 1; c <= satir.size(); ++c)
+                    core::SetSprTxt(sprPrim, row, c, satir[c - 1]);
+            });
+    });
+    core::SetDefaultCursor();
+}
+
+void frm_belgeler::cmdPrimListesi_Click()
+{
+    primListesiHazirla();
+    const PrimBelgesiGirdisi girdi{TXTzaman[0]->text(), TXTzaman[1]->text(), !Option1[0]->isChecked(), sprPrim};
+    if (sprPrim->MaxRows() <= 0) {
+        ui::MsgBox(QString::number(TXTzaman[0]->text().toInt()) + u'-' + core::AyAdi(TXTzaman[1]->text().toInt())
+                       + QStringLiteral(" Ayına hesaplanmış bir puantaj bulunamadı."),
+                   ui::vbCritical | ui::vbOKOnly, QStringLiteral("Dikkat"));
+    } else if (XPOption1[0]->isChecked()) {
+        sprPrim->setMaxRows(kIlkSayfaSatiri);
+        if (!m_ilkSayfa)
+            m_ilkSayfa = new ar_aylikPrimHizmetBelgesi(this);
+        m_ilkSayfa->girdi = girdi;
+        core::Trap(QStringLiteral("cmdPrimListesi_Click"), [this] { m_ilkSayfa->ShowModal(); });
+    } else {
+        bool alindi = false;
+        core::Trap(QStringLiteral("cmdPrimListesi_Click"), [&] {
+            alindi = bildirge::ilkSayfaAlindi(
+                {girdi.yil, girdi.ay, statuRakami(girdi.emekli), QString::number(core::data().AktifKurumNo)});
+        });
+        if (!alindi) {
+            ui::MsgBox(QStringLiteral("Devam sayfalarından önce bu ayın ve seçili statünün İlk Sayfası alınmalıdır."),
+                       ui::vbCritical | ui::vbOKOnly, QStringLiteral("Dikkat"));
+        } else {
+            if (!m_devamSayfalari)
+                m_devamSayfalari = new ar_aylikPrimHizmetBelgesi2(this);
+            m_devamSayfalari->girdi = girdi;
+            core::Trap(QStringLiteral("cmdPrimListesi_Click"), [this] { m_devamSayfalari->ShowModal(); });
+        }
+    }
+    panelKapat(frmAylikPrim);
+}
+
+void frm_belgeler::XPButton7_Click()
+{
+    if (sprPersonel->MaxRows() == 0) {
+        ui::MsgBox(QStringLiteral("Kayıtlı personel bulunamadı."), ui::vbCritical | ui::vbOKOnly, QStringLiteral("Dikkat"));
+        return;
+    }
+    personelListesiAc();
+}
+
+void frm_belgeler::personelListesiAc() { core::BolumYok(QStringLiteral("ar_personelListesi")); }
+
+void frm_belgeler::belgeIslemi(const QString &ad)
+{
+    const BelgeIslemi islem = belgeIslemleri().value(ad);
+    if (!islem) {
+        core::BolumYok(ad);
+        return;
+    }
+    islem(this);
+}
+
+void frm_belgeler::XPButton8_Click() { belgeIslemi(QStringLiteral("Tovra_Aktar")); }
+
+void frm_belgeler::XPButton9_Click() { belgeIslemi(QStringLiteral("frm_Merla")); }
+
+void frm_belgeler::XPButton2_Click()
+{
+    core::CloseChildForm();
+    close();
+}
+
+} // namespace sgk_documents

@@ -1,0 +1,132 @@
+#pragma once
+// The documents screen: the month and its staff list, and the SGK papers of
+// that month (the premium and service document with its page choice).
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace platform::grid {
+class Grid;
+}
+namespace platform::report {
+class Report;
+}
+namespace platform::widgets {
+class PictureBox;
+}
+
+namespace sgk_documents {
+
+class ar_aylikPrimHizmetBelgesi;
+class ar_aylikPrimHizmetBelgesi2;
+
+// Work that another part of the program does on this screen ("Tovra_Aktar",
+// "frm_Merla"): it is handed the screen and reads its controls by name. A
+// name without work says so in the main window's status bar when clicked.
+using BelgeIslemi = std::function<void(QWidget *belgeler)>;
+// An empty function takes the work off again.
+void setBelgeIslemi(const QString &ad, BelgeIslemi islem);
+
+class frm_belgeler : public QWidget {
+    Q_OBJECT
+public:
+    explicit frm_belgeler(QWidget *parent = nullptr);
+    ~frm_belgeler() override;
+
+    using Grid = platform::grid::Grid;
+
+    // The last day of the chosen month, dd.MM.yyyy.
+    QString DonemSonu;
+    // Grid column of the last search: 1 first name, 2 surname, 0 none yet.
+    int AramaKolonu = 0;
+
+    // Everything but the panels.
+    QFrame *frmANA = nullptr;
+    QGroupBox *XPFrame3 = nullptr; // PUANTAJ AY'ı
+    std::array<QLineEdit *, 2> TXTzaman{};
+    std::array<QPushButton *, 4> ZamanSec{};
+    std::array<QLabel *, 5> lblGoster{}; // only 4 is used
+    Grid *sprPersonel = nullptr;
+    std::array<QLineEdit *, 2> txtAra{};
+    QPushButton *cmdVizite = nullptr;
+    QPushButton *cmdPrim = nullptr;
+    QPushButton *cmdIseGiris = nullptr;
+    QPushButton *XPButton7 = nullptr; // Personel Listesi
+    QPushButton *XPButton8 = nullptr; // Tovra Entegrasyonu
+    QPushButton *XPButton9 = nullptr; // Merla Entegrasyonu, never shown
+    QPushButton *XPButton2 = nullptr; // Çıkış
+    QLabel *Image2 = nullptr;
+    platform::widgets::PictureBox *PicBAR = nullptr;
+    QCheckBox *chkBU = nullptr;
+    QCheckBox *chkSI = nullptr;
+    QCheckBox *chkII = nullptr;
+
+    // The panels, outside frmANA.
+    QGroupBox *frmVizite = nullptr;
+    QGroupBox *frmAylikPrim = nullptr;
+    QGroupBox *frmIseGiris = nullptr;
+    std::array<QRadioButton *, 2> Option1{};   // NORMAL, EMEKLİ
+    std::array<QRadioButton *, 2> XPOption1{}; // İlk Sayfa, Diğer Sayfalar
+    QPushButton *cmdPrimListesi = nullptr;     // Liste Al
+    QPushButton *XPButton3 = nullptr;          // İptal
+
+    // Work tables the papers read.
+    Grid *sprVizite = nullptr;
+    Grid *sprPuantaj = nullptr;
+    Grid *sprPrim = nullptr;
+    Grid *sprBildirge = nullptr;
+
+    // The premium document's two reports, made on first use.
+    ar_aylikPrimHizmetBelgesi *ilkSayfaRaporu() const { return m_ilkSayfa; }
+    ar_aylikPrimHizmetBelgesi2 *devamSayfalariRaporu() const { return m_devamSayfalari; }
+
+public slots:
+    void Form_Load();
+    // Title, period end and the law parameters in force at the period end.
+    void DonemAyarla();
+    // Refills the staff list for the chosen month.
+    void PersonelDoldur();
+    // Rebuilds sprPrim for the month and status chosen.
+    void primListesiHazirla();
+
+    void ZamanSec_Click(int index);
+    void txtAra_Change(int index);
+    void cmdVizite_Click();
+    void cmdPrim_Click();
+    void cmdIseGiris_Click();
+    void cmdPrimListesi_Click();
+    void XPButton3_Click();
+    void XPButton7_Click();
+    void XPButton8_Click();
+    void XPButton9_Click();
+    void XPButton2_Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QWidget *buildPeriodAndList();
+    QWidget *buildButtons();
+    void buildPanels();
+    void bindEvents();
+    void panelAc(QGroupBox *panel);
+    void panelKapat(QGroupBox *panel);
+    void belgeIslemi(const QString &ad);
+    // The personnel list report; one place, so that the report joins here.
+    void personelListesiAc();
+
+    bool m_loaded = false;
+    ar_aylikPrimHizmetBelgesi *m_ilkSayfa = nullptr;
+    ar_aylikPrimHizmetBelgesi2 *m_devamSayfalari = nullptr;
+};
+
+} // namespace sgk_documents

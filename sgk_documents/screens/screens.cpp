@@ -1,0 +1,14 @@
+#include "sgk_documents/screens/screens.h"
+
+#include "sgk_documents/screens/frm_belgeler.h"
+
+#include "core/ui/child_forms.h"
+
+namespace sgk_documents {
+
+void registerScreens()
+{
+    core::registerScreen(QStringLiteral("frm_belgeler"), [] { return new frm_belgeler; });
+}
+
+} // namespace sgk_documents

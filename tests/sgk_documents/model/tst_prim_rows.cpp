@@ -1,0 +1,304 @@
+#include "document_db.h"
+#include "testregistry.h"
+
+#include "sgk_documents/model/prim_rows.h"
+
+#include "core/model/firma.h"
+#include "platform/error.h"
+
+#include <QTest>
+
+using namespace sgk_documents;
+using payroll::Donem;
+
+namespace {
+
+const Donem kAralik2009{2009, 12};
+
+struct Build {
+    QList<QStringList> rows;
+    QList<QPair<int, int>> counts; // taken, read
+};
+
+Build build(core::Database &db, const QString &statu, const QStringList &listed, const Donem &donem = kAralik2009)
+{
+    Build b;
+    primListesiHazirla(
+        db, donem, statu, [&](const QString &tcno) { return listed.contains(tcno); },
+        [&](const QStringList &row, int taken, int read) {
+            b.rows << row;
+            b.counts << qMakePair(taken, read);
+        });
+    return b;
+}
+
+core::Firma firm()
+{
+    core::Firma f;
+    f.isKazaMeslekHastalikSigortasi = 2;
+    f.analikSigortasi = 11;
+    f.analikSigortasi_isci = 9;
+    f.hastalikSigortasi = 7.5;
+    f.hastalikSigortasi_isci = 5;
+    f.yaslilikSigortasi = 1.5;
+    f.sosyalGuvenlikDestekPrimi = 22.5;
+    return f;
+}
+
+} // namespace
+
+class TestPrimRows : public QObject {
+    Q_OBJECT
+private slots:
+    // Which month rows make rows, their order, and the 13 columns' texts.
+    void rowsOfTheMonth()
+    {
+        testing::ModelEnv env;
+        DocumentDb d(env);
+        DocumentDb::code("EksikGunNedenleri", 1, "İstirahat");
+        DocumentDb::code("IstenAyrilmaNedenleri", 3, "İstifa");
+
+        d.card("11111111111", "1", {{"Per_IlkSoyadi", " Kaya "}});
+        d.month("11111111111", 2009, 12,
+                {{"PUA_PER_SGKNO", "300"}, {"PUA_PER_ADSOYAD", "Ayşe  Nur   Yılmaz "}, {"PUA_SSKGUNU", 30},
+                 {"PUA_MTH_SIGORTA", 1234.5}, {"PUA_NORMALGUN", 30}, {"PUA_NORMALGELIR", 0.5},
+                 {"PUA_EKSIKGUNNEDENI", 0}});
+        // Left on the 3rd and re-entered on the 10th: both dates in the month.
+        d.card("22222222222", "1",
+               {{"Per_IstenCikisTarihi", "2009-12-03"}, {"Per_SonGirisTarihi", "2009-12-10"},
+                {"Per_AyrilisNedeni", "3"}});
+        d.month("22222222222", 2009, 12,
+                {{"PUA_PER_SGKNO", "100"}, {"PUA_PER_ADSOYAD", "Mehmet"}, {"PUA_SSKGUNU", 21.5},
+                 {"PUA_MTH_SIGORTA", 0}, {"PUA_EKSIKGUNNEDENI", 1}});
+        // First entry in the month, but a valid re-entry date in another one;
+        // an exit of another month with a reason; no name, no amounts.
+        d.card("33333333333", "1",
+               {{"Per_IseIlkGirisTarihi", "2009-12-15"}, {"Per_SonGirisTarihi", "2009-11-01"},
+                {"Per_IstenCikisTarihi", "2009-10-31"}, {"Per_AyrilisNedeni", "3"}});
+        d.month("33333333333", 2009, 12, {{"PUA_PER_SGKNO", "200"}});
+        // Another status, another month, and one the staff list leaves out.
+        d.card("44444444444", "2");
+        d.month("44444444444", 2009, 12, {{"PUA_PER_SGKNO", "050"}, {"PUA_PER_ADSOYAD", "Emine Er"}});
+        d.month("11111111111", 2009, 11, {{"PUA_PER_SGKNO", "300"}});
+        d.card("55555555555", "1");
+        d.month("55555555555", 2009, 12, {{"PUA_PER_SGKNO", "150"}});
+        d.card("66666666666", "3");
+        d.month("66666666666", 2009, 12, {{"PUA_PER_SGKNO", "010"}});
+
+        const QStringList listed{"11111111111", "22222222222", "33333333333", "44444444444", "66666666666"};
+        const Build normal = build(d.db, "1", listed);
+        QCOMPARE(normal.rows.size(), 3);
+        QCOMPARE(normal.rows[0], (QStringList{"100", "22222222222", "Mehmet", "", "", "21,5", ",00", "0", ",00",
+                                              "10.12.2009", "03.12.2009", "İstirahat", "İstifa"}));
+        QCOMPARE(normal.rows[1], (QStringList{"200", "33333333333", "", "", "", "0", ",00", "0", ",00", "", "", "",
+                                              ""}));
+        QCOMPARE(normal.rows[2], (QStringList{"300", "11111111111", "Ayşe", "Nur Yılmaz", "Kaya", "30", "1.234,50",
+                                              "30", ",50", "", "", "", ""}));
+        // The count read includes the month row the staff list leaves out.
+        QCOMPARE(normal.counts, (QList<QPair<int, int>>{{1, 4}, {2, 4}, {3, 4}}));
+
+        const Build emekli = build(d.db, "2", listed);
+        QCOMPARE(emekli.rows.size(), 1);
+        QCOMPARE(emekli.rows[0].mid(0, 4), (QStringList{"050", "44444444444", "Emine", "Er"}));
+
+        QVERIFY(build(d.db, "1", listed, Donem{2010, 1}).rows.isEmpty());
+    }
+
+    // A code that is no byte stops the build after the rows already made.
+    void codeOutsideAByte_data()
+    {
+        QTest::addColumn<QString>("eksikGunNedeni");
+        QTest::addColumn<QString>("ayrilisNedeni");
+        QTest::newRow("missing-day reason") << "300" << "3";
+        QTest::newRow("exit reason") << "0" << "256";
+        QTest::newRow("negative exit reason") << "0" << "-1";
+    }
+    void codeOutsideAByte()
+    {
+        QFETCH(QString, eksikGunNedeni);
+        QFETCH(QString, ayrilisNedeni);
+        testing::ModelEnv env;
+        DocumentDb d(env);
+        d.card("11111111111", "1");
+        d.month("11111111111", 2009, 12, {{"PUA_PER_SGKNO", "1"}});
+        d.card("22222222222", "1", {{"Per_IstenCikisTarihi", "2009-12-20"}, {"Per_AyrilisNedeni", ayrilisNedeni}});
+        d.month("22222222222", 2009, 12, {{"PUA_PER_SGKNO", "2"}, {"PUA_EKSIKGUNNEDENI", eksikGunNedeni.toInt()}});
+        d.card("33333333333", "1");
+        d.month("33333333333", 2009, 12, {{"PUA_PER_SGKNO", "3"}});
+
+        Build b;
+        bool failed = false;
+        try {
+            primListesiHazirla(
+                d.db, kAralik2009, "1", [](const QString &) { return true; },
+                [&](const QStringList &row, int, int) { b.rows << row; });
+        } catch (const platform::Error &) {
+            failed = true;
+        }
+        QVERIFY(failed);
+        QCOMPARE(b.rows.size(), 1);
+        QCOMPARE(b.rows[0][1], QStringLiteral("11111111111"));
+    }
+
+    // Entry, exit, reason and maiden surname of one card; identity numbers
+    // are bound, so an apostrophe finds its card.
+    void entryAndExit_data()
+    {
+        QTest::addColumn<QVariant>("ilk");
+        QTest::addColumn<QVariant>("son");
+        QTest::addColumn<QVariant>("cikis");
+        QTest::addColumn<QString>("expected");
+        const QVariant none;
+        QTest::newRow("first entry in the month") << QVariant("2009-12-07") << none << none << "07.12.2009@@@Öz";
+        QTest::newRow("re-entry outside wins") << QVariant("2009-12-07") << QVariant("2009-11-30") << none << "@@@Öz";
+        QTest::newRow("re-entry in the month") << QVariant("2008-01-01") << QVariant("2009-12-31") << none
+                                               << "31.12.2009@@@Öz";
+        QTest::newRow("invalid re-entry falls back") << QVariant("2009-12-07") << QVariant("2009-13-01") << none
+                                                     << "07.12.2009@@@Öz";
+        QTest::newRow("exit in the month") << QVariant("2008-01-01") << none << QVariant("2009-12-01")
+                                           << "@01.12.2009@İstifa@Öz";
+        QTest::newRow("exit in another month") << QVariant("2008-01-01") << none << QVariant("2010-12-01") << "@@@Öz";
+    }
+    void entryAndExit()
+    {
+        QFETCH(QVariant, ilk);
+        QFETCH(QVariant, son);
+        QFETCH(QVariant, cikis);
+        QFETCH(QString, expected);
+        testing::ModelEnv env;
+        DocumentDb d(env);
+        DocumentDb::code("IstenAyrilmaNedenleri", 3, "İstifa");
+        d.card("123'5678901", "1",
+               {{"Per_IseIlkGirisTarihi", ilk}, {"Per_SonGirisTarihi", son}, {"Per_IstenCikisTarihi", cikis},
+                {"Per_AyrilisNedeni", "3"}, {"Per_IlkSoyadi", "Öz"}});
+        QCOMPARE(PersonelGirisCikisOku(d.db, " 123'5678901 ", kAralik2009), expected);
+        QCOMPARE(PersonelGirisCikisOku(d.db, "99999999999", kAralik2009), QStringLiteral("@@@"));
+    }
+
+    // The front page's month totals: only month rows of the status; hires and
+    // leavers only of cards with a month row, and only by valid dates.
+    void monthTotals()
+    {
+        testing::ModelEnv env;
+        DocumentDb d(env);
+        // Entered and re-entered in the month: counted twice.
+        d.card("11111111111", "1", {{"Per_IseIlkGirisTarihi", "2009-12-01"}, {"Per_SonGirisTarihi", "2009-12-20"}});
+        d.month("11111111111", 2009, 12, {{"PUA_SSKGUNU", 30}, {"PUA_MTH_SIGORTA", 1000.25}});
+        d.card("22222222222", "1", {{"Per_IstenCikisTarihi", "2009-12-31"}});
+        d.month("22222222222", 2009, 12, {{"PUA_SSKGUNU", 15}, {"PUA_MTH_SIGORTA", 500}});
+        // Dates that are no dates count nowhere.
+        d.card("33333333333", "1", {{"Per_IseIlkGirisTarihi", "2009-12-xx"}, {"Per_IstenCikisTarihi", "12.2009"}});
+        d.month("33333333333", 2009, 12);
+        // Entered in the month without a month row; another status.
+        d.card("44444444444", "1", {{"Per_IseIlkGirisTarihi", "2009-12-02"}});
+        d.card("55555555555", "2", {{"Per_IseIlkGirisTarihi", "2009-12-02"}});
+        d.month("55555555555", 2009, 12, {{"PUA_SSKGUNU", 30}, {"PUA_MTH_SIGORTA", 9999}});
+
+        const AyToplamlari t = ayToplamlari(d.db, kAralik2009, "1");
+        QCOMPARE(t.sigortaliSayisi, 3);
+        QCOMPARE(t.primGunu, 45.0);
+        QCOMPARE(t.iseGirenler, 2);
+        QCOMPARE(t.istenAyrilanlar, 1);
+        QCOMPARE(t.primMatrahi, 1500.25);
+
+        const AyToplamlari bos = ayToplamlari(d.db, Donem{2009, 11}, "1");
+        QCOMPARE(bos.sigortaliSayisi, 0);
+        QCOMPARE(bos.primGunu, 0.0);
+        QCOMPARE(bos.primMatrahi, 0.0);
+    }
+
+    void pageCount_data()
+    {
+        QTest::addColumn<int>("insured");
+        QTest::addColumn<int>("pages");
+        for (auto [n, p] : {std::pair{0, 1}, {7, 1}, {8, 2}, {32, 2}, {33, 3}, {40, 3}, {57, 3}, {58, 4}})
+            QTest::addRow("%d insured", n) << n << p;
+    }
+    void pageCount()
+    {
+        QFETCH(int, insured);
+        QFETCH(int, pages);
+        QCOMPARE(belgeSayfaSayisi(insured), pages);
+    }
+
+    void premiumLines()
+    {
+        const PrimTablosu normal = primTablosu(false, 10000, firm(), 2.0f, 1.0f);
+        const auto texts = [](const PrimKalemi &k) { return QStringList{k.matrah, k.oran, k.tutar}; };
+        QCOMPARE(texts(normal.kalemler[pKisaVadeli]), (QStringList{"10000,00", "2", "200,00"}));
+        QCOMPARE(texts(normal.kalemler[pMalullukYaslilik]), (QStringList{"10000,00", "20", "2000,00"}));
+        QCOMPARE(texts(normal.kalemler[pGenelSaglik]), (QStringList{"10000,00", "12,5", "1250,00"}));
+        QCOMPARE(texts(normal.kalemler[pDestekPrimi]), (QStringList{"", "", ""}));
+        QCOMPARE(texts(normal.kalemler[pIssizlikIsveren]), (QStringList{"10000,00", "2", "200,00"}));
+        QCOMPARE(texts(normal.kalemler[pIssizlikIsci]), (QStringList{"10000,00", "1", "100,00"}));
+        QCOMPARE(normal.genelToplam, QStringLiteral("3750,00"));
+
+        const PrimTablosu emekli = primTablosu(true, 1234.565, firm(), 2.0f, 1.0f);
+        QCOMPARE(texts(emekli.kalemler[pKisaVadeli]), (QStringList{"1234,57", "1,5", "18,52"}));
+        QCOMPARE(texts(emekli.kalemler[pDestekPrimi]), (QStringList{"1234,57", "22,5", "277,78"}));
+        for (int i : {pMalullukYaslilik, pGenelSaglik, pIssizlikIsveren, pIssizlikIsci})
+            QCOMPARE(texts(emekli.kalemler[size_t(i)]), (QStringList{"", "", ""}));
+        QCOMPARE(emekli.genelToplam, QStringLiteral("296,30"));
+
+        // A single-precision rate prints as typed; a zero base as the
+        // pattern's zero.
+        const PrimTablosu tek = primTablosu(false, 0, firm(), 1.1f, 0.7f);
+        QCOMPARE(tek.kalemler[pIssizlikIsveren].oran, QStringLiteral("1,1"));
+        QCOMPARE(tek.kalemler[pIssizlikIsci].oran, QStringLiteral("0,7"));
+        QCOMPARE(tek.kalemler[pKisaVadeli].matrah, QStringLiteral(",00"));
+        QCOMPARE(tek.genelToplam, QStringLiteral(",00"));
+
+        // Without a firm record no rate prints and every amount is zero.
+        const PrimTablosu firmasiz = primTablosu(false, 500, std::nullopt, 2.0f, 1.0f);
+        QCOMPARE(texts(firmasiz.kalemler[pIssizlikIsveren]), (QStringList{"500,00", "", ",00"}));
+        QCOMPARE(firmasiz.genelToplam, QStringLiteral(",00"));
+    }
+
+    void registryBoxes_data()
+    {
+        QTest::addColumn<QString>("sskNo");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::newRow("24 characters") << " 123456789012345678901234 "
+                                       << QStringList{"1", "23456", "78", "", "901234567", "890", "12", "34", ""};
+        QTest::newRow("short") << "1234567890" << QStringList{"1", "23456", "78", "", "90", "", "", "", ""};
+        QTest::newRow("longer") << "1234567890123456789012345"
+                                << QStringList{"1", "23456", "78", "", "901234567", "890", "12", "34", ""};
+        QTest::newRow("empty") << "" << QStringList{"", "", "", "", "", "", "", "", ""};
+    }
+    void registryBoxes()
+    {
+        QFETCH(QString, sskNo);
+        QFETCH(QStringList, boxes);
+        const std::array<QString, 9> kutu = sicilKutulari(sskNo);
+        QCOMPARE(QStringList(kutu.begin(), kutu.end()), boxes);
+    }
+
+    // The continuation pages go on only from the front page of the same
+    // month, status and institution.
+    void frontPageStamp_data()
+    {
+        QTest::addColumn<int>("changed"); // -1 none, else the part that differs
+        QTest::newRow("same") << -1;
+        QTest::newRow("year") << 0;
+        QTest::newRow("month") << 1;
+        QTest::newRow("status") << 2;
+        QTest::newRow("institution") << 3;
+    }
+    void frontPageStamp()
+    {
+        QFETCH(int, changed);
+        testing::ModelEnv env;
+        DocumentDb d(env);
+        const bildirge::IlkSayfa written{"2009", "12", "1", "1"};
+        QVERIFY(!bildirge::ilkSayfaAlindi(written));
+        bildirge::ilkSayfaYaz(written);
+        QCOMPARE(bildirge::oku("AY"), QStringLiteral("12"));
+        QStringList parts{written.yil, written.ay, written.statu, written.kurum};
+        if (changed >= 0)
+            parts[changed] += "0";
+        QCOMPARE(bildirge::ilkSayfaAlindi({parts[0], parts[1], parts[2], parts[3]}), changed < 0);
+    }
+};
+
+PERSONEL_TEST(TestPrimRows);
+#include "tst_prim_rows.moc"

@@ -1,0 +1,119 @@
+#pragma once
+// A program folder with the database templates, institution 1 active, a
+// user with every right, cards and months written straight into the
+// database, and the documents screen opened as the menu opens it. The
+// module values are put back afterwards.
+#include "testenv.h"
+
+#include "core/model/database.h"
+#include "core/model/firm_values.h"
+#include "core/model/rights.h"
+#include "core/model/startup_values.h"
+#include "core/screens/frm_anaform.h"
+#include "core/ui/child_forms.h"
+#include "payroll/engine/calc_state.h"
+#include "platform/grid/grid.h"
+#include "platform/report/report.h"
+#include "sgk_documents/screens/frm_belgeler.h"
+#include "sgk_documents/screens/screens.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QPointer>
+#include <QVariantMap>
+
+struct BelgeFixture {
+    explicit BelgeFixture(testing::TestEnv &env, const QString &today = QStringLiteral("15.12.2009")) : env(env)
+    {
+        core::resetStartupValues();
+        core::resetDataValues();
+        core::resetUserValues();
+        core::resetFirmValues();
+        payroll::calcState() = payroll::CalcState{};
+        platform::report::Printer::setAvailabilityProbe([] { return true; });
+        env.setEnv("PERSONEL_TODAY", today);
+        core::startup().AppDir = env.appDir();
+        env.installTemplates();
+        QDir().mkpath(core::kurumFolder(1));
+        QFile::copy(core::mdqFolder() + "/personel.mdq", core::personelDbPath(1));
+        core::data().AktifKurumNo = 1;
+        core::user().KullaniciId = 1; // the support account holds every right
+        core::user().YazmaHakki = true;
+        core::user().OkumaHakki = true;
+        sgk_documents::registerScreens();
+    }
+    ~BelgeFixture()
+    {
+        delete screen.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        core::AcikForm() = nullptr;
+        core::destroyMainWindow();
+        platform::report::Printer::setAvailabilityProbe({});
+        payroll::calcState() = payroll::CalcState{};
+        core::resetFirmValues();
+        core::resetUserValues();
+        core::resetDataValues();
+        core::resetStartupValues();
+    }
+
+    static void exec(int kind, const QString &sql, const QVariantList &params = {})
+    {
+        core::Database db = core::openDatabase(kind, 0);
+        db.execute(sql, params);
+    }
+    static void insert(int kind, const QString &table, const QVariantMap &columns)
+    {
+        QStringList marks;
+        for (int i = 0; i < columns.size(); ++i)
+            marks << QStringLiteral("?");
+        exec(kind, "INSERT INTO " + table + " (" + columns.keys().join(',') + ") VALUES (" + marks.join(',') + ")",
+             columns.values());
+    }
+    // A card; dates as ISO text, as the card stores them. Status 1 and an
+    // entry long before the month unless given.
+    static void card(const QString &tcno, const QString &ad, const QString &soyad, const QVariantMap &more = {})
+    {
+        QVariantMap columns{{"Per_Tcno", tcno}, {"Per_Ad", ad}, {"Per_Soyad", soyad}, {"Per_SSKStatu", "1"},
+                            {"Per_IseIlkGirisTarihi", "2005-03-01"}};
+        for (auto it = more.cbegin(); it != more.cend(); ++it)
+            columns.insert(it.key(), it.value());
+        insert(core::dbPersonel, "PersonelBilgi", columns);
+    }
+    // A stored month of a person.
+    static void month(const QString &tcno, int yil, int ay, const QVariantMap &more = {})
+    {
+        QVariantMap columns{{"TCNO", tcno}, {"PUA_YIL", yil}, {"PUA_AY", ay}};
+        for (auto it = more.cbegin(); it != more.cend(); ++it)
+            columns.insert(it.key(), it.value());
+        insert(core::dbPersonel, "PersonelPuantaj", columns);
+    }
+    // A law-parameter set; its ceiling tells the sets apart.
+    static void lawSet(const QString &iso, double ceiling, double isveren = 2, double isci = 1)
+    {
+        insert(core::dbSabit, "KanunParametreleri",
+               {{"GecerlilikTarihi", iso}, {"sskTavan", ceiling}, {"gunlukCalismaSaati", 8},
+                {"isverenIssizlikSigorta", isveren}, {"isciIssizlikSigorta", isci}});
+    }
+
+    // Opens the screen through the menu, as the user does.
+    sgk_documents::frm_belgeler *open()
+    {
+        core::anaform()->VerticalMenu1_MenuItemClick(3, 2);
+        screen = qobject_cast<sgk_documents::frm_belgeler *>(core::AcikForm().data());
+        return screen;
+    }
+
+    testing::TestEnv &env;
+    QPointer<sgk_documents::frm_belgeler> screen;
+};
+
+// The identity numbers of the staff list, in grid order.
+inline QStringList listed(const sgk_documents::frm_belgeler *s)
+{
+    QStringList list;
+    for (int row = 1; row <= s->sprPersonel->MaxRows(); ++row)
+        list << s->sprPersonel->GetText(4, row);
+    return list;
+}

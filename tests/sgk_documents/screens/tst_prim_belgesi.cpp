@@ -1,0 +1,434 @@
+#include "fixture.h"
+#include "testregistry.h"
+
+#include "core/model/ini_store.h"
+#include "platform/report/exporters.h"
+#include "sgk_documents/reports/ar_aylikPrimHizmetBelgesi.h"
+#include "sgk_documents/reports/ar_aylikPrimHizmetBelgesi2.h"
+
+#include <QGroupBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTest>
+
+using platform::report::Page;
+using sgk_documents::frm_belgeler;
+
+namespace {
+
+QString bildirge(const QString &key)
+{
+    return core::IniOkuYaz("OKU", core::KurumIniPath(), "BILDIRGE", key);
+}
+
+// The texts one item drew on a page, in order.
+QStringList texts(const Page &page, const QString &name)
+{
+    QStringList list;
+    for (const auto &e : page.byName(name))
+        list << e.text;
+    return list;
+}
+
+// Where an item was drawn, from the page's top left margin corner.
+QRect placed(const Page &page, const QString &name, const platform::report::Report &r, int index = 0)
+{
+    return page.byName(name).value(index).rect.translated(-int(r.pageSettings.LeftMargin),
+                                                          -int(r.pageSettings.TopMargin));
+}
+
+// The text of a report's PDF as pdftotext lays it out.
+QString pdfText(const platform::report::Report &r, const QString &folder)
+{
+    const QString file = folder + "/belge.pdf";
+    if (!platform::report::exportPdf(r.Pages(), file, r.Title))
+        return QStringLiteral("(no PDF written)");
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+void liste(frm_belgeler *s, bool emekli, bool ilkSayfa)
+{
+    s->cmdPrim->click();
+    s->Option1[emekli ? 1 : 0]->click();
+    s->XPOption1[ilkSayfa ? 0 : 1]->click();
+    s->cmdPrimListesi->click();
+}
+
+// A month of `count` insured of status 1, each 30 days and 1000 of base, SGK
+// numbers N01, N02, ... written in reverse order.
+void insuredMonth(int count)
+{
+    for (int i = count; i >= 1; --i) {
+        const QString tcno = QStringLiteral("1%1").arg(i, 10, 10, QLatin1Char('0'));
+        const QString no = QStringLiteral("N%1").arg(i, 2, 10, QLatin1Char('0'));
+        BelgeFixture::card(tcno, "Ad" + no, "Soyad");
+        BelgeFixture::month(tcno, 2009, 12,
+                            {{"PUA_PER_SGKNO", no}, {"PUA_PER_ADSOYAD", "Ad" + no + " Soyad"}, {"PUA_SSKGUNU", 30},
+                             {"PUA_MTH_SIGORTA", 1000}});
+    }
+}
+
+} // namespace
+
+class TestPrimBelgesi : public QObject {
+    Q_OBJECT
+private slots:
+    void emptyMonthOpensNothing()
+    {
+        testing::TestEnv env;
+        BelgeFixture f(env);
+        BelgeFixture::card("11111111111", "Ali", "Er");
+        BelgeFixture::month("11111111111", 2009, 11, {{"PUA_SSKGUNU", 30}});
+        frm_belgeler *s = f.open();
+        liste(s, false, true);
+        QCOMPARE(env.responder.messages.size(), 1);
+        QCOMPARE(env.responder.last().text, QStringLiteral("2009-Aralık Ayına hesaplanmış bir puantaj bulunamadı."));
+        QCOMPARE(env.responder.last().title, QStringLiteral("Dikkat"));
+        QCOMPARE(env.responder.last().icon(), platform::ui::Icon::Critical);
+        QVERIFY(!s->ilkSayfaRaporu());
+        QVERIFY(!s->frmAylikPrim->isVisible());
+        QVERIFY(s->frmANA->isEnabled());
+        QVERIFY(bildirge("T").isEmpty());
+    }
+
+    void frontPage()
+    {
+        testing::TestEnv env;
+        BelgeFixture f(env);
+        BelgeFixture::lawSet("2009-01-01", 5000, 2, 1);
+        BelgeFixture::exec(
+            core::dbPersonel,
+            "UPDATE Firma SET sskNo = ?, isyeriAdi = ?, isverenAdSoyad = ?, isyeriUnvani = ?, caddeSokak = ?, "
+            "binaNO = ?, semtMevki = ?, bucakKoy = ?, ilceAdi = ?, ilAdi = ?, pstaKodu = ?, telefon = ?, ePosta = ?, "
+            "isverenTcNo = ?, vergiNosu = ?, isKazaMeslekHastalikSigortasi = 2, analikSigortasi = 11, "
+            "analikSigortasi_isci = 9, hastalikSigortasi = 7.5, hastalikSigortasi_isci = 5",
+            {"123456789012345678901234", "Demir Tekstil", "Ahmet Demir", "Demir Ltd.", "Atatürk Cad.", "12", "Merkez",
+             "Köy", "Çankaya", "Ankara", "06100", "3121234567", "bilgi@demir.test", "10000000146", "1234567890"});
+        BelgeFixture::insert(core::dbSabit, "EksikGunNedenleri", {{"TanimKodu", 1}, {"TanimAciklamasi", "İstirahat"}});
+        BelgeFixture::insert(core::dbSabit, "IstenAyrilmaNedenleri", {{"TanimKodu", 3}, {"TanimAciklamasi", "İstifa"}});
+
+        BelgeFixture::card("11111111111", "Ayşe", "Yılmaz", {{"Per_IseIlkGirisTarihi", "2009-12-07"}});
+        BelgeFixture::month("11111111111", 2009, 12,
+                            {{"PUA_PER_SGKNO", "300"}, {"PUA_PER_ADSOYAD", "Ayşe Nur Yılmaz"}, {"PUA_SSKGUNU", 30},
+                             {"PUA_MTH_SIGORTA", 5000.5}});
+        BelgeFixture::card("22222222222", "Mehmet", "Kar",
+                           {{"Per_IstenCikisTarihi", "2009-12-20"}, {"Per_AyrilisNedeni", "3"}});
+        BelgeFixture::month("22222222222", 2009, 12,
+                            {{"PUA_PER_SGKNO", "100"}, {"PUA_PER_ADSOYAD", "Mehmet"}, {"PUA_SSKGUNU", 20},
+                             {"PUA_MTH_SIGORTA", 3000.25}});
+        BelgeFixture::card("33333333333", "Can", "Ak");
+        BelgeFixture::month("33333333333", 2009, 12,
+                            {{"PUA_PER_SGKNO", "200"}, {"PUA_PER_ADSOYAD", "Can Ak"}, {"PUA_SSKGUNU", 15},
+                             {"PUA_MTH_SIGORTA", 1999}, {"PUA_EKSIKGUNNEDENI", 1}});
+        // Left before the month: not listed, yet in the month totals.
+        BelgeFixture::card("44444444444", "Deniz", "Ay", {{"Per_IstenCikisTarihi", "2009-10-31"}});
+        BelgeFixture::month("44444444444", 2009, 12,
+                            {{"PUA_PER_SGKNO", "050"}, {"PUA_SSKGUNU", 10}, {"PUA_MTH_SIGORTA", 500.25}});
+        // Retired: on the other variant only.
+        BelgeFixture::card("55555555555", "Ece", "Su", {{"Per_SSKStatu", "2"}});
+        BelgeFixture::month("55555555555", 2009, 12, {{"PUA_SSKGUNU", 30}, {"PUA_MTH_SIGORTA", 9999}});
+
+        frm_belgeler *s = f.open();
+        liste(s, false, true);
+        QVERIFY(env.responder.messages.isEmpty());
+        QCOMPARE(s->sprPrim->MaxRows(), 7);
+        QVERIFY(!s->frmAylikPrim->isVisible());
+        QVERIFY(s->frmANA->isEnabled());
+        auto *r = s->ilkSayfaRaporu();
+        QVERIFY(r);
+        QCOMPARE(r->Title, QStringLiteral("AYLIK PRİM VE HİZMET BELGESİ - ÖN SAYFA"));
+        QCOMPARE(r->Pages().size(), 1);
+        const Page &p = r->Pages().first();
+
+        const QStringList kutular{"1", "23456", "78", "", "901234567", "890", "12", "34", ""};
+        for (int i = 0; i < 9; ++i)
+            QCOMPARE(p.textOf(QStringLiteral("Field%1").arg(i + 1)), kutular[i]);
+        QCOMPARE(p.textOf("Field10"), QStringLiteral("Demir Tekstil\r\nAhmet Demir\r\nDemir Ltd."));
+        QCOMPARE(p.textOf("Field12"), QStringLiteral("Atatürk Cad. 12"));
+        QCOMPARE(p.textOf("Field22"), QStringLiteral("Merkez Köy"));
+        QCOMPARE(p.textOf("Field23"), QStringLiteral("Çankaya"));
+        QCOMPARE(p.textOf("Field24") + '|' + p.textOf("Field25"), QStringLiteral("Ankara|06100"));
+        QCOMPARE(p.textOf("Field14") + '|' + p.textOf("Field15"), QStringLiteral("3121234567|bilgi@demir.test"));
+        QCOMPARE(p.textOf("Field16") + '|' + p.textOf("Field17"), QStringLiteral("10000000146|1234567890"));
+        QCOMPARE(p.textOf("Field11"), QString());
+        QCOMPARE(p.textOf("Field90"), QStringLiteral("Ahmet Demir"));
+        QCOMPARE(p.textOf("Field60") + '|' + p.textOf("Field61"), QStringLiteral("2009|12"));
+        QCOMPARE(p.textOf("Field64") + '|' + p.textOf("Field65"), QStringLiteral("1|1"));
+
+        // Month totals over every month row of the status.
+        QCOMPARE(p.textOf("Field30"), QStringLiteral("4"));
+        QCOMPARE(p.textOf("Field31"), QStringLiteral("75"));
+        QCOMPARE(p.textOf("Field32"), QStringLiteral("1"));
+        QCOMPARE(p.textOf("Field33"), QStringLiteral("1"));
+        const QStringList lines[] = {
+            {"Field39", "Field40", "Field41", "10500,00", "2", "210,00"},
+            {"Field42", "Field43", "Field44", "10500,00", "20", "2100,00"},
+            {"Field45", "Field46", "Field47", "10500,00", "12,5", "1312,50"},
+            {"Field51", "Field52", "Field53", "", "", ""},
+            {"Field54", "Field55", "Field56", "10500,00", "2", "210,00"},
+            {"Field54X", "Field55X", "Field56X", "10500,00", "1", "105,00"},
+            {"Field57", "Field58", "Field59", "", "", "3937,50"},
+        };
+        for (const QStringList &line : lines)
+            for (int i = 0; i < 3; ++i)
+                QCOMPARE(p.textOf(line[i]), line[i + 3]);
+
+        // The seven rows in SGK number order, the last four empty but numbered.
+        QCOMPARE(texts(p, "Field66"), (QStringList{"1", "2", "3", "4", "5", "6", "7"}));
+        QCOMPARE(texts(p, "Field68"), (QStringList{"100", "200", "300", "", "", "", ""}));
+        QCOMPARE(texts(p, "Field70").mid(0, 3), (QStringList{"Mehmet", "Can", "Ayşe"}));
+        QCOMPARE(texts(p, "Field71").mid(0, 3), (QStringList{"", "Ak", "Nur Yılmaz"}));
+        QCOMPARE(texts(p, "Field73").mid(0, 4), (QStringList{"20", "15", "30", ""}));
+        QCOMPARE(texts(p, "Field74").mid(0, 3), (QStringList{"3.000,25", "1.999,00", "5.000,50"}));
+        QCOMPARE(texts(p, "Field77").mid(0, 3), (QStringList{"", "", "7"}));
+        QCOMPARE(texts(p, "Field78").mid(0, 3), (QStringList{"", "", "12"}));
+        QCOMPARE(texts(p, "Field92").mid(0, 3), (QStringList{"20", "", ""}));
+        QCOMPARE(texts(p, "Field93").mid(0, 3), (QStringList{"12", "", ""}));
+        QCOMPARE(texts(p, "Field79").mid(0, 3), (QStringList{"", "İstirahat", ""}));
+        QCOMPARE(texts(p, "Field80").mid(0, 3), (QStringList{"İstifa", "", ""}));
+        QVERIFY(p.byName("Field69").isEmpty()); // read, never printed
+
+        QCOMPARE(p.textOf("Field87"), QStringLiteral("3"));
+        QCOMPARE(p.textOf("Field88"), QStringLiteral("65"));
+        QCOMPARE(p.textOf("Field89"), QStringLiteral("9999,75"));
+        QCOMPARE(p.textOf("Label75"),
+                 QStringLiteral("1 sayfadan ibaret bu belgede yazılı bilgilerin işyeri defter ve kayıtlarına uygun "
+                                "olduğunu beyan ve kabul ederiz."));
+
+        const QStringList keys{"T", "1", "2", "3", "YIL", "AY", "STATU", "KURUM"};
+        QStringList values;
+        for (const QString &k : keys)
+            values << bildirge(k);
+        QCOMPARE(values, (QStringList{"1", "3", "65", "9999,75", "2009", "12", "1", "1"}));
+
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+        const QString pdf = pdfText(*r, env.root());
+        for (const char *shown : {"EK - 9", "Aylık Prim ve Hizmet Belgesi", "İŞ YERİ SİCİL NO", "Mehmet", "Nur Yılmaz",
+                                  "3937,50", "GENEL TOPLAM", "1 sayfadan ibaret"})
+            QVERIFY2(pdf.contains(QString::fromUtf8(shown)), shown);
+    }
+
+    // The retired variant on an institution without an employer record.
+    void retiredFrontPageWithoutFirm()
+    {
+        testing::TestEnv env;
+        BelgeFixture f(env);
+        BelgeFixture::exec(core::dbPersonel, "DELETE FROM Firma");
+        BelgeFixture::card("55555555555", "Ece", "Su", {{"Per_SSKStatu", "2"}});
+        BelgeFixture::month("55555555555", 2009, 12,
+                            {{"PUA_PER_SGKNO", "9"}, {"PUA_SSKGUNU", 30}, {"PUA_MTH_SIGORTA", 2000}});
+        BelgeFixture::card("11111111111", "Ali", "Er");
+        BelgeFixture::month("11111111111", 2009, 12, {{"PUA_SSKGUNU", 30}, {"PUA_MTH_SIGORTA", 7000}});
+        frm_belgeler *s = f.open();
+        liste(s, true, true);
+        QVERIFY(env.responder.messages.isEmpty());
+        const Page &p = s->ilkSayfaRaporu()->Pages().first();
+        QCOMPARE(texts(p, "Field68").first(), QStringLiteral("9"));
+        QCOMPARE(p.textOf("Field30"), QStringLiteral("1"));
+        for (const char *empty : {"Field1", "Field5", "Field10", "Field90", "Field40", "Field52", "Field42", "Field54"})
+            QVERIFY2(p.textOf(empty).isEmpty(), empty);
+        QCOMPARE(p.textOf("Field39") + '|' + p.textOf("Field41"), QStringLiteral("2000,00|,00"));
+        QCOMPARE(p.textOf("Field51") + '|' + p.textOf("Field53"), QStringLiteral("2000,00|,00"));
+        QCOMPARE(p.textOf("Field59"), QStringLiteral(",00"));
+        QCOMPARE(bildirge("STATU"), QStringLiteral("2"));
+    }
+
+    void frontPageTakesTheFirstSeven()
+    {
+        testing::TestEnv env;
+        BelgeFixture f(env);
+        insuredMonth(12);
+        frm_belgeler *s = f.open();
+        liste(s, false, true);
+        QCOMPARE(s->sprPrim->MaxRows(), 7);
+        const Page &p = s->ilkSayfaRaporu()->Pages().first();
+        QCOMPARE(texts(p, "Field68"), (QStringList{"N01", "N02", "N03", "N04", "N05", "N06", "N07"}));
+        QCOMPARE(p.textOf("Field64"), QStringLiteral("2"));
+        QCOMPARE(p.textOf("Field87") + '|' + p.textOf("Field89"), QStringLiteral("7|7000"));
+        QCOMPARE(bildirge("T"), QStringLiteral("2"));
+    }
+
+    // A reason code that is no byte stops the build in the error box; after
+    // OK the report opens with the rows made before it.
+    void codeOutsideAByteGoesOn()
+    {
+        testing::TestEnv env;
+        BelgeFixture f(env);
+        BelgeFixture::card("11111111111", "Ali", "Er");
+        BelgeFixture::month("11111111111", 2009, 12, {{"PUA_PER_SGKNO", "1"}, {"PUA_SSKGUNU", 30}});
+        BelgeFixture::card("22222222222", "Can", "Ak");
+        BelgeFixture::month("22222222222", 2009, 12, {{"PUA_PER_SGKNO", "2"}, {"PUA_EKSIKGUNNEDENI", 300}});
+        frm_belgeler *s = f.open();
+        env.responder.answers.enqueue(platform::ui::vbOK);
+        liste(s, false, true);
+        QCOMPARE(env.responder.messages.size(), 1);
+        QCOMPARE(env.responder.last().title, QStringLiteral("GENEL HATA"));
+        QVERIFY(env.responder.last().text.contains(QStringLiteral("Bölüm Adı      : primListesiHazirla")));
+        QVERIFY(!env.ended());
+        QVERIFY(s->ilkSayfaRaporu());
+        const Page &p = s->ilkSayfaRaporu()->Pages().first();
+        QCOMPARE(texts(p, "Field68"), (QStringList{"1", "", "", "", "", "", ""}));
+        QCOMPARE(p.textOf("Field30"), QStringLiteral("2"));
+        QVERIFY(s->frmANA->isEnabled());
+    }
+
+    // The continuation pages build on the front page of the same month,
+    // status and institution only.
+    void continuationNeedsItsFrontPage()
+    {
+        testing::TestEnv env;
+        BelgeFixture f(env);
+        insuredMonth(9);
+        BelgeFixture::card("55555555555", "Ece", "Su", {{"Per_SSKStatu", "2"}});
+        BelgeFixture::month("55555555555", 2009, 12, {{"PUA_SSKGUNU", 30}});
+        frm_belgeler *s = f.open();
+        const QString refusal =
+            QStringLiteral("Devam sayfalarından önce bu ayın ve seçili statünün İlk Sayfası alınmalıdır.");
+
+        liste(s, false, false);
+        QCOMPARE(env.responder.messages.size(), 1);
+        QCOMPARE(env.responder.last().text, refusal);
+        QCOMPARE(env.responder.last().title, QStringLiteral("Dikkat"));
+        QCOMPARE(env.responder.last().icon(), platform::ui::Icon::Critical);
+        QVERIFY(!s->devamSayfalariRaporu());
+        QVERIFY(s->frmANA->isEnabled() && !s->frmAylikPrim->isVisible());
+
+        liste(s, false, true); // the front page of December, NORMAL
+        liste(s, true, false);
+        QCOMPARE(env.responder.messages.size(), 2);
+        QCOMPARE(env.responder.last().text, refusal);
+        core::IniOkuYaz("YAZ", core::KurumIniPath(), "BILDIRGE", "KURUM", "2");
+        liste(s, false, false);
+        QCOMPARE(env.responder.messages.size(), 3);
+        QVERIFY(!s->devamSayfalariRaporu());
+        core::IniOkuYaz("YAZ", core::KurumIniPath(), "BILDIRGE", "KURUM", "1");
+        liste(s, false, false);
+        QCOMPARE(env.responder.messages.size(), 3);
+        QVERIFY(s->devamSayfalariRaporu());
+        QCOMPARE(s->sprPrim->MaxRows(), 9);
+    }
+
+    void continuationPages()
+    {
+        testing::TestEnv env;
+        BelgeFixture f(env);
+        BelgeFixture::exec(core::dbPersonel, "UPDATE Firma SET sskNo = ?, isyeriAdi = ?, isverenAdSoyad = ?",
+                           {"123456789012345678901234", "Demir Tekstil", "Ahmet Demir"});
+        insuredMonth(40);
+        frm_belgeler *s = f.open();
+        liste(s, false, true);
+        QCOMPARE(bildirge("T"), QStringLiteral("3"));
+        liste(s, false, false);
+        QVERIFY(env.responder.messages.isEmpty());
+        QCOMPARE(s->sprPrim->MaxRows(), 40);
+        auto *r = s->devamSayfalariRaporu();
+        QVERIFY(r);
+        QCOMPARE(r->Title, QStringLiteral("AYLIK PRİM VE HİZMET BELGESİ"));
+        QCOMPARE(r->Pages().size(), 2);
+        const Page &p1 = r->Pages()[0];
+        const Page &p2 = r->Pages()[1];
+
+        QCOMPARE(texts(p1, "Field66").size(), 25);
+        QCOMPARE(texts(p1, "Field66").first() + '-' + texts(p1, "Field66").last(), QStringLiteral("1-25"));
+        QCOMPARE(texts(p1, "Field68").first() + '-' + texts(p1, "Field68").last(), QStringLiteral("N08-N32"));
+        QCOMPARE(texts(p2, "Field66"), (QStringList{"26", "27", "28", "29", "30", "31", "32", "33"}));
+        QCOMPARE(texts(p2, "Field68").last(), QStringLiteral("N40"));
+        QCOMPARE(texts(p1, "Field69").first(), QStringLiteral("10000000008"));
+        QCOMPARE(texts(p1, "Field75").first(), QStringLiteral("0"));
+        QCOMPARE(texts(p1, "Field67").first(), QString());
+
+        QCOMPARE(p1.textOf("Field65") + '|' + p2.textOf("Field65"), QStringLiteral("2|3"));
+        QCOMPARE(p1.textOf("Field60") + '|' + p1.textOf("Field61"), QStringLiteral("2009|12"));
+        QCOMPARE(p2.textOf("Field5"), QStringLiteral("901234567"));
+        QCOMPARE(p1.textOf("Field10"), QStringLiteral("Demir Tekstil\r\nAhmet Demir\r\n"));
+        QCOMPARE(p2.textOf("Field90"), QStringLiteral("Ahmet Demir"));
+        QVERIFY(p1.textOf("Label75").startsWith(QStringLiteral("3 sayfadan ibaret bu belgede")));
+        // The page's totals, the carried ones (the front page's on the first
+        // page, the running ones after), and the totals up to the page.
+        auto totals = [](const Page &p) {
+            QStringList t;
+            for (int n : {87, 88, 89, 92, 93, 94, 95, 96, 97})
+                t << p.textOf(QStringLiteral("Field%1").arg(n));
+            return t;
+        };
+        QCOMPARE(totals(p1), (QStringList{"25", "750", "25000", "7", "210", "7000,00", "32", "960", "32000,00"}));
+        QCOMPARE(totals(p2), (QStringList{"8", "240", "8000", "32", "960", "32000,00", "40", "1200", "40000,00"}));
+        QCOMPARE(bildirge("4") + '|' + bildirge("5") + '|' + bildirge("6"), QStringLiteral("40|1200|40000,00"));
+
+        // The Part's positions, in twips from the margins.
+        const int footerTop = p1.size.height() - int(r->pageSettings.BottomMargin) - 2355 -
+                              int(r->pageSettings.TopMargin);
+        QCOMPARE(placed(p1, "lblBaslik", *r), QRect(45, 0, 16122, 225));
+        QCOMPARE(placed(p1, "Field65", *r), QRect(14520, 1590, 1665, 225));
+        QCOMPARE(placed(p1, "Field7", *r), QRect(9780, 765, 690, 225));
+        QCOMPARE(placed(p1, "Field68", *r, 1), QRect(1170, 2580 + 225, 1905, 225));
+        QCOMPARE(placed(p1, "Field80", *r), QRect(15234, 2580, 918, 225));
+        QCOMPARE(placed(p1, "Field97", *r), QRect(9090, footerTop + 450, 1485, 225));
+        QCOMPARE(placed(p1, "Field90", *r), QRect(1980, footerTop + 1410, 3597, 410));
+        const auto picture = p1.byName("Image1").value(0);
+        QCOMPARE(picture.rect.size(), QSize(2112, 1050));
+        QCOMPARE(picture.image.size(), QSize(138, 61));
+
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+        const QString pdf = pdfText(*r, env.root());
+        for (const char *shown : {"DEVAM SAYFASI", "Önceki Sayfalardan Devirler", "N08", "N40",
+                                  "40000,00", "3 sayfadan ibaret"})
+            QVERIFY2(pdf.contains(QString::fromUtf8(shown)), shown);
+        QCOMPARE(pdf.count(QStringLiteral("Bu Sayfa Dahil Toplamlar")), 2);
+    }
+
+    // The continuation layout on its own over a hand-filled row table: a row
+    // without identity number, blank rows, carried values as stored.
+    void continuationOverFewRows_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QStringList>("totals");
+        QTest::newRow("one row without identity")
+            << 8 << QStringList{"", "10", "1000,5", "", "", "12,50", "0", "10", "1013,00"};
+        QTest::newRow("front page rows only") << 7 << QStringList{"", "", "", "", "", "12,50", "0", "0", "12,50"};
+    }
+    void continuationOverFewRows()
+    {
+        QFETCH(int, rows);
+        QFETCH(QStringList, totals);
+        testing::TestEnv env;
+        BelgeFixture f(env);
+        core::IniOkuYaz("YAZ", core::KurumIniPath(), "BILDIRGE", "3", "12,5");
+        platform::grid::Grid grid(rows, 13);
+        for (int r = 1; r <= 7; ++r)
+            grid.SetText(2, r, "front page row");
+        if (rows == 8) {
+            grid.SetText(1, 8, "S8");
+            grid.SetText(6, 8, "10");
+            grid.SetText(7, 8, "1.000,50");
+        }
+        sgk_documents::ar_aylikPrimHizmetBelgesi2 report;
+        report.girdi = {"2009", "12", false, &grid};
+        report.Run();
+        QCOMPARE(report.Pages().size(), 1);
+        const Page &p = report.Pages().first();
+        QStringList sira;
+        for (int i = 1; i <= 25; ++i)
+            sira << QString::number(i);
+        QCOMPARE(texts(p, "Field66"), sira);
+        QCOMPARE(texts(p, "Field68").first(), rows == 8 ? QStringLiteral("S8") : QString());
+        QCOMPARE(texts(p, "Field68").last(), QString());
+        QStringList shown;
+        for (int n : {87, 88, 89, 92, 93, 94, 95, 96, 97})
+            shown << p.textOf(QStringLiteral("Field%1").arg(n));
+        QCOMPARE(shown, totals);
+        // No front page wrote a page count: the statement starts with its blank.
+        QVERIFY(p.textOf("Label75").startsWith(QStringLiteral(" sayfadan ibaret")));
+        QCOMPARE(p.textOf("Field65"), QStringLiteral("2"));
+    }
+};
+
+PERSONEL_TEST(TestPrimBelgesi);
+#include "tst_prim_belgesi.moc"
