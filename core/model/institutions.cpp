@@ -140,6 +140,25 @@ int KurumEkle(const QString &name)
     return n;
 }
 
+int KurumEkleYoksa(const QString &name)
+{
+    QLockFile lock(KurumIniPath() + QStringLiteral(".lock"));
+    if (!lock.tryLock(kLockWaitMs))
+        throw platform::Error(platform::ErrPermissionDenied, QStringLiteral("Permission denied: ") + KurumIniPath());
+    const QString wanted = name.trimmed();
+    for (const QString &line : KurumSectionLines()) {
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq >= 0 && line.mid(eq + 1).section(QLatin1Char('='), 0, 0).trimmed() == wanted)
+            return 0;
+    }
+    const int n = YeniKurumNo();
+    if (n > kLastNo)
+        throw platform::Error(platform::ErrOverflow, QStringLiteral("Overflow"));
+    if (!platform::ini::writeValue(KurumIniPath(), kSection, QString::number(n), wanted))
+        throw platform::Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error: ") + KurumIniPath());
+    return n;
+}
+
 QString KurumAdiOku(const QString &kurumNo)
 {
     if (!KurumIniExists())

@@ -58,6 +58,11 @@ QStringList KurumDataKlasorleri();
 // cannot be had or the entry cannot be written.
 int KurumEkle(const QString &name);
 
+// KurumEkle for a firm taken over from another program: under the same
+// lock, 0 when a [KURUMLAR] entry already holds the name (both trimmed,
+// compared exactly, letter case counting), otherwise the new entry's number.
+int KurumEkleYoksa(const QString &name);
+
 // The name of the institution: [KURUMLAR] at that key, trimmed; the empty
 // text without Kurum.ini or the key.
 QString KurumAdiOku(const QString &kurumNo);

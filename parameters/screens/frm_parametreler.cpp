@@ -1,7 +1,6 @@
 #include "parameters/screens/frm_parametreler.h"
 
 #include "parameters/model/code_tables.h"
-#include "platform/widgets/folder_list.h"
 #include "parameters/screens/parts.h"
 
 #include "core/ui/child_forms.h"
@@ -152,62 +151,17 @@ frm_parametreler::frm_parametreler(QWidget *parent) : QWidget(parent, Qt::Window
     diger->addLayout(listBlock(IstenAyrilma, tabDiger));
     diger->addLayout(listBlock(EksikGun, tabDiger));
 
-    // The sibling programs' pages.
-    auto folderPage = [this](const QString &title, QComboBox *&drive, FolderList *&dir, QLineEdit *&folder,
-                             const QString &n) {
-        auto *page = new QWidget;
+    // The sibling programs' pages come from the folder that owns them.
+    auto siblingPage = [this](const QString &name, const QString &title) {
+        QWidget *page = core::createScreen(name);
+        if (!page)
+            page = new QWidget;
+        page->setWindowFlags(Qt::Widget);
         SSTab1->addTab(page, title);
-        dir = new FolderList(page);
-        dir->setObjectName(QStringLiteral("Dir") + n);
-        drive = platform::widgets::makeDriveBox(page, QStringLiteral("Drive") + n, dir);
-        setTabOrder(drive, dir);
-        folder = new QLineEdit(page);
-        folder->setReadOnly(true);
-        auto *layout = new QGridLayout(page);
-        layout->addWidget(drive, 0, 0);
-        layout->addWidget(dir, 1, 0, 3, 1);
-        layout->addWidget(folder, 0, 1);
-        return layout;
+        return page;
     };
-    QGridLayout *tovra = folderPage(QStringLiteral("Tovra Entegrasyonu"), Drive1, Dir1, txtTovraYol, QStringLiteral("1"));
-    txtTovraYol->setObjectName(QStringLiteral("txtTovraYol"));
-    QWidget *tovraPage = SSTab1->widget(2);
-    sprFirmalar = new Grid(0, 7, tovraPage);
-    sprFirmalar->setObjectName(QStringLiteral("sprFirmalar"));
-    sprFirmalar->setCheckBoxColumn(1);
-    const QStringList firmColumns{"", "FIRMA_KOD", "FIRMA_AD", "FIRMA_CDY", "FIRMA_VNO", "FIRMA_SIRA", "FIRMA_FAAL"};
-    for (int c = 1; c <= 7; ++c)
-        sprFirmalar->SetText(c, 0, firmColumns[c - 1]);
-    chkBrutUcret = makeCheck(tovraPage, QStringLiteral("chkBrutUcret"), QStringLiteral("BRÜT ÜCRET"));
-    chkSgkIsverenPayi = makeCheck(tovraPage, QStringLiteral("chkSgkIsverenPayi"), QStringLiteral("SGK İŞVEREN PAYI"));
-    chkIssizlikIsverenPayi =
-        makeCheck(tovraPage, QStringLiteral("chkIssizlikIsverenPayi"), QStringLiteral("İŞSİZLİK İŞVEREN PAYI"));
-    btnTovraKaydet = makeButton(tovraPage, QStringLiteral("btnTovraKaydet"), QStringLiteral("Kaydet"));
-    btnFirmalariAktar = makeButton(tovraPage, QStringLiteral("btnFirmalariAktar"), QStringLiteral("Firmaları Aktar"));
-    btnTovraIptal = makeButton(tovraPage, QStringLiteral("btnTovraIptal"), QStringLiteral("İptal"));
-    btnFirmalariAktar->setEnabled(false);
-    btnTovraIptal->setEnabled(false);
-    auto *tovraChecks = new QHBoxLayout;
-    tovraChecks->addWidget(chkBrutUcret);
-    tovraChecks->addWidget(chkSgkIsverenPayi);
-    tovraChecks->addWidget(chkIssizlikIsverenPayi);
-    tovraChecks->addStretch();
-    tovraChecks->addWidget(btnTovraKaydet);
-    tovraChecks->addWidget(btnFirmalariAktar);
-    tovraChecks->addWidget(btnTovraIptal);
-    tovra->addWidget(sprFirmalar, 1, 1);
-    tovra->addLayout(tovraChecks, 2, 1);
-
-    QGridLayout *merla = folderPage(QStringLiteral("Merla Entegrasyonu"), Drive2, Dir2, txtMerlaYol, QStringLiteral("2"));
-    txtMerlaYol->setObjectName(QStringLiteral("txtMerlaYol"));
-    QWidget *merlaPage = SSTab1->widget(3);
-    cmbKurumlar = new QComboBox(merlaPage);
-    cmbKurumlar->setObjectName(QStringLiteral("cmbKurumlar"));
-    btnMerlaKaydet = makeButton(merlaPage, QStringLiteral("btnMerlaKaydet"), QStringLiteral("Kaydet"));
-    merla->addWidget(cmbKurumlar, 1, 1);
-    merla->addWidget(btnMerlaKaydet, 2, 1, Qt::AlignRight | Qt::AlignTop);
-    connect(Dir1, &FolderList::Change, this, &frm_parametreler::Dir1_Change);
-    connect(Dir2, &FolderList::Change, this, &frm_parametreler::Dir2_Change);
+    tovraPage = siblingPage(QStringLiteral("frm_parametreler_tovra"), QStringLiteral("Tovra Entegrasyonu"));
+    merlaPage = siblingPage(QStringLiteral("frm_parametreler_merla"), QStringLiteral("Merla Entegrasyonu"));
 
     Label1_8 = new QLabel(QStringLiteral("AÇIKLAMA satırlarında ENTER tuşuna basarak kayıt yapabilirsiniz."), this);
     Label1_8->setObjectName(QStringLiteral("Label1_8"));
@@ -244,48 +198,12 @@ void frm_parametreler::showEvent(QShowEvent *event)
 void frm_parametreler::Form_Load()
 {
     m_loaded = true;
-    sprFirmalar->setMaxRows(0);
-    QString tovraYol;
-    if (core::KurumIniExists()) {
-        tovraYol = iniOku(QStringLiteral("TOVRA"), QStringLiteral("YOL"));
-        chkBrutUcret->setChecked(core::Val(iniOku(QStringLiteral("TOVRA"), QStringLiteral("BUC"))) != 0);
-        chkSgkIsverenPayi->setChecked(core::Val(iniOku(QStringLiteral("TOVRA"), QStringLiteral("SIP"))) != 0);
-        chkIssizlikIsverenPayi->setChecked(core::Val(iniOku(QStringLiteral("TOVRA"), QStringLiteral("IIP"))) != 0);
-    }
-    if (!tovraYol.trimmed().isEmpty()) {
-        selectFolder(Drive1, Dir1, tovraYol);
-        btnFirmalariAktar->setEnabled(true);
-        btnTovraIptal->setEnabled(true);
-    } else {
-        selectFolder(Drive1, Dir1, core::appDirPath());
-    }
-    const QString merlaYol = core::ReadMerlaYol();
-    selectFolder(Drive2, Dir2, merlaYol.trimmed().isEmpty() ? core::appDirPath() : merlaYol);
+    for (QWidget *page : {tovraPage, merlaPage})
+        if (page->metaObject()->indexOfSlot("Form_Load()") >= 0)
+            QMetaObject::invokeMethod(page, "Form_Load", Qt::DirectConnection);
     SpreadDoldur();
     chkSendika->setChecked(iniOku(kSendika, kVergi) == QLatin1String("1"));
     SSTab1->setCurrentIndex(0);
-}
-
-void frm_parametreler::selectFolder(QComboBox *drive, FolderList *dir, const QString &folder)
-{
-    // A stored folder that is gone leaves the program folder chosen.
-    const QString path = QDir(folder).exists() ? folder : core::appDirPath();
-    platform::widgets::selectDrive(drive, path);
-    dir->setPath(path);
-}
-
-void frm_parametreler::Dir1_Change(const QString &folder)
-{
-    txtTovraYol->setText(folder);
-    sprFirmalar->setMaxRows(0);
-}
-
-void frm_parametreler::Dir2_Change(const QString &folder)
-{
-    txtMerlaYol->setText(folder);
-    cmbKurumlar->clear();
-    cmbKurumlar->addItem(QStringLiteral("Çalışılan Kurum Seçiniz"));
-    cmbKurumlar->setCurrentIndex(0);
 }
 
 void frm_parametreler::SpreadDoldur()

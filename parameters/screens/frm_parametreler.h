@@ -17,11 +17,7 @@ namespace platform::grid {
 class Grid;
 }
 
-namespace platform::widgets {
-class FolderList;
-}
 namespace parameters {
-using platform::widgets::FolderList;
 
 class frm_parametreler : public QWidget {
     Q_OBJECT
@@ -42,23 +38,11 @@ public:
     QLabel *Image2 = nullptr;
     QLabel *Label1_8 = nullptr;
 
-    // "Tovra Entegrasyonu"
-    QComboBox *Drive1 = nullptr;
-    FolderList *Dir1 = nullptr;
-    QLineEdit *txtTovraYol = nullptr;
-    Grid *sprFirmalar = nullptr;
-    QCheckBox *chkBrutUcret = nullptr;
-    QCheckBox *chkSgkIsverenPayi = nullptr;
-    QCheckBox *chkIssizlikIsverenPayi = nullptr;
-    QPushButton *btnTovraKaydet = nullptr;
-    QPushButton *btnFirmalariAktar = nullptr;
-    QPushButton *btnTovraIptal = nullptr;
-    // "Merla Entegrasyonu"
-    QComboBox *Drive2 = nullptr;
-    FolderList *Dir2 = nullptr;
-    QLineEdit *txtMerlaYol = nullptr;
-    QComboBox *cmbKurumlar = nullptr;
-    QPushButton *btnMerlaKaydet = nullptr;
+    // The sibling programs' pages, made by the screens registered under
+    // "frm_parametreler_tovra" and "frm_parametreler_merla" (an empty page
+    // when none is); each has a slot Form_Load doing its part of the load.
+    QWidget *tovraPage = nullptr;
+    QWidget *merlaPage = nullptr;
 
 public slots:
     void Form_Load();
@@ -74,9 +58,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void selectFolder(QComboBox *drive, FolderList *dir, const QString &folder);
-    void Dir1_Change(const QString &folder);
-    void Dir2_Change(const QString &folder);
     bool boxKeyDown(int kutu, int keyCode);
 
     bool m_loaded = false;

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMap>
 #include <QRegularExpressionValidator>
@@ -84,6 +85,7 @@ public:
             return v.typeId() == QMetaType::Double ? formatFixed(v.toDouble(), f.decimals, f.grouping) : QString();
         case CellType::Text:
         case CellType::Date:
+        case CellType::Choice:
             if (v.typeId() == QMetaType::Double)
                 return DecimalDigits::of(v.toDouble()).plain(QChar(kDecimalSep), true);
             return v.toString();
@@ -288,9 +290,14 @@ public:
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
     {
+        const ColumnFormat f = m_grid->columnFormat(index.column() + 1);
+        if (f.type == CellType::Choice) {
+            auto *choice = new QComboBox(parent);
+            choice->addItems(f.choices);
+            return choice;
+        }
         auto *editor = new QLineEdit(parent);
         editor->setFrame(false);
-        const ColumnFormat f = m_grid->columnFormat(index.column() + 1);
         if (f.type == CellType::Number) {
             editor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             const QString sign = f.min < 0 ? QStringLiteral("-?") : QString();
@@ -429,6 +436,16 @@ void Grid::setDateColumn(int col)
 {
     ColumnFormat f = columnFormat(col);
     f.type = CellType::Date;
+    setColumnFormat(col, f);
+}
+
+void Grid::setChoiceColumn(int col, const QString &tabEndedList)
+{
+    ColumnFormat f = columnFormat(col);
+    f.type = CellType::Choice;
+    f.choices = tabEndedList.split(QLatin1Char('\t'));
+    if (!f.choices.isEmpty() && f.choices.constLast().isEmpty())
+        f.choices.removeLast();
     setColumnFormat(col, f);
 }
 

@@ -13,6 +13,8 @@
 //    ("1234.5"), the empty text for an empty cell;
 //  - check box: Text and Value are "1" when ticked, "0" otherwise; writing
 //    "1" (or a number other than 0) ticks it;
+//  - choice: a text cell whose editor is a drop-down of the column's list;
+//    the program may still write any text into it;
 //  - date: a text cell whose editor takes digits and "." "/" "-" only, at most
 //    10 characters; what is typed stays as typed and is checked by the screen.
 //
@@ -21,6 +23,7 @@
 // rows below without changing MaxRows: rows pushed past MaxRows are lost,
 // rows freed at the end are empty.
 #include <QColor>
+#include <QStringList>
 #include <QTableView>
 #include <QVariant>
 
@@ -28,7 +31,7 @@ namespace platform::grid {
 
 class GridModel;
 
-enum class CellType { Text, Number, CheckBox, Date };
+enum class CellType { Text, Number, CheckBox, Date, Choice };
 
 struct ColumnFormat {
     CellType type = CellType::Text;
@@ -37,6 +40,7 @@ struct ColumnFormat {
     double max = 99999999.99;
     bool grouping = false;     // number cells: "." between thousands
     bool locked = false;       // the user cannot change the cells
+    QStringList choices;       // choice cells: the drop-down's items
 };
 
 class Grid : public QTableView {
@@ -81,6 +85,10 @@ public:
     void setNumberColumn(int col, int decimals, double min, double max, bool grouping = false);
     void setCheckBoxColumn(int col);
     void setDateColumn(int col);
+    // Makes every cell of the column a drop-down of the items of a list in
+    // which each item is followed by a tab ("A\tB\t").
+    void setChoiceColumn(int col, const QString &tabEndedList);
+    QStringList choiceItems(int col) const { return columnFormat(col).choices; }
     void setColLocked(int col, bool locked);
     void setColHidden(int col, bool hidden);
     void setColWidth(int col, int pixels);

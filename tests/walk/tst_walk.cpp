@@ -254,9 +254,14 @@ void codesScreenLoaded(QWidget *screen, const testing::TestEnv &env)
     for (const auto *list : p->sprParametre)
         QCOMPARE(list->MaxRows(), 0);
     QCOMPARE(p->SSTab1->currentIndex(), 0);
-    QCOMPARE(QFileInfo(p->txtTovraYol->text()).canonicalFilePath(), QFileInfo(env.appDir()).canonicalFilePath());
-    QCOMPARE(QFileInfo(p->txtMerlaYol->text()).canonicalFilePath(), QFileInfo(env.appDir()).canonicalFilePath());
-    QCOMPARE(p->cmbKurumlar->currentText(), QStringLiteral("Çalışılan Kurum Seçiniz"));
+    for (const char *folderBox : {"txtTovraYol", "txtMerlaYol"}) {
+        const auto *box = p->findChild<QLineEdit *>(QLatin1String(folderBox));
+        QVERIFY(box);
+        QCOMPARE(QFileInfo(box->text()).canonicalFilePath(), QFileInfo(env.appDir()).canonicalFilePath());
+    }
+    const auto *firms = p->findChild<QComboBox *>(QStringLiteral("cmbKurumlar"));
+    QVERIFY(firms);
+    QCOMPARE(firms->currentText(), QStringLiteral("Çalışılan Kurum Seçiniz"));
     QVERIFY(!p->chkSendika->isChecked());
 }
 

@@ -296,36 +296,6 @@ private slots:
         QCOMPARE(env.responder.messages.size(), messages);
         QCOMPARE(sendika(), written);
     }
-
-    void siblingPagesStartFromTheStoredFolders()
-    {
-        testing::TestEnv env;
-        ParametersFixture fixture(env);
-        const QString tovra = env.root() + "/tovra";
-        QDir().mkpath(tovra);
-        env.writeFile(kurumIni(env), QStringLiteral("[TOVRA]\nYOL=%1\nBUC=1\nSIP=0\n[MERLA]\nYOL=%2/yok\n")
-                                       .arg(tovra, env.root())
-                                       .toUtf8());
-        frm_parametreler screen;
-        screen.setAttribute(Qt::WA_DeleteOnClose, false);
-        screen.Form_Load();
-        QCOMPARE(screen.txtTovraYol->text(), tovra);
-        QVERIFY(screen.chkBrutUcret->isChecked());
-        QVERIFY(!screen.chkSgkIsverenPayi->isChecked() && !screen.chkIssizlikIsverenPayi->isChecked());
-        QVERIFY(screen.btnFirmalariAktar->isEnabled() && screen.btnTovraIptal->isEnabled());
-        QCOMPARE(screen.sprFirmalar->MaxRows(), 0);
-        // A folder that is gone leaves the program folder chosen.
-        QCOMPARE(screen.txtMerlaYol->text(), QDir::cleanPath(env.appDir()));
-        QCOMPARE(screen.cmbKurumlar->count(), 1);
-        QCOMPARE(screen.cmbKurumlar->currentText(), QStringLiteral("Çalışılan Kurum Seçiniz"));
-
-        QFile::remove(env.appDir() + "/Kurum.ini");
-        frm_parametreler fresh;
-        fresh.setAttribute(Qt::WA_DeleteOnClose, false);
-        fresh.Form_Load();
-        QCOMPARE(fresh.txtTovraYol->text(), QDir::cleanPath(env.appDir()));
-        QVERIFY(!fresh.btnFirmalariAktar->isEnabled());
-    }
 };
 
 PERSONEL_TEST(TestCodeTables);

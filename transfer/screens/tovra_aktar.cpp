@@ -1,0 +1,186 @@
+#include "transfer/screens/tovra_aktar.h"
+
+#include "transfer/model/tovra_export.h"
+
+#include "payroll/engine/calc_state.h"
+
+#include "core/base/numbers.h"
+#include "core/model/database.h"
+#include "core/model/firm_values.h"
+#include "core/model/firma.h"
+#include "core/model/ini_store.h"
+#include "core/ui/data_access.h"
+#include "core/ui/error_box.h"
+#include "core/ui/sibling_db.h"
+
+#include "platform/fs/files.h"
+#include "platform/grid/grid.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/units.h"
+#include "platform/widgets/busy_cursor.h"
+#include "platform/widgets/picture_box.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace transfer {
+
+namespace ui = platform::ui;
+namespace fs = platform::fs;
+
+namespace {
+
+const QString kDikkat = QStringLiteral("DİKKAT");
+
+template <class T>
+T *control(QWidget *belgeler, const char *name)
+{
+    T *w = belgeler->findChild<T *>(QLatin1String(name));
+    if (!w)
+        throw platform::Error(platform::ErrObjectRequired, QStringLiteral("Object required: ") + QLatin1String(name));
+    return w;
+}
+
+QString boxText(QWidget *belgeler, const char *name)
+{
+    QWidget *w = belgeler->findChild<QWidget *>(QLatin1String(name));
+    if (auto *edit = qobject_cast<QLineEdit *>(w))
+        return edit->text();
+    if (auto *label = qobject_cast<QLabel *>(w))
+        return label->text();
+    if (auto *grid = qobject_cast<platform::grid::Grid *>(w))
+        return grid->GetText(1, 1);
+    throw platform::Error(platform::ErrObjectRequired, QStringLiteral("Object required: ") + QLatin1String(name));
+}
+
+void refuse(const QString &text) { ui::MsgBox(text, ui::vbCritical | ui::vbOKOnly, kDikkat); }
+
+void run(QWidget *belgeler)
+{
+    auto *chkBU = control<QCheckBox>(belgeler, "chkBU");
+    auto *chkSI = control<QCheckBox>(belgeler, "chkSI");
+    auto *chkII = control<QCheckBox>(belgeler, "chkII");
+    auto *sprPersonel = control<platform::grid::Grid>(belgeler, "sprPersonel");
+    auto *PicBAR = control<platform::widgets::PictureBox>(belgeler, "PicBAR");
+    const QString ini = core::KurumIniPath();
+    auto flag = [&](const QString &key) {
+        return core::Val(core::IniOkuYaz(QStringLiteral("OKU"), ini, QStringLiteral("TOVRA"), key)) == 1;
+    };
+    chkBU->setChecked(flag(QStringLiteral("BUC")));
+    chkSI->setChecked(flag(QStringLiteral("SIP")));
+    chkII->setChecked(flag(QStringLiteral("IIP")));
+    QStringList lines;
+    for (QCheckBox *box : {chkBU, chkSI, chkII})
+        if (box->isChecked())
+            lines << box->text();
+    const QString title = boxText(belgeler, "lblGoster_4");
+    if (ui::MsgBox(title + QStringLiteral(" bordro bilgileri Tovra Programına GİDER olarak ilgili ay'a aktarılacaktır.\r\n\r\n"
+                                          "Aktarılan belgeler : ")
+                       + lines.join(QStringLiteral(", ")) + QStringLiteral("\r\n\r\nDevam etmek istiyor musunuz ?"),
+                   ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("DİKKAT !!!"))
+        != ui::vbYes)
+        return;
+    const QString yilText = boxText(belgeler, "TXTzaman_0");
+    const int yil = int(core::Val(yilText));
+    const int ay = int(core::Val(boxText(belgeler, "TXTzaman_1")));
+    const QString key = entKey(ay, yilText);
+
+    const QString vno = tovraVergiNo(core::firmValues().VergiNosu);
+    if (vno.isEmpty())
+        return refuse(QStringLiteral("FİRMA/FİRMA BİLGİLERİ/VERGİ NUMARASI alanı boş. Lütfen kontrol ediniz."));
+    const QString yol = core::ReadTovraYol();
+    if (yol.trimmed().isEmpty())
+        return refuse(QStringLiteral("FİRMA/DİĞER PARAMETRELER/TOVRA ENTEGRASYONU bölümünde tanımınız bulunamadı."));
+    const QString firbil = fs::join(yol, QStringLiteral("firbil.mdb"));
+    if (!fs::isFile(firbil))
+        return refuse(firbil + QStringLiteral(" dosyası bulunamadı."));
+    if (!core::MdbDb_ac(firbil))
+        return;
+    std::optional<QString> defterYolu;
+    try {
+        defterYolu = tovraDefterYolu(*core::AdoBaglanti(), yol, vno);
+    } catch (...) {
+        core::closeAdoBaglanti();
+        throw;
+    }
+    core::closeAdoBaglanti();
+    if (!defterYolu)
+        return refuse(vno + QStringLiteral(" Vergi Numaralı bir kayıt Tovra Programında bulunamadı."));
+
+    // The ledger is opened and checked before anyone is sent.
+    if (!fs::isFile(*defterYolu))
+        return refuse(*defterYolu + QStringLiteral(" dosyası bulunmadı. Lütfen kontrol ediniz"));
+    std::unique_ptr<Defter> defter = defterAc(*defterYolu);
+    if (!defter->yazilabilir())
+        return refuse(defter->path()
+                      + QStringLiteral(" dosyasına aktarım yapılamıyor: muhasebe programının Access dosyalarına yazılamıyor."));
+
+    platform::widgets::BusyCursor busy;
+    core::ScopedDb db(core::dbPersonel);
+    if (!db.isOpen())
+        return;
+    TovraDonem donem;
+    donem.yil = yil;
+    donem.ay = ay;
+    for (int row = 1; row <= sprPersonel->MaxRows(); ++row)
+        donem.listedekiler << sprPersonel->GetText(4, row).trimmed();
+    donem.brutUcret = chkBU->isChecked();
+    donem.sgkIsverenPayi = chkSI->isChecked();
+    donem.issizlikIsverenPayi = chkII->isChecked();
+    if (const auto firma = core::FirmaOku(*db)) {
+        donem.primOranlari = firma->isKazaMeslekHastalikSigortasi + firma->analikSigortasi + firma->hastalikSigortasi;
+        donem.issizlikOrani = payroll::calcState().KanunIsverenIssizlikOrani;
+    }
+    int aylik = 0;
+    const QVector<KisiSatirlari> kisiler = tovraSatirlari(*db, donem, &aylik);
+    const QString ent = fs::join(core::appDirPath(), QStringLiteral("Ent.ini"));
+    int aktarilan = 0;
+    int basarisiz = 0;
+    int sira = 0;
+    for (const KisiSatirlari &kisi : kisiler) {
+        ++sira;
+        platform::widgets::DrawPercentBar(PicBAR, sira, aylik, QStringLiteral("Personel >>> ") + kisi.adSoyad,
+                                          ui::vbColor(0xFF), ui::vbColor(0xFFFFFF));
+        defter->basla();
+        bool tamam = true;
+        for (const DefterSatiri &satir : kisi.satirlar) {
+            try {
+                IGHmdb_Yaz(*defter, satir);
+            } catch (...) {
+                core::ReportCurrentError(QStringLiteral("IGHmdb_Yaz"));
+                tamam = false;
+                break;
+            }
+        }
+        if (!tamam) {
+            defter->geriAl();
+            ++basarisiz;
+            continue;
+        }
+        defter->onayla();
+        ++aktarilan;
+        core::IniOkuYaz(QStringLiteral("YAZ"), ent, kisi.tcno, key, QStringLiteral("+"));
+    }
+    const QString baslik = QStringLiteral("KORVAN VURIDAVURU");
+    if (aktarilan >= 1) {
+        QString text = title + QStringLiteral(" Aktarımı tamamlanmıştır.");
+        if (basarisiz > 0)
+            text += QStringLiteral("\r\n\r\n") + QString::number(basarisiz)
+                    + QStringLiteral(" personelin satırları yazılamadığından aktarılmadı.");
+        ui::MsgBox(text, ui::vbInformation | ui::vbOKOnly, baslik);
+    } else if (aylik > 0) {
+        ui::MsgBox(title + QStringLiteral(" aktarımı yapılamadı."), ui::vbCritical | ui::vbOKOnly, baslik);
+    } else {
+        ui::MsgBox(title + QStringLiteral(" Bordro hesaplaması bulunamadı."), ui::vbCritical | ui::vbOKOnly, baslik);
+    }
+}
+
+} // namespace
+
+void Tovra_Aktar(QWidget *belgeler)
+{
+    core::Trap(QStringLiteral("Tovra_Aktar"), [&] { run(belgeler); });
+}
+
+} // namespace transfer
