@@ -414,6 +414,30 @@ private slots:
         QCOMPARE(descriptionBox(s, 10)->text(), QStringLiteral("Avans"));
     }
 
+    // A code table that cannot be read: the error box under the list's
+    // name, an empty list that still closes.
+    void unreadableCodeTable()
+    {
+        testing::TestEnv env;
+        PuantajFixture f(env, "10.07.2016");
+        codeTables();
+        PuantajFixture::exec(core::dbSabit, "DROP TABLE GiderTanimlari");
+        frm_puantaj *s = openNetPaid(f, "1", 1000);
+        openList(s, 6);
+        QCOMPARE(env.responder.messages.size(), 1);
+        const auto &m = env.responder.last();
+        QCOMPARE(m.title, QStringLiteral("GENEL HATA"));
+        QVERIFY(m.text.contains(QStringLiteral("Bölüm Adı      : ListeDoldur\r\n")));
+        QVERIFY(!env.ended());
+        QCOMPARE(listBox(s)->count(), 0);
+        click(s, "XPButton1");
+        QVERIFY(!pickList(s)->isVisible());
+        QVERIFY(named(s, "frmAna")->isEnabled());
+        // The other tables still list.
+        openList(s, 0);
+        QCOMPARE(listBox(s)->count(), 3);
+    }
+
     void clearButtons()
     {
         testing::TestEnv env;
