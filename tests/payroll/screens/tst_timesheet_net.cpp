@@ -94,18 +94,36 @@ QStringList lines(const QListWidget *list)
     return l;
 }
 
+// The pick list's controls by their names.
+template <class T = QWidget>
+T *named(frm_puantaj *s, const QString &name)
+{
+    T *w = s->findChild<T *>(name);
+    if (!w)
+        qFatal("no control %s", qPrintable(name));
+    return w;
+}
+QWidget *pickList(frm_puantaj *s) { return named(s, "XPFrm"); }
+QListWidget *listBox(frm_puantaj *s) { return named<QListWidget>(s, "lstBox"); }
+QLineEdit *codeBox(frm_puantaj *s, int slot) { return named<QLineEdit>(s, QStringLiteral("txtG_%1").arg(slot)); }
+QLineEdit *descriptionBox(frm_puantaj *s, int slot)
+{
+    return named<QLineEdit>(s, QStringLiteral("txtAciklama_%1").arg(slot));
+}
+void click(frm_puantaj *s, const QString &button) { named<QPushButton>(s, button)->click(); }
+
 // Opens the slot's list as the clerk does: a click puts the focus into its
 // code box.
 void openList(frm_puantaj *s, int slot)
 {
-    QTest::mouseClick(s->txtG[size_t(slot)], Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(s->XPFrm->isVisible(), 5000);
+    QTest::mouseClick(codeBox(s, slot), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(pickList(s)->isVisible(), 5000);
 }
 
 void choose(frm_puantaj *s, int row)
 {
-    s->lstBox->setCurrentRow(row);
-    s->XPButton3->click();
+    listBox(s)->setCurrentRow(row);
+    click(s, "XPButton3");
 }
 
 } // namespace
@@ -288,30 +306,30 @@ private slots:
         PuantajFixture f(env, "10.07.2016");
         codeTables();
         frm_puantaj *s = openNetPaid(f, "1", 1000);
-        QVERIFY(!s->XPFrm->isVisible());
+        QVERIFY(!pickList(s)->isVisible());
 
         openList(s, slot);
         QCOMPARE(s->KodSecimAlani, slot);
-        QCOMPARE(lines(s->lstBox), liste);
-        QVERIFY(!s->frmAna->isEnabled());
-        QVERIFY(s->XPFrm->isEnabled());
-        QVERIFY(s->XPFrm->geometry().bottom() < s->height());
+        QCOMPARE(lines(listBox(s)), liste);
+        QVERIFY(!named(s, "frmAna")->isEnabled());
+        QVERIFY(pickList(s)->isEnabled());
+        QVERIFY(pickList(s)->geometry().bottom() < s->height());
 
         choose(s, row);
         QVERIFY(env.responder.messages.isEmpty());
-        QVERIFY(!s->XPFrm->isVisible());
-        QVERIFY(s->frmAna->isEnabled());
-        QCOMPARE(s->txtG[size_t(slot)]->text(), kod);
-        QCOMPARE(s->txtAciklama[size_t(slot)]->text(), aciklama);
+        QVERIFY(!pickList(s)->isVisible());
+        QVERIFY(named(s, "frmAna")->isEnabled());
+        QCOMPARE(codeBox(s, slot)->text(), kod);
+        QCOMPARE(descriptionBox(s, slot)->text(), aciklama);
         QStringList flags, expected;
         for (int i = 0; i < 12; ++i) {
-            flags << s->lblEH[size_t(i)]->text();
+            flags << named<QLabel>(s, QStringLiteral("lblEH_%1").arg(i))->text();
             expected << (i / 2 == slot ? bayraklar.mid(i % 2, 1) : QString());
         }
         QCOMPARE(flags, expected);
         // The focus has left the code box, so the list does not open again.
         QVERIFY(focusIn(s->findChild<Grid *>(odak)));
-        QVERIFY(!s->XPFrm->isVisible());
+        QVERIFY(!pickList(s)->isVisible());
     }
 
     void duplicateCodes()
@@ -330,36 +348,36 @@ private slots:
         QCOMPARE(env.responder.last().text, kSecilmis);
         QCOMPARE(env.responder.last().title, QStringLiteral("Dikkat"));
         QCOMPARE(env.responder.last().icon(), platform::ui::Icon::Critical);
-        QVERIFY(s->XPFrm->isVisible());
-        QVERIFY(!s->frmAna->isEnabled());
-        QCOMPARE(s->txtG[2]->text(), QString());
-        QCOMPARE(s->lblEH[4]->text(), QString());
+        QVERIFY(pickList(s)->isVisible());
+        QVERIFY(!named(s, "frmAna")->isEnabled());
+        QCOMPARE(codeBox(s, 2)->text(), QString());
+        QCOMPARE(named<QLabel>(s, "lblEH_4")->text(), QString());
         // Another code is taken into the same slot.
         choose(s, 2);
         QCOMPARE(env.responder.messages.size(), 1);
-        QCOMPARE(s->txtG[2]->text(), QStringLiteral("3"));
+        QCOMPARE(codeBox(s, 2)->text(), QStringLiteral("3"));
 
         // The code a slot holds already is refused in that slot too.
         openList(s, 0);
         choose(s, 1);
         QCOMPARE(env.responder.messages.size(), 2);
-        s->XPButton1->click();
-        QVERIFY(!s->XPFrm->isVisible());
-        QCOMPARE(s->txtG[0]->text(), QStringLiteral("2"));
+        click(s, "XPButton1");
+        QVERIFY(!pickList(s)->isVisible());
+        QCOMPARE(codeBox(s, 0)->text(), QStringLiteral("2"));
 
         // Across groups the same code is allowed.
         openList(s, 7);
         choose(s, 1); // 2-Avans
         QCOMPARE(env.responder.messages.size(), 2);
-        QCOMPARE(s->txtG[7]->text(), QStringLiteral("2"));
+        QCOMPARE(codeBox(s, 7)->text(), QStringLiteral("2"));
 
         // Code 0 stands for an empty box: refused while one is empty.
         openList(s, 15);
         choose(s, 0);
         QCOMPARE(env.responder.messages.size(), 3);
-        QCOMPARE(s->txtG[15]->text(), QString());
+        QCOMPARE(codeBox(s, 15)->text(), QString());
         choose(s, 1);
-        QCOMPARE(s->txtG[15]->text(), QStringLiteral("1"));
+        QCOMPARE(codeBox(s, 15)->text(), QStringLiteral("1"));
     }
 
     void chooseWithoutALineAndCancel()
@@ -368,32 +386,56 @@ private slots:
         PuantajFixture f(env, "10.07.2016");
         codeTables();
         frm_puantaj *s = openNetPaid(f, "1", 1000);
-        s->txtG[8]->setText("1");
-        s->txtAciklama[8]->setText("Sendika Aidatı");
+        codeBox(s, 8)->setText("1");
+        descriptionBox(s, 8)->setText("Sendika Aidatı");
         openList(s, 8);
-        QVERIFY(s->lstBox->selectedItems().isEmpty());
-        s->XPButton3->click();
-        QVERIFY(s->XPFrm->isVisible());
-        QVERIFY(!s->frmAna->isEnabled());
+        QVERIFY(listBox(s)->selectedItems().isEmpty());
+        click(s, "XPButton3");
+        QVERIFY(pickList(s)->isVisible());
+        QVERIFY(!named(s, "frmAna")->isEnabled());
         QVERIFY(env.responder.messages.isEmpty());
 
         // "İptal" leaves the slot as it was.
-        s->lstBox->setCurrentRow(1);
-        s->XPButton1->click();
-        QVERIFY(!s->XPFrm->isVisible());
-        QVERIFY(s->frmAna->isEnabled());
-        QCOMPARE(s->txtG[8]->text(), QStringLiteral("1"));
-        QCOMPARE(s->txtAciklama[8]->text(), QStringLiteral("Sendika Aidatı"));
+        listBox(s)->setCurrentRow(1);
+        click(s, "XPButton1");
+        QVERIFY(!pickList(s)->isVisible());
+        QVERIFY(named(s, "frmAna")->isEnabled());
+        QCOMPARE(codeBox(s, 8)->text(), QStringLiteral("1"));
+        QCOMPARE(descriptionBox(s, 8)->text(), QStringLiteral("Sendika Aidatı"));
 
         // A double-click on a line chooses it.
         openList(s, 10);
-        QListWidgetItem *item = s->lstBox->item(1);
-        const QPoint at = s->lstBox->visualItemRect(item).center();
-        QTest::mouseClick(s->lstBox->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(s->lstBox->viewport(), Qt::LeftButton, {}, at);
-        QTRY_VERIFY_WITH_TIMEOUT(!s->XPFrm->isVisible(), 5000);
-        QCOMPARE(s->txtG[10]->text(), QStringLiteral("2"));
-        QCOMPARE(s->txtAciklama[10]->text(), QStringLiteral("Avans"));
+        QListWidgetItem *item = listBox(s)->item(1);
+        const QPoint at = listBox(s)->visualItemRect(item).center();
+        QTest::mouseClick(listBox(s)->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(listBox(s)->viewport(), Qt::LeftButton, {}, at);
+        QTRY_VERIFY_WITH_TIMEOUT(!pickList(s)->isVisible(), 5000);
+        QCOMPARE(codeBox(s, 10)->text(), QStringLiteral("2"));
+        QCOMPARE(descriptionBox(s, 10)->text(), QStringLiteral("Avans"));
+    }
+
+    // A code table that cannot be read: the error box under the list's
+    // name, an empty list that still closes.
+    void unreadableCodeTable()
+    {
+        testing::TestEnv env;
+        PuantajFixture f(env, "10.07.2016");
+        codeTables();
+        PuantajFixture::exec(core::dbSabit, "DROP TABLE GiderTanimlari");
+        frm_puantaj *s = openNetPaid(f, "1", 1000);
+        openList(s, 6);
+        QCOMPARE(env.responder.messages.size(), 1);
+        const auto &m = env.responder.last();
+        QCOMPARE(m.title, QStringLiteral("GENEL HATA"));
+        QVERIFY(m.text.contains(QStringLiteral("Bölüm Adı      : ListeDoldur\r\n")));
+        QVERIFY(!env.ended());
+        QCOMPARE(listBox(s)->count(), 0);
+        click(s, "XPButton1");
+        QVERIFY(!pickList(s)->isVisible());
+        QVERIFY(named(s, "frmAna")->isEnabled());
+        // The other tables still list.
+        openList(s, 0);
+        QCOMPARE(listBox(s)->count(), 3);
     }
 
     void clearButtons()
@@ -403,43 +445,43 @@ private slots:
         frm_puantaj *s = openNetPaid(f, "1", 1000);
 
         // An income: code, description, amount and both flags.
-        s->txtG[1]->setText("2");
-        s->txtAciklama[1]->setText("Prim");
-        s->lblEH[2]->setText("1");
-        s->lblEH[3]->setText("0");
+        codeBox(s, 1)->setText("2");
+        descriptionBox(s, 1)->setText("Prim");
+        named<QLabel>(s, "lblEH_2")->setText("1");
+        named<QLabel>(s, "lblEH_3")->setText("0");
         put(s->spRX[24], 250);
         put(s->spRX[23], 99);
-        s->lblEH[0]->setText("1");
-        s->findChild<QPushButton *>("btnSil_1")->click();
-        QCOMPARE(s->txtG[1]->text(), QString());
-        QCOMPARE(s->txtAciklama[1]->text(), QString());
+        named<QLabel>(s, "lblEH_0")->setText("1");
+        click(s, "btnSil_1");
+        QCOMPARE(codeBox(s, 1)->text(), QString());
+        QCOMPARE(descriptionBox(s, 1)->text(), QString());
         QCOMPARE(shown(s->spRX[24]), QString());
-        QCOMPARE(s->lblEH[2]->text(), QString());
-        QCOMPARE(s->lblEH[3]->text(), QString());
+        QCOMPARE(named<QLabel>(s, "lblEH_2")->text(), QString());
+        QCOMPARE(named<QLabel>(s, "lblEH_3")->text(), QString());
         QCOMPARE(shown(s->spRX[23]), QStringLiteral("99,00")); // the other slot stays
-        QCOMPARE(s->lblEH[0]->text(), QStringLiteral("1"));
+        QCOMPARE(named<QLabel>(s, "lblEH_0")->text(), QStringLiteral("1"));
 
         // Deductions: the total follows, and is empty when none is left.
-        s->txtG[6]->setText("2");
-        s->txtG[7]->setText("1");
+        codeBox(s, 6)->setText("2");
+        codeBox(s, 7)->setText("1");
         put(s->spRX[29], 100);
         put(s->spRX[30], 50);
         s->OzelKesintiToplami();
         QCOMPARE(shown(s->spRX[42]), QStringLiteral("150,00"));
-        s->findChild<QPushButton *>("btnSil_6")->click();
-        QCOMPARE(s->txtG[6]->text(), QString());
+        click(s, "btnSil_6");
+        QCOMPARE(codeBox(s, 6)->text(), QString());
         QCOMPARE(shown(s->spRX[29]), QString());
         QCOMPARE(shown(s->spRX[42]), QStringLiteral("50,00"));
-        s->findChild<QPushButton *>("btnSil_7")->click();
+        click(s, "btnSil_7");
         QCOMPARE(shown(s->spRX[42]), QString());
 
         // The missing-day reason: the missing days themselves stay.
-        s->txtG[15]->setText("1");
-        s->txtAciklama[15]->setText("İstirahat");
+        codeBox(s, 15)->setText("1");
+        descriptionBox(s, 15)->setText("İstirahat");
         put(s->spRX[43], 3);
-        s->findChild<QPushButton *>("btnSil_15")->click();
-        QCOMPARE(s->txtG[15]->text(), QString());
-        QCOMPARE(s->txtAciklama[15]->text(), QString());
+        click(s, "btnSil_15");
+        QCOMPARE(codeBox(s, 15)->text(), QString());
+        QCOMPARE(descriptionBox(s, 15)->text(), QString());
         QCOMPARE(shown(s->spRX[43]), QStringLiteral("3,0"));
         QVERIFY(env.responder.messages.isEmpty());
     }
