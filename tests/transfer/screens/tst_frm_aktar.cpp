@@ -146,6 +146,41 @@ private slots:
         QTRY_VERIFY(testing::unloaded(screen));
     }
 
+    // A collection or a run that cannot start stops after the error box under
+    // its section: nothing imported, the bar left showing, the screen open.
+    void failureBeforeAnyImportStops_data()
+    {
+        QTest::addColumn<QString>("removed"); // taken out of the DOS folder copy
+        QTest::addColumn<QString>("section");
+        QTest::newRow("no cevir folder") << "cevir" << "FirmaOku";
+        QTest::newRow("no export of the listed firms") << "cevir/*" << "DataAKTAR";
+    }
+    void failureBeforeAnyImportStops()
+    {
+        QFETCH(QString, removed);
+        QFETCH(QString, section);
+        testing::TestEnv env;
+        ScreenFixture f(env);
+        const QString dos = testing::copyDosFixture(env.root() + QStringLiteral("/dos"));
+        QDir cevir(dos + QStringLiteral("/cevir"));
+        if (removed == QLatin1String("cevir")) {
+            cevir.removeRecursively();
+        } else {
+            for (const QString &name : cevir.entryList(QDir::Files))
+                cevir.remove(name);
+        }
+        QPointer<transfer::frm_Aktar> screen = openOn(dos);
+        QVERIFY(screen);
+        const Run run = startRun(f, screen);
+        QVERIFY(run.imported.isEmpty());
+        QCOMPARE(f.responder.messages.size(), 2);
+        QCOMPARE(f.responder.last().title, QStringLiteral("GENEL HATA"));
+        QVERIFY2(f.responder.last().text.contains(section), qPrintable(f.responder.last().text));
+        QVERIFY(screen->isVisible());
+        QVERIFY(screen->PbarX->isVisible());
+        QVERIFY(!QFileInfo::exists(f.program.app(QStringLiteral("data/3"))));
+    }
+
     // A bad file refuses its firm in one message; the other firm is imported.
     void badFileRefusesItsFirm()
     {
