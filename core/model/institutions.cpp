@@ -159,6 +159,19 @@ int KurumEkleYoksa(const QString &name)
     return n;
 }
 
+void KurumAdiYaz(int kurumNo, const QString &name)
+{
+    if (kurumNo < 1 || kurumNo > kLastNo)
+        throw platform::Error(platform::ErrOverflow, QStringLiteral("Overflow"));
+    if (!IsValidKurumAdi(name))
+        throw platform::Error(platform::ErrInvalidCall, QStringLiteral("Geçersiz kurum adı: ") + name.trimmed());
+    QLockFile lock(KurumIniPath() + QStringLiteral(".lock"));
+    if (!lock.tryLock(kLockWaitMs))
+        throw platform::Error(platform::ErrPermissionDenied, QStringLiteral("Permission denied: ") + KurumIniPath());
+    if (!platform::ini::writeValue(KurumIniPath(), kSection, QString::number(kurumNo), name.trimmed()))
+        throw platform::Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error: ") + KurumIniPath());
+}
+
 QString KurumAdiOku(const QString &kurumNo)
 {
     if (!KurumIniExists())

@@ -63,6 +63,12 @@ int KurumEkle(const QString &name);
 // compared exactly, letter case counting), otherwise the new entry's number.
 int KurumEkleYoksa(const QString &name);
 
+// Writes the name of institution `kurumNo` into [KURUMLAR], replacing an
+// entry of that number, under the lock KurumEkle takes. Fails
+// (platform::Error) for a number outside 1-32767, a name IsValidKurumAdi
+// refuses, or when the lock cannot be had or the entry cannot be written.
+void KurumAdiYaz(int kurumNo, const QString &name);
+
 // The name of the institution: [KURUMLAR] at that key, trimmed; the empty
 // text without Kurum.ini or the key.
 QString KurumAdiOku(const QString &kurumNo);

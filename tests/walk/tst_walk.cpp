@@ -290,12 +290,20 @@ void checkScreen(QWidget *screen, const QString &name)
     QVERIFY2(faults.isEmpty(), qPrintable(faultText(name, faults)));
 }
 
+// The caption of the button that closes a screen: "Çıkış", unless the
+// screen names its own.
+QString exitCaption(const QWidget *screen)
+{
+    static const QHash<QString, QString> own{{QStringLiteral("frm_Aktar"), QStringLiteral("İptal Et")}};
+    return own.value(screen->objectName(), QStringLiteral("Çıkış"));
+}
+
 // "Çıkış" closes the screen and gives the main window back.
 void leaveScreen(QWidget *screen, core::frm_anaform *main)
 {
     QPointer<QWidget> guard(screen);
-    QPushButton *exit = buttonOf(screen, QStringLiteral("Çıkış"));
-    QVERIFY2(exit, "the screen has a visible \"Çıkış\" button");
+    QPushButton *exit = buttonOf(screen, exitCaption(screen));
+    QVERIFY2(exit, qPrintable(QStringLiteral("the screen has a visible \"%1\" button").arg(exitCaption(screen))));
     QTest::mouseClick(exit, Qt::LeftButton);
     QTRY_VERIFY(guard.isNull());
     QVERIFY(core::AcikForm().isNull());

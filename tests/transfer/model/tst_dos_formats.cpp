@@ -1,0 +1,522 @@
+#include "modelenv.h"
+#include "testregistry.h"
+#include "tests/transfer/dos_fixture.h"
+
+#include "transfer/model/dos_formats.h"
+#include "transfer/model/dos_import.h"
+
+#include "core/model/database.h"
+#include "core/model/startup_values.h"
+#include "platform/error.h"
+
+#include <QTest>
+
+using core::Database;
+using testing::crlfJoin;
+using testing::crlfLines;
+using testing::dosExport;
+
+namespace {
+
+QVariant cell(Database &db, const QString &sql, const QVariantList &params = {})
+{
+    return db.scalar(sql, params);
+}
+
+int count(Database &db, const QString &table)
+{
+    return cell(db, QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+}
+
+// A card of institution 1 as the card screen would have left it.
+void addCard(Database &db, const QString &tcno, const QString &sgkNo, const QString &ad = QStringLiteral("ESKI"))
+{
+    db.execute(QStringLiteral("INSERT INTO PersonelBilgi (Per_Tcno, Per_SGKno, Per_Ad, Per_HesaplamaTipi) "
+                              "VALUES (?, ?, ?, 'N')"),
+               {tcno, sgkNo, ad});
+}
+
+// Institution 1's database, made from the built template.
+Database institution(const testing::ModelEnv &env)
+{
+    core::resetStartupValues();
+    core::resetDataValues();
+    env.installTemplates();
+    core::createKurumData(1);
+    return core::openDatabase(core::dbPersonel, 1);
+}
+
+struct Institution {
+    explicit Institution(const testing::ModelEnv &env) : db(institution(env)) {}
+    Database db;
+};
+
+// A register line of 49 fields with the given ones set.
+QByteArray registerLine(const QMap<int, QByteArray> &fields)
+{
+    QList<QByteArray> all(49);
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+        all[it.key()] = it.value();
+    return all.join('@') + "\r\n";
+}
+
+} // namespace
+
+class TestDosFormats : public QObject {
+    Q_OBJECT
+private slots:
+    void linesEndAtCrLfOrCrAndAtALastCtrlZ_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QList<QByteArray>>("lines");
+        QTest::newRow("CR LF") << QByteArray("a@b\r\nc\r\n") << QList<QByteArray>{"a@b", "c"};
+        QTest::newRow("CR alone") << QByteArray("a\rb\r") << QList<QByteArray>{"a", "b"};
+        QTest::newRow("no end on the last line") << QByteArray("a\r\nb") << QList<QByteArray>{"a", "b"};
+        QTest::newRow("Ctrl-Z after the last line") << QByteArray("a\r\nb\r\n\x1a") << QList<QByteArray>{"a", "b"};
+        QTest::newRow("Ctrl-Z ends an open line") << QByteArray("a\r\nb\x1a") << QList<QByteArray>{"a", "b"};
+        QTest::newRow("empty lines count") << QByteArray("\r\n\r\nx\r\n") << QList<QByteArray>{"", "", "x"};
+        QTest::newRow("line feed alone stays in the line") << QByteArray("a\nb\r\n") << QList<QByteArray>{"a\nb"};
+        QTest::newRow("empty file") << QByteArray() << QList<QByteArray>{};
+    }
+    void linesEndAtCrLfOrCrAndAtALastCtrlZ()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QList<QByteArray>, lines);
+        QCOMPARE(transfer::dosSatirlari(bytes), lines);
+    }
+
+    void extensionGivesTheKind_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("FXT") << "3.FXT" << int(transfer::DosTur::Firma);
+        QTest::newRow("lower case") << "12.sxt" << int(transfer::DosTur::Sicil);
+        QTest::newRow("mixed case") << "12.pXt" << int(transfer::DosTur::Puantaj);
+        QTest::newRow("between the first two dots") << "3.PXT.OLD" << int(transfer::DosTur::Puantaj);
+        QTest::newRow("other") << "3.TXT" << int(transfer::DosTur::Diger);
+        QTest::newRow("second extension only") << "3.ESKI.FXT" << int(transfer::DosTur::Diger);
+    }
+    void extensionGivesTheKind()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, kind);
+        QCOMPARE(int(transfer::dosTuru(name)), kind);
+    }
+
+    // The fixture's firm record: raw fields, CP857 letters, the seven parts
+    // of the SGK number, the flags; columns it does not carry keep theirs.
+    void firmRecordFillsTheEmployerRow()
+    {
+        testing::ModelEnv env;
+        Institution inst(env);
+        inst.db.execute(QStringLiteral("UPDATE Firma SET isKazaMeslekHastalikSigortasi = 2.5, ePosta = 'a@b.c'"));
+        const QString name = transfer::FirmatxtAcKaydet(dosExport(QStringLiteral("3.FXT")), inst.db);
+        QCOMPARE(name, QStringLiteral("YILMAZ TEKSTİL SAN. VE TİC. LTD. ŞTİ."));
+        core::Recordset rs = inst.db.openSnapshot(QStringLiteral("SELECT * FROM Firma WHERE firmaID = 1"));
+        const QList<QPair<const char *, QVariant>> expected{
+            {"isverenAdSoyad", "AHMET YILMAZ"},
+            {"isyeriAdi", "YILMAZ TEKSTİL"},
+            {"isyeriUnvani", " YILMAZ TEKSTİL SAN. VE TİC. LTD. ŞTİ. "},
+            {"ilAdi", "İSTANBUL"},
+            {"ilceAdi", "KADIKÖY"},
+            {"bucakKoy", ""},
+            {"semtMevki", "MODA"},
+            {"caddeSokak", "BAHARİYE CAD."},
+            {"binaNO", "12/3"},
+            {"telefon", "2163334455"},
+            {"sskNo", "212345061234567890340145"},
+            {"vergiDairesi", "KADIKÖY"},
+            {"vergiNosu", "1234567890"},
+            {"BolCalNo", "001"},
+            {"issizlikSigortasi", "E"},
+            {"pstaKodu", "34710"},
+            {"BagliSSK", "KADIKÖY SGK"},
+            {"vergi", "E"},
+            {"damgaPulu", "H"},
+            {"tehlikeSinifi", "3"},
+            {"tehlikeDerecesi", "1"},
+            {"isKazaMeslekHastalikSigortasi", 2.5},
+            {"ePosta", "a@b.c"},
+        };
+        for (const auto &[column, value] : expected)
+            QCOMPARE(rs.value(QString::fromLatin1(column)).toString(), value.toString());
+        QCOMPARE(rs.text(QStringLiteral("sskNo")).size(), 24);
+        QCOMPARE(count(inst.db, QStringLiteral("Firma")), 1);
+    }
+
+    void institutionNameFallsBackToWorkplaceThenEmployer_data()
+    {
+        QTest::addColumn<QByteArray>("first");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("unvan");
+        QTest::newRow("title") << QByteArray("AHMET@ATOLYE@ ATOLYE LTD @") << "ATOLYE LTD" << " ATOLYE LTD ";
+        QTest::newRow("title blank: workplace") << QByteArray("AHMET@ ATOLYE @  @") << "ATOLYE" << " ATOLYE ";
+        QTest::newRow("both blank: employer") << QByteArray("AHMET YILMAZ@ @@") << "AHMET YILMAZ" << "AHMET YILMAZ";
+    }
+    void institutionNameFallsBackToWorkplaceThenEmployer()
+    {
+        QFETCH(QByteArray, first);
+        QFETCH(QString, name);
+        QFETCH(QString, unvan);
+        testing::ModelEnv env;
+        Institution inst(env);
+        QByteArray line = first + QByteArray(31, '@') + "\r\n";
+        QCOMPARE(transfer::FirmatxtAcKaydet(line, inst.db), name);
+        QCOMPARE(cell(inst.db, QStringLiteral("SELECT isyeriUnvani FROM Firma")).toString(), unvan);
+    }
+
+    void firmRecordWithoutEmployerRowFails()
+    {
+        testing::ModelEnv env;
+        Institution inst(env);
+        inst.db.execute(QStringLiteral("DELETE FROM Firma"));
+        QVERIFY_THROWS_EXCEPTION(platform::Error, transfer::FirmatxtAcKaydet(dosExport(QStringLiteral("3.FXT")), inst.db));
+        QCOMPARE(count(inst.db, QStringLiteral("Firma")), 0);
+    }
+
+    // Every column of the fixture's register, for its three persons.
+    void registerColumns_data()
+    {
+        QTest::addColumn<QString>("tcno");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("value");
+        const QString a = QStringLiteral("12345678901");
+        const QString b = QStringLiteral("99900000001"); // field 47 empty: the first placeholder
+        const QString c = QStringLiteral("23456789012"); // field 47 with blanks around it
+        auto row = [](const QString &tcno, const char *column, const QVariant &value) {
+            QTest::addRow("%s %s", qPrintable(tcno), column) << tcno << QString::fromLatin1(column) << value;
+        };
+        row(a, "Per_SGKno", "1234567");
+        row(a, "Per_Ad", "MEHMET");
+        row(a, "Per_Soyad", "ALİ KAYA");
+        row(a, "Per_TTF", "TTF1");
+        row(a, "Per_Bolum", "01");
+        row(a, "Per_Adres", "MERKEZ MAH.GÜLLÜ SOK. 5");
+        row(a, "Per_MedeniDurum", "2");
+        row(a, "Per_Tahsil", "4");
+        row(a, "Per_EsiCalisiyor", "1");
+        row(a, "Per_AGI", "1");
+        row(a, "Per_Cocuk", 2);
+        row(a, "Per_OncekiIsi", "TORNACI");
+        row(a, "Per_OncekiIsindenAyrilisTarihi", "2019-01-31");
+        row(a, "Per_IseIlkGirisTarihi", "2019-02-01");
+        row(a, "Per_SonGirisTarihi", "2020-03-01");
+        row(a, "Per_KarneTarihi", "2019-02-05");
+        row(a, "Per_IstenCikisTarihi", QVariant());
+        row(a, "Per_Sendika", "DİSK");
+        row(a, "Per_SendikaTipi", "1");
+        row(a, "Per_SSKStatu", "1");
+        row(a, "Per_SSKKes", 14.0);
+        row(a, "Per_UcretTipi", "1");
+        row(a, "Per_Ucret", 1234.56);
+        row(a, "Per_HesaplamaTipi", "B");
+        row(a, "Per_IlkSoyadi", "YILMAZ");
+        row(a, "N_Cilt", "12");
+        row(a, "N_IL", "ANKARA");
+        row(a, "N_Ilce", "ÇANKAYA");
+        row(a, "N_Cinsiyet", "E");
+        row(a, "N_DogumTarihi", "1975-04-12");
+        row(a, "N_BabaAdi", "HASAN");
+        row(a, "N_AnneAdi", QVariant());
+        row(b, "Per_Ad", "AYŞE");
+        row(b, "Per_Soyad", "soyad");
+        row(b, "Per_EsiCalisiyor", "2");
+        row(b, "Per_AGI", "0");
+        row(b, "Per_SSKStatu", "2"); // "n" is not "N"
+        row(b, "Per_SSKKes", 7.5);
+        row(b, "Per_UcretTipi", "2");
+        row(b, "Per_Ucret", 1234.0); // "1234,56": the leading number stops at ","
+        row(b, "Per_Tahsil", "0");
+        row(b, "N_IL", "İZMİR");
+        row(b, "N_Ilce", QVariant());
+        row(b, "N_DogumTarihi", QVariant());
+        row(c, "Per_Ad", "ALİ");
+        row(c, "Per_Soyad", "RıZA ÖZTÜRK"); // code page 857 "ı"
+        row(c, "Per_EsiCalisiyor", "");
+        row(c, "Per_AGI", "0");
+        row(c, "Per_Cocuk", 0);
+        row(c, "Per_SSKStatu", "2");
+        row(c, "Per_UcretTipi", "2"); // "a" is not "A"
+        row(c, "N_IL", QVariant());
+        row(c, "N_Ilce", QVariant());
+        row(c, "N_DogumTarihi", QVariant()); // 30 February
+    }
+    void registerColumns()
+    {
+        QFETCH(QString, tcno);
+        QFETCH(QString, column);
+        QFETCH(QVariant, value);
+        testing::ModelEnv env;
+        Institution inst(env);
+        transfer::siciltxtAcKaydet(dosExport(QStringLiteral("3.SXT")), inst.db);
+        QCOMPARE(count(inst.db, QStringLiteral("PersonelBilgi")), 3);
+        QCOMPARE(count(inst.db, QStringLiteral("PersonelNufus")), 3);
+        const QVariant stored = cell(inst.db,
+                                     QStringLiteral("SELECT ") + column
+                                         + QStringLiteral(" FROM PersonelBilgi JOIN PersonelNufus ON N_ID = Per_ID "
+                                                          "WHERE Per_Tcno = ?"),
+                                     {tcno});
+        if (value.isNull()) {
+            QVERIFY2(stored.isNull(), qPrintable(stored.toString()));
+        } else if (value.typeId() == QMetaType::QString) {
+            QCOMPARE(stored.toString(), value.toString());
+        } else {
+            QCOMPARE(stored.toDouble(), value.toDouble());
+        }
+    }
+
+    void registerFieldTwelveSplit_data()
+    {
+        QTest::addColumn<QByteArray>("field");
+        QTest::addColumn<QVariant>("il");
+        QTest::addColumn<QVariant>("ilce");
+        QTest::newRow("blank") << QByteArray("ANKARA POLATLI") << QVariant("ANKARA") << QVariant("POLATLI");
+        QTest::newRow("underscore") << QByteArray("ANKARA_POLATLI") << QVariant("ANKARA") << QVariant("POLATLI");
+        QTest::newRow("slash") << QByteArray("ANKARA/POLATLI") << QVariant("ANKARA") << QVariant("POLATLI");
+        QTest::newRow("blank dash blank") << QByteArray("ANKARA - POLATLI") << QVariant("ANKARA") << QVariant("");
+        QTest::newRow("third piece dropped") << QByteArray("A/B/C") << QVariant("A") << QVariant("B");
+    }
+    void registerFieldTwelveSplit()
+    {
+        QFETCH(QByteArray, field);
+        QFETCH(QVariant, il);
+        QFETCH(QVariant, ilce);
+        testing::ModelEnv env;
+        Institution inst(env);
+        transfer::siciltxtAcKaydet(registerLine({{12, field}, {47, "11111111111"}}), inst.db);
+        core::Recordset rs = inst.db.openSnapshot(QStringLiteral("SELECT N_IL, N_Ilce FROM PersonelNufus"));
+        QCOMPARE(rs.value(QStringLiteral("N_IL")), il);
+        QCOMPARE(rs.value(QStringLiteral("N_Ilce")), ilce);
+    }
+
+    // A person already carded keeps the card and its civil-registry row; the
+    // imported columns are replaced.
+    void existingPersonIsReplacedNotAdded()
+    {
+        testing::ModelEnv env;
+        Institution inst(env);
+        addCard(inst.db, QStringLiteral("12345678901"), QStringLiteral("1"));
+        const int id = cell(inst.db, QStringLiteral("SELECT Per_ID FROM PersonelBilgi")).toInt();
+        inst.db.execute(QStringLiteral("INSERT INTO PersonelNufus (N_ID, N_BabaAdi) VALUES (?, 'ESKİ BABA')"), {id});
+        transfer::siciltxtAcKaydet(dosExport(QStringLiteral("3.SXT")), inst.db);
+        QCOMPARE(cell(inst.db, QStringLiteral("SELECT COUNT(*) FROM PersonelBilgi WHERE Per_Tcno = '12345678901'")).toInt(), 1);
+        core::Recordset rs = inst.db.openSnapshot(
+            QStringLiteral("SELECT Per_ID, Per_Ad, Per_HesaplamaTipi FROM PersonelBilgi WHERE Per_Tcno = '12345678901'"));
+        QCOMPARE(rs.value(QStringLiteral("Per_ID")).toInt(), id);
+        QCOMPARE(rs.text(QStringLiteral("Per_Ad")), QStringLiteral("MEHMET"));
+        QCOMPARE(rs.text(QStringLiteral("Per_HesaplamaTipi")), QStringLiteral("B"));
+        QCOMPARE(cell(inst.db, QStringLiteral("SELECT COUNT(*) FROM PersonelNufus WHERE N_ID = ?"), {id}).toInt(), 1);
+        QCOMPARE(cell(inst.db, QStringLiteral("SELECT N_BabaAdi FROM PersonelNufus WHERE N_ID = ?"), {id}).toString(),
+                 QStringLiteral("ESKİ BABA"));
+    }
+
+    // Placeholders follow each other and the numbers stored, and never take
+    // a number that a card or a line of the register holds.
+    void placeholders_data()
+    {
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QList<QByteArray>>("numbers"); // field 47 of each line
+        QTest::addColumn<QStringList>("cards");         // Per_Tcno of the lines, in order
+        QTest::newRow("no card") << QStringList{} << QList<QByteArray>{"", "123", "123456789012"}
+                                 << QStringList{"99900000001", "99900000002", "99900000003"};
+        QTest::newRow("after stored placeholders")
+            << QStringList{"99900000005", "99900000004", "12345678901"} << QList<QByteArray>{"", ""}
+            << QStringList{"99900000006", "99900000007"};
+        QTest::newRow("after a stored number above the base")
+            << QStringList{"99912345678"} << QList<QByteArray>{""} << QStringList{"99912345679"};
+        QTest::newRow("a later line's number is passed over")
+            << QStringList{} << QList<QByteArray>{"", "", "99900000002"}
+            << QStringList{"99900000001", "99900000003", "99900000002"};
+    }
+    void placeholders()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(QList<QByteArray>, numbers);
+        QFETCH(QStringList, cards);
+        testing::ModelEnv env;
+        Institution inst(env);
+        for (const QString &tcno : stored)
+            addCard(inst.db, tcno, QString());
+        QByteArray bytes;
+        for (int i = 0; i < numbers.size(); ++i)
+            bytes += registerLine({{2, "KISI " + QByteArray::number(i)}, {47, numbers.at(i)}});
+        transfer::siciltxtAcKaydet(bytes, inst.db);
+        QStringList imported;
+        for (int i = 0; i < numbers.size(); ++i)
+            imported << cell(inst.db, QStringLiteral("SELECT Per_Tcno FROM PersonelBilgi WHERE Per_Ad = 'KISI' AND Per_Soyad = ?"),
+                             {QString::number(i)})
+                            .toString();
+        QCOMPARE(imported, cards);
+        QCOMPARE(count(inst.db, QStringLiteral("PersonelBilgi")), int(stored.size() + numbers.size()));
+    }
+
+    void placeholderPastElevenDigitsFails()
+    {
+        testing::ModelEnv env;
+        Institution inst(env);
+        addCard(inst.db, QStringLiteral("99999999999"), QString());
+        QVERIFY_THROWS_EXCEPTION(platform::Error, transfer::GeriyeSAR(inst.db));
+        QVERIFY_THROWS_EXCEPTION(platform::Error, transfer::siciltxtAcKaydet(registerLine({{47, ""}}), inst.db));
+    }
+
+    // The fixture's timesheets over the fixture's register: the tenths, "."
+    // read as the decimal point, text as 0, the codes, the name's full stop.
+    void timesheetColumns_data()
+    {
+        QTest::addColumn<QString>("tcno");
+        QTest::addColumn<int>("month");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("value");
+        const QString a = QStringLiteral("12345678901");
+        auto row = [](const QString &tcno, int month, const char *column, const QVariant &value) {
+            QTest::addRow("%s/%d %s", qPrintable(tcno), month, column) << tcno << month << QString::fromLatin1(column) << value;
+        };
+        row(a, 1, "PUA_PER_SGKNO", "1234567");
+        row(a, 1, "PUA_NORMALGUN", 22.5); // 225 tenths
+        row(a, 1, "PUA_NORMALGELIR", 1850.75); // "1850" at a line end, ".75" on the next line
+        row(a, 1, "PUA_HAFTATATILI", 4.0);
+        row(a, 1, "PUA_HAFTATATILIGELIR", 300.0);
+        row(a, 1, "PUA_GENELTATIL", 1.0);
+        row(a, 1, "PUA_GENELTATILGELIR", 82.25);
+        row(a, 1, "PUA_YILLIKIZIN", 2.0);
+        row(a, 1, "PUA_MAZERETIZINGUNU", 1.0);
+        row(a, 1, "PUA_MAZERETIZINGELIRI", 75.0);
+        row(a, 1, "PUA_EKSIKSAAT", 7.5);
+        row(a, 1, "PUA_EKSIKSAATGIDERI", 40.5);
+        row(a, 1, "PUA_GENELMESAI", 2.0);
+        row(a, 1, "PUA_FAZLAMESAI", 1.5);
+        row(a, 1, "PUA_FAZLAMESAIGELIRI", 90.0);
+        row(a, 1, "PUA_EKGELIRTUTAR1", 100.0);
+        row(a, 1, "PUA_EKGELIRTUTAR5", 50.0);
+        row(a, 1, "PUA_EKGELIRTUTAR6", QVariant());
+        row(a, 1, "PUA_EKGELIR1", 3.0);
+        row(a, 1, "PUA_EKGELIR5", 7.0);
+        row(a, 1, "PUA_EKGELIR6", QVariant());
+        row(a, 1, "PUA_AGI", 63.45);
+        row(a, 1, "PUA_IKRAMIYE", 500.0);
+        row(a, 1, "PUA_EKGIDERTUTAR1", 10.0);
+        row(a, 1, "PUA_EKGIDERTUTAR6", 20.0);
+        row(a, 1, "PUA_EKGIDER1", 5.0);
+        row(a, 1, "PUA_EKGIDER6", 9.0);
+        row(a, 1, "PUA_MTH_BRUT", 2500.5);
+        row(a, 1, "PUA_BRUT", 2500.5);
+        row(a, 1, "PUA_SSKGUNU", 30.0);
+        row(a, 1, "PUA_MTH_SIGORTA", 2500.5);
+        row(a, 1, "PUA_SIGORTA", 350.07);
+        row(a, 1, "PUA_VERGIINDIRIMI", 1000.0);
+        row(a, 1, "PUA_VERGI", 200.1);
+        row(a, 1, "PUA_DAMGAVERGISI", 18.98);
+        row(a, 1, "PUA_NETUCRET", 2000.25);
+        row(a, 1, "PUA_ISSIZLIKISCI", 12.5);
+        row(a, 1, "PUA_ISSIZLIKISVEREN", 25.0);
+        row(a, 1, "PUA_KUMVERGIMATRAHI", 12000.0);
+        row(a, 1, "PUA_KUMVERGI", 1800.0);
+        row(a, 1, "PUA_EKSIKGUNNEDENI", 1.0);
+        row(a, 1, "PUA_PER_ADSOYAD", "M, ALİ KAYA");
+        row(a, 1, "PUA_MTH_VERGI", QVariant());
+        row(a, 2, "PUA_NORMALGUN", 30.0);
+        row(QStringLiteral("99900000001"), 1, "PUA_NORMALGELIR", 0.0); // text
+        row(QStringLiteral("23456789012"), 1, "PUA_NORMALGUN", 31.0);  // "1111" finds "0001111"
+    }
+    void timesheetColumns()
+    {
+        QFETCH(QString, tcno);
+        QFETCH(int, month);
+        QFETCH(QString, column);
+        QFETCH(QVariant, value);
+        testing::ModelEnv env;
+        Institution inst(env);
+        transfer::siciltxtAcKaydet(dosExport(QStringLiteral("3.SXT")), inst.db);
+        transfer::PuantajtxtAcKaydet(dosExport(QStringLiteral("3.PXT")), inst.db);
+        const QVariant stored = cell(inst.db,
+                                     QStringLiteral("SELECT ") + column
+                                         + QStringLiteral(" FROM PersonelPuantaj WHERE TCNO = ? AND PUA_YIL = 2023 AND PUA_AY = ?"),
+                                     {tcno, month});
+        if (value.isNull()) {
+            QVERIFY2(stored.isNull(), qPrintable(stored.toString()));
+        } else if (value.typeId() == QMetaType::QString) {
+            QCOMPARE(stored.toString(), value.toString());
+        } else {
+            QCOMPARE(stored.toDouble(), value.toDouble());
+        }
+    }
+
+    // Unknown and zero SGK numbers are skipped (a card without an SGK number
+    // gets nothing), a second record of a month and a second import add
+    // nothing and change nothing.
+    void timesheetRowsOncePerPersonAndMonth()
+    {
+        testing::ModelEnv env;
+        Institution inst(env);
+        addCard(inst.db, QStringLiteral("55555555555"), QString());
+        transfer::siciltxtAcKaydet(dosExport(QStringLiteral("3.SXT")), inst.db);
+        const QByteArray pxt = dosExport(QStringLiteral("3.PXT"));
+        transfer::PuantajtxtAcKaydet(pxt, inst.db);
+        const QString rows = QStringLiteral("SELECT group_concat(TCNO || '/' || PUA_AY || '/' || PUA_NORMALGELIR, ' ') FROM "
+                                            "(SELECT * FROM PersonelPuantaj ORDER BY TCNO, PUA_AY)");
+        const QString first = cell(inst.db, rows).toString();
+        QCOMPARE(first, QStringLiteral("12345678901/1/1850.75 12345678901/2/2000.0 23456789012/1/0.0 99900000001/1/0.0"));
+        transfer::PuantajtxtAcKaydet(pxt, inst.db);
+        QCOMPARE(cell(inst.db, rows).toString(), first);
+    }
+
+    // Of two cards with one SGK number the first carded gets the months.
+    void sgkNumberOfTwoCardsGoesToTheFirst()
+    {
+        testing::ModelEnv env;
+        Institution inst(env);
+        addCard(inst.db, QStringLiteral("22222222222"), QStringLiteral("0001234567"));
+        addCard(inst.db, QStringLiteral("11111111111"), QStringLiteral("1234567"));
+        const transfer::SgkKartlari cards(inst.db);
+        QCOMPARE(transfer::SSKno2TCNO(QStringLiteral("1234567"), cards), QStringLiteral("22222222222"));
+        QCOMPARE(transfer::SSKno2TCNO(QStringLiteral("1234567,89"), cards), QStringLiteral("22222222222"));
+        QCOMPARE(transfer::SSKno2TCNO(QStringLiteral("7654321"), cards), QString());
+    }
+
+    void faultsNameTheFirstBadRecord_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("fault");
+        const QByteArray fxt = dosExport(QStringLiteral("3.FXT"));
+        const QList<QByteArray> sxt = crlfLines(dosExport(QStringLiteral("3.SXT")));
+        const QList<QByteArray> pxt = crlfLines(dosExport(QStringLiteral("3.PXT")));
+        const int firma = int(transfer::DosTur::Firma);
+        const int sicil = int(transfer::DosTur::Sicil);
+        const int puantaj = int(transfer::DosTur::Puantaj);
+        QTest::newRow("sound FXT") << firma << fxt << QString();
+        QTest::newRow("sound SXT") << sicil << crlfJoin(sxt) << QString();
+        QTest::newRow("sound PXT") << puantaj << crlfJoin(pxt) << QString();
+        QTest::newRow("empty FXT") << firma << QByteArray() << "dosya boş.";
+        QTest::newRow("FXT of Ctrl-Z only") << firma << QByteArray("\x1a") << "dosya boş.";
+        QTest::newRow("FXT of 34 fields") << firma << testing::firstFields(fxt, 34)
+                                          << "1. satır: en az 35 alan olmalı, 34 alan var.";
+        QTest::newRow("FXT with blank names") << firma << QByteArray(" @ @  ") + QByteArray(40, '@')
+                                              << "1. satır: firma adı boş ya da \"[\", \"]\" veya \"=\" içeriyor.";
+        QTest::newRow("FXT name with =") << firma << QByteArray("A@B@X=Y") + QByteArray(40, '@')
+                                         << "1. satır: firma adı boş ya da \"[\", \"]\" veya \"=\" içeriyor.";
+        QList<QByteArray> shortLine = sxt;
+        shortLine[1] = testing::firstFields(shortLine[1], 31);
+        QTest::newRow("SXT line 2 of 31 fields") << sicil << crlfJoin(shortLine)
+                                                 << "2. satır: en az 49 alan olmalı, 31 alan var.";
+        QList<QByteArray> emptyLine = sxt;
+        emptyLine.insert(2, QByteArray());
+        QTest::newRow("SXT empty line") << sicil << crlfJoin(emptyLine) << "3. satır: en az 49 alan olmalı, 1 alan var.";
+        QTest::newRow("PXT missing its last line") << puantaj << crlfJoin(pxt.mid(0, pxt.size() - 1))
+                                                   << "25. satır: kayıt eksik, satır sayısı (27) 4'ün katı değil.";
+        QList<QByteArray> shortRecord = pxt;
+        shortRecord[7] = testing::firstFields(shortRecord[7], int(shortRecord[7].count('@')) + 1 - 2);
+        QTest::newRow("PXT record 2 of 95 fields") << puantaj << crlfJoin(shortRecord)
+                                                   << "5. satır: en az 96 alan olmalı, 95 alan var.";
+    }
+    void faultsNameTheFirstBadRecord()
+    {
+        QFETCH(int, kind);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, fault);
+        QCOMPARE(transfer::dosHatasi(transfer::DosTur(kind), bytes), fault);
+    }
+};
+
+PERSONEL_TEST(TestDosFormats);
+#include "tst_dos_formats.moc"

@@ -1,0 +1,234 @@
+#include "screen_fixture.h"
+#include "testregistry.h"
+#include "tests/transfer/dos_fixture.h"
+
+#include "transfer/screens/frm_Aktar.h"
+
+#include "core/model/database.h"
+#include "core/model/institutions.h"
+#include "core/screens/frm_anaform.h"
+#include "platform/widgets/folder_list.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+using namespace platform::ui;
+using testing::ScreenFixture;
+
+namespace {
+
+const QString kQuestion = QStringLiteral(
+    "2 adet FİRMA bulundu.\r\nDOS dataları çevrilecektir. İşleme devam etmek istiyor musunuz ?");
+const QString kDone = QStringLiteral("Data aktarımı tamamlanmıştır. Lütfen bilgilerinizi kontrol ediniz.");
+
+// The menu's "Dos Aktarım" item, pointed at a copy of the DOS folder.
+transfer::frm_Aktar *openOn(const QString &dosFolder)
+{
+    core::anaform()->VerticalMenu1_MenuItemClick(4, 3);
+    auto *screen = qobject_cast<transfer::frm_Aktar *>(core::AcikForm().data());
+    if (screen)
+        screen->Dir1->setPath(dosFolder);
+    return screen;
+}
+
+int rows(int kurumNo, const QString &table)
+{
+    core::Database db = core::openDatabase(core::dbPersonel, kurumNo);
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+}
+
+// What a run showed and did.
+struct Run {
+    QStringList imported;    // the files that went through a reader, in order
+    QString labelAtTheEnd;   // Label1 when the end message showed
+    bool barShownAtTheEnd = true;
+};
+
+Run startRun(ScreenFixture &f, transfer::frm_Aktar *screen, int answer = vbYes)
+{
+    Run run;
+    const QMetaObject::Connection seen = QObject::connect(screen, &transfer::frm_Aktar::dosyaAktarildi, screen,
+                                                         [&run](const QString &ad) { run.imported << ad; });
+    QPointer<transfer::frm_Aktar> guard(screen);
+    f.responder.onMessage = [&run, guard](const Message &m) {
+        if (guard && m.text == kDone) {
+            run.labelAtTheEnd = guard->Label1->text();
+            run.barShownAtTheEnd = guard->PbarX->isVisible();
+        }
+    };
+    f.responder.answers.enqueue(answer);
+    QTest::mouseClick(screen->XPButton1, Qt::LeftButton);
+    f.responder.onMessage = nullptr;
+    QObject::disconnect(seen);
+    return run;
+}
+
+} // namespace
+
+class TestFrmAktar : public QObject {
+    Q_OBJECT
+private slots:
+    // The whole road: the question with the firm count, the three passes
+    // across both firms, Label1 after the last file, the end message and
+    // the screen closing.
+    void importRunsThePassesAndCloses()
+    {
+        testing::TestEnv env;
+        ScreenFixture f(env);
+        const QString dos = testing::copyDosFixture(env.root() + QStringLiteral("/dos"));
+        QPointer<transfer::frm_Aktar> screen = openOn(dos);
+        QVERIFY(screen);
+        QVERIFY(!core::anaform()->isEnabled());
+        QVERIFY(!screen->PbarX->isVisible());
+        QCOMPARE(screen->File1->count(), 2);
+
+        const Run run = startRun(f, screen);
+        QCOMPARE(f.responder.messages.size(), 2);
+        const Message &question = f.responder.messages.first();
+        QCOMPARE(question.text, kQuestion);
+        QCOMPARE(question.title, QStringLiteral("DİKKAT"));
+        QCOMPARE(question.style, vbYesNo | vbQuestion | vbDefaultButton2);
+        QCOMPARE(run.imported, QStringList({"12.fxt", "3.FXT", "12.sxt", "3.SXT", "12.pxt", "3.PXT"}));
+        QCOMPARE(run.labelAtTheEnd, QStringLiteral("3. Kurum ==> Puantaj"));
+        QVERIFY(!run.barShownAtTheEnd);
+        QCOMPARE(f.responder.last().text, kDone);
+        QCOMPARE(f.responder.last().title, QStringLiteral("Dikkat"));
+        QCOMPARE(f.responder.last().style, vbOKOnly | vbInformation);
+        QTRY_VERIFY(testing::unloaded(screen));
+        QVERIFY(core::AcikForm().isNull());
+        QVERIFY(core::anaform()->isEnabled());
+
+        QCOMPARE(core::KurumAdiOku(QStringLiteral("12")), QStringLiteral("DEMİR BAKKALİYESİ"));
+        QCOMPARE(rows(3, QStringLiteral("PersonelPuantaj")), 4);
+        QCOMPARE(core::data().AktifKurumNo, qint16(1));
+        QStringList work = QDir(f.program.app(QStringLiteral("tmp"))).entryList(QDir::Files);
+        work.sort(Qt::CaseInsensitive);
+        QCOMPARE(work, QStringList({"12.fxt", "12.pxt", "12.sxt", "3.FXT", "3.PXT", "3.SXT", "3.TXT"}));
+    }
+
+    void answerNoImportsNothing()
+    {
+        testing::TestEnv env;
+        ScreenFixture f(env);
+        QPointer<transfer::frm_Aktar> screen = openOn(testing::copyDosFixture(env.root() + QStringLiteral("/dos")));
+        QVERIFY(screen);
+        const Run run = startRun(f, screen, vbNo);
+        QCOMPARE(f.responder.messages.size(), 1);
+        QVERIFY(run.imported.isEmpty());
+        QVERIFY(!screen->PbarX->isVisible());
+        QVERIFY(screen->isVisible());
+        QVERIFY(!QFileInfo::exists(f.program.app(QStringLiteral("data/3"))));
+        QVERIFY(!QFileInfo::exists(f.program.app(QStringLiteral("tmp/3.FXT"))));
+    }
+
+    // A second import empties the work folder first and adds no second month.
+    void secondImportAddsNoSecondMonth()
+    {
+        testing::TestEnv env;
+        ScreenFixture f(env);
+        const QString dos = testing::copyDosFixture(env.root() + QStringLiteral("/dos"));
+        startRun(f, openOn(dos));
+        QCOMPARE(rows(3, QStringLiteral("PersonelPuantaj")), 4);
+        testing::writeBytes(f.program.app(QStringLiteral("tmp/99.SXT")), testing::dosExport(QStringLiteral("3.SXT")));
+
+        QPointer<transfer::frm_Aktar> screen = openOn(dos);
+        QVERIFY(screen);
+        const Run run = startRun(f, screen);
+        QVERIFY(!run.imported.contains(QStringLiteral("99.SXT")));
+        QVERIFY(!QFileInfo::exists(f.program.app(QStringLiteral("tmp/99.SXT"))));
+        QVERIFY(!QFileInfo::exists(f.program.app(QStringLiteral("data/99"))));
+        QCOMPARE(rows(3, QStringLiteral("PersonelPuantaj")), 4);
+        QCOMPARE(rows(12, QStringLiteral("PersonelPuantaj")), 1);
+        QTRY_VERIFY(testing::unloaded(screen));
+    }
+
+    // A collection or a run that cannot start stops after the error box under
+    // its section: nothing imported, the bar left showing, the screen open.
+    void failureBeforeAnyImportStops_data()
+    {
+        QTest::addColumn<QString>("removed"); // taken out of the DOS folder copy
+        QTest::addColumn<QString>("section");
+        QTest::newRow("no cevir folder") << "cevir" << "FirmaOku";
+        QTest::newRow("no export of the listed firms") << "cevir/*" << "DataAKTAR";
+    }
+    void failureBeforeAnyImportStops()
+    {
+        QFETCH(QString, removed);
+        QFETCH(QString, section);
+        testing::TestEnv env;
+        ScreenFixture f(env);
+        const QString dos = testing::copyDosFixture(env.root() + QStringLiteral("/dos"));
+        QDir cevir(dos + QStringLiteral("/cevir"));
+        if (removed == QLatin1String("cevir")) {
+            cevir.removeRecursively();
+        } else {
+            for (const QString &name : cevir.entryList(QDir::Files))
+                cevir.remove(name);
+        }
+        QPointer<transfer::frm_Aktar> screen = openOn(dos);
+        QVERIFY(screen);
+        const Run run = startRun(f, screen);
+        QVERIFY(run.imported.isEmpty());
+        QCOMPARE(f.responder.messages.size(), 2);
+        QCOMPARE(f.responder.last().title, QStringLiteral("GENEL HATA"));
+        QVERIFY2(f.responder.last().text.contains(section), qPrintable(f.responder.last().text));
+        QVERIFY(screen->isVisible());
+        QVERIFY(screen->PbarX->isVisible());
+        QVERIFY(!QFileInfo::exists(f.program.app(QStringLiteral("data/3"))));
+    }
+
+    // A bad file refuses its firm in one message; the other firm is imported.
+    void badFileRefusesItsFirm()
+    {
+        testing::TestEnv env;
+        ScreenFixture f(env);
+        const QString dos = testing::copyDosFixture(env.root() + QStringLiteral("/dos"));
+        QList<QByteArray> lines = testing::crlfLines(testing::dosExport(QStringLiteral("3.SXT")));
+        lines[1] = testing::firstFields(lines[1], 31);
+        testing::writeBytes(dos + QStringLiteral("/cevir/3.SXT"), testing::crlfJoin(lines));
+
+        const Run run = startRun(f, openOn(dos));
+        QCOMPARE(run.imported, QStringList({"12.fxt", "12.sxt", "12.pxt"}));
+        QCOMPARE(f.responder.messages.size(), 3);
+        const Message &refusal = f.responder.messages.at(1);
+        QCOMPARE(refusal.title, QStringLiteral("DİKKAT"));
+        QVERIFY2(refusal.text.contains(QStringLiteral("3.SXT, 2. satır: en az 49 alan olmalı, 31 alan var.")),
+                 qPrintable(refusal.text));
+        QCOMPARE(f.responder.last().text, kDone);
+        QCOMPARE(run.labelAtTheEnd, QStringLiteral("12. Kurum ==> Puantaj"));
+        QVERIFY(!QFileInfo::exists(f.program.app(QStringLiteral("data/3"))));
+        QCOMPARE(core::KurumAdiOku(QStringLiteral("3")), QString());
+    }
+
+    // A file that fails inside its reader goes to the error box under the
+    // reader's name, leaves nothing behind, and the run goes on.
+    void readerFailureIsReportedUnderItsName()
+    {
+        testing::TestEnv env;
+        ScreenFixture f(env);
+        const QString dos = testing::copyDosFixture(env.root() + QStringLiteral("/dos"));
+        core::createKurumData(12);
+        core::openDatabase(core::dbPersonel, 12)
+            .execute(QStringLiteral("INSERT INTO PersonelBilgi (Per_Tcno) VALUES ('99999999999')"));
+
+        const Run run = startRun(f, openOn(dos));
+        QStringList sections;
+        for (const Message &m : std::as_const(f.responder.messages))
+            if (m.title == QLatin1String("GENEL HATA"))
+                sections << m.text;
+        QCOMPARE(sections.size(), 1);
+        QVERIFY2(sections.first().contains(QStringLiteral("siciltxtAcKaydet")), qPrintable(sections.first()));
+        QCOMPARE(rows(12, QStringLiteral("PersonelBilgi")), 1);
+        QCOMPARE(rows(12, QStringLiteral("PersonelPuantaj")), 0);
+        QCOMPARE(rows(3, QStringLiteral("PersonelPuantaj")), 4);
+        QCOMPARE(f.responder.last().text, kDone);
+        QCOMPARE(run.labelAtTheEnd, QStringLiteral("3. Kurum ==> Puantaj"));
+    }
+};
+
+PERSONEL_TEST(TestFrmAktar);
+#include "tst_frm_aktar.moc"

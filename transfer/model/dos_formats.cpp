@@ -1,0 +1,435 @@
+#include "transfer/model/dos_formats.h"
+
+#include "transfer/model/dos_import.h"
+
+#include "personnel/model/card_record.h"
+
+#include "core/base/dos_text.h"
+#include "core/base/numbers.h"
+#include "core/base/text_utils.h"
+#include "core/base/value_utils.h"
+#include "core/model/institutions.h"
+
+#include "platform/error.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <cmath>
+
+namespace transfer {
+
+using core::Database;
+using platform::Error;
+
+namespace {
+
+constexpr char kCtrlZ = 0x1A;
+constexpr int kErrPastEndOfFile = 62; // Input past end of file
+
+QString alanHatasi(int satir, int gereken, int olan)
+{
+    return QStringLiteral("%1. satır: en az %2 alan olmalı, %3 alan var.").arg(satir).arg(gereken).arg(olan);
+}
+
+// The fields a record must have; fails as a missing position does.
+void alanSayisiniDenetle(const DosKaydi &k, int gereken)
+{
+    if (k.alanlar.size() < gereken)
+        throw Error(platform::ErrSubscriptOutOfRange, alanHatasi(k.satir, gereken, int(k.alanlar.size())));
+}
+
+int alanSayisi(DosTur tur)
+{
+    switch (tur) {
+    case DosTur::Firma:
+        return kFirmaAlanSayisi;
+    case DosTur::Sicil:
+        return kSicilAlanSayisi;
+    case DosTur::Puantaj:
+        return kPuantajAlanSayisi;
+    case DosTur::Diger:
+        break;
+    }
+    return 0;
+}
+
+QStringList bol(const QString &kayit) { return kayit.split(QLatin1Char('@')); }
+
+QString kirpik(const QString &alan) { return core::NzText(alan); }
+
+double sayiYaDaSifir(const QString &alan) { return core::NumOrZeroValue(alan); }
+
+// A whole-number column takes the value rounded, half to even.
+qint64 tamSayi(double v) { return qint64(std::nearbyint(v)); }
+
+// An eight-digit date as the card stores it; Null unless valid.
+QVariant tarih(const QString &alan) { return personnel::tarihKaydet(core::YmdToTarih(alan)); }
+
+// One statement prepared once and run for each row: the imports run it
+// tens of thousands of times inside one transaction.
+class HazirSorgu {
+public:
+    HazirSorgu(Database &db, const QString &sql) : m_sorgu(QSqlDatabase::database(db.connectionName(), false))
+    {
+        m_sorgu.setForwardOnly(true);
+        if (!m_sorgu.prepare(sql))
+            throw hata();
+    }
+    void calistir(const QVariantList &degerler)
+    {
+        for (int i = 0; i < degerler.size(); ++i)
+            m_sorgu.bindValue(i, platform::db::toStored(degerler.at(i)));
+        if (!m_sorgu.exec())
+            throw hata();
+    }
+    // The first column of the first row of the last run; null without one.
+    QVariant ilkDeger()
+    {
+        const QVariant v = m_sorgu.next() ? m_sorgu.value(0) : QVariant();
+        m_sorgu.finish();
+        return v;
+    }
+    QVariant eklenenKimlik() const { return m_sorgu.lastInsertId(); }
+
+private:
+    platform::Error hata() const { return Error(platform::db::ErrDbEngine, m_sorgu.lastError().text()); }
+    QSqlQuery m_sorgu;
+};
+
+QString eklemeSql(const QString &tablo, const QStringList &kolonlar)
+{
+    const QStringList yerler(kolonlar.size(), QStringLiteral("?"));
+    return QStringLiteral("INSERT INTO ") + tablo + QStringLiteral(" (") + kolonlar.join(QLatin1Char(','))
+           + QStringLiteral(") VALUES (") + yerler.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+} // namespace
+
+DosTur dosTuru(const QString &fileName)
+{
+    const QString uzanti = fileName.section(QLatin1Char('.'), 1, 1).toUpper();
+    if (uzanti == QLatin1String("FXT"))
+        return DosTur::Firma;
+    if (uzanti == QLatin1String("SXT"))
+        return DosTur::Sicil;
+    if (uzanti == QLatin1String("PXT"))
+        return DosTur::Puantaj;
+    return DosTur::Diger;
+}
+
+QList<QByteArray> dosSatirlari(const QByteArray &bytes)
+{
+    QByteArray veri = bytes;
+    if (veri.endsWith(kCtrlZ))
+        veri.chop(1);
+    QList<QByteArray> satirlar;
+    qsizetype bas = 0;
+    for (qsizetype i = 0; i < veri.size(); ++i) {
+        if (veri.at(i) != '\r')
+            continue;
+        satirlar << veri.mid(bas, i - bas);
+        if (i + 1 < veri.size() && veri.at(i + 1) == '\n')
+            ++i;
+        bas = i + 1;
+    }
+    if (bas < veri.size())
+        satirlar << veri.mid(bas);
+    return satirlar;
+}
+
+QVector<DosKaydi> dosKayitlari(DosTur tur, const QByteArray &bytes)
+{
+    const QList<QByteArray> satirlar = dosSatirlari(bytes);
+    QVector<DosKaydi> kayitlar;
+    switch (tur) {
+    case DosTur::Firma:
+        if (!satirlar.isEmpty())
+            kayitlar.append({1, bol(core::DosToTurkce(satirlar.first()))});
+        break;
+    case DosTur::Sicil:
+        kayitlar.reserve(satirlar.size());
+        for (int i = 0; i < satirlar.size(); ++i)
+            kayitlar.append({i + 1, bol(core::DosToTurkce(satirlar.at(i)))});
+        break;
+    case DosTur::Puantaj:
+        kayitlar.reserve(satirlar.size() / 4);
+        for (int i = 0; i + 4 <= satirlar.size(); i += 4) {
+            const QByteArray kayit = satirlar.at(i) + satirlar.at(i + 1) + satirlar.at(i + 2) + satirlar.at(i + 3);
+            QString metin = core::DosToTurkce(kayit);
+            metin.replace(QLatin1Char('.'), QLatin1Char(','));
+            kayitlar.append({i + 1, bol(metin)});
+        }
+        break;
+    case DosTur::Diger:
+        break;
+    }
+    return kayitlar;
+}
+
+QString dosKurumAdi(const QStringList &alanlar)
+{
+    for (int i : {2, 1})
+        if (i < alanlar.size() && !alanlar.at(i).trimmed().isEmpty())
+            return alanlar.at(i);
+    return alanlar.value(0);
+}
+
+QString dosHatasi(DosTur tur, const QByteArray &bytes)
+{
+    if (tur == DosTur::Diger)
+        return QString();
+    const QVector<DosKaydi> kayitlar = dosKayitlari(tur, bytes);
+    if (tur == DosTur::Firma && kayitlar.isEmpty())
+        return QStringLiteral("dosya boş.");
+    const int gereken = alanSayisi(tur);
+    for (const DosKaydi &k : kayitlar)
+        if (k.alanlar.size() < gereken)
+            return alanHatasi(k.satir, gereken, int(k.alanlar.size()));
+    if (tur == DosTur::Firma && !core::IsValidKurumAdi(dosKurumAdi(kayitlar.first().alanlar)))
+        return QStringLiteral("1. satır: firma adı boş ya da \"[\", \"]\" veya \"=\" içeriyor.");
+    if (tur == DosTur::Puantaj) {
+        const qsizetype satirSayisi = dosSatirlari(bytes).size();
+        if (satirSayisi % 4 != 0)
+            return QStringLiteral("%1. satır: kayıt eksik, satır sayısı (%2) 4'ün katı değil.")
+                .arg(satirSayisi / 4 * 4 + 1)
+                .arg(satirSayisi);
+    }
+    return QString();
+}
+
+QString FirmatxtAcKaydet(const QByteArray &bytes, Database &db)
+{
+    const QVector<DosKaydi> kayitlar = dosKayitlari(DosTur::Firma, bytes);
+    if (kayitlar.isEmpty())
+        throw Error(kErrPastEndOfFile, QStringLiteral("Input past end of file"));
+    DosKaydi k = kayitlar.first();
+    alanSayisiniDenetle(k, kFirmaAlanSayisi);
+    QStringList &f = k.alanlar;
+    f[2] = dosKurumAdi(f);
+    const QString sskNo = f[10] + f[11] + f[12] + f[13] + f[14] + f[15] + f[34];
+    const int n = db.execute(
+        QStringLiteral("UPDATE Firma SET isverenAdSoyad = ?, isyeriAdi = ?, isyeriUnvani = ?, ilAdi = ?, ilceAdi = ?, "
+                       "bucakKoy = ?, semtMevki = ?, caddeSokak = ?, binaNO = ?, telefon = ?, sskNo = ?, "
+                       "vergiDairesi = ?, vergiNosu = ?, BolCalNo = ?, issizlikSigortasi = ?, pstaKodu = ?, "
+                       "BagliSSK = ?, vergi = ?, damgaPulu = ?, tehlikeSinifi = ?, tehlikeDerecesi = ? "
+                       "WHERE firmaID = 1"),
+        {f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], sskNo, f[16], f[17], f[18], f[19], f[20],
+         f[21], f[22], f[25], f[32], f[33]});
+    if (n == 0)
+        throw Error(platform::db::ErrNoCurrentRecord, QStringLiteral("No current record."));
+    return f[2].trimmed();
+}
+
+namespace {
+
+const QStringList kKartKolonlari{
+    QStringLiteral("Per_Tcno"), QStringLiteral("Per_SGKno"), QStringLiteral("Per_Ad"), QStringLiteral("Per_Soyad"),
+    QStringLiteral("Per_TTF"), QStringLiteral("Per_Bolum"), QStringLiteral("Per_Adres"),
+    QStringLiteral("Per_MedeniDurum"), QStringLiteral("Per_Tahsil"), QStringLiteral("Per_EsiCalisiyor"),
+    QStringLiteral("Per_AGI"), QStringLiteral("Per_Cocuk"), QStringLiteral("Per_OncekiIsi"),
+    QStringLiteral("Per_OncekiIsYeri"), QStringLiteral("Per_OncekiIsindenAyrilisTarihi"),
+    QStringLiteral("Per_OncekiIsyeriAdresi"), QStringLiteral("Per_OncekiIsindenAyrilisNedeni"),
+    QStringLiteral("Per_CalKarneNo"), QStringLiteral("Per_SaglikKarneNo"), QStringLiteral("Per_Gorev"),
+    QStringLiteral("Per_IseIlkGirisTarihi"), QStringLiteral("Per_SonGirisTarihi"), QStringLiteral("Per_VergiNo"),
+    QStringLiteral("Per_KarneTarihi"), QStringLiteral("Per_SakatlikDerecesi"), QStringLiteral("Per_GocmenStatu"),
+    QStringLiteral("Per_SendikaTipi"), QStringLiteral("Per_Sendika"), QStringLiteral("Per_SSKStatu"),
+    QStringLiteral("Per_UcretTipi"), QStringLiteral("Per_SSKKes"), QStringLiteral("Per_HesaplamaTipi"),
+    QStringLiteral("Per_Ucret"), QStringLiteral("Per_IstenCikisTarihi"), QStringLiteral("Per_AyrilisNedeni"),
+    QStringLiteral("Per_OzelIndirim"), QStringLiteral("Per_IlkSoyadi")};
+
+const QStringList kNufusKolonlari{
+    QStringLiteral("N_ID"), QStringLiteral("N_Cilt"), QStringLiteral("N_Sayfa"), QStringLiteral("N_Hane"),
+    QStringLiteral("N_Uyruk"), QStringLiteral("N_IL"), QStringLiteral("N_Ilce"), QStringLiteral("N_BucakKoy"),
+    QStringLiteral("N_Cinsiyet"), QStringLiteral("N_DogumYeri"), QStringLiteral("N_DogumTarihi"),
+    QStringLiteral("N_BabaAdi")};
+
+// The card columns of a register line, in kKartKolonlari's order.
+QVariantList kartDegerleri(const QStringList &f, const QString &tcno)
+{
+    core::SplitAdSoyad(f[2]);
+    const bool normal = f[39] == QLatin1String("N");
+    const QString esAgi = f[20];
+    const QChar agi = esAgi.size() > 1 ? esAgi.at(1) : QChar();
+    const bool agiVar = agi == QLatin1Char('1') || agi == QLatin1Char('E') || agi == QLatin1Char('e');
+    return {tcno,
+            f[1],
+            core::adSoyad().Ad,
+            core::adSoyad().Soyad,
+            f[3],
+            f[5],
+            kirpik(f[6]) + kirpik(f[7]),
+            f[14],
+            core::CStr(core::Val(f[19])),
+            esAgi.left(1),
+            agiVar ? QStringLiteral("1") : QStringLiteral("0"),
+            tamSayi(sayiYaDaSifir(f[21])),
+            f[22],
+            f[23],
+            tarih(f[24]),
+            f[25],
+            f[26],
+            f[27],
+            f[28],
+            f[29],
+            tarih(f[30]),
+            tarih(f[31]),
+            f[32],
+            tarih(f[33]),
+            f[34],
+            f[35],
+            f[36],
+            f[37],
+            normal ? QStringLiteral("1") : QStringLiteral("2"),
+            f[40] == QLatin1String("A") ? QStringLiteral("1") : QStringLiteral("2"),
+            normal ? 14.0 : 7.5,
+            QStringLiteral("B"),
+            core::Val(f[41]),
+            tarih(f[44]),
+            f[45],
+            f[46],
+            f[48]};
+}
+
+// Province and district of registry: blanks, "-" and "_" become "/", the
+// pieces are not merged. An empty field sets neither, a field without a
+// separator no district.
+void ilIlce(const QString &alan, QVariant &il, QVariant &ilce)
+{
+    if (alan.isEmpty())
+        return;
+    QString t = alan;
+    for (QChar &c : t)
+        if (c == QLatin1Char(' ') || c == QLatin1Char('-') || c == QLatin1Char('_'))
+            c = QLatin1Char('/');
+    const QStringList parcalar = t.split(QLatin1Char('/'));
+    il = parcalar.at(0).trimmed();
+    if (parcalar.size() > 1)
+        ilce = parcalar.at(1).trimmed();
+}
+
+} // namespace
+
+void siciltxtAcKaydet(const QByteArray &bytes, Database &db)
+{
+    const QVector<DosKaydi> kayitlar = dosKayitlari(DosTur::Sicil, bytes);
+    QSet<QString> kayitNumaralari;
+    for (const DosKaydi &k : kayitlar) {
+        const QString t = kirpik(k.alanlar.value(47));
+        if (t.size() == 11)
+            kayitNumaralari.insert(t);
+    }
+    GeciciNumaralar gecici(db, kayitNumaralari);
+
+    QStringList atamalar;
+    for (const QString &kolon : kKartKolonlari)
+        atamalar << kolon + QStringLiteral(" = ?");
+    HazirSorgu guncelle(db, QStringLiteral("UPDATE PersonelBilgi SET ") + atamalar.join(QStringLiteral(", "))
+                                + QStringLiteral(" WHERE Per_ID = ?"));
+    HazirSorgu ekle(db, eklemeSql(QStringLiteral("PersonelBilgi"), kKartKolonlari));
+    HazirSorgu nufus(db, eklemeSql(QStringLiteral("PersonelNufus"), kNufusKolonlari));
+    HazirSorgu bul(db, QStringLiteral("SELECT Per_ID FROM PersonelBilgi WHERE Per_Tcno = ? ORDER BY Per_ID LIMIT 1"));
+
+    for (const DosKaydi &k : kayitlar) {
+        alanSayisiniDenetle(k, kSicilAlanSayisi);
+        const QStringList &f = k.alanlar;
+        QString tcno = kirpik(f[47]);
+        if (tcno.size() != 11)
+            tcno = gecici.sonraki();
+        QVariantList degerler = kartDegerleri(f, tcno);
+        Q_ASSERT(degerler.size() == kKartKolonlari.size());
+        bul.calistir({tcno});
+        const QVariant varOlan = bul.ilkDeger();
+        if (!varOlan.isNull()) {
+            degerler << varOlan;
+            guncelle.calistir(degerler);
+            gecici.kaydedildi(tcno);
+            continue;
+        }
+        ekle.calistir(degerler);
+        gecici.kaydedildi(tcno);
+        QVariant il, ilce;
+        ilIlce(f[12], il, ilce);
+        nufus.calistir({ekle.eklenenKimlik(), f[8], f[9], f[10], f[11], il, ilce, f[13], f[15], f[16], tarih(f[17]), f[18]});
+    }
+}
+
+namespace {
+
+const QStringList kPuantajKolonlari{
+    QStringLiteral("TCNO"), QStringLiteral("PUA_PER_SGKNO"), QStringLiteral("PUA_YIL"), QStringLiteral("PUA_AY"),
+    QStringLiteral("PUA_NORMALGUN"), QStringLiteral("PUA_NORMALGELIR"), QStringLiteral("PUA_HAFTATATILI"),
+    QStringLiteral("PUA_HAFTATATILIGELIR"), QStringLiteral("PUA_GENELTATIL"), QStringLiteral("PUA_GENELTATILGELIR"),
+    QStringLiteral("PUA_YILLIKIZIN"), QStringLiteral("PUA_YILLIKIZINGELIRI"), QStringLiteral("PUA_MAZERETIZINGUNU"),
+    QStringLiteral("PUA_MAZERETIZINGELIRI"), QStringLiteral("PUA_EKSIKSAAT"), QStringLiteral("PUA_EKSIKSAATGIDERI"),
+    QStringLiteral("PUA_GENELMESAI"), QStringLiteral("PUA_GENELMESAIGELIRI"), QStringLiteral("PUA_FAZLAMESAI"),
+    QStringLiteral("PUA_FAZLAMESAIGELIRI"), QStringLiteral("PUA_EKGELIR1"), QStringLiteral("PUA_EKGELIR2"),
+    QStringLiteral("PUA_EKGELIR3"), QStringLiteral("PUA_EKGELIR4"), QStringLiteral("PUA_EKGELIR5"),
+    QStringLiteral("PUA_EKGELIRTUTAR1"), QStringLiteral("PUA_EKGELIRTUTAR2"), QStringLiteral("PUA_EKGELIRTUTAR3"),
+    QStringLiteral("PUA_EKGELIRTUTAR4"), QStringLiteral("PUA_EKGELIRTUTAR5"), QStringLiteral("PUA_IKRAMIYE"),
+    QStringLiteral("PUA_EKGIDER1"), QStringLiteral("PUA_EKGIDER2"), QStringLiteral("PUA_EKGIDER3"),
+    QStringLiteral("PUA_EKGIDER4"), QStringLiteral("PUA_EKGIDER5"), QStringLiteral("PUA_EKGIDER6"),
+    QStringLiteral("PUA_EKGIDERTUTAR1"), QStringLiteral("PUA_EKGIDERTUTAR2"), QStringLiteral("PUA_EKGIDERTUTAR3"),
+    QStringLiteral("PUA_EKGIDERTUTAR4"), QStringLiteral("PUA_EKGIDERTUTAR5"), QStringLiteral("PUA_EKGIDERTUTAR6"),
+    QStringLiteral("PUA_MTH_BRUT"), QStringLiteral("PUA_BRUT"), QStringLiteral("PUA_SSKGUNU"),
+    QStringLiteral("PUA_MTH_SIGORTA"), QStringLiteral("PUA_SIGORTA"), QStringLiteral("PUA_VERGIINDIRIMI"),
+    QStringLiteral("PUA_VERGI"), QStringLiteral("PUA_DAMGAVERGISI"), QStringLiteral("PUA_AGI"),
+    QStringLiteral("PUA_ISSIZLIKISCI"), QStringLiteral("PUA_ISSIZLIKISVEREN"), QStringLiteral("PUA_NETUCRET"),
+    QStringLiteral("PUA_KUMVERGIMATRAHI"), QStringLiteral("PUA_KUMVERGI"), QStringLiteral("PUA_EKSIKGUNNEDENI"),
+    QStringLiteral("PUA_PER_ADSOYAD")};
+
+QString ayAnahtari(const QString &tcno, qint64 yil, qint64 ay)
+{
+    return tcno + QLatin1Char('\x1f') + QString::number(yil) + QLatin1Char('\x1f') + QString::number(ay);
+}
+
+} // namespace
+
+void PuantajtxtAcKaydet(const QByteArray &bytes, Database &db)
+{
+    const qsizetype satirSayisi = dosSatirlari(bytes).size();
+    if (satirSayisi % 4 != 0)
+        throw Error(kErrPastEndOfFile,
+                    QStringLiteral("%1. satır: kayıt eksik, satır sayısı (%2) 4'ün katı değil.")
+                        .arg(satirSayisi / 4 * 4 + 1)
+                        .arg(satirSayisi));
+    const QVector<DosKaydi> kayitlar = dosKayitlari(DosTur::Puantaj, bytes);
+    const SgkKartlari kartlar(db);
+
+    // The months already held, looked up inside the caller's transaction.
+    QSet<QString> aylar;
+    core::Recordset rs = db.openSnapshot(QStringLiteral("SELECT TCNO, PUA_YIL, PUA_AY FROM PersonelPuantaj"));
+    for (; !rs.eof(); rs.moveNext())
+        aylar.insert(ayAnahtari(rs.text(QStringLiteral("TCNO")), tamSayi(rs.number(QStringLiteral("PUA_YIL"))),
+                                tamSayi(rs.number(QStringLiteral("PUA_AY")))));
+    rs.close();
+
+    HazirSorgu satirlar(db, eklemeSql(QStringLiteral("PersonelPuantaj"), kPuantajKolonlari));
+    for (const DosKaydi &k : kayitlar) {
+        alanSayisiniDenetle(k, kPuantajAlanSayisi);
+        const QStringList &f = k.alanlar;
+        const QString tcno = SSKno2TCNO(f[5], kartlar);
+        if (tcno.isEmpty())
+            continue;
+        const qint64 yil = tamSayi(core::Val(f[3]));
+        const qint64 ay = tamSayi(core::Val(f[4]));
+        const QString anahtar = ayAnahtari(tcno, yil, ay);
+        if (aylar.contains(anahtar))
+            continue;
+        aylar.insert(anahtar);
+        auto n = [&f](int i) { return QVariant(sayiYaDaSifir(f[i])); };
+        auto onda = [&f](int i) { return QVariant(sayiYaDaSifir(f[i]) / 10); };
+        auto kod = [&f](int i) { return QVariant(tamSayi(sayiYaDaSifir(f[i]))); };
+        satirlar.calistir({tcno,     f[5],     yil,      ay,       onda(21), n(22),    n(23),    n(24),
+                       onda(25), n(26),    n(27),    n(28),    n(31),    n(32),    onda(33), n(34),
+                       onda(35), n(36),    onda(37), n(38),    kod(78),  kod(79),  kod(80),  kod(81),
+                       kod(82),  n(39),    n(40),    n(41),    n(42),    n(43),    n(45),    kod(84),
+                       kod(85),  kod(86),  kod(87),  kod(88),  kod(89),  n(46),    n(47),    n(48),
+                       n(49),    n(50),    n(51),    n(52),    n(52),    n(53),    n(54),    n(55),
+                       n(56),    n(58),    n(60),    n(44),    n(19),    n(20),    n(61),    n(91),
+                       n(92),    kod(95),  kirpik(f[93])});
+    }
+}
+
+} // namespace transfer

@@ -1,0 +1,63 @@
+#pragma once
+// The text exports of the DOS payroll program: the firm record (FXT), the
+// personnel register (SXT) and the timesheets (PXT). Files are read as bytes:
+// CR LF or CR ends a line and a last Ctrl-Z ends the file. A record is one
+// line (four lines joined for the timesheets), its letters turned from code
+// page 857, then split at "@" without trimming.
+#include "core/model/database.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace transfer {
+
+enum class DosTur { Diger, Firma, Sicil, Puantaj }; // other, FXT, SXT, PXT
+
+// The kind of an export by its extension (the text between the first and
+// the second "."), letters in either case.
+DosTur dosTuru(const QString &fileName);
+
+// The fields each record must have.
+inline constexpr int kFirmaAlanSayisi = 35;
+inline constexpr int kSicilAlanSayisi = 49;
+inline constexpr int kPuantajAlanSayisi = 96;
+
+// The lines of a file.
+QList<QByteArray> dosSatirlari(const QByteArray &bytes);
+
+// One record: its first line's number (from 1) and its fields.
+struct DosKaydi {
+    int satir = 0;
+    QStringList alanlar;
+};
+// The records of a file of that kind: the first line of a firm record, every
+// line of a register, every four lines of a timesheet file (a last
+// incomplete group is left out; every "." turned into ",").
+QVector<DosKaydi> dosKayitlari(DosTur tur, const QByteArray &bytes);
+
+// What keeps the file from being imported, "" when nothing does: an empty
+// firm record file, a record with too few fields, a timesheet file whose
+// lines do not make whole records, a firm name that cannot be listed.
+// Names the line of the first bad record ("17. satır: ...").
+QString dosHatasi(DosTur tur, const QByteArray &bytes);
+
+// The institution name of a firm record: field 2, else field 1, else field 0,
+// the first that is not blank; as it stands (not trimmed).
+QString dosKurumAdi(const QStringList &alanlar);
+
+// The readers. Each works on the open database of the institution, inside
+// the caller's transaction, and throws platform::Error on a failure; none
+// shows anything.
+// The firm record into the employer row 1; returns the institution name.
+QString FirmatxtAcKaydet(const QByteArray &bytes, core::Database &db);
+// The register: a card per line, found by identity number and replaced, or
+// added with its civil-registry row; placeholder numbers for the others.
+void siciltxtAcKaydet(const QByteArray &bytes, core::Database &db);
+// The timesheets: a row per person and month not yet held; records of an
+// unknown SGK number are skipped.
+void PuantajtxtAcKaydet(const QByteArray &bytes, core::Database &db);
+
+} // namespace transfer

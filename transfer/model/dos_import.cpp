@@ -1,0 +1,256 @@
+#include "transfer/model/dos_import.h"
+
+#include "core/base/numbers.h"
+#include "core/base/value_utils.h"
+#include "core/model/file_helpers.h"
+#include "core/model/institutions.h"
+
+#include "platform/error.h"
+#include "platform/fs/files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+
+namespace transfer {
+
+namespace fs = platform::fs;
+using core::Database;
+using platform::Error;
+
+namespace {
+
+constexpr double kGeciciTaban = 99900000000.0;
+constexpr qint64 kEnBuyukKimlikNo = 99999999999;
+constexpr int kEnBuyukKurumNo = 32767;
+
+bool dosUzantili(const QString &ad)
+{
+    // "*.*xt": a "." somewhere, the name ending in "xt".
+    return ad.contains(QLatin1Char('.')) && ad.endsWith(QLatin1String("xt"), Qt::CaseInsensitive);
+}
+
+QStringList klasordekiDosyalar(const QString &klasor)
+{
+    return QDir(klasor).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+} // namespace
+
+QString dosIsKlasoru() { return fs::resolve(fs::join(core::appDirPath(), QStringLiteral("tmp"))); }
+
+QString dosTabanAdi(const QString &fileName) { return fileName.section(QLatin1Char('.'), 0, 0); }
+
+int dosKurumNo(const QString &tabanAdi)
+{
+    const double v = std::nearbyint(core::Val(tabanAdi));
+    return int(std::clamp(v, -1e9, 1e9));
+}
+
+QStringList dosDosyalariniTopla(const QStringList &firmaDosyalari, const QString &dosKlasoru, const QString &isKlasoru)
+{
+    if (fs::isDir(isKlasoru)) {
+        core::EmptyFolder(isKlasoru);
+        if (!QDir(isKlasoru).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+            throw Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error: ") + isKlasoru);
+    } else if (!QDir().mkpath(isKlasoru)) {
+        throw Error(platform::ErrPathNotFound, QStringLiteral("Path not found: ") + isKlasoru);
+    }
+    const QString cevir = fs::resolve(fs::join(dosKlasoru, QStringLiteral("cevir")));
+    if (!fs::isDir(cevir))
+        throw Error(platform::ErrPathNotFound, QStringLiteral("Path not found: ") + cevir);
+    const QStringList girdiler = klasordekiDosyalar(cevir);
+    for (const QString &firma : firmaDosyalari) {
+        const QString onEk = dosTabanAdi(firma) + QLatin1Char('.');
+        for (const QString &ad : girdiler) {
+            if (ad.size() < onEk.size() + 2 || !ad.startsWith(onEk, Qt::CaseInsensitive)
+                || !ad.endsWith(QLatin1String("xt"), Qt::CaseInsensitive))
+                continue;
+            const QString hedef = fs::join(isKlasoru, ad);
+            QFile::remove(hedef);
+            if (!QFile::copy(fs::join(cevir, ad), hedef))
+                throw Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error: ") + ad);
+        }
+    }
+    QStringList toplanan;
+    for (const QString &ad : klasordekiDosyalar(isKlasoru))
+        if (dosUzantili(ad))
+            toplanan << ad;
+    return toplanan;
+}
+
+void DataKlasoruOlustur(int kurumNo)
+{
+    if (kurumNo < 1 || kurumNo > kEnBuyukKurumNo)
+        throw Error(platform::ErrOverflow, QStringLiteral("Overflow"));
+    core::createKurumData(kurumNo);
+}
+
+GeciciNumaralar::GeciciNumaralar(Database &db, QSet<QString> ayrilmis) : m_ayrilmis(std::move(ayrilmis))
+{
+    core::Recordset rs = db.openSnapshot(QStringLiteral("SELECT Per_Tcno FROM PersonelBilgi"));
+    for (; !rs.eof(); rs.moveNext())
+        m_enBuyuk = std::max(m_enBuyuk, core::Val(rs.text(QStringLiteral("Per_Tcno"))));
+}
+
+QString GeciciNumaralar::sonraki() const
+{
+    qint64 n = qint64(std::floor(std::min(std::max(m_enBuyuk, kGeciciTaban), 1e15))) + 1;
+    while (n <= kEnBuyukKimlikNo && m_ayrilmis.contains(QString::number(n)))
+        ++n;
+    if (n > kEnBuyukKimlikNo)
+        throw Error(platform::ErrOverflow, QStringLiteral("Geçici kimlik numarası 11 haneyi aşıyor."));
+    return QString::number(n);
+}
+
+void GeciciNumaralar::kaydedildi(const QString &tcno) { m_enBuyuk = std::max(m_enBuyuk, core::Val(tcno)); }
+
+QString GeriyeSAR(Database &db, const QSet<QString> &ayrilmis) { return GeciciNumaralar(db, ayrilmis).sonraki(); }
+
+SgkKartlari::SgkKartlari(Database &db)
+{
+    core::Recordset rs =
+        db.openSnapshot(QStringLiteral("SELECT Per_SGKno, Per_Tcno FROM PersonelBilgi ORDER BY Per_ID"));
+    for (; !rs.eof(); rs.moveNext()) {
+        const double deger = core::Val(rs.text(QStringLiteral("Per_SGKno")));
+        if (deger != 0 && !m_kartlar.contains(deger))
+            m_kartlar.insert(deger, rs.text(QStringLiteral("Per_Tcno")).trimmed());
+    }
+}
+
+QString SSKno2TCNO(const QString &sgkNo, const SgkKartlari &kartlar)
+{
+    const double deger = core::Val(sgkNo);
+    return deger == 0 ? QString() : kartlar.tcno(deger);
+}
+
+DosPlani dosPlaniHazirla(const QString &isKlasoru, const QStringList &adlar)
+{
+    DosPlani plan;
+    QHash<QString, QVector<int>> firmalar; // base name in upper case -> files
+    QStringList sira;
+    for (const QString &ad : adlar) {
+        DosDosyasi d;
+        d.ad = ad;
+        d.taban = dosTabanAdi(ad);
+        d.tur = dosTuru(ad);
+        d.kurumNo = dosKurumNo(d.taban);
+        if (d.tur != DosTur::Diger) {
+            QFile f(fs::join(isKlasoru, ad));
+            if (!f.open(QIODevice::ReadOnly))
+                throw Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error: ") + ad);
+            d.icerik = f.readAll();
+        }
+        const QString anahtar = d.taban.toUpper();
+        if (!firmalar.contains(anahtar))
+            sira << anahtar;
+        firmalar[anahtar] << int(plan.dosyalar.size());
+        plan.dosyalar << d;
+    }
+
+    // The faults of each file and of each firm as a whole.
+    QVector<QString> hatalar(plan.dosyalar.size());
+    QHash<QString, QString> firmaHatasi;
+    QSet<int> firmaKaydiOlanlar;
+    for (const QString &anahtar : sira) {
+        const QVector<int> &dosyalar = firmalar[anahtar];
+        const int n = plan.dosyalar[dosyalar.first()].kurumNo;
+        if (n < 1)
+            firmaHatasi[anahtar] = QStringLiteral("dosya adı bir kurum numarası ile başlamıyor.");
+        else if (n > kEnBuyukKurumNo)
+            firmaHatasi[anahtar] = QStringLiteral("kurum numarası %1 olamaz, en büyük kurum numarası %2.")
+                                       .arg(n)
+                                       .arg(kEnBuyukKurumNo);
+        bool hatali = firmaHatasi.contains(anahtar);
+        for (int i : dosyalar) {
+            hatalar[i] = dosHatasi(plan.dosyalar[i].tur, plan.dosyalar[i].icerik);
+            hatali = hatali || !hatalar[i].isEmpty();
+        }
+        if (hatali)
+            firmaHatasi.insert(anahtar, firmaHatasi.value(anahtar));
+        else
+            for (int i : dosyalar)
+                if (plan.dosyalar[i].tur == DosTur::Firma)
+                    firmaKaydiOlanlar.insert(n);
+    }
+    // A firm without a firm record adds to an institution that is listed, or
+    // that another firm of this run makes.
+    QSet<int> kurumlar;
+    for (const core::Kurum &k : core::KurumListesi())
+        kurumlar.insert(k.No);
+    for (const QString &anahtar : sira) {
+        if (firmaHatasi.contains(anahtar))
+            continue;
+        const QVector<int> &dosyalar = firmalar[anahtar];
+        const bool veriVar = std::any_of(dosyalar.cbegin(), dosyalar.cend(), [&](int i) {
+            return plan.dosyalar[i].tur == DosTur::Sicil || plan.dosyalar[i].tur == DosTur::Puantaj;
+        });
+        const int n = plan.dosyalar[dosyalar.first()].kurumNo;
+        if (veriVar && !firmaKaydiOlanlar.contains(n) && !kurumlar.contains(n))
+            firmaHatasi[anahtar] =
+                QStringLiteral("firma kaydı (FXT) yok ve %1 numaralı kurum tanımlı değil.").arg(n);
+    }
+
+    for (const QString &anahtar : sira) {
+        if (!firmaHatasi.contains(anahtar))
+            continue;
+        const QString genel = firmaHatasi.value(anahtar);
+        for (int i : firmalar[anahtar]) {
+            DosDosyasi &d = plan.dosyalar[i];
+            d.reddedildi = true;
+            if (d.tur == DosTur::Diger)
+                continue;
+            QString neden = hatalar[i];
+            if (neden.isEmpty())
+                neden = genel.isEmpty() ? QStringLiteral("firmanın başka bir dosyası hatalı.") : genel;
+            const bool satirli = !neden.isEmpty() && neden.at(0).isDigit();
+            plan.redler << d.ad + (satirli ? QStringLiteral(", ") : QStringLiteral(": ")) + neden;
+        }
+    }
+    return plan;
+}
+
+QString redMetni(const DosPlani &plan)
+{
+    if (plan.redler.isEmpty())
+        return QString();
+    return QStringLiteral("Aşağıdaki dosyalarda hata bulundu; bu firmaların hiçbir dosyası aktarılmayacaktır:\r\n\r\n")
+           + plan.redler.join(QStringLiteral("\r\n"));
+}
+
+QVector<int> aktarimSirasi(const DosPlani &plan)
+{
+    QVector<int> sira;
+    for (const DosTur tur : {DosTur::Firma, DosTur::Sicil, DosTur::Puantaj})
+        for (int i = 0; i < plan.dosyalar.size(); ++i)
+            if (plan.dosyalar[i].tur == tur && !plan.dosyalar[i].reddedildi)
+                sira << i;
+    return sira;
+}
+
+void dosDosyasiniAktar(const DosDosyasi &dosya)
+{
+    if (dosya.kurumNo < 1 || dosya.kurumNo > kEnBuyukKurumNo || dosya.reddedildi)
+        throw Error(platform::ErrInvalidCall, QStringLiteral("Invalid procedure call or argument: ") + dosya.ad);
+    Database db = core::openDatabase(core::dbPersonel, dosya.kurumNo);
+    platform::db::Transaction islem(db);
+    switch (dosya.tur) {
+    case DosTur::Firma:
+        core::KurumAdiYaz(dosya.kurumNo, FirmatxtAcKaydet(dosya.icerik, db));
+        break;
+    case DosTur::Sicil:
+        siciltxtAcKaydet(dosya.icerik, db);
+        break;
+    case DosTur::Puantaj:
+        PuantajtxtAcKaydet(dosya.icerik, db);
+        break;
+    case DosTur::Diger:
+        return;
+    }
+    islem.commit();
+}
+
+} // namespace transfer

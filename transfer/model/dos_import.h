@@ -1,0 +1,108 @@
+#pragma once
+// The import of a DOS payroll program's exports: the collection of each firm
+// file's exports into the work folder, the check of every collected file
+// before anything is written, the institution of an export, and the import
+// of one file in one transaction. The firm's number is the institution's.
+#include "transfer/model/dos_formats.h"
+
+#include "core/model/database.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace transfer {
+
+// The work folder the exports are copied into: AppDir/tmp.
+QString dosIsKlasoru();
+
+// The text of a file name before its first ".".
+QString dosTabanAdi(const QString &fileName);
+// The institution number of a base name: its leading number rounded to a
+// whole number, 0 when it does not start with one. Not limited to 16 bits:
+// the caller refuses what is no institution number.
+int dosKurumNo(const QString &tabanAdi);
+
+// Empties the work folder (made when missing) and copies into it the exports
+// of each firm file: the entries of dosKlasoru/cevir named "<base>.*xt",
+// letters in either case. Returns the work folder's files "*.*xt" in name
+// order. Fails without the cevir folder, or when a file cannot be removed
+// or copied.
+QStringList dosDosyalariniTopla(const QStringList &firmaDosyalari, const QString &dosKlasoru,
+                                const QString &isKlasoru);
+
+// Makes the institution's data folder and its database from the template
+// when they are missing; an existing database is kept.
+void DataKlasoruOlustur(int kurumNo);
+
+// Placeholder identity numbers for persons without an 11-character one:
+// above 99900000000 and above every identity number of the institution's
+// cards, never one of `ayrilmis` (the numbers of the register being read).
+// A number of more than 11 digits fails.
+class GeciciNumaralar {
+public:
+    GeciciNumaralar(core::Database &db, QSet<QString> ayrilmis);
+    QString sonraki() const;
+    // A card was stored under this number.
+    void kaydedildi(const QString &tcno);
+
+private:
+    double m_enBuyuk = 0;
+    QSet<QString> m_ayrilmis;
+};
+// The next placeholder number of the institution.
+QString GeriyeSAR(core::Database &db, const QSet<QString> &ayrilmis = {});
+
+// The institution's cards by the numeric value of their SGK number, read
+// once: of several cards with one value the one with the lowest Per_ID;
+// cards whose SGK number reads as 0 are left out.
+class SgkKartlari {
+public:
+    explicit SgkKartlari(core::Database &db);
+    QString tcno(double sgkDegeri) const { return m_kartlar.value(sgkDegeri); }
+
+private:
+    QHash<double, QString> m_kartlar;
+};
+// The identity number of the card whose SGK number has the numeric value of
+// the text's leading number; "" when there is none or that value is 0.
+QString SSKno2TCNO(const QString &sgkNo, const SgkKartlari &kartlar);
+
+// A collected file with what the run needs of it.
+struct DosDosyasi {
+    QString ad;          // its name in the work folder
+    QString taban;       // base name
+    DosTur tur = DosTur::Diger;
+    int kurumNo = 0;
+    QByteArray icerik;
+    bool reddedildi = false; // its firm is refused: nothing of it is imported
+};
+
+struct DosPlani {
+    QVector<DosDosyasi> dosyalar; // in the order given
+    QStringList redler;           // one line per refused file
+};
+
+// Reads and checks the collected files. A firm (every file of one base name)
+// is refused whole when one of its files is bad, when its base name gives
+// no institution number (0, or above 32767), when its firm name cannot be
+// listed, or when it has no firm record and its number is no institution.
+DosPlani dosPlaniHazirla(const QString &isKlasoru, const QStringList &adlar);
+
+// The "DİKKAT" text that names the refused files; "" when none is.
+QString redMetni(const DosPlani &plan);
+
+// The files to import in their import order: every firm record, then every
+// register, then every timesheet file, each in the order given; refused
+// files and files of other kinds are left out.
+QVector<int> aktarimSirasi(const DosPlani &plan);
+
+// Imports an accepted file into its institution (whose database must exist)
+// in one transaction; a firm record also writes the [KURUMLAR] entry. On a
+// failure nothing of the file stays.
+void dosDosyasiniAktar(const DosDosyasi &dosya);
+
+} // namespace transfer

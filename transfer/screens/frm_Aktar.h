@@ -1,0 +1,67 @@
+#pragma once
+// The DOS import screen: lists the firm files of the chosen DOS data folder,
+// copies their exports into the work folder and imports them in three
+// passes: every firm record, then every register, then every timesheet file.
+#include <QString>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace platform::grid {
+class Grid;
+}
+namespace platform::widgets {
+class FileList;
+class FolderList;
+} // namespace platform::widgets
+
+namespace transfer {
+
+class frm_Aktar : public QWidget {
+    Q_OBJECT
+public:
+    explicit frm_Aktar(QWidget *parent = nullptr);
+    ~frm_Aktar() override;
+
+    QComboBox *Drive1 = nullptr;
+    platform::widgets::FolderList *Dir1 = nullptr;
+    platform::widgets::FileList *File1 = nullptr;
+    platform::widgets::FileList *File2 = nullptr; // hidden: the work folder's files
+    platform::grid::Grid *Spr = nullptr;          // hidden: the work list
+    QProgressBar *PbarX = nullptr;
+    QLabel *Label1 = nullptr;
+    QPushButton *XPButton1 = nullptr; // Data Çevir
+    QPushButton *XPButton2 = nullptr; // İptal Et
+    QLabel *Image1 = nullptr;
+
+    bool isRunning() const { return m_running; }
+
+signals:
+    // A file of the work list went through its reader (whatever came of it).
+    void dosyaAktarildi(const QString &ad);
+
+public slots:
+    void Form_Load();
+    void Dir1_Change(const QString &path);
+    void XPButton1_Click();
+    void XPButton2_Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void FirmaOku();
+    void DataAKTAR();
+    void ilerle(double adim);
+    void yenile();
+
+    bool m_loaded = false;
+    bool m_running = false;
+    double m_ilerleme = 0;
+};
+
+} // namespace transfer
