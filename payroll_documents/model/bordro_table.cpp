@@ -42,15 +42,15 @@ BordroSatiri BordroToplamlari::satir() const
 {
     BordroSatiri s;
     for (int k = 1; k <= kBordroKolonSayisi; ++k)
-        if (toplanir(k))
+        if (toplanir(k) && (k != kolVergiMatrahi || m_vergiMatrahi))
             s.hucre[size_t(k)] = m_toplam[size_t(k)];
     return s;
 }
 
 namespace {
 
-// The stored month's columns the table copies, in the order of the query.
-const char *const kAylikSorgu =
+// The stored month's columns the table copies.
+const char *const kKolonlar =
     "SELECT PUA_PER_SGKNO, TCNO, PUA_PER_ADSOYAD, PUA_NORMALGUN, PUA_HAFTATATILI, PUA_GENELTATIL, "
     "PUA_YILLIKIZIN, PUA_MAZERETIZINGUNU, PUA_IKRAMIYE, PUA_MTH_BRUT, PUA_SSKGUNU, PUA_MTH_SIGORTA, "
     "PUA_SIGORTA, PUA_ISSIZLIKISCI, PUA_KUMVERGIMATRAHI, PUA_KUMVERGI, PUA_VERGI, PUA_DAMGAVERGISI, "
@@ -59,13 +59,16 @@ const char *const kAylikSorgu =
     "PUA_EKGELIRTUTAR1, PUA_EKGELIRTUTAR2, PUA_EKGELIRTUTAR3, PUA_EKGELIRTUTAR4, PUA_EKGELIRTUTAR5, "
     "PUA_EKGELIRTUTAR6, "
     "PUA_EKGIDERTUTAR1, PUA_EKGIDERTUTAR2, PUA_EKGIDERTUTAR3, PUA_EKGIDERTUTAR4, PUA_EKGIDERTUTAR5, "
-    "PUA_EKGIDERTUTAR6 "
-    "FROM PersonelPuantaj WHERE TCNO = ? AND PUA_YIL = ? AND PUA_AY = ? ORDER BY rowid LIMIT 1";
+    "PUA_EKGIDERTUTAR6 FROM PersonelPuantaj ";
+// One person's month, and one person's months of a year in month order.
+const char *const kAyKosulu = "WHERE TCNO = ? AND PUA_YIL = ? AND PUA_AY = ? ORDER BY rowid LIMIT 1";
+const char *const kYilKosulu = "WHERE TCNO = ? AND PUA_YIL = ? ORDER BY PUA_AY, rowid";
 
-// Columns copied one to one.
+// Columns copied one to one; `aylik` only by the monthly build.
 struct Kaynak {
     int kolon;
     const char *alan;
+    bool aylik = false;
 };
 constexpr Kaynak kKaynaklar[] = {
     {kolSgkNo, "PUA_PER_SGKNO"},           {kolTcNo, "TCNO"},
@@ -79,8 +82,8 @@ constexpr Kaynak kKaynaklar[] = {
     {kolVergi, "PUA_VERGI"},               {kolDamgaVergisi, "PUA_DAMGAVERGISI"},
     {kolAgi, "PUA_AGI"},                   {kolNetUcret, "PUA_NETUCRET"},
     {kolYil, "PUA_YIL"},                   {kolAy, "PUA_AY"},
-    {kolVergiMatrahi, "PUA_MTH_VERGI"},    {kolGenelMesai, "PUA_GENELMESAIGELIRI"},
-    {kolFazlaMesai, "PUA_FAZLAMESAIGELIRI"}, {kolVergiIndirimi, "PUA_VERGIINDIRIMI"},
+    {kolVergiMatrahi, "PUA_MTH_VERGI", true}, {kolGenelMesai, "PUA_GENELMESAIGELIRI", true},
+    {kolFazlaMesai, "PUA_FAZLAMESAIGELIRI", true}, {kolVergiIndirimi, "PUA_VERGIINDIRIMI", true},
 };
 
 double tutarToplami(const core::Recordset &rs, const char *onek)
@@ -91,10 +94,14 @@ double tutarToplami(const core::Recordset &rs, const char *onek)
     return toplam;
 }
 
-BordroSatiri aylikSatir(const core::Recordset &rs, const QString &sskStatu)
+// A row of the current stored month; the monthly build passes the SSK status.
+BordroSatiri satirOku(const core::Recordset &rs, const std::optional<QString> &sskStatu)
 {
+    const bool aylik = sskStatu.has_value();
     BordroSatiri s;
     for (const Kaynak &k : kKaynaklar) {
+        if (k.aylik && !aylik)
+            continue;
         const QVariant v = rs.value(QString::fromLatin1(k.alan));
         s.hucre[size_t(k.kolon)] = hucreTuru(k.kolon) == HucreTuru::Metin ? QVariant(core::NzText(v))
                                                                           : QVariant(core::NumOrZeroValue(v));
@@ -107,7 +114,8 @@ BordroSatiri aylikSatir(const core::Recordset &rs, const QString &sskStatu)
     s.hucre[kolBrutArtiAgi] = s.sayi(kolBrut) + s.sayi(kolAgi);
     s.hucre[kolTumKesintiler] = digerKesinti + sigorta + issizlik + vergi + damga;
     s.hucre[kolEkGelir] = tutarToplami(rs, "PUA_EKGELIRTUTAR");
-    s.hucre[kolSskStatu] = sskStatu;
+    if (aylik)
+        s.hucre[kolSskStatu] = *sskStatu;
     return s;
 }
 
@@ -118,13 +126,37 @@ void aylikBordroHazirla(core::Database &db, const QVector<BordroKisisi> &kisiler
 {
     tablo.temizle();
     BordroToplamlari toplamlar;
-    const QString sorgu = QString::fromLatin1(kAylikSorgu);
+    const QString sorgu = QString::fromLatin1(kKolonlar) + QString::fromLatin1(kAyKosulu);
     const int k = int(kisiler.size());
     int islenen = 0;
     for (const BordroKisisi &kisi : kisiler) {
         core::Recordset rs = db.openSnapshot(sorgu, {kisi.tcno.trimmed(), yil, ay});
         if (!rs.eof()) {
-            tablo.satirlar.append(aylikSatir(rs, kisi.sskStatu));
+            tablo.satirlar.append(satirOku(rs, kisi.sskStatu));
+            toplamlar.ekle(tablo.satirlar.constLast());
+        }
+        core::CloseRecordset(rs);
+        if (ilerleme)
+            ilerleme(++islenen, k);
+    }
+    if (!tablo.satirlar.isEmpty()) {
+        tablo.satirlar.append(toplamlar.satir());
+        tablo.toplamVar = true;
+    }
+}
+
+void yillikBordroHazirla(core::Database &db, const QVector<QString> &tcnolar, int yil, BordroTablosu &tablo,
+                         const BordroIlerleme &ilerleme)
+{
+    tablo.temizle();
+    BordroToplamlari toplamlar(false);
+    const QString sorgu = QString::fromLatin1(kKolonlar) + QString::fromLatin1(kYilKosulu);
+    const int k = int(tcnolar.size());
+    int islenen = 0;
+    for (const QString &tcno : tcnolar) {
+        core::Recordset rs = db.openSnapshot(sorgu, {tcno.trimmed(), yil});
+        for (; !rs.eof(); rs.moveNext()) {
+            tablo.satirlar.append(satirOku(rs, std::nullopt));
             toplamlar.ekle(tablo.satirlar.constLast());
         }
         core::CloseRecordset(rs);

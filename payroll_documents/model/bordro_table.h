@@ -92,11 +92,15 @@ struct BordroTablosu {
 // cells rounded by Yuvarla; the totals row holds the sums as they came.
 class BordroToplamlari {
 public:
+    // Without `vergiMatrahi` the totals row leaves the month's tax base
+    // (column 27) empty, as a yearly build does.
+    explicit BordroToplamlari(bool vergiMatrahi = true) : m_vergiMatrahi(vergiMatrahi) {}
     void ekle(const BordroSatiri &satir);
     BordroSatiri satir() const;
 
 private:
     std::array<double, kBordroKolonSayisi + 1> m_toplam{};
+    bool m_vergiMatrahi = true;
 };
 
 // A ticked person of the staff list.
@@ -115,6 +119,13 @@ using BordroIlerleme = std::function<void(int islenen, int toplam)>;
 // is thrown (platform::Error) out of it.
 void aylikBordroHazirla(core::Database &db, const QVector<BordroKisisi> &kisiler, int yil, int ay,
                         BordroTablosu &tablo, const BordroIlerleme &ilerleme = {});
+
+// The yearly build: for each identity number in the given order every
+// stored month of `yil`, month after month, then the totals row when a row
+// was added. The columns of the monthly build only (27 and 31 to 34) stay
+// empty, also in the totals row. Failures as in aylikBordroHazirla.
+void yillikBordroHazirla(core::Database &db, const QVector<QString> &tcnolar, int yil, BordroTablosu &tablo,
+                         const BordroIlerleme &ilerleme = {});
 
 // The employer's premium rates in percent of the landscape payroll.
 struct IsverenOranlari {

@@ -116,8 +116,9 @@ void frm_bordro::buildControls()
         sprPersonel->setColLocked(c, true);
     for (int c : {pkSgkNo, pkTcNo, pkStatu})
         sprPersonel->setColHidden(c, true);
-    sprPersonel->setColWidth(pkAd, 130);
-    sprPersonel->setColWidth(pkSoyad, 130);
+    sprPersonel->setColWidth(pkAd, 112);
+    sprPersonel->setColWidth(pkSoyad, 112);
+    sprPersonel->setMinimumWidth(300);
     sprPersonel->setColWidth(pkSec, 34);
 
     const QStyle::StandardPixmap resimler[2] = {QStyle::SP_DialogApplyButton, QStyle::SP_DialogCancelButton};
@@ -305,20 +306,30 @@ void frm_bordro::PersonelDoldur()
     core::SetDefaultCursor();
 }
 
+QVector<int> frm_bordro::isaretliSatirlar() const
+{
+    QVector<int> satirlar;
+    const int rows = sprPersonel->MaxRows();
+    for (int r = 1; r <= rows; ++r)
+        if (core::GetSprTxt(sprPersonel, r, pkSec) == QLatin1String("1"))
+            satirlar.append(r);
+    return satirlar;
+}
+
+void frm_bordro::ilerlemeCiz(int islenen, int toplam)
+{
+    platform::widgets::DrawPercentBar(PicBAR, islenen, toplam, QStringLiteral("Listelenen Personel >>> "),
+                                      ui::vbColor(0xFF0000), ui::vbColor(0xFFFFFF), true);
+}
+
 void frm_bordro::PersonelOKU()
 {
     core::SetBusyCursor();
     sprBORDRO->setMaxRows(0);
     QVector<BordroKisisi> kisiler;
-    const int rows = sprPersonel->MaxRows();
-    for (int r = 1; r <= rows; ++r)
-        if (core::GetSprTxt(sprPersonel, r, pkSec) == QLatin1String("1"))
-            kisiler.append({core::GetSprTxt(sprPersonel, r, pkTcNo, true), core::GetSprTxt(sprPersonel, r, pkStatu, true)});
-
-    const QString baslik = QStringLiteral("Listelenen Personel >>> ");
-    const QColor on = ui::vbColor(0xFF0000), arka = ui::vbColor(0xFFFFFF);
-    const int k = int(kisiler.size());
-    platform::widgets::DrawPercentBar(PicBAR, 0, k, baslik, on, arka, true);
+    for (int r : isaretliSatirlar())
+        kisiler.append({core::GetSprTxt(sprPersonel, r, pkTcNo, true), core::GetSprTxt(sprPersonel, r, pkStatu, true)});
+    ilerlemeCiz(0, int(kisiler.size()));
 
     const payroll::Donem donem = donemOf(TXTzaman);
     BordroTablosu tablo;
@@ -326,11 +337,31 @@ void frm_bordro::PersonelOKU()
         core::ScopedDb db(core::dbPersonel);
         if (!db.isOpen())
             return;
-        aylikBordroHazirla(*db, kisiler, donem.yil, donem.ay, tablo, [&](int islenen, int toplam) {
-            platform::widgets::DrawPercentBar(PicBAR, islenen, toplam, baslik, on, arka, true);
-        });
+        aylikBordroHazirla(*db, kisiler, donem.yil, donem.ay, tablo,
+                           [this](int islenen, int toplam) { ilerlemeCiz(islenen, toplam); });
     });
     // After a failure the rows added before it stay, without a totals row.
+    tabloyuYaz(tablo);
+    core::SetDefaultCursor();
+}
+
+void frm_bordro::PersonelBazindaBordroHazirla()
+{
+    core::SetBusyCursor();
+    sprBORDRO->setMaxRows(0);
+    QVector<QString> tcnolar;
+    for (int r : isaretliSatirlar())
+        tcnolar.append(core::GetSprTxt(sprPersonel, r, pkTcNo, true));
+    ilerlemeCiz(0, int(tcnolar.size()));
+
+    const int yil = int(core::Val(TXTzaman[0]->text()));
+    BordroTablosu tablo;
+    core::Trap(QStringLiteral("PersonelBazindaBordroHazirla"), [&] {
+        core::ScopedDb db(core::dbPersonel);
+        if (!db.isOpen())
+            return;
+        yillikBordroHazirla(*db, tcnolar, yil, tablo, [this](int islenen, int toplam) { ilerlemeCiz(islenen, toplam); });
+    });
     tabloyuYaz(tablo);
     core::SetDefaultCursor();
 }
@@ -425,7 +456,19 @@ void frm_bordro::cmdPuantajListesi_Click()
         core::BolumYok(QStringLiteral("ar_A4PuantajListesi"));
 }
 
-void frm_bordro::cmdPersonel_Click() { core::BolumYok(QStringLiteral("ar_A4PersonelPuantajListesi")); }
+void frm_bordro::cmdPersonel_Click()
+{
+    PersonelBazindaBordroHazirla();
+    if (sprBORDRO->MaxRows() == 0) {
+        ui::MsgBox(sayiMetni(core::Val(TXTzaman[0]->text()))
+                       + QStringLiteral(" Yılında, seçilmiş personellerinizin hesaplanmış bir puantajı bulunamadı."),
+                   ui::vbCritical | ui::vbOKOnly, QStringLiteral("Dikkat"));
+        return;
+    }
+    frmANA->setEnabled(false);
+    frmYazdir1->show();
+    frmYazdir1->raise();
+}
 
 void frm_bordro::cmdListeAl_Click()
 {

@@ -75,6 +75,8 @@ public slots:
     void PersonelDoldur();
     // The monthly build of the payroll table from the ticked persons.
     void PersonelOKU();
+    // The yearly build: every stored month of the year of the ticked persons.
+    void PersonelBazindaBordroHazirla();
 
     void ZamanSec_Click(int index);
     void sprPersonel_DblClick(int col, int row);
@@ -93,6 +95,10 @@ protected:
 
 private:
     void buildControls();
+    // The staff list rows whose tick reads "1".
+    QVector<int> isaretliSatirlar() const;
+    // The progress bar of the builders: `islenen` persons of `toplam`.
+    void ilerlemeCiz(int islenen, int toplam);
     void bindEvents();
     // The table into sprBORDRO, in the columns' formats.
     void tabloyuYaz(const BordroTablosu &tablo);

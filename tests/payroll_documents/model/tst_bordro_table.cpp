@@ -197,6 +197,35 @@ private slots:
         QCOMPARE(cell(t, 1, kolNetUcret).toDouble(), 900.0);
     }
 
+    void yearlyRowsPersonAfterPersonInMonthOrder()
+    {
+        testing::ModelEnv env;
+        MonthsDb f(env);
+        f.month("1", 2009, 5, {{"PUA_NETUCRET", 100.125}, {"PUA_MTH_VERGI", 10.0}, {"PUA_VERGIINDIRIMI", 3.0}});
+        f.month("1", 2009, 1, {{"PUA_NETUCRET", 200.125}, {"PUA_GENELMESAIGELIRI", 4.0}});
+        f.month("1", 2008, 3, {{"PUA_NETUCRET", 999.0}}); // another year
+        f.month("1", 2009, 2);
+        f.month("9'9", 2009, 3, {{"PUA_PER_ADSOYAD", "Can O'Neil"}, {"PUA_NETUCRET", -0.125}});
+
+        QList<int> progress;
+        BordroTablosu t;
+        yillikBordroHazirla(f.db, {"9'9", "2", " 1 "}, 2009, t, [&](int i, int k) { progress << i * 10 + k; });
+        QCOMPARE(t.satirlar.size(), 5);
+        QVERIFY(t.toplamVar);
+        QStringList order;
+        for (int row = 1; row <= 4; ++row)
+            order << cell(t, row, kolTcNo).toString() + '/' + QString::number(cell(t, row, kolAy).toDouble());
+        QCOMPARE(order, QStringList({"9'9/3", "1/1", "1/2", "1/5"}));
+        QCOMPARE(progress, QList<int>({13, 23, 33}));
+        // The cells keep the stored values; the total adds them rounded.
+        QCOMPARE(cell(t, 4, kolNetUcret).toDouble(), 100.125);
+        QCOMPARE(cell(t, 5, kolNetUcret).toDouble(), 300.14); // 200.13 + 100.13 - 0.12
+        // The monthly build's own columns stay empty, the totals row's too.
+        for (int row = 1; row <= 5; ++row)
+            for (int c : {kolVergiMatrahi, kolBos1, kolBos2, kolGenelMesai, kolFazlaMesai, kolSskStatu, kolVergiIndirimi})
+                QVERIFY2(!cell(t, row, c).isValid(), qPrintable(QString::number(c)));
+    }
+
     void employerShares_data()
     {
         QTest::addColumn<double>("base");

@@ -298,6 +298,50 @@ private slots:
         QVERIFY(!s->YatayBordro());
         QVERIFY(s->isVisible());
     }
+    void yearlyTableOpensThePanel()
+    {
+        testing::TestEnv env;
+        BordroFixture f(env, "15.12.2009");
+        BordroFixture::card("1", "Ali", "Kaya", "2009-01-01");
+        BordroFixture::card("2", "Bora", "Tan", "2009-01-01");
+        BordroFixture::month("1", 2009, 12, {{"PUA_NETUCRET", 100.0}});
+        BordroFixture::month("1", 2009, 5, {{"PUA_NETUCRET", 50.0}});
+        BordroFixture::month("2", 2009, 3, {{"PUA_NETUCRET", 10.0}});
+        BordroFixture::month("2", 2010, 1, {{"PUA_NETUCRET", 1.0}});
+        frm_bordro *s = f.open();
+        s->cmdPersonel->click();
+        QCOMPARE(s->sprBORDRO->MaxRows(), 4);
+        QCOMPARE(s->sprBORDRO->GetText(23, 1), QStringLiteral("5,00"));
+        QCOMPARE(s->sprBORDRO->GetText(23, 2), QStringLiteral("12,00"));
+        QCOMPARE(s->sprBORDRO->GetText(21, 4), QStringLiteral("160,00"));
+        QVERIFY(!s->frmANA->isEnabled());
+        QVERIFY(!s->frmYazdir1->isHidden());
+
+        // Back out, then a monthly document builds the month's table again.
+        s->cmdIptal->click();
+        QVERIFY(s->frmANA->isEnabled());
+        QVERIFY(s->frmYazdir1->isHidden());
+        s->cmdTekA4->click();
+        QCOMPARE(s->sprBORDRO->MaxRows(), 2);
+        QCOMPARE(s->sprBORDRO->GetText(21, 2), QStringLiteral("100,00"));
+        QVERIFY(env.responder.messages.isEmpty());
+    }
+
+    void yearWithoutMonthsSaysSo()
+    {
+        testing::TestEnv env;
+        BordroFixture f(env, "15.12.2009");
+        BordroFixture::card("1", "Ali", "Kaya", "2009-01-01");
+        BordroFixture::month("1", 2008, 12);
+        frm_bordro *s = f.open();
+        s->cmdPersonel->click();
+        QCOMPARE(env.responder.messages.size(), 1);
+        QCOMPARE(env.responder.last().text,
+                 QStringLiteral("2009 Yılında, seçilmiş personellerinizin hesaplanmış bir puantajı bulunamadı."));
+        QCOMPARE(env.responder.last().title, QStringLiteral("Dikkat"));
+        QVERIFY(s->frmANA->isEnabled());
+        QVERIFY(s->frmYazdir1->isHidden());
+    }
 };
 
 PERSONEL_TEST(TestFrmBordro);
