@@ -1,24 +1,12 @@
 #include "payroll_documents/reports/ar_A4YatayBordro.h"
 
-#include "payroll_documents/screens/frm_bordro.h"
-
 #include "core/base/numbers.h"
 #include "core/base/value_utils.h"
-#include "core/model/firm_values.h"
 #include "core/model/firma.h"
 #include "core/ui/data_access.h"
 #include "core/ui/error_box.h"
 #include "core/ui/keyboard.h"
-#include "core/ui/report_margins.h"
-#include "core/ui/report_viewer.h"
 #include "payroll/engine/calc_state.h"
-#include "platform/grid/grid.h"
-#include "platform/report/viewer.h"
-
-#include <QEvent>
-#include <QLabel>
-
-#include <string_view>
 
 namespace payroll_documents {
 
@@ -26,24 +14,13 @@ namespace rpt = platform::report;
 
 namespace {
 
-constexpr int kSolaDayali = 0x0001 | 0x0080;   // Qt::AlignLeft | Qt::AlignVCenter
-constexpr int kSagaDayali = 0x0002 | 0x0080;   // Qt::AlignRight | Qt::AlignVCenter
-constexpr int kOrtali = 0x0004 | 0x0080;       // Qt::AlignHCenter | Qt::AlignVCenter
-
-// One column of the payroll: its caption, the detail field, the report-footer
-// field (empty for none) and its width in twips.
-struct Kolon {
-    const char *baslik;
-    const char *detay;
-    const char *toplam;
-    int genislik;
-    int hizalama;
-};
-
 constexpr int kTutar = 620;
 constexpr int kGun = 230;
+constexpr int kSatirYuksekligi = 200;
+constexpr int kBaslikUstu = 1230; // top of the caption row in the page header
+constexpr int kBaslikYuksekligi = 340;
 
-const Kolon kKolonlar[] = {
+const QList<RaporKolonu> kKolonlar = {
     {"SGK No", "Field1", "", 850, kSolaDayali},
     {"TC No", "Field2", "", 720, kSolaDayali},
     {"Personel", "Field3", "", 1300, kSolaDayali},
@@ -74,143 +51,46 @@ const Kolon kKolonlar[] = {
     {"İmza", "Field22", "", 640, kOrtali},
 };
 
-QFont yazi(double punto, bool kalin = false)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(punto);
-    f.setBold(kalin);
-    return f;
-}
-
-QString alan(int numara) { return QStringLiteral("field") + core::CStr(double(numara)); }
-
 QString tutar(double x) { return core::Format(x, QStringLiteral("##0.00")); }
-
-constexpr int kSatirYuksekligi = 200;
-constexpr int kBaslikUstu = 1230; // top of the caption row in the page header
-constexpr int kBaslikYuksekligi = 340;
 
 } // namespace
 
-ar_A4YatayBordro::ar_A4YatayBordro(const frm_bordro &ekran, QObject *parent) : Report(parent), m_ekran(ekran)
+ar_A4YatayBordro::ar_A4YatayBordro(const frm_bordro &ekran, QObject *parent)
+    : BordroRaporu(ekran, QStringLiteral("ar_A4YatayBordro"), QStringLiteral("ÜCRET BORDROSU"), parent)
 {
-    Name = QStringLiteral("ar_A4YatayBordro");
-    Title = QStringLiteral("ÜCRET BORDROSU");
-    buildLayout();
-    // The window belongs to the screen that opens it.
-    if (auto *owner = qobject_cast<QWidget *>(parent))
-        viewer()->setParent(owner, viewer()->windowFlags() | Qt::Window);
-    viewer()->installEventFilter(this);
-}
-
-void ar_A4YatayBordro::buildLayout()
-{
-    int genislik = 0;
-    for (const Kolon &k : kKolonlar)
-        genislik += k.genislik;
-    PrintWidth = genislik;
-
     reportHeader().height = 0;
     pageFooter().height = 0;
-
     rpt::Section &ust = pageHeader();
     ust.height = kBaslikUstu + kBaslikYuksekligi + 30;
+    detail().height = kSatirYuksekligi;
+    reportFooter().height = 260;
+
+    const int genislik = kolonlariKur(ust, detail(), reportFooter(), kKolonlar, kBaslikUstu, kBaslikYuksekligi, 7, 6,
+                                      "Field3");
+    PrintWidth = genislik;
+    for (const char *isveren : {"Field74", "Field75"})
+        detail().item(QString::fromLatin1(isveren)).font = raporYazisi(5.5);
+    detail().item(QStringLiteral("Field22")).setText(QStringLiteral("............."));
+
     rpt::Item &baslik = ust.addLabel(QStringLiteral("lblBaslik"), 0, 0, genislik, 330, QStringLiteral("ÜCRET BORDROSU"));
-    baslik.font = yazi(12, true);
+    baslik.font = raporYazisi(12, true);
     baslik.alignment = kOrtali;
-
-    const struct {
-        const char *etiket;
-        const char *alanAdi;
-    } sol[] = {{"İşyeri Adı :", "fldisyeri"},
-               {"İşyeri Ünvanı :", "fldUnvan"},
-               {"İşveren Adı :", "fldIsveren"},
-               {"İşyeri Adresi :", "fldAdres"}},
-      sag[] = {{"İşyeri SSK NO :", "fldSSKNO"},
-               {"Vergi Dairesi :", "fldVergiDairesi"},
-               {"Vergi No :", "fldVergiNo"},
-               {"Ait Olduğu AY :", "fldAYYIL"}};
-    const int sagX = genislik - 6000;
-    for (int i = 0; i < 4; ++i) {
-        const int y = 380 + i * 200;
-        rpt::Item &e1 = ust.addLabel(QStringLiteral("lblSol%1").arg(i + 1), 0, y, 1600, 200, QString::fromUtf8(sol[i].etiket));
-        rpt::Item &f1 = ust.addField(QString::fromLatin1(sol[i].alanAdi), 1650, y, sagX - 1750, 200);
-        rpt::Item &e2 = ust.addLabel(QStringLiteral("lblSag%1").arg(i + 1), sagX, y, 1700, 200, QString::fromUtf8(sag[i].etiket));
-        rpt::Item &f2 = ust.addField(QString::fromLatin1(sag[i].alanAdi), sagX + 1750, y, 4250, 200);
-        for (rpt::Item *e : {&e1, &e2}) {
-            e->font = yazi(8.5, true);
-            e->wordWrap = false;
-        }
-        for (rpt::Item *f : {&f1, &f2}) {
-            f->font = yazi(9);
-            f->wordWrap = false;
-        }
-    }
+    isverenBlogu(ust, genislik, 380,
+                 {{"İşyeri Adı :", "fldisyeri"},
+                  {"İşyeri Ünvanı :", "fldUnvan"},
+                  {"İşveren Adı :", "fldIsveren"},
+                  {"İşyeri Adresi :", "fldAdres"}},
+                 {{"İşyeri SSK NO :", "fldSSKNO"},
+                  {"Vergi Dairesi :", "fldVergiDairesi"},
+                  {"Vergi No :", "fldVergiNo"},
+                  {"Ait Olduğu AY :", "fldAYYIL"}});
     ust.addLine(QStringLiteral("linBaslikUst"), 0, kBaslikUstu - 20, genislik, kBaslikUstu - 20);
-
-    rpt::Section &satir = detail();
-    satir.height = kSatirYuksekligi;
-    rpt::Section &toplam = reportFooter();
-    toplam.height = 260;
-
-    int x = 0, i = 0;
-    for (const Kolon &k : kKolonlar) {
-        ++i;
-        rpt::Item &b = ust.addLabel(QStringLiteral("lblKolon%1").arg(i), x, kBaslikUstu, k.genislik, kBaslikYuksekligi,
-                                    QString::fromUtf8(k.baslik));
-        b.font = yazi(7, true);
-        b.alignment = kOrtali;
-
-        rpt::Item &d = satir.addField(QString::fromLatin1(k.detay), x + 15, 0, k.genislik - 30, kSatirYuksekligi);
-        d.font = yazi(k.detay == std::string_view("Field74") || k.detay == std::string_view("Field75") ? 5.5 : 6);
-        d.alignment = k.hizalama;
-        d.wordWrap = false;
-
-        if (*k.toplam) {
-            rpt::Item &t = toplam.addField(QString::fromLatin1(k.toplam), x + 15, 40, k.genislik - 30, 200);
-            t.font = yazi(6, true);
-            t.alignment = k.hizalama;
-            t.wordWrap = false;
-        }
-        x += k.genislik;
-    }
-    satir.item(QStringLiteral("Field22")).setText(QStringLiteral("............."));
-    ust.addLine(QStringLiteral("linBaslikAlt"), 0, kBaslikUstu + kBaslikYuksekligi + 10, genislik,
-                kBaslikUstu + kBaslikYuksekligi + 10);
-    satir.addLine(QStringLiteral("linSatir"), 0, kSatirYuksekligi - 5, genislik, kSatirYuksekligi - 5);
-
-    // "Rapor Toplamı" under the name column.
-    const int adX = kKolonlar[0].genislik + kKolonlar[1].genislik;
-    rpt::Item &etiket = toplam.addLabel(QStringLiteral("lblRaporToplami"), adX + 15, 40, kKolonlar[2].genislik, 200,
-                                        QStringLiteral("Rapor Toplamı"));
-    etiket.font = yazi(6, true);
-    toplam.addLine(QStringLiteral("linToplam"), 0, 20, genislik, 20);
 }
-
-QString ar_A4YatayBordro::hucre(int row, int col) const { return m_ekran.sprBORDRO->GetText(col, row); }
 
 void ar_A4YatayBordro::ReportStart()
 {
-    core::SetBusyCursor();
-    core::SetupReportViewer(*this);
-    pageSettings.Orientation = rpt::OrientLandscape;
-    pageSettings.LeftMargin = 340;
-    pageSettings.RightMargin = 396;
-    pageSettings.TopMargin = 56;
-    pageSettings.BottomMargin = 226;
-    core::ApplyReportMargins(*this);
-    m_satir = 1;
-
-    item(QStringLiteral("fldAYYIL")).setText(m_ekran.lblGoster[4]->text());
-    const core::FirmValues &firma = core::firmValues();
-    item(QStringLiteral("fldIsveren")).setText(firma.IsverenAdSoyad);
-    item(QStringLiteral("fldisyeri")).setText(firma.IsyeriAdi);
-    item(QStringLiteral("fldSSKNO")).setText(firma.SskNoFormatli);
-    item(QStringLiteral("fldAdres")).setText(firma.IsyeriAdresi);
-    item(QStringLiteral("fldUnvan")).setText(firma.IsyeriUnvani);
-    item(QStringLiteral("fldVergiDairesi")).setText(firma.VergiDairesi);
-    item(QStringLiteral("fldVergiNo")).setText(firma.VergiNosu);
-
+    raporBaslat(rpt::OrientLandscape, 340, 56, 396, 226);
+    item(QStringLiteral("fldAYYIL")).setText(donemBasligi());
     firmaOranlariniOku();
     core::SetDefaultCursor();
     Title = QStringLiteral("ÜCRET BORDROSU");
@@ -231,28 +111,27 @@ void ar_A4YatayBordro::firmaOranlariniOku()
 
 void ar_A4YatayBordro::FetchData(bool &eof)
 {
-    const int n = m_ekran.sprBORDRO->MaxRows();
+    const int n = tabloSatirSayisi();
     if (m_satir > n - 1) {
         raporToplamlari(n);
         eof = true;
         return;
     }
     eof = false;
-    for (int c = 1; c <= 21; ++c) {
-        const QString text = hucre(m_satir, c);
-        item(alan(c)).setText(c == kolAdSoyad ? text : core::NumOrBlank(text).toString());
-    }
+    for (int c = 1; c <= 21; ++c)
+        alan(c).setText(c == kolAdSoyad ? hucre(m_satir, c) : hucreSayisi(m_satir, c));
+    // "GV. Matrahı" shows the month's tax base in place of the cumulative tax.
     const struct {
         int alanNo;
         int kolon;
     } ekler[] = {{66, kolDigerKesinti}, {67, kolBrutArtiAgi}, {68, kolTumKesintiler}, {16, kolVergiMatrahi}, {72, kolEkGelir}};
     for (const auto &e : ekler)
-        item(alan(e.alanNo)).setText(core::NumOrBlank(hucre(m_satir, e.kolon)).toString());
+        alan(e.alanNo).setText(hucreSayisi(m_satir, e.kolon));
 
-    const double matrah = core::NumOrZeroValue(item(alan(12)).text);
+    const double matrah = core::NumOrZeroValue(alan(12).text);
     const IsverenPayi pay = isverenPayi(matrah, emekliStatusu(hucre(m_satir, kolSskStatu)), m_oranlar);
-    item(alan(74)).setText(tutar(pay.prim));
-    item(alan(75)).setText(tutar(pay.issizlik));
+    alan(74).setText(tutar(pay.prim));
+    alan(75).setText(tutar(pay.issizlik));
     m_primToplami += pay.prim;
     m_issizlikToplami += pay.issizlik;
     ++m_satir;
@@ -261,27 +140,15 @@ void ar_A4YatayBordro::FetchData(bool &eof)
 void ar_A4YatayBordro::raporToplamlari(int toplamSatiri)
 {
     for (int c = 4; c <= 21; ++c)
-        item(alan(c + 44)).setText(core::NumOrBlank(hucre(toplamSatiri, c)).toString());
+        alan(c + 44).setText(hucreSayisi(toplamSatiri, c));
     const struct {
         int alanNo;
         int kolon;
     } ekler[] = {{69, kolDigerKesinti}, {70, kolBrutArtiAgi}, {71, kolTumKesintiler}, {60, kolVergiMatrahi}, {73, kolEkGelir}};
     for (const auto &e : ekler)
-        item(alan(e.alanNo)).setText(core::NumOrBlank(hucre(toplamSatiri, e.kolon)).toString());
-    item(alan(76)).setText(tutar(m_primToplami));
-    item(alan(77)).setText(tutar(m_issizlikToplami));
-}
-
-void ar_A4YatayBordro::ReportEnd() { core::FinishReportViewer(*this); }
-
-void ar_A4YatayBordro::ToolbarClick(rpt::Tool &tool) { core::HandleReportToolbar(*this, tool, Title); }
-
-bool ar_A4YatayBordro::eventFilter(QObject *watched, QEvent *event)
-{
-    // The window keeps to the whole screen.
-    if (event->type() == QEvent::Resize && watched == viewer() && !(viewer()->windowState() & Qt::WindowMaximized))
-        viewer()->setWindowState(viewer()->windowState() | Qt::WindowMaximized);
-    return Report::eventFilter(watched, event);
+        alan(e.alanNo).setText(hucreSayisi(toplamSatiri, e.kolon));
+    alan(76).setText(tutar(m_primToplami));
+    alan(77).setText(tutar(m_issizlikToplami));
 }
 
 } // namespace payroll_documents

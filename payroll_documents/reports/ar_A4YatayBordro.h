@@ -3,13 +3,11 @@
 // payroll screen's table with the employer's two shares beside it, and the
 // report totals at the end.
 #include "payroll_documents/model/bordro_table.h"
-#include "platform/report/report.h"
+#include "payroll_documents/reports/bordro_raporu.h"
 
 namespace payroll_documents {
 
-class frm_bordro;
-
-class ar_A4YatayBordro : public platform::report::Report {
+class ar_A4YatayBordro : public BordroRaporu {
     Q_OBJECT
 public:
     // Reads the screen's payroll table and period title while it runs.
@@ -20,20 +18,11 @@ public:
 
     void ReportStart() override;
     void FetchData(bool &eof) override;
-    void ReportEnd() override;
-    void ToolbarClick(platform::report::Tool &tool) override;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void buildLayout();
     void firmaOranlariniOku();
     void raporToplamlari(int toplamSatiri);
-    QString hucre(int row, int col) const;
 
-    const frm_bordro &m_ekran;
-    int m_satir = 1;
     IsverenOranlari m_oranlar;
     double m_primToplami = 0;
     double m_issizlikToplami = 0;

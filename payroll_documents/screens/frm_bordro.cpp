@@ -1,5 +1,6 @@
 #include "payroll_documents/screens/frm_bordro.h"
 
+#include "payroll_documents/reports/ar_A4PuantajListesi.h"
 #include "payroll_documents/reports/ar_A4YatayBordro.h"
 
 #include "core/base/numbers.h"
@@ -59,9 +60,15 @@ frm_bordro::frm_bordro(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Frame
     bindEvents();
 }
 
-frm_bordro::~frm_bordro() { delete m_yatayBordro.data(); }
+frm_bordro::~frm_bordro()
+{
+    delete m_yatayBordro.data();
+    delete m_puantajListesi.data();
+}
 
 ar_A4YatayBordro *frm_bordro::YatayBordro() const { return m_yatayBordro.data(); }
+
+ar_A4PuantajListesi *frm_bordro::PuantajListesi() const { return m_puantajListesi.data(); }
 
 void frm_bordro::buildControls()
 {
@@ -452,8 +459,11 @@ void frm_bordro::cmdTekA4_Click()
 
 void frm_bordro::cmdPuantajListesi_Click()
 {
-    if (aylikTabloHazir())
-        core::BolumYok(QStringLiteral("ar_A4PuantajListesi"));
+    if (!aylikTabloHazir())
+        return;
+    delete m_puantajListesi.data();
+    m_puantajListesi = new ar_A4PuantajListesi(*this, this);
+    core::Trap(QStringLiteral("ar_A4PuantajListesi"), [this] { m_puantajListesi->ShowModal(); });
 }
 
 void frm_bordro::cmdPersonel_Click()

@@ -24,6 +24,7 @@ class PictureBox;
 
 namespace payroll_documents {
 
+class ar_A4PuantajListesi;
 class ar_A4YatayBordro;
 
 class frm_bordro : public QWidget {
@@ -66,6 +67,8 @@ public:
 
     // The landscape payroll of the last "Toplu Bordro", while the screen lives.
     ar_A4YatayBordro *YatayBordro() const;
+    // The timesheet list of the last "Puantaj Listesi".
+    ar_A4PuantajListesi *PuantajListesi() const;
 
 public slots:
     void Form_Load();
@@ -107,6 +110,7 @@ private:
 
     bool m_loaded = false;
     QPointer<ar_A4YatayBordro> m_yatayBordro;
+    QPointer<ar_A4PuantajListesi> m_puantajListesi;
 };
 
 } // namespace payroll_documents

@@ -1,15 +1,18 @@
 #include "../bordro_fixture.h"
 #include "testregistry.h"
 
+#include "payroll_documents/reports/ar_A4PuantajListesi.h"
 #include "payroll_documents/reports/ar_A4YatayBordro.h"
 #include "core/ui/grid_utils.h"
 #include "platform/report/exporters.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
+using payroll_documents::ar_A4PuantajListesi;
 using payroll_documents::ar_A4YatayBordro;
 using payroll_documents::frm_bordro;
 using platform::report::Page;
@@ -48,6 +51,18 @@ ar_A4YatayBordro *runPayroll(BordroFixture &f)
     core::SetSprTxt(s->sprPersonel, 3, 5, QStringLiteral("0"));
     s->cmdTopluBordro->click();
     return s->YatayBordro();
+}
+
+// The text of a PDF file of the pages, laid out as printed.
+QString pdfTextOf(const platform::report::PageModel &pages, const QString &file)
+{
+    if (!platform::report::exportPdf(pages, file))
+        return QString();
+    QProcess p;
+    p.start("pdftotext", {"-layout", "-enc", "UTF-8", file, "-"});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QString(); // pdftotext is installed by tools/install-deps
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 QStringList texts(const Page &page, const QString &name)
@@ -188,6 +203,49 @@ private slots:
         const QString total = lineWith("Rapor Toplamı");
         QVERIFY2(total.contains("227,77 294,44"), qPrintable(total));
         QVERIFY2(total.contains("1.850,00"), qPrintable(total));
+    }
+    void timesheetList()
+    {
+        testing::TestEnv env;
+        BordroFixture f(env, "15.12.2009");
+        december2009("E");
+        frm_bordro *s = f.open();
+        core::SetSprTxt(s->sprPersonel, 3, 5, QStringLiteral("0"));
+        s->cmdPuantajListesi->click();
+        ar_A4PuantajListesi *r = s->PuantajListesi();
+        QVERIFY(r);
+        QVERIFY(env.responder.messages.isEmpty());
+        QCOMPARE(r->Title, QStringLiteral("PERSONEL PUANTAJ LİSTESİ"));
+        QCOMPARE(r->pageSettings.Orientation, int(platform::report::OrientPortrait));
+        QCOMPARE(r->pageSettings.LeftMargin, 453.0);
+        QCOMPARE(r->pageSettings.TopMargin, 226.0);
+        QCOMPARE(r->Pages().size(), 1);
+        const Page &page = r->Pages().first();
+        QCOMPARE(page.textOf("lblBaslik"), QStringLiteral("2009 - Aralık Ay'ına ait Puantaj Listesi"));
+        QCOMPARE(texts(page, "Field3"), QStringList({"Ali Kaya", "Bora Tan"}));
+        QCOMPARE(texts(page, "Field4"), QStringList({"30", "25"}));
+        QCOMPARE(texts(page, "Field20"), QStringList({"", ""})); // no AGİ: blank
+        QCOMPARE(texts(page, "Field67"), QStringList({"1.111,11", "1.111,11"}));
+        // Filled but never printed.
+        for (const char *hidden : {"Field2", "Field9", "Field12", "Field16", "Field19", "Field53", "Field60"})
+            QVERIFY2(page.byName(hidden).isEmpty(), hidden);
+        QCOMPARE(r->item("Field2").text, QStringLiteral("22222222222"));
+        QCOMPARE(r->item("Field60").text, QStringLiteral("187,00"));
+        // The footer from the totals row.
+        QCOMPARE(page.textOf("lblRaporToplami"), QStringLiteral("Rapor Toplamı"));
+        QCOMPARE(texts(page, "Field48"), QStringList({"55"}));
+        QCOMPARE(page.textOf("Field54"), QStringLiteral("2.222,22"));
+        QCOMPARE(page.textOf("Field57"), QStringLiteral("311,12"));
+        QCOMPARE(page.textOf("Field64"), QString());
+        QCOMPARE(page.textOf("Field72"), QStringLiteral("2.222,22"));
+        QCOMPARE(page.textOf("Field73"), QStringLiteral("311,12"));
+        QCOMPARE(page.textOf("Field65"), QStringLiteral("1.850,00"));
+
+        const QString text = pdfTextOf(r->Pages(), env.root() + "/liste.pdf");
+        QVERIFY2(text.contains("2009 - Aralık Ay'ına ait Puantaj Listesi"), qPrintable(text));
+        QVERIFY2(text.contains(QRegularExpression("Ali Kaya +30 +30 +1.111,11 +155,56")), qPrintable(text));
+        QVERIFY2(text.contains(QRegularExpression("Rapor Toplamı +55 +55 +2.222,22 +311,12")), qPrintable(text));
+        QVERIFY(!text.contains("11111111111"));
     }
 };
 
