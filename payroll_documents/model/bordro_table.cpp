@@ -1,0 +1,206 @@
+#include "payroll_documents/model/bordro_table.h"
+
+#include "core/base/numbers.h"
+#include "core/base/value_utils.h"
+#include "core/model/firma.h"
+
+namespace payroll_documents {
+
+HucreTuru hucreTuru(int kolon)
+{
+    switch (kolon) {
+    case kolSgkNo:
+    case kolTcNo:
+    case kolAdSoyad:
+    case kolSskStatu:
+        return HucreTuru::Metin;
+    case kolNormalGun:
+    case kolHaftaTatili:
+    case kolGenelTatil:
+    case kolYillikIzin:
+    case kolMazeretIzni:
+    case kolSskGunu:
+        return HucreTuru::Gun;
+    default:
+        return HucreTuru::Tutar;
+    }
+}
+
+bool toplanir(int kolon)
+{
+    return (kolon >= kolNormalGun && kolon <= kolNetUcret) || (kolon >= kolDigerKesinti && kolon <= kolEkGelir);
+}
+
+void BordroToplamlari::ekle(const BordroSatiri &satir)
+{
+    for (int k = 1; k <= kBordroKolonSayisi; ++k)
+        if (toplanir(k))
+            m_toplam[size_t(k)] += core::Yuvarla(satir.sayi(k));
+}
+
+BordroSatiri BordroToplamlari::satir() const
+{
+    BordroSatiri s;
+    for (int k = 1; k <= kBordroKolonSayisi; ++k)
+        if (toplanir(k) && (k != kolVergiMatrahi || m_vergiMatrahi))
+            s.hucre[size_t(k)] = m_toplam[size_t(k)];
+    return s;
+}
+
+namespace {
+
+// The stored month's columns the table copies.
+const char *const kKolonlar =
+    "SELECT PUA_PER_SGKNO, TCNO, PUA_PER_ADSOYAD, PUA_NORMALGUN, PUA_HAFTATATILI, PUA_GENELTATIL, "
+    "PUA_YILLIKIZIN, PUA_MAZERETIZINGUNU, PUA_IKRAMIYE, PUA_MTH_BRUT, PUA_SSKGUNU, PUA_MTH_SIGORTA, "
+    "PUA_SIGORTA, PUA_ISSIZLIKISCI, PUA_KUMVERGIMATRAHI, PUA_KUMVERGI, PUA_VERGI, PUA_DAMGAVERGISI, "
+    "PUA_AGI, PUA_NETUCRET, PUA_YIL, PUA_AY, PUA_MTH_VERGI, PUA_GENELMESAIGELIRI, PUA_FAZLAMESAIGELIRI, "
+    "PUA_VERGIINDIRIMI, "
+    "PUA_EKGELIRTUTAR1, PUA_EKGELIRTUTAR2, PUA_EKGELIRTUTAR3, PUA_EKGELIRTUTAR4, PUA_EKGELIRTUTAR5, "
+    "PUA_EKGELIRTUTAR6, "
+    "PUA_EKGIDERTUTAR1, PUA_EKGIDERTUTAR2, PUA_EKGIDERTUTAR3, PUA_EKGIDERTUTAR4, PUA_EKGIDERTUTAR5, "
+    "PUA_EKGIDERTUTAR6 FROM PersonelPuantaj ";
+// One person's month, and one person's months of a year in month order.
+const char *const kAyKosulu = "WHERE TCNO = ? AND PUA_YIL = ? AND PUA_AY = ? ORDER BY rowid LIMIT 1";
+const char *const kYilKosulu = "WHERE TCNO = ? AND PUA_YIL = ? ORDER BY PUA_AY, rowid";
+
+// Columns copied one to one; `aylik` only by the monthly build.
+struct Kaynak {
+    int kolon;
+    const char *alan;
+    bool aylik = false;
+};
+constexpr Kaynak kKaynaklar[] = {
+    {kolSgkNo, "PUA_PER_SGKNO"},           {kolTcNo, "TCNO"},
+    {kolAdSoyad, "PUA_PER_ADSOYAD"},       {kolNormalGun, "PUA_NORMALGUN"},
+    {kolHaftaTatili, "PUA_HAFTATATILI"},   {kolGenelTatil, "PUA_GENELTATIL"},
+    {kolYillikIzin, "PUA_YILLIKIZIN"},     {kolMazeretIzni, "PUA_MAZERETIZINGUNU"},
+    {kolIkramiye, "PUA_IKRAMIYE"},         {kolBrut, "PUA_MTH_BRUT"},
+    {kolSskGunu, "PUA_SSKGUNU"},           {kolSigortaMatrahi, "PUA_MTH_SIGORTA"},
+    {kolSigorta, "PUA_SIGORTA"},           {kolIssizlikIsci, "PUA_ISSIZLIKISCI"},
+    {kolKumVergiMatrahi, "PUA_KUMVERGIMATRAHI"}, {kolKumVergi, "PUA_KUMVERGI"},
+    {kolVergi, "PUA_VERGI"},               {kolDamgaVergisi, "PUA_DAMGAVERGISI"},
+    {kolAgi, "PUA_AGI"},                   {kolNetUcret, "PUA_NETUCRET"},
+    {kolYil, "PUA_YIL"},                   {kolAy, "PUA_AY"},
+    {kolVergiMatrahi, "PUA_MTH_VERGI", true}, {kolGenelMesai, "PUA_GENELMESAIGELIRI", true},
+    {kolFazlaMesai, "PUA_FAZLAMESAIGELIRI", true}, {kolVergiIndirimi, "PUA_VERGIINDIRIMI", true},
+};
+
+double tutarToplami(const core::Recordset &rs, const char *onek)
+{
+    double toplam = 0;
+    for (int i = 1; i <= 6; ++i)
+        toplam += core::NumOrZeroValue(rs.value(QString::fromLatin1(onek) + QString::number(i)));
+    return toplam;
+}
+
+// A row of the current stored month; the monthly build passes the SSK status.
+BordroSatiri satirOku(const core::Recordset &rs, const std::optional<QString> &sskStatu)
+{
+    const bool aylik = sskStatu.has_value();
+    BordroSatiri s;
+    for (const Kaynak &k : kKaynaklar) {
+        if (k.aylik && !aylik)
+            continue;
+        const QVariant v = rs.value(QString::fromLatin1(k.alan));
+        s.hucre[size_t(k.kolon)] = hucreTuru(k.kolon) == HucreTuru::Metin ? QVariant(core::NzText(v))
+                                                                          : QVariant(core::NumOrZeroValue(v));
+    }
+    const double sigorta = s.sayi(kolSigorta), issizlik = s.sayi(kolIssizlikIsci);
+    const double vergi = s.sayi(kolVergi), damga = s.sayi(kolDamgaVergisi);
+    const double digerKesinti = tutarToplami(rs, "PUA_EKGIDERTUTAR");
+    s.hucre[kolYasalKesinti] = sigorta + issizlik + vergi + damga;
+    s.hucre[kolDigerKesinti] = digerKesinti;
+    s.hucre[kolBrutArtiAgi] = s.sayi(kolBrut) + s.sayi(kolAgi);
+    s.hucre[kolTumKesintiler] = digerKesinti + sigorta + issizlik + vergi + damga;
+    s.hucre[kolEkGelir] = tutarToplami(rs, "PUA_EKGELIRTUTAR");
+    if (aylik)
+        s.hucre[kolSskStatu] = *sskStatu;
+    return s;
+}
+
+} // namespace
+
+void aylikBordroHazirla(core::Database &db, const QVector<BordroKisisi> &kisiler, int yil, int ay,
+                        BordroTablosu &tablo, const BordroIlerleme &ilerleme)
+{
+    tablo.temizle();
+    BordroToplamlari toplamlar;
+    const QString sorgu = QString::fromLatin1(kKolonlar) + QString::fromLatin1(kAyKosulu);
+    const int k = int(kisiler.size());
+    int islenen = 0;
+    for (const BordroKisisi &kisi : kisiler) {
+        core::Recordset rs = db.openSnapshot(sorgu, {kisi.tcno.trimmed(), yil, ay});
+        if (!rs.eof()) {
+            tablo.satirlar.append(satirOku(rs, kisi.sskStatu));
+            toplamlar.ekle(tablo.satirlar.constLast());
+        }
+        core::CloseRecordset(rs);
+        if (ilerleme)
+            ilerleme(++islenen, k);
+    }
+    if (!tablo.satirlar.isEmpty()) {
+        tablo.satirlar.append(toplamlar.satir());
+        tablo.toplamVar = true;
+    }
+}
+
+void yillikBordroHazirla(core::Database &db, const QVector<QString> &tcnolar, int yil, BordroTablosu &tablo,
+                         const BordroIlerleme &ilerleme)
+{
+    tablo.temizle();
+    BordroToplamlari toplamlar(false);
+    const QString sorgu = QString::fromLatin1(kKolonlar) + QString::fromLatin1(kYilKosulu);
+    const int k = int(tcnolar.size());
+    int islenen = 0;
+    for (const QString &tcno : tcnolar) {
+        core::Recordset rs = db.openSnapshot(sorgu, {tcno.trimmed(), yil});
+        for (; !rs.eof(); rs.moveNext()) {
+            tablo.satirlar.append(satirOku(rs, std::nullopt));
+            toplamlar.ekle(tablo.satirlar.constLast());
+        }
+        core::CloseRecordset(rs);
+        if (ilerleme)
+            ilerleme(++islenen, k);
+    }
+    if (!tablo.satirlar.isEmpty()) {
+        tablo.satirlar.append(toplamlar.satir());
+        tablo.toplamVar = true;
+    }
+}
+
+IsverenOranlari isverenOranlari(const std::optional<core::Firma> &firma, double kanunIssizlikOrani)
+{
+    IsverenOranlari o;
+    if (!firma)
+        return o;
+    o.kisaVade = firma->isKazaMeslekHastalikSigortasi;
+    o.malulYasliOlum = firma->analikSigortasi;
+    o.genelSaglik = firma->hastalikSigortasi;
+    o.issizlik = firma->issizlikSigortasi == QLatin1String("E") ? kanunIssizlikOrani : 0;
+    o.emekliKisaVade = firma->yaslilikSigortasi;
+    o.destekPrimi = firma->sosyalGuvenlikDestekPrimi;
+    return o;
+}
+
+namespace {
+// One share of the base, brought to two decimals through "##0.00".
+double pay(double matrah, double oran) { return core::FormatAndRead(matrah * oran / 100, QStringLiteral("##0.00")); }
+} // namespace
+
+IsverenPayi isverenPayi(double sigortaMatrahi, bool emekli, const IsverenOranlari &o)
+{
+    IsverenPayi p;
+    if (emekli) {
+        p.issizlik = pay(sigortaMatrahi, o.emekliKisaVade) + pay(sigortaMatrahi, o.destekPrimi);
+    } else {
+        p.prim = pay(sigortaMatrahi, o.kisaVade) + pay(sigortaMatrahi, o.malulYasliOlum)
+            + pay(sigortaMatrahi, o.genelSaglik);
+        p.issizlik = pay(sigortaMatrahi, o.issizlik);
+    }
+    return p;
+}
+
+bool emekliStatusu(const QString &sskStatu) { return core::NumOrZeroValue(sskStatu) == 2; }
+
+} // namespace payroll_documents

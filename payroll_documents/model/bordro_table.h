@@ -1,0 +1,153 @@
+#pragma once
+// The payroll table: one row per person and month copied from the stored
+// monthly rows, a few per-row sums, and the column totals as its last row.
+// Every payroll document prints from it.
+#include "core/model/database.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+namespace core {
+struct Firma;
+}
+
+namespace payroll_documents {
+
+// Columns of the table, from 1.
+enum BordroKolon : int {
+    kolSgkNo = 1,            // PUA_PER_SGKNO (text)
+    kolTcNo = 2,             // TCNO (text)
+    kolAdSoyad = 3,          // PUA_PER_ADSOYAD (text)
+    kolNormalGun = 4,        // days
+    kolHaftaTatili = 5,
+    kolGenelTatil = 6,
+    kolYillikIzin = 7,
+    kolMazeretIzni = 8,
+    kolIkramiye = 9,         // amounts from here on, unless said otherwise
+    kolBrut = 10,
+    kolSskGunu = 11,         // days
+    kolSigortaMatrahi = 12,
+    kolSigorta = 13,
+    kolIssizlikIsci = 14,
+    kolKumVergiMatrahi = 15,
+    kolKumVergi = 16,
+    kolVergi = 17,
+    kolDamgaVergisi = 18,
+    kolYasalKesinti = 19,    // 13 + 14 + 17 + 18
+    kolAgi = 20,
+    kolNetUcret = 21,
+    kolYil = 22,
+    kolAy = 23,
+    kolDigerKesinti = 24,    // the six extra deductions
+    kolBrutArtiAgi = 25,     // 10 + 20
+    kolTumKesintiler = 26,   // 24 + 13 + 14 + 17 + 18
+    kolVergiMatrahi = 27,    // the month's tax base (monthly build only)
+    kolEkGelir = 28,         // the six extra incomes
+    kolBos1 = 29,            // 29 and 30 are never written
+    kolBos2 = 30,
+    kolGenelMesai = 31,      // monthly build only, from here on
+    kolFazlaMesai = 32,
+    kolSskStatu = 33,        // the staff list's SSK status (text)
+    kolVergiIndirimi = 34,
+};
+inline constexpr int kBordroKolonSayisi = 34;
+
+// How a column's cells hold and show their values.
+enum class HucreTuru {
+    Metin, // the text as written
+    Gun,   // whole numbers, 0 to 31 as typed limits
+    Tutar, // two decimals, "," and ".", -99999999,99 to 99999999,99
+};
+HucreTuru hucreTuru(int kolon);
+// True for the columns the totals row sums: 4 to 21 and 24 to 28.
+bool toplanir(int kolon);
+
+// One row: cells 1 .. 34 (index 0 unused). A null cell is empty; a text
+// column holds a QString, any other a double.
+struct BordroSatiri {
+    std::array<QVariant, kBordroKolonSayisi + 1> hucre;
+    double sayi(int kolon) const { return hucre[size_t(kolon)].toDouble(); }
+};
+
+// The table as the last build left it: person-month rows in the order they
+// were added, then the totals row when at least one was added. A build that
+// failed keeps the rows added before the failure and has no totals row.
+struct BordroTablosu {
+    QVector<BordroSatiri> satirlar;
+    bool toplamVar = false;
+
+    void temizle()
+    {
+        satirlar.clear();
+        toplamVar = false;
+    }
+};
+
+// The running totals of a build: each person-month row adds its totalled
+// cells rounded by Yuvarla; the totals row holds the sums as they came.
+class BordroToplamlari {
+public:
+    // Without `vergiMatrahi` the totals row leaves the month's tax base
+    // (column 27) empty, as a yearly build does.
+    explicit BordroToplamlari(bool vergiMatrahi = true) : m_vergiMatrahi(vergiMatrahi) {}
+    void ekle(const BordroSatiri &satir);
+    BordroSatiri satir() const;
+
+private:
+    std::array<double, kBordroKolonSayisi + 1> m_toplam{};
+    bool m_vergiMatrahi = true;
+};
+
+// A ticked person of the staff list.
+struct BordroKisisi {
+    QString tcno;     // trimmed
+    QString sskStatu; // as the list shows it
+};
+
+// Called after each person with the count done and the count of persons.
+using BordroIlerleme = std::function<void(int islenen, int toplam)>;
+
+// The monthly build: for each person in the given order the stored month of
+// `yil`/`ay` (PersonelPuantaj, looked up on its key columns), a row when one
+// is stored, nothing otherwise; then the totals row when a row was added.
+// `tablo` is emptied first and holds every row added so far when a failure
+// is thrown (platform::Error) out of it.
+void aylikBordroHazirla(core::Database &db, const QVector<BordroKisisi> &kisiler, int yil, int ay,
+                        BordroTablosu &tablo, const BordroIlerleme &ilerleme = {});
+
+// The yearly build: for each identity number in the given order every
+// stored month of `yil`, month after month, then the totals row when a row
+// was added. The columns of the monthly build only (27 and 31 to 34) stay
+// empty, also in the totals row. Failures as in aylikBordroHazirla.
+void yillikBordroHazirla(core::Database &db, const QVector<QString> &tcnolar, int yil, BordroTablosu &tablo,
+                         const BordroIlerleme &ilerleme = {});
+
+// The employer's premium rates in percent of the landscape payroll.
+struct IsverenOranlari {
+    double kisaVade = 0;        // short-term insurance branches
+    double malulYasliOlum = 0;  // disability, old age and death
+    double genelSaglik = 0;     // general health insurance
+    double issizlik = 0;        // unemployment
+    double emekliKisaVade = 0;  // short-term branches of a retired worker
+    double destekPrimi = 0;     // social security support premium of a retired worker
+};
+// The rates of the firm record; the unemployment rate is the law's when the
+// firm's flag is exactly "E", otherwise 0. Without a record every rate is 0.
+IsverenOranlari isverenOranlari(const std::optional<core::Firma> &firma, double kanunIssizlikOrani);
+
+// The employer's two amounts of one line, each share brought to two
+// decimals on its own before the shares are added.
+struct IsverenPayi {
+    double prim = 0;     // employer premium
+    double issizlik = 0; // employer unemployment; a retired worker's short-term and support shares
+};
+IsverenPayi isverenPayi(double sigortaMatrahi, bool emekli, const IsverenOranlari &oranlar);
+// True for the SSK status of a retired worker ("2" as a number).
+bool emekliStatusu(const QString &sskStatu);
+
+} // namespace payroll_documents

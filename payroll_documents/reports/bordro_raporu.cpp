@@ -1,0 +1,141 @@
+#include "payroll_documents/reports/bordro_raporu.h"
+
+#include "payroll_documents/screens/frm_bordro.h"
+
+#include "core/base/numbers.h"
+#include "core/base/value_utils.h"
+#include "core/model/firm_values.h"
+#include "core/ui/keyboard.h"
+#include "core/ui/report_margins.h"
+#include "core/ui/report_viewer.h"
+#include "platform/grid/grid.h"
+#include "platform/report/viewer.h"
+
+#include <QEvent>
+#include <QLabel>
+
+namespace payroll_documents {
+
+namespace rpt = platform::report;
+
+BordroRaporu::BordroRaporu(const frm_bordro &ekran, const QString &name, const QString &title, QObject *parent)
+    : Report(parent), m_ekran(ekran)
+{
+    Name = name;
+    Title = title;
+    if (auto *owner = qobject_cast<QWidget *>(parent))
+        viewer()->setParent(owner, viewer()->windowFlags() | Qt::Window);
+    viewer()->installEventFilter(this);
+}
+
+void BordroRaporu::raporBaslat(int orientation, int left, int top, int right, int bottom)
+{
+    core::SetBusyCursor();
+    core::SetupReportViewer(*this);
+    pageSettings.Orientation = orientation;
+    pageSettings.LeftMargin = left;
+    pageSettings.TopMargin = top;
+    pageSettings.RightMargin = right;
+    pageSettings.BottomMargin = bottom;
+    core::ApplyReportMargins(*this);
+    m_satir = 1;
+
+    const core::FirmValues &firma = core::firmValues();
+    const QPair<const char *, QString> alanlar[] = {
+        {"fldIsveren", firma.IsverenAdSoyad}, {"fldisyeri", firma.IsyeriAdi},
+        {"fldSSKNO", firma.SskNoFormatli},    {"fldAdres", firma.IsyeriAdresi},
+        {"fldUnvan", firma.IsyeriUnvani},     {"fldVergiDairesi", firma.VergiDairesi},
+        {"fldVergiNo", firma.VergiNosu}};
+    for (const auto &[ad, metin] : alanlar)
+        if (rpt::Item *it = findItem(QString::fromLatin1(ad)))
+            it->setText(metin);
+}
+
+int BordroRaporu::tabloSatirSayisi() const { return m_ekran.sprBORDRO->MaxRows(); }
+
+QString BordroRaporu::hucre(int row, int col) const { return m_ekran.sprBORDRO->GetText(col, row); }
+
+QString BordroRaporu::hucreSayisi(int row, int col) const { return core::NumOrBlank(hucre(row, col)).toString(); }
+
+QString BordroRaporu::donemBasligi() const { return m_ekran.lblGoster[4]->text(); }
+
+rpt::Item &BordroRaporu::alan(int numara) { return item(QStringLiteral("field") + core::CStr(double(numara))); }
+
+void BordroRaporu::ReportEnd() { core::FinishReportViewer(*this); }
+
+void BordroRaporu::ToolbarClick(rpt::Tool &tool) { core::HandleReportToolbar(*this, tool, Title); }
+
+bool BordroRaporu::eventFilter(QObject *watched, QEvent *event)
+{
+    // The window keeps to the whole screen.
+    if (event->type() == QEvent::Resize && watched == viewer() && !(viewer()->windowState() & Qt::WindowMaximized))
+        viewer()->setWindowState(viewer()->windowState() | Qt::WindowMaximized);
+    return Report::eventFilter(watched, event);
+}
+
+QFont raporYazisi(double punto, bool kalin)
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(punto);
+    f.setBold(kalin);
+    return f;
+}
+
+void isverenBlogu(rpt::Section &ust, int genislik, int ustKenar, const QList<QPair<const char *, const char *>> &sol,
+                  const QList<QPair<const char *, const char *>> &sag)
+{
+    const int sagX = genislik - 6000;
+    auto satir = [&ust](const QString &etiketAdi, int x, int y, int etiketGenisligi, const char *etiket,
+                        const char *alanAdi, int alanGenisligi) {
+        rpt::Item &e = ust.addLabel(etiketAdi, x, y, etiketGenisligi, 200, QString::fromUtf8(etiket));
+        e.font = raporYazisi(8.5, true);
+        e.wordWrap = false;
+        rpt::Item &f = ust.addField(QString::fromLatin1(alanAdi), x + etiketGenisligi + 50, y, alanGenisligi, 200);
+        f.font = raporYazisi(9);
+        f.wordWrap = false;
+    };
+    for (int i = 0; i < sol.size(); ++i)
+        satir(QStringLiteral("lblSol%1").arg(i + 1), 0, ustKenar + i * 200, 1600, sol[i].first, sol[i].second,
+              sagX - 1750);
+    for (int i = 0; i < sag.size(); ++i)
+        satir(QStringLiteral("lblSag%1").arg(i + 1), sagX, ustKenar + i * 200, 1700, sag[i].first, sag[i].second,
+              4250);
+}
+
+int kolonlariKur(rpt::Section &ust, rpt::Section &satir, rpt::Section &toplam, const QList<RaporKolonu> &kolonlar,
+                 int baslikUstu, int baslikYuksekligi, double baslikPunto, double satirPunto, const char *adAlani)
+{
+    int x = 0, i = 0;
+    for (const RaporKolonu &k : kolonlar) {
+        ++i;
+        rpt::Item &b = ust.addLabel(QStringLiteral("lblKolon%1").arg(i), x, baslikUstu, k.genislik, baslikYuksekligi,
+                                    QString::fromUtf8(k.baslik));
+        b.font = raporYazisi(baslikPunto, true);
+        b.alignment = kOrtali;
+
+        rpt::Item &d = satir.addField(QString::fromLatin1(k.detay), x + 15, 0, k.genislik - 30, satir.height);
+        d.font = raporYazisi(satirPunto);
+        d.alignment = k.hizalama;
+        d.wordWrap = false;
+
+        if (*k.toplam) {
+            rpt::Item &t = toplam.addField(QString::fromLatin1(k.toplam), x + 15, 40, k.genislik - 30, 200);
+            t.font = raporYazisi(satirPunto, true);
+            t.alignment = k.hizalama;
+            t.wordWrap = false;
+        }
+        if (QLatin1String(k.detay) == QLatin1String(adAlani)) {
+            rpt::Item &etiket = toplam.addLabel(QStringLiteral("lblRaporToplami"), x + 15, 40, k.genislik - 30, 200,
+                                                QStringLiteral("Rapor Toplamı"));
+            etiket.font = raporYazisi(satirPunto, true);
+        }
+        x += k.genislik;
+    }
+    ust.addLine(QStringLiteral("linBaslikAlt"), 0, baslikUstu + baslikYuksekligi + 10, x,
+                baslikUstu + baslikYuksekligi + 10);
+    satir.addLine(QStringLiteral("linSatir"), 0, satir.height - 5, x, satir.height - 5);
+    toplam.addLine(QStringLiteral("linToplam"), 0, 20, x, 20);
+    return x;
+}
+
+} // namespace payroll_documents

@@ -1,0 +1,78 @@
+#pragma once
+// What the reports of the payroll screen share: they read the screen's
+// payroll table and period title, run in the shared report window, and lay
+// out an employer block and a row of columns.
+#include "platform/report/report.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace payroll_documents {
+
+class frm_bordro;
+
+class BordroRaporu : public platform::report::Report {
+    Q_OBJECT
+public:
+    // The window belongs to `parent` when it is a widget.
+    BordroRaporu(const frm_bordro &ekran, const QString &name, const QString &title, QObject *parent);
+
+    void ReportEnd() override;
+    void ToolbarClick(platform::report::Tool &tool) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // The common start of a run: hourglass, viewer set-up, orientation and
+    // default margins (twips), the stored margins, the current row 1 and the
+    // firm texts in the employer fields the layout holds.
+    void raporBaslat(int orientation, int left, int top, int right, int bottom);
+
+    int tabloSatirSayisi() const;
+    // A cell text of the payroll table.
+    QString hucre(int row, int col) const;
+    // The cell text shown when it is a number other than 0, otherwise "".
+    QString hucreSayisi(int row, int col) const;
+    // The period title of the screen.
+    QString donemBasligi() const;
+    // The item "field" + number, found without regard to letter case.
+    platform::report::Item &alan(int numara);
+
+    const frm_bordro &m_ekran;
+    int m_satir = 1;
+};
+
+// One column of a payroll layout: caption, detail field, report-footer field
+// (empty for none), width in twips and alignment (Qt::Alignment).
+struct RaporKolonu {
+    const char *baslik;
+    const char *detay;
+    const char *toplam;
+    int genislik;
+    int hizalama;
+};
+
+inline constexpr int kSolaDayali = 0x0001 | 0x0080; // Qt::AlignLeft | Qt::AlignVCenter
+inline constexpr int kSagaDayali = 0x0002 | 0x0080; // Qt::AlignRight | Qt::AlignVCenter
+inline constexpr int kOrtali = 0x0004 | 0x0080;     // Qt::AlignHCenter | Qt::AlignVCenter
+
+// A font of the layouts.
+QFont raporYazisi(double punto, bool kalin = false);
+
+// The employer block under the title: caption and field pairs on the left
+// and on the right (caption text, field name), from `ust` down, 200 twips a
+// row, across `genislik`.
+void isverenBlogu(platform::report::Section &ust, int genislik, int ustKenar,
+                  const QList<QPair<const char *, const char *>> &sol,
+                  const QList<QPair<const char *, const char *>> &sag);
+
+// The captions (bold, `baslikPunto`) in the page header at `baslikUstu`, the
+// detail fields and the report-footer fields (bold) of the columns, left to
+// right, and the caption "Rapor Toplamı" under the column of `adAlani`.
+// Returns the width of all columns.
+int kolonlariKur(platform::report::Section &ust, platform::report::Section &satir,
+                 platform::report::Section &toplam, const QList<RaporKolonu> &kolonlar, int baslikUstu,
+                 int baslikYuksekligi, double baslikPunto, double satirPunto, const char *adAlani);
+
+} // namespace payroll_documents

@@ -1,0 +1,300 @@
+#include "failure.h"
+#include "modelenv.h"
+#include "testregistry.h"
+
+#include "core/model/database.h"
+#include "core/model/firma.h"
+#include "payroll_documents/model/bordro_table.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace payroll_documents;
+
+namespace {
+
+// A copy of the institution database template with stored months.
+struct MonthsDb {
+    explicit MonthsDb(const testing::ModelEnv &env)
+    {
+        env.installTemplates();
+        const QString path = env.appDir() + "/Personel.mdb";
+        QFile::copy(env.appDir() + "/MDQ/personel.mdq", path);
+        db = core::Database(path);
+    }
+
+    // A stored month; columns not given stay null.
+    void month(const QString &tcno, int yil, int ay, const QVariantMap &columns = {})
+    {
+        QVariantMap all = columns;
+        all.insert("TCNO", tcno);
+        all.insert("PUA_YIL", yil);
+        all.insert("PUA_AY", ay);
+        QStringList marks;
+        for (int i = 0; i < all.size(); ++i)
+            marks << "?";
+        db.execute("INSERT INTO PersonelPuantaj (" + all.keys().join(',') + ") VALUES (" + marks.join(',') + ")",
+                   all.values());
+    }
+
+    BordroTablosu build(const QVector<BordroKisisi> &kisiler, int yil, int ay, const BordroIlerleme &ilerleme = {})
+    {
+        BordroTablosu t;
+        aylikBordroHazirla(db, kisiler, yil, ay, t, ilerleme);
+        return t;
+    }
+
+    core::Database db;
+};
+
+QVariant cell(const BordroTablosu &t, int row, int col) { return t.satirlar.at(row - 1).hucre[size_t(col)]; }
+
+} // namespace
+
+class TestBordroTable : public QObject {
+    Q_OBJECT
+private slots:
+    void rowsFollowTheListWithOnlyStoredMonths()
+    {
+        testing::ModelEnv env;
+        MonthsDb f(env);
+        f.month("111", 2009, 12, {{"PUA_PER_ADSOYAD", "  Ayşe Yılmaz "}, {"PUA_PER_SGKNO", "S1"}, {"PUA_NORMALGUN", 30}});
+        f.month("111", 2010, 12, {{"PUA_NORMALGUN", 5}}); // another year's December
+        f.month("222", 2009, 11, {{"PUA_NORMALGUN", 20}}); // only the month before
+        // Bound, never pasted: an apostrophe in the key is a key like any other.
+        f.month("33'3", 2009, 12, {{"PUA_PER_ADSOYAD", "Can O'Neil"}, {"PUA_NORMALGUN", 12}});
+
+        QList<int> progress;
+        const BordroTablosu t =
+            f.build({{"33'3", ""}, {"222", "1"}, {" 111 ", "2"}}, 2009, 12, [&](int i, int k) { progress << i * 10 + k; });
+        QCOMPARE(t.satirlar.size(), 3); // two persons and the totals row
+        QVERIFY(t.toplamVar);
+        QCOMPARE(cell(t, 1, kolTcNo).toString(), QString("33'3"));
+        QCOMPARE(cell(t, 1, kolAdSoyad).toString(), QString("Can O'Neil"));
+        QCOMPARE(cell(t, 2, kolTcNo).toString(), QString("111"));
+        QCOMPARE(cell(t, 2, kolAdSoyad).toString(), QString("Ayşe Yılmaz"));
+        QCOMPARE(cell(t, 2, kolSgkNo).toString(), QString("S1"));
+        QCOMPARE(cell(t, 2, kolNormalGun).toDouble(), 30.0);
+        QCOMPARE(cell(t, 2, kolYil).toDouble(), 2009.0);
+        QCOMPARE(cell(t, 2, kolAy).toDouble(), 12.0);
+        // The SSK status is the list's text, also when it is empty.
+        QCOMPARE(cell(t, 1, kolSskStatu), QVariant(QString()));
+        QCOMPARE(cell(t, 2, kolSskStatu), QVariant(QString("2")));
+        // Every person counts for the progress, found or not.
+        QCOMPARE(progress, QList<int>({13, 23, 33}));
+    }
+
+    void copiesAndSumsTheStoredMonth()
+    {
+        testing::ModelEnv env;
+        MonthsDb f(env);
+        f.month("111", 2012, 3,
+                {{"PUA_MTH_BRUT", 1000.0},      {"PUA_AGI", 80.25},          {"PUA_SIGORTA", 100.10},
+                 {"PUA_ISSIZLIKISCI", 7.15},    {"PUA_VERGI", 50.5},         {"PUA_DAMGAVERGISI", 3.3},
+                 {"PUA_EKGIDERTUTAR1", 10.0},   {"PUA_EKGIDERTUTAR6", 5.5},  {"PUA_EKGELIRTUTAR2", 20.0},
+                 {"PUA_EKGELIRTUTAR5", 0.75},   {"PUA_MTH_VERGI", 840.3},    {"PUA_KUMVERGI", 77.0},
+                 {"PUA_GENELMESAIGELIRI", 11.0}, {"PUA_FAZLAMESAIGELIRI", 12.0}, {"PUA_VERGIINDIRIMI", 13.0},
+                 {"PUA_IKRAMIYE", "abc"},       {"PUA_SSKGUNU", 30}});
+        // Null amounts and texts: zeros and empty texts.
+        f.month("222", 2012, 3);
+
+        const BordroTablosu t = f.build({{"111", "1"}, {"222", ""}}, 2012, 3);
+        QCOMPARE(t.satirlar.size(), 3);
+        QCOMPARE(cell(t, 1, kolYasalKesinti).toDouble(), 100.10 + 7.15 + 50.5 + 3.3);
+        QCOMPARE(cell(t, 1, kolDigerKesinti).toDouble(), 15.5);
+        QCOMPARE(cell(t, 1, kolBrutArtiAgi).toDouble(), 1080.25);
+        QCOMPARE(cell(t, 1, kolTumKesintiler).toDouble(), 15.5 + 100.10 + 7.15 + 50.5 + 3.3);
+        QCOMPARE(cell(t, 1, kolEkGelir).toDouble(), 20.75);
+        QCOMPARE(cell(t, 1, kolVergiMatrahi).toDouble(), 840.3);
+        QCOMPARE(cell(t, 1, kolKumVergi).toDouble(), 77.0);
+        QCOMPARE(cell(t, 1, kolGenelMesai).toDouble(), 11.0);
+        QCOMPARE(cell(t, 1, kolFazlaMesai).toDouble(), 12.0);
+        QCOMPARE(cell(t, 1, kolVergiIndirimi).toDouble(), 13.0);
+        QCOMPARE(cell(t, 1, kolIkramiye).toDouble(), 0.0); // not a number
+        for (int c : {kolBos1, kolBos2}) {
+            QVERIFY(!cell(t, 1, c).isValid());
+            QVERIFY(!cell(t, 3, c).isValid());
+        }
+
+        for (int c : {kolDigerKesinti, kolEkGelir, kolYasalKesinti, kolNetUcret}) {
+            QCOMPARE(cell(t, 2, c).typeId(), QMetaType::Double);
+            QCOMPARE(cell(t, 2, c).toDouble(), 0.0);
+        }
+        QCOMPARE(cell(t, 2, kolAdSoyad), QVariant(QString()));
+
+        // The totals row: texts, year, month and the monthly-only columns stay empty.
+        for (int c : {kolSgkNo, kolTcNo, kolAdSoyad, kolYil, kolAy, kolGenelMesai, kolFazlaMesai, kolSskStatu,
+                      kolVergiIndirimi})
+            QVERIFY2(!cell(t, 3, c).isValid(), qPrintable(QString::number(c)));
+        QCOMPARE(cell(t, 3, kolSskGunu).toDouble(), 30.0);
+        QCOMPARE(cell(t, 3, kolVergiMatrahi).toDouble(), 840.3);
+    }
+
+    void totalsAddTheRoundedRowValues()
+    {
+        testing::ModelEnv env;
+        MonthsDb f(env);
+        f.month("1", 2011, 1, {{"PUA_SIGORTA", 0.125}, {"PUA_ISSIZLIKISCI", 0.004}, {"PUA_VERGI", 0.004},
+                               {"PUA_NORMALGUN", 30}, {"PUA_AGI", -0.125}});
+        f.month("2", 2011, 1, {{"PUA_SIGORTA", 0.004}, {"PUA_ISSIZLIKISCI", 0.004}, {"PUA_NORMALGUN", 30}});
+
+        const BordroTablosu t = f.build({{"1", ""}, {"2", ""}}, 2011, 1);
+        QCOMPARE(t.satirlar.size(), 3);
+        // The cells keep the stored values ...
+        QCOMPARE(cell(t, 1, kolSigorta).toDouble(), 0.125);
+        QCOMPARE(cell(t, 1, kolAgi).toDouble(), -0.125);
+        // ... the totals add them half up to two decimals, row by row.
+        QCOMPARE(cell(t, 3, kolSigorta).toDouble(), 0.13);
+        QCOMPARE(cell(t, 3, kolAgi).toDouble(), -0.12);
+        QCOMPARE(cell(t, 3, kolIssizlikIsci).toDouble(), 0.0);
+        QCOMPARE(cell(t, 3, kolVergi).toDouble(), 0.0);
+        // Row 1: 0.133 -> 0.13, row 2: 0.008 -> 0.01; not the 0.13 of the column totals.
+        QCOMPARE(cell(t, 3, kolYasalKesinti).toDouble(), 0.14);
+        // Days add past a month.
+        QCOMPARE(cell(t, 3, kolNormalGun).toDouble(), 60.0);
+    }
+
+    void noStoredMonthLeavesTheTableEmpty_data()
+    {
+        QTest::addColumn<QStringList>("persons");
+        QTest::newRow("nobody ticked") << QStringList();
+        QTest::newRow("no month stored") << QStringList{"1", "3"};
+    }
+    void noStoredMonthLeavesTheTableEmpty()
+    {
+        QFETCH(QStringList, persons);
+        testing::ModelEnv env;
+        MonthsDb f(env);
+        f.month("1", 2011, 2);
+        f.month("2", 2011, 1);
+        QVector<BordroKisisi> kisiler;
+        for (const QString &p : persons)
+            kisiler.append({p, ""});
+        BordroTablosu t;
+        t.satirlar.resize(4); // a previous build
+        t.toplamVar = true;
+        aylikBordroHazirla(f.db, kisiler, 2011, 1, t);
+        QVERIFY(t.satirlar.isEmpty());
+        QVERIFY(!t.toplamVar);
+    }
+
+    void aFailureKeepsTheRowsAddedBeforeIt()
+    {
+        testing::ModelEnv env;
+        MonthsDb f(env);
+        f.month("1", 2011, 1, {{"PUA_NETUCRET", 900.0}});
+        f.month("2", 2011, 1, {{"PUA_NETUCRET", 800.0}});
+        BordroTablosu t;
+        const int failure = testing::failureOf([&] {
+            aylikBordroHazirla(f.db, {{"1", ""}, {"2", ""}}, 2011, 1, t, [&](int i, int) {
+                if (i == 1)
+                    f.db.execute("DROP TABLE PersonelPuantaj");
+            });
+        });
+        QCOMPARE(failure, int(platform::ErrTableNotFound));
+        QCOMPARE(t.satirlar.size(), 1);
+        QVERIFY(!t.toplamVar);
+        QCOMPARE(cell(t, 1, kolNetUcret).toDouble(), 900.0);
+    }
+
+    void yearlyRowsPersonAfterPersonInMonthOrder()
+    {
+        testing::ModelEnv env;
+        MonthsDb f(env);
+        f.month("1", 2009, 5, {{"PUA_NETUCRET", 100.125}, {"PUA_MTH_VERGI", 10.0}, {"PUA_VERGIINDIRIMI", 3.0}});
+        f.month("1", 2009, 1, {{"PUA_NETUCRET", 200.125}, {"PUA_GENELMESAIGELIRI", 4.0}});
+        f.month("1", 2008, 3, {{"PUA_NETUCRET", 999.0}}); // another year
+        f.month("1", 2009, 2);
+        f.month("9'9", 2009, 3, {{"PUA_PER_ADSOYAD", "Can O'Neil"}, {"PUA_NETUCRET", -0.125}});
+
+        QList<int> progress;
+        BordroTablosu t;
+        yillikBordroHazirla(f.db, {"9'9", "2", " 1 "}, 2009, t, [&](int i, int k) { progress << i * 10 + k; });
+        QCOMPARE(t.satirlar.size(), 5);
+        QVERIFY(t.toplamVar);
+        QStringList order;
+        for (int row = 1; row <= 4; ++row)
+            order << cell(t, row, kolTcNo).toString() + '/' + QString::number(cell(t, row, kolAy).toDouble());
+        QCOMPARE(order, QStringList({"9'9/3", "1/1", "1/2", "1/5"}));
+        QCOMPARE(progress, QList<int>({13, 23, 33}));
+        // The cells keep the stored values; the total adds them rounded.
+        QCOMPARE(cell(t, 4, kolNetUcret).toDouble(), 100.125);
+        QCOMPARE(cell(t, 5, kolNetUcret).toDouble(), 300.14); // 200.13 + 100.13 - 0.12
+        // The monthly build's own columns stay empty, the totals row's too.
+        for (int row = 1; row <= 5; ++row)
+            for (int c : {kolVergiMatrahi, kolBos1, kolBos2, kolGenelMesai, kolFazlaMesai, kolSskStatu, kolVergiIndirimi})
+                QVERIFY2(!cell(t, row, c).isValid(), qPrintable(QString::number(c)));
+    }
+
+    void employerShares_data()
+    {
+        QTest::addColumn<double>("base");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<double>("unemployment");
+        QTest::addColumn<double>("premium");
+        QTest::addColumn<double>("unemploymentShare");
+        // Rates: 2, 11 and 7.5 for the worker, 2 and 22.5 for the retired.
+        QTest::newRow("each share rounded") << 2000.03 << "" << 0.0 << 410.00 << 0.0;
+        QTest::newRow("worker") << 1111.11 << "1" << 2.0 << 227.77 << 22.22;
+        QTest::newRow("retired") << 1111.11 << "2" << 2.0 << 0.0 << 272.22;
+        QTest::newRow("retired, blanks around") << 1111.11 << " 2 " << 2.0 << 0.0 << 272.22;
+        QTest::newRow("not a number") << 1111.11 << "x" << 0.0 << 227.77 << 0.0;
+        QTest::newRow("no base") << 0.0 << "" << 2.0 << 0.0 << 0.0;
+    }
+    void employerShares()
+    {
+        QFETCH(double, base);
+        QFETCH(QString, status);
+        QFETCH(double, unemployment);
+        QFETCH(double, premium);
+        QFETCH(double, unemploymentShare);
+        IsverenOranlari o;
+        o.kisaVade = 2;
+        o.malulYasliOlum = 11;
+        o.genelSaglik = 7.5;
+        o.issizlik = unemployment;
+        o.emekliKisaVade = 2;
+        o.destekPrimi = 22.5;
+        const IsverenPayi p = isverenPayi(base, emekliStatusu(status), o);
+        QCOMPARE(p.prim, premium);
+        QCOMPARE(p.issizlik, unemploymentShare);
+    }
+
+    void employerRatesOfTheFirm_data()
+    {
+        QTest::addColumn<bool>("hasFirm");
+        QTest::addColumn<QString>("flag");
+        QTest::addColumn<double>("unemployment");
+        QTest::newRow("flag E") << true << "E" << 2.0;
+        QTest::newRow("lower case e") << true << "e" << 0.0;
+        QTest::newRow("H") << true << "H" << 0.0;
+        QTest::newRow("empty") << true << "" << 0.0;
+        QTest::newRow("no firm") << false << "E" << 0.0;
+    }
+    void employerRatesOfTheFirm()
+    {
+        QFETCH(bool, hasFirm);
+        QFETCH(QString, flag);
+        QFETCH(double, unemployment);
+        std::optional<core::Firma> firma;
+        if (hasFirm) {
+            firma.emplace();
+            firma->issizlikSigortasi = flag;
+            firma->isKazaMeslekHastalikSigortasi = 2;
+            firma->analikSigortasi = 11;
+            firma->hastalikSigortasi = 7.5;
+            firma->yaslilikSigortasi = 3;
+            firma->sosyalGuvenlikDestekPrimi = 22.5;
+        }
+        const IsverenOranlari o = isverenOranlari(firma, 2.0);
+        QCOMPARE(o.issizlik, unemployment);
+        QCOMPARE(o.kisaVade, hasFirm ? 2.0 : 0.0);
+        QCOMPARE(o.malulYasliOlum, hasFirm ? 11.0 : 0.0);
+        QCOMPARE(o.genelSaglik, hasFirm ? 7.5 : 0.0);
+        QCOMPARE(o.emekliKisaVade, hasFirm ? 3.0 : 0.0);
+        QCOMPARE(o.destekPrimi, hasFirm ? 22.5 : 0.0);
+    }
+};
+
+PERSONEL_TEST(TestBordroTable);
+#include "tst_bordro_table.moc"

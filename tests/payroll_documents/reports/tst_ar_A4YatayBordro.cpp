@@ -1,0 +1,253 @@
+#include "../bordro_fixture.h"
+#include "testregistry.h"
+
+#include "payroll_documents/reports/ar_A4PuantajListesi.h"
+#include "payroll_documents/reports/ar_A4YatayBordro.h"
+#include "core/ui/grid_utils.h"
+#include "platform/report/exporters.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using payroll_documents::ar_A4PuantajListesi;
+using payroll_documents::ar_A4YatayBordro;
+using payroll_documents::frm_bordro;
+using platform::report::Page;
+
+namespace {
+
+// Two ticked persons with a stored December 2009, one retired, and one
+// unticked; the firm's rates and the law's employer unemployment rate 2.
+void december2009(const QString &flag)
+{
+    BordroFixture::lawSet("2009-01-01", 2);
+    BordroFixture::exec(core::dbPersonel,
+                        "UPDATE Firma SET isyeriAdi = ?, isverenAdSoyad = ?, issizlikSigortasi = ?, "
+                        "isKazaMeslekHastalikSigortasi = 2, analikSigortasi = 11, hastalikSigortasi = 7.5, "
+                        "yaslilikSigortasi = 2, sosyalGuvenlikDestekPrimi = 22.5",
+                        {"Demir Tekstil", "Ahmet Demir", flag});
+    BordroFixture::card("11111111111", "Ali", "Kaya", "2009-01-01");
+    BordroFixture::card("22222222222", "Bora", "Tan", "2009-01-01", QVariant(), QVariant(), {{"Per_SSKStatu", "2"}});
+    BordroFixture::card("33333333333", "Cem", "Uz", "2009-01-01");
+    BordroFixture::month("11111111111", 2009, 12,
+                         {{"PUA_PER_ADSOYAD", "Ali Kaya"}, {"PUA_PER_SGKNO", "1234567"}, {"PUA_NORMALGUN", 30}, {"PUA_SSKGUNU", 30},
+                          {"PUA_IKRAMIYE", 0.0}, {"PUA_MTH_BRUT", 1111.11}, {"PUA_MTH_SIGORTA", 1111.11},
+                          {"PUA_SIGORTA", 155.556}, {"PUA_KUMVERGI", 99.0}, {"PUA_MTH_VERGI", 500.0},
+                          {"PUA_NETUCRET", 900.0}, {"PUA_EKGELIRTUTAR1", 25.0}});
+    BordroFixture::month("22222222222", 2009, 12,
+                         {{"PUA_PER_ADSOYAD", "Bora Tan"}, {"PUA_NORMALGUN", 25}, {"PUA_SSKGUNU", 25}, {"PUA_IKRAMIYE", 50.0},
+                          {"PUA_MTH_BRUT", 1111.11}, {"PUA_MTH_SIGORTA", 1111.11}, {"PUA_SIGORTA", 155.556},
+                          {"PUA_KUMVERGI", 88.0}, {"PUA_MTH_VERGI", 400.0}, {"PUA_NETUCRET", 950.0}});
+    BordroFixture::month("33333333333", 2009, 12, {{"PUA_PER_ADSOYAD", "Cem Uz"}, {"PUA_NETUCRET", 5000.0}});
+}
+
+// Opens the screen, unticks Cem and runs "Toplu Bordro".
+ar_A4YatayBordro *runPayroll(BordroFixture &f)
+{
+    frm_bordro *s = f.open();
+    core::SetSprTxt(s->sprPersonel, 3, 5, QStringLiteral("0"));
+    s->cmdTopluBordro->click();
+    return s->YatayBordro();
+}
+
+// The text of a PDF file of the pages, laid out as printed.
+QString pdfTextOf(const platform::report::PageModel &pages, const QString &file)
+{
+    if (!platform::report::exportPdf(pages, file))
+        return QString();
+    QProcess p;
+    p.start("pdftotext", {"-layout", "-enc", "UTF-8", file, "-"});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QString(); // pdftotext is installed by tools/install-deps
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QStringList texts(const Page &page, const QString &name)
+{
+    QStringList list;
+    for (const platform::report::PageElement &e : page.byName(name))
+        list << e.text;
+    return list;
+}
+
+} // namespace
+
+class TestYatayBordro : public QObject {
+    Q_OBJECT
+private slots:
+    void linesAndFooterInThePageModel()
+    {
+        testing::TestEnv env;
+        BordroFixture f(env, "15.12.2009");
+        december2009("E");
+        ar_A4YatayBordro *r = runPayroll(f);
+        QVERIFY(r);
+        QVERIFY(env.responder.messages.isEmpty());
+        QCOMPARE(r->Title, QStringLiteral("ÜCRET BORDROSU"));
+        QCOMPARE(r->pageSettings.Orientation, int(platform::report::OrientLandscape));
+        QCOMPARE(r->pageSettings.PaperSize, int(platform::report::PaperA4));
+        QCOMPARE(r->pageSettings.LeftMargin, 340.0);
+        QCOMPARE(r->pageSettings.RightMargin, 396.0);
+        QCOMPARE(r->pageSettings.TopMargin, 56.0);
+        QCOMPARE(r->pageSettings.BottomMargin, 226.0);
+
+        QCOMPARE(r->Pages().size(), 1);
+        const Page &page = r->Pages().first();
+        QVERIFY(page.size.width() > page.size.height());
+        QCOMPARE(page.textOf("lblBaslik"), QStringLiteral("ÜCRET BORDROSU"));
+        QCOMPARE(page.textOf("fldAYYIL"), QStringLiteral("2009 - Aralık"));
+        QCOMPARE(page.textOf("fldisyeri"), QStringLiteral("Demir Tekstil"));
+        QCOMPARE(page.textOf("fldIsveren"), QStringLiteral("Ahmet Demir"));
+
+        // One line a person; the totals row is never a line.
+        QCOMPARE(texts(page, "Field3"), QStringList({"Ali Kaya", "Bora Tan"}));
+        QCOMPARE(texts(page, "Field1"), QStringList({"1234567", ""}));
+        QCOMPARE(texts(page, "Field4"), QStringList({"30", "25"}));
+        QCOMPARE(texts(page, "Field9"), QStringList({"", "50,00"})); // a zero stays blank
+        QCOMPARE(texts(page, "Field10"), QStringList({"1.111,11", "1.111,11"}));
+        QCOMPARE(texts(page, "Field13"), QStringList({"155,56", "155,56"}));
+        QCOMPARE(texts(page, "Field16"), QStringList({"500,00", "400,00"})); // the month's base, not column 16
+        QCOMPARE(texts(page, "Field72"), QStringList({"25,00", ""}));
+        QCOMPARE(texts(page, "Field22"), QStringList({".............", "............."}));
+        // The employer: 22,22 + 122,22 + 83,33 for Ali; the retired Bora's
+        // shares 22,22 + 250,00 go to the unemployment column.
+        QCOMPARE(texts(page, "Field74"), QStringList({"227,77", "0,00"}));
+        QCOMPARE(texts(page, "Field75"), QStringList({"22,22", "272,22"}));
+
+        // The footer from the totals row (values rounded before adding).
+        QCOMPARE(page.textOf("lblRaporToplami"), QStringLiteral("Rapor Toplamı"));
+        QCOMPARE(texts(page, "Field48"), QStringList({"55"}));
+        QCOMPARE(page.textOf("Field53"), QStringLiteral("50,00"));
+        QCOMPARE(page.textOf("Field54"), QStringLiteral("2.222,22"));
+        QCOMPARE(page.textOf("Field57"), QStringLiteral("311,12"));
+        QCOMPARE(page.textOf("Field60"), QStringLiteral("900,00"));
+        QCOMPARE(page.textOf("Field65"), QStringLiteral("1.850,00"));
+        QCOMPARE(page.textOf("Field73"), QStringLiteral("25,00"));
+        QCOMPARE(page.textOf("Field49"), QString()); // no weekly rest at all
+        QCOMPARE(page.textOf("Field76"), QStringLiteral("227,77"));
+        QCOMPARE(page.textOf("Field77"), QStringLiteral("294,44"));
+    }
+
+    void employerColumnsFollowTheFirm_data()
+    {
+        QTest::addColumn<QString>("flag");
+        QTest::addColumn<bool>("firmRow");
+        QTest::addColumn<QStringList>("premium");
+        QTest::addColumn<QStringList>("unemployment");
+        QTest::addColumn<QString>("premiumTotal");
+        QTest::addColumn<QString>("unemploymentTotal");
+        QTest::newRow("lower-case flag") << "e" << true << QStringList{"227,77", "0,00"}
+                                         << QStringList{"0,00", "272,22"} << "227,77" << "272,22";
+        QTest::newRow("no firm row") << "E" << false << QStringList{"0,00", "0,00"} << QStringList{"0,00", "0,00"}
+                                     << "0,00" << "0,00";
+    }
+    void employerColumnsFollowTheFirm()
+    {
+        QFETCH(QString, flag);
+        QFETCH(bool, firmRow);
+        QFETCH(QStringList, premium);
+        QFETCH(QStringList, unemployment);
+        QFETCH(QString, premiumTotal);
+        QFETCH(QString, unemploymentTotal);
+        testing::TestEnv env;
+        BordroFixture f(env, "15.12.2009");
+        december2009(flag);
+        if (!firmRow)
+            BordroFixture::exec(core::dbPersonel, "DELETE FROM Firma");
+        ar_A4YatayBordro *r = runPayroll(f);
+        QVERIFY(r);
+        const Page &page = r->Pages().first();
+        QCOMPARE(texts(page, "Field74"), premium);
+        QCOMPARE(texts(page, "Field75"), unemployment);
+        QCOMPARE(page.textOf("Field76"), premiumTotal);
+        QCOMPARE(page.textOf("Field77"), unemploymentTotal);
+    }
+
+    void pdfText()
+    {
+        testing::TestEnv env;
+        BordroFixture f(env, "15.12.2009");
+        december2009("E");
+        ar_A4YatayBordro *r = runPayroll(f);
+        QVERIFY(r);
+        const QString pdf = env.root() + "/bordro.pdf";
+        QVERIFY(platform::report::exportPdf(r->Pages(), pdf, r->Title));
+
+        QProcess p;
+        p.start("pdftotext", {"-layout", "-enc", "UTF-8", pdf, "-"});
+        QVERIFY2(p.waitForFinished(30000), "pdftotext is installed by tools/install-deps");
+        QCOMPARE(p.exitCode(), 0);
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        const QStringList lines = text.split('\n');
+        auto lineWith = [&lines](const QString &word) {
+            for (const QString &l : lines)
+                if (l.contains(word))
+                    return l.simplified();
+            return QString();
+        };
+        QVERIFY2(text.contains("ÜCRET BORDROSU"), qPrintable(text));
+        QVERIFY2(lineWith("İşyeri Adı :").contains("Demir Tekstil"), qPrintable(text));
+        QVERIFY2(lineWith("Ait Olduğu AY :").contains("2009 - Aralık"), qPrintable(text));
+        // A person's line, in column order.
+        const QString ali = lineWith("Ali Kaya");
+        QVERIFY2(ali.contains("Ali Kaya 30 30 1.111,11 25,00 1.111,11 155,56"), qPrintable(ali));
+        QVERIFY(text.contains("1234567") && text.contains("11111111111"));
+        QVERIFY2(ali.contains("500,00"), qPrintable(ali));
+        QVERIFY2(ali.contains("227,77 22,22"), qPrintable(ali));
+        QVERIFY2(ali.contains("900,00 ............."), qPrintable(ali));
+        QVERIFY2(lineWith("Bora Tan").contains("0,00 272,22"), qPrintable(lineWith("Bora Tan")));
+        QVERIFY(lineWith("Cem Uz").isEmpty());
+        const QString total = lineWith("Rapor Toplamı");
+        QVERIFY2(total.contains("227,77 294,44"), qPrintable(total));
+        QVERIFY2(total.contains("1.850,00"), qPrintable(total));
+    }
+    void timesheetList()
+    {
+        testing::TestEnv env;
+        BordroFixture f(env, "15.12.2009");
+        december2009("E");
+        frm_bordro *s = f.open();
+        core::SetSprTxt(s->sprPersonel, 3, 5, QStringLiteral("0"));
+        s->cmdPuantajListesi->click();
+        ar_A4PuantajListesi *r = s->PuantajListesi();
+        QVERIFY(r);
+        QVERIFY(env.responder.messages.isEmpty());
+        QCOMPARE(r->Title, QStringLiteral("PERSONEL PUANTAJ LİSTESİ"));
+        QCOMPARE(r->pageSettings.Orientation, int(platform::report::OrientPortrait));
+        QCOMPARE(r->pageSettings.LeftMargin, 453.0);
+        QCOMPARE(r->pageSettings.TopMargin, 226.0);
+        QCOMPARE(r->Pages().size(), 1);
+        const Page &page = r->Pages().first();
+        QCOMPARE(page.textOf("lblBaslik"), QStringLiteral("2009 - Aralık Ay'ına ait Puantaj Listesi"));
+        QCOMPARE(texts(page, "Field3"), QStringList({"Ali Kaya", "Bora Tan"}));
+        QCOMPARE(texts(page, "Field4"), QStringList({"30", "25"}));
+        QCOMPARE(texts(page, "Field20"), QStringList({"", ""})); // no AGİ: blank
+        QCOMPARE(texts(page, "Field67"), QStringList({"1.111,11", "1.111,11"}));
+        // Filled but never printed.
+        for (const char *hidden : {"Field2", "Field9", "Field12", "Field16", "Field19", "Field53", "Field60"})
+            QVERIFY2(page.byName(hidden).isEmpty(), hidden);
+        QCOMPARE(r->item("Field2").text, QStringLiteral("22222222222"));
+        QCOMPARE(r->item("Field60").text, QStringLiteral("187,00"));
+        // The footer from the totals row.
+        QCOMPARE(page.textOf("lblRaporToplami"), QStringLiteral("Rapor Toplamı"));
+        QCOMPARE(texts(page, "Field48"), QStringList({"55"}));
+        QCOMPARE(page.textOf("Field54"), QStringLiteral("2.222,22"));
+        QCOMPARE(page.textOf("Field57"), QStringLiteral("311,12"));
+        QCOMPARE(page.textOf("Field64"), QString());
+        QCOMPARE(page.textOf("Field72"), QStringLiteral("2.222,22"));
+        QCOMPARE(page.textOf("Field73"), QStringLiteral("311,12"));
+        QCOMPARE(page.textOf("Field65"), QStringLiteral("1.850,00"));
+
+        const QString text = pdfTextOf(r->Pages(), env.root() + "/liste.pdf");
+        QVERIFY2(text.contains("2009 - Aralık Ay'ına ait Puantaj Listesi"), qPrintable(text));
+        QVERIFY2(text.contains(QRegularExpression("Ali Kaya +30 +30 +1.111,11 +155,56")), qPrintable(text));
+        QVERIFY2(text.contains(QRegularExpression("Rapor Toplamı +55 +55 +2.222,22 +311,12")), qPrintable(text));
+        QVERIFY(!text.contains("11111111111"));
+    }
+};
+
+PERSONEL_TEST(TestYatayBordro);
+#include "tst_ar_A4YatayBordro.moc"
