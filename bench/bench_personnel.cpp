@@ -61,10 +61,18 @@ struct BenchEnv {
 
 class BenchPersonnel : public QObject {
     Q_OBJECT
+    // The first run loads the font database and the SQL driver; a program
+    // that shows the list has done both long before.
+    static void warmUp()
+    {
+        personnel::ar_personelListesi r;
+        r.Run();
+    }
 private slots:
     void listToPages()
     {
         BenchEnv e(2000);
+        warmUp();
         qint64 longest = 0;
         QBENCHMARK {
             QElapsedTimer t;
@@ -81,6 +89,7 @@ private slots:
     {
         BenchEnv e(2000);
         const QString file = e.env.root() + "/liste.pdf";
+        warmUp();
         qint64 longest = 0;
         QBENCHMARK {
             QElapsedTimer t;

@@ -27,6 +27,13 @@ struct PageElement {
     QString name;           // the name of the item that drew it
 };
 
+} // namespace platform::report
+
+// Pages grow an element at a time: moved in memory, not copied.
+Q_DECLARE_TYPEINFO(platform::report::PageElement, Q_RELOCATABLE_TYPE);
+
+namespace platform::report {
+
 struct Page {
     int number = 0;         // from 1
     QSize size;             // twips
@@ -45,3 +52,5 @@ struct Page {
 using PageModel = QList<Page>;
 
 } // namespace platform::report
+
+Q_DECLARE_TYPEINFO(platform::report::Page, Q_RELOCATABLE_TYPE);

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 // "Personel Listesi" of the card screen shows the list modally over it.
@@ -37,12 +38,23 @@ private slots:
         core::data().AktifKurumNo = 1;
         core::user().YazmaHakki = core::user().OkumaHakki = true;
         platform::report::Printer::setAvailabilityProbe([] { return true; });
+        QPointer<personnel::frm_Personel> screen;
+        const auto cleanup = qScopeGuard([&] {
+            platform::report::Printer::setAvailabilityProbe({});
+            delete screen.data();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            core::AcikForm() = nullptr;
+            core::destroyMainWindow();
+            core::resetUserValues();
+            core::resetDataValues();
+            core::resetStartupValues();
+        });
         {
             core::Database db = core::openDatabase(core::dbPersonel, 1);
             db.execute("INSERT INTO PersonelBilgi (Per_Tcno, Per_Ad, Per_Soyad, Per_IstenCikisTarihi) "
                        "VALUES ('12345678901', 'Gülay', 'Işık', '2012-05-31')");
         }
-        QPointer<personnel::frm_Personel> screen = new personnel::frm_Personel;
+        screen = new personnel::frm_Personel;
         screen->show();
         QWidget *owner = nullptr;
         QString name, firstRow;
@@ -58,15 +70,6 @@ private slots:
         QCOMPARE(name, QStringLiteral("ar_personelListesi"));
         QCOMPARE(owner, screen.data());
         QCOMPARE(firstRow, QStringLiteral("Gülay"));
-
-        platform::report::Printer::setAvailabilityProbe({});
-        delete screen.data();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        core::AcikForm() = nullptr;
-        core::destroyMainWindow();
-        core::resetUserValues();
-        core::resetDataValues();
-        core::resetStartupValues();
     }
 };
 
