@@ -14,6 +14,7 @@
 #include "core/ui/screen_parts.h"
 #include "payroll/model/law_params.h"
 #include "payroll/model/staff_list.h"
+#include "personnel/reports/ar_personelListesi.h"
 #include "platform/fs/files.h"
 #include "platform/grid/grid.h"
 #include "platform/ui/messages.h"
@@ -441,7 +442,7 @@ void frm_belgeler::XPButton7_Click()
     personelListesiAc();
 }
 
-void frm_belgeler::personelListesiAc() { core::BolumYok(QStringLiteral("ar_personelListesi")); }
+void frm_belgeler::personelListesiAc() { personnel::ShowPersonelListesi(this); }
 
 void frm_belgeler::belgeIslemi(const QString &ad)
 {

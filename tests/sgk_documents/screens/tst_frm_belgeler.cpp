@@ -252,10 +252,17 @@ private slots:
 
         BelgeFixture::card("11111111111", "Ali", "Er");
         s->PersonelDoldur();
+        // The personnel list report opens modally over the screen.
+        QWidget *parent = nullptr;
+        env.responder.onModal = [&parent](QWidget *w) {
+            parent = w->parentWidget();
+            return 0;
+        };
         s->XPButton7->click();
         QCOMPARE(env.responder.messages.size(), 1);
-        QCOMPARE(core::anaform()->StatusBar1->currentMessage(),
-                 QStringLiteral("Bu bölüm henüz programda yok: ar_personelListesi"));
+        QCOMPARE(env.responder.modalScreens.size(), 1);
+        QCOMPARE(parent, static_cast<QWidget *>(s));
+        QCOMPARE(core::anaform()->StatusBar1->currentMessage(), QString());
     }
 };
 
