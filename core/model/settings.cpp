@@ -1,11 +1,13 @@
 #include "core/model/settings.h"
 
 #include "core/model/database.h"
+#include "core/model/remote_server.h"
 
 #include "platform/fs/files.h"
 #include "platform/ini/ini_file.h"
 
 #include <QFile>
+#include <QUrl>
 
 namespace core {
 
@@ -22,6 +24,8 @@ const DefaultEntry kDefaults[] = {
     {kSupportSection, kSupportUserKey, "KORVAN"},
     {kSupportSection, kSupportPasswordKey, "qop"},
     {kBackupSection, kBackupPasswordKey, "4veknor7"},
+    {kWebSection, kWebTcKimlikKey, "https://tckimlik.nvi.gov.tr"},
+    {kWebSection, kWebEBildirgeKey, "https://ebildirge.sgk.gov.tr"},
 };
 
 void makeDefaultFile(const QString &path)
@@ -63,6 +67,30 @@ QString SettingOrDefault(const QString &section, const QString &key)
 {
     const QString value = Setting(section, key);
     return value.isEmpty() ? DefaultSetting(section, key) : value;
+}
+
+QString WebSite(const QString &key)
+{
+    const QString value = Setting(QString::fromUtf8(kWebSection), key);
+    if (value.isEmpty())
+        return QString();
+    const QUrl url(value, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != u"http" && scheme != u"https") || url.host().isEmpty()
+        || !url.userInfo().isEmpty() || (!url.path().isEmpty() && url.path() != u"/") || url.hasQuery()
+        || url.hasFragment())
+        return QString();
+    QUrl site;
+    site.setScheme(scheme);
+    site.setHost(url.host().toLower());
+    site.setPort(url.port());
+    return site.toString(QUrl::FullyEncoded);
+}
+
+QString WebPageAddress(const QString &key, const QString &path)
+{
+    const QString site = WebSite(key);
+    return site.isEmpty() ? QString() : site + path;
 }
 
 } // namespace core

@@ -24,4 +24,19 @@ inline constexpr char kSupportPasswordKey[] = "SIFRE";
 inline constexpr char kBackupSection[] = "YEDEK";      // the backup archives' password
 inline constexpr char kBackupPasswordKey[] = "SIFRE";
 
+// The government pages, in [WEB] (kWebSection, remote_server.h): each entry
+// is a scheme and host, a port allowed ("https://tckimlik.nvi.gov.tr"); the
+// page's own path is fixed in its screen. A missing or empty entry turns its
+// page off.
+inline constexpr char kWebTcKimlikKey[] = "TCKIMLIK";   // identity-number verification
+inline constexpr char kWebSgkSicilKey[] = "SGKSICIL";   // SGK registry-number query (no default)
+inline constexpr char kWebEBildirgeKey[] = "EBILDIRGE"; // e-declaration login
+
+// The site of a [WEB] entry as "scheme://host[:port]" (http or https, the
+// scheme and host in lower case); empty when the entry is missing, empty,
+// or more than a scheme and host (a user, a path, a query).
+QString WebSite(const QString &key);
+// The site of the entry joined to the page's path; empty when the site is.
+QString WebPageAddress(const QString &key, const QString &path);
+
 } // namespace core

@@ -4,12 +4,17 @@
 #include "personnel/model/card_edit.h"
 #include "personnel/model/card_io.h"
 #include "personnel/model/card_record.h"
+#include "personnel/model/photo.h"
 #include "personnel/reports/ar_personelListesi.h"
+#include "personnel/screens/frm_Ssk.h"
+#include "personnel/screens/frm_TcNo.h"
+#include "personnel/screens/frm_webcam.h"
 
 #include "core/base/text_utils.h"
 #include "core/base/value_utils.h"
 #include "core/model/firm_values.h"
 #include "core/model/rights.h"
+#include "core/model/settings.h"
 #include "core/model/version_check.h"
 #include "core/screens/frm_kurumSec.h"
 #include "core/ui/child_forms.h"
@@ -26,7 +31,9 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/units.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -41,7 +48,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -247,6 +257,10 @@ QWidget *frm_Personel::buildHeader()
             cmdResimAl[i]->setFont(font);
         }
     }
+    mnuP = new QMenu(this);
+    mnuP->setObjectName(QStringLiteral("mnuP"));
+    deletePhoto = mnuP->addAction(QStringLiteral("Fotoğrafı Sil"));
+    deletePhoto->setObjectName(QStringLiteral("deletePhoto"));
     auto *foto = new QVBoxLayout(frmFoto);
     foto->setContentsMargins(2, 2, 2, 2);
     foto->addWidget(Picture1);
@@ -546,6 +560,13 @@ void frm_Personel::bindEvents()
     connect(lstBox, &QListWidget::itemDoubleClicked, this, &frm_Personel::XPButton5_Click);
     connect(XPButton6, &QPushButton::clicked, this, &frm_Personel::XPButton6_Click);
     connect(XPButton7, &QPushButton::clicked, this, &frm_Personel::AdsoyadDegistir);
+
+    for (int i = 0; i < 2; ++i)
+        connect(cmdResimAl[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdResimAl_Click(i); });
+    connect(deletePhoto, &QAction::triggered, this, &frm_Personel::deletePhoto_Click);
+    Picture1->installEventFilter(this);
+    connect(XPButton1, &QPushButton::clicked, this, &frm_Personel::XPButton1_Click);
+    connect(XPButton2, &QPushButton::clicked, this, &frm_Personel::XPButton2_Click);
     bindFields();
 }
 
@@ -585,6 +606,19 @@ void frm_Personel::bindFields()
 
 bool frm_Personel::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == Picture1) {
+        if (event->type() == QEvent::MouseButtonPress
+            && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+            mnuP->popup(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            cmdResimAl[0]->show();
+            cmdResimAl[1]->show();
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::KeyPress && watched == txt[0]
         && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste)) {
         // A pasted number keeps its digits; the box's length cuts the rest.
@@ -781,9 +815,7 @@ void frm_Personel::KartTemizle()
     optKadin->setEnabled(false);
     XPButton1->setEnabled(false);
     XPButton2->setEnabled(false);
-    Picture1->clear();
-    cmdResimAl[0]->show();
-    cmdResimAl[1]->show();
+    fotoBosalt();
     m_yuklemeHatali = false;
     // No card is loaded until a load fills one in.
     YuklenenPerId = 0;
@@ -805,9 +837,10 @@ void frm_Personel::DuzenlemeyeAc()
     for (QLineEdit *box : txtNufus)
         box->setEnabled(true);
     btnKaydet->setEnabled(true);
+    // A page whose address is not set stays off.
     const bool internet = core::InternetVar();
-    XPButton1->setEnabled(internet);
-    XPButton2->setEnabled(internet);
+    XPButton1->setEnabled(internet && !core::WebSite(QString::fromUtf8(core::kWebTcKimlikKey)).isEmpty());
+    XPButton2->setEnabled(internet && !core::WebSite(QString::fromUtf8(core::kWebSgkSicilKey)).isEmpty());
     opterkek->setEnabled(true);
     optKadin->setEnabled(true);
     for (Grid *box : pTarih)
@@ -1080,20 +1113,170 @@ bool frm_Personel::Kaydet(const QString &mode)
     return true;
 }
 
-void frm_Personel::FotoGoster()
+void frm_Personel::fotoKoy(const QImage &image)
 {
+    m_foto = image;
+    Picture1->setPixmap(QPixmap::fromImage(image));
+    cmdResimAl[0]->hide();
+    cmdResimAl[1]->hide();
+}
+
+void frm_Personel::fotoBosalt()
+{
+    m_foto = QImage();
     Picture1->clear();
     cmdResimAl[0]->show();
     cmdResimAl[1]->show();
+}
+
+void frm_Personel::FotoGoster()
+{
+    fotoBosalt();
     const QString path = fotoDosyasi(txt[0]->text().trimmed());
     if (path.isEmpty() || !platform::fs::isFile(path))
         return;
     const QImage image(path);
-    if (image.isNull())
+    if (!image.isNull())
+        fotoKoy(image);
+}
+
+namespace {
+
+void fotoHatasi()
+{
+    ui::MsgBox(QStringLiteral("Fotoğraf işlemi yapılamadı."), ui::vbCritical | ui::vbOKOnly, QStringLiteral("Dikkat"));
+}
+
+// JPEG files first, then bitmaps; either in any letter case.
+const char kFotoFiltresi[] = "JPG dosyaları (*.jpg *.JPG);;BMP Dosyaları (*.bmp *.BMP)";
+
+} // namespace
+
+bool frm_Personel::FotoKaydet()
+{
+    const QString tcno = txt[0]->text();
+    if (tcno.trimmed().isEmpty() || m_foto.isNull())
+        return true;
+    if (fotoDosyasi(tcno).isEmpty())
+        return true; // not an identity number: the picture is shown, not stored
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    try {
+        if (!buffer.open(QIODevice::WriteOnly) || !m_foto.save(&buffer, "BMP"))
+            throw platform::Error(platform::ErrPathFileAccess, QStringLiteral("The picture cannot be written"));
+        fotoYaz(tcno, bmp);
+    } catch (const platform::Error &) {
+        fotoHatasi();
+        return false;
+    }
+    return true;
+}
+
+void frm_Personel::cmdResimAl_Click(int index)
+{
+    if (index == 1) {
+        const QString tcno = txt[0]->text().trimmed();
+        if (tcno.isEmpty() || !core::CheckYazmaHakki())
+            return;
+        QPointer<frm_webcam> kamera = new frm_webcam(tcno, this);
+        ui::runModal(kamera);
+        if (!kamera)
+            return;
+        const bool alindi = kamera->FotoAlindi;
+        delete kamera.data();
+        if (alindi)
+            FotoGoster();
         return;
-    Picture1->setPixmap(QPixmap::fromImage(image));
-    cmdResimAl[0]->hide();
-    cmdResimAl[1]->hide();
+    }
+    if (!core::CheckYazmaHakki())
+        return;
+    const QString dosya = ui::getOpenFileName(this, QString(), QString(), QString::fromUtf8(kFotoFiltresi));
+    if (dosya.isEmpty())
+        return;
+    const QImage image(dosya);
+    if (image.isNull()) {
+        fotoHatasi();
+        return;
+    }
+    const QImage onceki = m_foto;
+    m_foto = image;
+    if (!FotoKaydet()) {
+        m_foto = onceki;
+        return;
+    }
+    fotoKoy(image);
+}
+
+void frm_Personel::deletePhoto_Click()
+{
+    if (m_foto.isNull() || !core::CheckYazmaHakki())
+        return;
+    if (ui::MsgBox(QStringLiteral("Fotoğrafı silmek istiyor musunuz ?"),
+                   ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("Dikkat"))
+        != ui::vbYes)
+        return;
+    const QString tcno = txt[0]->text();
+    if (tcno.trimmed().isEmpty() || fotoDosyasi(tcno).isEmpty())
+        return;
+    try {
+        fotoSil(tcno);
+    } catch (const platform::Error &) {
+        fotoHatasi();
+        return;
+    }
+    fotoBosalt();
+}
+
+bool frm_Personel::webBilgileriTamam(bool sicil)
+{
+    const QString dogum = core::GetSprTxt(pTarih[5], 1, 1);
+    bool eksik = txt[0]->text().trimmed().isEmpty() || txt[2]->text().trimmed().isEmpty()
+        || txt[3]->text().trimmed().isEmpty() || !core::IsValidDate(dogum);
+    if (sicil)
+        eksik = eksik || txtNufus[1]->text().trimmed().isEmpty();
+    if (!eksik)
+        return true;
+    QString mesaj = QStringLiteral("Aşağıdaki bilgilerde eksiklik vardır. Lütfen kontrol ediniz.\r\n\r\n")
+        + QStringLiteral("Doğum Tarihi :") + dogum + QStringLiteral("\r\n") + QStringLiteral("TCNO      :")
+        + txt[0]->text() + QStringLiteral("\r\n") + QStringLiteral("Adı       :") + txt[2]->text()
+        + QStringLiteral("\r\n") + QStringLiteral("Soyadı    :") + txt[3]->text();
+    if (sicil)
+        mesaj += QStringLiteral("\r\n") + QStringLiteral("Baba Adı  :") + txtNufus[1]->text() + QStringLiteral("\r\n")
+            + QStringLiteral("İlk Soyad :") + txt[4]->text();
+    ui::MsgBox(mesaj, ui::vbCritical | ui::vbOKOnly, QStringLiteral("Dikkat"));
+    return false;
+}
+
+void frm_Personel::XPButton1_Click()
+{
+    if (!webBilgileriTamam(false))
+        return;
+    QPointer<frm_TcNo> sayfa = new frm_TcNo(this);
+    sayfa->DonecekForm = this;
+    sayfa->tcno = txt[0]->text();
+    sayfa->Adi = txt[2]->text();
+    sayfa->Soyadi = txt[3]->text();
+    sayfa->DogumYili = QString::number(core::ReadDate(core::GetSprTxt(pTarih[5], 1, 1))->year());
+    ui::runModal(sayfa);
+    delete sayfa.data();
+}
+
+void frm_Personel::XPButton2_Click()
+{
+    if (!webBilgileriTamam(true))
+        return;
+    QPointer<frm_Ssk> sayfa = new frm_Ssk(this);
+    sayfa->tcno = txt[0]->text();
+    sayfa->Adi = txt[2]->text();
+    sayfa->Soyadi = txt[3]->text();
+    sayfa->BabaAdi = txtNufus[1]->text();
+    sayfa->DogumYili = QString::number(core::ReadDate(core::GetSprTxt(pTarih[5], 1, 1))->year());
+    sayfa->IlkSoyad = txt[4]->text().trimmed();
+    // The number found goes into "SSK NO" as a change of the card; the
+    // connection ends with either screen.
+    connect(sayfa, &frm_Ssk::sicilNoBulundu, txt[1], [this](const QString &no) { txt[1]->setText(no); });
+    ui::runModal(sayfa);
+    delete sayfa.data();
 }
 
 void frm_Personel::optF_Click(int index)

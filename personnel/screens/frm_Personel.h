@@ -2,6 +2,7 @@
 // The personnel card screen: the institution's persons by letter and name,
 // the type-ahead search, and one card loaded from and saved to the database.
 #include "core/ui/list_rows.h"
+#include <QImage>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -13,6 +14,8 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
+class QAction;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -80,6 +83,8 @@ public:
     QGroupBox *frmFoto = nullptr;
     QLabel *Picture1 = nullptr;
     std::array<QPushButton *, 2> cmdResimAl{};
+    QMenu *mnuP = nullptr; // the photo's pop-up menu
+    QAction *deletePhoto = nullptr;
 
     // Button bar.
     QPushButton *BtnYeni = nullptr;
@@ -118,6 +123,18 @@ public slots:
     // Opens the card for editing; a card whose load failed stays locked.
     void DuzenlemeyeAc();
     void FotoGoster();
+
+    // The photo: from a picture file (0) or the webcam (1), stored at once
+    // under the identity number; deleted from the pop-up menu.
+    void cmdResimAl_Click(int index);
+    // Stores the picture on screen as the photo of the number in "TC KİMLİK
+    // NO"; false when it could not be written (the user has been told).
+    bool FotoKaydet();
+    void deletePhoto_Click();
+
+    // The identity-number page and the registry-number page.
+    void XPButton1_Click();
+    void XPButton2_Click();
 
     void optF_Click(int index);
     void XPCheck1_Click();
@@ -176,6 +193,11 @@ private:
     bool m_loaded = false;
     core::ListRowLoads m_satirlar{[this](int row) { PersonelOKU(row); }};
     bool m_yuklemeHatali = false; // the card on screen stopped half-filled
+    QImage m_foto;                // the picture Picture1 shows
+    void fotoKoy(const QImage &image);
+    void fotoBosalt();
+    // The launchers' test of the card's values; false after the message.
+    bool webBilgileriTamam(bool sicil);
 };
 
 } // namespace personnel

@@ -10,7 +10,9 @@
 #include "core/model/ini_store.h"
 #include "core/model/startup_values.h"
 #include "core/model/database.h"
+#include "core/model/remote_server.h"
 #include "core/model/rights.h"
+#include "core/model/settings.h"
 #include "app/all_screens.h"
 #include "core/screens/frm_Logo.h"
 #include "core/screens/frm_anaform.h"
@@ -109,6 +111,10 @@ struct Walk {
         core::startup().AppDir = env.appDir();
         env.installTemplates();
         env.setEnv("PERSONEL_TODAY", kToday);
+        // No government page is reached: the e-declaration's address is off.
+        core::Setting(QString::fromLatin1(core::kWebSection), QString::fromLatin1(core::kWebEBildirgeKey));
+        core::IniOkuYaz(QStringLiteral("YAZ"), core::PersonelIniPath(), QString::fromLatin1(core::kWebSection),
+                        QString::fromLatin1(core::kWebEBildirgeKey), QString());
         answerModals();
     }
     ~Walk()

@@ -57,6 +57,8 @@ void LocalServer::serve(QTcpSocket *socket)
     m_requests << request;
 
     const QString path = QUrl(QString::fromLatin1(request.path)).path();
+    if (m_held.contains(path))
+        return; // the socket stays open, unanswered
     QByteArray reply;
     if (m_pages.contains(path)) {
         const Page &page = m_pages[path];

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QTcpServer>
 
@@ -23,6 +24,8 @@ public:
     QString url(const QString &path) const;
     void put(const QString &path, const QByteArray &body,
              const QByteArray &type = "text/html; charset=utf-8", const QByteArray &extraHeaders = {});
+    // A path whose requests are never answered (the page never completes).
+    void hold(const QString &path) { m_held.insert(path); }
     // The requests for one path (query ignored), in arrival order.
     QList<Request> requestsFor(const QString &path) const;
 
@@ -34,6 +37,7 @@ private:
 
     QTcpServer m_server;
     QHash<QString, Page> m_pages;
+    QSet<QString> m_held;
     QList<Request> m_requests;
 };
 

@@ -1,0 +1,169 @@
+#include "personnel/screens/frm_webcam.h"
+
+#include "personnel/model/photo.h"
+
+#include "core/base/numbers.h"
+#include "core/ui/screen_parts.h"
+#include "platform/capture/video_capture.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/units.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace personnel {
+
+namespace ui = platform::ui;
+using ui::twips;
+
+frm_webcam::frm_webcam(const QString &tcno, QWidget *owner)
+    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
+    , FotoTcNo(tcno.trimmed())
+{
+    setObjectName(QStringLiteral("frm_webcam"));
+    setFixedSize(twips(5040), twips(4200));
+    ui::setBackColor(this, 0xEED5B5);
+
+    frmEzvidC = new QFrame(this);
+    frmEzvidC->setObjectName(QStringLiteral("frmEzvidC"));
+    frmEzvidC->setGeometry(twips(75), twips(60), twips(4890), twips(3675));
+    ui::setBackColor(frmEzvidC, 0xFFFFFF);
+    ezVidCap1 = new platform::capture::VideoCapture(frmEzvidC);
+    ezVidCap1->setObjectName(QStringLiteral("ezVidCap1"));
+    ezVidCap1->setStretchPreview(true);
+    ezVidCap1->setAutoSize(false);
+    ezVidCap1->setAutoCenter(false);
+    ezVidCap1->setGeometry(0, 0, twips(2400), twips(1800));
+
+    // Below the frame's visible area.
+    const int gizli = frmEzvidC->height() + 10;
+    chkAutoSize = new QCheckBox(QStringLiteral("AutoSize"), frmEzvidC);
+    chkAutoSize->setObjectName(QStringLiteral("chkAutoSize"));
+    chkAutoSize->setChecked(true);
+    chkCenter = new QCheckBox(QStringLiteral("AutoCenter"), frmEzvidC);
+    chkCenter->setObjectName(QStringLiteral("chkCenter"));
+    chkCenter->setChecked(true);
+    chkStretch = new QCheckBox(QStringLiteral("StretchPreview"), frmEzvidC);
+    chkStretch->setObjectName(QStringLiteral("chkStretch"));
+    txtWidth = core::makeBox(frmEzvidC, QStringLiteral("txtWidth"), 10);
+    txtWidth->setText(QStringLiteral("160"));
+    txtHeight = core::makeBox(frmEzvidC, QStringLiteral("txtHeight"), 10);
+    txtHeight->setText(QStringLiteral("120"));
+    cmdWidth = core::makeButton(frmEzvidC, QStringLiteral("cmdWidth"), QStringLiteral("Set Width"));
+    cmdHeight = core::makeButton(frmEzvidC, QStringLiteral("cmdHeight"), QStringLiteral("Set Height"));
+    int x = 0;
+    for (QWidget *w : std::initializer_list<QWidget *>{chkAutoSize, chkCenter, chkStretch, txtWidth, cmdWidth,
+                                                       txtHeight, cmdHeight}) {
+        w->setGeometry(x, gizli, 60, 20);
+        x += 62;
+    }
+
+    const int alt = frmEzvidC->geometry().bottom() + 8;
+    cbDriver = new QComboBox(this);
+    cbDriver->setObjectName(QStringLiteral("cbDriver"));
+    cbDriver->setEditable(false);
+    cbDriver->setGeometry(frmEzvidC->x(), alt, twips(2400), 24);
+    btnCapture = core::makeButton(this, QStringLiteral("btnCapture"), QStringLiteral("Kaydet"));
+    btnCapture->setGeometry(cbDriver->geometry().right() + 8, alt, 70, 26);
+    btnVazgec = core::makeButton(this, QStringLiteral("btnVazgec"), QStringLiteral("Vazgeç"));
+    btnVazgec->setGeometry(btnCapture->geometry().right() + 6, alt, 70, 26);
+
+    connect(cbDriver, &QComboBox::currentIndexChanged, this, &frm_webcam::cbDriver_Click);
+    connect(chkAutoSize, &QCheckBox::clicked, this, &frm_webcam::chkAutoSize_Click);
+    connect(chkCenter, &QCheckBox::clicked, this, &frm_webcam::chkCenter_Click);
+    connect(chkStretch, &QCheckBox::clicked, this, &frm_webcam::chkStretch_Click);
+    connect(cmdWidth, &QPushButton::clicked, this, &frm_webcam::cmdWidth_Click);
+    connect(cmdHeight, &QPushButton::clicked, this, &frm_webcam::cmdHeight_Click);
+    connect(btnCapture, &QPushButton::clicked, this, &frm_webcam::btnCapture_Click);
+    connect(btnVazgec, &QPushButton::clicked, this, &frm_webcam::btnVazgec_Click);
+}
+
+void frm_webcam::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_hazir)
+        KameraHazirla();
+}
+
+void frm_webcam::KameraHazirla()
+{
+    m_hazir = true;
+    ezVidCap1->setPreview(true);
+    m_secimYok = true;
+    cbDriver->clear();
+    const int adet = ezVidCap1->deviceCount();
+    if (adet <= 0) {
+        cbDriver->addItem(QStringLiteral("<none>"));
+        cbDriver->setCurrentIndex(0);
+        m_secimYok = false;
+        ui::MsgBox(QStringLiteral("WebCam cihazı bulunamadı!"), ui::vbInformation,
+                   QCoreApplication::applicationName());
+    } else {
+        for (int i = 0; i < adet; ++i)
+            cbDriver->addItem(ezVidCap1->deviceName(i));
+        cbDriver->setCurrentIndex(ezVidCap1->currentDevice());
+        m_secimYok = false;
+    }
+    txtWidth->setText(QString::number(ezVidCap1->previewWidth()));
+    txtHeight->setText(QString::number(ezVidCap1->previewHeight()));
+    chkAutoSize->setChecked(ezVidCap1->autoSize());
+    chkCenter->setChecked(ezVidCap1->autoCenter());
+    chkStretch->setChecked(ezVidCap1->stretchPreview());
+}
+
+void frm_webcam::cbDriver_Click(int index)
+{
+    if (m_secimYok || index < 0 || ezVidCap1->deviceCount() <= 0)
+        return;
+    const int onceki = ezVidCap1->currentDevice();
+    if (index == onceki || ezVidCap1->setCurrentDevice(index))
+        return;
+    ezVidCap1->setCurrentDevice(onceki);
+    m_secimYok = true;
+    cbDriver->setCurrentIndex(onceki);
+    m_secimYok = false;
+    ui::MsgBox(QStringLiteral("Bağlantı Kurulamadı!"), ui::vbCritical, QStringLiteral("DİKKAT !"));
+}
+
+void frm_webcam::chkAutoSize_Click() { ezVidCap1->setAutoSize(chkAutoSize->isChecked()); }
+void frm_webcam::chkCenter_Click() { ezVidCap1->setAutoCenter(chkCenter->isChecked()); }
+void frm_webcam::chkStretch_Click() { ezVidCap1->setStretchPreview(chkStretch->isChecked()); }
+
+void frm_webcam::cmdWidth_Click()
+{
+    ezVidCap1->setPreviewWidth(int(core::Val(txtWidth->text())));
+    txtWidth->setText(QString::number(ezVidCap1->previewWidth()));
+}
+
+void frm_webcam::cmdHeight_Click()
+{
+    ezVidCap1->setPreviewHeight(int(core::Val(txtHeight->text())));
+    txtHeight->setText(QString::number(ezVidCap1->previewHeight()));
+}
+
+void frm_webcam::btnCapture_Click()
+{
+    if (FotoTcNo.isEmpty())
+        return;
+    // A failed capture stores nothing and leaves the older photo in place.
+    try {
+        const QImage kare = ezVidCap1->grabFrame();
+        QByteArray bmp;
+        QBuffer buffer(&bmp);
+        if (buffer.open(QIODevice::WriteOnly) && kare.save(&buffer, "BMP")) {
+            fotoYaz(FotoTcNo, bmp);
+            FotoAlindi = true;
+        }
+    } catch (const platform::Error &) {
+    }
+    accept();
+}
+
+void frm_webcam::btnVazgec_Click() { reject(); }
+
+} // namespace personnel

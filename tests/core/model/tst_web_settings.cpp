@@ -1,0 +1,81 @@
+#include "modelenv.h"
+#include "testregistry.h"
+
+#include "core/model/database.h"
+#include "core/model/settings.h"
+#include "core/model/startup_values.h"
+#include "platform/ini/ini_file.h"
+
+#include <QTest>
+
+using namespace core;
+
+namespace {
+
+struct AppDirSet {
+    explicit AppDirSet(const testing::ModelEnv &env)
+    {
+        resetStartupValues();
+        startup().AppDir = env.appDir();
+    }
+    ~AppDirSet() { resetStartupValues(); }
+};
+
+} // namespace
+
+class TestWebSettings : public QObject {
+    Q_OBJECT
+private slots:
+    // A new personel.ini carries the two known services; the registry
+    // query has no default and is off.
+    void newFileDefaults()
+    {
+        testing::ModelEnv env;
+        AppDirSet app(env);
+        QCOMPARE(WebSite(kWebTcKimlikKey), QStringLiteral("https://tckimlik.nvi.gov.tr"));
+        QCOMPARE(WebSite(kWebEBildirgeKey), QStringLiteral("https://ebildirge.sgk.gov.tr"));
+        QCOMPARE(WebSite(kWebSgkSicilKey), QString());
+        QCOMPARE(WebPageAddress(kWebTcKimlikKey, "/Web/VerifyIdentityNumber.aspx"),
+                 QStringLiteral("https://tckimlik.nvi.gov.tr/Web/VerifyIdentityNumber.aspx"));
+        QCOMPARE(WebPageAddress(kWebSgkSicilKey, "/sicilsorgulama/hosgeldiniz.do"), QString());
+    }
+
+    // An older file without the entries keeps the pages off.
+    void olderFileWithoutEntries()
+    {
+        testing::ModelEnv env;
+        AppDirSet app(env);
+        env.writeFile("app/personel.ini", "[DESTEK]\nKULLANICI=KORVAN\n");
+        QCOMPARE(WebSite(kWebTcKimlikKey), QString());
+        QCOMPARE(WebSite(kWebEBildirgeKey), QString());
+    }
+
+    void entryForms_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("site");
+        QTest::newRow("https host") << "https://sgk.example.tr" << "https://sgk.example.tr";
+        QTest::newRow("http with port") << "http://127.0.0.1:8081" << "http://127.0.0.1:8081";
+        QTest::newRow("trailing slash") << "https://sgk.example.tr/" << "https://sgk.example.tr";
+        QTest::newRow("capitals") << "HTTPS://SGK.Example.TR" << "https://sgk.example.tr";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("no scheme") << "sgk.example.tr" << "";
+        QTest::newRow("other scheme") << "file:///etc" << "";
+        QTest::newRow("with path") << "https://sgk.example.tr/WPEB" << "";
+        QTest::newRow("with query") << "https://sgk.example.tr?a=1" << "";
+        QTest::newRow("with user") << "https://u:p@sgk.example.tr" << "";
+    }
+    void entryForms()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, site);
+        testing::ModelEnv env;
+        AppDirSet app(env);
+        Setting("WEB", "EBILDIRGE"); // the file with its defaults
+        platform::ini::writeValue(PersonelIniPath(), "WEB", "EBILDIRGE", entry);
+        QCOMPARE(WebSite(kWebEBildirgeKey), site);
+    }
+};
+
+PERSONEL_TEST(TestWebSettings);
+#include "tst_web_settings.moc"
