@@ -1,4 +1,5 @@
 #include "payroll/screens/frm_puantaj.h"
+#include "payroll/screens/period_box.h"
 
 #include "payroll/engine/calc_state.h"
 #include "payroll/engine/engine.h"
@@ -253,35 +254,7 @@ void frm_puantaj::buildPeriodAndList(QWidget *page)
 {
     frmDonem = new QGroupBox(QStringLiteral("PUANTAJ AY'ı"), page);
     frmDonem->setObjectName(QStringLiteral("frmDonem"));
-    const QStringList oklar{QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("<"), QStringLiteral(">")};
-    for (int i = 0; i < 4; ++i) {
-        ZamanSec[i] = core::makeButton(frmDonem, QStringLiteral("ZamanSec_%1").arg(i), oklar[i]);
-        ZamanSec[i]->setFixedSize(20, kSatir);
-    }
-    for (int i = 0; i < 2; ++i) {
-        TXTzaman[i] = core::makeBox(frmDonem, QStringLiteral("TXTzaman_%1").arg(i), i == 0 ? 4 : 2);
-        TXTzaman[i]->setReadOnly(true);
-        TXTzaman[i]->setAlignment(Qt::AlignCenter);
-        TXTzaman[i]->setFixedSize(i == 0 ? 44 : 28, kSatir);
-    }
-    lblGoster[4] = new QLabel(frmDonem);
-    lblGoster[4]->setObjectName(QStringLiteral("lblGoster_4"));
-    lblGoster[4]->setAlignment(Qt::AlignCenter);
-    QFont baslik = lblGoster[4]->font();
-    baslik.setBold(true);
-    lblGoster[4]->setFont(baslik);
-    auto *donem = new QGridLayout(frmDonem);
-    donem->setContentsMargins(4, 2, 4, 2);
-    donem->setHorizontalSpacing(2);
-    donem->setVerticalSpacing(2);
-    donem->addWidget(ZamanSec[0], 0, 0);
-    donem->addWidget(TXTzaman[0], 0, 1);
-    donem->addWidget(ZamanSec[1], 0, 2);
-    donem->setColumnStretch(3, 1);
-    donem->addWidget(ZamanSec[2], 0, 4);
-    donem->addWidget(TXTzaman[1], 0, 5);
-    donem->addWidget(ZamanSec[3], 0, 6);
-    donem->addWidget(lblGoster[4], 1, 0, 1, 7);
+    payroll::DonemKutusuKur(frmDonem, ZamanSec, TXTzaman, lblGoster[4], {kSatir, 20, 44, 28});
 
     for (int i = 0; i < 2; ++i) {
         txtAra[i] = core::makeBox(page, QStringLiteral("txtAra_%1").arg(i), 50);

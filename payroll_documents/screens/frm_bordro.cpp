@@ -12,6 +12,7 @@
 #include "core/ui/grid_utils.h"
 #include "core/ui/keyboard.h"
 #include "core/ui/screen_parts.h"
+#include "payroll/screens/period_box.h"
 #include "payroll/model/law_params.h"
 #include "payroll/model/staff_list.h"
 #include "platform/fs/files.h"
@@ -82,35 +83,7 @@ void frm_bordro::buildControls()
     // The period.
     frmDonem = new QGroupBox(QStringLiteral("LİSTELENECEK PUANTAJ AY'ı"), frmANA);
     frmDonem->setObjectName(QStringLiteral("frmDonem"));
-    const QStringList oklar{QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("<"), QStringLiteral(">")};
-    for (int i = 0; i < 4; ++i) {
-        ZamanSec[i] = core::makeButton(frmDonem, QStringLiteral("ZamanSec_%1").arg(i), oklar[i]);
-        ZamanSec[i]->setFixedSize(22, kSatir);
-    }
-    for (int i = 0; i < 2; ++i) {
-        TXTzaman[i] = core::makeBox(frmDonem, QStringLiteral("TXTzaman_%1").arg(i), i == 0 ? 4 : 2);
-        TXTzaman[i]->setReadOnly(true);
-        TXTzaman[i]->setAlignment(Qt::AlignCenter);
-        TXTzaman[i]->setFixedSize(i == 0 ? 48 : 30, kSatir);
-    }
-    lblGoster[4] = new QLabel(frmDonem);
-    lblGoster[4]->setObjectName(QStringLiteral("lblGoster_4"));
-    lblGoster[4]->setAlignment(Qt::AlignCenter);
-    QFont baslik = lblGoster[4]->font();
-    baslik.setBold(true);
-    baslik.setPointSize(10);
-    lblGoster[4]->setFont(baslik);
-    auto *donem = new QGridLayout(frmDonem);
-    donem->setContentsMargins(6, 4, 6, 4);
-    donem->setHorizontalSpacing(2);
-    donem->addWidget(ZamanSec[0], 0, 0);
-    donem->addWidget(TXTzaman[0], 0, 1);
-    donem->addWidget(ZamanSec[1], 0, 2);
-    donem->setColumnStretch(3, 1);
-    donem->addWidget(ZamanSec[2], 0, 4);
-    donem->addWidget(TXTzaman[1], 0, 5);
-    donem->addWidget(ZamanSec[3], 0, 6);
-    donem->addWidget(lblGoster[4], 1, 0, 1, 7);
+    payroll::DonemKutusuKur(frmDonem, ZamanSec, TXTzaman, lblGoster[4], {kSatir, 22, 48, 30, 10, 6});
 
     // The staff list with its tick pair and the search boxes.
     sprPersonel = new Grid(0, pkKolonSayisi, frmANA);

@@ -12,6 +12,7 @@
 #include "core/ui/grid_utils.h"
 #include "core/ui/keyboard.h"
 #include "core/ui/screen_parts.h"
+#include "payroll/screens/period_box.h"
 #include "payroll/model/law_params.h"
 #include "payroll/model/staff_list.h"
 #include "personnel/reports/ar_personelListesi.h"
@@ -128,34 +129,7 @@ QWidget *frm_belgeler::buildPeriodAndList()
 
     XPFrame3 = new QGroupBox(QStringLiteral("PUANTAJ AY'ı"), sol);
     XPFrame3->setObjectName(QStringLiteral("XPFrame3"));
-    const QStringList oklar{QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("<"), QStringLiteral(">")};
-    for (int i = 0; i < 4; ++i) {
-        ZamanSec[i] = core::makeButton(XPFrame3, QStringLiteral("ZamanSec_%1").arg(i), oklar[i]);
-        ZamanSec[i]->setFixedSize(22, kSatir);
-    }
-    for (int i = 0; i < 2; ++i) {
-        TXTzaman[i] = core::makeBox(XPFrame3, QStringLiteral("TXTzaman_%1").arg(i), i == 0 ? 4 : 2);
-        TXTzaman[i]->setReadOnly(true);
-        TXTzaman[i]->setAlignment(Qt::AlignCenter);
-        TXTzaman[i]->setFixedSize(i == 0 ? 48 : 30, kSatir);
-    }
-    lblGoster[4] = new QLabel(XPFrame3);
-    lblGoster[4]->setObjectName(QStringLiteral("lblGoster_4"));
-    lblGoster[4]->setAlignment(Qt::AlignCenter);
-    QFont kalin = lblGoster[4]->font();
-    kalin.setBold(true);
-    lblGoster[4]->setFont(kalin);
-    auto *donem = new QGridLayout(XPFrame3);
-    donem->setContentsMargins(4, 2, 4, 2);
-    donem->setHorizontalSpacing(2);
-    donem->addWidget(ZamanSec[0], 0, 0);
-    donem->addWidget(TXTzaman[0], 0, 1);
-    donem->addWidget(ZamanSec[1], 0, 2);
-    donem->setColumnStretch(3, 1);
-    donem->addWidget(ZamanSec[2], 0, 4);
-    donem->addWidget(TXTzaman[1], 0, 5);
-    donem->addWidget(ZamanSec[3], 0, 6);
-    donem->addWidget(lblGoster[4], 1, 0, 1, 7);
+    payroll::DonemKutusuKur(XPFrame3, ZamanSec, TXTzaman, lblGoster[4], {kSatir});
 
     sprPersonel = new Grid(0, 4, sol);
     sprPersonel->setObjectName(QStringLiteral("sprPersonel"));

@@ -1,0 +1,27 @@
+#pragma once
+// The period box of the month screens: the year and month boxes between
+// their arrows, the period title below them.
+#include <array>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace payroll {
+
+struct DonemKutusuOlculeri {
+    int satir = 22;   // height of a row
+    int ok = 22;      // width of an arrow
+    int yil = 48;     // width of the year box
+    int ay = 30;      // width of the month box
+    int baslikPunto = 0; // title font size; 0 keeps the box's own
+    int kenar = 4;    // inner margin left and right
+};
+
+// Fills `box` with ZamanSec_0..3, TXTzaman_0..1 (read-only, centred) and the
+// bold title lblGoster_4; the controls are handed back through the arrays.
+void DonemKutusuKur(QGroupBox *box, std::array<QPushButton *, 4> &ZamanSec, std::array<QLineEdit *, 2> &TXTzaman,
+                    QLabel *&baslik, const DonemKutusuOlculeri &olculer);
+
+} // namespace payroll
