@@ -28,11 +28,13 @@ BordroRaporu::BordroRaporu(const frm_bordro &ekran, const QString &name, const Q
     viewer()->installEventFilter(this);
 }
 
-void BordroRaporu::raporBaslat(int orientation, int left, int top, int right, int bottom)
+void BordroRaporu::raporBaslat(int orientation, int left, int top, int right, int bottom, int paperSize)
 {
     core::SetBusyCursor();
     core::SetupReportViewer(*this);
     pageSettings.Orientation = orientation;
+    if (paperSize != 0)
+        pageSettings.PaperSize = paperSize;
     pageSettings.LeftMargin = left;
     pageSettings.TopMargin = top;
     pageSettings.RightMargin = right;

@@ -1,6 +1,7 @@
 #include "payroll_documents/screens/frm_bordro.h"
 
 #include "payroll_documents/reports/ar_A4PuantajListesi.h"
+#include "payroll_documents/reports/ar_A4TEKBordro.h"
 #include "payroll_documents/reports/ar_A4YatayBordro.h"
 
 #include "core/base/numbers.h"
@@ -69,6 +70,8 @@ frm_bordro::~frm_bordro()
 ar_A4YatayBordro *frm_bordro::YatayBordro() const { return m_yatayBordro.data(); }
 
 ar_A4PuantajListesi *frm_bordro::PuantajListesi() const { return m_puantajListesi.data(); }
+
+ar_A4TEKBordro *frm_bordro::TekBordro() const { return m_tekBordro.data(); }
 
 void frm_bordro::buildControls()
 {
@@ -453,8 +456,11 @@ void frm_bordro::cmdTopluBordro_Click()
 
 void frm_bordro::cmdTekA4_Click()
 {
-    if (aylikTabloHazir())
-        core::BolumYok(QStringLiteral("ar_A4TEKBordro"));
+    if (!aylikTabloHazir())
+        return;
+    delete m_tekBordro.data();
+    m_tekBordro = new ar_A4TEKBordro(*this, this);
+    core::Trap(QStringLiteral("ar_A4TEKBordro"), [this] { m_tekBordro->ShowModal(); });
 }
 
 void frm_bordro::cmdPuantajListesi_Click()

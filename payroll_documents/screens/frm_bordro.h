@@ -25,6 +25,7 @@ class PictureBox;
 namespace payroll_documents {
 
 class ar_A4PuantajListesi;
+class ar_A4TEKBordro;
 class ar_A4YatayBordro;
 
 class frm_bordro : public QWidget {
@@ -69,6 +70,8 @@ public:
     ar_A4YatayBordro *YatayBordro() const;
     // The timesheet list of the last "Puantaj Listesi".
     ar_A4PuantajListesi *PuantajListesi() const;
+    // The payslip envelopes of the last "Bordro Zarfı".
+    ar_A4TEKBordro *TekBordro() const;
 
 public slots:
     void Form_Load();
@@ -111,6 +114,7 @@ private:
     bool m_loaded = false;
     QPointer<ar_A4YatayBordro> m_yatayBordro;
     QPointer<ar_A4PuantajListesi> m_puantajListesi;
+    QPointer<ar_A4TEKBordro> m_tekBordro;
 };
 
 } // namespace payroll_documents
