@@ -37,6 +37,8 @@ protected:
     QString hucreSayisi(int row, int col) const;
     // The period title of the screen.
     QString donemBasligi() const;
+    // The text of the screen's year box.
+    QString yilMetni() const;
     // The item "field" + number, found without regard to letter case.
     platform::report::Item &alan(int numara);
 

@@ -1,5 +1,6 @@
 #include "payroll_documents/screens/frm_bordro.h"
 
+#include "payroll_documents/reports/ar_A4PersonelPuantajListesi.h"
 #include "payroll_documents/reports/ar_A4PuantajListesi.h"
 #include "payroll_documents/reports/ar_A4TEKBordro.h"
 #include "payroll_documents/reports/ar_A4YatayBordro.h"
@@ -72,6 +73,8 @@ ar_A4YatayBordro *frm_bordro::YatayBordro() const { return m_yatayBordro.data();
 ar_A4PuantajListesi *frm_bordro::PuantajListesi() const { return m_puantajListesi.data(); }
 
 ar_A4TEKBordro *frm_bordro::TekBordro() const { return m_tekBordro.data(); }
+
+ar_A4PersonelPuantajListesi *frm_bordro::PersonelPuantajListesi() const { return m_personelPuantajListesi.data(); }
 
 void frm_bordro::buildControls()
 {
@@ -488,9 +491,12 @@ void frm_bordro::cmdPersonel_Click()
 
 void frm_bordro::cmdListeAl_Click()
 {
+    delete m_personelPuantajListesi.data();
+    m_personelPuantajListesi = new ar_A4PersonelPuantajListesi(*this, this);
+    m_personelPuantajListesi->LTipi = chkTumu->isChecked();
     frmANA->setEnabled(true);
     frmYazdir1->hide();
-    core::BolumYok(QStringLiteral("ar_A4PersonelPuantajListesi"));
+    core::Trap(QStringLiteral("ar_A4PersonelPuantajListesi"), [this] { m_personelPuantajListesi->ShowModal(); });
 }
 
 void frm_bordro::cmdIptal_Click()

@@ -24,6 +24,7 @@ class PictureBox;
 
 namespace payroll_documents {
 
+class ar_A4PersonelPuantajListesi;
 class ar_A4PuantajListesi;
 class ar_A4TEKBordro;
 class ar_A4YatayBordro;
@@ -72,6 +73,8 @@ public:
     ar_A4PuantajListesi *PuantajListesi() const;
     // The payslip envelopes of the last "Bordro Zarfı".
     ar_A4TEKBordro *TekBordro() const;
+    // The yearly list of the last "Liste Al".
+    ar_A4PersonelPuantajListesi *PersonelPuantajListesi() const;
 
 public slots:
     void Form_Load();
@@ -115,6 +118,7 @@ private:
     QPointer<ar_A4YatayBordro> m_yatayBordro;
     QPointer<ar_A4PuantajListesi> m_puantajListesi;
     QPointer<ar_A4TEKBordro> m_tekBordro;
+    QPointer<ar_A4PersonelPuantajListesi> m_personelPuantajListesi;
 };
 
 } // namespace payroll_documents
