@@ -13,6 +13,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 
 namespace payroll_documents {
 
@@ -28,11 +29,13 @@ BordroRaporu::BordroRaporu(const frm_bordro &ekran, const QString &name, const Q
     viewer()->installEventFilter(this);
 }
 
-void BordroRaporu::raporBaslat(int orientation, int left, int top, int right, int bottom)
+void BordroRaporu::raporBaslat(int orientation, int left, int top, int right, int bottom, int paperSize)
 {
     core::SetBusyCursor();
     core::SetupReportViewer(*this);
     pageSettings.Orientation = orientation;
+    if (paperSize != 0)
+        pageSettings.PaperSize = paperSize;
     pageSettings.LeftMargin = left;
     pageSettings.TopMargin = top;
     pageSettings.RightMargin = right;
@@ -58,6 +61,8 @@ QString BordroRaporu::hucre(int row, int col) const { return m_ekran.sprBORDRO->
 QString BordroRaporu::hucreSayisi(int row, int col) const { return core::NumOrBlank(hucre(row, col)).toString(); }
 
 QString BordroRaporu::donemBasligi() const { return m_ekran.lblGoster[4]->text(); }
+
+QString BordroRaporu::yilMetni() const { return m_ekran.TXTzaman[0]->text(); }
 
 rpt::Item &BordroRaporu::alan(int numara) { return item(QStringLiteral("field") + core::CStr(double(numara))); }
 

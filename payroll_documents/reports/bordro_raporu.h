@@ -26,8 +26,9 @@ protected:
 
     // The common start of a run: hourglass, viewer set-up, orientation and
     // default margins (twips), the stored margins, the current row 1 and the
-    // firm texts in the employer fields the layout holds.
-    void raporBaslat(int orientation, int left, int top, int right, int bottom);
+    // firm texts in the employer fields the layout holds. A paper size other
+    // than 0 replaces the viewer's A4 before the margins are applied.
+    void raporBaslat(int orientation, int left, int top, int right, int bottom, int paperSize = 0);
 
     int tabloSatirSayisi() const;
     // A cell text of the payroll table.
@@ -36,6 +37,8 @@ protected:
     QString hucreSayisi(int row, int col) const;
     // The period title of the screen.
     QString donemBasligi() const;
+    // The text of the screen's year box.
+    QString yilMetni() const;
     // The item "field" + number, found without regard to letter case.
     platform::report::Item &alan(int numara);
 

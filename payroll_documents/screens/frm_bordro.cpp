@@ -1,6 +1,8 @@
 #include "payroll_documents/screens/frm_bordro.h"
 
+#include "payroll_documents/reports/ar_A4PersonelPuantajListesi.h"
 #include "payroll_documents/reports/ar_A4PuantajListesi.h"
+#include "payroll_documents/reports/ar_A4TEKBordro.h"
 #include "payroll_documents/reports/ar_A4YatayBordro.h"
 
 #include "core/base/numbers.h"
@@ -70,6 +72,10 @@ frm_bordro::~frm_bordro()
 ar_A4YatayBordro *frm_bordro::YatayBordro() const { return m_yatayBordro.data(); }
 
 ar_A4PuantajListesi *frm_bordro::PuantajListesi() const { return m_puantajListesi.data(); }
+
+ar_A4TEKBordro *frm_bordro::TekBordro() const { return m_tekBordro.data(); }
+
+ar_A4PersonelPuantajListesi *frm_bordro::PersonelPuantajListesi() const { return m_personelPuantajListesi.data(); }
 
 void frm_bordro::buildControls()
 {
@@ -426,8 +432,11 @@ void frm_bordro::cmdTopluBordro_Click()
 
 void frm_bordro::cmdTekA4_Click()
 {
-    if (aylikTabloHazir())
-        core::BolumYok(QStringLiteral("ar_A4TEKBordro"));
+    if (!aylikTabloHazir())
+        return;
+    delete m_tekBordro.data();
+    m_tekBordro = new ar_A4TEKBordro(*this, this);
+    core::Trap(QStringLiteral("ar_A4TEKBordro"), [this] { m_tekBordro->ShowModal(); });
 }
 
 void frm_bordro::cmdPuantajListesi_Click()
@@ -455,9 +464,12 @@ void frm_bordro::cmdPersonel_Click()
 
 void frm_bordro::cmdListeAl_Click()
 {
+    delete m_personelPuantajListesi.data();
+    m_personelPuantajListesi = new ar_A4PersonelPuantajListesi(*this, this);
+    m_personelPuantajListesi->LTipi = chkTumu->isChecked();
     frmANA->setEnabled(true);
     frmYazdir1->hide();
-    core::BolumYok(QStringLiteral("ar_A4PersonelPuantajListesi"));
+    core::Trap(QStringLiteral("ar_A4PersonelPuantajListesi"), [this] { m_personelPuantajListesi->ShowModal(); });
 }
 
 void frm_bordro::cmdIptal_Click()

@@ -24,7 +24,9 @@ class PictureBox;
 
 namespace payroll_documents {
 
+class ar_A4PersonelPuantajListesi;
 class ar_A4PuantajListesi;
+class ar_A4TEKBordro;
 class ar_A4YatayBordro;
 
 class frm_bordro : public QWidget {
@@ -69,6 +71,10 @@ public:
     ar_A4YatayBordro *YatayBordro() const;
     // The timesheet list of the last "Puantaj Listesi".
     ar_A4PuantajListesi *PuantajListesi() const;
+    // The payslip envelopes of the last "Bordro Zarfı".
+    ar_A4TEKBordro *TekBordro() const;
+    // The yearly list of the last "Liste Al".
+    ar_A4PersonelPuantajListesi *PersonelPuantajListesi() const;
 
 public slots:
     void Form_Load();
@@ -111,6 +117,8 @@ private:
     bool m_loaded = false;
     QPointer<ar_A4YatayBordro> m_yatayBordro;
     QPointer<ar_A4PuantajListesi> m_puantajListesi;
+    QPointer<ar_A4TEKBordro> m_tekBordro;
+    QPointer<ar_A4PersonelPuantajListesi> m_personelPuantajListesi;
 };
 
 } // namespace payroll_documents

@@ -1,4 +1,5 @@
 #include "../bordro_fixture.h"
+#include "report_text.h"
 #include "testregistry.h"
 
 #include "payroll_documents/reports/ar_A4PuantajListesi.h"
@@ -51,26 +52,6 @@ ar_A4YatayBordro *runPayroll(BordroFixture &f)
     core::SetSprTxt(s->sprPersonel, 3, 5, QStringLiteral("0"));
     s->cmdTopluBordro->click();
     return s->YatayBordro();
-}
-
-// The text of a PDF file of the pages, laid out as printed.
-QString pdfTextOf(const platform::report::PageModel &pages, const QString &file)
-{
-    if (!platform::report::exportPdf(pages, file))
-        return QString();
-    QProcess p;
-    p.start("pdftotext", {"-layout", "-enc", "UTF-8", file, "-"});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QString(); // pdftotext is installed by tools/install-deps
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QStringList texts(const Page &page, const QString &name)
-{
-    QStringList list;
-    for (const platform::report::PageElement &e : page.byName(name))
-        list << e.text;
-    return list;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "testregistry.h"
 
 #include "core/screens/menu.h"
+#include "payroll_documents/reports/ar_A4TEKBordro.h"
 #include "payroll_documents/reports/ar_A4YatayBordro.h"
 #include "payroll_documents/screens/screens.h"
 
@@ -246,8 +247,10 @@ private slots:
         QCOMPARE(t->GetText(3, 3), QString());
         QCOMPARE(t->GetText(22, 3), QString());
         QCOMPARE(t->GetText(33, 3), QString());
-        // The envelope is not in the program yet: the status bar says so.
-        QCOMPARE(statusText(), QStringLiteral("Bu bölüm henüz programda yok: ar_A4TEKBordro"));
+        // The envelopes of the two ticked persons.
+        QVERIFY(s->TekBordro());
+        QCOMPARE(s->TekBordro()->Pages().size(), 2);
+        QCOMPARE(statusText(), QString());
         QVERIFY(env.responder.messages.isEmpty());
     }
 
@@ -279,6 +282,7 @@ private slots:
         QCOMPARE(m.icon(), platform::ui::Icon::Critical);
         QCOMPARE(s->sprBORDRO->MaxRows(), 0);
         QVERIFY(!s->YatayBordro());
+        QVERIFY(!s->TekBordro());
         QCOMPARE(statusText(), QString());
     }
 

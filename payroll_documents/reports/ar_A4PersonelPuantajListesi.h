@@ -1,0 +1,30 @@
+#pragma once
+// The yearly timesheet list on A4 portrait: for each person of the payroll
+// screen's yearly table a heading, one line per stored month and the
+// person's totals; at the end the table's totals row.
+#include "payroll_documents/reports/bordro_raporu.h"
+
+#include <array>
+
+namespace payroll_documents {
+
+class ar_A4PersonelPuantajListesi : public BordroRaporu {
+    Q_OBJECT
+public:
+    explicit ar_A4PersonelPuantajListesi(const frm_bordro &ekran, QObject *parent = nullptr);
+
+    // Each person on pages of his own; set before the run.
+    bool LTipi = false;
+
+    void Initialize() override;
+    void ReportStart() override;
+    void FetchData(bool &eof) override;
+
+private:
+    void kisiToplamlari();
+    void genelToplamlar(int toplamSatiri);
+
+    std::array<double, 18> m_toplam{};
+};
+
+} // namespace payroll_documents
