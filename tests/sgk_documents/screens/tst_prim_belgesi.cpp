@@ -361,7 +361,7 @@ private slots:
         QCOMPARE(totals(p2), (QStringList{"8", "240", "8000", "32", "960", "32000,00", "40", "1200", "40000,00"}));
         QCOMPARE(bildirge("4") + '|' + bildirge("5") + '|' + bildirge("6"), QStringLiteral("40|1200|40000,00"));
 
-        // The Part's positions, in twips from the margins.
+        // The continuation page's fixed positions, in twips from the margins.
         const int footerTop = p1.size.height() - int(r->pageSettings.BottomMargin) - 2355 -
                               int(r->pageSettings.TopMargin);
         QCOMPARE(placed(p1, "lblBaslik", *r), QRect(45, 0, 16122, 225));
