@@ -103,22 +103,31 @@ void SetSprTxt(Grid *grid, double row, int col, const QVariant &value, std::opti
     const int oldRow = grid->Row(), oldCol = grid->Col();
     const int r = toLong(row);
     const bool isNull = !value.isValid() || value.isNull();
-    grid->setCol(col);
-    grid->setRow(r);
-    if (!typed) {
-        grid->setText(isNull ? QString() : CStr(value));
-    } else {
+    const auto write = [&](int satir) {
+        grid->setCol(col);
+        grid->setRow(satir);
+        if (!typed) {
+            grid->setText(isNull ? QString() : CStr(value));
+            return;
+        }
         const QVariant v = isNull ? QVariant(0) : value;
         const QString letters = type ? (type->isEmpty() ? QStringLiteral(" ") : *type) : QStringLiteral("F");
         const QChar letter = letters.at(0);
         if (letter == u'I')
-            grid->SetInteger(col, r, toLong(CDbl(v)));
+            grid->SetInteger(col, satir, toLong(CDbl(v)));
         else if (letter == u'T')
-            grid->SetText(col, r, CStr(v));
+            grid->SetText(col, satir, CStr(v));
         else if (letter == u'A')
-            grid->SetValue(col, r, v);
+            grid->SetValue(col, satir, v);
         else
-            grid->SetFloat(col, r, CDbl(NumOrZero(v)));
+            grid->SetFloat(col, satir, CDbl(NumOrZero(v)));
+    };
+    // Row -1 addresses the column in every row.
+    if (r == -1) {
+        for (int satir = 1; satir <= grid->MaxRows(); ++satir)
+            write(satir);
+    } else {
+        write(r);
     }
     grid->setRow(oldRow);
     grid->setCol(oldCol);

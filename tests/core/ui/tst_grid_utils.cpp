@@ -133,6 +133,22 @@ private slots:
         QCOMPARE(g.Col(), 1);
     }
 
+    // Row -1 writes the column in every row, typed or not, and nothing else.
+    void setSprTxtWholeColumn()
+    {
+        Grid g;
+        fill(g);
+        core::SetSprTxt(&g, -1, 1, QStringLiteral("x"));
+        core::SetSprTxt(&g, -1, 2, 7, true, QStringLiteral("I"));
+        for (int row = 1; row <= 3; ++row) {
+            QCOMPARE(g.GetText(1, row), QStringLiteral("x"));
+            QCOMPARE(g.GetText(2, row), QStringLiteral("7,00"));
+        }
+        QCOMPARE(g.MaxRows(), 3);
+        QCOMPARE(g.Row(), 3);
+        QCOMPARE(g.Col(), 1);
+    }
+
     void setSprTxtFailsToTheCaller()
     {
         Grid g;
