@@ -118,9 +118,6 @@ Grid *sayiKutusu(QWidget *parent, const QString &name, KutuTuru tur)
         box->setFixedSize(kTamGenislik, kSatir);
         break;
     }
-    // The box's one cell fills it (a hidden heading does not stretch it).
-    box->setColumnWidth(0, box->width() - 2 * box->frameWidth());
-    box->setRowHeight(0, box->height() - 2 * box->frameWidth());
     core::installFocusTint(box);
     return box;
 }

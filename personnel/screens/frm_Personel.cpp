@@ -89,8 +89,6 @@ Grid *tarihKutusu(QWidget *parent, const QString &name)
     box->makeCellBox();
     box->setDateColumn(1);
     box->setFixedSize(82, kSatir);
-    box->setColumnWidth(0, box->width() - 2 * box->frameWidth());
-    box->setRowHeight(0, box->height() - 2 * box->frameWidth());
     core::installFocusTint(box);
     core::installEnterAsTab(box);
     return box;
@@ -100,8 +98,6 @@ Grid *sayiKutusu(QWidget *parent, const QString &name, double max)
 {
     Grid *box = core::makeNumberCell(parent, name, max);
     box->setFixedSize(82, kSatir);
-    box->setColumnWidth(0, box->width() - 2 * box->frameWidth());
-    box->setRowHeight(0, box->height() - 2 * box->frameWidth());
     core::installEnterAsTab(box);
     return box;
 }

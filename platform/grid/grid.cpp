@@ -504,6 +504,23 @@ void Grid::makeCellBox()
     // A one-cell box shows its focus by its tint, not by a selection.
     setSelectionMode(QAbstractItemView::NoSelection);
     setCurrentIndex(m_model->index(0, 0));
+    m_cellBox = true;
+    fitCell();
+}
+
+// A hidden heading does not stretch its sections: the one cell of a box is
+// sized to the view by hand.
+void Grid::fitCell()
+{
+    setColumnWidth(0, viewport()->width());
+    setRowHeight(0, viewport()->height());
+}
+
+void Grid::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    if (m_cellBox)
+        fitCell();
 }
 
 bool Grid::keyFromEditor() const

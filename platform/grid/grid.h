@@ -126,17 +126,20 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     friend class GridDelegate;
     void init(int rows, int cols);
     void onFocusChanged(QWidget *old, QWidget *now);
     bool keyFromEditor() const;
+    void fitCell();
 
     GridModel *m_model = nullptr;
     int m_row = 1;
     int m_col = 1;
     bool m_hasFocus = false;
+    bool m_cellBox = false; // one cell filling the box
     const QKeyEvent *m_viewKey = nullptr; // a key the view hands on to a new editor
     const QEvent *m_editorKey = nullptr;  // the last key reported from the editor
 };

@@ -174,6 +174,24 @@ private slots:
         QCOMPARE(keys.last(), QVariantList({int(vbKeyUp), 1}));
     }
 
+    // The one cell of a box fills it, headings hidden, at any size.
+    void cellBoxCellFillsTheBox()
+    {
+        testing::TestEnv env;
+        QWidget w;
+        auto *box = new Grid(&w);
+        box->makeCellBox();
+        box->setFixedSize(82, 22);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(box->columnWidth(0), box->viewport()->width());
+        QCOMPARE(box->rowHeight(0), box->viewport()->height());
+        box->setFixedSize(120, 30);
+        QTRY_COMPARE(box->columnWidth(0), box->viewport()->width());
+        QCOMPARE(box->rowHeight(0), box->viewport()->height());
+        QCOMPARE(box->viewport()->width(), 120 - 2 * box->frameWidth());
+    }
+
     void cellBoxEditorReportsKeysOnceAndCommits()
     {
         testing::TestEnv env;
