@@ -1,0 +1,167 @@
+#include "payroll/model/bulk_carry.h"
+
+#include "core/base/value_utils.h"
+#include "core/model/firma.h"
+#include "payroll/model/carry_forward.h"
+#include "payroll/model/law_params.h"
+#include "payroll/model/month_row.h"
+#include "payroll/model/staff_list.h"
+#include "personnel/model/card_record.h"
+
+namespace payroll {
+
+QVector<AktarimKisisi> aktarimKisileri(core::Database &db, bool sirali)
+{
+    QString sql = QStringLiteral("SELECT Per_Ad, Per_Soyad, Per_SGKno, Per_Tcno FROM PersonelBilgi");
+    if (sirali)
+        sql += QStringLiteral(" ORDER BY Per_Ad COLLATE TURKCE, Per_Soyad COLLATE TURKCE, Per_ID");
+    else
+        sql += QStringLiteral(" ORDER BY rowid");
+    core::Recordset rs = db.openSnapshot(sql);
+    QVector<AktarimKisisi> liste;
+    liste.reserve(rs.recordCount());
+    for (; !rs.eof(); rs.moveNext())
+        liste.append(AktarimKisisi{core::NzText(rs.value(QStringLiteral("Per_Ad"))),
+                                   core::NzText(rs.value(QStringLiteral("Per_Soyad"))),
+                                   core::NzText(rs.value(QStringLiteral("Per_SGKno"))),
+                                   core::NzText(rs.value(QStringLiteral("Per_Tcno")))});
+    return liste;
+}
+
+bool tPuantajVar(core::Database &db, const QString &tcno, int yil, int ay)
+{
+    return !ayKaydi(db, AyAnahtari{tcno.trimmed(), yil, ay}).eof();
+}
+
+bool TPersonelOKU(CalcState &st, core::Database &db, const QString &tcno, QString *statu)
+{
+    const core::Recordset kart = personnel::kartAc(db, tcno.trimmed());
+    if (kart.eof())
+        return false;
+    auto kolon = [&kart](const char *name) { return kart.value(QString::fromLatin1(name)); };
+    auto metin = [&kolon](const char *name) { return core::NzText(kolon(name)); };
+
+    // Everything is read before the state changes, so a failure leaves it whole.
+    const QString etiket = personnel::sskStatuEtiketi(kolon("Per_SSKStatu"));
+    QString hesaplama = metin("Per_HesaplamaTipi");
+    if (hesaplama.isEmpty())
+        hesaplama = QStringLiteral("B");
+    const float kesinti = float(core::NumOrZeroValue(kolon("Per_SSKKes")));
+    const QString ozel = metin("Per_OzelIndirim"), sakatlik = metin("Per_SakatlikDerecesi"),
+                  gocmen = metin("Per_GocmenStatu"), agi = metin("Per_AGI");
+    const std::uint8_t cocuk = toByte(core::NumOrZeroValue(kolon("Per_Cocuk")));
+    const QString medeni = metin("Per_MedeniDurum"), esi = metin("Per_EsiCalisiyor");
+    const std::optional<core::Firma> firma = core::FirmaOku(db);
+    QString issizlik = st.FirmaIssizlikSigortasi, vergi = st.FirmaVergi, damga = st.FirmaDamgaPulu;
+    if (firma) {
+        issizlik = firma->alan(&core::Firma::issizlikSigortasi);
+        vergi = firma->alan(&core::Firma::vergi);
+        damga = firma->alan(&core::Firma::damgaPulu);
+    }
+    if (personnel::cirakEtiketi(etiket)) {
+        issizlik = QStringLiteral("H");
+        vergi = QStringLiteral("H");
+    }
+
+    st.PerHesaplamaTipi = hesaplama;
+    st.PerSskKesOrani = kesinti;
+    st.PerOzelIndirim = ozel;
+    st.PerSakatlikDerecesi = sakatlik;
+    st.PerGocmenStatu = gocmen;
+    st.PerAgi = agi;
+    st.PerCocuk = cocuk;
+    st.PerMedeniDurum = medeni;
+    st.PerEsiCalisiyor = esi;
+    st.FirmaIssizlikSigortasi = issizlik;
+    st.FirmaVergi = vergi;
+    st.FirmaDamgaPulu = damga;
+    if (statu)
+        *statu = etiket;
+    return true;
+}
+
+void aktarimaHazirla(CalcState &st, int yil, int ay)
+{
+    const SonrakiAy hedef = sonrakiAy(yil, ay);
+    st.HesapAy = toInteger(hedef.ay);
+    st.HesapYil = toInteger(hedef.yil);
+    KanunParametreleriOKU(st, Donem{hedef.yil, hedef.ay}.sonuMetni());
+}
+
+AktarimBolumleri aktifKurumBolumleri()
+{
+    return {QStringLiteral("PuantajVar"), QStringLiteral("PersonelOKU"), QStringLiteral("PuantajAKTAR")};
+}
+
+AktarimBolumleri kurumBolumleri()
+{
+    return {QStringLiteral("tPuantajVar"), QStringLiteral("TPersonelOKU"), QStringLiteral("TPuantajAKTAR")};
+}
+
+namespace {
+
+// Runs a step; a failure is reported under its section and gives false.
+template <class F>
+bool adim(const QString &bolum, const HataBildirimi &hata, F &&body)
+{
+    try {
+        body();
+        return true;
+    } catch (...) {
+        if (hata)
+            hata(bolum);
+        return false;
+    }
+}
+
+} // namespace
+
+KisiSonucu kisiyiAktar(CalcState &st, core::Database &db, const QString &tcnoIn, int yil, int ay,
+                       const AktarimBolumleri &bolumler, const HataBildirimi &hata)
+{
+    const QString tcno = tcnoIn.trimmed();
+    bool var = false;
+    if (!adim(bolumler.var, hata, [&] { var = tPuantajVar(db, tcno, yil, ay); }))
+        return KisiSonucu::Hata;
+    if (!var)
+        return KisiSonucu::KaynakYok;
+    bool kart = false;
+    if (!adim(bolumler.oku, hata, [&] { kart = TPersonelOKU(st, db, tcno); }))
+        return KisiSonucu::Hata;
+    if (!kart)
+        return KisiSonucu::KartYok;
+    AktarimSonucu sonuc = AktarimSonucu::Hata;
+    if (!adim(bolumler.aktar, hata, [&] { sonuc = PuantajAKTAR(st, db, tcno, yil, ay); }))
+        return KisiSonucu::Hata;
+    switch (sonuc) {
+    case AktarimSonucu::Aktarildi:
+        return KisiSonucu::Aktarildi;
+    case AktarimSonucu::KaynakYok:
+        return KisiSonucu::KaynakYok;
+    case AktarimSonucu::UcretYok:
+        return KisiSonucu::UcretYok;
+    case AktarimSonucu::Hata:
+        break;
+    }
+    return KisiSonucu::Hata;
+}
+
+int kisileriAktar(CalcState &st, core::Database &db, const QStringList &tcnolar, int yil, int ay,
+                  const AktarimBolumleri &bolumler, const HataBildirimi &hata,
+                  const std::function<void(int sira)> &once,
+                  const std::function<void(int sira, KisiSonucu sonuc, int aktarilan)> &sonra)
+{
+    int aktarilan = 0;
+    for (int i = 0; i < tcnolar.size(); ++i) {
+        if (once)
+            once(i);
+        const KisiSonucu sonuc = kisiyiAktar(st, db, tcnolar[i], yil, ay, bolumler, hata);
+        if (sonuc == KisiSonucu::Aktarildi)
+            ++aktarilan;
+        if (sonra)
+            sonra(i, sonuc, aktarilan);
+    }
+    return aktarilan;
+}
+
+} // namespace payroll

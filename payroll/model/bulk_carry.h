@@ -1,0 +1,76 @@
+#pragma once
+// Carrying stored months forward for many persons at once: the person list
+// of an institution database, the person's attributes and firm switches,
+// and the per-person loop with its counts. Every routine works on an open
+// institution database handed in (the active one or another institution's)
+// and leaves it open.
+#include "core/model/database.h"
+#include "payroll/engine/calc_state.h"
+
+#include <QString>
+#include <QVector>
+#include <functional>
+
+namespace payroll {
+
+// A card as the bulk lists show it; texts trimmed, null read as "".
+struct AktarimKisisi {
+    QString ad;
+    QString soyad;
+    QString sgkNo;
+    QString tcno;
+};
+
+// Every card of the database; by first name, then surname when `sirali`,
+// otherwise in the table's own order.
+QVector<AktarimKisisi> aktarimKisileri(core::Database &db, bool sirali);
+
+// True when the person's month is stored.
+bool tPuantajVar(core::Database &db, const QString &tcno, int yil, int ay);
+
+// Loads the card's attributes and the database's firm switches into the
+// state (an apprentice pays neither unemployment insurance nor income tax).
+// False, with the state unchanged, when the database has no card of the
+// identity number. `statu` gets the card's status caption ("1-NORMAL", ...).
+bool TPersonelOKU(CalcState &state, core::Database &db, const QString &tcno, QString *statu = nullptr);
+
+// Before a run: HesapAy and HesapYil of the month after yil/ay, and the law
+// parameters in force on that month's last day. Throws when they cannot be
+// loaded.
+void aktarimaHazirla(CalcState &state, int yil, int ay);
+
+enum class KisiSonucu {
+    Aktarildi, // the next month is stored, calculated
+    KaynakYok, // the month is not stored: passed over
+    KartYok,   // no card of the identity number: passed over
+    UcretYok,  // net paid without a wage on the card: passed over
+    Hata,      // a step failed and was reported: passed over
+};
+
+// The error-box sections of a run's three steps.
+struct AktarimBolumleri {
+    QString var;   // the month test
+    QString oku;   // the person load
+    QString aktar; // the carry
+};
+AktarimBolumleri aktifKurumBolumleri(); // "PuantajVar", "PersonelOKU", "PuantajAKTAR"
+AktarimBolumleri kurumBolumleri();      // "tPuantajVar", "TPersonelOKU", "TPuantajAKTAR"
+
+// Called inside the handler of a step's failure, with the step's section.
+using HataBildirimi = std::function<void(const QString &bolum)>;
+
+// One person's carry of yil/ay: the month test, the load, the carry. A
+// failure of a step goes to `hata` and passes the person over; a month the
+// carry did not store is never counted as carried.
+KisiSonucu kisiyiAktar(CalcState &state, core::Database &db, const QString &tcno, int yil, int ay,
+                       const AktarimBolumleri &bolumler, const HataBildirimi &hata);
+
+// The persons' carries in list order. `once` runs before each person
+// (0-based position), `sonra` after each with its result and the carried
+// count so far. The number carried.
+int kisileriAktar(CalcState &state, core::Database &db, const QStringList &tcnolar, int yil, int ay,
+                  const AktarimBolumleri &bolumler, const HataBildirimi &hata,
+                  const std::function<void(int sira)> &once,
+                  const std::function<void(int sira, KisiSonucu sonuc, int aktarilan)> &sonra);
+
+} // namespace payroll

@@ -1,0 +1,255 @@
+#include "modelenv.h"
+#include "testregistry.h"
+
+#include "core/model/database.h"
+#include "core/model/startup_values.h"
+#include "payroll/model/bulk_carry.h"
+#include "payroll/model/law_params.h"
+#include "payroll/model/month_row.h"
+
+#include <QTest>
+
+using payroll::CalcState;
+using payroll::KisiSonucu;
+
+Q_DECLARE_METATYPE(payroll::KisiSonucu)
+
+namespace {
+
+// Institution 1 with its firm switches on, two law sets and the codes.
+struct BulkFixture {
+    explicit BulkFixture(const testing::ModelEnv &env)
+    {
+        core::resetStartupValues();
+        core::resetDataValues();
+        core::startup().AppDir = env.appDir();
+        env.installTemplates();
+        core::createKurumData(1);
+        db = core::openDatabase(core::dbPersonel, 1);
+        db.execute("UPDATE Firma SET issizlikSigortasi = 'E', vergi = 'E', damgaPulu = 'E'");
+        if (db.scalar("SELECT count(*) FROM Firma").toInt() == 0)
+            db.execute("INSERT INTO Firma (issizlikSigortasi, vergi, damgaPulu) VALUES ('E', 'E', 'E')");
+        core::Database sabit = core::openDatabase(core::dbSabit);
+        // The ceilings tell the sets apart; the second comes in force mid-June.
+        for (const auto &[iso, ceiling] : {std::pair{"2016-01-01", 100000.0}, std::pair{"2016-06-15", 200000.0}}) {
+            sabit.execute("INSERT INTO KanunParametreleri (GecerlilikTarihi, sskTavan, asgariUcret, "
+                          "isverenIssizlikSigorta, isciIssizlikSigorta, damgaVergisi, gunlukCalismaSaati) "
+                          "VALUES (?, ?, 1647, 2, 1, 7.59, 8)",
+                          {iso, ceiling});
+            sabit.execute("INSERT INTO VergiMatrahlari VALUES (?, 12600, 15), (?, 999999999, 20)", {iso, iso});
+        }
+        sabit.execute("INSERT INTO GelirTanimlari VALUES (5, 'Yol', '0', '1')");
+    }
+    ~BulkFixture()
+    {
+        db.close();
+        core::resetDataValues();
+        core::resetStartupValues();
+    }
+
+    void card(const QString &tcno, const QVariantMap &extra = {})
+    {
+        QVariantMap c{{"Per_Tcno", tcno}, {"Per_Ad", "AD" + tcno.right(1)}, {"Per_Soyad", "SOYAD"},
+                      {"Per_HesaplamaTipi", "B"}, {"Per_Ucret", 3000}, {"Per_UcretTipi", "1"}, {"Per_SSKKes", 14}};
+        for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+            c.insert(it.key(), it.value());
+        QStringList marks(c.size(), "?");
+        db.execute("INSERT INTO PersonelBilgi (" + c.keys().join(',') + ") VALUES (" + marks.join(',') + ")",
+                   c.values());
+    }
+    void month(const QString &tcno, int yil, int ay, const QVariantMap &extra = {})
+    {
+        QVariantMap m{{"TCNO", tcno}, {"PUA_YIL", yil}, {"PUA_AY", ay}, {"PUA_NORMALGELIR", 3000},
+                      {"PUA_SSKGUNU", 30}};
+        for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+            m.insert(it.key(), it.value());
+        QStringList marks(m.size(), "?");
+        db.execute("INSERT INTO PersonelPuantaj (" + m.keys().join(',') + ") VALUES (" + marks.join(',') + ")",
+                   m.values());
+    }
+    bool stored(const QString &tcno, int yil, int ay)
+    {
+        return payroll::ayOku(db, payroll::AyAnahtari{tcno, yil, ay}).has_value();
+    }
+
+    core::Database db;
+    CalcState st;
+};
+
+} // namespace
+
+class TestBulkCarry : public QObject {
+    Q_OBJECT
+private slots:
+    void personList()
+    {
+        testing::ModelEnv env;
+        BulkFixture f(env);
+        f.card("3", {{"Per_Ad", "Zeynep"}, {"Per_Soyad", " Ak "}, {"Per_SGKno", "77"}});
+        f.card("1", {{"Per_Ad", "Çağrı"}, {"Per_Soyad", "Bal"}});
+        f.card("2", {{"Per_Ad", "Cem"}, {"Per_Soyad", QVariant()}});
+        auto tcnos = [&](bool sirali) {
+            QStringList l;
+            for (const payroll::AktarimKisisi &k : payroll::aktarimKisileri(f.db, sirali))
+                l << k.tcno;
+            return l;
+        };
+        // Turkish order puts Ç after C; otherwise the table's own order.
+        QCOMPARE(tcnos(true), QStringList({"2", "1", "3"}));
+        QCOMPARE(tcnos(false), QStringList({"3", "1", "2"}));
+        const payroll::AktarimKisisi z = payroll::aktarimKisileri(f.db, false).first();
+        QCOMPARE(z.soyad, QString("Ak"));
+        QCOMPARE(z.sgkNo, QString("77"));
+        QCOMPARE(payroll::aktarimKisileri(f.db, true).first().soyad, QString());
+    }
+
+    void monthTest()
+    {
+        testing::ModelEnv env;
+        BulkFixture f(env);
+        f.month("11111111111", 2016, 5);
+        QVERIFY(payroll::tPuantajVar(f.db, " 11111111111 ", 2016, 5));
+        QVERIFY(!payroll::tPuantajVar(f.db, "11111111111", 2016, 6));
+        QVERIFY(!payroll::tPuantajVar(f.db, "11111111111", 2015, 5));
+        QVERIFY(!payroll::tPuantajVar(f.db, "1111111111", 2016, 5));
+    }
+
+    void personLoad_data()
+    {
+        QTest::addColumn<QString>("statu");
+        QTest::addColumn<QVariant>("hesaplama");
+        QTest::addColumn<QString>("firmVergi");
+        QTest::addColumn<QString>("issizlik");
+        QTest::addColumn<QString>("vergi");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("normal") << "1" << QVariant("N") << "E" << "E" << "E" << "N";
+        QTest::newRow("apprentice") << "3" << QVariant("B") << "E" << "H" << "H" << "B";
+        QTest::newRow("firm without tax") << "2" << QVariant() << "H" << "E" << "H" << "B";
+    }
+    void personLoad()
+    {
+        QFETCH(QString, statu);
+        QFETCH(QVariant, hesaplama);
+        QFETCH(QString, firmVergi);
+        testing::ModelEnv env;
+        BulkFixture f(env);
+        f.db.execute("UPDATE Firma SET vergi = ?", {firmVergi});
+        f.card("11111111111", {{"Per_SSKStatu", statu}, {"Per_HesaplamaTipi", hesaplama}, {"Per_Cocuk", "2"},
+                               {"Per_MedeniDurum", " E "}, {"Per_AGI", "1"}});
+        QString etiket;
+        QVERIFY(payroll::TPersonelOKU(f.st, f.db, " 11111111111", &etiket));
+        QCOMPARE(etiket.left(1), statu);
+        QTEST(f.st.FirmaIssizlikSigortasi, "issizlik");
+        QTEST(f.st.FirmaVergi, "vergi");
+        QCOMPARE(f.st.FirmaDamgaPulu, QString("E"));
+        QTEST(f.st.PerHesaplamaTipi, "tip");
+        QCOMPARE(f.st.PerSskKesOrani, 14.0f);
+        QCOMPARE(int(f.st.PerCocuk), 2);
+        QCOMPARE(f.st.PerMedeniDurum, QString("E"));
+        QCOMPARE(f.st.PerAgi, QString("1"));
+    }
+
+    void noCardLeavesTheStateAlone()
+    {
+        testing::ModelEnv env;
+        BulkFixture f(env);
+        f.db.execute("UPDATE Firma SET vergi = 'H'");
+        f.st.PerHesaplamaTipi = "N";
+        f.st.FirmaVergi = "E";
+        f.st.PerCocuk = 3;
+        QVERIFY(!payroll::TPersonelOKU(f.st, f.db, "11111111111"));
+        QCOMPARE(f.st.PerHesaplamaTipi, QString("N"));
+        QCOMPARE(f.st.FirmaVergi, QString("E"));
+        QCOMPARE(int(f.st.PerCocuk), 3);
+    }
+
+    void lawSetOfTheTargetMonth_data()
+    {
+        QTest::addColumn<int>("yil");
+        QTest::addColumn<int>("ay");
+        QTest::addColumn<int>("hesapYil");
+        QTest::addColumn<int>("hesapAy");
+        QTest::addColumn<double>("tavan");
+        // May's end has the first set, June's end the second.
+        QTest::newRow("May into June") << 2016 << 5 << 2016 << 6 << 200000.0;
+        QTest::newRow("April into May") << 2016 << 4 << 2016 << 5 << 100000.0;
+        QTest::newRow("December into January") << 2015 << 12 << 2016 << 1 << 100000.0;
+    }
+    void lawSetOfTheTargetMonth()
+    {
+        QFETCH(int, yil);
+        QFETCH(int, ay);
+        testing::ModelEnv env;
+        BulkFixture f(env);
+        payroll::aktarimaHazirla(f.st, yil, ay);
+        QTEST(int(f.st.HesapYil), "hesapYil");
+        QTEST(int(f.st.HesapAy), "hesapAy");
+        QTEST(f.st.KanunSskTavan, "tavan");
+    }
+
+    // The persons of a run in list order: carried, no month, no card, net
+    // paid without a wage, a failing carry, carried.
+    void runCountsOnlyCarried()
+    {
+        testing::ModelEnv env;
+        BulkFixture f(env);
+        const QStringList tc = {"11111111111", "22222222222", "33333333333", "44444444444", "55555555555",
+                                "66666666666"};
+        f.card(tc[0], {{"Per_SSKStatu", "3"}}); // an apprentice before the cardless one
+        f.month(tc[0], 2016, 5);
+        f.card(tc[1]);
+        f.month(tc[2], 2016, 5);
+        f.card(tc[3], {{"Per_HesaplamaTipi", "N"}, {"Per_Ucret", QVariant()}});
+        f.month(tc[3], 2016, 5);
+        f.card(tc[4]);
+        f.month(tc[4], 2016, 5, {{"PUA_EKGELIR1", 300}, {"PUA_EKGELIRTUTAR1", 50}});
+        f.card(tc[5]);
+        f.month(tc[5], 2016, 5);
+        payroll::aktarimaHazirla(f.st, 2016, 5);
+
+        QStringList hatalar;
+        QList<int> once;
+        QList<KisiSonucu> sonuclar;
+        QList<int> sayilar;
+        const int aktarilan = payroll::kisileriAktar(
+            f.st, f.db, tc, 2016, 5, payroll::kurumBolumleri(), [&](const QString &b) { hatalar << b; },
+            [&](int i) { once << i; },
+            [&](int i, KisiSonucu s, int n) {
+                QCOMPARE(i, int(sonuclar.size()));
+                sonuclar << s;
+                sayilar << n;
+            });
+        QCOMPARE(aktarilan, 2);
+        QCOMPARE(once, QList<int>({0, 1, 2, 3, 4, 5}));
+        QCOMPARE(sonuclar, QList<KisiSonucu>({KisiSonucu::Aktarildi, KisiSonucu::KaynakYok, KisiSonucu::KartYok,
+                                               KisiSonucu::UcretYok, KisiSonucu::Hata, KisiSonucu::Aktarildi}));
+        QCOMPARE(sayilar, QList<int>({1, 1, 1, 1, 1, 2}));
+        QCOMPARE(hatalar, QStringList({"TPuantajAKTAR"}));
+        QVERIFY(f.stored(tc[0], 2016, 6));
+        QVERIFY(!f.stored(tc[2], 2016, 6)); // not carried with the apprentice's switches
+        QVERIFY(!f.stored(tc[3], 2016, 6));
+        QVERIFY(!f.stored(tc[4], 2016, 6));
+        QVERIFY(f.stored(tc[5], 2016, 6));
+        // The last person is no apprentice: the firm's switches are back.
+        QCOMPARE(f.st.FirmaVergi, QString("E"));
+        QVERIFY(f.db.isOpen());
+    }
+
+    void failingStepIsReportedUnderItsSection()
+    {
+        testing::ModelEnv env;
+        BulkFixture f(env);
+        f.card("11111111111");
+        f.month("11111111111", 2016, 5);
+        f.db.execute("DROP TABLE Firma");
+        QStringList hatalar;
+        const KisiSonucu s = payroll::kisiyiAktar(f.st, f.db, "11111111111", 2016, 5, payroll::aktifKurumBolumleri(),
+                                                  [&](const QString &b) { hatalar << b; });
+        QCOMPARE(s, KisiSonucu::Hata);
+        QCOMPARE(hatalar, QStringList({"PersonelOKU"}));
+        QVERIFY(!f.stored("11111111111", 2016, 6));
+    }
+};
+
+PERSONEL_TEST(TestBulkCarry);
+#include "tst_bulk_carry.moc"
