@@ -1,0 +1,590 @@
+#include "payroll/screens/frm_puantajTOPLU.h"
+
+#include "payroll/engine/calc_state.h"
+#include "payroll/model/bulk_carry.h"
+#include "payroll/model/carry_forward.h"
+#include "payroll/model/law_params.h"
+#include "payroll/model/staff_list.h"
+#include "payroll/screens/period_box.h"
+
+#include "core/base/value_utils.h"
+#include "core/model/database.h"
+#include "core/model/institutions.h"
+#include "core/screens/frm_kurumSec.h"
+#include "core/ui/child_forms.h"
+#include "core/ui/data_access.h"
+#include "core/ui/error_box.h"
+#include "core/ui/grid_utils.h"
+#include "core/ui/keyboard.h"
+#include "core/ui/screen_parts.h"
+#include "platform/db/database.h"
+#include "platform/fs/files.h"
+#include "platform/grid/grid.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/units.h"
+#include "platform/widgets/picture_box.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace payroll {
+
+namespace ui = platform::ui;
+using platform::grid::Grid;
+
+namespace {
+
+constexpr int kSatir = 22;
+constexpr int kIsaretKolonu = 5;
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kBir = QStringLiteral("1");
+const QString kSifir = QStringLiteral("0");
+
+Grid *listeKur(QWidget *parent, const QString &name, const QString &baslik1, const QString &baslik2)
+{
+    auto *grid = new Grid(0, kIsaretKolonu, parent);
+    grid->setObjectName(name);
+    grid->SetText(1, 0, baslik1);
+    grid->SetText(2, 0, baslik2);
+    grid->SetText(kIsaretKolonu, 0, QStringLiteral("Seç"));
+    for (int c = 1; c <= kIsaretKolonu; ++c)
+        grid->setColLocked(c, true); // only a double click marks
+    grid->setColHidden(3, true);
+    grid->setColHidden(4, true);
+    grid->setCheckBoxColumn(kIsaretKolonu);
+    grid->setColWidth(kIsaretKolonu, 34);
+    return grid;
+}
+
+QLabel *etiket(QWidget *parent, const QString &name)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setMinimumHeight(18);
+    return l;
+}
+
+QVector<int> isaretliSatirlar(Grid *grid)
+{
+    QVector<int> satirlar;
+    for (int r = 1; r <= grid->MaxRows(); ++r)
+        if (grid->GetText(kIsaretKolonu, r) == kBir)
+            satirlar.append(r);
+    return satirlar;
+}
+
+void isaretDegistir(Grid *grid, int row)
+{
+    if (row < 1 || row > grid->MaxRows())
+        return;
+    grid->SetText(kIsaretKolonu, row, grid->GetText(kIsaretKolonu, row) == kBir ? kSifir : kBir);
+}
+
+void hepsiniIsaretle(Grid *grid, const QString &isaret)
+{
+    for (int r = 1; r <= grid->MaxRows(); ++r)
+        grid->SetText(kIsaretKolonu, r, isaret);
+}
+
+void cubukCiz(platform::widgets::PictureBox *picture, int deger, int enFazla, const QString &baslik)
+{
+    // Each draw shows the bar as it stands now, not over the last one.
+    picture->image().fill(Qt::white);
+    platform::widgets::DrawPercentBar(picture, deger, enFazla, baslik, ui::vbColor(0xFF0000), ui::vbColor(0xFFFFFF));
+}
+
+// Reports the failure being handled under its step's section.
+void hataBildir(const QString &bolum) { core::ReportCurrentError(bolum); }
+
+} // namespace
+
+frm_puantajTOPLU::frm_puantajTOPLU(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::Tool)
+{
+    setObjectName(QStringLiteral("frm_puantajTOPLU"));
+    setWindowTitle(QStringLiteral("Toplu Puantaj Aktar"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    QFont f = font();
+    f.setPointSize(8);
+    setFont(f);
+
+    XPFrame3 = new QGroupBox(QStringLiteral("[  YENİ AY'a aktarılacak olan ÖNCEKİ PUANTAJ AY'ını seçin  ]"), this);
+    XPFrame3->setObjectName(QStringLiteral("XPFrame3"));
+    DonemKutusuKur(XPFrame3, ZamanSec, TXTzaman, lblGoster[4], {kSatir, 22, 48, 30, 10, 6});
+    // Source title, arrow and target title on the box's second row.
+    auto *kutu = static_cast<QGridLayout *>(XPFrame3->layout());
+    kutu->removeWidget(lblGoster[4]);
+    Label2 = new QLabel(QStringLiteral(">>>>>>"), XPFrame3);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    lblGoster[0] = new QLabel(XPFrame3);
+    lblGoster[0]->setObjectName(QStringLiteral("lblGoster_0"));
+    lblGoster[0]->setFont(lblGoster[4]->font());
+    lblGoster[4]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    lblGoster[0]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto *basliklar = new QHBoxLayout;
+    basliklar->addWidget(lblGoster[4], 1);
+    basliklar->addWidget(Label2);
+    basliklar->addWidget(lblGoster[0], 1);
+    kutu->addLayout(basliklar, 1, 0, 1, 7);
+    XPFrame3->setFixedWidth(420);
+
+    Image2 = core::makeHelpPicture(this, QStringLiteral("TopluPuantaj"));
+
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    SSTab1->addTab(buildPersonTab(), QStringLiteral("Toplu Personel Puantaj Aktarma"));
+    SSTab1->addTab(buildInstitutionTab(), QStringLiteral("Tüm Kurumlara Otomatik Puantaj Aktarma"));
+
+    XPButton2 = core::makeButton(this, QStringLiteral("XPButton2"), QStringLiteral("Çıkış"));
+
+    auto *ust = new QHBoxLayout;
+    ust->addWidget(XPFrame3);
+    ust->addStretch(1);
+    ust->addWidget(Image2, 0, Qt::AlignTop);
+    auto *alt = new QHBoxLayout;
+    alt->addStretch(1);
+    alt->addWidget(XPButton2);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(6, 6, 6, 6);
+    outer->setSpacing(4);
+    outer->addLayout(ust);
+    outer->addWidget(SSTab1, 1);
+    outer->addLayout(alt);
+
+    setFixedSize(ui::twips(10800), ui::twips(8400));
+
+    for (int i = 0; i < 4; ++i)
+        connect(ZamanSec[size_t(i)], &QPushButton::clicked, this, [this, i] { ZamanSec_Click(i); });
+    connect(XPButton2, &QPushButton::clicked, this, &frm_puantajTOPLU::XPButton2_Click);
+}
+
+frm_puantajTOPLU::~frm_puantajTOPLU() = default;
+
+QWidget *frm_puantajTOPLU::buildPersonTab()
+{
+    auto *tab = new QWidget;
+    sprPersonel = listeKur(tab, QStringLiteral("sprPersonel"), QStringLiteral("Adı"), QStringLiteral("Soyadı"));
+    sprPersonel->setColWidth(1, 120);
+    sprPersonel->setColWidth(2, 120);
+    for (int i = 0; i < 2; ++i) {
+        txtAra[size_t(i)] = core::makeBox(tab, QStringLiteral("txtAra_%1").arg(i), 50);
+        txtAra[size_t(i)]->setFixedHeight(kSatir);
+        const QString ipucu = i == 0 ? QStringLiteral("Adı") : QStringLiteral("Soyadı");
+        txtAra[size_t(i)]->setToolTip(ipucu);
+        txtAra[size_t(i)]->setPlaceholderText(ipucu);
+        core::installFocusTint(txtAra[size_t(i)]);
+    }
+    cmdSec[0] = core::makeButton(tab, QStringLiteral("cmdSec_0"), QStringLiteral("Tümünü Seç"));
+    cmdSec[1] = core::makeButton(tab, QStringLiteral("cmdSec_1"), QStringLiteral("Seçimi Kaldır"));
+    cmdKurumDegistir = core::makeButton(tab, QStringLiteral("cmdKurumDegistir"), QStringLiteral("Kurum Değiştir"));
+    XPButton1 = core::makeButton(tab, QStringLiteral("XPButton1"), QStringLiteral("PUANTAJ AKTAR"));
+    PicBAR = new platform::widgets::PictureBox(tab);
+    PicBAR->setObjectName(QStringLiteral("PicBAR"));
+    PicBAR->setFixedHeight(24);
+    for (int i = 0; i < 6; ++i)
+        Label1[size_t(i)] = etiket(tab, QStringLiteral("Label1_%1").arg(i));
+
+    auto *sol = new QVBoxLayout;
+    sol->addWidget(sprPersonel, 1);
+    auto *arama = new QHBoxLayout;
+    arama->addWidget(txtAra[0]);
+    arama->addWidget(txtAra[1]);
+    auto *secim = new QGridLayout;
+    secim->setContentsMargins(0, 0, 0, 0);
+    secim->addWidget(cmdSec[0], 0, 0);
+    secim->addWidget(cmdSec[1], 0, 0);
+    arama->addLayout(secim);
+    sol->addLayout(arama);
+
+    auto *kisi = new QGroupBox(tab);
+    auto *kisiDuzen = new QVBoxLayout(kisi);
+    for (int i = 0; i < 4; ++i)
+        kisiDuzen->addWidget(Label1[size_t(i)]);
+    auto *sag = new QVBoxLayout;
+    sag->addWidget(cmdKurumDegistir);
+    sag->addSpacing(6);
+    sag->addWidget(kisi);
+    sag->addStretch(1);
+    sag->addWidget(XPButton1);
+    sag->addWidget(PicBAR);
+    sag->addWidget(Label1[4]);
+    sag->addWidget(Label1[5]);
+
+    auto *govde = new QHBoxLayout(tab);
+    govde->addLayout(sol, 3);
+    govde->addSpacing(10);
+    govde->addLayout(sag, 2);
+
+    connect(sprPersonel, &Grid::DblClick, this, [this](int, int row) { sprPersonel_DblClick(row); });
+    for (int i = 0; i < 2; ++i) {
+        connect(txtAra[size_t(i)], &QLineEdit::textChanged, this, [this, i] { txtAra_Change(i); });
+        connect(cmdSec[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdSec_Click(i); });
+    }
+    connect(cmdKurumDegistir, &QPushButton::clicked, this, &frm_puantajTOPLU::cmdKurumDegistir_Click);
+    connect(XPButton1, &QPushButton::clicked, this, &frm_puantajTOPLU::XPButton1_Click);
+    return tab;
+}
+
+QWidget *frm_puantajTOPLU::buildInstitutionTab()
+{
+    auto *tab = new QWidget;
+    sprKurum = listeKur(tab, QStringLiteral("sprKurum"), QStringLiteral("Kurum No"), QStringLiteral("Kurum Adı"));
+    sprKurum->setColWidth(1, 70);
+    sprKurum->setColWidth(2, 220);
+    cmdSec2[0] = core::makeButton(tab, QStringLiteral("cmdSec2_0"), QStringLiteral("Seçimi Kaldır"));
+    cmdSec2[1] = core::makeButton(tab, QStringLiteral("cmdSec2_1"), QStringLiteral("Tümünü Seç"));
+    XPButton3 = core::makeButton(tab, QStringLiteral("XPButton3"), QStringLiteral("PUANTAJ AKTAR"));
+    PicBar2 = new platform::widgets::PictureBox(tab);
+    PicBar2->setObjectName(QStringLiteral("PicBar2"));
+    PicBar2->setFixedHeight(24);
+    for (int i = 6; i < 8; ++i)
+        Label1[size_t(i)] = etiket(tab, QStringLiteral("Label1_%1").arg(i));
+    Spersonel2 = listeKur(tab, QStringLiteral("Spersonel2"), QStringLiteral("Adı"), QStringLiteral("Soyadı"));
+    Spersonel2->hide();
+
+    auto *sol = new QVBoxLayout;
+    sol->addWidget(sprKurum, 1);
+    auto *secim = new QGridLayout;
+    secim->setContentsMargins(0, 0, 0, 0);
+    secim->addWidget(cmdSec2[0], 0, 0);
+    secim->addWidget(cmdSec2[1], 0, 0);
+    auto *secimSatiri = new QHBoxLayout;
+    secimSatiri->addStretch(1);
+    secimSatiri->addLayout(secim);
+    sol->addLayout(secimSatiri);
+
+    auto *sag = new QVBoxLayout;
+    sag->addStretch(1);
+    sag->addWidget(XPButton3);
+    sag->addWidget(PicBar2);
+    sag->addWidget(Label1[6]);
+    sag->addWidget(Label1[7]);
+
+    auto *govde = new QHBoxLayout(tab);
+    govde->addLayout(sol, 3);
+    govde->addSpacing(10);
+    govde->addLayout(sag, 2);
+
+    connect(sprKurum, &Grid::DblClick, this, [this](int, int row) { sprKurum_DblClick(row); });
+    for (int i = 0; i < 2; ++i)
+        connect(cmdSec2[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdSec2_Click(i); });
+    connect(XPButton3, &QPushButton::clicked, this, &frm_puantajTOPLU::XPButton3_Click);
+    return tab;
+}
+
+void frm_puantajTOPLU::showEvent(QShowEvent *event)
+{
+    if (!m_loaded)
+        Form_Load();
+    QWidget::showEvent(event);
+}
+
+void frm_puantajTOPLU::Form_Load()
+{
+    m_loaded = true;
+    for (QLabel *l : Label1)
+        l->clear();
+    const QDate bugun = platform::fs::today();
+    TXTzaman[0]->setText(QString::number(bugun.year()));
+    TXTzaman[1]->setText(QString::number(bugun.month()));
+    cmdSec[0]->hide();
+    cmdSec[1]->show();
+    cmdSec2[0]->show();
+    cmdSec2[1]->hide();
+    SSTab1->setCurrentIndex(1);
+    PersonelDoldur();
+    DonemYenile();
+    ListeDoldur();
+    core::SetDefaultCursor();
+}
+
+void frm_puantajTOPLU::DonemYenile()
+{
+    const Donem donem{TXTzaman[0]->text().toInt(), TXTzaman[1]->text().toInt()};
+    lblGoster[4]->setText(donemBasligi(TXTzaman[0]->text(), donem.ay));
+    DonemSonu = donem.sonuMetni();
+    const SonrakiAy hedef = sonrakiAy(donem.yil, donem.ay);
+    lblGoster[0]->setText(donemBasligi(QString::number(hedef.yil), hedef.ay));
+    core::SetBusyCursor();
+    core::Trap(QStringLiteral("KanunParametreleriOKU"), [this] { KanunParametreleriOKU(DonemSonu); });
+    core::SetDefaultCursor();
+}
+
+void frm_puantajTOPLU::ZamanSec_Click(int index)
+{
+    if (index < 0 || index > 3)
+        return;
+    const Donem donem = donemAdimi(Donem{TXTzaman[0]->text().toInt(), TXTzaman[1]->text().toInt()}, index);
+    TXTzaman[0]->setText(QString::number(donem.yil));
+    TXTzaman[1]->setText(QString::number(donem.ay));
+    DonemYenile();
+    core::SetDefaultCursor();
+}
+
+void frm_puantajTOPLU::PersonelDoldur()
+{
+    core::SetBusyCursor();
+    sprPersonel->setMaxRows(0);
+    core::Trap(QStringLiteral("Personel doldur"), [this] {
+        core::ScopedDb db(core::dbPersonel);
+        if (!db.isOpen())
+            return;
+        const QVector<AktarimKisisi> liste = aktarimKisileri(*db, true);
+        sprPersonel->setMaxRows(int(liste.size()));
+        for (int i = 0; i < liste.size(); ++i) {
+            const AktarimKisisi &k = liste[i];
+            const int r = i + 1;
+            sprPersonel->SetText(1, r, k.ad);
+            sprPersonel->SetText(2, r, k.soyad);
+            sprPersonel->SetText(3, r, k.sgkNo);
+            sprPersonel->SetText(4, r, k.tcno);
+            sprPersonel->SetText(kIsaretKolonu, r, kBir);
+        }
+    });
+    core::SetDefaultCursor();
+}
+
+void frm_puantajTOPLU::ListeDoldur()
+{
+    sprKurum->setMaxRows(0);
+    core::Trap(QStringLiteral("ListeDoldur"), [this] {
+        const QVector<core::Kurum> kurumlar = core::KurumListesi();
+        sprKurum->setMaxRows(int(kurumlar.size()));
+        for (int i = 0; i < kurumlar.size(); ++i) {
+            const int r = i + 1;
+            sprKurum->SetText(1, r, QString::number(kurumlar[i].No));
+            sprKurum->SetText(2, r, kurumlar[i].Ad);
+            sprKurum->SetText(kIsaretKolonu, r, kBir);
+        }
+    });
+}
+
+void frm_puantajTOPLU::sprPersonel_DblClick(int row) { isaretDegistir(sprPersonel, row); }
+
+void frm_puantajTOPLU::cmdSec_Click(int index)
+{
+    if (index < 0 || index > 1)
+        return;
+    cmdSec[size_t(index)]->hide();
+    cmdSec[size_t(1 - index)]->show();
+    hepsiniIsaretle(sprPersonel, index == 0 ? kBir : kSifir);
+}
+
+void frm_puantajTOPLU::txtAra_Change(int index)
+{
+    if (index < 0 || index > 1)
+        return;
+    const int row = core::FindSprPrefixRow(sprPersonel, 1, index + 1, txtAra[size_t(index)]->text());
+    if (row < 1)
+        return;
+    sprPersonel->SetActiveCell(1, row);
+    sprPersonel->ShowCell(1, row);
+}
+
+void frm_puantajTOPLU::cmdKurumDegistir_Click()
+{
+    {
+        auto kurumSec = std::make_unique<core::frm_kurumSec>(this);
+        kurumSec->Sorma = QStringLiteral("E");
+        ui::runModal(kurumSec.get());
+    }
+    PersonelDoldur();
+}
+
+bool frm_puantajTOPLU::soruSor()
+{
+    const QString soru = TXTzaman[1]->text()
+        + QStringLiteral(". aya ait puantaj hesabı birsonraki ay'a aktarılacak ve hesaplanacaktır.") + kCrLf + kCrLf
+        + QStringLiteral("İşleme devam etmek istiyor musunuz?");
+    return ui::MsgBox(soru, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("DİKKAT")) == ui::vbYes;
+}
+
+bool frm_puantajTOPLU::hazirla()
+{
+    const int yil = TXTzaman[0]->text().toInt(), ay = TXTzaman[1]->text().toInt();
+    core::SetBusyCursor();
+    // The next month is calculated with the law parameters in force at its end.
+    const bool tamam =
+        core::Trap(QStringLiteral("KanunParametreleriOKU"), [&] { aktarimaHazirla(calcState(), yil, ay); });
+    core::SetDefaultCursor();
+    return tamam;
+}
+
+void frm_puantajTOPLU::yenile(std::initializer_list<QWidget *> kontroller, bool son)
+{
+    if (!son && m_yenileme.isValid() && m_yenileme.elapsed() < 50)
+        return;
+    for (QWidget *w : kontroller)
+        w->repaint();
+    m_yenileme.start();
+}
+
+void frm_puantajTOPLU::XPButton1_Click()
+{
+    if (!core::CheckYazmaHakki())
+        return;
+    if (isaretliSatirlar(sprPersonel).isEmpty()) {
+        ui::MsgBox(QStringLiteral("Personel seçimi yapmanız gerekmektedir."), ui::vbCritical, QStringLiteral("Dikkat"));
+        return;
+    }
+    if (!soruSor() || !hazirla())
+        return;
+    YeniPuantaj();
+}
+
+void frm_puantajTOPLU::YeniPuantaj()
+{
+    const QVector<int> satirlar = isaretliSatirlar(sprPersonel);
+    const int toplam = int(satirlar.size());
+    const int yil = TXTzaman[0]->text().toInt(), ay = TXTzaman[1]->text().toInt();
+    QStringList tcnolar;
+    for (int r : satirlar)
+        tcnolar << core::GetSprTxt(sprPersonel, r, 4, true);
+    const std::initializer_list<QWidget *> kontroller = {Label1[0], Label1[1], Label1[2], Label1[3],
+                                                          PicBAR,    Label1[4], Label1[5]};
+    m_yenileme.invalidate();
+    core::SetBusyCursor();
+    core::Trap(QStringLiteral("YeniPuantaj"), [&] {
+        core::ScopedDb db(core::dbPersonel);
+        if (!db.isOpen())
+            return;
+        kisileriAktar(
+            calcState(), *db, tcnolar, yil, ay, aktifKurumBolumleri(), hataBildir,
+            [&](int i) {
+                const int r = satirlar[i];
+                Label1[0]->setText(tcnolar[i]);
+                for (int c = 1; c <= 3; ++c)
+                    Label1[size_t(c)]->setText(core::GetSprTxt(sprPersonel, r, c, true));
+                cubukCiz(PicBAR, i + 1, toplam, QStringLiteral("Hesaplanan Personel >>> "));
+                yenile(kontroller, false);
+            },
+            [&](int i, KisiSonucu sonuc, int aktarilan) {
+                if (sonuc == KisiSonucu::Aktarildi) {
+                    Label1[4]->setText(QStringLiteral("Puantajı hesaplanan personel sayısı : ")
+                                       + QString::number(aktarilan));
+                    Label1[5]->setText(QStringLiteral("Toplam personel sayısı : ") + QString::number(toplam));
+                }
+                yenile(kontroller, i == toplam - 1);
+            });
+    });
+    core::SetDefaultCursor();
+}
+
+void frm_puantajTOPLU::sprKurum_DblClick(int row) { isaretDegistir(sprKurum, row); }
+
+void frm_puantajTOPLU::cmdSec2_Click(int index)
+{
+    if (index < 0 || index > 1)
+        return;
+    cmdSec2[size_t(index)]->hide();
+    cmdSec2[size_t(1 - index)]->show();
+    hepsiniIsaretle(sprKurum, index == 0 ? kSifir : kBir);
+}
+
+void frm_puantajTOPLU::XPButton3_Click()
+{
+    if (!core::CheckYazmaHakki())
+        return;
+    TopluPuantajHazirla();
+}
+
+void frm_puantajTOPLU::TopluPuantajHazirla()
+{
+    if (sprKurum->MaxRows() < 1)
+        return;
+    const QVector<int> satirlar = isaretliSatirlar(sprKurum);
+    if (satirlar.isEmpty()) {
+        ui::MsgBox(QStringLiteral("Seçili kurum bulunamadı."), ui::vbCritical, QStringLiteral("Dikkat"));
+        return;
+    }
+    if (!soruSor() || !hazirla())
+        return;
+
+    const int isaretli = int(satirlar.size());
+    int toplam = 0;
+    QStringList eksikler;
+    m_yenileme.invalidate();
+    core::SetBusyCursor();
+    const bool bitti = core::Trap(QStringLiteral("TopluPuantajHazırla"), [&] {
+        for (int i = 0; i < isaretli; ++i) {
+            const int r = satirlar[i];
+            const QString no = core::GetSprTxt(sprKurum, r, 1, true);
+            const int kurumNo = int(core::NumOrZeroValue(no));
+            const QString yol = kurumNo > 0 ? core::personelDbPath(kurumNo) : QString();
+            if (yol.isEmpty() || !platform::fs::isFile(yol)) {
+                eksikler << no + QStringLiteral(" - ") + core::GetSprTxt(sprKurum, r, 2, true);
+                continue;
+            }
+            cubukCiz(PicBar2, i + 1, isaretli,
+                     QStringLiteral("Aktarılan Kurum No: ") + no + QStringLiteral("      > "));
+            yenile({PicBar2, Label1[6], Label1[7]}, i == isaretli - 1);
+            platform::db::Database db(yol);
+            KurumPersoneliDoldur(db);
+            toplam += kurumPersoneliniAktar(db, toplam);
+            db.close();
+        }
+    });
+    yenile({PicBar2, Label1[6], Label1[7]}, true);
+    core::SetDefaultCursor();
+    if (!bitti)
+        return;
+    QString mesaj = QStringLiteral("Aktarım tamamlanmıştır. Lütfen bilgilerinizi kontrol ediniz.");
+    if (!eksikler.isEmpty())
+        mesaj += kCrLf + kCrLf + QStringLiteral("Veritabanı bulunamayan kurum:") + kCrLf + eksikler.join(kCrLf);
+    ui::MsgBox(mesaj, ui::vbInformation, QStringLiteral("Dikkat"));
+}
+
+void frm_puantajTOPLU::KurumPersoneliDoldur(platform::db::Database &db)
+{
+    core::SetBusyCursor();
+    Spersonel2->setMaxRows(0);
+    core::Trap(QStringLiteral("KurumPersoneliDoldur"), [&] {
+        const QVector<AktarimKisisi> liste = aktarimKisileri(db, false);
+        Spersonel2->setMaxRows(int(liste.size()));
+        for (int i = 0; i < liste.size(); ++i) {
+            const AktarimKisisi &k = liste[i];
+            const int r = i + 1;
+            Spersonel2->SetText(1, r, k.ad);
+            Spersonel2->SetText(2, r, k.soyad);
+            Spersonel2->SetText(3, r, k.sgkNo);
+            Spersonel2->SetText(4, r, k.tcno);
+            Spersonel2->SetText(kIsaretKolonu, r, kBir);
+        }
+    });
+}
+
+int frm_puantajTOPLU::kurumPersoneliniAktar(platform::db::Database &db, int toplam)
+{
+    const int yil = TXTzaman[0]->text().toInt(), ay = TXTzaman[1]->text().toInt();
+    int aktarilan = 0;
+    core::Trap(QStringLiteral("YeniPuantaj"), [&] {
+        QStringList tcnolar;
+        for (int r = 1; r <= Spersonel2->MaxRows(); ++r)
+            tcnolar << core::GetSprTxt(Spersonel2, r, 4, true);
+        const int son = int(tcnolar.size()) - 1;
+        kisileriAktar(calcState(), db, tcnolar, yil, ay, kurumBolumleri(), hataBildir, nullptr,
+                      [&](int i, KisiSonucu, int sayi) {
+                          aktarilan = sayi;
+                          Label1[6]->setText(QStringLiteral("Kurumdaki Aktarım sayısı : ") + QString::number(sayi));
+                          Label1[7]->setText(QStringLiteral("Toplam Aktarım sayısı : ")
+                                             + QString::number(toplam + sayi));
+                          yenile({Label1[6], Label1[7]}, i == son);
+                      });
+    });
+    return aktarilan;
+}
+
+void frm_puantajTOPLU::XPButton2_Click()
+{
+    core::CloseChildForm();
+    close();
+}
+
+} // namespace payroll

@@ -1,0 +1,104 @@
+#pragma once
+// Bulk carry-forward: the stored month of the chosen period carried into the
+// next month for the marked persons of the active institution (first tab),
+// or for every person of the marked institutions (second tab).
+#include <QElapsedTimer>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <initializer_list>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace platform::db {
+class Database;
+}
+namespace platform::grid {
+class Grid;
+}
+namespace platform::widgets {
+class PictureBox;
+}
+
+namespace payroll {
+
+class frm_puantajTOPLU : public QWidget {
+    Q_OBJECT
+public:
+    explicit frm_puantajTOPLU(QWidget *parent = nullptr);
+    ~frm_puantajTOPLU() override;
+
+    using Grid = platform::grid::Grid;
+
+    // The last day of the source month, "dd.mm.yyyy".
+    QString DonemSonu;
+
+    QGroupBox *XPFrame3 = nullptr;
+    std::array<QLineEdit *, 2> TXTzaman{};   // year, month of the source month
+    std::array<QPushButton *, 4> ZamanSec{}; // year -1, year +1, month -1, month +1
+    std::array<QLabel *, 5> lblGoster{};     // 4 source title, 0 target title
+    QLabel *Label2 = nullptr;
+    QLabel *Image2 = nullptr;
+    QTabWidget *SSTab1 = nullptr;
+
+    // "Toplu Personel Puantaj Aktarma"
+    Grid *sprPersonel = nullptr; // Per_Ad, Per_Soyad, Per_SGKno, Per_Tcno, mark
+    std::array<QLineEdit *, 2> txtAra{};
+    std::array<QPushButton *, 2> cmdSec{}; // mark all, unmark all
+    QPushButton *cmdKurumDegistir = nullptr;
+    QPushButton *XPButton1 = nullptr;
+    platform::widgets::PictureBox *PicBAR = nullptr;
+    // 0-3 the person being carried, 4-5 the first tab's counts, 6-7 the
+    // second tab's counts.
+    std::array<QLabel *, 8> Label1{};
+
+    // "Tüm Kurumlara Otomatik Puantaj Aktarma"
+    Grid *sprKurum = nullptr; // number, name, -, -, mark
+    std::array<QPushButton *, 2> cmdSec2{}; // unmark all, mark all
+    QPushButton *XPButton3 = nullptr;
+    platform::widgets::PictureBox *PicBar2 = nullptr;
+    Grid *Spersonel2 = nullptr; // never shown: the persons of the institution carried
+
+    QPushButton *XPButton2 = nullptr; // Çıkış
+
+public slots:
+    void Form_Load();
+    void DonemYenile();
+    void PersonelDoldur();
+    void ListeDoldur();
+    void ZamanSec_Click(int index);
+    void sprPersonel_DblClick(int row);
+    void cmdSec_Click(int index);
+    void txtAra_Change(int index);
+    void cmdKurumDegistir_Click();
+    void XPButton1_Click();
+    void sprKurum_DblClick(int row);
+    void cmdSec2_Click(int index);
+    void XPButton3_Click();
+    void XPButton2_Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QWidget *buildPersonTab();
+    QWidget *buildInstitutionTab();
+    bool soruSor();
+    bool hazirla();
+    void YeniPuantaj();
+    void TopluPuantajHazirla();
+    void KurumPersoneliDoldur(platform::db::Database &db);
+    int kurumPersoneliniAktar(platform::db::Database &db, int toplam);
+    // Repaints the controls when 50 ms have passed since the last repaint, or
+    // at once with `son`.
+    void yenile(std::initializer_list<QWidget *> kontroller, bool son);
+
+    QElapsedTimer m_yenileme;
+    bool m_loaded = false;
+};
+
+} // namespace payroll

@@ -1,0 +1,486 @@
+#include "fixture.h"
+#include "testregistry.h"
+
+#include "core/model/ini_store.h"
+#include "payroll/model/month_row.h"
+#include "payroll/screens/frm_puantajTOPLU.h"
+#include "platform/ui/units.h"
+#include "platform/widgets/picture_box.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <cmath>
+
+using payroll::frm_puantajTOPLU;
+
+namespace {
+
+const QString kSoru = QStringLiteral("5. aya ait puantaj hesabı birsonraki ay'a aktarılacak ve hesaplanacaktır.\r\n\r\n"
+                                     "İşleme devam etmek istiyor musunuz?");
+const QString kBitti = QStringLiteral("Aktarım tamamlanmıştır. Lütfen bilgilerinizi kontrol ediniz.");
+
+// Institutions of the given numbers, Kurum.ini naming them and the ones
+// in `adlar` without a database; May 2016 is today's month.
+struct TopluFixture : PuantajFixture {
+    explicit TopluFixture(testing::TestEnv &env, const QString &today = QStringLiteral("15.05.2016"))
+        : PuantajFixture(env, today)
+    {
+        // A set in force from June tells whose parameters a June was calculated with.
+        for (const auto &[iso, ceiling] : {std::pair{"2016-01-01", 2000.0}, std::pair{"2016-06-01", 100000.0}}) {
+            exec(core::dbSabit,
+                 "INSERT INTO KanunParametreleri (GecerlilikTarihi, sskTavan, asgariUcret, isverenIssizlikSigorta, "
+                 "isciIssizlikSigorta, damgaVergisi, gunlukCalismaSaati) VALUES (?, ?, 1647, 2, 1, 7.59, 8)",
+                 {iso, ceiling});
+            exec(core::dbSabit, "INSERT INTO VergiMatrahlari VALUES (?, 12600, 15), (?, 999999999, 20)", {iso, iso});
+        }
+        exec(core::dbSabit, "INSERT INTO GelirTanimlari VALUES (5, 'Yol', '0', '1')");
+        firma(1, "E");
+    }
+
+    static void kurumIni(const QByteArray &kurumlar)
+    {
+        QFile f(core::KurumIniPath());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("[AKTİF]\r\nKurum=1\r\n[KURUMLAR]\r\n" + kurumlar);
+    }
+    static void firma(int kurum, const QString &vergi)
+    {
+        core::Database db = core::openDatabase(core::dbPersonel, kurum);
+        if (db.scalar("SELECT count(*) FROM Firma").toInt() == 0)
+            db.execute("INSERT INTO Firma (issizlikSigortasi, vergi, damgaPulu) VALUES ('E', ?, 'E')", {vergi});
+        else
+            db.execute("UPDATE Firma SET issizlikSigortasi = 'E', vergi = ?, damgaPulu = 'E'", {vergi});
+    }
+    static void kisi(const QString &tcno, const QString &ad, const QString &soyad, int kurum = 1)
+    {
+        card({{"Per_Tcno", tcno}, {"Per_Ad", ad}, {"Per_Soyad", soyad}, {"Per_SGKno", "S" + tcno.right(2)},
+              {"Per_HesaplamaTipi", "B"}, {"Per_Ucret", 3000}, {"Per_UcretTipi", "1"}, {"Per_SSKKes", 14}},
+             kurum);
+    }
+    static void ay(const QString &tcno, int kurum = 1, const QVariantMap &extra = {})
+    {
+        QVariantMap m{{"TCNO", tcno},           {"PUA_YIL", 2016},        {"PUA_AY", 5},
+                      {"PUA_NORMALGELIR", 3000}, {"PUA_SSKGUNU", 30}};
+        for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+            m.insert(it.key(), it.value());
+        QStringList marks(m.size(), "?");
+        exec(core::dbPersonel,
+             "INSERT INTO PersonelPuantaj (" + m.keys().join(',') + ") VALUES (" + marks.join(',') + ")", m.values(),
+             kurum);
+    }
+    // The June row of a person; empty when it is not stored.
+    static QVariantMap haziran(const QString &tcno, int kurum = 1)
+    {
+        core::Database db = core::openDatabase(core::dbPersonel, kurum);
+        QVariantMap m;
+        core::Recordset rs = payroll::ayKaydi(db, payroll::AyAnahtari{tcno, 2016, 6});
+        if (!rs.eof())
+            for (const QString &c : db.columnNames("PersonelPuantaj"))
+                m.insert(c, rs.value(c));
+        return m;
+    }
+    static int haziranSayisi(int kurum)
+    {
+        core::Database db = core::openDatabase(core::dbPersonel, kurum);
+        return db.scalar("SELECT count(*) FROM PersonelPuantaj WHERE PUA_YIL = 2016 AND PUA_AY = 6").toInt();
+    }
+
+    frm_puantajTOPLU *ac()
+    {
+        toplu = new frm_puantajTOPLU;
+        toplu->show();
+        return toplu;
+    }
+    ~TopluFixture() { delete toplu.data(); }
+
+    QPointer<frm_puantajTOPLU> toplu;
+};
+
+QStringList column(platform::grid::Grid *grid, int col)
+{
+    QStringList list;
+    for (int row = 1; row <= grid->MaxRows(); ++row)
+        list << grid->GetText(col, row);
+    return list;
+}
+
+QString label(frm_puantajTOPLU *s, int i) { return s->Label1[size_t(i)]->text(); }
+
+QStringList texts(const platform::ui::ScriptedResponder &r)
+{
+    QStringList list;
+    for (const platform::ui::Message &m : r.messages)
+        list << m.text;
+    return list;
+}
+
+// How far the bar reaches along the picture's top row, in percent of its width.
+int barPercent(platform::widgets::PictureBox *picture)
+{
+    const QImage &image = picture->image();
+    const QColor bar = platform::ui::vbColor(0xFF0000);
+    int x = 0;
+    while (x < image.width() && image.pixelColor(x, 0) == bar)
+        ++x;
+    for (int rest = x; rest < image.width(); ++rest)
+        if (image.pixelColor(rest, 0) != QColor(Qt::white))
+            return -1; // not a bar
+    return int(std::lround(100.0 * x / image.width()));
+}
+
+} // namespace
+
+class TestFrmPuantajTOPLU : public QObject {
+    Q_OBJECT
+private slots:
+    void period_data()
+    {
+        QTest::addColumn<QString>("today");
+        QTest::addColumn<int>("arrow"); // -1 none
+        QTest::addColumn<QString>("yil");
+        QTest::addColumn<QString>("ay");
+        QTest::addColumn<QString>("kaynak");
+        QTest::addColumn<QString>("hedef");
+        QTest::addColumn<QString>("sonu");
+        QTest::newRow("December") << "15.12.2012" << -1 << "2012" << "12" << "2012 - Aralık" << "2013 - Ocak"
+                                  << "31.12.2012";
+        QTest::newRow("leap February") << "10.02.2016" << -1 << "2016" << "2" << "2016 - Şubat" << "2016 - Mart"
+                                       << "29.02.2016";
+        QTest::newRow("month back from January") << "10.01.2013" << 2 << "2012" << "12" << "2012 - Aralık"
+                                                 << "2013 - Ocak" << "31.12.2012";
+        QTest::newRow("month on from December") << "10.12.2012" << 3 << "2013" << "1" << "2013 - Ocak"
+                                                << "2013 - Şubat" << "31.01.2013";
+        QTest::newRow("year back") << "10.05.2016" << 0 << "2015" << "5" << "2015 - Mayıs" << "2015 - Haziran"
+                                   << "31.05.2015";
+    }
+    void period()
+    {
+        QFETCH(QString, today);
+        QFETCH(int, arrow);
+        testing::TestEnv env;
+        TopluFixture f(env, today);
+        frm_puantajTOPLU *s = f.ac();
+        if (arrow >= 0)
+            s->ZamanSec[size_t(arrow)]->click();
+        QTEST(s->TXTzaman[0]->text(), "yil");
+        QTEST(s->TXTzaman[1]->text(), "ay");
+        QTEST(s->lblGoster[4]->text(), "kaynak");
+        QTEST(s->lblGoster[0]->text(), "hedef");
+        QTEST(s->DonemSonu, "sonu");
+        QVERIFY(env.responder.messages.isEmpty());
+    }
+
+    void openingLists()
+    {
+        testing::TestEnv env;
+        TopluFixture f(env);
+        TopluFixture::kurumIni("1=BİR\r\n2=İKİ\r\n4=DÖRT\r\n5=BEŞ\r\n"); // 3 deleted
+        TopluFixture::kisi("30000000003", "Zeki", "Ak");
+        TopluFixture::kisi("10000000001", "Çetin", "Bal");
+        TopluFixture::kisi("20000000002", "Cemal", "Kaya");
+        frm_puantajTOPLU *s = f.ac();
+        QCOMPARE(s->SSTab1->currentIndex(), 1);
+        QCOMPARE(column(s->sprPersonel, 4), QStringList({"20000000002", "10000000001", "30000000003"}));
+        QCOMPARE(column(s->sprPersonel, 3), QStringList({"S02", "S01", "S03"}));
+        QCOMPARE(column(s->sprPersonel, 5), QStringList({"1", "1", "1"}));
+        QCOMPARE(column(s->sprKurum, 1), QStringList({"1", "2", "4", "5"}));
+        QCOMPARE(column(s->sprKurum, 2), QStringList({"BİR", "İKİ", "DÖRT", "BEŞ"}));
+        QCOMPARE(column(s->sprKurum, 5), QStringList({"1", "1", "1", "1"}));
+        for (int i = 0; i < 8; ++i)
+            QVERIFY(label(s, i).isEmpty());
+        QVERIFY(s->Spersonel2->isHidden());
+    }
+
+    void marks()
+    {
+        testing::TestEnv env;
+        TopluFixture f(env);
+        TopluFixture::kurumIni("1=BİR\r\n2=İKİ\r\n");
+        TopluFixture::kisi("10000000001", "Ali", "Ak");
+        TopluFixture::kisi("20000000002", "Can", "Bal");
+        frm_puantajTOPLU *s = f.ac();
+        // Each tab: the button shown first unmarks, the next marks all again.
+        const struct {
+            platform::grid::Grid *grid;
+            std::array<QPushButton *, 2> &buttons;
+            int first;
+        } tabs[] = {{s->sprPersonel, s->cmdSec, 1}, {s->sprKurum, s->cmdSec2, 0}};
+        for (const auto &t : tabs) {
+            QPushButton *shown = t.buttons[size_t(t.first)];
+            QPushButton *other = t.buttons[size_t(1 - t.first)];
+            QVERIFY(!shown->isHidden() && other->isHidden());
+            shown->click();
+            QCOMPARE(column(t.grid, 5), QStringList({"0", "0"}));
+            QVERIFY(shown->isHidden() && !other->isHidden());
+            emit t.grid->DblClick(3, 2);
+            QCOMPARE(column(t.grid, 5), QStringList({"0", "1"}));
+            other->click();
+            QCOMPARE(column(t.grid, 5), QStringList({"1", "1"}));
+            emit t.grid->DblClick(1, 1);
+            QCOMPARE(column(t.grid, 5), QStringList({"0", "1"}));
+            emit t.grid->DblClick(1, 1);
+            QCOMPARE(column(t.grid, 5), QStringList({"1", "1"}));
+        }
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("row");
+        // AHMET, CEM, İPEK, OSMAN, ŞENOL; OSMAN active before the search.
+        QTest::newRow("ş finds Ş") << 0 << "şe" << 5;
+        QTest::newRow("i finds İ") << 0 << "i" << 3;
+        QTest::newRow("ı finds I") << 1 << "ış" << 2;
+        QTest::newRow("surname") << 1 << "Ka" << 5;
+        QTest::newRow("empty text is the first row") << 0 << "" << 1;
+        QTest::newRow("no match stays") << 0 << "x" << 4;
+    }
+    void search()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, typed);
+        testing::TestEnv env;
+        TopluFixture f(env);
+        TopluFixture::kisi("10000000001", "AHMET", "TAŞ");
+        TopluFixture::kisi("20000000002", "CEM", "IŞIK");
+        TopluFixture::kisi("30000000003", "İPEK", "OK");
+        TopluFixture::kisi("40000000004", "ŞENOL", "KARA");
+        TopluFixture::kisi("50000000005", "OSMAN", "ZEN");
+        frm_puantajTOPLU *s = f.ac();
+        s->sprPersonel->SetActiveCell(1, 4);
+        if (typed.isEmpty()) // emptying a box is a change only after a text
+            s->txtAra[size_t(box)]->setText(QStringLiteral("x"));
+        s->txtAra[size_t(box)]->setText(typed);
+        QTEST(s->sprPersonel->ActiveRow(), "row");
+    }
+
+    // Four persons, the second unmarked, the third without May: the June of
+    // the first and the fourth carried with June's law parameters.
+    void firstTabRun()
+    {
+        testing::TestEnv env;
+        TopluFixture f(env);
+        const QStringList tc = {"10000000001", "20000000002", "30000000003", "40000000004"};
+        TopluFixture::kisi(tc[0], "ALİ", "AK");
+        TopluFixture::kisi(tc[1], "BEKİR", "BAL");
+        TopluFixture::kisi(tc[2], "CEM", "CAN");
+        TopluFixture::kisi(tc[3], "DURSUN", "DAL");
+        for (int i : {0, 1, 3})
+            TopluFixture::ay(tc[i]);
+        frm_puantajTOPLU *s = f.ac();
+        s->SSTab1->setCurrentIndex(0);
+        emit s->sprPersonel->DblClick(1, 2);
+        env.responder.answers.enqueue(platform::ui::vbYes);
+        s->XPButton1->click();
+
+        QCOMPARE(env.responder.messages.size(), 1);
+        const platform::ui::Message &soru = env.responder.messages.first();
+        QCOMPARE(soru.text, kSoru);
+        QCOMPARE(soru.title, QString("DİKKAT"));
+        QCOMPARE(soru.style, platform::ui::vbYesNo | platform::ui::vbQuestion | platform::ui::vbDefaultButton2);
+
+        QCOMPARE(TopluFixture::haziranSayisi(1), 2);
+        const QVariantMap haziran = TopluFixture::haziran(tc[3]);
+        QCOMPARE(haziran.value("PUA_MTH_BRUT").toDouble(), 3000.0);
+        // May's set would cap the premium base at 2000.
+        QCOMPARE(haziran.value("PUA_MTH_SIGORTA").toDouble(), 3000.0);
+        QVERIFY(haziran.value("PUA_NETUCRET").toDouble() > 0);
+        QVERIFY(TopluFixture::haziran(tc[1]).isEmpty());
+        QCOMPARE(payroll::calcState().HesapAy, qint16(6));
+        QCOMPARE(payroll::calcState().HesapYil, qint16(2016));
+
+        QCOMPARE(label(s, 0), tc[3]);
+        QCOMPARE(label(s, 1), QString("DURSUN"));
+        QCOMPARE(label(s, 2), QString("DAL"));
+        QCOMPARE(label(s, 3), QString("S04"));
+        QCOMPARE(label(s, 4), QString("Puantajı hesaplanan personel sayısı : 2"));
+        QCOMPARE(label(s, 5), QString("Toplam personel sayısı : 3"));
+        QCOMPARE(barPercent(s->PicBAR), 100);
+        QCOMPARE(column(s->sprPersonel, 5), QStringList({"1", "0", "1", "1"}));
+    }
+
+    void firstTabStops_data()
+    {
+        QTest::addColumn<bool>("marked");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("answer No") << true << int(platform::ui::vbNo) << kSoru;
+        QTest::newRow("no person marked") << false << 0 << "Personel seçimi yapmanız gerekmektedir.";
+    }
+    void firstTabStops()
+    {
+        QFETCH(bool, marked);
+        QFETCH(int, answer);
+        QFETCH(QString, message);
+        testing::TestEnv env;
+        TopluFixture f(env);
+        TopluFixture::kisi("10000000001", "ALİ", "AK");
+        TopluFixture::ay("10000000001");
+        frm_puantajTOPLU *s = f.ac();
+        if (!marked)
+            s->cmdSec[1]->click();
+        env.responder.answers.enqueue(answer);
+        s->XPButton1->click();
+        QCOMPARE(texts(env.responder), QStringList({message}));
+        QCOMPARE(TopluFixture::haziranSayisi(1), 0);
+        for (int i = 0; i < 6; ++i)
+            QVERIFY(label(s, i).isEmpty());
+    }
+
+    // A marked person whose card went away after the list was filled, and
+    // one whose carry fails: both passed over, neither counted.
+    void firstTabPassesOverFailures()
+    {
+        testing::TestEnv env;
+        TopluFixture f(env);
+        const QStringList tc = {"10000000001", "20000000002", "30000000003"};
+        TopluFixture::kisi(tc[0], "ALİ", "AK");
+        TopluFixture::kisi(tc[1], "BEKİR", "BAL");
+        TopluFixture::kisi(tc[2], "CEM", "CAN");
+        TopluFixture::ay(tc[0]);
+        TopluFixture::ay(tc[1], 1, {{"PUA_EKGELIR1", 300}, {"PUA_EKGELIRTUTAR1", 50}});
+        TopluFixture::ay(tc[2]);
+        frm_puantajTOPLU *s = f.ac();
+        TopluFixture::exec(core::dbPersonel, "DELETE FROM PersonelBilgi WHERE Per_Tcno = ?", {tc[0]});
+        env.responder.answers.enqueue(platform::ui::vbYes);
+        s->XPButton1->click();
+        QCOMPARE(env.responder.messages.size(), 2);
+        QVERIFY(env.responder.messages[1].text.contains("PuantajAKTAR"));
+        QVERIFY(TopluFixture::haziran(tc[0]).isEmpty());
+        QVERIFY(TopluFixture::haziran(tc[1]).isEmpty());
+        QVERIFY(!TopluFixture::haziran(tc[2]).isEmpty());
+        QCOMPARE(label(s, 4), QString("Puantajı hesaplanan personel sayısı : 1"));
+        QCOMPARE(label(s, 5), QString("Toplam personel sayısı : 3"));
+        QVERIFY(!env.ended());
+    }
+
+    void noWriteRight_data()
+    {
+        QTest::addColumn<bool>("secondTab");
+        QTest::newRow("persons") << false;
+        QTest::newRow("institutions") << true;
+    }
+    void noWriteRight()
+    {
+        QFETCH(bool, secondTab);
+        testing::TestEnv env;
+        TopluFixture f(env);
+        TopluFixture::kurumIni("1=BİR\r\n");
+        TopluFixture::kisi("10000000001", "ALİ", "AK");
+        TopluFixture::ay("10000000001");
+        frm_puantajTOPLU *s = f.ac();
+        core::user().YazmaHakki = false;
+        env.responder.answers.enqueue(platform::ui::vbYes);
+        (secondTab ? s->XPButton3 : s->XPButton1)->click();
+        QCOMPARE(env.responder.messages.size(), 1);
+        QVERIFY(env.responder.messages.first().text != kSoru);
+        QCOMPARE(TopluFixture::haziranSayisi(1), 0);
+    }
+
+    // Institutions 1, 2 and 4 (3 deleted) and 5 without a database; the
+    // firm of 2 pays no income tax; the active institution stays 1.
+    void acrossInstitutions()
+    {
+        testing::TestEnv env;
+        TopluFixture f(env);
+        TopluFixture::kurumIni("1=BİR\r\n2=İKİ\r\n4=DÖRT\r\n5=BEŞ\r\n");
+        for (int k : {2, 4}) {
+            TopluFixture::addInstitution(k);
+            TopluFixture::firma(k, k == 2 ? "H" : "E");
+        }
+        TopluFixture::kisi("10000000001", "ALİ", "AK", 1);
+        TopluFixture::ay("10000000001", 1);
+        TopluFixture::kisi("20000000001", "BEKİR", "BAL", 2);
+        TopluFixture::ay("20000000001", 2);
+        TopluFixture::kisi("20000000002", "CEM", "CAN", 2); // no May
+        TopluFixture::kisi("40000000001", "DURSUN", "DAL", 4);
+        TopluFixture::ay("40000000001", 4);
+        TopluFixture::kisi("40000000002", "EMRE", "EK", 4);
+        TopluFixture::ay("40000000002", 4);
+        frm_puantajTOPLU *s = f.ac();
+        const QStringList ilkListe = column(s->sprPersonel, 4);
+        env.responder.answers.enqueue(platform::ui::vbYes);
+        s->XPButton3->click();
+
+        QCOMPARE(texts(env.responder),
+                 QStringList({kSoru, kBitti + "\r\n\r\nVeritabanı bulunamayan kurum:\r\n5 - BEŞ"}));
+        QCOMPARE(env.responder.messages.first().title, QString("DİKKAT"));
+        QCOMPARE(env.responder.messages.last().title, QString("Dikkat"));
+        QCOMPARE(TopluFixture::haziranSayisi(1), 1);
+        QCOMPARE(TopluFixture::haziranSayisi(2), 1);
+        QCOMPARE(TopluFixture::haziranSayisi(4), 2);
+        QVERIFY(TopluFixture::haziran("20000000002", 2).isEmpty());
+        // Each month with its own institution's firm switches.
+        QVERIFY(TopluFixture::haziran("10000000001", 1).value("PUA_VERGI").toDouble() > 0);
+        QCOMPARE(TopluFixture::haziran("20000000001", 2).value("PUA_VERGI").toDouble(), 0.0);
+        QVERIFY(TopluFixture::haziran("40000000001", 4).value("PUA_VERGI").toDouble() > 0);
+        QCOMPARE(TopluFixture::haziran("40000000001", 4).value("PUA_MTH_SIGORTA").toDouble(), 3000.0);
+        QVERIFY(!QFileInfo::exists(core::personelDbPath(5)));
+
+        QCOMPARE(label(s, 6), QString("Kurumdaki Aktarım sayısı : 2"));
+        QCOMPARE(label(s, 7), QString("Toplam Aktarım sayısı : 4"));
+        // Institution 5 takes no step: the bar stops at the third of four.
+        QCOMPARE(barPercent(s->PicBar2), 75);
+        QCOMPARE(core::data().AktifKurumNo, qint16(1));
+        QCOMPARE(column(s->sprPersonel, 4), ilkListe);
+        QVERIFY(label(s, 4).isEmpty());
+    }
+
+    void acrossMarkedInstitutionsOnly()
+    {
+        testing::TestEnv env;
+        TopluFixture f(env);
+        TopluFixture::kurumIni("1=BİR\r\n2=İKİ\r\n");
+        TopluFixture::addInstitution(2);
+        TopluFixture::firma(2, "E");
+        TopluFixture::kisi("10000000001", "ALİ", "AK", 1);
+        TopluFixture::ay("10000000001", 1);
+        TopluFixture::kisi("20000000001", "BEKİR", "BAL", 2);
+        TopluFixture::ay("20000000001", 2);
+        frm_puantajTOPLU *s = f.ac();
+        emit s->sprKurum->DblClick(1, 1);
+        env.responder.answers.enqueue(platform::ui::vbYes);
+        s->XPButton3->click();
+        QCOMPARE(texts(env.responder), QStringList({kSoru, kBitti}));
+        QCOMPARE(TopluFixture::haziranSayisi(1), 0);
+        QCOMPARE(TopluFixture::haziranSayisi(2), 1);
+        QCOMPARE(barPercent(s->PicBar2), 100);
+        QCOMPARE(label(s, 7), QString("Toplam Aktarım sayısı : 1"));
+    }
+
+    void acrossInstitutionsStops_data()
+    {
+        QTest::addColumn<QByteArray>("kurumlar");
+        QTest::addColumn<bool>("unmark");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("answer No") << QByteArray("1=BİR\r\n") << false << QStringList({kSoru});
+        QTest::newRow("none marked") << QByteArray("1=BİR\r\n") << true
+                                     << QStringList({"Seçili kurum bulunamadı."});
+        QTest::newRow("no institution listed") << QByteArray() << false << QStringList();
+    }
+    void acrossInstitutionsStops()
+    {
+        QFETCH(QByteArray, kurumlar);
+        QFETCH(bool, unmark);
+        testing::TestEnv env;
+        TopluFixture f(env);
+        TopluFixture::kurumIni(kurumlar);
+        TopluFixture::kisi("10000000001", "ALİ", "AK");
+        TopluFixture::ay("10000000001");
+        frm_puantajTOPLU *s = f.ac();
+        if (unmark)
+            s->cmdSec2[0]->click();
+        env.responder.answers.enqueue(platform::ui::vbNo);
+        s->XPButton3->click();
+        QTEST(texts(env.responder), "messages");
+        QCOMPARE(TopluFixture::haziranSayisi(1), 0);
+        QVERIFY(label(s, 6).isEmpty() && label(s, 7).isEmpty());
+    }
+};
+
+PERSONEL_TEST(TestFrmPuantajTOPLU);
+#include "tst_frm_puantajTOPLU.moc"
