@@ -1,6 +1,7 @@
 #include "payroll/screens/screens.h"
 
 #include "payroll/screens/frm_puantaj.h"
+#include "payroll/screens/frm_topluAsgariUcret.h"
 
 #include "core/ui/child_forms.h"
 
@@ -9,6 +10,7 @@ namespace payroll {
 void registerScreens()
 {
     core::registerScreen(QStringLiteral("frm_puantaj"), [] { return new frm_puantaj; });
+    core::registerScreen(QStringLiteral("frm_topluAsgariUcret"), [] { return new frm_topluAsgariUcret; });
 }
 
 } // namespace payroll
