@@ -3,47 +3,39 @@
 #include "core/model/database.h"
 #include "core/model/firm_values.h"
 #include "core/base/value_utils.h"
+#include "payroll/model/month_row.h"
 
 namespace payroll {
 
+bool PuantajVar(core::Database &db, const QString &tcno, std::int16_t year, std::int16_t month)
+{
+    return !ayKaydi(db, AyAnahtari{tcno.trimmed(), year, month}).eof();
+}
+
 bool PuantajVar(const QString &tcno, std::int16_t year, std::int16_t month)
 {
-    bool found = false;
-    core::Database db;
-    core::Recordset rs;
-    [&] {
-        db = core::openDatabase(core::dbPersonel);
-        if (!db.isOpen())
-            return;
-        rs = db.openTable(QStringLiteral("PersonelPuantaj"));
-        rs.setIndex(QStringLiteral("indexim"));
-        found = rs.seek({tcno.trimmed(), year, month});
-    }();
-    core::CloseRecordset(rs);
-    core::CloseDatabase(db);
-    return found;
+    core::Database db = core::openDatabase(core::dbPersonel);
+    return db.isOpen() && PuantajVar(db, tcno, year, month);
+}
+
+QString SigortaVergiGetir(core::Database &sabit, std::uint8_t code)
+{
+    if (code == 0)
+        return QStringLiteral("00");
+    const core::Recordset rs = sabit.openSnapshot(
+        QStringLiteral("SELECT Sigorta, Vergi FROM GelirTanimlari WHERE TanimKodu = ?"), {int(code)});
+    if (rs.eof())
+        return QStringLiteral("00");
+    return core::NumOrZero(rs.value(QStringLiteral("Sigorta"))).toString()
+        + core::NumOrZero(rs.value(QStringLiteral("Vergi"))).toString();
 }
 
 QString SigortaVergiGetir(std::uint8_t code)
 {
-    QString result = QStringLiteral("00");
     if (code == 0)
-        return result;
-    core::Database db;
-    core::Recordset rs;
-    [&] {
-        db = core::openDatabase(core::dbSabit);
-        if (!db.isOpen())
-            return;
-        rs = db.openTable(QStringLiteral("GelirTanimlari"));
-        rs.setIndex(QStringLiteral("indexim"));
-        if (rs.seek({int(code)}))
-            result = core::NumOrZero(rs.value(QStringLiteral("Sigorta"))).toString()
-                + core::NumOrZero(rs.value(QStringLiteral("Vergi"))).toString();
-    }();
-    core::CloseRecordset(rs);
-    core::CloseDatabase(db);
-    return result;
+        return QStringLiteral("00");
+    core::Database db = core::openDatabase(core::dbSabit);
+    return db.isOpen() ? SigortaVergiGetir(db, code) : QStringLiteral("00");
 }
 
 QString GiderAciklamasi(std::uint8_t code)

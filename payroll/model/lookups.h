@@ -3,16 +3,23 @@
 // an income code and the description of a deduction code. Failures throw
 // platform::Error; a screen that calls one traps under its name
 // ("PuantajVar", "SigortaVergiGetir", "GiderAciklamasi").
+#include "core/model/database.h"
+
 #include <QString>
 #include <cstdint>
 
 namespace payroll {
 
-// True when the active institution holds the month of that identity number.
+// True when the active institution holds the month of that identity number
+// (blanks around it ignored).
 bool PuantajVar(const QString &tcno, std::int16_t year, std::int16_t month);
+// The same on an open institution database.
+bool PuantajVar(core::Database &db, const QString &tcno, std::int16_t year, std::int16_t month);
 
 // The SGK and income-tax flags of an income code: "10", "01", "11" or "00".
 QString SigortaVergiGetir(std::uint8_t code);
+// The same on an open sabit.mdb.
+QString SigortaVergiGetir(core::Database &sabit, std::uint8_t code);
 
 // The trimmed description of a deduction code, "" when none (code 0 is
 // looked up like any other).

@@ -116,6 +116,14 @@ QStringList puantajKolonlari()
     return kolonlar;
 }
 
+QVariantList puantajDegerleri(const PuantajSatiri &satir)
+{
+    QVariantList degerler;
+    for (const auto &d : kimlikDegerleri(satir) + ayDegerleri(satir))
+        degerler << d.second;
+    return degerler;
+}
+
 void sonuclariAl(PuantajSatiri &satir, const CalcState &state)
 {
     satir.sonuc = state.sonuc;

@@ -54,6 +54,8 @@ struct PuantajSatiri {
 // Every column the row's writers set, in write order: TCNO, PUA_YIL, PUA_AY,
 // PUA_PER_ADSOYAD, PUA_PER_SGKNO, then the month's values.
 QStringList puantajKolonlari();
+// The row's values in the order of puantajKolonlari().
+QVariantList puantajDegerleri(const PuantajSatiri &satir);
 
 // The results of the state as the row stores them, with the cumulative base
 // and tax after the month; the previous cumulative values stay as given.

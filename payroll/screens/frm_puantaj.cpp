@@ -5,6 +5,7 @@
 #include "payroll/engine/engine.h"
 #include "payroll/model/code_pick.h"
 #include "payroll/model/timesheet_calc.h"
+#include "payroll/model/bulk_calc.h"
 #include "payroll/model/carry_forward.h"
 #include "payroll/model/law_params.h"
 #include "payroll/model/lookups.h"
@@ -18,6 +19,7 @@
 #include "core/model/firm_values.h"
 #include "core/model/firma.h"
 #include "core/model/ini_store.h"
+#include "core/model/institutions.h"
 #include "core/model/rights.h"
 #include "core/screens/frm_anaform.h"
 #include "core/screens/frm_kurumSec.h"
@@ -185,6 +187,16 @@ void kutuBosalt(Grid *box)
 }
 
 const QString kCrLf = QStringLiteral("\r\n");
+
+// An apprentice pays neither unemployment insurance nor income tax.
+void cirakKurali(const QString &sskStatu)
+{
+    if (personnel::cirakEtiketi(sskStatu)) {
+        CalcState &st = calcState();
+        st.FirmaIssizlikSigortasi = QStringLiteral("H");
+        st.FirmaVergi = QStringLiteral("H");
+    }
+}
 
 } // namespace
 
@@ -667,6 +679,11 @@ void frm_puantaj::bindEvents()
     connect(XPButton3, &QPushButton::clicked, this, &frm_puantaj::XPButton3_Click);
     connect(XPButton1, &QPushButton::clicked, this, &frm_puantaj::XPButton1_Click);
     connect(lstBox, &QListWidget::itemDoubleClicked, this, &frm_puantaj::XPButton3_Click);
+    connect(btnIlkMaas, &QPushButton::clicked, this, &frm_puantaj::btnIlkMaas_Click);
+    for (int i = 0; i < 2; ++i)
+        connect(Option1[i], &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
+    connect(XPButton6, &QPushButton::clicked, this, &frm_puantaj::XPButton6_Click);
+    connect(XPButton7, &QPushButton::clicked, this, &frm_puantaj::XPButton7_Click);
     for (Grid *box : sprT) {
         connect(box, &Grid::KeyDown, box, [box](int keyCode, int) {
             if (keyCode == keys::vbKeyDelete)
@@ -811,57 +828,7 @@ void frm_puantaj::PersonelOKU(int row)
         if (!db.isOpen())
             return;
         tcno = core::GetSprTxt(sprPersonel, row, 4, true);
-        core::Recordset rs = personnel::kartAc(*db, tcno);
-        if (rs.eof())
-            return;
-        auto kolon = [&rs](const char *name) { return rs.value(QString::fromLatin1(name)); };
-        auto metin = [&kolon](const char *name) { return core::NzText(kolon(name)); };
-
-        lblGoster[0]->setText(metin("Per_Tcno"));
-        lblGoster[1]->setText(metin("Per_SGKno"));
-        lblGoster[2]->setText(metin("Per_Ad") + u' ' + metin("Per_Soyad"));
-        lblGoster[6]->setText(personnel::sskStatuEtiketi(kolon("Per_SSKStatu")));
-
-        st.PerHesaplamaTipi = metin("Per_HesaplamaTipi");
-        if (st.PerHesaplamaTipi.isEmpty())
-            st.PerHesaplamaTipi = QStringLiteral("B");
-        yaziRengi(Label1[1], st.PerHesaplamaTipi == QLatin1String("B") ? QColor(Qt::blue) : QColor(Qt::red));
-
-        cmbTip->setCurrentIndex(personnel::ucretTipiSirasi(kolon("Per_UcretTipi")));
-
-        st.PerSskKesOrani = float(core::NumOrZeroValue(kolon("Per_SSKKes")));
-        st.PerOzelIndirim = metin("Per_OzelIndirim");
-        st.PerSakatlikDerecesi = metin("Per_SakatlikDerecesi");
-        st.PerGocmenStatu = metin("Per_GocmenStatu");
-        st.PerAgi = metin("Per_AGI");
-        st.PerCocuk = toByte(core::NumOrZeroValue(kolon("Per_Cocuk")));
-        st.PerMedeniDurum = metin("Per_MedeniDurum");
-        st.PerEsiCalisiyor = metin("Per_EsiCalisiyor");
-
-        kutuYaz(spRX[0], core::NumOrZeroValue(kolon("Per_Ucret")));
-
-        const int yil = TXTzaman[0]->text().toInt(), ay = TXTzaman[1]->text().toInt();
-        auto buAy = [yil, ay](const QDate &d) { return d.isValid() && d.year() == yil && d.month() == ay; };
-        const QDate cikis = personnel::tarihOku(personnel::tarihYukle(kolon("Per_IstenCikisTarihi")));
-        const QDate ilkGiris = personnel::tarihOku(personnel::tarihYukle(kolon("Per_IseIlkGirisTarihi")));
-        const QDate sonGiris = personnel::tarihOku(personnel::tarihYukle(kolon("Per_SonGirisTarihi")));
-        if (buAy(cikis)) {
-            kutuYaz(spRX[2], cikis.day());
-            const QVariant neden = kolon("Per_AyrilisNedeni");
-            txtG[14]->setText(core::NzText(neden));
-            txtAciklama[14]->setText(
-                core::ParametreAciklamasiOku(toByte(core::NumOrZeroValue(neden)), core::kodIstenAyrilma));
-        }
-        if (buAy(ilkGiris))
-            kutuYaz(spRX[1], ilkGiris.day());
-        if (buAy(sonGiris)) {
-            kutuYaz(spRX[1], sonGiris.day());
-            if (cikis.isValid() && sonGiris > cikis) {
-                kutuYaz(spRX[2], 0);
-                txtG[14]->clear();
-                txtAciklama[14]->clear();
-            }
-        }
+        kartYukle(*db, tcno);
     });
     if (okundu) {
         FirmaBilgileriOku();
@@ -872,26 +839,89 @@ void frm_puantaj::PersonelOKU(int row)
     Yukleniyor = false;
 }
 
+bool frm_puantaj::kartYukle(core::Database &db, const QString &tcno)
+{
+    const core::Recordset rs = personnel::kartAc(db, tcno);
+    if (rs.eof())
+        return false;
+    kartGoster(rs);
+    return true;
+}
+
+void frm_puantaj::kartGoster(const core::Recordset &rs)
+{
+    CalcState &st = calcState();
+    auto kolon = [&rs](const char *name) { return rs.value(QString::fromLatin1(name)); };
+    auto metin = [&kolon](const char *name) { return core::NzText(kolon(name)); };
+
+    lblGoster[0]->setText(metin("Per_Tcno"));
+    lblGoster[1]->setText(metin("Per_SGKno"));
+    lblGoster[2]->setText(metin("Per_Ad") + u' ' + metin("Per_Soyad"));
+    lblGoster[6]->setText(personnel::sskStatuEtiketi(kolon("Per_SSKStatu")));
+
+    st.PerHesaplamaTipi = metin("Per_HesaplamaTipi");
+    if (st.PerHesaplamaTipi.isEmpty())
+        st.PerHesaplamaTipi = QStringLiteral("B");
+    yaziRengi(Label1[1], st.PerHesaplamaTipi == QLatin1String("B") ? QColor(Qt::blue) : QColor(Qt::red));
+
+    cmbTip->setCurrentIndex(personnel::ucretTipiSirasi(kolon("Per_UcretTipi")));
+
+    st.PerSskKesOrani = float(core::NumOrZeroValue(kolon("Per_SSKKes")));
+    st.PerOzelIndirim = metin("Per_OzelIndirim");
+    st.PerSakatlikDerecesi = metin("Per_SakatlikDerecesi");
+    st.PerGocmenStatu = metin("Per_GocmenStatu");
+    st.PerAgi = metin("Per_AGI");
+    st.PerCocuk = toByte(core::NumOrZeroValue(kolon("Per_Cocuk")));
+    st.PerMedeniDurum = metin("Per_MedeniDurum");
+    st.PerEsiCalisiyor = metin("Per_EsiCalisiyor");
+
+    kutuYaz(spRX[0], core::NumOrZeroValue(kolon("Per_Ucret")));
+
+    const int yil = TXTzaman[0]->text().toInt(), ay = TXTzaman[1]->text().toInt();
+    auto buAy = [yil, ay](const QDate &d) { return d.isValid() && d.year() == yil && d.month() == ay; };
+    const QDate cikis = personnel::tarihOku(personnel::tarihYukle(kolon("Per_IstenCikisTarihi")));
+    const QDate ilkGiris = personnel::tarihOku(personnel::tarihYukle(kolon("Per_IseIlkGirisTarihi")));
+    const QDate sonGiris = personnel::tarihOku(personnel::tarihYukle(kolon("Per_SonGirisTarihi")));
+    if (buAy(cikis)) {
+        kutuYaz(spRX[2], cikis.day());
+        const QVariant neden = kolon("Per_AyrilisNedeni");
+        txtG[14]->setText(core::NzText(neden));
+        txtAciklama[14]->setText(
+            kodAciklamasi(toByte(core::NumOrZeroValue(neden)), core::kodIstenAyrilma));
+    }
+    if (buAy(ilkGiris))
+        kutuYaz(spRX[1], ilkGiris.day());
+    if (buAy(sonGiris)) {
+        kutuYaz(spRX[1], sonGiris.day());
+        if (cikis.isValid() && sonGiris > cikis) {
+            kutuYaz(spRX[2], 0);
+            txtG[14]->clear();
+            txtAciklama[14]->clear();
+        }
+    }
+}
+
 void frm_puantaj::FirmaBilgileriOku()
 {
     core::Trap(QStringLiteral("FirmaBilgileriOku"), [this] {
-        CalcState &st = calcState();
         {
             core::ScopedDb db(core::dbPersonel);
             if (!db.isOpen())
                 return;
-            if (const std::optional<core::Firma> firma = core::FirmaOku(*db)) {
-                st.FirmaIssizlikSigortasi = firma->alan(&core::Firma::issizlikSigortasi);
-                st.FirmaVergi = firma->alan(&core::Firma::vergi);
-                st.FirmaDamgaPulu = firma->alan(&core::Firma::damgaPulu);
-            }
+            firmaBayraklari(*db);
         }
-        // An apprentice pays neither unemployment insurance nor income tax.
-        if (personnel::cirakEtiketi(lblGoster[6]->text())) {
-            st.FirmaIssizlikSigortasi = QStringLiteral("H");
-            st.FirmaVergi = QStringLiteral("H");
-        }
+        cirakKurali(lblGoster[6]->text());
     });
+}
+
+void frm_puantaj::firmaBayraklari(core::Database &db)
+{
+    CalcState &st = calcState();
+    if (const std::optional<core::Firma> firma = core::FirmaOku(db)) {
+        st.FirmaIssizlikSigortasi = firma->alan(&core::Firma::issizlikSigortasi);
+        st.FirmaVergi = firma->alan(&core::Firma::vergi);
+        st.FirmaDamgaPulu = firma->alan(&core::Firma::damgaPulu);
+    }
 }
 
 void frm_puantaj::FotoGoster(const QString &tcno)
@@ -1110,11 +1140,12 @@ void frm_puantaj::SaatTutariHesapla(int index)
     CalcState &st = calcState();
     const SaatTutari t = saatTutari(index, saat, st.GunlukUcret, st);
     if (t.durum == SaatTutari::CalismaSaatiYok) {
-        ui::MsgBox(calismaSaatiYokMesaji(), ui::vbCritical);
+        if (!TopluHesap)
+            ui::MsgBox(calismaSaatiYokMesaji(), ui::vbCritical);
         kutuYaz(spRX[size_t(index)], 0);
         return;
     }
-    if (t.oranSifir)
+    if (t.oranSifir && !TopluHesap)
         ui::MsgBox(oranSifirMesaji(index), ui::vbCritical, QStringLiteral("Dikkat"));
     st.SaatlikUcret = t.saatlik;
     kutuYaz(spRX[size_t(index + 1)], t.tutar);
@@ -1427,23 +1458,7 @@ void frm_puantaj::PuantajKaydet(Grid *grid, int kurumNo, const QString &mode)
     core::SetBusyCursor();
     bool yazildi = false;
     core::Trap(QStringLiteral("PuantajKaydet"), [&] {
-        PuantajSatiri satir;
-        satir.anahtar = AyAnahtari{tcno, donemYili(), donemAyi()};
-        satir.adSoyad = lblGoster[2]->text().trimmed();
-        satir.sgkNo = lblGoster[1]->text().trimmed();
-        for (int i = 0; i < kGunKolonSayisi; ++i)
-            satir.gunler[size_t(i)] = kutu(kGunKutulari[size_t(i)]);
-        satir.eksikGunNedeni = kodDegeri(txtG[15]);
-        for (int i = 0; i < kEkSlotSayisi; ++i) {
-            satir.ekGelir[size_t(i)] = kodDegeri(txtG[size_t(i)]);
-            satir.ekGelirTutar[size_t(i)] = kutu(23 + i);
-            satir.ekGider[size_t(i)] = kodDegeri(txtG[size_t(6 + i)]);
-            satir.ekGiderTutar[size_t(i)] = kutu(29 + i);
-        }
-        sonuclariAl(satir, st);
-        satir.oncekiKumVergiMatrahi = kutu(3);
-        satir.oncekiKumVergi = kutu(4);
-
+        const PuantajSatiri satir = ayinSatiri(tcno);
         core::ScopedDb db(core::dbPersonel, kurumNo);
         if (!db.isOpen())
             return;
@@ -1457,6 +1472,37 @@ void frm_puantaj::PuantajKaydet(Grid *grid, int kurumNo, const QString &mode)
         return;
     PersonelOKU(sprPersonel->ActiveRow());
     ClearHesapSonuc();
+}
+
+PuantajSatiri frm_puantaj::ayinSatiri(const QString &tcno)
+{
+    PuantajSatiri satir;
+    satir.anahtar = AyAnahtari{tcno, donemYili(), donemAyi()};
+    satir.adSoyad = lblGoster[2]->text().trimmed();
+    satir.sgkNo = lblGoster[1]->text().trimmed();
+    for (int i = 0; i < kGunKolonSayisi; ++i)
+        satir.gunler[size_t(i)] = kutu(kGunKutulari[size_t(i)]);
+    satir.eksikGunNedeni = kodDegeri(txtG[15]);
+    for (int i = 0; i < kEkSlotSayisi; ++i) {
+        satir.ekGelir[size_t(i)] = kodDegeri(txtG[size_t(i)]);
+        satir.ekGelirTutar[size_t(i)] = kutu(23 + i);
+        satir.ekGider[size_t(i)] = kodDegeri(txtG[size_t(6 + i)]);
+        satir.ekGiderTutar[size_t(i)] = kutu(29 + i);
+    }
+    sonuclariAl(satir, calcState());
+    satir.oncekiKumVergiMatrahi = kutu(3);
+    satir.oncekiKumVergi = kutu(4);
+    return satir;
+}
+
+QString frm_puantaj::kodAciklamasi(int code, int kind)
+{
+    return m_kodlar ? m_kodlar->aciklama(toByte(code), kind) : core::ParametreAciklamasiOku(toByte(code), kind);
+}
+
+QString frm_puantaj::gelirKoduBayraklari(int code)
+{
+    return m_kodlar ? m_kodlar->bayraklar(toByte(code)) : gelirBayraklari(code);
 }
 
 void frm_puantaj::PuantajOKU()
@@ -1475,55 +1521,65 @@ void frm_puantaj::PuantajOKU()
         core::ScopedDb db(core::dbPersonel);
         if (!db.isOpen())
             return;
-        const AyAnahtari key{tcno, donemYili(), donemAyi()};
-        const std::optional<Kumulatif> onceki = oncekiKumulatif(*db, key);
-        kutuYaz(spRX[3], onceki ? onceki->kumVergiMatrahi : 0);
-        kutuYaz(spRX[4], onceki ? onceki->kumVergi : 0);
-
-        const core::Recordset rs = ayKaydi(*db, key);
-        if (rs.eof()) {
-            ayKilidi(false);
-            return;
-        }
-        // Locked before anything is shown: a failure below leaves it locked.
-        ayKilidi(true);
-        const PuantajSatiri s = satirOku(rs);
-        for (int i = 0; i < kGunKolonSayisi; ++i)
-            kutuYaz(spRX[size_t(kGunKutulari[size_t(i)])], s.gunler[size_t(i)]);
-        // Codes are bytes: a stored code above 255 fails the load here.
-        kodYaz(txtG[15], s.eksikGunNedeni);
-        txtAciklama[15]->setText(core::ParametreAciklamasiOku(toByte(s.eksikGunNedeni), core::kodEksikGun));
-        for (int i = 0; i < kEkSlotSayisi; ++i) {
-            kodYaz(txtG[size_t(i)], s.ekGelir[size_t(i)]);
-            kutuYaz(spRX[size_t(23 + i)], s.ekGelirTutar[size_t(i)]);
-            txtAciklama[size_t(i)]->setText(
-                core::ParametreAciklamasiOku(toByte(s.ekGelir[size_t(i)]), core::kodGelir));
-            const QString flags = gelirBayraklari(s.ekGelir[size_t(i)]);
-            lblEH[size_t(2 * i)]->setText(flags.left(1));
-            lblEH[size_t(2 * i + 1)]->setText(flags.mid(1, 1));
-            kodYaz(txtG[size_t(6 + i)], s.ekGider[size_t(i)]);
-            kutuYaz(spRX[size_t(29 + i)], s.ekGiderTutar[size_t(i)]);
-            txtAciklama[size_t(6 + i)]->setText(
-                core::ParametreAciklamasiOku(toByte(s.ekGider[size_t(i)]), core::kodGider));
-        }
-        st.sonuc.PuaIssizlikIsveren = s.sonuc.PuaIssizlikIsveren;
-        st.sonuc.MthIssizlikIsveren = s.sonuc.MthIssizlikIsveren;
-
-        const HesapSonuc &r = s.sonuc;
-        const std::array<double, 7> sonuclar = {r.MthBrut,         r.PuaSigorta,       r.PuaIssizlikIsci, r.PuaVergi,
-                                                r.PuaDamgaVergisi, r.PuaVergiIndirimi, r.PuaAgi};
-        for (int i = 0; i < 7; ++i)
-            kutuYaz(spRX[size_t(35 + i)], sonuclar[size_t(i)]);
-        const std::array<double, 6> bazlar = {r.MthBrut,  r.MthSigorta,      r.MthIssizlikIsci,
-                                              r.MthVergi, r.MthDamgaVergisi, r.MthVergiIndirimi};
-        for (int i = 0; i < 6; ++i)
-            Label1[size_t(29 + i)]->setText(bazEtiketi(bazlar[size_t(i)]));
-        kutuYaz(spRX[3], s.kumVergiMatrahi);
-        kutuYaz(spRX[4], s.kumVergi);
-        lblGoster[5]->setText(netEtiketi(r.PuaNetUcret));
+        ayYukle(*db, tcno);
     });
     OzelKesintiToplami();
     core::SetDefaultCursor();
+}
+
+void frm_puantaj::ayYukle(core::Database &db, const QString &tcno)
+{
+    const AyAnahtari key{tcno, donemYili(), donemAyi()};
+    const std::optional<Kumulatif> onceki = oncekiKumulatif(db, key);
+    const core::Recordset rs = ayKaydi(db, key);
+    ayGoster(onceki, rs.eof() ? std::nullopt : std::optional<PuantajSatiri>(satirOku(rs)));
+}
+
+void frm_puantaj::ayGoster(const std::optional<Kumulatif> &onceki, const std::optional<PuantajSatiri> &ay)
+{
+    CalcState &st = calcState();
+    kutuYaz(spRX[3], onceki ? onceki->kumVergiMatrahi : 0);
+    kutuYaz(spRX[4], onceki ? onceki->kumVergi : 0);
+    if (!ay) {
+        ayKilidi(false);
+        return;
+    }
+    // Locked before anything is shown: a failure below leaves it locked.
+    ayKilidi(true);
+    const PuantajSatiri &s = *ay;
+    for (int i = 0; i < kGunKolonSayisi; ++i)
+        kutuYaz(spRX[size_t(kGunKutulari[size_t(i)])], s.gunler[size_t(i)]);
+    // Codes are bytes: a stored code above 255 fails the load here.
+    kodYaz(txtG[15], s.eksikGunNedeni);
+    txtAciklama[15]->setText(kodAciklamasi(toByte(s.eksikGunNedeni), core::kodEksikGun));
+    for (int i = 0; i < kEkSlotSayisi; ++i) {
+        kodYaz(txtG[size_t(i)], s.ekGelir[size_t(i)]);
+        kutuYaz(spRX[size_t(23 + i)], s.ekGelirTutar[size_t(i)]);
+        txtAciklama[size_t(i)]->setText(
+            kodAciklamasi(toByte(s.ekGelir[size_t(i)]), core::kodGelir));
+        const QString flags = gelirKoduBayraklari(s.ekGelir[size_t(i)]);
+        lblEH[size_t(2 * i)]->setText(flags.left(1));
+        lblEH[size_t(2 * i + 1)]->setText(flags.mid(1, 1));
+        kodYaz(txtG[size_t(6 + i)], s.ekGider[size_t(i)]);
+        kutuYaz(spRX[size_t(29 + i)], s.ekGiderTutar[size_t(i)]);
+        txtAciklama[size_t(6 + i)]->setText(
+            kodAciklamasi(toByte(s.ekGider[size_t(i)]), core::kodGider));
+    }
+    st.sonuc.PuaIssizlikIsveren = s.sonuc.PuaIssizlikIsveren;
+    st.sonuc.MthIssizlikIsveren = s.sonuc.MthIssizlikIsveren;
+
+    const HesapSonuc &r = s.sonuc;
+    const std::array<double, 7> sonuclar = {r.MthBrut,         r.PuaSigorta,       r.PuaIssizlikIsci, r.PuaVergi,
+                                            r.PuaDamgaVergisi, r.PuaVergiIndirimi, r.PuaAgi};
+    for (int i = 0; i < 7; ++i)
+        kutuYaz(spRX[size_t(35 + i)], sonuclar[size_t(i)]);
+    const std::array<double, 6> bazlar = {r.MthBrut,  r.MthSigorta,      r.MthIssizlikIsci,
+                                          r.MthVergi, r.MthDamgaVergisi, r.MthVergiIndirimi};
+    for (int i = 0; i < 6; ++i)
+        Label1[size_t(29 + i)]->setText(bazEtiketi(bazlar[size_t(i)]));
+    kutuYaz(spRX[3], s.kumVergiMatrahi);
+    kutuYaz(spRX[4], s.kumVergi);
+    lblGoster[5]->setText(netEtiketi(r.PuaNetUcret));
 }
 
 bool frm_puantaj::SonAyMi(const QString &tcno)
@@ -1588,11 +1644,19 @@ void frm_puantaj::MaasDuzelt()
     ayKilidi(false);
     core::TrapSilently([&] {
         core::Database db = core::openDatabase(core::dbPersonel);
-        if (const std::optional<Kumulatif> onceki = oncekiKumulatif(db, AyAnahtari{tcno, donemYili(), donemAyi()})) {
-            kutuYaz(spRX[3], onceki->kumVergiMatrahi);
-            kutuYaz(spRX[4], onceki->kumVergi);
-        }
+        kumulatifYukle(db, tcno);
     });
+}
+
+void frm_puantaj::kumulatifYukle(core::Database &db, const QString &tcno)
+{
+    core::SetSprTxt(spRX[3], 1, 1, QString());
+    core::SetSprTxt(spRX[4], 1, 1, QString());
+    ayKilidi(false);
+    if (const std::optional<Kumulatif> onceki = oncekiKumulatif(db, AyAnahtari{tcno, donemYili(), donemAyi()})) {
+        kutuYaz(spRX[3], onceki->kumVergiMatrahi);
+        kutuYaz(spRX[4], onceki->kumVergi);
+    }
 }
 
 void frm_puantaj::PuaAktar_Click()
@@ -1771,6 +1835,380 @@ void frm_puantaj::btnSil_Click(int index)
     } else {
         OzelKesintiToplami();
     }
+}
+
+// ---- Bulk calculation ----
+
+namespace {
+
+// While a run holds a write transaction, every message box, input box or
+// modal screen first commits the saves made so far, so that no other copy
+// waits on the lock while the clerk reads.
+class OnceKaydet : public ui::Responder {
+public:
+    explicit OnceKaydet(std::function<void()> once) : m_once(std::move(once)), m_onceki(ui::responder())
+    {
+        ui::setResponder(this);
+    }
+    ~OnceKaydet() override { ui::setResponder(m_onceki); }
+    OnceKaydet(const OnceKaydet &) = delete;
+    OnceKaydet &operator=(const OnceKaydet &) = delete;
+
+    int message(const ui::Message &m) override
+    {
+        Devret d(this);
+        return ui::MsgBox(m.text, m.style, m.title);
+    }
+    std::optional<QString> input(const QString &prompt, const QString &title, const QString &defaultText) override
+    {
+        Devret d(this);
+        return ui::inputText(prompt, title, defaultText);
+    }
+    QString fileDialog(const ui::FileRequest &r) override
+    {
+        Devret d(this);
+        switch (r.kind) {
+        case ui::FileDialogKind::Save:
+            return ui::getSaveFileName(nullptr, r.caption, r.dir, r.filter);
+        case ui::FileDialogKind::Folder:
+            return ui::getExistingDirectory(nullptr, r.caption, r.dir);
+        case ui::FileDialogKind::Open:
+            break;
+        }
+        return ui::getOpenFileName(nullptr, r.caption, r.dir, r.filter);
+    }
+    int modal(QWidget *screen) override
+    {
+        Devret d(this);
+        return ui::runModal(screen);
+    }
+
+private:
+    // Commits, then hands the request to the responder that was there
+    // before the run (the real dialogs when none was).
+    struct Devret {
+        explicit Devret(OnceKaydet *self) : self(self)
+        {
+            try {
+                self->m_once();
+            } catch (...) {
+                // The commit is tried again at the next save or the end.
+            }
+            ui::setResponder(self->m_onceki);
+        }
+        ~Devret() { ui::setResponder(self); }
+        OnceKaydet *self;
+    };
+    std::function<void()> m_once;
+    ui::Responder *m_onceki;
+};
+
+// The panel's boxes and the month's boxes they fill.
+constexpr std::array<int, 10> kPanelHedefleri = {5, 6, 7, 8, 9, 15, 17, 19, 21, 43};
+
+} // namespace
+
+void frm_puantaj::btnIlkMaas_Click()
+{
+    if (sprPersonel->MaxRows() == 0)
+        return;
+    const QString soru =
+        QStringLiteral("Bu işlem sadece yeni bir AY'da toplu puantajı kolayca yapabilmek içindir.") + kCrLf
+        + QStringLiteral("Tüm personele girilecek NORMAL GÜN ve HAFTA TATİLİ ile standart hesaplama yapılacaktır.")
+        + kCrLf
+        + QStringLiteral("Sigorta günleri bu şekilde olmayan (ay içinde giriş-çıkışı olanlar veya izin alan) "
+                         "personeller için manuel hesaplamayı daha sonra tekrar buradan yapmanız gerekmektedir.")
+        + kCrLf + kCrLf + QStringLiteral("İşleme devam etmek istiyor musunuz?");
+    if (ui::MsgBox(soru, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("DİKKAT")) != ui::vbYes)
+        return;
+    lblPers->clear();
+    Pbar->setValue(0);
+    frm_Toplu->show();
+    frm_Toplu->raise();
+    frmAna->setEnabled(false);
+}
+
+void frm_puantaj::Option1_Click(int index)
+{
+    if (index == 1)
+        KurumDoldur();
+}
+
+void frm_puantaj::XPButton7_Click() { paneliKapat(); }
+
+void frm_puantaj::paneliKapat()
+{
+    frm_Toplu->hide();
+    frmAna->setEnabled(true);
+}
+
+void frm_puantaj::XPButton6_Click()
+{
+    // One test for the whole run, one message when the right is missing.
+    if (!core::CheckYazmaHakki())
+        return;
+    if (Option1[0]->isChecked())
+        AktifKurumTopluHesapla();
+    else
+        TumKurumlarTopluHesapla();
+}
+
+void frm_puantaj::KurumDoldur()
+{
+    sprKURUM->setMaxRows(0);
+    core::Trap(QStringLiteral("KurumDoldur"), [this] {
+        if (!core::KurumIniExists())
+            return;
+        const QVector<core::Kurum> kurumlar = core::KurumListesi();
+        sprKURUM->setMaxRows(int(kurumlar.size()));
+        for (int i = 0; i < kurumlar.size(); ++i) {
+            sprKURUM->SetValue(1, i + 1, kurumlar[i].No);
+            sprKURUM->SetText(2, i + 1, kurumlar[i].Ad);
+        }
+    });
+}
+
+void frm_puantaj::KurumPersonelDoldur(int kurumNo)
+{
+    core::SetBusyCursor();
+    sprPersonelX->setMaxRows(0);
+    core::Trap(QStringLiteral("Personel doldur"), [&] {
+        core::ScopedDb db(core::dbPersonel, kurumNo);
+        if (db.isOpen())
+            kurumPersonelDoldur(*db);
+    });
+    core::SetDefaultCursor();
+}
+
+void frm_puantaj::kurumPersonelDoldur(core::Database &db)
+{
+    sprPersonelX->setMaxRows(0);
+    const QVector<PersonelSatiri> liste =
+        personelListesi(db, SeciliHarf, XPCheck1->isChecked(), Donem{donemYili(), donemAyi()});
+    sprPersonelX->setMaxRows(int(liste.size()));
+    for (int i = 0; i < liste.size(); ++i) {
+        const PersonelSatiri &p = liste[i];
+        const int row = i + 1;
+        sprPersonelX->SetText(1, row, p.Per_Ad);
+        sprPersonelX->SetText(2, row, p.Per_Soyad);
+        sprPersonelX->SetValue(3, row, p.Per_ID);
+        sprPersonelX->SetText(4, row, p.Per_Tcno);
+        sprPersonelX->SetText(5, row, p.Per_IseIlkGirisTarihi);
+        sprPersonelX->SetText(6, row, p.Per_IstenCikisTarihi);
+        sprPersonelX->SetText(7, row, p.Per_SonGirisTarihi);
+    }
+}
+
+void frm_puantaj::KurumPersoneliOKU(int row, int kurumNo)
+{
+    if (row < 1)
+        return;
+    core::SetBusyCursor();
+    Yukleniyor = true;
+    EkranTemizle();
+    CalcState &st = calcState();
+    st.PerUcret = 0;
+    st.GunlukUcret = 0;
+    st.SaatlikUcret = 0;
+    core::Trap(QStringLiteral("Kurum Personeli OKU"), [&] {
+        core::ScopedDb db(core::dbPersonel, kurumNo);
+        if (db.isOpen())
+            kartYukle(*db, core::GetSprTxt(sprPersonelX, row, 4, true));
+    });
+    core::SetDefaultCursor();
+    Yukleniyor = false;
+}
+
+void frm_puantaj::AktifKurumTopluHesapla() { topluCalistir(false); }
+
+void frm_puantaj::TumKurumlarTopluHesapla() { topluCalistir(true); }
+
+void frm_puantaj::ilerlemeGoster(bool son)
+{
+    if (!son && m_sonBoyama.isValid() && m_sonBoyama.elapsed() < 50)
+        return;
+    Pbar->repaint();
+    lblPers->repaint();
+    m_sonBoyama.start();
+}
+
+TopluKisiSonucu frm_puantaj::topluKisi(core::Database &db, core::Recordset &kartlar,
+                                       const QHash<QString, PuantajSatiri> &aylar, Grid *grid, int row)
+{
+    TopluKisiSonucu sonuc;
+    // The list row is the person's: the screen's own routines read it.
+    if (grid == sprPersonel)
+        satirSec(row);
+    else
+        grid->SetActiveCell(1, row);
+    const QString ad = core::GetSprTxt(grid, row, 1), soyad = core::GetSprTxt(grid, row, 2);
+    sonuc.adSoyad = ad + u' ' + soyad;
+    if (grid == sprPersonel)
+        Pbar->setValue(Pbar->value() + 1);
+    else
+        Pbar->setValue(Pbar->value() < 100 ? Pbar->value() + 1 : 1);
+    lblPers->setText(ad + u' ' + soyad);
+    ilerlemeGoster(false);
+
+    CalcState &st = calcState();
+    SskGunTamam = false;
+    st.PuantajHesaplandi = false;
+    const QString tcno = core::GetSprTxt(grid, row, 4, true).trimmed();
+
+    // Card, firm switches and month, all from the run's connection.
+    Yukleniyor = true;
+    EkranTemizle();
+    st.PerUcret = 0;
+    st.GunlukUcret = 0;
+    st.SaatlikUcret = 0;
+    bool yuklendi = false;
+    try {
+        if (!tcno.isEmpty() && kartlar.seek({tcno})) {
+            kartGoster(kartlar);
+            st.FirmaIssizlikSigortasi = m_firmaIssizlik;
+            st.FirmaVergi = m_firmaVergi;
+            st.FirmaDamgaPulu = m_firmaDamga;
+            cirakKurali(lblGoster[6]->text());
+            ClearHesapSonuc();
+            const std::optional<Kumulatif> onceki =
+                oncekiKumulatif(db, AyAnahtari{tcno, donemYili(), donemAyi()});
+            const auto ay = aylar.constFind(tcno);
+            ayGoster(onceki, ay == aylar.constEnd() ? std::nullopt : std::optional<PuantajSatiri>(*ay));
+            // A stored month is reopened on the values carried in.
+            if (ayKilitli()) {
+                kutuYaz(spRX[3], onceki ? onceki->kumVergiMatrahi : 0);
+                kutuYaz(spRX[4], onceki ? onceki->kumVergi : 0);
+                ayKilidi(false);
+            }
+            OzelKesintiToplami();
+            yuklendi = true;
+        }
+    } catch (const platform::Error &) {
+        yuklendi = false;
+    }
+    Yukleniyor = false;
+    if (!lblGoster[2]->text().trimmed().isEmpty())
+        sonuc.adSoyad = lblGoster[2]->text();
+    if (!yuklendi) {
+        ayKilidi(false);
+        sonuc.durum = TopluDurum::Hesaplanamadi;
+        return sonuc;
+    }
+    if (ucretTipi() == 0) {
+        sonuc.durum = TopluDurum::UcretTipiYok;
+        return sonuc;
+    }
+
+    for (int i = 0; i < 10; ++i)
+        core::SetSprTxt(spRX[size_t(kPanelHedefleri[size_t(i)])], 1, 1, core::GetSprTxt(sprT[size_t(i)], 1, 1));
+    // The hour amounts as a confirmed hour box works them out; no hours, or
+    // hours refused, the amount goes with them.
+    for (int i : {15, 17, 19}) {
+        if (kutu(i) != 0)
+            SaatTutariHesapla(i);
+        if (kutu(i) == 0)
+            core::SetSprTxt(spRX[size_t(i + 1)], 1, 1, QString());
+    }
+    SskGunuBul();
+    MaasHesapla();
+
+    if (!SskGunTamam)
+        sonuc.durum = TopluDurum::GunUyusmuyor;
+    else if (!st.PuantajHesaplandi)
+        sonuc.durum = TopluDurum::Hesaplanamadi;
+    else {
+        sonuc.durum = TopluDurum::Kaydet;
+        sonuc.satir = ayinSatiri(tcno);
+    }
+    st.PuantajHesaplandi = false;
+    ClearHesapSonuc();
+    return sonuc;
+}
+
+void frm_puantaj::topluCalistir(bool tumKurumlar)
+{
+    core::SetBusyCursor();
+    TopluHesap = true;
+    QVector<TopluKurum> kurumlar;
+    if (tumKurumlar) {
+        for (int r = 1; r <= sprKURUM->MaxRows(); ++r)
+            kurumlar.append(TopluKurum{int(std::int16_t(core::NumOrZeroValue(sprKURUM->GetText(1, r)))),
+                                       core::GetSprTxt(sprKURUM, r, 2)});
+    } else {
+        const int aktif = core::data().AktifKurumNo;
+        QString ad;
+        for (const core::Kurum &k : core::KurumListesi())
+            if (k.No == aktif)
+                ad = k.Ad;
+        kurumlar.append(TopluKurum{aktif, ad});
+        Pbar->setRange(0, sprPersonel->MaxRows());
+        Pbar->setValue(0);
+    }
+
+    TopluListeler listeler;
+    core::Trap(QStringLiteral("Toplu Hesaplama"), [&] {
+        core::Database sabit = core::openDatabase(core::dbSabit);
+        KodOnbellegi kodlar(sabit);
+        m_kodlar = &kodlar;
+        struct Birak {
+            KodOnbellegi *&p;
+            ~Birak() { p = nullptr; }
+        } birak{m_kodlar};
+
+        // The institution's cards on their index and the months of the
+        // period, read once.
+        core::Recordset kartlar;
+        QHash<QString, PuantajSatiri> aylar;
+        TopluCalisma calisma(
+            [&](core::Database &db, const TopluKurum &) {
+                kartlar = core::Recordset();
+                aylar.clear();
+                if (!core::Trap(QStringLiteral("Personel doldur"), [&] {
+                        kartlar = db.openTable(QStringLiteral("PersonelBilgi"));
+                        kartlar.setIndex(QStringLiteral("indexim"));
+                        aylar = donemAylari(db, donemYili(), donemAyi());
+                    }))
+                    return 0;
+                // The institution's firm switches, read once; no Firma row
+                // leaves none of another institution's.
+                CalcState &st = calcState();
+                const CalcState bos;
+                st.FirmaIssizlikSigortasi = bos.FirmaIssizlikSigortasi;
+                st.FirmaVergi = bos.FirmaVergi;
+                st.FirmaDamgaPulu = bos.FirmaDamgaPulu;
+                firmaBayraklari(db);
+                m_firmaIssizlik = st.FirmaIssizlikSigortasi;
+                m_firmaVergi = st.FirmaVergi;
+                m_firmaDamga = st.FirmaDamgaPulu;
+                if (!tumKurumlar)
+                    return sprPersonel->MaxRows();
+                sprPersonelX->setMaxRows(0);
+                core::Trap(QStringLiteral("Personel doldur"), [&] { kurumPersonelDoldur(db); });
+                core::SetBusyCursor();
+                // A maximum of 0 shows a busy bar; the run goes on.
+                Pbar->setRange(0, sprPersonelX->MaxRows());
+                Pbar->setValue(0);
+                return sprPersonelX->MaxRows();
+            },
+            [&](core::Database &db, const TopluKurum &, int sira) {
+                return topluKisi(db, kartlar, aylar, tumKurumlar ? sprPersonelX : sprPersonel, sira);
+            });
+        OnceKaydet once([&calisma] { calisma.bekleyenleriYaz(); });
+        listeler = calisma.calistir(kurumlar);
+    });
+    ilerlemeGoster(true);
+
+    const QString mesaj = topluSonMesaji(listeler);
+    core::SetDefaultCursor();
+    if (!mesaj.isEmpty())
+        ui::MsgBox(mesaj, ui::vbInformation, QStringLiteral("DİKKAT"));
+    paneliKapat();
+    TopluHesap = false;
+    // The screen shows the selected person again, so that "Kaydet" stores
+    // his own month.
+    if (sprPersonel->MaxRows() > 0)
+        PersonelOKU(sprPersonel->ActiveRow());
+    core::SetDefaultCursor();
 }
 
 } // namespace payroll

@@ -3,9 +3,12 @@
 // person's card and month put into the calculation state.
 #include "core/ui/list_rows.h"
 #include "payroll/model/code_pick.h"
+#include <QElapsedTimer>
+#include <QHash>
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <optional>
 #include <cstdint>
 
 class QCheckBox;
@@ -22,8 +25,17 @@ class QRadioButton;
 namespace platform::grid {
 class Grid;
 }
+namespace platform::db {
+class Database;
+class Recordset;
+}
 
 namespace payroll {
+
+struct PuantajSatiri;
+struct Kumulatif;
+struct TopluKisiSonucu;
+class KodOnbellegi;
 
 class frm_puantaj : public QWidget {
     Q_OBJECT
@@ -172,6 +184,22 @@ public slots:
     // Carries the shown month into the next one and moves there.
     void PuaAktar_Click();
 
+    // Bulk calculation.
+    // Opens the panel after the question; nothing without listed persons.
+    void btnIlkMaas_Click();
+    void Option1_Click(int index);
+    // Runs the chosen scope after the write right is tested once.
+    void XPButton6_Click();
+    void XPButton7_Click();
+    // sprKURUM: every named institution of Kurum.ini.
+    void KurumDoldur();
+    void AktifKurumTopluHesapla();
+    void TumKurumlarTopluHesapla();
+    // sprPersonelX: the institution's persons employed in the month.
+    void KurumPersonelDoldur(int kurumNo);
+    // Loads the card of a sprPersonelX row from the institution's database.
+    void KurumPersoneliOKU(int row, int kurumNo);
+
     // Code pick list.
     // Opens the list of the slot's code table over the screen.
     void txtG_GotFocus(int index);
@@ -227,6 +255,40 @@ private:
     // Hides the pick list and gives the screen back, the focus on the
     // slot's amount (the missing days for the reason).
     void listeyiKapat();
+
+    // Card, month and cumulative values from an open institution database;
+    // these throw. kartYukle is false when the card is not found.
+    bool kartYukle(platform::db::Database &db, const QString &tcno);
+    // The card at the recordset's current row.
+    void kartGoster(const platform::db::Recordset &rs);
+    void firmaBayraklari(platform::db::Database &db);
+    void ayYukle(platform::db::Database &db, const QString &tcno);
+    // The carried-in values and the stored month (shown locked), if any.
+    void ayGoster(const std::optional<Kumulatif> &onceki, const std::optional<PuantajSatiri> &ay);
+    void kumulatifYukle(platform::db::Database &db, const QString &tcno);
+    void kurumPersonelDoldur(platform::db::Database &db);
+    // The month of the boxes and the state as its row stores it.
+    PuantajSatiri ayinSatiri(const QString &tcno);
+    // A code's description and an income code's flags, from the run's
+    // cache while a run holds one.
+    QString kodAciklamasi(int code, int kind);
+    QString gelirKoduBayraklari(int code);
+    // One person of a run: loaded from the grid row, the panel's values
+    // put in, calculated; what to store or why not.
+    // `kartlar` is the institution's card table on its index, `aylar` the
+    // months of the period stored there.
+    TopluKisiSonucu topluKisi(platform::db::Database &db, platform::db::Recordset &kartlar,
+                              const QHash<QString, PuantajSatiri> &aylar, Grid *grid, int row);
+    void topluCalistir(bool tumKurumlar);
+    void paneliKapat();
+    // Repaints the progress bar and the person's label, at most every 50 ms
+    // unless `son`.
+    void ilerlemeGoster(bool son);
+
+    KodOnbellegi *m_kodlar = nullptr; // set while a run goes on
+    QElapsedTimer m_sonBoyama;
+    // The firm switches of the institution being run, read once.
+    QString m_firmaIssizlik, m_firmaVergi, m_firmaDamga;
 
     bool m_loaded = false;
     core::ListRowLoads m_satirlar{[this](int row) { PersonelOKU(row); }};

@@ -1,0 +1,258 @@
+#include "payroll/model/bulk_calc.h"
+
+#include "core/model/firm_values.h"
+#include "payroll/model/lookups.h"
+#include "platform/error.h"
+#include "platform/fs/files.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <utility>
+
+namespace payroll {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// A heading and its lines, each line ended by CR LF.
+QString liste(const QString &baslik, const QStringList &satirlar)
+{
+    QString text = baslik + kCrLf;
+    for (const QString &s : satirlar)
+        text += s + kCrLf;
+    return text;
+}
+
+} // namespace
+
+QString topluSonMesaji(const TopluListeler &l)
+{
+    QStringList bloklar;
+    if (!l.gunUyusmayan.isEmpty()) {
+        QString text = QStringLiteral("Aşağıdaki ") + QString::number(l.gunUyusmayan.size())
+            + QStringLiteral(" personelin belirtilen ay'daki çalışma günleri ile ")
+            + QStringLiteral("sizin girdiğiniz sabit günler uyuşmadığı için hesaplama yapılmamıştır. ")
+            + QStringLiteral("Bu personelleri manuel olarak hesaplamanız gerekecektir.") + kCrLf + kCrLf;
+        for (const QString &s : l.gunUyusmayan)
+            text += s + kCrLf;
+        bloklar << text;
+    }
+    if (!l.ucretTipiYok.isEmpty())
+        bloklar << liste(QStringLiteral("Ücret tipi belirlenmemiş personel:"), l.ucretTipiYok);
+    if (!l.hesaplanamayan.isEmpty())
+        bloklar << liste(QStringLiteral("Hesaplanamayan personel:"), l.hesaplanamayan);
+    if (!l.kurumYok.isEmpty())
+        bloklar << liste(QStringLiteral("Veritabanı bulunamayan kurum:"), l.kurumYok);
+    // A blank line between the lists.
+    return bloklar.join(kCrLf);
+}
+
+// The month rows of one institution written as ayYaz writes them (a row
+// added, or the first stored one edited keeping its identity, name and SGK
+// number), through statements prepared once for the connection.
+class TopluCalisma::AyYazici {
+public:
+    explicit AyYazici(core::Database &db)
+        : m_bul(QSqlDatabase::database(db.connectionName(), false)),
+          m_ekle(QSqlDatabase::database(db.connectionName(), false)),
+          m_guncelle(QSqlDatabase::database(db.connectionName(), false))
+    {
+        const QStringList kolonlar = puantajKolonlari();
+        QStringList isaretler, atamalar;
+        for (int i = 0; i < kolonlar.size(); ++i) {
+            isaretler << QStringLiteral("?");
+            if (i >= kKimlikKolonlari)
+                atamalar << kolonlar[i] + QStringLiteral("=?");
+        }
+        hazirla(m_bul, QStringLiteral("SELECT rowid FROM PersonelPuantaj WHERE TCNO = ? AND PUA_YIL = ? AND PUA_AY = ? "
+                                      "ORDER BY rowid LIMIT 1"));
+        hazirla(m_ekle, QStringLiteral("INSERT INTO PersonelPuantaj (") + kolonlar.join(u',')
+                            + QStringLiteral(") VALUES (") + isaretler.join(u',') + u')');
+        hazirla(m_guncelle, QStringLiteral("UPDATE PersonelPuantaj SET ") + atamalar.join(u',')
+                                + QStringLiteral(" WHERE rowid = ?"));
+    }
+
+    void yaz(const PuantajSatiri &satir)
+    {
+        m_bul.addBindValue(satir.anahtar.tcno);
+        m_bul.addBindValue(satir.anahtar.yil);
+        m_bul.addBindValue(satir.anahtar.ay);
+        calistir(m_bul);
+        const bool var = m_bul.next();
+        const QVariant rowId = var ? m_bul.value(0) : QVariant();
+        m_bul.finish();
+        const QVariantList degerler = puantajDegerleri(satir);
+        QSqlQuery &q = var ? m_guncelle : m_ekle;
+        for (int i = var ? kKimlikKolonlari : 0; i < degerler.size(); ++i)
+            q.addBindValue(platform::db::toStored(degerler[i]));
+        if (var)
+            q.addBindValue(rowId);
+        calistir(q);
+        q.finish();
+    }
+
+private:
+    // TCNO, PUA_YIL, PUA_AY, PUA_PER_ADSOYAD, PUA_PER_SGKNO.
+    static constexpr int kKimlikKolonlari = 5;
+
+    static void hazirla(QSqlQuery &q, const QString &sql)
+    {
+        q.setForwardOnly(true);
+        if (!q.prepare(sql))
+            throw platform::Error(platform::ErrPathFileAccess, q.lastError().text());
+    }
+    static void calistir(QSqlQuery &q)
+    {
+        if (!q.exec()) {
+            const QString text = q.lastError().text();
+            q.finish();
+            throw platform::Error(platform::ErrPathFileAccess, text);
+        }
+    }
+
+    QSqlQuery m_bul, m_ekle, m_guncelle;
+};
+
+TopluCalisma::TopluCalisma(KisiSayisi kisiSayisi, Kisi kisi)
+    : m_kisiSayisi(std::move(kisiSayisi)), m_kisi(std::move(kisi))
+{
+}
+
+TopluCalisma::~TopluCalisma() = default;
+
+void TopluCalisma::bekleyenleriYaz()
+{
+    if (m_db && m_db->inTransaction())
+        m_db->commit();
+}
+
+void TopluCalisma::kaydet(const PuantajSatiri &satir)
+{
+    if (!m_db->inTransaction()) {
+        m_db->begin();
+        m_acik.start();
+    }
+    // A savepoint inside the open transaction: a failure undoes this
+    // person's row alone.
+    yazimIcinde(*m_db, [&] { m_yazici->yaz(satir); });
+    if (m_acik.elapsed() >= m_aralik)
+        m_db->commit();
+}
+
+TopluListeler TopluCalisma::calistir(const QVector<TopluKurum> &kurumlar)
+{
+    TopluListeler l;
+    for (const TopluKurum &kurum : kurumlar) {
+        const QString kurumAdi = QString::number(kurum.no) + QStringLiteral(" - ") + kurum.ad.trimmed();
+        if (kurum.no < 1 || !platform::fs::isFile(core::personelDbPath(kurum.no))) {
+            l.kurumYok << kurumAdi;
+            continue;
+        }
+        core::Database db;
+        try {
+            db = core::openDatabase(core::dbPersonel, kurum.no);
+        } catch (const platform::Error &) {
+            l.kurumYok << kurumAdi;
+            continue;
+        }
+        std::optional<AyYazici> yazici;
+        try {
+            yazici.emplace(db);
+        } catch (const platform::Error &) {
+            l.kurumYok << kurumAdi;
+            continue;
+        }
+        m_db = &db;
+        m_yazici = &*yazici;
+        struct Birak {
+            TopluCalisma *h;
+            ~Birak()
+            {
+                if (h->m_db && h->m_db->inTransaction())
+                    h->m_db->rollback();
+                h->m_db = nullptr;
+                h->m_yazici = nullptr;
+            }
+        } birak{this};
+
+        int sayi = 0;
+        try {
+            sayi = m_kisiSayisi(db, kurum);
+        } catch (const platform::Error &) {
+            sayi = 0;
+        }
+        for (int sira = 1; sira <= sayi; ++sira) {
+            TopluKisiSonucu s;
+            try {
+                s = m_kisi(db, kurum, sira);
+            } catch (const platform::Error &) {
+                s.durum = TopluDurum::Hesaplanamadi;
+            }
+            switch (s.durum) {
+            case TopluDurum::Kaydet:
+                try {
+                    kaydet(s.satir);
+                    ++l.kaydedilen;
+                } catch (const platform::Error &) {
+                    if (!db.inTransaction())
+                        throw;
+                    l.hesaplanamayan << s.adSoyad;
+                }
+                break;
+            case TopluDurum::GunUyusmuyor:
+                l.gunUyusmayan << s.adSoyad;
+                break;
+            case TopluDurum::UcretTipiYok:
+                l.ucretTipiYok << s.adSoyad;
+                break;
+            case TopluDurum::Hesaplanamadi:
+                l.hesaplanamayan << s.adSoyad;
+                break;
+            }
+        }
+        bekleyenleriYaz();
+    }
+    return l;
+}
+
+QHash<QString, PuantajSatiri> donemAylari(core::Database &db, int yil, int ay)
+{
+    QHash<QString, PuantajSatiri> aylar;
+    core::Recordset rs = db.openSnapshot(
+        QStringLiteral("SELECT * FROM PersonelPuantaj WHERE PUA_YIL = ? AND PUA_AY = ? ORDER BY rowid"), {yil, ay});
+    for (; !rs.eof(); rs.moveNext()) {
+        PuantajSatiri s = satirOku(rs);
+        if (!aylar.contains(s.anahtar.tcno))
+            aylar.insert(s.anahtar.tcno, std::move(s));
+    }
+    return aylar;
+}
+
+QString KodOnbellegi::aciklama(std::uint8_t code, qint32 kind)
+{
+    if (code == 0)
+        return QString();
+    const qint64 key = qint64(kind) << 16 | code;
+    auto it = m_aciklamalar.constFind(key);
+    if (it != m_aciklamalar.constEnd())
+        return *it;
+    const QString text = core::codeDescription(m_db, code, kind);
+    m_aciklamalar.insert(key, text);
+    return text;
+}
+
+QString KodOnbellegi::bayraklar(std::uint8_t code)
+{
+    if (code == 0)
+        return QStringLiteral("00");
+    auto it = m_bayraklar.constFind(code);
+    if (it != m_bayraklar.constEnd())
+        return *it;
+    const QString flags = SigortaVergiGetir(m_db, code);
+    m_bayraklar.insert(code, flags);
+    return flags;
+}
+
+} // namespace payroll

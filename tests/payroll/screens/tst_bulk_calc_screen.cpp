@@ -1,0 +1,413 @@
+#include "fixture.h"
+#include "testregistry.h"
+
+#include "core/model/ini_store.h"
+#include "core/ui/grid_utils.h"
+#include "payroll/model/month_row.h"
+
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using payroll::calcState;
+using payroll::frm_puantaj;
+using platform::grid::Grid;
+namespace ui = platform::ui;
+
+namespace {
+
+const QString kSoru =
+    "Bu işlem sadece yeni bir AY'da toplu puantajı kolayca yapabilmek içindir.\r\n"
+    "Tüm personele girilecek NORMAL GÜN ve HAFTA TATİLİ ile standart hesaplama yapılacaktır.\r\n"
+    "Sigorta günleri bu şekilde olmayan (ay içinde giriş-çıkışı olanlar veya izin alan) personeller için manuel "
+    "hesaplamayı daha sonra tekrar buradan yapmanız gerekmektedir.\r\n\r\n"
+    "İşleme devam etmek istiyor musunuz?";
+const QString kGunMetni = "personelin belirtilen ay'daki çalışma günleri ile sizin girdiğiniz sabit günler "
+                          "uyuşmadığı için hesaplama yapılmamıştır. Bu personelleri manuel olarak hesaplamanız "
+                          "gerekecektir.\r\n\r\n";
+const QString kYazmaHakki =
+    "Programın bu bölümünde değişiklik yapma hakkınız yok. Lütfen sistem yöneticisi ile görüşünüz.";
+
+// July 2016: a law set with the rates and one bracket of 15 %, and the
+// income and deduction codes a stored month uses.
+void laws(double tavan = 100000)
+{
+    PuantajFixture::exec(core::dbSabit,
+                         "INSERT INTO KanunParametreleri (GecerlilikTarihi, sskTavan, asgariUcret, "
+                         "isverenIssizlikSigorta, isciIssizlikSigorta, genelMesaiOrani, fazlaMesaiOrani, "
+                         "damgaVergisi, gunlukCalismaSaati) VALUES ('2016-01-01', ?, 1647, 2, 1, 2, 1.5, 7.59, 8)",
+                         {tavan});
+    PuantajFixture::exec(core::dbSabit, "INSERT INTO VergiMatrahlari VALUES ('2016-01-01', 999999999, 15)");
+    PuantajFixture::exec(core::dbSabit, "INSERT INTO GelirTanimlari VALUES (5, 'Yol', '0', '1')");
+    PuantajFixture::exec(core::dbSabit, "INSERT INTO GiderTanimlari VALUES (3, 'Avans')");
+}
+
+// A card employed since 2010 unless `giris` says otherwise. tip: "1" AYLIK,
+// "2" GÜNLÜK, "" none; hesaplama "B" gross-paid, "N" net-paid.
+void person(const QString &tc, const QString &ad, const QString &soyad, const QString &tip, const QString &hesaplama,
+            double ucret, int kurum = 1, const QString &giris = "2010-01-01")
+{
+    PuantajFixture::card({{"Per_Tcno", tc},
+                          {"Per_Ad", ad},
+                          {"Per_Soyad", soyad},
+                          {"Per_IseIlkGirisTarihi", giris},
+                          {"Per_UcretTipi", tip},
+                          {"Per_HesaplamaTipi", hesaplama},
+                          {"Per_Ucret", ucret},
+                          {"Per_SSKKes", 14}},
+                         kurum);
+}
+
+void firm(int kurum, const QString &vergi)
+{
+    PuantajFixture::exec(core::dbPersonel, "UPDATE Firma SET issizlikSigortasi = 'E', vergi = ?, damgaPulu = 'E'",
+                         {vergi}, kurum);
+}
+
+// A stored month of the given columns.
+void stored(int kurum, const QString &tc, int ay, const QVariantMap &values)
+{
+    QStringList names = {"TCNO", "PUA_YIL", "PUA_AY"};
+    QVariantList params = {tc, 2016, ay};
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        names << it.key();
+        params << it.value();
+    }
+    PuantajFixture::exec(core::dbPersonel,
+                         "INSERT INTO PersonelPuantaj (" + names.join(',') + ") VALUES ("
+                             + QStringList(QList<QString>(names.size(), "?")).join(',') + ")",
+                         params, kurum);
+}
+
+std::optional<payroll::PuantajSatiri> month(int kurum, const QString &tc, int ay = 7)
+{
+    core::Database db = core::openDatabase(core::dbPersonel, kurum);
+    return payroll::ayOku(db, payroll::AyAnahtari{tc, 2016, ay});
+}
+
+int rows(int kurum)
+{
+    core::Database db = core::openDatabase(core::dbPersonel, kurum);
+    return db.scalar("SELECT count(*) FROM PersonelPuantaj").toInt();
+}
+
+void kurumIni(const QByteArray &lines) { QFile f(core::KurumIniPath()); f.open(QIODevice::WriteOnly); f.write(lines); }
+
+// The panel opened with "Yes" and filled; an empty value leaves its box empty.
+void openPanel(testing::TestEnv &env, frm_puantaj *s, const std::array<QString, 10> &values)
+{
+    env.responder.answers.enqueue(ui::vbYes);
+    s->btnIlkMaas->click();
+    for (int i = 0; i < 10; ++i)
+        core::SetSprTxt(s->sprT[size_t(i)], 1, 1, values[size_t(i)]);
+}
+
+bool panelClosed(const frm_puantaj *s) { return s->frm_Toplu->isHidden() && s->frmAna->isEnabled(); }
+
+// The messages after the panel's question.
+QList<ui::Message> runMessages(const testing::TestEnv &env)
+{
+    return env.responder.messages.mid(1);
+}
+
+bool sameMonth(const payroll::PuantajSatiri &a, const payroll::PuantajSatiri &b)
+{
+    const payroll::HesapSonuc &x = a.sonuc, &y = b.sonuc;
+    return a.gunler == b.gunler && a.ekGelir == b.ekGelir && a.ekGelirTutar == b.ekGelirTutar && a.ekGider == b.ekGider
+        && a.ekGiderTutar == b.ekGiderTutar && x.MthBrut == y.MthBrut && x.PuaSigorta == y.PuaSigorta
+        && x.PuaVergi == y.PuaVergi && x.PuaDamgaVergisi == y.PuaDamgaVergisi && x.PuaNetUcret == y.PuaNetUcret
+        && x.PuaIssizlikIsci == y.PuaIssizlikIsci && a.oncekiKumVergiMatrahi == b.oncekiKumVergiMatrahi
+        && a.kumVergiMatrahi == b.kumVergiMatrahi && a.kumVergi == b.kumVergi;
+}
+
+// Records, at every message, how many months another connection sees.
+class CountingResponder : public ui::ScriptedResponder {
+public:
+    QList<int> seen;
+    int message(const ui::Message &m) override
+    {
+        seen << rows(1);
+        return ScriptedResponder::message(m);
+    }
+};
+
+} // namespace
+
+class TestBulkCalcScreen : public QObject {
+    Q_OBJECT
+private slots:
+    void panelOpensAfterTheQuestion()
+    {
+        testing::TestEnv env;
+        PuantajFixture f(env, "10.07.2016");
+        laws();
+        frm_puantaj *s = f.open();
+        // Nobody listed: nothing happens.
+        s->btnIlkMaas->click();
+        QVERIFY(env.responder.messages.isEmpty());
+        QVERIFY(panelClosed(s));
+        s->close();
+
+        person("11111111110", "ALİ", "KAYA", "1", "B", 3000);
+        s = f.open();
+        s->Pbar->setValue(40);
+        s->lblPers->setText("ESKİ");
+        env.responder.answers.enqueue(ui::vbNo);
+        s->btnIlkMaas->click();
+        QCOMPARE(env.responder.messages.size(), 1);
+        const ui::Message &q = env.responder.last();
+        QCOMPARE(q.text, kSoru);
+        QCOMPARE(q.title, QStringLiteral("DİKKAT"));
+        QCOMPARE(q.icon(), ui::Icon::Question);
+        QCOMPARE(q.buttons(), int(ui::vbYesNo));
+        QCOMPARE(q.defaultButton(), int(ui::vbNo));
+        QVERIFY(panelClosed(s));
+        QCOMPARE(s->Pbar->value(), 40);
+
+        env.responder.answers.enqueue(ui::vbYes);
+        s->btnIlkMaas->click();
+        QVERIFY(s->frm_Toplu->isVisible());
+        QVERIFY(!s->frmAna->isEnabled());
+        QCOMPARE(s->Pbar->value(), 0);
+        QCOMPARE(s->lblPers->text(), QString());
+        QVERIFY(s->Option1[0]->isChecked());
+        s->XPButton7->click();
+        QVERIFY(panelClosed(s));
+        QCOMPARE(rows(1), 0);
+    }
+
+    // The active institution: the months that fit are calculated and stored
+    // with the panel's values; the rest are named in one end message.
+    void activeInstitutionRun()
+    {
+        testing::TestEnv env;
+        PuantajFixture f(env, "10.07.2016");
+        laws();
+        firm(1, "E");
+        person("11111111110", "ALİ", "KAYA", "1", "B", 3000);
+        person("22222222220", "BURAK", "ER", "1", "B", 3000, 1, "2016-07-10");
+        person("33333333330", "CEM", "TAŞ", "2", "B", 100);
+        person("44444444440", "DENİZ", "AK", "", "B", 3000);
+        person("55555555550", "EMRE", "SU", "1", "N", 1000);
+        // A stored month whose deduction leaves no gross for the net.
+        stored(1, "55555555550", 7,
+               {{"PUA_NORMALGUN", 30}, {"PUA_EKGIDER1", 3}, {"PUA_EKGIDERTUTAR1", 20000}, {"PUA_NETUCRET", 1}});
+        frm_puantaj *s = f.open();
+        QCOMPARE(s->sprPersonel->MaxRows(), 5);
+
+        openPanel(env, s, {"26", "4", "", "", "", "", "", "2", "", ""});
+        s->XPButton6->click();
+
+        // One message at the end.
+        const QList<ui::Message> messages = runMessages(env);
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages[0].title, QStringLiteral("DİKKAT"));
+        QCOMPARE(messages[0].icon(), ui::Icon::Information);
+        QCOMPARE(messages[0].text, "Aşağıdaki 1 " + kGunMetni
+                                       + "BURAK ER\r\n\r\nÜcret tipi belirlenmemiş personel:\r\nDENİZ AK\r\n"
+                                         "\r\nHesaplanamayan personel:\r\nEMRE SU\r\n");
+
+        // The monthly and the daily wage: 26 and 4 days of 100, 2 overtime
+        // hours of 100 / 8 × 1.5.
+        for (const QString &tc : {"11111111110", "33333333330"}) {
+            const auto row = month(1, tc);
+            QVERIFY2(row, qPrintable(tc));
+            const std::array<double, payroll::kGunKolonSayisi> gunler = {26, 2600, 4, 400, 0, 0, 0, 0, 0, 0,
+                                                                          0,  0,    0, 0,   2, 37.5, 0, 30, 0};
+            QCOMPARE(row->gunler, gunler);
+            QCOMPARE(row->sonuc.MthBrut, 3037.5);
+            QVERIFY(row->sonuc.PuaNetUcret > 0);
+            QVERIFY(row->sonuc.PuaVergi > 0);
+        }
+        QVERIFY(!month(1, "22222222220"));
+        QVERIFY(!month(1, "44444444440"));
+        // The month that could not be calculated stays as it was stored.
+        const auto emre = month(1, "55555555550");
+        QVERIFY(emre);
+        QCOMPARE(emre->sonuc.PuaNetUcret, 1.0);
+        QCOMPARE(emre->gunler[0], 30.0);
+        QCOMPARE(rows(1), 3);
+
+        // The panel closed, the bar at the last person, the selected
+        // person (the last one processed) shown again from his own rows.
+        QVERIFY(panelClosed(s));
+        QVERIFY(!s->TopluHesap);
+        QCOMPARE(s->Pbar->maximum(), 5);
+        QCOMPARE(s->Pbar->value(), 5);
+        QCOMPARE(s->lblPers->text(), QStringLiteral("EMRE SU"));
+        QCOMPARE(s->sprPersonel->ActiveRow(), 5);
+        QCOMPARE(s->lblGoster[0]->text(), QStringLiteral("55555555550"));
+        QVERIFY(!s->Shape1->isHidden());
+    }
+
+    // Every named institution of Kurum.ini, past a deleted one and one
+    // without a database; each month in the person's own institution, with
+    // its firm switches and carried-in values; a second run stores the same.
+    void allInstitutionsRun()
+    {
+        testing::TestEnv env;
+        PuantajFixture f(env, "10.07.2016");
+        laws();
+        PuantajFixture::addInstitution(3);
+        PuantajFixture::addInstitution(5);
+        kurumIni("[KURUMLAR]\r\n1=BİR\r\n2=\r\n3=ÜÇ\r\n4=DÖRT\r\n5=BEŞ\r\n");
+        firm(1, "E");
+        firm(3, "H");
+        firm(5, "E");
+        person("11111111110", "ALİ", "KAYA", "1", "B", 3000);
+        person("33333333330", "KEMAL", "UÇAR", "1", "B", 3000, 3);
+        person("11111111110", "ALİ", "KAYA", "1", "B", 4500, 5); // the same person, another wage
+        // Institution 3: June carried in, July stored with an extra income
+        // and overtime amounts that no longer have their hours.
+        stored(3, "33333333330", 6, {{"PUA_KUMVERGIMATRAHI", 5000}, {"PUA_KUMVERGI", 750}});
+        stored(3, "33333333330", 7,
+               {{"PUA_NORMALGUN", 20}, {"PUA_FAZLAMESAIGELIRI", 999}, {"PUA_EKGELIR1", 5}, {"PUA_EKGELIRTUTAR1", 200},
+                {"PUA_KUMVERGIMATRAHI", 1}, {"PUA_ONCEKI_KUMVERGIMATRAHI", 1}});
+
+        frm_puantaj *s = f.open();
+        openPanel(env, s, {"26", "4", "", "", "", "", "", "", "", ""});
+        s->Option1[1]->click();
+        QCOMPARE(s->sprKURUM->MaxRows(), 4);
+        s->XPButton6->click();
+
+        const QList<ui::Message> messages = runMessages(env);
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages[0].text, QStringLiteral("Veritabanı bulunamayan kurum:\r\n4 - DÖRT\r\n"));
+        QVERIFY(!QFile::exists(core::personelDbPath(4)));
+
+        const auto ali1 = month(1, "11111111110"), ali5 = month(5, "11111111110"), kemal = month(3, "33333333330");
+        QVERIFY(ali1 && ali5 && kemal);
+        QCOMPARE(ali1->sonuc.MthBrut, 3000.0);
+        QCOMPARE(ali5->sonuc.MthBrut, 4500.0);
+        QVERIFY(ali1->sonuc.PuaVergi > 0);
+        // Institution 3 pays no income tax; its carried-in base is June's.
+        QCOMPARE(kemal->sonuc.PuaVergi, 0.0);
+        QCOMPARE(kemal->oncekiKumVergiMatrahi, 5000.0);
+        QCOMPARE(kemal->oncekiKumVergi, 750.0);
+        QCOMPARE(kemal->gunler[0], 26.0);
+        QCOMPARE(kemal->gunler[15], 0.0); // no overtime hours, no overtime amount
+        QCOMPARE(kemal->ekGelir[0], 5);
+        QCOMPARE(kemal->ekGelirTutar[0], 200.0);
+        QCOMPARE(kemal->sonuc.MthBrut, 3200.0);
+        QCOMPARE(rows(1), 1);
+        QCOMPARE(rows(3), 2);
+        QCOMPARE(rows(5), 1);
+
+        // The screen shows the person selected in its own list, from the
+        // active institution.
+        QVERIFY(panelClosed(s));
+        QCOMPARE(s->lblGoster[0]->text(), QStringLiteral("11111111110"));
+        QCOMPARE(core::GetSprTxt(s->sprPersonel, s->sprPersonel->ActiveRow(), 4), QStringLiteral("11111111110"));
+        QCOMPARE(shown(s->spRX[0]), QStringLiteral("3.000,00"));
+
+        // Again: every stored month reopened and stored alike.
+        openPanel(env, s, {"26", "4", "", "", "", "", "", "", "", ""});
+        QVERIFY(s->Option1[1]->isChecked());
+        s->XPButton6->click();
+        QVERIFY(sameMonth(*month(1, "11111111110"), *ali1));
+        QVERIFY(sameMonth(*month(5, "11111111110"), *ali5));
+        QVERIFY(sameMonth(*month(3, "33333333330"), *kemal));
+        QCOMPARE(rows(3), 2);
+    }
+
+    // The letter choice shapes every institution's list; the bar restarts
+    // at 1 after 100 persons, and an institution with nobody listed (a
+    // maximum of 0) does not stop the run.
+    void lettersAndProgressOverAllInstitutions()
+    {
+        testing::TestEnv env;
+        PuantajFixture f(env, "10.07.2016");
+        laws();
+        PuantajFixture::addInstitution(2);
+        PuantajFixture::addInstitution(3);
+        kurumIni("[KURUMLAR]\r\n1=BİR\r\n2=İKİ\r\n3=ÜÇ\r\n");
+        {
+            core::Database db = core::openDatabase(core::dbPersonel, 1);
+            platform::db::Transaction tx(db);
+            for (int i = 1; i <= 102; ++i)
+                db.execute("INSERT INTO PersonelBilgi (Per_Tcno, Per_Ad, Per_Soyad, Per_IseIlkGirisTarihi, "
+                           "Per_UcretTipi, Per_HesaplamaTipi, Per_Ucret) VALUES (?, ?, 'TAŞ', '2010-01-01', '1', "
+                           "'B', 3000)",
+                           {QString::number(50000000000LL + i), QString("KAAN%1").arg(i, 3, 10, QChar('0'))});
+            tx.commit();
+        }
+        person("11111111110", "ALİ", "KAYA", "1", "B", 3000);
+        person("22222222220", "AYŞE", "KAYA", "1", "B", 3000, 2);
+        person("33333333330", "KEMAL", "UÇAR", "1", "B", 3000, 3);
+        frm_puantaj *s = f.open();
+        s->optF[12]->click(); // "K"
+        QCOMPARE(s->sprPersonel->MaxRows(), 102);
+
+        openPanel(env, s, {"26", "4", "", "", "", "", "", "", "", ""});
+        s->Option1[1]->click();
+        QSignalSpy values(s->Pbar, &QProgressBar::valueChanged);
+        s->XPButton6->click();
+
+        QCOMPARE(runMessages(env).size(), 0);
+        QCOMPARE(rows(1), 102);
+        QVERIFY(!month(1, "11111111110"));
+        QCOMPARE(rows(2), 0);
+        QVERIFY(month(3, "33333333330"));
+        QList<int> series;
+        for (const QList<QVariant> &v : values)
+            series << v.at(0).toInt();
+        QList<int> expected;
+        for (int i = 1; i <= 100; ++i)
+            expected << i;
+        expected << 1 << 2;
+        QCOMPARE(series.mid(0, 102), expected);
+        QCOMPARE(series.last(), 1); // KEMAL, the only one listed in institution 3
+    }
+
+    // The write right is tested once, before anything runs.
+    void writeRightTestedOnce()
+    {
+        testing::TestEnv env;
+        PuantajFixture f(env, "10.07.2016");
+        laws();
+        for (const char *tc : {"11111111110", "22222222220", "33333333330"})
+            person(tc, "ALİ", tc, "1", "B", 3000);
+        frm_puantaj *s = f.open();
+        core::user().YazmaHakki = false;
+        openPanel(env, s, {"26", "4", "", "", "", "", "", "", "", ""});
+        s->XPButton6->click();
+        const QList<ui::Message> messages = runMessages(env);
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages[0].text, kYazmaHakki);
+        QCOMPARE(rows(1), 0);
+        QCOMPARE(s->Pbar->value(), 0);
+    }
+
+    // A message during the run (the ceiling) waits on saves already
+    // committed; the month above the ceiling is stored all the same.
+    void messagesWaitOnCommittedSaves()
+    {
+        testing::TestEnv env;
+        PuantajFixture f(env, "10.07.2016");
+        laws(3500);
+        person("11111111110", "ALİ", "KAYA", "1", "B", 3000);
+        person("22222222220", "ZEKİ", "KAYA", "1", "B", 4000);
+        frm_puantaj *s = f.open();
+        CountingResponder counting;
+        ui::setResponder(&counting);
+        counting.answers.enqueue(ui::vbYes);
+        s->btnIlkMaas->click();
+        core::SetSprTxt(s->sprT[0], 1, 1, 26);
+        core::SetSprTxt(s->sprT[1], 1, 1, 4);
+        s->XPButton6->click();
+        ui::setResponder(&env.responder);
+        // The question, then the ceiling message with ALİ's month committed.
+        QCOMPARE(counting.messages.size(), 2);
+        QVERIFY(counting.messages[1].text.startsWith("SGK TAVAN ÜCRETİ"));
+        QCOMPARE(counting.seen, (QList<int>{0, 1}));
+        QCOMPARE(rows(1), 2);
+    }
+};
+
+PERSONEL_TEST(TestBulkCalcScreen);
+#include "tst_bulk_calc_screen.moc"
