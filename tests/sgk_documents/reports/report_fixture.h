@@ -1,11 +1,12 @@
 #pragma once
 // A program folder with the database templates and institution 1 active,
-// its Personel.mdb made from the template. The module values are put back
+// its Personel.mdb made from the template, and a printer. The module values are put back
 // afterwards.
 #include "testenv.h"
 
 #include "core/model/database.h"
 #include "core/model/startup_values.h"
+#include "platform/report/report.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@ struct RaporFixture {
     {
         core::resetStartupValues();
         core::resetDataValues();
+        platform::report::Printer::setAvailabilityProbe([] { return true; });
         env.setEnv("PERSONEL_TODAY", today);
         core::startup().AppDir = env.appDir();
         env.installTemplates();
@@ -25,6 +27,7 @@ struct RaporFixture {
     }
     ~RaporFixture()
     {
+        platform::report::Printer::setAvailabilityProbe({});
         core::resetDataValues();
         core::resetStartupValues();
     }
