@@ -55,6 +55,11 @@ QString personelDbPath(int kurumNo)
     return fs::resolve(fs::join(kurumFolder(kurumNo), QStringLiteral("Personel.mdb")));
 }
 
+QString viziteYakinDosyasi()
+{
+    return fs::resolve(fs::join(appDirPath(), QStringLiteral("vizite.ky") + QString::number(data().AktifKurumNo)));
+}
+
 QString templateName(int kind)
 {
     switch (kind) {

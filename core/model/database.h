@@ -31,6 +31,7 @@ QString kurumFolder(int kurumNo);     // AppDir/data/<n>
 QString personelDbPath(int kurumNo);  // AppDir/data/<n>/Personel.mdb
 QString dbPath(int kind, int kurumNo = 0);
 QString templateName(int kind);       // personel.mdq, sabit.mdq, user.mdq, IL.mdq
+QString viziteYakinDosyasi();         // AppDir/vizite.ky<AktifKurumNo>: the sick-visit relatives
 
 // Error numbers of the data layer that the screens answer with their own
 // messages.

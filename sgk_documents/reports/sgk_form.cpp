@@ -29,25 +29,27 @@ constexpr Kutu kSicilKutulari[9] = {{3930, 330},  {4260, 1380}, {5640, 330},  {5
                                     {8700, 1080}, {9780, 690},  {10470, 720}, {11190, 1020}};
 } // namespace
 
-void sicilKutulariEkle(Section &section, int top)
+void sicilKutulariEkle(Section &section, int top, int ilkAlan, int left, int ilkEtiket)
 {
     const auto &basliklar = sicilKutuBasliklari();
+    const int kaydir = left - kSicilKutulari[0].left;
     for (int i = 0; i < 9; ++i) {
-        const Kutu k = kSicilKutulari[i];
-        Item &baslik = etiket(section, QStringLiteral("lblSicil%1").arg(i + 1), k.left, top, k.width, 300,
-                              basliklar[size_t(i)], 6);
+        const Kutu k{kSicilKutulari[i].left + kaydir, kSicilKutulari[i].width};
+        const QString etiketAdi =
+            ilkEtiket > 0 ? QStringLiteral("Label%1").arg(ilkEtiket + i) : QStringLiteral("lblSicil%1").arg(i + 1);
+        Item &baslik = etiket(section, etiketAdi, k.left, top, k.width, 300, basliklar[size_t(i)], 6);
         baslik.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
         section.addBox(QStringLiteral("shpSicil%1").arg(i + 1), k.left, top, k.width, 525);
-        Item &f = alan(section, QStringLiteral("Field%1").arg(i + 1), k.left, top + 300, k.width, 225, 8);
+        Item &f = alan(section, QStringLiteral("Field%1").arg(ilkAlan + i), k.left, top + 300, k.width, 225, 8);
         f.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
     }
 }
 
-void sicilKutulariDoldur(Section &section, const QString &sskNo)
+void sicilKutulariDoldur(Section &section, const QString &sskNo, int ilkAlan)
 {
     const std::array<QString, 9> kutu = sicilKutulari(sskNo);
     for (int i = 0; i < 9; ++i)
-        if (Item *f = section.findItem(QStringLiteral("Field%1").arg(i + 1)))
+        if (Item *f = section.findItem(QStringLiteral("Field%1").arg(ilkAlan + i)))
             f->setText(kutu[size_t(i)]);
 }
 

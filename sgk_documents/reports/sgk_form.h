@@ -25,11 +25,14 @@ struct PrimBelgesiGirdisi {
 QImage sgkAmblemi();
 
 // Adds the nine caption boxes of the registry number with their fields
-// Field1 to Field9 below them: captions at `top` (300 high), fields 300
-// lower (225 high), left edges and widths as the papers print them.
-void sicilKutulariEkle(platform::report::Section &section, int top);
-// Fills Field1 to Field9 of the section from the firm's registry number.
-void sicilKutulariDoldur(platform::report::Section &section, const QString &sskNo);
+// below them, numbered from `ilkAlan` (Field1 to Field9 by default):
+// captions at `top` (300 high), fields 300 lower (225 high), widths as the
+// papers print them, the first box at `left`. The captions are named
+// lblSicil1 to lblSicil9, or Label<ilkEtiket> onwards when one is given.
+void sicilKutulariEkle(platform::report::Section &section, int top, int ilkAlan = 1, int left = 3930,
+                       int ilkEtiket = 0);
+// Fills the nine fields numbered from `ilkAlan` from the firm's registry number.
+void sicilKutulariDoldur(platform::report::Section &section, const QString &sskNo, int ilkAlan = 1);
 
 // Empties the text of the section's fields named "field" and a number from
 // `from` to `to` (any letter case); numbers the section lacks are skipped.

@@ -214,6 +214,7 @@ void frm_belgeler::buildPanels()
     };
     // The sick-visit and declaration panels get their controls with their papers.
     frmVizite = panel(QStringLiteral("frmVizite"), QStringLiteral("Vizite Kağıdı"));
+    buildViziteKontrolleri();
     frmIseGiris = panel(QStringLiteral("frmIseGiris"), QStringLiteral(" İşe Giriş Bildirgesi"));
 
     frmAylikPrim = panel(QStringLiteral("frmAylikPrim"), QStringLiteral("Sayfa Seçimi"));
@@ -241,8 +242,9 @@ void frm_belgeler::buildPanels()
     grid->addWidget(XPButton3, 2, 1);
 
     const QRect altSag(width() - 290, height() - 170, 280, 160);
-    for (QGroupBox *p : {frmVizite, frmAylikPrim, frmIseGiris})
+    for (QGroupBox *p : {frmAylikPrim, frmIseGiris})
         p->setGeometry(altSag);
+    frmVizite->setGeometry(width() - 300, 40, 290, frmVizite->sizeHint().height());
 }
 
 void frm_belgeler::bindEvents()
@@ -341,8 +343,6 @@ void frm_belgeler::panelKapat(QGroupBox *panel)
     frmANA->setEnabled(true);
     panel->hide();
 }
-
-void frm_belgeler::cmdVizite_Click() { core::BolumYok(QStringLiteral("frmVizite")); }
 
 void frm_belgeler::cmdPrim_Click() { panelAc(frmAylikPrim); }
 

@@ -28,6 +28,8 @@ namespace sgk_documents {
 
 class ar_aylikPrimHizmetBelgesi;
 class ar_aylikPrimHizmetBelgesi2;
+class ar_vizitePersonel;
+class ar_vizitePersonel2;
 
 // Work that another part of the program does on this screen ("Tovra_Aktar",
 // "frm_Merla"): it is handed the screen and reads its controls by name. A
@@ -85,6 +87,19 @@ public:
     Grid *sprPrim = nullptr;
     Grid *sprBildirge = nullptr;
 
+    // The sick-visit panel frmVizite.
+    std::array<QRadioButton *, 2> optKendisi{};   // KENDİSİ için, YAKINI için
+    QGroupBox *frmYakin = nullptr;                // PERSONEL YAKINI'nın
+    std::array<QLineEdit *, 5> txtYakin{};        // identity number, name, nationality, birthplace, birth date
+    std::array<QRadioButton *, 2> xoptCinsiyet{}; // ERKEK, KADIN
+    std::array<QRadioButton *, 2> xoptYAK{};      // EŞİ, ÇOCUĞU
+    Grid *pTarih = nullptr;                       // Belge Tarihi
+    QPushButton *XPButton1 = nullptr;             // Liste Al
+    QPushButton *XPButton4 = nullptr;             // İptal
+    // The two sick-visit papers, made on first use.
+    ar_vizitePersonel *viziteRaporu() const { return m_vizite; }
+    ar_vizitePersonel2 *yakinViziteRaporu() const { return m_yakinVizite; }
+
     // The premium document's two reports, made on first use.
     ar_aylikPrimHizmetBelgesi *ilkSayfaRaporu() const { return m_ilkSayfa; }
     ar_aylikPrimHizmetBelgesi2 *devamSayfalariRaporu() const { return m_devamSayfalari; }
@@ -110,6 +125,16 @@ public slots:
     void XPButton9_Click();
     void XPButton2_Click();
 
+    // The sick-visit panel.
+    void ViziteDoldur();
+    void YakinOku();
+    void YakinYaz();
+    void optKendisi_Click(int index);
+    void xoptYAK_Click(int index);
+    void xoptCinsiyet_Click(int index);
+    void XPButton1_Click();
+    void XPButton4_Click();
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -117,6 +142,9 @@ private:
     QWidget *buildPeriodAndList();
     QWidget *buildButtons();
     void buildPanels();
+    void buildViziteKontrolleri();
+    // The identity number of the active staff list row, trimmed.
+    QString seciliTcno() const;
     void bindEvents();
     void panelAc(QGroupBox *panel);
     void panelKapat(QGroupBox *panel);
@@ -127,6 +155,8 @@ private:
     bool m_loaded = false;
     ar_aylikPrimHizmetBelgesi *m_ilkSayfa = nullptr;
     ar_aylikPrimHizmetBelgesi2 *m_devamSayfalari = nullptr;
+    ar_vizitePersonel *m_vizite = nullptr;
+    ar_vizitePersonel2 *m_yakinVizite = nullptr;
 };
 
 } // namespace sgk_documents

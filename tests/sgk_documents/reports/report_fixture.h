@@ -1,0 +1,50 @@
+#pragma once
+// A program folder with the database templates and institution 1 active,
+// its Personel.mdb made from the template, and a printer. The module values are put back
+// afterwards.
+#include "testenv.h"
+
+#include "core/model/database.h"
+#include "core/model/startup_values.h"
+#include "platform/report/report.h"
+
+#include <QDir>
+#include <QFile>
+#include <QVariantList>
+
+struct RaporFixture {
+    explicit RaporFixture(testing::TestEnv &env, const QString &today = QStringLiteral("15.12.2009"))
+    {
+        core::resetStartupValues();
+        core::resetDataValues();
+        platform::report::Printer::setAvailabilityProbe([] { return true; });
+        env.setEnv("PERSONEL_TODAY", today);
+        core::startup().AppDir = env.appDir();
+        env.installTemplates();
+        QDir().mkpath(core::kurumFolder(1));
+        QFile::copy(core::mdqFolder() + "/personel.mdq", core::personelDbPath(1));
+        core::data().AktifKurumNo = 1;
+    }
+    ~RaporFixture()
+    {
+        platform::report::Printer::setAvailabilityProbe({});
+        core::resetDataValues();
+        core::resetStartupValues();
+    }
+    RaporFixture(const RaporFixture &) = delete;
+    RaporFixture &operator=(const RaporFixture &) = delete;
+
+    static void exec(const QString &sql, const QVariantList &params = {})
+    {
+        core::Database db = core::openDatabase(core::dbPersonel, 0);
+        db.execute(sql, params);
+    }
+    // The employer row every paper reads.
+    static void firma(const QString &sskNo)
+    {
+        exec("UPDATE Firma SET sskNo = ?, isyeriAdi = ?, isverenAdSoyad = ?, isyeriUnvani = ?, caddeSokak = ?, "
+             "binaNO = ?, semtMevki = ?, bucakKoy = ?, ilceAdi = ?, ilAdi = ?, pstaKodu = ?",
+             {sskNo, "Demir Tekstil", "Ahmet Demir", "Demir Ltd.", "Atatürk Cad.", "12", "Merkez", "Köy", "Çankaya",
+              "Ankara", "06100"});
+    }
+};
