@@ -216,6 +216,7 @@ void frm_belgeler::buildPanels()
     frmVizite = panel(QStringLiteral("frmVizite"), QStringLiteral("Vizite Kağıdı"));
     buildViziteKontrolleri();
     frmIseGiris = panel(QStringLiteral("frmIseGiris"), QStringLiteral(" İşe Giriş Bildirgesi"));
+    buildBildirgeKontrolleri();
 
     frmAylikPrim = panel(QStringLiteral("frmAylikPrim"), QStringLiteral("Sayfa Seçimi"));
     Option1[0] = secenek(frmAylikPrim, QStringLiteral("Option1_0"), QStringLiteral("NORMAL"));
@@ -242,8 +243,8 @@ void frm_belgeler::buildPanels()
     grid->addWidget(XPButton3, 2, 1);
 
     const QRect altSag(width() - 290, height() - 170, 280, 160);
-    for (QGroupBox *p : {frmAylikPrim, frmIseGiris})
-        p->setGeometry(altSag);
+    frmAylikPrim->setGeometry(altSag);
+    frmIseGiris->setGeometry(8, 8, width() - 16, height() - 16);
     frmVizite->setGeometry(width() - 300, 40, 290, frmVizite->sizeHint().height());
 }
 
@@ -345,8 +346,6 @@ void frm_belgeler::panelKapat(QGroupBox *panel)
 }
 
 void frm_belgeler::cmdPrim_Click() { panelAc(frmAylikPrim); }
-
-void frm_belgeler::cmdIseGiris_Click() { core::BolumYok(QStringLiteral("frmIseGiris")); }
 
 void frm_belgeler::XPButton3_Click() { panelKapat(frmAylikPrim); }
 

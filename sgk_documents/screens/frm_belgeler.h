@@ -26,10 +26,12 @@ class PictureBox;
 
 namespace sgk_documents {
 
+class ar_Bildirge;
 class ar_aylikPrimHizmetBelgesi;
 class ar_aylikPrimHizmetBelgesi2;
 class ar_vizitePersonel;
 class ar_vizitePersonel2;
+struct BildirgeGirdisi;
 
 // Work that another part of the program does on this screen ("Tovra_Aktar",
 // "frm_Merla"): it is handed the screen and reads its controls by name. A
@@ -100,6 +102,26 @@ public:
     ar_vizitePersonel *viziteRaporu() const { return m_vizite; }
     ar_vizitePersonel2 *yakinViziteRaporu() const { return m_yakinVizite; }
 
+    // The start declaration panel frmIseGiris.
+    QGroupBox *XPFrame4 = nullptr; // the pension branch
+    QGroupBox *XPFrame5 = nullptr; // the nature of the document
+    // Eski Hükümlü, Sakat, HiçBiri; Sosyal Güvenlik Destek Primi, Tüm Sigorta
+    // Kolları; İLK, TEKRAR.
+    std::array<QRadioButton *, 7> XPOption2{};
+    // EVET of TC Emekli Sandığı, Bağ-Kur and Diğer; the photo on the paper.
+    std::array<QCheckBox *, 4> Check1{};
+    // The three institutions' numbers, the previous workplace, its title,
+    // its address (several lines) and the start date.
+    std::array<QWidget *, 7> txt{};
+    QPushButton *XPButton5 = nullptr; // Liste Al
+    QPushButton *XPButton6 = nullptr; // İptal
+    QString txtMetni(int index) const;
+    void setTxtMetni(int index, const QString &text);
+    // The panel's answers and the declaration row, as the paper reads them.
+    BildirgeGirdisi bildirgeGirdisi() const;
+    // The declaration, made on first use.
+    ar_Bildirge *bildirgeRaporu() const { return m_bildirge; }
+
     // The premium document's two reports, made on first use.
     ar_aylikPrimHizmetBelgesi *ilkSayfaRaporu() const { return m_ilkSayfa; }
     ar_aylikPrimHizmetBelgesi2 *devamSayfalariRaporu() const { return m_devamSayfalari; }
@@ -135,6 +157,11 @@ public slots:
     void XPButton1_Click();
     void XPButton4_Click();
 
+    // The start declaration panel.
+    void BildirgeDoldur();
+    void XPButton5_Click();
+    void XPButton6_Click();
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -143,6 +170,7 @@ private:
     QWidget *buildButtons();
     void buildPanels();
     void buildViziteKontrolleri();
+    void buildBildirgeKontrolleri();
     // The identity number of the active staff list row, trimmed.
     QString seciliTcno() const;
     void bindEvents();
@@ -157,6 +185,7 @@ private:
     ar_aylikPrimHizmetBelgesi2 *m_devamSayfalari = nullptr;
     ar_vizitePersonel *m_vizite = nullptr;
     ar_vizitePersonel2 *m_yakinVizite = nullptr;
+    ar_Bildirge *m_bildirge = nullptr;
 };
 
 } // namespace sgk_documents

@@ -207,7 +207,6 @@ private slots:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("name");
-        QTest::newRow("start declaration") << "cmdIseGiris" << "frmIseGiris";
         QTest::newRow("bookkeeping export") << "XPButton8" << "Tovra_Aktar";
         QTest::newRow("tradesmen codes") << "XPButton9" << "frm_Merla";
     }
