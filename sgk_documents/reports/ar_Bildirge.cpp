@@ -4,12 +4,9 @@
 #include "sgk_documents/reports/sgk_form.h"
 
 #include "core/ui/grid_utils.h"
-#include "core/ui/keyboard.h"
-#include "core/ui/report_margins.h"
 #include "core/ui/report_viewer.h"
 #include "personnel/model/card_record.h"
 #include "platform/fs/files.h"
-#include "platform/report/viewer.h"
 
 #include <QImage>
 
@@ -77,9 +74,8 @@ void ar_Bildirge::buildDetail()
     // Block B, the insured's identity.
     etiket(d, QStringLiteral("Label1"), 0, 0, kGenislik, 250, QStringLiteral("B - SİGORTALININ KİMLİK BİLGİLERİ"), 8,
            true);
-    etiket(d, QStringLiteral("Label90"), 60, 270, kSolDeger - 60, kSatir, QStringLiteral("Sigorta Sicil Numarası"), 7,
-           true);
-    kutuluAlan(d, QStringLiteral("F00"), kSolDeger, 260, kSolGen, 245);
+    etiket(d, QStringLiteral("Label90"), 60, 270, 2200, kSatir, QStringLiteral("Sigorta Sicil Numarası"), 7, true);
+    kutuluAlan(d, QStringLiteral("F00"), 2300, 260, kSolGen, 245);
     d.addBox(QStringLiteral("shpBlokB"), 0, kSatirB - 15, kGenislik, satirB(11) - kSatirB + 45);
     const QStringList sol{QStringLiteral("TC Kimlik No"), QStringLiteral("Soyadı"),       QStringLiteral("İlk Soyadı"),
                           QStringLiteral("Adı"),          QStringLiteral("Baba Adı"),     QStringLiteral("Anne Adı"),
@@ -213,20 +209,11 @@ QString ar_Bildirge::hucre(int col) const
 
 void ar_Bildirge::ReportStart()
 {
-    core::SetBusyCursor();
-    core::SetupReportViewer(*this);
-    pageSettings.LeftMargin = 453;
-    pageSettings.TopMargin = 453;
-    pageSettings.RightMargin = 226;
-    pageSettings.BottomMargin = 226;
-    pageSettings.Orientation = platform::report::OrientPortrait;
-    core::ApplyReportMargins(*this);
-    core::SetDefaultCursor();
-    Tag = Title = QStringLiteral("SİGORTALI İŞE GİRİŞ BİLDİRGESİ");
+    sgkKagidiBaslat(*this, QStringLiteral("SİGORTALI İŞE GİRİŞ BİLDİRGESİ"));
     Doldur();
     // One detail: the page is the person.
     setRows({QVariantMap()});
-    viewer()->setWindowState(viewer()->windowState() | Qt::WindowMaximized);
+    sgkKagidiGoster(*this);
 }
 
 void ar_Bildirge::Doldur()

@@ -7,12 +7,9 @@
 #include "core/base/text_utils.h"
 #include "core/base/value_utils.h"
 #include "core/ui/grid_utils.h"
-#include "core/ui/keyboard.h"
-#include "core/ui/report_margins.h"
 #include "core/ui/report_viewer.h"
 #include "platform/fs/files.h"
 #include "platform/grid/grid.h"
-#include "platform/report/viewer.h"
 
 namespace sgk_documents {
 
@@ -168,8 +165,9 @@ void ar_vizitePersonel::buildPageHeader()
     for (int i = 0; i < 7; ++i) {
         const int gen = kSutunGenislikleri[size_t(i)];
         h.addBox(QStringLiteral("shpSutun%1").arg(i + 1), sol, kBlokC + 250, gen, 480);
-        Item &c = etiket(h, QStringLiteral("Label%1").arg(39 + i), sol + 15, kBlokC + 255, gen - 30, 470, sutunlar[i], 6,
-                         true);
+        // The last caption is the longest: a point smaller so that it fits its box.
+        Item &c = etiket(h, QStringLiteral("Label%1").arg(39 + i), sol + 15, kBlokC + 255, gen - 30, 470, sutunlar[i],
+                         i == 6 ? 5 : 6, true);
         c.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
         sol += gen;
     }
@@ -240,19 +238,10 @@ QString ar_vizitePersonel::viziteHucresi(int col) const
 
 void ar_vizitePersonel::ReportStart()
 {
-    core::SetBusyCursor();
-    core::SetupReportViewer(*this);
-    pageSettings.LeftMargin = 453;
-    pageSettings.TopMargin = 453;
-    pageSettings.RightMargin = 226;
-    pageSettings.BottomMargin = 226;
-    pageSettings.Orientation = platform::report::OrientPortrait;
-    core::ApplyReportMargins(*this);
+    sgkKagidiBaslat(*this, etiketMetni());
     SatirNo = 1;
-    core::SetDefaultCursor();
-    Tag = Title = etiketMetni();
     BaslikDoldur();
-    viewer()->setWindowState(viewer()->windowState() | Qt::WindowMaximized);
+    sgkKagidiGoster(*this);
 }
 
 void ar_vizitePersonel::BaslikDoldur()

@@ -60,6 +60,10 @@ ar_vizitePersonel2::ar_vizitePersonel2(QObject *parent) : ar_vizitePersonel(pare
 
     const int ustB = yakinlik.top();
     const int satir = yakinlik.height();
+    // The row boxes stop at the right column: its address spans two rows.
+    for (int i = 0; i < 7; ++i)
+        item(QStringLiteral("shpB%1").arg(i)).geometry.setRight(sag.left() - 101);
+    h.addBox(QStringLiteral("shpBSag"), sag.left() - 100, ustB, kGenislik - sag.left() + 100, 7 * satir);
     const int yarim = sag.width() / 2;
     etiket(h, QStringLiteral("Label61"), sag.left(), ustB, sag.width(), satir, QStringLiteral("İkametgah Adresi"), 6);
     alan(h, QStringLiteral("Field39"), sag.left(), ustB + satir, sag.width(), 2 * satir);

@@ -2,12 +2,36 @@
 
 #include "sgk_documents/model/prim_rows.h"
 
+#include "core/ui/keyboard.h"
+#include "core/ui/report_margins.h"
+#include "core/ui/report_viewer.h"
+#include "platform/report/viewer.h"
+
 #include <QPainter>
 
 namespace sgk_documents {
 
 using platform::report::Item;
 using platform::report::Section;
+
+void sgkKagidiBaslat(platform::report::Report &report, const QString &tag)
+{
+    core::SetBusyCursor();
+    core::SetupReportViewer(report);
+    report.pageSettings.LeftMargin = 453;
+    report.pageSettings.TopMargin = 453;
+    report.pageSettings.RightMargin = 226;
+    report.pageSettings.BottomMargin = 226;
+    report.pageSettings.Orientation = platform::report::OrientPortrait;
+    core::ApplyReportMargins(report);
+    core::SetDefaultCursor();
+    report.Tag = report.Title = tag;
+}
+
+void sgkKagidiGoster(platform::report::Report &report)
+{
+    report.viewer()->setWindowState(report.viewer()->windowState() | Qt::WindowMaximized);
+}
 
 QImage sgkAmblemi()
 {

@@ -20,6 +20,13 @@ struct PrimBelgesiGirdisi {
     platform::grid::Grid *sprPrim = nullptr;  // the document rows
 };
 
+// The start of a one-person SGK paper: the viewer, A4 portrait with the
+// margins 453, 453, 226 and 226 twips unless the margins file holds the
+// layout's own, and the tag (also its title).
+void sgkKagidiBaslat(platform::report::Report &report, const QString &tag);
+// The paper's window, maximised.
+void sgkKagidiGoster(platform::report::Report &report);
+
 // The emblem place holder of the SGK papers: a plain framed picture of
 // 138 x 61 pixels.
 QImage sgkAmblemi();

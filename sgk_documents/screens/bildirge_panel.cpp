@@ -210,14 +210,8 @@ void frm_belgeler::cmdIseGiris_Click()
 void frm_belgeler::BildirgeDoldur()
 {
     sprBildirge->setMaxRows(0);
-    core::Trap(QStringLiteral("Bildirge doldur"), [this] {
-        const QString tcno = seciliTcno();
-        if (tcno.isEmpty())
-            return;
-        core::ScopedDb db(core::dbPersonel);
-        if (!db.isOpen())
-            return;
-        const std::optional<QStringList> satir = bildirgeSatiri(*db, tcno);
+    seciliKisiIcin(QStringLiteral("Bildirge doldur"), [this](platform::db::Database &db, const QString &tcno) {
+        const std::optional<QStringList> satir = bildirgeSatiri(db, tcno);
         if (!satir)
             return;
         sprBildirge->setMaxRows(1);

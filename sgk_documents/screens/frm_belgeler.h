@@ -14,6 +14,9 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
+namespace platform::db {
+class Database;
+}
 namespace platform::grid {
 class Grid;
 }
@@ -173,6 +176,10 @@ private:
     void buildBildirgeKontrolleri();
     // The identity number of the active staff list row, trimmed.
     QString seciliTcno() const;
+    // Runs `doldur` under the error section with the active person's identity
+    // number and the institution's database; nothing without either.
+    void seciliKisiIcin(const QString &bolum,
+                        const std::function<void(platform::db::Database &, const QString &)> &doldur);
     void bindEvents();
     void panelAc(QGroupBox *panel);
     void panelKapat(QGroupBox *panel);

@@ -183,6 +183,19 @@ QString frm_belgeler::seciliTcno() const
     return sprPersonel->GetText(4, row).trimmed();
 }
 
+void frm_belgeler::seciliKisiIcin(const QString &bolum,
+                                  const std::function<void(platform::db::Database &, const QString &)> &doldur)
+{
+    core::Trap(bolum, [this, &doldur] {
+        const QString tcno = seciliTcno();
+        if (tcno.isEmpty())
+            return;
+        core::ScopedDb db(core::dbPersonel);
+        if (db.isOpen())
+            doldur(*db, tcno);
+    });
+}
+
 void frm_belgeler::YakinOku()
 {
     core::Trap(QStringLiteral("YakinOku"), [this] {
@@ -209,14 +222,8 @@ void frm_belgeler::YakinYaz()
 void frm_belgeler::ViziteDoldur()
 {
     sprVizite->setMaxRows(0);
-    core::Trap(QStringLiteral("Vizite doldur"), [this] {
-        const QString tcno = seciliTcno();
-        if (tcno.isEmpty())
-            return;
-        core::ScopedDb db(core::dbPersonel);
-        if (!db.isOpen())
-            return;
-        const std::optional<QStringList> kisi = viziteKisisi(*db, tcno);
+    seciliKisiIcin(QStringLiteral("Vizite doldur"), [this](platform::db::Database &db, const QString &tcno) {
+        const std::optional<QStringList> kisi = viziteKisisi(db, tcno);
         if (!kisi)
             return;
         sprVizite->setMaxRows(1);
@@ -224,7 +231,7 @@ void frm_belgeler::ViziteDoldur()
             if (c != 11)
                 core::SetSprTxt(sprVizite, 1, c, kisi->at(c - 1));
         sprPuantaj->setMaxRows(0);
-        const HizmetAylari aylar = hizmetAylari(*db, tcno, viziteBelgeTarihi(core::GetSprTxt(pTarih, 1, 1)));
+        const HizmetAylari aylar = hizmetAylari(db, tcno, viziteBelgeTarihi(core::GetSprTxt(pTarih, 1, 1)));
         for (const QStringList &ay : aylar.aylar) {
             const int row = sprPuantaj->MaxRows() + 1;
             sprPuantaj->setMaxRows(row);
