@@ -6,6 +6,7 @@
 
 #include "core/model/database.h"
 #include "core/model/startup_values.h"
+#include "platform/report/page_model.h"
 #include "platform/report/report.h"
 
 #include <QDir>
@@ -48,3 +49,19 @@ struct RaporFixture {
               "Ankara", "06100"});
     }
 };
+
+// The first element an item drew on the page, whatever its kind.
+inline const platform::report::PageElement *element(const platform::report::Page &page, const QString &name)
+{
+    for (const platform::report::PageElement &e : page.elements)
+        if (e.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &e;
+    return nullptr;
+}
+
+// Whether the check box of that name is drawn ticked.
+inline bool ticked(const platform::report::Page &page, const QString &name)
+{
+    const platform::report::PageElement *e = element(page, name);
+    return e && e->kind == platform::report::PageElement::CheckBox && e->checked;
+}

@@ -42,20 +42,6 @@ struct Girdi {
     }
 };
 
-const PageElement *element(const Page &page, const QString &name)
-{
-    for (const PageElement &e : page.elements)
-        if (e.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &e;
-    return nullptr;
-}
-
-bool ticked(const Page &page, const QString &name)
-{
-    const PageElement *e = element(page, name);
-    return e && e->kind == PageElement::CheckBox && e->checked;
-}
-
 bool photo(const Page &page)
 {
     const PageElement *e = element(page, "Image1");

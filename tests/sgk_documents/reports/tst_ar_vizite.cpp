@@ -49,21 +49,6 @@ struct Girdiler {
     sgk_documents::ViziteGirdisi girdi() { return {&sprVizite, &sprPuantaj, &pTarih, {}, true, true}; }
 };
 
-// Every element an item drew on the page, whatever its kind.
-const PageElement *element(const Page &page, const QString &name)
-{
-    for (const PageElement &e : page.elements)
-        if (e.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &e;
-    return nullptr;
-}
-
-bool ticked(const Page &page, const QString &name)
-{
-    const PageElement *e = element(page, name);
-    return e && e->kind == PageElement::CheckBox && e->checked;
-}
-
 // The texts of an item down the page.
 QStringList texts(const Page &page, const QString &name)
 {
