@@ -554,16 +554,29 @@ QWidget *frm_puantaj::buildButtons()
     XPButton4 = core::makeButton(area, QStringLiteral("XPButton4"), QStringLiteral("Hesap Sil"));
     cmdDuzelt = core::makeButton(area, QStringLiteral("cmdDuzelt"), QStringLiteral("Maaş Düzelt"));
     PuaAktar = core::makeButton(area, QStringLiteral("PuaAktar"), QStringLiteral("Sonraki Ay'a Aktar"));
-    btnIlkMaas = core::makeButton(area, QStringLiteral("btnIlkMaas"), QStringLiteral("Toplu Hesaplama"));
+    btnIlkMaas = core::makeButton(this, QStringLiteral("btnIlkMaas"), QStringLiteral("Toplu Hesaplama"));
+    m_topluDugmeYeri = new QWidget(area);
+    m_topluDugmeYeri->setFixedSize(btnIlkMaas->sizeHint());
     XPButton2 = core::makeButton(area, QStringLiteral("XPButton2"), QStringLiteral("Çıkış"));
     auto *row = new QHBoxLayout(area);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
-    for (QPushButton *b : {btnPuantaj, btnKaydet, XPButton4, cmdDuzelt, PuaAktar, btnIlkMaas})
+    for (QPushButton *b : {btnPuantaj, btnKaydet, XPButton4, cmdDuzelt, PuaAktar})
         row->addWidget(b);
+    row->addWidget(m_topluDugmeYeri);
     row->addStretch();
     row->addWidget(XPButton2);
+    for (QWidget *w : {area, m_topluDugmeYeri})
+        w->installEventFilter(this);
+    setTabOrder(PuaAktar, btnIlkMaas);
+    setTabOrder(btnIlkMaas, XPButton2);
     return area;
+}
+
+void frm_puantaj::topluDugmesiniYerlestir()
+{
+    btnIlkMaas->setGeometry(QRect(m_topluDugmeYeri->mapTo(this, QPoint(0, 0)), m_topluDugmeYeri->size()));
+    btnIlkMaas->raise();
 }
 
 void frm_puantaj::buildPickList()
@@ -702,7 +715,10 @@ void frm_puantaj::showEvent(QShowEvent *event)
 
 bool frm_puantaj::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == frmHesap && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+    const bool yerDegisti = event->type() == QEvent::Resize || event->type() == QEvent::Move;
+    if (yerDegisti && m_topluDugmeYeri && (watched == m_topluDugmeYeri || watched == m_topluDugmeYeri->parent())) {
+        topluDugmesiniYerlestir();
+    } else if (watched == frmHesap && yerDegisti) {
         Shape1->setGeometry(frmHesap->geometry());
         Shape1->raise();
     } else if (event->type() == QEvent::FocusIn) {

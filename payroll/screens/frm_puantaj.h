@@ -221,6 +221,10 @@ private:
     QWidget *buildPerson();
     QWidget *buildMonth();
     QWidget *buildButtons();
+    // "Toplu Hesaplama" lies outside frmAna, over its place in the button row,
+    // so that it stays usable while frmAna is disabled.
+    void topluDugmesiniYerlestir();
+    QWidget *m_topluDugmeYeri = nullptr;
     void buildPickList();
     void buildBulkFrame();
     void bindEvents();

@@ -176,6 +176,16 @@ private slots:
         QCOMPARE(s->Pbar->value(), 0);
         QCOMPARE(s->lblPers->text(), QString());
         QVERIFY(s->Option1[0]->isChecked());
+        // "Toplu Hesaplama" stays usable, in its place beside "Sonraki Ay'a Aktar".
+        QVERIFY(s->btnIlkMaas->isVisible() && s->btnIlkMaas->isEnabled());
+        const QRect aktar(s->PuaAktar->mapTo(s, QPoint(0, 0)), s->PuaAktar->size());
+        QCOMPARE(s->btnIlkMaas->geometry().top(), aktar.top());
+        QVERIFY(s->btnIlkMaas->geometry().left() > aktar.right());
+        QVERIFY(s->btnIlkMaas->geometry().right() < s->XPButton2->mapTo(s, QPoint(0, 0)).x());
+        env.responder.answers.enqueue(ui::vbNo);
+        s->btnIlkMaas->click();
+        QCOMPARE(env.responder.messages.size(), 3);
+        QVERIFY(s->frm_Toplu->isVisible());
         s->XPButton7->click();
         QVERIFY(panelClosed(s));
         QCOMPARE(rows(1), 0);
