@@ -1,9 +1,9 @@
 #include "payroll/model/bulk_calc.h"
 
 #include "core/model/firm_values.h"
+#include "payroll/model/institution_db.h"
 #include "payroll/model/lookups.h"
 #include "platform/error.h"
-#include "platform/fs/files.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -146,7 +146,7 @@ TopluListeler TopluCalisma::calistir(const QVector<TopluKurum> &kurumlar)
     TopluListeler l;
     for (const TopluKurum &kurum : kurumlar) {
         const QString kurumAdi = QString::number(kurum.no) + QStringLiteral(" - ") + kurum.ad.trimmed();
-        if (kurum.no < 1 || !platform::fs::isFile(core::personelDbPath(kurum.no))) {
+        if (!kurumVeritabaniVar(kurum.no)) {
             l.kurumYok << kurumAdi;
             continue;
         }

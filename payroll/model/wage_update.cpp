@@ -3,7 +3,6 @@
 #include "core/base/numbers.h"
 #include "core/base/value_utils.h"
 #include "parameters/model/law_parameters.h"
-#include "platform/fs/files.h"
 
 namespace payroll {
 
@@ -63,16 +62,6 @@ std::optional<QDate> asgariUcretGuncelle(core::Database &sabit, const QDate &tod
         return std::nullopt;
     tx.commit();
     return tarih;
-}
-
-std::optional<core::Database> kurumVeritabani(int kurumNo)
-{
-    if (kurumNo < 1)
-        return std::nullopt;
-    const QString path = core::personelDbPath(kurumNo);
-    if (!platform::fs::isFile(path))
-        return std::nullopt;
-    return std::optional<core::Database>(std::in_place, path);
 }
 
 } // namespace payroll

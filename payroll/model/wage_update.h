@@ -3,6 +3,7 @@
 // law-parameter set in force. Every routine works on a database the caller
 // opened, binds the amount and returns the number of rows it changed.
 #include "core/model/database.h"
+#include "payroll/model/institution_db.h"
 
 #include <QDate>
 #include <QString>
@@ -40,9 +41,5 @@ int tumKartUcretleriniGuncelle(core::Database &db, double amount);
 // transaction of sabit.mdb. The validity date of the set written; none
 // when no set is in force, with nothing written.
 std::optional<QDate> asgariUcretGuncelle(core::Database &sabit, const QDate &today, double amount);
-
-// Institution n's Personel.mdb opened by its path when the file exists; none
-// when it does not (nothing is made from the template).
-std::optional<core::Database> kurumVeritabani(int kurumNo);
 
 } // namespace payroll

@@ -1,15 +1,17 @@
 #include "payroll/screens/frm_puantajTOPLU.h"
 
+#include "payroll/screens/marked_list.h"
+
 #include "payroll/engine/calc_state.h"
 #include "payroll/model/bulk_carry.h"
 #include "payroll/model/carry_forward.h"
+#include "payroll/model/institution_db.h"
 #include "payroll/model/law_params.h"
 #include "payroll/model/staff_list.h"
 #include "payroll/screens/period_box.h"
 
 #include "core/base/value_utils.h"
 #include "core/model/database.h"
-#include "core/model/institutions.h"
 #include "core/screens/frm_kurumSec.h"
 #include "core/ui/child_forms.h"
 #include "core/ui/data_access.h"
@@ -42,26 +44,7 @@ using platform::grid::Grid;
 namespace {
 
 constexpr int kSatir = 22;
-constexpr int kIsaretKolonu = 5;
 const QString kCrLf = QStringLiteral("\r\n");
-const QString kBir = QStringLiteral("1");
-const QString kSifir = QStringLiteral("0");
-
-Grid *listeKur(QWidget *parent, const QString &name, const QString &baslik1, const QString &baslik2)
-{
-    auto *grid = new Grid(0, kIsaretKolonu, parent);
-    grid->setObjectName(name);
-    grid->SetText(1, 0, baslik1);
-    grid->SetText(2, 0, baslik2);
-    grid->SetText(kIsaretKolonu, 0, QStringLiteral("Seç"));
-    for (int c = 1; c <= kIsaretKolonu; ++c)
-        grid->setColLocked(c, true); // only a double click marks
-    grid->setColHidden(3, true);
-    grid->setColHidden(4, true);
-    grid->setCheckBoxColumn(kIsaretKolonu);
-    grid->setColWidth(kIsaretKolonu, 34);
-    return grid;
-}
 
 QLabel *etiket(QWidget *parent, const QString &name)
 {
@@ -69,28 +52,6 @@ QLabel *etiket(QWidget *parent, const QString &name)
     l->setObjectName(name);
     l->setMinimumHeight(18);
     return l;
-}
-
-QVector<int> isaretliSatirlar(Grid *grid)
-{
-    QVector<int> satirlar;
-    for (int r = 1; r <= grid->MaxRows(); ++r)
-        if (grid->GetText(kIsaretKolonu, r) == kBir)
-            satirlar.append(r);
-    return satirlar;
-}
-
-void isaretDegistir(Grid *grid, int row)
-{
-    if (row < 1 || row > grid->MaxRows())
-        return;
-    grid->SetText(kIsaretKolonu, row, grid->GetText(kIsaretKolonu, row) == kBir ? kSifir : kBir);
-}
-
-void hepsiniIsaretle(Grid *grid, const QString &isaret)
-{
-    for (int r = 1; r <= grid->MaxRows(); ++r)
-        grid->SetText(kIsaretKolonu, r, isaret);
 }
 
 void cubukCiz(platform::widgets::PictureBox *picture, int deger, int enFazla, const QString &baslik)
@@ -170,7 +131,7 @@ frm_puantajTOPLU::~frm_puantajTOPLU() = default;
 QWidget *frm_puantajTOPLU::buildPersonTab()
 {
     auto *tab = new QWidget;
-    sprPersonel = listeKur(tab, QStringLiteral("sprPersonel"), QStringLiteral("Adı"), QStringLiteral("Soyadı"));
+    sprPersonel = isaretliListe(tab, QStringLiteral("sprPersonel"), QStringLiteral("Adı"), QStringLiteral("Soyadı"));
     sprPersonel->setColWidth(1, 120);
     sprPersonel->setColWidth(2, 120);
     for (int i = 0; i < 2; ++i) {
@@ -235,7 +196,7 @@ QWidget *frm_puantajTOPLU::buildPersonTab()
 QWidget *frm_puantajTOPLU::buildInstitutionTab()
 {
     auto *tab = new QWidget;
-    sprKurum = listeKur(tab, QStringLiteral("sprKurum"), QStringLiteral("Kurum No"), QStringLiteral("Kurum Adı"));
+    sprKurum = isaretliListe(tab, QStringLiteral("sprKurum"), QStringLiteral("Kurum No"), QStringLiteral("Kurum Adı"));
     sprKurum->setColWidth(1, 70);
     sprKurum->setColWidth(2, 220);
     cmdSec2[0] = core::makeButton(tab, QStringLiteral("cmdSec2_0"), QStringLiteral("Seçimi Kaldır"));
@@ -246,7 +207,7 @@ QWidget *frm_puantajTOPLU::buildInstitutionTab()
     PicBar2->setFixedHeight(24);
     for (int i = 6; i < 8; ++i)
         Label1[size_t(i)] = etiket(tab, QStringLiteral("Label1_%1").arg(i));
-    Spersonel2 = listeKur(tab, QStringLiteral("Spersonel2"), QStringLiteral("Adı"), QStringLiteral("Soyadı"));
+    Spersonel2 = isaretliListe(tab, QStringLiteral("Spersonel2"), QStringLiteral("Adı"), QStringLiteral("Soyadı"));
     Spersonel2->hide();
 
     auto *sol = new QVBoxLayout;
@@ -345,26 +306,13 @@ void frm_puantajTOPLU::PersonelDoldur()
             sprPersonel->SetText(2, r, k.soyad);
             sprPersonel->SetText(3, r, k.sgkNo);
             sprPersonel->SetText(4, r, k.tcno);
-            sprPersonel->SetText(kIsaretKolonu, r, kBir);
+            isaretle(sprPersonel, r, true);
         }
     });
     core::SetDefaultCursor();
 }
 
-void frm_puantajTOPLU::ListeDoldur()
-{
-    sprKurum->setMaxRows(0);
-    core::Trap(QStringLiteral("ListeDoldur"), [this] {
-        const QVector<core::Kurum> kurumlar = core::KurumListesi();
-        sprKurum->setMaxRows(int(kurumlar.size()));
-        for (int i = 0; i < kurumlar.size(); ++i) {
-            const int r = i + 1;
-            sprKurum->SetText(1, r, QString::number(kurumlar[i].No));
-            sprKurum->SetText(2, r, kurumlar[i].Ad);
-            sprKurum->SetText(kIsaretKolonu, r, kBir);
-        }
-    });
-}
+void frm_puantajTOPLU::ListeDoldur() { kurumlariListele(sprKurum); }
 
 void frm_puantajTOPLU::sprPersonel_DblClick(int row) { isaretDegistir(sprPersonel, row); }
 
@@ -374,7 +322,7 @@ void frm_puantajTOPLU::cmdSec_Click(int index)
         return;
     cmdSec[size_t(index)]->hide();
     cmdSec[size_t(1 - index)]->show();
-    hepsiniIsaretle(sprPersonel, index == 0 ? kBir : kSifir);
+    hepsiniIsaretle(sprPersonel, index == 0);
 }
 
 void frm_puantajTOPLU::txtAra_Change(int index)
@@ -485,7 +433,7 @@ void frm_puantajTOPLU::cmdSec2_Click(int index)
         return;
     cmdSec2[size_t(index)]->hide();
     cmdSec2[size_t(1 - index)]->show();
-    hepsiniIsaretle(sprKurum, index == 0 ? kSifir : kBir);
+    hepsiniIsaretle(sprKurum, index != 0);
 }
 
 void frm_puantajTOPLU::XPButton3_Click()
@@ -517,18 +465,17 @@ void frm_puantajTOPLU::TopluPuantajHazirla()
             const int r = satirlar[i];
             const QString no = core::GetSprTxt(sprKurum, r, 1, true);
             const int kurumNo = int(core::NumOrZeroValue(no));
-            const QString yol = kurumNo > 0 ? core::personelDbPath(kurumNo) : QString();
-            if (yol.isEmpty() || !platform::fs::isFile(yol)) {
+            std::optional<platform::db::Database> db = kurumVeritabani(kurumNo);
+            if (!db) {
                 eksikler << no + QStringLiteral(" - ") + core::GetSprTxt(sprKurum, r, 2, true);
                 continue;
             }
             cubukCiz(PicBar2, i + 1, isaretli,
                      QStringLiteral("Aktarılan Kurum No: ") + no + QStringLiteral("      > "));
             yenile({PicBar2, Label1[6], Label1[7]}, i == isaretli - 1);
-            platform::db::Database db(yol);
-            KurumPersoneliDoldur(db);
-            toplam += kurumPersoneliniAktar(db, toplam);
-            db.close();
+            KurumPersoneliDoldur(*db);
+            toplam += kurumPersoneliniAktar(*db, toplam);
+            db->close();
         }
     });
     yenile({PicBar2, Label1[6], Label1[7]}, true);
@@ -555,7 +502,7 @@ void frm_puantajTOPLU::KurumPersoneliDoldur(platform::db::Database &db)
             Spersonel2->SetText(2, r, k.soyad);
             Spersonel2->SetText(3, r, k.sgkNo);
             Spersonel2->SetText(4, r, k.tcno);
-            Spersonel2->SetText(kIsaretKolonu, r, kBir);
+            isaretle(Spersonel2, r, true);
         }
     });
 }

@@ -1,12 +1,13 @@
 #include "payroll/screens/frm_topluAsgariUcret.h"
 
+#include "payroll/screens/marked_list.h"
+
 #include "payroll/engine/calc_state.h"
 #include "payroll/model/law_params.h"
 #include "payroll/model/wage_update.h"
 
 #include "core/base/numbers.h"
 #include "core/base/value_utils.h"
-#include "core/model/institutions.h"
 #include "core/screens/frm_kurumSec.h"
 #include "core/ui/child_forms.h"
 #include "core/ui/data_access.h"
@@ -42,33 +43,10 @@ using platform::grid::Grid;
 namespace {
 
 constexpr int kSatir = 20;
-constexpr int kSecKolonu = 5;
 
 const QString kBirim = QStringLiteral(" TL");
 const QString kKanunEtiketi = QStringLiteral("Kanun parametrelerindeki Asgari Ücret bilgisini GÜNCELLE");
 const QString kBaslik = QStringLiteral("KORVAN VURIDAVURU");
-
-QString isaretDegistir(const QString &mark)
-{
-    return mark == QLatin1String("1") ? QStringLiteral("0") : QStringLiteral("1");
-}
-
-// A list of rows picked by their mark in column 5.
-Grid *secimListesi(QWidget *parent, const QString &name, const QString &h1, const QString &h2)
-{
-    auto *grid = new Grid(0, kSecKolonu, parent);
-    grid->setObjectName(name);
-    grid->SetText(1, 0, h1);
-    grid->SetText(2, 0, h2);
-    grid->SetText(kSecKolonu, 0, QStringLiteral("Seç"));
-    grid->setCheckBoxColumn(kSecKolonu);
-    for (int c = 1; c <= kSecKolonu; ++c)
-        grid->setColLocked(c, true); // only a double click marks
-    grid->setColHidden(3, true);
-    grid->setColHidden(4, true);
-    grid->setColWidth(kSecKolonu, 34);
-    return grid;
-}
 
 Grid *ucretKutusu(QWidget *parent, const QString &name)
 {
@@ -91,12 +69,6 @@ QGridLayout *secimCifti(QWidget *tab, std::array<QPushButton *, 2> &pair, const 
     at->addWidget(pair[0], 0, 0);
     at->addWidget(pair[1], 0, 0);
     return at;
-}
-
-void tumunuIsaretle(Grid *grid, const QString &mark)
-{
-    for (int r = 1; r <= grid->MaxRows(); ++r)
-        grid->SetText(kSecKolonu, r, mark);
 }
 
 QString bugunMetni() { return platform::fs::today().toString(QStringLiteral("dd.MM.yyyy")); }
@@ -169,7 +141,7 @@ QWidget *frm_topluAsgariUcret::buildPersonTab()
 
     XPFrame1 = new QGroupBox(tab);
     XPFrame1->setObjectName(QStringLiteral("XPFrame1"));
-    sprPersonel = secimListesi(XPFrame1, QStringLiteral("sprPersonel"), QStringLiteral("Adı"), QStringLiteral("Soyadı"));
+    sprPersonel = isaretliListe(XPFrame1, QStringLiteral("sprPersonel"), QStringLiteral("Adı"), QStringLiteral("Soyadı"));
     sprPersonel->setColWidth(1, 130);
     sprPersonel->setColWidth(2, 130);
     for (int i = 0; i < 2; ++i) {
@@ -238,7 +210,7 @@ QWidget *frm_topluAsgariUcret::buildInstitutionTab()
 
     XPFrame2 = new QGroupBox(tab);
     XPFrame2->setObjectName(QStringLiteral("XPFrame2"));
-    sprKurum = secimListesi(XPFrame2, QStringLiteral("sprKurum"), QStringLiteral("Kurum No"), QStringLiteral("Kurum Adı"));
+    sprKurum = isaretliListe(XPFrame2, QStringLiteral("sprKurum"), QStringLiteral("Kurum No"), QStringLiteral("Kurum Adı"));
     sprKurum->setColWidth(1, 70);
     sprKurum->setColWidth(2, 300);
     auto *cift = new QHBoxLayout;
@@ -321,26 +293,12 @@ void frm_topluAsgariUcret::PersonelDoldur()
             sprPersonel->SetText(2, r, p.Per_Soyad);
             sprPersonel->SetText(3, r, QString::number(p.Per_ID));
             sprPersonel->SetText(4, r, p.Per_Tcno);
-            sprPersonel->SetText(kSecKolonu, r, p.Per_Ucret == asgari ? QStringLiteral("1") : QStringLiteral("0"));
+            isaretle(sprPersonel, r, p.Per_Ucret == asgari);
         }
     });
 }
 
-void frm_topluAsgariUcret::ListeDoldur()
-{
-    sprKurum->setMaxRows(0);
-    core::Trap(QStringLiteral("ListeDoldur"), [&] {
-        // Every named institution, past deleted ones.
-        const QVector<core::Kurum> kurumlar = core::KurumListesi();
-        sprKurum->setMaxRows(int(kurumlar.size()));
-        for (int i = 0; i < kurumlar.size(); ++i) {
-            const int r = i + 1;
-            sprKurum->SetText(1, r, QString::number(kurumlar[i].No));
-            sprKurum->SetText(2, r, kurumlar[i].Ad);
-            sprKurum->SetText(kSecKolonu, r, QStringLiteral("1"));
-        }
-    });
-}
+void frm_topluAsgariUcret::ListeDoldur() { kurumlariListele(sprKurum); }
 
 void frm_topluAsgariUcret::cmdKurumDegistir_Click()
 {
@@ -355,10 +313,10 @@ void frm_topluAsgariUcret::cmdKurumDegistir_Click()
 
 void frm_topluAsgariUcret::cmdSec_Click(int)
 {
-    const bool isaretle = !cmdSec[0]->isHidden();
-    cmdSec[0]->setVisible(!isaretle);
-    cmdSec[1]->setVisible(isaretle);
-    tumunuIsaretle(sprPersonel, isaretle ? QStringLiteral("1") : QStringLiteral("0"));
+    const bool tumunu = !cmdSec[0]->isHidden();
+    cmdSec[0]->setVisible(!tumunu);
+    cmdSec[1]->setVisible(tumunu);
+    hepsiniIsaretle(sprPersonel, tumunu);
 }
 
 void frm_topluAsgariUcret::cmdSec2_Click(int)
@@ -366,19 +324,17 @@ void frm_topluAsgariUcret::cmdSec2_Click(int)
     const bool kaldir = !cmdSec2[0]->isHidden();
     cmdSec2[0]->setVisible(!kaldir);
     cmdSec2[1]->setVisible(kaldir);
-    tumunuIsaretle(sprKurum, kaldir ? QStringLiteral("0") : QStringLiteral("1"));
+    hepsiniIsaretle(sprKurum, !kaldir);
 }
 
 void frm_topluAsgariUcret::sprPersonel_DblClick(int, int row)
 {
-    if (row >= 1 && row <= sprPersonel->MaxRows())
-        sprPersonel->SetText(kSecKolonu, row, isaretDegistir(sprPersonel->GetText(kSecKolonu, row)));
+    isaretDegistir(sprPersonel, row);
 }
 
 void frm_topluAsgariUcret::sprKurum_DblClick(int, int row)
 {
-    if (row >= 1 && row <= sprKurum->MaxRows())
-        sprKurum->SetText(kSecKolonu, row, isaretDegistir(sprKurum->GetText(kSecKolonu, row)));
+    isaretDegistir(sprKurum, row);
 }
 
 void frm_topluAsgariUcret::txtAra_Change(int index)
@@ -430,7 +386,7 @@ void frm_topluAsgariUcret::btnKaydet_Click()
         return;
     QVector<qint32> kartlar;
     for (int r = 1, son = sprPersonel->MaxRows(); r <= son; ++r)
-        if (sprPersonel->GetText(kSecKolonu, r) == QLatin1String("1"))
+        if (isaretli(sprPersonel, r))
             kartlar.append(qint32(core::NumOrZeroValue(sprPersonel->GetText(3, r))));
     int guncellenen = 0;
     {
@@ -463,7 +419,7 @@ void frm_topluAsgariUcret::XPButton1_Click()
     {
         platform::widgets::BusyCursor busy;
         for (int r = 1, son = sprKurum->MaxRows(); r <= son; ++r) {
-            if (sprKurum->GetText(kSecKolonu, r) != QLatin1String("1"))
+            if (!isaretli(sprKurum, r))
                 continue;
             const int n = int(core::NumOrZeroValue(sprKurum->GetText(1, r)));
             const bool tamam = core::Trap(QStringLiteral("Ücret Güncelle"), [&] {

@@ -1,0 +1,70 @@
+#include "payroll/screens/marked_list.h"
+
+#include "core/model/institutions.h"
+#include "core/ui/error_box.h"
+#include "platform/grid/grid.h"
+
+namespace payroll {
+
+using platform::grid::Grid;
+
+Grid *isaretliListe(QWidget *parent, const QString &name, const QString &baslik1, const QString &baslik2)
+{
+    auto *grid = new Grid(0, kIsaretKolonu, parent);
+    grid->setObjectName(name);
+    grid->SetText(1, 0, baslik1);
+    grid->SetText(2, 0, baslik2);
+    grid->SetText(kIsaretKolonu, 0, QStringLiteral("Seç"));
+    grid->setCheckBoxColumn(kIsaretKolonu);
+    for (int c = 1; c <= kIsaretKolonu; ++c)
+        grid->setColLocked(c, true); // only a double click marks
+    grid->setColHidden(3, true);
+    grid->setColHidden(4, true);
+    grid->setColWidth(kIsaretKolonu, 34);
+    return grid;
+}
+
+bool isaretli(Grid *grid, int row) { return grid->GetText(kIsaretKolonu, row) == QLatin1String("1"); }
+
+void isaretle(Grid *grid, int row, bool on)
+{
+    grid->SetText(kIsaretKolonu, row, on ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void isaretDegistir(Grid *grid, int row)
+{
+    if (row >= 1 && row <= grid->MaxRows())
+        isaretle(grid, row, !isaretli(grid, row));
+}
+
+void hepsiniIsaretle(Grid *grid, bool on)
+{
+    for (int r = 1; r <= grid->MaxRows(); ++r)
+        isaretle(grid, r, on);
+}
+
+QVector<int> isaretliSatirlar(Grid *grid)
+{
+    QVector<int> satirlar;
+    for (int r = 1; r <= grid->MaxRows(); ++r)
+        if (isaretli(grid, r))
+            satirlar.append(r);
+    return satirlar;
+}
+
+void kurumlariListele(Grid *grid)
+{
+    grid->setMaxRows(0);
+    core::Trap(QStringLiteral("ListeDoldur"), [grid] {
+        // Every named institution, past deleted ones.
+        const QVector<core::Kurum> kurumlar = core::KurumListesi();
+        grid->setMaxRows(int(kurumlar.size()));
+        for (int i = 0; i < kurumlar.size(); ++i) {
+            grid->SetText(1, i + 1, QString::number(kurumlar[i].No));
+            grid->SetText(2, i + 1, kurumlar[i].Ad);
+            isaretle(grid, i + 1, true);
+        }
+    });
+}
+
+} // namespace payroll
