@@ -1252,15 +1252,7 @@ void frm_puantaj::BruttenNete()
     g.calismaGunu = kutu(5);
     g.sskGunu = kutu(22);
     g.oncekiKumVergiMatrahi = kutu(3);
-    for (int k = 0; k < 6; ++k) {
-        EkGelir &e = g.ekGelirler[size_t(k)];
-        e.aciklama = txtAciklama[size_t(k)]->text();
-        e.tutar = kutu(23 + k);
-        e.sigorta = lblEH[size_t(2 * k)]->text() == QLatin1String("1");
-        e.vergi = lblEH[size_t(2 * k + 1)]->text() == QLatin1String("1");
-        g.giderAciklamalari[size_t(k)] = txtAciklama[size_t(6 + k)]->text();
-        g.giderTutarlari[size_t(k)] = kutu(29 + k);
-    }
+    kalemleriOku(g.ekGelirler, g.giderAciklamalari, g.giderTutarlari);
     const BrutHazirlik h = bruttenNeteHazirla(st, g);
     if (h.besSatiri >= 0)
         kutuYaz(spRX[size_t(29 + h.besSatiri)], h.giderTutarlari[size_t(h.besSatiri)]);
@@ -1270,6 +1262,20 @@ void frm_puantaj::BruttenNete()
 
     sonuclariGoster();
     st.PuantajHesaplandi = true;
+}
+
+void frm_puantaj::kalemleriOku(std::array<EkGelir, 6> &gelirler, std::array<QString, 6> &giderAciklamalari,
+                               std::array<double, 6> &giderTutarlari) const
+{
+    for (int k = 0; k < 6; ++k) {
+        EkGelir &e = gelirler[size_t(k)];
+        e.aciklama = txtAciklama[size_t(k)]->text();
+        e.tutar = kutu(23 + k);
+        e.sigorta = lblEH[size_t(2 * k)]->text() == QLatin1String("1");
+        e.vergi = lblEH[size_t(2 * k + 1)]->text() == QLatin1String("1");
+        giderAciklamalari[size_t(k)] = txtAciklama[size_t(6 + k)]->text();
+        giderTutarlari[size_t(k)] = kutu(29 + k);
+    }
 }
 
 void frm_puantaj::sonuclariGoster()
@@ -1311,15 +1317,7 @@ void frm_puantaj::NettenBrute()
     g.calismaGunu = kutu(5);
     g.sskGunu = kutu(22);
     g.oncekiKumVergiMatrahi = kutu(3);
-    for (int k = 0; k < 6; ++k) {
-        EkGelir &e = g.ekGelirler[size_t(k)];
-        e.aciklama = txtAciklama[size_t(k)]->text();
-        e.tutar = kutu(23 + k);
-        e.sigorta = lblEH[size_t(2 * k)]->text() == QLatin1String("1");
-        e.vergi = lblEH[size_t(2 * k + 1)]->text() == QLatin1String("1");
-        g.giderAciklamalari[size_t(k)] = txtAciklama[size_t(6 + k)]->text();
-        g.giderTutarlari[size_t(k)] = kutu(29 + k);
-    }
+    kalemleriOku(g.ekGelirler, g.giderAciklamalari, g.giderTutarlari);
     const NetInputs in = nettenBruteHazirla(st, g);
 
     // No gross for the net (or no SGK day to pay): nothing is shown and the

@@ -32,6 +32,7 @@ class Recordset;
 
 namespace payroll {
 
+struct EkGelir;
 struct PuantajSatiri;
 struct Kumulatif;
 struct TopluKisiSonucu;
@@ -252,6 +253,9 @@ private:
     // The year and month boxes as numbers.
     int donemYili() const;
     int donemAyi() const;
+    // The six extra incomes and the six deductions as the boxes hold them.
+    void kalemleriOku(std::array<EkGelir, 6> &gelirler, std::array<QString, 6> &giderAciklamalari,
+                      std::array<double, 6> &giderTutarlari) const;
     // The results of a calculation into the result boxes and labels; the
     // second empties them.
     void sonuclariGoster();
