@@ -28,21 +28,13 @@ constexpr int satirB(int i) { return kSatirB + i * kSatir; }
 constexpr int kBlokC = satirB(11) + 150;
 constexpr int kBlokD = kBlokC + 3700;
 
-Item &kutuluAlan(Section &s, const QString &name, int left, int top, int width, int height)
-{
-    s.addBox(QStringLiteral("shp") + name, left, top, width, height);
-    return alan(s, name, left + 30, top + 15, width - 60, height - 15);
-}
-
 } // namespace
 
 ar_Bildirge::ar_Bildirge(QObject *parent) : Report(parent)
 {
     Name = QStringLiteral("ar_Bildirge");
     PrintWidth = kGenislik;
-    const QFont tahoma(QStringLiteral("Tahoma"), 7);
-    for (Section *s : sections())
-        s->defaultFont = tahoma;
+    sgkYazisi(*this);
     buildPageHeader();
     buildDetail();
     pageFooter().height = 0;

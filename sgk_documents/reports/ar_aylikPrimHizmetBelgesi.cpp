@@ -70,9 +70,7 @@ ar_aylikPrimHizmetBelgesi::ar_aylikPrimHizmetBelgesi(QObject *parent) : Report(p
 {
     Name = QStringLiteral("ar_aylikPrimHizmetBelgesi");
     PrintWidth = 16305;
-    const QFont tahoma(QStringLiteral("Tahoma"), 7);
-    for (Section *s : sections())
-        s->defaultFont = tahoma;
+    sgkYazisi(*this);
     buildPageHeader();
     buildDetail();
     buildPageFooter();

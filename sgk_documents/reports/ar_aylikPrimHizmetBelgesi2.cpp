@@ -52,9 +52,7 @@ double sayi(const QString &text) { return core::readRegionalOrZero(text); }
 ar_aylikPrimHizmetBelgesi2::ar_aylikPrimHizmetBelgesi2(QObject *parent) : Report(parent)
 {
     Name = QStringLiteral("ar_aylikPrimHizmetBelgesi2");
-    const QFont tahoma(QStringLiteral("Tahoma"), 7);
-    for (Section *s : sections())
-        s->defaultFont = tahoma;
+    sgkYazisi(*this);
     detailRowsPerPage = kDevamSayfaSatiri;
     buildPageHeader();
     buildDetail();

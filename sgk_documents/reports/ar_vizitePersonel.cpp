@@ -34,22 +34,13 @@ constexpr int kBlokB = satirA(12) + 75;
 // Seven lines and the two-line instruction of block B, then a gap.
 constexpr int kBlokC = kBlokB + 250 + 9 * kSatir + 100;
 
-Item &kutuluAlan(Section &s, const QString &name, int left, int top, int width, int height, int pointSize = 7)
-{
-    s.addBox(QStringLiteral("shp") + name, left, top, width, height);
-    Item &f = alan(s, name, left + 30, top + 15, width - 60, height - 15, pointSize);
-    return f;
-}
-
 } // namespace
 
 ar_vizitePersonel::ar_vizitePersonel(QObject *parent) : Report(parent)
 {
     Name = QStringLiteral("ar_vizitePersonel");
     PrintWidth = kGenislik;
-    const QFont tahoma(QStringLiteral("Tahoma"), 7);
-    for (Section *s : sections())
-        s->defaultFont = tahoma;
+    sgkYazisi(*this);
     buildPageHeader();
     buildDetail();
     buildPageFooter();

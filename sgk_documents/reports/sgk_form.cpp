@@ -33,6 +33,13 @@ void sgkKagidiGoster(platform::report::Report &report)
     report.viewer()->setWindowState(report.viewer()->windowState() | Qt::WindowMaximized);
 }
 
+void sgkYazisi(platform::report::Report &report)
+{
+    const QFont tahoma(QStringLiteral("Tahoma"), 7);
+    for (Section *s : report.sections())
+        s->defaultFont = tahoma;
+}
+
 QImage sgkAmblemi()
 {
     QImage image(138, 61, QImage::Format_RGB32);
@@ -98,6 +105,12 @@ Item &alan(Section &section, const QString &name, int left, int top, int width, 
     Item &it = section.addField(name, left, top, width, height);
     it.font.setPointSize(pointSize);
     return it;
+}
+
+Item &kutuluAlan(Section &section, const QString &name, int left, int top, int width, int height, int pointSize)
+{
+    section.addBox(QStringLiteral("shp") + name, left, top, width, height);
+    return alan(section, name, left + 30, top + 15, width - 60, height - 15, pointSize);
 }
 
 } // namespace sgk_documents

@@ -27,6 +27,9 @@ void sgkKagidiBaslat(platform::report::Report &report, const QString &tag);
 // The paper's window, maximised.
 void sgkKagidiGoster(platform::report::Report &report);
 
+// Tahoma 7 as the font of every section of an SGK paper.
+void sgkYazisi(platform::report::Report &report);
+
 // The emblem place holder of the SGK papers: a plain framed picture of
 // 138 x 61 pixels.
 QImage sgkAmblemi();
@@ -52,5 +55,9 @@ platform::report::Item &etiket(platform::report::Section &section, const QString
 // A field, framed text in the section's font.
 platform::report::Item &alan(platform::report::Section &section, const QString &name, int left, int top, int width,
                              int height, int pointSize = 7);
+// A field in a frame of its own (the box named "shp" + name), the text set in
+// from the frame's edges.
+platform::report::Item &kutuluAlan(platform::report::Section &section, const QString &name, int left, int top,
+                                   int width, int height, int pointSize = 7);
 
 } // namespace sgk_documents
