@@ -282,7 +282,7 @@ void ar_aylikPrimHizmetBelgesi::ReportStart()
     SayfaGunToplami = 0;
     SayfaSigortaliSayisi = 0;
     Tag = Title = QStringLiteral("AYLIK PRİM VE HİZMET BELGESİ - ÖN SAYFA");
-    viewer()->setWindowState(viewer()->windowState() | Qt::WindowMaximized);
+    sgkKagidiGoster(*this);
 }
 
 void ar_aylikPrimHizmetBelgesi::AlanlariTemizle(bool detailOnly)

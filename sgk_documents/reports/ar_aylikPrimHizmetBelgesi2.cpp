@@ -179,7 +179,7 @@ void ar_aylikPrimHizmetBelgesi2::ReportStart()
     SayfaGunToplami = 0;
     SayfaPekToplami = 0;
     Tag = Title = QStringLiteral("AYLIK PRİM VE HİZMET BELGESİ");
-    viewer()->setWindowState(viewer()->windowState() | Qt::WindowMaximized);
+    sgkKagidiGoster(*this);
 }
 
 void ar_aylikPrimHizmetBelgesi2::AlanlariTemizle(bool keep)
