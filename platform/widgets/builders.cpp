@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace platform::widgets {
 
@@ -20,6 +21,13 @@ QLineEdit *makeBox(QWidget *parent, const QString &name, int maxLength)
     box->setObjectName(name);
     box->setMaxLength(maxLength);
     return box;
+}
+
+QRadioButton *makeOption(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *option = new QRadioButton(caption, parent);
+    option->setObjectName(name);
+    return option;
 }
 
 } // namespace platform::widgets

@@ -4,6 +4,7 @@
 
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QWidget;
 
 namespace platform::widgets {
@@ -12,5 +13,7 @@ namespace platform::widgets {
 QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption);
 // A text box holding at most `maxLength` characters.
 QLineEdit *makeBox(QWidget *parent, const QString &name, int maxLength);
+// An option button; its group is the caller's.
+QRadioButton *makeOption(QWidget *parent, const QString &name, const QString &caption);
 
 } // namespace platform::widgets

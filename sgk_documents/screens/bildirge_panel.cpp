@@ -32,13 +32,6 @@ namespace ui = platform::ui;
 
 namespace {
 
-QRadioButton *secenekDugmesi(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *option = new QRadioButton(caption, parent);
-    option->setObjectName(name);
-    return option;
-}
-
 QLabel *yazi(QWidget *parent, const QString &text, bool bold = false)
 {
     auto *label = new QLabel(text, parent);
@@ -69,7 +62,7 @@ void frm_belgeler::buildBildirgeKontrolleri()
     XPFrame4->setObjectName(QStringLiteral("XPFrame4"));
     for (int i = 0; i < 7; ++i) {
         QWidget *parent = i >= 5 ? XPFrame5 : i >= 3 ? static_cast<QWidget *>(XPFrame4) : p;
-        XPOption2[size_t(i)] = secenekDugmesi(parent, QStringLiteral("XPOption2_%1").arg(i), secenekler[i]);
+        XPOption2[size_t(i)] = core::makeOption(parent, QStringLiteral("XPOption2_%1").arg(i), secenekler[i]);
     }
     // Three groups; the pension branch starts with neither chosen.
     for (auto [from, to] : {std::pair{0, 2}, std::pair{3, 4}, std::pair{5, 6}}) {

@@ -66,13 +66,6 @@ Grid *isTablosu(QWidget *parent, const QString &name, int cols)
     return grid;
 }
 
-QRadioButton *secenek(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *option = new QRadioButton(caption, parent);
-    option->setObjectName(name);
-    return option;
-}
-
 payroll::Donem donemOf(const std::array<QLineEdit *, 2> &zaman)
 {
     return payroll::Donem{zaman[0]->text().toInt(), zaman[1]->text().toInt()};
@@ -219,10 +212,10 @@ void frm_belgeler::buildPanels()
     buildBildirgeKontrolleri();
 
     frmAylikPrim = panel(QStringLiteral("frmAylikPrim"), QStringLiteral("Sayfa Seçimi"));
-    Option1[0] = secenek(frmAylikPrim, QStringLiteral("Option1_0"), QStringLiteral("NORMAL"));
-    Option1[1] = secenek(frmAylikPrim, QStringLiteral("Option1_1"), QStringLiteral("EMEKLİ"));
-    XPOption1[0] = secenek(frmAylikPrim, QStringLiteral("XPOption1_0"), QStringLiteral("İlk Sayfa"));
-    XPOption1[1] = secenek(frmAylikPrim, QStringLiteral("XPOption1_1"), QStringLiteral("Diğer Sayfalar"));
+    Option1[0] = core::makeOption(frmAylikPrim, QStringLiteral("Option1_0"), QStringLiteral("NORMAL"));
+    Option1[1] = core::makeOption(frmAylikPrim, QStringLiteral("Option1_1"), QStringLiteral("EMEKLİ"));
+    XPOption1[0] = core::makeOption(frmAylikPrim, QStringLiteral("XPOption1_0"), QStringLiteral("İlk Sayfa"));
+    XPOption1[1] = core::makeOption(frmAylikPrim, QStringLiteral("XPOption1_1"), QStringLiteral("Diğer Sayfalar"));
     auto *statu = new QButtonGroup(frmAylikPrim);
     statu->addButton(Option1[0]);
     statu->addButton(Option1[1]);

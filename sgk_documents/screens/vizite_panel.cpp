@@ -35,13 +35,6 @@ using platform::grid::Grid;
 
 namespace {
 
-QRadioButton *secenekDugmesi(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *option = new QRadioButton(caption, parent);
-    option->setObjectName(name);
-    return option;
-}
-
 QButtonGroup *cift(QWidget *parent, const std::array<QRadioButton *, 2> &options)
 {
     auto *group = new QButtonGroup(parent);
@@ -55,8 +48,8 @@ QButtonGroup *cift(QWidget *parent, const std::array<QRadioButton *, 2> &options
 void frm_belgeler::buildViziteKontrolleri()
 {
     QGroupBox *p = frmVizite;
-    optKendisi[0] = secenekDugmesi(p, QStringLiteral("optKendisi_0"), QStringLiteral("KENDİSİ için"));
-    optKendisi[1] = secenekDugmesi(p, QStringLiteral("optKendisi_1"), QStringLiteral("YAKINI için"));
+    optKendisi[0] = core::makeOption(p, QStringLiteral("optKendisi_0"), QStringLiteral("KENDİSİ için"));
+    optKendisi[1] = core::makeOption(p, QStringLiteral("optKendisi_1"), QStringLiteral("YAKINI için"));
     cift(p, optKendisi);
     optKendisi[0]->setChecked(true);
 
@@ -75,12 +68,12 @@ void frm_belgeler::buildViziteKontrolleri()
         yakin->addWidget(new QLabel(basliklar[i], frmYakin), i, 0);
         yakin->addWidget(txtYakin[size_t(i)], i, 1, 1, 2);
     }
-    xoptCinsiyet[0] = secenekDugmesi(frmYakin, QStringLiteral("xoptCinsiyet_0"), QStringLiteral("ERKEK"));
-    xoptCinsiyet[1] = secenekDugmesi(frmYakin, QStringLiteral("xoptCinsiyet_1"), QStringLiteral("KADIN"));
+    xoptCinsiyet[0] = core::makeOption(frmYakin, QStringLiteral("xoptCinsiyet_0"), QStringLiteral("ERKEK"));
+    xoptCinsiyet[1] = core::makeOption(frmYakin, QStringLiteral("xoptCinsiyet_1"), QStringLiteral("KADIN"));
     cift(frmYakin, xoptCinsiyet);
     xoptCinsiyet[0]->setChecked(true);
-    xoptYAK[0] = secenekDugmesi(frmYakin, QStringLiteral("xoptYAK_0"), QStringLiteral("EŞİ"));
-    xoptYAK[1] = secenekDugmesi(frmYakin, QStringLiteral("xoptYAK_1"), QStringLiteral("ÇOCUĞU"));
+    xoptYAK[0] = core::makeOption(frmYakin, QStringLiteral("xoptYAK_0"), QStringLiteral("EŞİ"));
+    xoptYAK[1] = core::makeOption(frmYakin, QStringLiteral("xoptYAK_1"), QStringLiteral("ÇOCUĞU"));
     cift(frmYakin, xoptYAK);
     xoptYAK[0]->setChecked(true);
     yakin->addWidget(new QLabel(QStringLiteral("Cinsiyeti"), frmYakin), 5, 0);
