@@ -196,6 +196,23 @@ double baseAfterWage(const CalcState &st)
 
 double roomBelowCeiling(const CalcState &st) { return std::max(0.0, st.KanunSskTavan - st.sonuc.MthSigorta); }
 
+// The first window of the search above its start, and the widest it grows to.
+constexpr double kWindow = 10000;
+constexpr double kWidest = 1e10;
+
+// The end of the search from `start`: the first window, doubled while the
+// result at its end still falls short of the target, so that every net the
+// law set can produce is found. A wider search walks the same candidates
+// first, so a gross inside the first window is the same in either.
+template <class Diff>
+double searchLimit(double start, Diff diffAt)
+{
+    double span = kWindow;
+    while (span < kWidest && diffAt(start + span) <= kAbove)
+        span *= 2;
+    return start + span;
+}
+
 template <bool Literal>
 bool brutFromNet(CalcState &st, const NetInputs &in)
 {
@@ -206,7 +223,10 @@ bool brutFromNet(CalcState &st, const NetInputs &in)
         return false; // no day base, no target
     const Brackets br(st);
     const double T = in.net / in.gunBazi * st.SskGunu;
-    const double wageLimit = T + 10000;
+    const double wageLimit = searchLimit(T, [&](double g) {
+        const WageResult w = evalWage(st, br, in, T, g);
+        return w.N - w.target;
+    });
 
     WageResult wage;
     bool found = false;
@@ -238,7 +258,9 @@ bool brutFromNet(CalcState &st, const NetInputs &in)
 
     const double room = roomBelowCeiling(st);
     const double base = baseAfterWage(st);
-    const double extraLimit = in.ekNet + 10000;
+    const double extraLimit = searchLimit(in.ekNet, [&](double e) {
+        return evalExtra(st, br, in, room, base, e).N2 - in.ekNet;
+    });
     ExtraResult extra;
     double E = 0;
     bool extraFound = false;

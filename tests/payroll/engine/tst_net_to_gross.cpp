@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 #include <QTest>
 #include <cstring>
+#include <limits>
 
 using payroll::CalcState;
 using payroll::NetInputs;
@@ -158,8 +159,8 @@ private slots:
     {
         QTest::addColumn<double>("ekGider");
         QTest::addColumn<int>("gunBazi");
-        QTest::newRow("deductions beyond the search") << 20000.0 << 30;
         QTest::newRow("no day base") << 0.0 << 0;
+        QTest::newRow("no number") << std::numeric_limits<double>::quiet_NaN() << 30;
     }
     void noAnswerStoresNothing()
     {
@@ -190,7 +191,7 @@ private slots:
         QTest::newRow("small") << 1000.0 << 0.0 << 0.0 << 0.0 << "E" << true;
         QTest::newRow("minimum with AGİ") << 1177.46 << 123.53 << 0.0 << 0.0 << "E" << true;
         QTest::newRow("large over ceiling and brackets") << 15000.0 << 150.0 << 0.0 << 60000.0 << "E" << true;
-        QTest::newRow("beyond the search") << 25000.0 << 150.0 << 0.0 << 60000.0 << "E" << false;
+        QTest::newRow("gross over 10000 above the net") << 25000.0 << 150.0 << 0.0 << 60000.0 << "E" << true;
         QTest::newRow("extras") << 1500.0 << 100.0 << 750.0 << 14000.0 << "E" << true;
         QTest::newRow("empty switches with extras") << 3000.0 << 0.0 << 400.0 << 0.0 << "" << true;
         QTest::newRow("binade edge") << 1023.99 << 0.0 << 0.0 << 0.0 << "" << true;
@@ -221,6 +222,53 @@ private slots:
         QVERIFY(std::memcmp(&a.sonuc, &b.sonuc, sizeof a.sonuc) == 0);
         QVERIFY(sameBits(a.KumVergiMatrahi, b.KumVergiMatrahi));
         QVERIFY(sameBits(a.KumVergi, b.KumVergi));
+    }
+
+    // Every agreed net has its gross, however far above the net it lies.
+    void highNetsFound_data()
+    {
+        QTest::addColumn<double>("net");
+        QTest::addColumn<double>("ekGider");
+        QTest::addColumn<double>("ekNet");
+        QTest::newRow("15.845") << 15845.0 << 0.0 << 0.0;
+        QTest::newRow("20.000") << 20000.0 << 0.0 << 0.0;
+        QTest::newRow("250.000") << 250000.0 << 0.0 << 0.0;
+        QTest::newRow("deductions of 20.000") << 1000.0 << 20000.0 << 0.0;
+        QTest::newRow("extras of 30.000") << 3000.0 << 0.0 << 30000.0;
+    }
+    void highNetsFound()
+    {
+        QFETCH(double, net);
+        QFETCH(double, ekGider);
+        QFETCH(double, ekNet);
+        // Mid-year on a cumulative base in the top bracket.
+        CalcState st = fixtures::law2016();
+        st.HesapAy = 6;
+        st.OncekiKumVergiMatrahi = 70000;
+        payroll::ClearHesapSonuc(st);
+        NetInputs in;
+        in.net = net;
+        in.agi = 123.53;
+        in.ekGider = ekGider;
+        in.ekNet = ekNet;
+        in.ekSigorta = 1;
+        in.ekVergi = 1;
+        QVERIFY(payroll::CalcBrutFromNet(st, in));
+        const auto &s = st.sonuc;
+        QCOMPARE(money(s.PuaNetUcret), money(net + s.PuaAgi + ekNet));
+        QVERIFY(s.MthBrut > net + ekNet + 10000);
+        // Gross to net on the found gross gives the agreed net back.
+        if (ekNet == 0) {
+            CalcState back = fixtures::law2016();
+            back.HesapAy = 6;
+            back.OncekiKumVergiMatrahi = 70000;
+            fixtures::setGross(back, s.MthBrut);
+            back.sonuc.MthIssizlik = back.sonuc.MthIssizlikIsci = std::min(s.MthBrut, back.KanunSskTavan);
+            back.PerAgi = QStringLiteral("1");
+            back.EkGiderToplam = ekGider;
+            payroll::CalcNetUcret(back);
+            QCOMPARE(money(back.sonuc.PuaNetUcret - back.sonuc.PuaAgi), money(net));
+        }
     }
 
     void candidatesMatchRepeatedAddition()
