@@ -33,6 +33,16 @@ bool tPuantajVar(core::Database &db, const QString &tcno, int yil, int ay)
     return !ayKaydi(db, AyAnahtari{tcno.trimmed(), yil, ay}).eof();
 }
 
+int kayitliHedefSayisi(core::Database &db, const QStringList &tcnolar, int yil, int ay)
+{
+    const SonrakiAy hedef = sonrakiAy(yil, ay);
+    int sayi = 0;
+    for (const QString &tcno : tcnolar)
+        if (tPuantajVar(db, tcno, hedef.yil, hedef.ay))
+            ++sayi;
+    return sayi;
+}
+
 bool TPersonelOKU(CalcState &st, core::Database &db, const QString &tcno, QString *statu)
 {
     const core::Recordset kart = personnel::kartAc(db, tcno.trimmed());

@@ -8,6 +8,7 @@
 #include "payroll/engine/calc_state.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <functional>
 
@@ -27,6 +28,9 @@ QVector<AktarimKisisi> aktarimKisileri(core::Database &db, bool sirali);
 
 // True when the person's month is stored.
 bool tPuantajVar(core::Database &db, const QString &tcno, int yil, int ay);
+
+// How many of the identity numbers have the month after yil/ay stored.
+int kayitliHedefSayisi(core::Database &db, const QStringList &tcnolar, int yil, int ay);
 
 // Loads the card's attributes and the database's firm switches into the
 // state (an apprentice pays neither unemployment insurance nor income tax).

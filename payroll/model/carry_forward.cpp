@@ -2,29 +2,49 @@
 
 #include "core/base/text_utils.h"
 #include "core/base/value_utils.h"
+#include "core/model/firm_values.h"
 #include "core/model/ini_store.h"
 #include "payroll/engine/engine.h"
 #include "payroll/model/lookups.h"
 #include "payroll/model/month_row.h"
+#include "payroll/model/timesheet_calc.h"
 #include "personnel/model/card_record.h"
 #include "platform/error.h"
 
+#include <algorithm>
 #include <array>
 
 namespace payroll {
 
 namespace {
 
-const std::array<const char *, 7> kGelirKolonlari = {
-    "PUA_NORMALGELIR",       "PUA_HAFTATATILIGELIR", "PUA_GENELTATILGELIR",  "PUA_YILLIKIZINGELIRI",
-    "PUA_MAZERETIZINGELIRI", "PUA_GENELMESAIGELIRI", "PUA_FAZLAMESAIGELIRI",
-};
-
 QString slotKolonu(const char *aile, int slot) { return QLatin1String(aile) + QString::number(slot + 1); }
 
 } // namespace
 
 SonrakiAy sonrakiAy(int yil, int ay) { return ay >= 12 ? SonrakiAy{yil + 1, 1} : SonrakiAy{yil, ay + 1}; }
+
+QString aktarimSorusu(int yil, int ay, int kayitli, int kisi)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    QString soru = QString::number(ay)
+        + QStringLiteral(". aya ait puantaj hesabı birsonraki ay'a aktarılacak ve hesaplanacaktır.") + crlf + crlf;
+    if (kayitli > 0) {
+        const SonrakiAy hedef = sonrakiAy(yil, ay);
+        const QString donem = QString::number(hedef.yil) + QStringLiteral(" - ") + core::AyAdi(hedef.ay);
+        if (kisi <= 1)
+            soru += QStringLiteral("DİKKAT : Personelin ") + donem
+                + QStringLiteral(" puantajı kayıtlıdır. Kayıtlı puantaj silinecek ve yerine aktarılan puantaj "
+                                 "yazılacaktır.");
+        else
+            soru += QStringLiteral("DİKKAT : Seçilen ") + QString::number(kisi) + QStringLiteral(" personelden ")
+                + QString::number(kayitli) + QStringLiteral(" personelin ") + donem
+                + QStringLiteral(" puantajı kayıtlıdır. Kayıtlı puantajlar silinecek ve yerine aktarılan "
+                                 "puantajlar yazılacaktır.");
+        soru += crlf + crlf;
+    }
+    return soru + QStringLiteral("İşleme devam etmek istiyor musunuz?");
+}
 
 AktarimSonucu PuantajAKTAR(CalcState &st, core::Database &db, const QString &tcnoIn, int yil, int ay)
 {
@@ -65,74 +85,91 @@ AktarimSonucu PuantajAKTAR(CalcState &st, core::Database &db, const QString &tcn
             sonuc = AktarimSonucu::UcretYok;
             return;
         }
-        auto sayi = [&kaynak](const QString &kolon) { return core::NumOrZeroValue(kaynak.value(kolon)); };
+        const PuantajSatiri kaynakAy = satirOku(kaynak);
+        auto gun = [&kaynakAy](int kolon) { return kaynakAy.gunler[size_t(kolon)]; };
+        const UcretTipi tip = ucretTipi.trimmed() == QLatin1String("2") ? UcretTipi::Gunluk : UcretTipi::Aylik;
+
+        // The target month holds no more days than it allows: the working
+        // days give up the excess (a daily wage its pay with them), and the
+        // SGK days stay within the month's limit.
+        std::array<double, 5> gunler{};
+        double odenen = 0;
+        for (int j = 0; j < 5; ++j)
+            odenen += gunler[size_t(j)] = gun(2 * j);
+        std::array<double, 5> tutarlar{};
+        for (int j = 0; j < 5; ++j)
+            tutarlar[size_t(j)] = gun(2 * j + 1);
+        const int hedefGunu = ayinGunSayisi(hedef.yil, hedef.ay);
+        const double odenenSiniri = tip == UcretTipi::Gunluk ? hedefGunu : kAzamiSskGunu;
+        double fazla = odenen - odenenSiniri;
+        for (int j = 0; j < 5 && fazla > 0; ++j) {
+            const double dus = std::min(fazla, gunler[size_t(j)]);
+            gunler[size_t(j)] -= dus;
+            if (tip == UcretTipi::Gunluk)
+                tutarlar[size_t(j)] = std::max(0.0, tutarlar[size_t(j)] - dus * ucret);
+            fazla -= dus;
+            odenen -= dus;
+        }
+        const double sskGunu = std::min(gun(17), double(sskGunuSiniri(tip, hedefGunu)));
 
         // January starts the year's cumulative tax afresh.
         if (hedef.ay != 1) {
-            st.OncekiKumVergiMatrahi = sayi(QStringLiteral("PUA_KUMVERGIMATRAHI"));
-            st.OncekiKumVergi = sayi(QStringLiteral("PUA_KUMVERGI"));
+            st.OncekiKumVergiMatrahi = kaynakAy.kumVergiMatrahi;
+            st.OncekiKumVergi = kaynakAy.kumVergi;
         }
-        const double agi = sayi(QStringLiteral("PUA_AGI"));
-        HesapSonuc &r = st.sonuc;
-        r.PuaVergiIndirimi = sayi(QStringLiteral("PUA_VERGIINDIRIMI"));
-        double gelir = 0;
-        for (const char *kolon : kGelirKolonlari)
-            gelir += sayi(QLatin1String(kolon));
+        const double oncekiKum = st.OncekiKumVergiMatrahi;
 
-        double sendika = 0;
+        std::array<EkGelir, 6> gelirler{};
+        std::array<QString, 6> giderAciklamalari{};
         for (int i = 0; i < 6; ++i) {
-            const double tutar = sayi(slotKolonu("PUA_EKGIDERTUTAR", i));
-            st.EkGiderToplam += tutar;
-            if (st.SendikaVergiIndirimi != QLatin1String("1"))
-                continue;
-            const QString aciklama = GiderAciklamasi(toByte(sayi(slotKolonu("PUA_EKGIDER", i))));
-            if (!aciklama.trimmed().isEmpty() && core::TrLower(aciklama).contains(QStringLiteral("sendika")))
-                sendika = tutar;
+            EkGelir &e = gelirler[size_t(i)];
+            e.tutar = kaynakAy.ekGelirTutar[size_t(i)];
+            if (e.tutar > 0) {
+                const std::uint8_t kod = toByte(kaynakAy.ekGelir[size_t(i)]);
+                e.aciklama = core::codeDescription(kod, core::kodGelir);
+                const QString flags = SigortaVergiGetir(kod);
+                e.sigorta = flags.startsWith(u'1');
+                e.vergi = flags.mid(1, 1) == QLatin1String("1");
+            }
+            if (kaynakAy.ekGider[size_t(i)] != 0 || kaynakAy.ekGiderTutar[size_t(i)] != 0)
+                giderAciklamalari[size_t(i)] = GiderAciklamasi(toByte(kaynakAy.ekGider[size_t(i)]));
         }
 
-        r.MthBrut = gelir - sayi(QStringLiteral("PUA_EKSIKSAATGIDERI"));
-        r.MthVergiIndirimi = 0;
-        r.MthSigorta = r.MthBrut;
-        r.MthVergi = r.MthBrut - sendika;
-        double ekToplam = 0, ekSigorta = 0, ekVergi = 0;
-        for (int i = 0; i < 6; ++i) {
-            const double tutar = sayi(slotKolonu("PUA_EKGELIRTUTAR", i));
-            if (tutar <= 0)
-                continue;
-            r.MthBrut += tutar;
-            ekToplam += tutar;
-            const QString flags = SigortaVergiGetir(toByte(sayi(slotKolonu("PUA_EKGELIR", i))));
-            if (flags.startsWith(u'1')) {
-                r.MthSigorta += tutar;
-                ekSigorta += tutar;
-            }
-            if (flags.mid(1, 1) == QLatin1String("1")) {
-                r.MthVergi += tutar;
-                ekVergi += tutar;
-            }
-        }
-        r.MthIssizlik = r.MthBrut;
-        r.MthDamgaVergisi = r.MthBrut;
-        r.MthIssizlikIsci = r.MthBrut;
-        st.SskGunu = toInteger(sayi(QStringLiteral("PUA_SSKGUNU")));
-
+        // The bases as the timesheet builds them; a bonus is not repeated.
+        std::array<double, 6> giderTutarlari = kaynakAy.ekGiderTutar;
+        BrutDagilimi dagilim;
+        bool dagit = false;
         if (!netten) {
+            BrutGirdisi g;
+            g.gunTutarlari = tutarlar;
+            g.eksikSaatTutari = gun(11);
+            g.genelMesaiTutari = gun(13);
+            g.fazlaMesaiTutari = gun(15);
+            g.calismaGunu = gunler[0];
+            g.sskGunu = sskGunu;
+            g.oncekiKumVergiMatrahi = oncekiKum;
+            g.ekGelirler = gelirler;
+            g.giderAciklamalari = giderAciklamalari;
+            g.giderTutarlari = giderTutarlari;
+            giderTutarlari = bruttenNeteHazirla(st, g).giderTutarlari;
             CalcNetUcret(st);
         } else {
-            NetInputs in;
-            const bool gunluk = ucretTipi.trimmed() == QLatin1String("2");
-            in.net = gunluk ? st.SskGunu * ucret : ucret;
-            in.gunBazi = gunluk ? st.SskGunu : std::int16_t(30);
-            in.agi = agi;
-            in.indirim = r.PuaVergiIndirimi;
-            in.ekGider = st.EkGiderToplam;
-            in.ekNet = ekToplam;
-            in.ekSigorta = ekSigorta;
-            in.ekVergi = ekVergi;
-            in.sendika = sendika;
+            NetGirdisi g;
+            g.tip = tip;
+            g.ucret = ucret;
+            g.calismaGunu = gunler[0];
+            g.sskGunu = sskGunu;
+            g.odenenGun = odenen;
+            g.oncekiKumVergiMatrahi = oncekiKum;
+            g.ekGelirler = gelirler;
+            g.giderAciklamalari = giderAciklamalari;
+            g.giderTutarlari = giderTutarlari;
+            const NetInputs in = nettenBruteHazirla(st, g);
+            st.EkGiderToplam = in.ekGider;
             if (st.SskGunu <= 0 || !CalcBrutFromNet(st, in))
-                throw platform::Error(platform::ErrInvalidCall,
-                                      QStringLiteral("Girilen net ücrete karşılık gelen brüt ücret bulunamadı."));
+                throw platform::Error(platform::ErrInvalidCall, brutBulunamadiMesaji());
+            dagilim = brutuDagit(st, st.sonuc.MthBrut, gunler, gun(12), gun(14));
+            dagit = true;
         }
 
         // The copy, every column by name, with the target's key and results.
@@ -146,6 +183,18 @@ AktarimSonucu PuantajAKTAR(CalcState &st, core::Database &db, const QString &tcn
         hedefRs.setValue(QStringLiteral("TCNO"), tcno);
         hedefRs.setValue(QStringLiteral("PUA_YIL"), hedef.yil);
         hedefRs.setValue(QStringLiteral("PUA_AY"), hedef.ay);
+        for (int j = 0; j < 5; ++j) {
+            hedefRs.setValue(QLatin1String(kGunKolonlari[size_t(2 * j)]), gunler[size_t(j)]);
+            hedefRs.setValue(QLatin1String(kGunKolonlari[size_t(2 * j + 1)]),
+                             dagit ? dagilim.gunTutarlari[size_t(j)] : tutarlar[size_t(j)]);
+        }
+        if (dagit && dagilim.mesaiYaz) {
+            hedefRs.setValue(QStringLiteral("PUA_GENELMESAIGELIRI"), dagilim.genelMesaiTutari);
+            hedefRs.setValue(QStringLiteral("PUA_FAZLAMESAIGELIRI"), dagilim.fazlaMesaiTutari);
+        }
+        hedefRs.setValue(QStringLiteral("PUA_SSKGUNU"), sskGunu);
+        for (int i = 0; i < 6; ++i)
+            hedefRs.setValue(slotKolonu("PUA_EKGIDERTUTAR", i), giderTutarlari[size_t(i)]);
         sonuclariYaz(hedefRs, st);
         hedefRs.setValue(QStringLiteral("PUA_ONCEKI_KUMVERGIMATRAHI"), st.OncekiKumVergiMatrahi);
         hedefRs.setValue(QStringLiteral("PUA_ONCEKI_KUMVERGI"), st.OncekiKumVergi);

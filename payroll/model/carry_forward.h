@@ -24,6 +24,11 @@ struct SonrakiAy {
 };
 SonrakiAy sonrakiAy(int yil, int ay);
 
+// The question before a carry of month `ay` of `yil`. `kayitli` is how many
+// of the persons carried (`kisi` of them) already have the next month
+// stored; the question then says that those months will be replaced.
+QString aktarimSorusu(int yil, int ay, int kayitli, int kisi);
+
 // Carries the person's month yil/ay into the next month. Sets HesapAy and
 // HesapYil to the target; the caller has loaded the law parameters in force
 // at the target month's end and the person's attributes and firm switches.

@@ -6,6 +6,7 @@
 #include "platform/error.h"
 
 #include <QDate>
+#include <algorithm>
 
 namespace payroll {
 
@@ -46,10 +47,14 @@ BeklenenGun beklenenSskGunu(UcretTipi tip, int ayGunu, double girisGunu, double 
 {
     std::uint8_t eksik = toByte(eksikGun);
     const std::uint8_t gunler = toByte(ayGunu);
-    std::uint8_t gun = (tip == UcretTipi::Gunluk || eksik > 0) ? gunler : std::uint8_t(30);
+    std::uint8_t gun = (tip == UcretTipi::Gunluk || eksik > 0) ? gunler : std::uint8_t(kAzamiSskGunu);
     std::uint8_t giris = toByte(girisGunu);
     const std::uint8_t cikis = toByte(cikisGunu);
-    if (cikis > 0) {
+    // A monthly wage over the whole month keeps its 30 days.
+    const bool butunAy = tip == UcretTipi::Aylik && giris <= 1 && (cikis == 0 || cikis >= gunler);
+    if (butunAy) {
+        // the start value stands
+    } else if (cikis > 0) {
         if (giris == 0)
             giris = 1;
         gun = toByte(toByte(double(cikis) - giris) + 1.0);
@@ -59,7 +64,15 @@ BeklenenGun beklenenSskGunu(UcretTipi tip, int ayGunu, double girisGunu, double 
     if (eksik > 0 && eksik > gun)
         eksik = gun;
     gun = toByte(double(gun) - eksik);
-    return {gun, eksik};
+    const std::uint8_t takvim = gun;
+    return {std::min(gun, std::uint8_t(kAzamiSskGunu)), eksik, takvim};
+}
+
+std::uint8_t sskGunuSiniri(UcretTipi tip, int ayGunu)
+{
+    if (tip == UcretTipi::Gunluk)
+        return std::uint8_t(std::clamp(ayGunu, 0, kAzamiSskGunu));
+    return kAzamiSskGunu;
 }
 
 SskSayimi sskGunuSay(const std::array<double, 5> &gunler, UcretTipi tip, int ayGunu, double girisGunu,
@@ -69,14 +82,15 @@ SskSayimi sskGunuSay(const std::array<double, 5> &gunler, UcretTipi tip, int ayG
     for (double g : gunler)
         sayim.toplam = toByte(double(sayim.toplam) + toByte(g));
     sayim.beklenen = beklenenSskGunu(tip, ayGunu, girisGunu, cikisGunu, eksikGun);
-    sayim.uygun = sayim.toplam <= sayim.beklenen.gun;
+    sayim.uygun = sayim.toplam <= sayim.beklenen.takvim;
+    sayim.sskGunu = std::min(sayim.toplam, std::uint8_t(kAzamiSskGunu));
     return sayim;
 }
 
 QString sskSayimMesaji(const SskSayimi &sayim)
 {
     return QStringLiteral("Çalışılan gün sayısı ile girilen değerler tutmuyor. Lütfen düzeltiniz.") + kCrLf +
-           QStringLiteral("Çalışılan gün : ") + QString::number(sayim.beklenen.gun) + kCrLf +
+           QStringLiteral("Çalışılan gün : ") + QString::number(sayim.beklenen.takvim) + kCrLf +
            QStringLiteral("Eksik Gün : ") + QString::number(sayim.beklenen.eksik) + kCrLf +
            QStringLiteral("Girdiğiniz Günlerin Toplamı : ") + QString::number(sayim.toplam);
 }
@@ -269,14 +283,15 @@ double vergiIndirimi(const CalcState &state)
     return indirim;
 }
 
-NetHedefi netHedefi(UcretTipi tip, double ucret, double ikramiye, std::int16_t sskGunu)
+NetHedefi netHedefi(UcretTipi tip, double ucret, double ikramiye, std::int16_t sskGunu, double odenenGun)
 {
     NetHedefi h;
     h.net = ucret;
     if (ikramiye > 0)
         h.net += ikramiye;
     if (tip == UcretTipi::Gunluk) {
-        h.net = sskGunu * h.net;
+        // The engine prorates by SGK days / divisor: the days paid stay whole.
+        h.net = (odenenGun > sskGunu ? odenenGun : double(sskGunu)) * h.net;
         h.gunBazi = sskGunu;
     }
     return h;
@@ -320,7 +335,7 @@ NetInputs nettenBruteHazirla(CalcState &state, const NetGirdisi &girdi)
     in.ekNet = ek.tutar;
     in.ekSigorta = ek.sigorta;
     in.ekVergi = ek.vergi;
-    const NetHedefi hedef = netHedefi(girdi.tip, girdi.ucret, girdi.ikramiye, state.SskGunu);
+    const NetHedefi hedef = netHedefi(girdi.tip, girdi.ucret, girdi.ikramiye, state.SskGunu, girdi.odenenGun);
     in.net = hedef.net;
     in.gunBazi = hedef.gunBazi;
     return in;

@@ -19,19 +19,30 @@ enum class UcretTipi { Yok = 0, Aylik = 1, Gunluk = 2 };
 // Days of the month of that year (31 for December).
 int ayinGunSayisi(int yil, int ay);
 
+// SGK premium days never exceed this in a month.
+inline constexpr int kAzamiSskGunu = 30;
+
 // The SGK days a month should hold.
 struct BeklenenGun {
-    std::uint8_t gun = 0;   // expected SGK days
+    std::uint8_t gun = 0;   // expected SGK days, at most 30
     std::uint8_t eksik = 0; // missing days, lowered to the expected count
+    std::uint8_t takvim = 0; // the most days the month pays (31 for a daily wage in a 31-day month)
 };
 // From the entry and exit days of the month (0 when none) and the missing
-// days; error 6 when an exit lies before the entry.
+// days; error 6 when an exit lies before the entry. A monthly wage's whole
+// month is 30 days whatever its length, an entry on the 1st included; a
+// shorter span counts its calendar days.
 BeklenenGun beklenenSskGunu(UcretTipi tip, int ayGunu, double girisGunu, double cikisGunu, double eksikGun);
+
+// The SGK days a carried month may hold at most: 30 for a monthly wage,
+// the month's days (at most 30) for a daily one.
+std::uint8_t sskGunuSiniri(UcretTipi tip, int ayGunu);
 
 // The count of the SGK days: the days entered against the expected days.
 struct SskSayimi {
-    bool uygun = false;      // the entered days fit (then sskGunu = toplam)
-    std::uint8_t toplam = 0; // sum of the five day counts
+    bool uygun = false;       // the entered days fit
+    std::uint8_t toplam = 0;  // sum of the five day counts (the days paid)
+    std::uint8_t sskGunu = 0; // the SGK days declared: toplam, at most 30
     BeklenenGun beklenen;
 };
 SskSayimi sskGunuSay(const std::array<double, 5> &gunler, UcretTipi tip, int ayGunu, double girisGunu,
@@ -120,7 +131,9 @@ struct NetHedefi {
     double net = 0;
     std::int16_t gunBazi = 30;
 };
-NetHedefi netHedefi(UcretTipi tip, double ucret, double ikramiye, std::int16_t sskGunu);
+// `odenenGun` is the days a daily wage pays, above the SGK days only in a
+// 31-day month; 0 takes the SGK days.
+NetHedefi netHedefi(UcretTipi tip, double ucret, double ikramiye, std::int16_t sskGunu, double odenenGun = 0);
 
 // The extra incomes of a net-paid month as net amounts with their SGK- and
 // tax-subject parts. Only the first meal income counts, and its SGK part
@@ -139,6 +152,7 @@ struct NetGirdisi {
     double ikramiye = 0;
     double calismaGunu = 0;
     double sskGunu = 0;
+    double odenenGun = 0; // sum of the five day counts; 0 when not known
     double oncekiKumVergiMatrahi = 0;
     std::array<EkGelir, 6> ekGelirler{};
     std::array<QString, 6> giderAciklamalari{};

@@ -2,6 +2,7 @@
 #include "failure.h"
 #include "testregistry.h"
 
+#include "core/base/numbers.h"
 #include "core/model/database.h"
 #include "core/model/ini_store.h"
 #include "core/model/startup_values.h"
@@ -33,8 +34,8 @@ struct CarryFixture {
         // The ceilings tell the sets apart.
         for (const auto &[iso, ceiling] : {std::pair{"2015-01-01", 2000.0}, std::pair{"2016-01-01", 100000.0}}) {
             sabit.execute("INSERT INTO KanunParametreleri (GecerlilikTarihi, sskTavan, asgariUcret, "
-                          "isverenIssizlikSigorta, isciIssizlikSigorta, damgaVergisi, gunlukCalismaSaati) "
-                          "VALUES (?, ?, 1647, 2, 1, 7.59, 8)",
+                          "isverenIssizlikSigorta, isciIssizlikSigorta, damgaVergisi, gunlukCalismaSaati, AGIyillik) "
+                          "VALUES (?, ?, 1647, 2, 1, 7.59, 8, 19764)",
                           {iso, ceiling});
             sabit.execute("INSERT INTO VergiMatrahlari VALUES (?, 12600, 15), (?, 999999999, 20)", {iso, iso});
         }
@@ -138,7 +139,8 @@ private slots:
                  {"PUA_FAZLAMESAIGELIRI", 30}, {"PUA_EKSIKSAATGIDERI", 80}, {"PUA_IKRAMIYE", 500},
                  {"PUA_SSKGUNU", 30}, {"PUA_EKGELIR1", 5}, {"PUA_EKGELIRTUTAR1", 100}, {"PUA_EKGELIR2", 6},
                  {"PUA_EKGELIRTUTAR2", 200}, {"PUA_KUMVERGIMATRAHI", 10000}, {"PUA_KUMVERGI", 1500},
-                 {"PUA_VERGIINDIRIMI", 0}},
+                 {"PUA_VERGIINDIRIMI", 0}, {"PUA_NORMALGUN", 26}, {"PUA_HAFTATATILI", 4}, {"PUA_GENELTATIL", 0},
+                 {"PUA_YILLIKIZIN", 0}, {"PUA_MAZERETIZINGUNU", 0}},
                 true);
         f.month(2016, 6, {}, true); // stored already: replaced
         const QVariantMap source = f.row(2016, 5);
@@ -158,7 +160,8 @@ private slots:
         const payroll::HesapSonuc &r = f.st.sonuc;
         QCOMPARE(r.MthBrut, 2600 + 400 + 50 + 30 - 80 + 100 + 200.0);
         QCOMPARE(r.MthSigorta, 3000 + 200.0);
-        QCOMPARE(r.MthIssizlikIsci, r.MthBrut);
+        // Unemployment insurance on the SGK base, as the timesheet takes it.
+        QCOMPARE(r.MthIssizlikIsci, r.MthSigorta);
         QCOMPARE(f.st.OncekiKumVergiMatrahi, 10000.0);
         QCOMPARE(f.st.SskGunu, qint16(30));
         QVERIFY(r.PuaNetUcret > 0);
@@ -256,7 +259,7 @@ private slots:
         f.st.KumVergiMatrahi = 777; // left by somebody else's calculation
         f.st.KumVergi = 77;
         QCOMPARE(f.carry(2016, 5, "30.06.2016"), AktarimSonucu::Aktarildi);
-        // The later "sendika" slot is the dues.
+        // The first "sendika" slot is the dues, as on the timesheet.
         QCOMPARE(f.st.EkGiderToplam, 80.0);
         const QVariantMap target = f.row(2016, 6);
         QCOMPARE(target.value("PUA_KUMVERGIMATRAHI").toDouble(), 0.0);
@@ -265,7 +268,123 @@ private slots:
         // With the tax on, the base is the gross less premium, unemployment and the dues.
         f.st.FirmaVergi = "E";
         QCOMPARE(f.carry(2016, 5, "30.06.2016"), AktarimSonucu::Aktarildi);
-        QCOMPARE(f.row(2016, 6).value("PUA_MTH_VERGI").toDouble(), 3000 - 15 - 420 - 30.0);
+        QCOMPARE(f.row(2016, 6).value("PUA_MTH_VERGI").toDouble(), 3000 - 40 - 420 - 30.0);
+    }
+
+    // The next month holds the days it allows: a monthly wage's whole
+    // month stays 30, a daily wage keeps the month's calendar days, and no
+    // month declares more than 30 SGK days.
+    void daysOfTheTargetMonth_data()
+    {
+        QTest::addColumn<QString>("ucretTipi");
+        QTest::addColumn<int>("ay");
+        QTest::addColumn<int>("normal");
+        QTest::addColumn<int>("ssk");
+        QTest::addColumn<int>("normalSonra");
+        QTest::addColumn<int>("sskSonra");
+        QTest::addColumn<double>("gelirSonra");
+        // Days 'normal' + 4 weekly rest; the wage 100 a day, 3000 a month.
+        QTest::newRow("monthly January 31 into February") << "1" << 1 << 27 << 31 << 26 << 30 << 2700.0;
+        QTest::newRow("monthly January 30 into February") << "1" << 1 << 26 << 30 << 26 << 30 << 2600.0;
+        QTest::newRow("monthly February into March") << "1" << 2 << 26 << 30 << 26 << 30 << 2600.0;
+        QTest::newRow("monthly half month into February") << "1" << 1 << 12 << 16 << 12 << 16 << 1200.0;
+        QTest::newRow("daily January 31 into February") << "2" << 1 << 27 << 30 << 25 << 29 << 2500.0;
+        QTest::newRow("daily February 29 into March") << "2" << 2 << 25 << 29 << 25 << 29 << 2500.0;
+    }
+    void daysOfTheTargetMonth()
+    {
+        QFETCH(QString, ucretTipi);
+        QFETCH(int, ay);
+        QFETCH(int, normal);
+        QFETCH(int, ssk);
+        QFETCH(int, normalSonra);
+        QFETCH(int, sskSonra);
+        QFETCH(double, gelirSonra);
+        testing::ModelEnv env;
+        CarryFixture f(env);
+        f.card("B", ucretTipi == "2" ? 100 : 3000, ucretTipi);
+        f.month(2016, ay, {{"PUA_NORMALGUN", normal}, {"PUA_HAFTATATILI", 4}, {"PUA_NORMALGELIR", normal * 100},
+                           {"PUA_SSKGUNU", ssk}});
+        QCOMPARE(f.carry(2016, ay, "31.12.2016"), AktarimSonucu::Aktarildi);
+        const QVariantMap target = f.row(2016, ay + 1);
+        QCOMPARE(target.value("PUA_NORMALGUN").toInt(), normalSonra);
+        QCOMPARE(target.value("PUA_HAFTATATILI").toInt(), 4);
+        QCOMPARE(target.value("PUA_SSKGUNU").toInt(), sskSonra);
+        QCOMPARE(f.st.SskGunu, qint16(sskSonra));
+        QCOMPARE(target.value("PUA_NORMALGELIR").toDouble(), gelirSonra);
+    }
+
+    // A net-paid month carried from January into February pays the agreed
+    // net and the AGİ, whatever days January held.
+    void netPaidKeepsItsNet_data()
+    {
+        QTest::addColumn<int>("ssk");
+        QTest::newRow("30 SGK days") << 30;
+        QTest::newRow("31 SGK days stored") << 31;
+    }
+    void netPaidKeepsItsNet()
+    {
+        QFETCH(int, ssk);
+        testing::ModelEnv env;
+        CarryFixture f(env);
+        f.card("N", 3000, "1");
+        f.st.PerAgi = "1";
+        f.st.PerMedeniDurum = "1";
+        f.st.PerEsiCalisiyor = "2";
+        f.st.PerCocuk = 2;
+        f.month(2016, 1, {{"PUA_NORMALGUN", ssk - 4}, {"PUA_HAFTATATILI", 4}, {"PUA_SSKGUNU", ssk}});
+        QCOMPARE(f.carry(2016, 1, "29.02.2016"), AktarimSonucu::Aktarildi);
+        const QVariantMap target = f.row(2016, 2);
+        QCOMPARE(target.value("PUA_SSKGUNU").toInt(), 30);
+        QCOMPARE(core::Format(target.value("PUA_AGI").toDouble(), "#,###.00"), QStringLiteral("185,29"));
+        QCOMPARE(core::Format(target.value("PUA_NETUCRET").toDouble(), "#,###.00"), QStringLiteral("3.185,29"));
+        // The gross spread over the days as the timesheet spreads it.
+        const double brut = target.value("PUA_MTH_BRUT").toDouble();
+        QCOMPARE(core::Format(target.value("PUA_NORMALGELIR").toDouble() + target.value("PUA_HAFTATATILIGELIR").toDouble(), "0.00"),
+                 core::Format(brut, "0.00"));
+    }
+
+    // Unemployment insurance is taken on the SGK base: an income not
+    // subject to SGK premium adds nothing to it.
+    void unemploymentOnTheSgkBase()
+    {
+        testing::ModelEnv env;
+        CarryFixture f(env);
+        f.month(2016, 1, {{"PUA_NORMALGUN", 26}, {"PUA_HAFTATATILI", 4}, {"PUA_NORMALGELIR", 1647},
+                          {"PUA_SSKGUNU", 30}, {"PUA_EKGELIR1", 5}, {"PUA_EKGELIRTUTAR1", 100}});
+        QCOMPARE(f.carry(2016, 1, "29.02.2016"), AktarimSonucu::Aktarildi);
+        const QVariantMap target = f.row(2016, 2);
+        QCOMPARE(target.value("PUA_MTH_BRUT").toDouble(), 1747.0);
+        QCOMPARE(target.value("PUA_MTH_SIGORTA").toDouble(), 1647.0);
+        QCOMPARE(target.value("PUA_MTH_ISSIZLIKISCI").toDouble(), 1647.0);
+        QCOMPARE(core::Format(target.value("PUA_ISSIZLIKISCI").toDouble(), "0.00"), QStringLiteral("16,47"));
+    }
+
+    void questionNamesAStoredMonth_data()
+    {
+        QTest::addColumn<int>("ay");
+        QTest::addColumn<int>("kayitli");
+        QTest::addColumn<int>("kisi");
+        QTest::addColumn<QString>("orta");
+        QTest::newRow("nothing stored") << 1 << 0 << 1 << QString();
+        QTest::newRow("one person's month stored")
+            << 1 << 1 << 1
+            << "DİKKAT : Personelin 2016 - Şubat puantajı kayıtlıdır. Kayıtlı puantaj silinecek ve yerine "
+               "aktarılan puantaj yazılacaktır.\r\n\r\n";
+        QTest::newRow("two of five stored, December")
+            << 12 << 2 << 5
+            << "DİKKAT : Seçilen 5 personelden 2 personelin 2017 - Ocak puantajı kayıtlıdır. Kayıtlı puantajlar "
+               "silinecek ve yerine aktarılan puantajlar yazılacaktır.\r\n\r\n";
+    }
+    void questionNamesAStoredMonth()
+    {
+        QFETCH(int, ay);
+        QFETCH(int, kayitli);
+        QFETCH(int, kisi);
+        QFETCH(QString, orta);
+        QCOMPARE(payroll::aktarimSorusu(2016, ay, kayitli, kisi),
+                 QString::number(ay) + ". aya ait puantaj hesabı birsonraki ay'a aktarılacak ve hesaplanacaktır.\r\n\r\n"
+                     + orta + "İşleme devam etmek istiyor musunuz?");
     }
 };
 

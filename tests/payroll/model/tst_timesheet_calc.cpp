@@ -66,7 +66,7 @@ private slots:
         QTest::addColumn<int>("hata");
         const auto A = UcretTipi::Aylik, G = UcretTipi::Gunluk, Y = UcretTipi::Yok;
         QTest::newRow("monthly full month of 31") << A << 31 << 0.0 << 0.0 << 0.0 << 30 << 0 << 0;
-        QTest::newRow("daily full month of 31") << G << 31 << 0.0 << 0.0 << 0.0 << 31 << 0 << 0;
+        QTest::newRow("daily full month of 31") << G << 31 << 0.0 << 0.0 << 0.0 << 30 << 0 << 0;
         QTest::newRow("no wage type full month") << Y << 31 << 0.0 << 0.0 << 0.0 << 30 << 0 << 0;
         QTest::newRow("daily leap February") << G << 29 << 0.0 << 0.0 << 0.0 << 29 << 0 << 0;
         QTest::newRow("monthly February") << A << 28 << 0.0 << 0.0 << 0.0 << 30 << 0 << 0;
@@ -139,6 +139,65 @@ private slots:
             return;
         QCOMPARE(s.uygun, uygun);
         QCOMPARE(int(s.toplam), toplam);
+    }
+
+    // SGK days are never above 30: a monthly wage's whole month is 30 days
+    // whatever its length, a shorter span keeps its calendar days, and a
+    // daily wage may pay 31 days but declares 30.
+    void sgkDaysOfTheMonth_data()
+    {
+        QTest::addColumn<UcretTipi>("tip");
+        QTest::addColumn<int>("yil");
+        QTest::addColumn<int>("ay");
+        QTest::addColumn<double>("giris");
+        QTest::addColumn<double>("eksik");
+        QTest::addColumn<Gunler>("gunler");
+        QTest::addColumn<bool>("sayimUygun");
+        QTest::addColumn<int>("sskGunu");
+        QTest::addColumn<int>("beklenen");
+        QTest::addColumn<bool>("kontrol");
+        const auto A = UcretTipi::Aylik, G = UcretTipi::Gunluk;
+        QTest::newRow("monthly, entry on the 1st of January") << A << 2016 << 1 << 1.0 << 0.0 << Gunler{26, 4, 0, 0, 0} << true << 30 << 30 << true;
+        QTest::newRow("monthly, entry on the 1st, 31 entered") << A << 2016 << 1 << 1.0 << 0.0 << Gunler{27, 4, 0, 0, 0} << false << 0 << 30 << false;
+        QTest::newRow("monthly, entry on the 2nd of January") << A << 2016 << 1 << 2.0 << 0.0 << Gunler{26, 4, 0, 0, 0} << true << 30 << 30 << true;
+        QTest::newRow("monthly, entry on the 16th of March") << A << 2016 << 3 << 16.0 << 0.0 << Gunler{14, 2, 0, 0, 0} << true << 16 << 16 << true;
+        QTest::newRow("monthly, entry on the 16th, 15 entered") << A << 2016 << 3 << 16.0 << 0.0 << Gunler{15, 0, 0, 0, 0} << true << 15 << 16 << false;
+        QTest::newRow("monthly, February 2016") << A << 2016 << 2 << 0.0 << 0.0 << Gunler{26, 4, 0, 0, 0} << true << 30 << 30 << true;
+        QTest::newRow("monthly, entry on the 1st of February 2016") << A << 2016 << 2 << 1.0 << 0.0 << Gunler{26, 4, 0, 0, 0} << true << 30 << 30 << true;
+        QTest::newRow("monthly, entry on the 1st of February 2017") << A << 2017 << 2 << 1.0 << 0.0 << Gunler{26, 4, 0, 0, 0} << true << 30 << 30 << true;
+        QTest::newRow("monthly, entry on the 2nd of February 2017") << A << 2017 << 2 << 2.0 << 0.0 << Gunler{23, 4, 0, 0, 0} << true << 27 << 27 << true;
+        QTest::newRow("monthly, 1 missing in January") << A << 2016 << 1 << 0.0 << 1.0 << Gunler{26, 4, 0, 0, 0} << true << 30 << 30 << true;
+        QTest::newRow("monthly, 5 missing in January") << A << 2016 << 1 << 0.0 << 5.0 << Gunler{22, 4, 0, 0, 0} << true << 26 << 26 << true;
+        QTest::newRow("monthly, 2 missing in February 2016") << A << 2016 << 2 << 0.0 << 2.0 << Gunler{23, 4, 0, 0, 0} << true << 27 << 27 << true;
+        QTest::newRow("daily, 31 days of January") << G << 2016 << 1 << 0.0 << 0.0 << Gunler{27, 4, 0, 0, 0} << true << 30 << 30 << true;
+        QTest::newRow("daily, entry on the 1st of January") << G << 2016 << 1 << 1.0 << 0.0 << Gunler{27, 4, 0, 0, 0} << true << 30 << 30 << true;
+        QTest::newRow("daily, 30 in February 2016") << G << 2016 << 2 << 0.0 << 0.0 << Gunler{26, 4, 0, 0, 0} << false << 0 << 29 << false;
+        QTest::newRow("daily, 29 in February 2016") << G << 2016 << 2 << 0.0 << 0.0 << Gunler{25, 4, 0, 0, 0} << true << 29 << 29 << true;
+        QTest::newRow("daily, 29 in February 2017") << G << 2017 << 2 << 0.0 << 0.0 << Gunler{25, 4, 0, 0, 0} << false << 0 << 28 << false;
+        QTest::newRow("daily, 28 in February 2017") << G << 2017 << 2 << 0.0 << 0.0 << Gunler{24, 4, 0, 0, 0} << true << 28 << 28 << true;
+        QTest::newRow("daily, 2 missing in January") << G << 2016 << 1 << 0.0 << 2.0 << Gunler{25, 4, 0, 0, 0} << true << 29 << 29 << true;
+    }
+    void sgkDaysOfTheMonth()
+    {
+        QFETCH(UcretTipi, tip);
+        QFETCH(int, yil);
+        QFETCH(int, ay);
+        QFETCH(double, giris);
+        QFETCH(double, eksik);
+        QFETCH(Gunler, gunler);
+        QFETCH(bool, sayimUygun);
+        QFETCH(int, sskGunu);
+        QFETCH(int, beklenen);
+        QFETCH(bool, kontrol);
+        const int ayGunu = payroll::ayinGunSayisi(yil, ay);
+        const SskSayimi s = sskGunuSay(gunler, tip, ayGunu, giris, 0, eksik);
+        QCOMPARE(s.uygun, sayimUygun);
+        QCOMPARE(int(s.beklenen.gun), beklenen);
+        QVERIFY(s.beklenen.gun <= 30);
+        if (!sayimUygun)
+            return;
+        QCOMPARE(int(s.sskGunu), sskGunu);
+        QCOMPARE(payroll::sskGunuUygun(tip, s.sskGunu, s.beklenen.gun), kontrol);
     }
 
     void countMessage()
