@@ -1186,7 +1186,7 @@ frm_puantaj::SayimSonucu frm_puantaj::SskGunuBul()
             sonuc = SayimSonucu::Reddedildi;
             return;
         }
-        kutuYaz(spRX[22], sayim.toplam);
+        kutuYaz(spRX[22], sayim.sskGunu);
         sonuc = SayimSonucu::Uygun;
     });
     return sonuc;
@@ -1239,8 +1239,10 @@ bool frm_puantaj::SskGunUygun()
 
 void frm_puantaj::BruttenNete()
 {
-    if (!SskGunUygun())
+    if (!SskGunUygun()) {
+        sonuclariTemizle();
         return;
+    }
     CalcState &st = calcState();
     BrutGirdisi g;
     for (int j = 0; j < 5; ++j)
@@ -1294,6 +1296,8 @@ void frm_puantaj::sonuclariGoster()
 
 void frm_puantaj::sonuclariTemizle()
 {
+    // A refused calculation leaves no earlier result to be read as its own.
+    ClearHesapSonuc();
     for (int i = 35; i <= 41; ++i)
         core::SetSprTxt(spRX[size_t(i)], 1, 1, QString());
     for (int i = 29; i <= 34; ++i)
@@ -1307,8 +1311,10 @@ void frm_puantaj::NettenBrute()
     // gross must not pass as the previous person's calculated one.
     CalcState &st = calcState();
     st.PuantajHesaplandi = false;
-    if (!SskGunUygun())
+    if (!SskGunUygun()) {
+        sonuclariTemizle();
         return;
+    }
     OzelKesintiToplami();
     NetGirdisi g;
     g.tip = UcretTipi(ucretTipi());
@@ -1316,6 +1322,8 @@ void frm_puantaj::NettenBrute()
     g.ikramiye = kutu(21);
     g.calismaGunu = kutu(5);
     g.sskGunu = kutu(22);
+    for (int j = 5; j <= 9; ++j)
+        g.odenenGun += kutu(j);
     g.oncekiKumVergiMatrahi = kutu(3);
     kalemleriOku(g.ekGelirler, g.giderAciklamalari, g.giderTutarlari);
     const NetInputs in = nettenBruteHazirla(st, g);
@@ -1378,6 +1386,7 @@ void frm_puantaj::btnPuantaj_Click()
         return;
     }
     if (!SskGunUygun()) {
+        sonuclariTemizle();
         spRX[5]->setFocus();
         spRX[5]->SetActiveCell(1, 1);
         return;
@@ -1691,14 +1700,17 @@ void frm_puantaj::PuaAktar_Click()
         });
         return;
     }
-    const QString soru = TXTzaman[1]->text()
-        + QStringLiteral(". aya ait puantaj hesabı birsonraki ay'a aktarılacak ve hesaplanacaktır.") + kCrLf + kCrLf
-        + QStringLiteral("İşleme devam etmek istiyor musunuz?");
+    const int yil = donemYili(), ay = donemAyi();
+    const SonrakiAy hedef = sonrakiAy(yil, ay);
+    // A stored next month is replaced only on a "Yes" that knows it.
+    bool kayitli = false;
+    if (!core::Trap(QStringLiteral("PuantajVar"),
+                    [&] { kayitli = PuantajVar(tcno, toInteger(hedef.yil), toInteger(hedef.ay)); }))
+        return;
+    const QString soru = aktarimSorusu(yil, ay, kayitli ? 1 : 0, 1);
     if (ui::MsgBox(soru, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("DİKKAT")) != ui::vbYes)
         return;
 
-    const int yil = donemYili(), ay = donemAyi();
-    const SonrakiAy hedef = sonrakiAy(yil, ay);
     CalcState &st = calcState();
     AktarimSonucu sonuc = AktarimSonucu::Hata;
     core::SetBusyCursor();

@@ -346,11 +346,10 @@ void frm_puantajTOPLU::cmdKurumDegistir_Click()
     PersonelDoldur();
 }
 
-bool frm_puantajTOPLU::soruSor()
+bool frm_puantajTOPLU::soruSor(int kayitli, int kisi)
 {
-    const QString soru = TXTzaman[1]->text()
-        + QStringLiteral(". aya ait puantaj hesabı birsonraki ay'a aktarılacak ve hesaplanacaktır.") + kCrLf + kCrLf
-        + QStringLiteral("İşleme devam etmek istiyor musunuz?");
+    const QString soru =
+        aktarimSorusu(TXTzaman[0]->text().toInt(), TXTzaman[1]->text().toInt(), kayitli, kisi);
     return ui::MsgBox(soru, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("DİKKAT")) == ui::vbYes;
 }
 
@@ -378,11 +377,23 @@ void frm_puantajTOPLU::XPButton1_Click()
 {
     if (!core::CheckYazmaHakki())
         return;
-    if (isaretliSatirlar(sprPersonel).isEmpty()) {
+    const QVector<int> satirlar = isaretliSatirlar(sprPersonel);
+    if (satirlar.isEmpty()) {
         ui::MsgBox(QStringLiteral("Personel seçimi yapmanız gerekmektedir."), ui::vbCritical, QStringLiteral("Dikkat"));
         return;
     }
-    if (!soruSor() || !hazirla())
+    // How many of the marked persons would lose a stored next month.
+    QStringList tcnolar;
+    for (int r : satirlar)
+        tcnolar << core::GetSprTxt(sprPersonel, r, 4, true);
+    int kayitli = 0;
+    const bool sayildi = core::Trap(QStringLiteral("PuantajVar"), [&] {
+        core::ScopedDb db(core::dbPersonel);
+        if (db.isOpen())
+            kayitli =
+                kayitliHedefSayisi(*db, tcnolar, TXTzaman[0]->text().toInt(), TXTzaman[1]->text().toInt());
+    });
+    if (!sayildi || !soruSor(kayitli, int(tcnolar.size())) || !hazirla())
         return;
     YeniPuantaj();
 }
@@ -452,7 +463,24 @@ void frm_puantajTOPLU::TopluPuantajHazirla()
         ui::MsgBox(QStringLiteral("Seçili kurum bulunamadı."), ui::vbCritical, QStringLiteral("Dikkat"));
         return;
     }
-    if (!soruSor() || !hazirla())
+    // The persons of the marked institutions whose next month is stored.
+    int kisi = 0, kayitli = 0;
+    const bool sayildi = core::Trap(QStringLiteral("tPuantajVar"), [&] {
+        const int yil = TXTzaman[0]->text().toInt(), ay = TXTzaman[1]->text().toInt();
+        for (int r : satirlar) {
+            std::optional<platform::db::Database> db =
+                kurumVeritabani(int(core::NumOrZeroValue(core::GetSprTxt(sprKurum, r, 1, true))));
+            if (!db)
+                continue;
+            QStringList tcnolar;
+            for (const AktarimKisisi &k : aktarimKisileri(*db, false))
+                tcnolar << k.tcno;
+            kisi += int(tcnolar.size());
+            kayitli += kayitliHedefSayisi(*db, tcnolar, yil, ay);
+            db->close();
+        }
+    });
+    if (!sayildi || !soruSor(kayitli, kisi) || !hazirla())
         return;
 
     const int isaretli = int(satirlar.size());

@@ -87,7 +87,8 @@ protected:
 private:
     QWidget *buildPersonTab();
     QWidget *buildInstitutionTab();
-    bool soruSor();
+    // The question of a run; `kayitli` of the `kisi` persons have the next month stored.
+    bool soruSor(int kayitli, int kisi);
     bool hazirla();
     void YeniPuantaj();
     void TopluPuantajHazirla();

@@ -329,6 +329,13 @@ private slots:
             << "1" << "B" << "7" << 16.0 << 0.0 << QList<double>{15} << false << "DİKKAT"
             << "SSK prim ödeme gün sayısını lütfen kontrol ediniz.\r\nPersonel bu ay 15 gün çalışmış olarak "
                "görülüyor.\r\n16 gün girilmesi gerekli.";
+        QTest::newRow("monthly entry on the 1st of July, 30 days")
+            << "1" << "B" << "7" << 1.0 << 0.0 << QList<double>{26, 4} << true << "" << "";
+        QTest::newRow("monthly entry on the 1st of July, 31 days")
+            << "1" << "B" << "7" << 1.0 << 0.0 << QList<double>{27, 4} << false << "Dikkat!!!"
+            << kSayimMesaji + "\r\nÇalışılan gün : 30\r\nEksik Gün : 0\r\nGirdiğiniz Günlerin Toplamı : 31";
+        QTest::newRow("daily 31 days of July pass with 30 SGK days")
+            << "2" << "B" << "7" << 0.0 << 0.0 << QList<double>{27, 4} << true << "" << "";
         QTest::newRow("monthly entry on the 16th, 16 days")
             << "1" << "B" << "7" << 16.0 << 0.0 << QList<double>{16} << true << "" << "";
         QTest::newRow("exit before entry") << "1" << "B" << "7" << 20.0 << 10.0 << QList<double>{11} << false
@@ -362,6 +369,10 @@ private slots:
             d[size_t(j)] = days[j];
         putDays(s, d);
         put(s->spRX[12], 777); // an old amount
+        // An earlier calculation's results.
+        for (int i = 35; i <= 41; ++i)
+            put(s->spRX[size_t(i)], 888);
+        s->lblGoster[5]->setText("NET : 888,00");
         s->SskGunTamam = !uygun;
         s->btnKaydet->setEnabled(true);
 
@@ -383,7 +394,13 @@ private slots:
             QVERIFY(!calcState().PuantajHesaplandi);
             QVERIFY(s->btnKaydet->isEnabled());
             QVERIFY(focusIn(s->spRX[5]));
-            QCOMPARE(shown(s->spRX[35]), QString());
+            // Nothing of the earlier calculation stays.
+            for (int i = 35; i <= 41; ++i)
+                QCOMPARE(shown(s->spRX[size_t(i)]), QString());
+            QCOMPARE(s->lblGoster[5]->text(), QString());
+            QCOMPARE(calcState().sonuc.MthBrut, 0.0);
+        } else {
+            QVERIFY(core::NumOrZeroValue(shown(s->spRX[22])) <= 30);
         }
         // Only a gross-paid month has its day amounts rewritten.
         // (A gross-paid month whose count failed has them emptied.)

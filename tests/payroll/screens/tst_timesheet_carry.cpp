@@ -100,7 +100,10 @@ private slots:
         QCOMPARE(q.title, QStringLiteral("DİKKAT"));
         QCOMPARE(q.icon(), ui::Icon::Question);
         QCOMPARE(q.defaultButton(), int(ui::vbNo));
+        // January is stored: the question says it will be replaced.
         QCOMPARE(q.text, "12. aya ait puantaj hesabı birsonraki ay'a aktarılacak ve hesaplanacaktır.\r\n\r\n"
+                         "DİKKAT : Personelin 2016 - Ocak puantajı kayıtlıdır. Kayıtlı puantaj silinecek ve "
+                         "yerine aktarılan puantaj yazılacaktır.\r\n\r\n"
                          "İşleme devam etmek istiyor musunuz?");
         QCOMPARE(rows(), 2);
         QVERIFY(column("PUA_IKRAMIYE", 2016, 1).isNull()); // the copy's

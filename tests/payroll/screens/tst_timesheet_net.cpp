@@ -221,15 +221,61 @@ private slots:
         QCOMPARE(shown(s->spRX[10]), core::Format(r.MthBrut / 30 * 20, "#,##0.00"));
     }
 
+    // A whole month is 30 SGK days however long it is, an entry on the 1st
+    // included: the agreed net is paid, not 31/30 of it.
+    void wholeMonthPaysTheAgreedNet_data()
+    {
+        QTest::addColumn<QString>("today");
+        QTest::addColumn<QString>("giris");
+        QTest::newRow("hired on 1 January 2016") << "10.01.2016" << "2016-01-01";
+        QTest::newRow("hired before January") << "10.01.2016" << "2015-06-01";
+        QTest::newRow("hired on 1 February 2016") << "10.02.2016" << "2016-02-01";
+    }
+    void wholeMonthPaysTheAgreedNet()
+    {
+        QFETCH(QString, today);
+        QFETCH(QString, giris);
+        testing::TestEnv env;
+        PuantajFixture f(env, today);
+        PuantajFixture::lawSet("2016-01-01", 100000);
+        PuantajFixture::card({{"Per_Tcno", kTcno},
+                              {"Per_Ad", "AYŞE"},
+                              {"Per_Soyad", "DEMİR"},
+                              {"Per_IseIlkGirisTarihi", giris},
+                              {"Per_UcretTipi", "1"},
+                              {"Per_HesaplamaTipi", "N"},
+                              {"Per_Ucret", 3000},
+                              {"Per_SSKKes", 14},
+                              {"Per_AGI", "1"},
+                              {"Per_MedeniDurum", "1"},
+                              {"Per_EsiCalisiyor", "2"},
+                              {"Per_Cocuk", 2}});
+        PuantajFixture::firm("E", "E", "E");
+        frm_puantaj *s = f.open();
+        payroll::CalcState &st = calcState();
+        st.KanunIsciIssizlikOrani = 1;
+        st.KanunIsverenIssizlikOrani = 2;
+        st.KanunDamgaVergisiOrani = 7.59f;
+        st.KanunAgiYillik = 19764;
+        st.VergiDilimleri[0] = {QStringLiteral("12600"), QStringLiteral("15")};
+        st.VergiDilimleri[1] = {QStringLiteral("999999999"), QStringLiteral("20")};
+        putDays(s, {26, 4, 0, 0, 0});
+        s->btnPuantaj->click();
+        QVERIFY(env.responder.messages.isEmpty());
+        QCOMPARE(shown(s->spRX[22]), QStringLiteral("30"));
+        QCOMPARE(s->lblGoster[5]->text(), QStringLiteral("NET : 3.185,29"));
+        QVERIFY(calcState().PuantajHesaplandi);
+    }
+
     void grossNotFound_data()
     {
         QTest::addColumn<QString>("ucretTipi");
         QTest::addColumn<double>("net");
         QTest::addColumn<double>("deduction");
         QTest::addColumn<bool>("bulk");
-        QTest::newRow("deductions beyond the search") << "1" << 1000.0 << 20000.0 << false;
+        QTest::newRow("net beyond the widest search") << "1" << 1e11 << 0.0 << false;
         QTest::newRow("no SGK day") << "2" << 40.0 << 0.0 << false;
-        QTest::newRow("bulk run keeps the message back") << "1" << 1000.0 << 20000.0 << true;
+        QTest::newRow("bulk run keeps the message back") << "1" << 1e11 << 0.0 << true;
     }
     void grossNotFound()
     {
