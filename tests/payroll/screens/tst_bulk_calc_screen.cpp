@@ -1,6 +1,7 @@
 #include "fixture.h"
 #include "testregistry.h"
 
+#include "core/base/numbers.h"
 #include "core/model/ini_store.h"
 #include "core/ui/grid_utils.h"
 #include "payroll/model/month_row.h"
@@ -204,7 +205,7 @@ private slots:
         person("33333333330", "CEM", "TAŞ", "2", "B", 100);
         person("44444444440", "DENİZ", "AK", "", "B", 3000);
         person("55555555550", "EMRE", "SU", "1", "N", 1000);
-        // A stored month whose deduction leaves no gross for the net.
+        // A stored month whose deduction puts the gross far above the net.
         stored(1, "55555555550", 7,
                {{"PUA_NORMALGUN", 30}, {"PUA_EKGIDER1", 3}, {"PUA_EKGIDERTUTAR1", 20000}, {"PUA_NETUCRET", 1}});
         frm_puantaj *s = f.open();
@@ -219,8 +220,7 @@ private slots:
         QCOMPARE(messages[0].title, QStringLiteral("DİKKAT"));
         QCOMPARE(messages[0].icon(), ui::Icon::Information);
         QCOMPARE(messages[0].text, "Aşağıdaki 1 " + kGunMetni
-                                       + "BURAK ER\r\n\r\nÜcret tipi belirlenmemiş personel:\r\nDENİZ AK\r\n"
-                                         "\r\nHesaplanamayan personel:\r\nEMRE SU\r\n");
+                                       + "BURAK ER\r\n\r\nÜcret tipi belirlenmemiş personel:\r\nDENİZ AK\r\n");
 
         // The monthly and the daily wage: 26 and 4 days of 100, 2 overtime
         // hours of 100 / 8 × 1.5.
@@ -236,11 +236,12 @@ private slots:
         }
         QVERIFY(!month(1, "22222222220"));
         QVERIFY(!month(1, "44444444440"));
-        // The month that could not be calculated stays as it was stored.
+        // Its gross is found and the month stored again with the panel's days.
         const auto emre = month(1, "55555555550");
         QVERIFY(emre);
-        QCOMPARE(emre->sonuc.PuaNetUcret, 1.0);
-        QCOMPARE(emre->gunler[0], 30.0);
+        QCOMPARE(core::Format(emre->sonuc.PuaNetUcret, "0.00"), QStringLiteral("1000,00"));
+        QVERIFY(emre->sonuc.MthBrut > 20000 + 1000);
+        QCOMPARE(emre->gunler[0], 26.0);
         QCOMPARE(rows(1), 3);
 
         // The panel closed, the bar at the last person, the selected

@@ -2,6 +2,7 @@
 #include "testregistry.h"
 
 #include "core/base/numbers.h"
+#include "core/base/value_utils.h"
 #include "core/model/ini_store.h"
 #include "core/ui/grid_utils.h"
 

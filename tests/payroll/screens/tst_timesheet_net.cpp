@@ -273,9 +273,8 @@ private slots:
         QTest::addColumn<double>("net");
         QTest::addColumn<double>("deduction");
         QTest::addColumn<bool>("bulk");
-        QTest::newRow("net beyond the widest search") << "1" << 1e11 << 0.0 << false;
         QTest::newRow("no SGK day") << "2" << 40.0 << 0.0 << false;
-        QTest::newRow("bulk run keeps the message back") << "1" << 1e11 << 0.0 << true;
+        QTest::newRow("bulk run keeps the message back") << "2" << 40.0 << 0.0 << true;
     }
     void grossNotFound()
     {
