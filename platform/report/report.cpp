@@ -32,6 +32,17 @@ std::function<bool()> &probe()
     static std::function<bool()> p;
     return p;
 }
+
+// Takes the type down a quarter point at a time until the text fits its room.
+void shrinkToFit(PageElement &e)
+{
+    double size = e.font.pointSizeF() > 0 ? e.font.pointSizeF() : 10.0;
+    while (!e.textFits() && size > 1.0) {
+        size = qMax(1.0, size - 0.25);
+        e.font.setPointSizeF(size);
+        measureElement(e);
+    }
+}
 } // namespace
 
 QSize paperTwips(int paperSize)
@@ -210,6 +221,14 @@ QList<Section *> Report::sections()
     return list;
 }
 
+void Report::shrinkFieldsToFit()
+{
+    for (Section *s : sections())
+        for (auto &it : s->items())
+            if (it->kind == Item::Field)
+                it->shrinkToFit = true;
+}
+
 Item *Report::findItem(const QString &name)
 {
     for (Section *s : sections())
@@ -345,6 +364,7 @@ void Report::draw(Section &section, int top, const QHash<QString, QVariant> &fie
         case Item::Picture:
             e.kind = PageElement::Picture;
             e.image = it.picture;
+            e.keepAspectRatio = it.keepAspectRatio;
             break;
         case Item::CheckBox:
             e.kind = PageElement::CheckBox;
@@ -352,6 +372,9 @@ void Report::draw(Section &section, int top, const QHash<QString, QVariant> &fie
             e.checked = it.checked;
             break;
         }
+        measureElement(e);
+        if (it.shrinkToFit)
+            shrinkToFit(e);
         page.elements.append(e);
     }
 }

@@ -3,6 +3,7 @@
 #include "testregistry.h"
 
 #include "platform/error.h"
+#include "platform/report/render.h"
 #include "platform/report/viewer.h"
 
 #include <QAction>
@@ -320,6 +321,69 @@ private slots:
             struct Reset { ~Reset() { Printer::setAvailabilityProbe({}); } } reset;
             p.setPrintQuality(QualityHigh);
         }());
+    }
+
+    // Each text on the page carries its room and the size it takes there in
+    // the type it is drawn with.
+    void textsKnowWhetherTheyFit_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("points");
+        QTest::addColumn<QSize>("box");
+        QTest::addColumn<bool>("wrap");
+        QTest::addColumn<bool>("checkBox");
+        QTest::addColumn<bool>("shrink");
+        QTest::addColumn<bool>("fits");
+        QTest::addColumn<bool>("shrunk");
+
+        const QString amount = QStringLiteral("99.999.999,99");
+        QTest::newRow("amount in a wide box") << amount << 8.0 << QSize(2000, 250) << false << false << false << true << false;
+        QTest::newRow("amount wider than its column") << amount << 6.0 << QSize(590, 200) << false << false << false << false << false;
+        QTest::newRow("type taller than the box") << QStringLiteral("İĞ") << 10.0 << QSize(2000, 150) << false << false << false << false << false;
+        QTest::newRow("words wrap into two lines") << QStringLiteral("Ek Gider + BES") << 7.0 << QSize(700, 400) << true << false << false << true << false;
+        QTest::newRow("two lines taller than the box") << QStringLiteral("Ek Gider + BES") << 7.0 << QSize(700, 200) << true << false << false << false << false;
+        QTest::newRow("one word cannot wrap") << QStringLiteral("İkramiye") << 7.0 << QSize(400, 1000) << true << false << false << false << false;
+        QTest::newRow("shrunk to its column") << amount << 6.0 << QSize(590, 200) << false << false << true << true << true;
+        QTest::newRow("shrink leaves a fitting text") << amount << 6.0 << QSize(2000, 200) << false << false << true << true << false;
+        QTest::newRow("caption beside the tick square") << QStringLiteral("SİGORTALIYI") << 7.0 << QSize(1500, 200) << false << true << false << true << false;
+        QTest::newRow("caption under the tick square") << QStringLiteral("SİGORTALIYI") << 7.0 << QSize(950, 200) << false << true << false << false << false;
+    }
+    void textsKnowWhetherTheyFit()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, points);
+        QFETCH(QSize, box);
+        QFETCH(bool, wrap);
+        QFETCH(bool, checkBox);
+        QFETCH(bool, shrink);
+        QFETCH(bool, fits);
+        QFETCH(bool, shrunk);
+
+        Report r;
+        r.detail().height = 2000;
+        Item &it = checkBox ? r.detail().addCheckBox(QStringLiteral("chk"), 100, 100, box.width(), box.height(), text)
+                            : r.detail().addField(QStringLiteral("fld"), 100, 100, box.width(), box.height());
+        it.text = text;
+        it.font.setPointSizeF(points);
+        it.wordWrap = wrap;
+        it.shrinkToFit = shrink;
+        r.setRows({QVariantMap()});
+        r.Run();
+        const PageElement &e = r.Pages().first().elements.first();
+        QVERIFY(e.textSize.isValid());
+        const double room = checkBox ? box.width() - qMin(box.height(), 180) * 1.5 : box.width();
+        QCOMPARE(e.textRoom.width(), room);
+        QCOMPARE(e.textRoom.height(), double(box.height()));
+        QCOMPARE(e.textFits(), fits);
+        QCOMPARE(e.font.pointSizeF() < points, shrunk);
+        if (wrap && fits)
+            QVERIFY(e.textSize.height() > e.font.pointSizeF() * 20 * 1.5); // two lines
+    }
+
+    void picturesKeepTheirProportions()
+    {
+        QCOMPARE(fittedPictureRect(QRectF(0, 0, 1000, 1000), QSizeF(200, 100)), QRectF(0, 250, 1000, 500));
+        QCOMPARE(fittedPictureRect(QRectF(100, 0, 1000, 600), QSizeF(300, 400)), QRectF(375, 0, 450, 600));
     }
 };
 
