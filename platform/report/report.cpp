@@ -33,15 +33,27 @@ std::function<bool()> &probe()
     return p;
 }
 
-// Takes the type down a quarter point at a time until the text fits its room.
+// Takes the type down a quarter point at a time until the text fits its
+// room; a one-line text breaks at its words first when the room holds them.
 void shrinkToFit(PageElement &e)
 {
+    const bool oneLine = !e.wordWrap && e.kind == PageElement::Text;
     double size = e.font.pointSizeF() > 0 ? e.font.pointSizeF() : 10.0;
-    while (!e.textFits() && size > 1.0) {
+    while (!e.textFits()) {
+        if (oneLine) {
+            e.wordWrap = true;
+            measureElement(e);
+            if (e.textFits())
+                return;
+            e.wordWrap = false;
+        }
+        if (size <= 1.0)
+            break;
         size = qMax(1.0, size - 0.25);
         e.font.setPointSizeF(size);
         measureElement(e);
     }
+    measureElement(e);
 }
 } // namespace
 

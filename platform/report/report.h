@@ -42,8 +42,9 @@ struct Item {
     QFont font;
     int alignment = 0x0001 | 0x0080; // Qt::AlignLeft | Qt::AlignTop
     bool wordWrap = true;
-    // A text wider or taller than its box is drawn in a smaller type, down
-    // to what fits, as a printed form shrinks a long value.
+    // A text wider or taller than its box breaks at its words where the box
+    // holds the lines, else is drawn in a smaller type, down to what fits, as
+    // a printed form shrinks a long value.
     bool shrinkToFit = false;
     bool visible = true;
     bool checked = false;

@@ -380,6 +380,33 @@ private slots:
             QVERIFY(e.textSize.height() > e.font.pointSizeF() * 20 * 1.5); // two lines
     }
 
+    // A long name breaks at its words before its type gets smaller; an
+    // amount has no words to break at.
+    void shrinkingBreaksAtWordsFirst()
+    {
+        Report r;
+        r.detail().height = 2000;
+        for (const char *name : {"name", "amount"}) {
+            Item &it = r.detail().addField(QString::fromLatin1(name), 100, name[0] == 'n' ? 100 : 1000, 900, 500);
+            it.font.setPointSizeF(7);
+            it.wordWrap = false;
+            it.shrinkToFit = true;
+        }
+        r.item("name").text = QStringLiteral("Ali Rıza Şükrü Mehmet Can");
+        r.item("amount").text = QStringLiteral("99.999.999,99");
+        r.setRows({QVariantMap()});
+        r.Run();
+        const Page &page = r.Pages().first();
+        const PageElement name = page.byName("name").first();
+        QVERIFY(name.textFits());
+        QVERIFY(name.wordWrap);
+        QCOMPARE(name.font.pointSizeF(), 7.0);
+        const PageElement amount = page.byName("amount").first();
+        QVERIFY(amount.textFits());
+        QVERIFY(amount.font.pointSizeF() < 7.0);
+        QVERIFY(amount.textSize.height() < 7 * 20 * 1.5); // one line
+    }
+
     void picturesKeepTheirProportions()
     {
         QCOMPARE(fittedPictureRect(QRectF(0, 0, 1000, 1000), QSizeF(200, 100)), QRectF(0, 250, 1000, 500));
