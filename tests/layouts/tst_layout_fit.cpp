@@ -347,8 +347,9 @@ private slots:
                 tcShown = tcShown || e.text.contains(kTcno);
                 amountShown = amountShown || e.text.contains(QStringLiteral("99.999.999,99"))
                               || e.text.contains(QStringLiteral("99999999,99"));
+                // A square around the whole text is its frame.
                 for (const auto &[kare, alan] : kareler(page))
-                    if (alan.intersects(murekkep(e)))
+                    if (alan.intersects(murekkep(e)) && !alan.contains(murekkep(e)))
                         cut << QStringLiteral("page %1 %2: the tick square %3 stands on \"%4\"")
                                    .arg(page.number)
                                    .arg(e.name, kare, e.text.left(40));
