@@ -116,6 +116,8 @@ ar_A4PersonelPuantajListesi::ar_A4PersonelPuantajListesi(const frm_bordro &ekran
     // Filled or left alone, never printed.
     for (int n : {1, 2, 3, 12, 16, 19})
         detail().addField(QStringLiteral("Field%1").arg(n), 0, 0, 10, 10).visible = false;
+    // A long value is drawn smaller, never cut.
+    shrinkFieldsToFit();
 }
 
 void ar_A4PersonelPuantajListesi::Initialize()
@@ -162,8 +164,9 @@ void ar_A4PersonelPuantajListesi::FetchData(bool &eof)
     item(QStringLiteral("Field66")).setText(hucreSayisi(m_satir, kolDigerKesinti));
     item(QStringLiteral("Field67")).setText(hucreSayisi(m_satir, kolBrutArtiAgi));
     item(QStringLiteral("Field68")).setText(hucreSayisi(m_satir, kolTumKesintiler));
+    // The person's totals add the lines as printed: each to two decimals.
     for (size_t k = 0; k < m_toplam.size(); ++k)
-        m_toplam[k] += core::NumOrZeroValue(item(QString::fromLatin1(kKolonlar[k].detay)).text);
+        m_toplam[k] += core::Yuvarla(hucreDegeri(m_satir, kKolonlar[k].kolon));
     ++m_satir;
 }
 

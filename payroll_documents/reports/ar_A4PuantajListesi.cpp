@@ -14,7 +14,7 @@ constexpr int kTutar = 680;
 constexpr int kGun = 260;
 constexpr int kSatirYuksekligi = 220;
 constexpr int kBaslikUstu = 1060;
-constexpr int kBaslikYuksekligi = 340;
+constexpr int kBaslikYuksekligi = 430; // three lines of caption
 
 const QList<RaporKolonu> kKolonlar = {
     {"SGK No", "Field1", "", 900, kSolaDayali},
@@ -24,7 +24,7 @@ const QList<RaporKolonu> kKolonlar = {
     {"GT", "Field6", "Field50", kGun, kOrtali},
     {"Yİ", "Field7", "Field51", kGun, kOrtali},
     {"Mİ", "Field8", "Field52", kGun, kOrtali},
-    {"Gün", "Field11", "Field55", 280, kOrtali},
+    {"Gün", "Field11", "Field55", 300, kOrtali},
     {"Brüt Gelir", "Field10", "Field54", kTutar, kSagaDayali},
     {"Sgt.Kes.", "Field13", "Field57", kTutar, kSagaDayali},
     {"İşsizlik", "Field14", "Field58", kTutar, kSagaDayali},
@@ -49,7 +49,7 @@ ar_A4PuantajListesi::ar_A4PuantajListesi(const frm_bordro &ekran, QObject *paren
     detail().height = kSatirYuksekligi;
     reportFooter().height = 260;
 
-    const int genislik = kolonlariKur(ust, detail(), reportFooter(), kKolonlar, kBaslikUstu, kBaslikYuksekligi, 7,
+    const int genislik = kolonlariKur(ust, detail(), reportFooter(), kKolonlar, kBaslikUstu, kBaslikYuksekligi, 6,
                                       6.5, "Field3");
     PrintWidth = genislik;
     rpt::Item &baslik = ust.addLabel(QStringLiteral("lblBaslik"), 0, 0, genislik, 330, QString());
@@ -67,6 +67,8 @@ ar_A4PuantajListesi::ar_A4PuantajListesi(const frm_bordro &ekran, QObject *paren
         detail().addField(QStringLiteral("Field%1").arg(n), 0, 0, 10, 10).visible = false;
     for (int n : {53, 56, 59, 60, 63})
         reportFooter().addField(QStringLiteral("Field%1").arg(n), 0, 0, 10, 10).visible = false;
+    // A long value is drawn smaller, never cut.
+    shrinkFieldsToFit();
 }
 
 void ar_A4PuantajListesi::ReportStart()

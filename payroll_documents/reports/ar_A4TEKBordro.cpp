@@ -174,6 +174,8 @@ ar_A4TEKBordro::ar_A4TEKBordro(const frm_bordro &ekran, QObject *parent)
     imza.font = raporYazisi(9, true);
     imza.alignment = kOrtali;
     alt.height = 100 + kSatir + 400;
+    // A long value is drawn smaller, never cut.
+    shrinkFieldsToFit();
 }
 
 void ar_A4TEKBordro::Initialize()

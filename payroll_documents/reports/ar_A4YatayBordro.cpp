@@ -18,18 +18,18 @@ constexpr int kTutar = 620;
 constexpr int kGun = 230;
 constexpr int kSatirYuksekligi = 200;
 constexpr int kBaslikUstu = 1230; // top of the caption row in the page header
-constexpr int kBaslikYuksekligi = 340;
+constexpr int kBaslikYuksekligi = 430; // three lines of caption
 
 const QList<RaporKolonu> kKolonlar = {
-    {"SGK No", "Field1", "", 850, kSolaDayali},
-    {"TC No", "Field2", "", 720, kSolaDayali},
-    {"Personel", "Field3", "", 1300, kSolaDayali},
+    {"SGK No", "Field1", "", 800, kSolaDayali},
+    {"TC No", "Field2", "", 880, kSolaDayali},
+    {"Personel", "Field3", "", 1190, kSolaDayali},
     {"NG", "Field4", "Field48", kGun, kOrtali},
     {"HT", "Field5", "Field49", kGun, kOrtali},
     {"GT", "Field6", "Field50", kGun, kOrtali},
     {"Yİ", "Field7", "Field51", kGun, kOrtali},
     {"Mİ", "Field8", "Field52", kGun, kOrtali},
-    {"Gün", "Field11", "Field55", 250, kOrtali},
+    {"Gün", "Field11", "Field55", 290, kOrtali},
     {"İkramiye", "Field9", "Field53", kTutar, kSagaDayali},
     {"Brüt Gelir", "Field10", "Field54", kTutar, kSagaDayali},
     {"Ek Gelir", "Field72", "Field73", kTutar, kSagaDayali},
@@ -48,7 +48,7 @@ const QList<RaporKolonu> kKolonlar = {
     {"Toplam Gelir", "Field67", "Field70", kTutar, kSagaDayali},
     {"Toplam Kesinti", "Field68", "Field71", kTutar, kSagaDayali},
     {"NET", "Field21", "Field65", kTutar, kSagaDayali},
-    {"İmza", "Field22", "", 640, kOrtali},
+    {"İmza", "Field22", "", 540, kOrtali},
 };
 
 QString tutar(double x) { return core::Format(x, QStringLiteral("##0.00")); }
@@ -65,7 +65,7 @@ ar_A4YatayBordro::ar_A4YatayBordro(const frm_bordro &ekran, QObject *parent)
     detail().height = kSatirYuksekligi;
     reportFooter().height = 260;
 
-    const int genislik = kolonlariKur(ust, detail(), reportFooter(), kKolonlar, kBaslikUstu, kBaslikYuksekligi, 7, 6,
+    const int genislik = kolonlariKur(ust, detail(), reportFooter(), kKolonlar, kBaslikUstu, kBaslikYuksekligi, 6, 6,
                                       "Field3");
     PrintWidth = genislik;
     for (const char *isveren : {"Field74", "Field75"})
@@ -85,6 +85,8 @@ ar_A4YatayBordro::ar_A4YatayBordro(const frm_bordro &ekran, QObject *parent)
                   {"Vergi No :", "fldVergiNo"},
                   {"Ait Olduğu AY :", "fldAYYIL"}});
     ust.addLine(QStringLiteral("linBaslikUst"), 0, kBaslikUstu - 20, genislik, kBaslikUstu - 20);
+    // A long value is drawn smaller, never cut.
+    shrinkFieldsToFit();
 }
 
 void ar_A4YatayBordro::ReportStart()

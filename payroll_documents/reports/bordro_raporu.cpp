@@ -1,5 +1,6 @@
 #include "payroll_documents/reports/bordro_raporu.h"
 
+#include "payroll_documents/model/bordro_table.h"
 #include "payroll_documents/screens/frm_bordro.h"
 
 #include "core/base/numbers.h"
@@ -58,7 +59,20 @@ int BordroRaporu::tabloSatirSayisi() const { return m_ekran.sprBORDRO->MaxRows()
 
 QString BordroRaporu::hucre(int row, int col) const { return m_ekran.sprBORDRO->GetText(col, row); }
 
-QString BordroRaporu::hucreSayisi(int row, int col) const { return core::NumOrBlank(hucre(row, col)).toString(); }
+double BordroRaporu::hucreDegeri(int row, int col) const { return core::Val(m_ekran.sprBORDRO->GetValue(col, row)); }
+
+QString BordroRaporu::hucreSayisi(int row, int col) const
+{
+    switch (hucreTuru(col)) {
+    case HucreTuru::Gun:
+        return gunMetni(hucreDegeri(row, col));
+    case HucreTuru::Tutar:
+        return tutarMetni(hucreDegeri(row, col));
+    case HucreTuru::Metin:
+        break;
+    }
+    return core::NumOrBlank(hucre(row, col)).toString();
+}
 
 QString BordroRaporu::donemBasligi() const { return m_ekran.lblGoster[4]->text(); }
 
@@ -76,6 +90,18 @@ bool BordroRaporu::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Resize && watched == viewer() && !(viewer()->windowState() & Qt::WindowMaximized))
         viewer()->setWindowState(viewer()->windowState() | Qt::WindowMaximized);
     return Report::eventFilter(watched, event);
+}
+
+QString gunMetni(double gun)
+{
+    const double x = core::Yuvarla(gun);
+    return x == 0 ? QString() : core::CStr(x);
+}
+
+QString tutarMetni(double tutar)
+{
+    const double x = core::Yuvarla(tutar);
+    return x == 0 ? QString() : core::Format(x, QStringLiteral("#,##0.00"));
 }
 
 QFont raporYazisi(double punto, bool kalin)
@@ -96,7 +122,7 @@ void isverenBlogu(rpt::Section &ust, int genislik, int ustKenar, const QList<QPa
         e.font = raporYazisi(8.5, true);
         e.wordWrap = false;
         rpt::Item &f = ust.addField(QString::fromLatin1(alanAdi), x + etiketGenisligi + 50, y, alanGenisligi, 200);
-        f.font = raporYazisi(9);
+        f.font = raporYazisi(8.5);
         f.wordWrap = false;
     };
     for (int i = 0; i < sol.size(); ++i)
@@ -113,8 +139,9 @@ int kolonlariKur(rpt::Section &ust, rpt::Section &satir, rpt::Section &toplam, c
     int x = 0, i = 0;
     for (const RaporKolonu &k : kolonlar) {
         ++i;
-        rpt::Item &b = ust.addLabel(QStringLiteral("lblKolon%1").arg(i), x, baslikUstu, k.genislik, baslikYuksekligi,
-                                    QString::fromUtf8(k.baslik));
+        // Captions wrap at words and keep off the column's edges.
+        rpt::Item &b = ust.addLabel(QStringLiteral("lblKolon%1").arg(i), x + 10, baslikUstu, k.genislik - 20,
+                                    baslikYuksekligi, QString::fromUtf8(k.baslik));
         b.font = raporYazisi(baslikPunto, true);
         b.alignment = kOrtali;
 
@@ -133,6 +160,7 @@ int kolonlariKur(rpt::Section &ust, rpt::Section &satir, rpt::Section &toplam, c
             rpt::Item &etiket = toplam.addLabel(QStringLiteral("lblRaporToplami"), x + 15, 40, k.genislik - 30, 200,
                                                 QStringLiteral("Rapor Toplamı"));
             etiket.font = raporYazisi(satirPunto, true);
+            etiket.wordWrap = false;
         }
         x += k.genislik;
     }

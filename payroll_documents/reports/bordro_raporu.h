@@ -33,7 +33,11 @@ protected:
     int tabloSatirSayisi() const;
     // A cell text of the payroll table.
     QString hucre(int row, int col) const;
-    // The cell text shown when it is a number other than 0, otherwise "".
+    // The number of a cell, as the table holds it.
+    double hucreDegeri(int row, int col) const;
+    // A number cell as the papers print it: gunMetni or tutarMetni of its
+    // value by the column's kind; a text column's text when it is a number
+    // other than 0, otherwise "".
     QString hucreSayisi(int row, int col) const;
     // The period title of the screen.
     QString donemBasligi() const;
@@ -59,6 +63,13 @@ struct RaporKolonu {
 inline constexpr int kSolaDayali = 0x0001 | 0x0080; // Qt::AlignLeft | Qt::AlignVCenter
 inline constexpr int kSagaDayali = 0x0002 | 0x0080; // Qt::AlignRight | Qt::AlignVCenter
 inline constexpr int kOrtali = 0x0004 | 0x0080;     // Qt::AlignHCenter | Qt::AlignVCenter
+
+// A day count as printed: blank for 0, otherwise to two decimals without
+// trailing zeros ("22,5", "30").
+QString gunMetni(double gun);
+// An amount as printed: blank for 0, otherwise "#,##0.00" of the value
+// brought to two decimals, so a printed total is the sum of its lines.
+QString tutarMetni(double tutar);
 
 // A font of the layouts.
 QFont raporYazisi(double punto, bool kalin = false);

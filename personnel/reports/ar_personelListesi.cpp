@@ -158,6 +158,8 @@ ar_personelListesi::ar_personelListesi(QObject *parent) : Report(parent)
     kutular(d, QStringLiteral("Satir"), 0, 255, false);
 
     pageFooter().height = 360;
+    // A long value is drawn smaller, never cut.
+    shrinkFieldsToFit();
 }
 
 ar_personelListesi::~ar_personelListesi() { kapat(); }

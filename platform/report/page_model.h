@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QList>
 #include <QRect>
+#include <QRectF>
+#include <QSizeF>
 #include <QSize>
 #include <QString>
 
@@ -23,8 +25,18 @@ struct PageElement {
     int lineWidth = 1;      // lines and box borders, pixels at 100 %
     QColor color;           // lines and box borders; black when not set
     QImage image;           // pictures
+    bool keepAspectRatio = false; // pictures: whole, in proportion, centred
     QString section;        // the name of the section that drew it
     QString name;           // the name of the item that drew it
+    // Texts and check-box captions: the room the text is laid out in (the
+    // box, less the tick square of a check box) and the size the text takes
+    // there with the font it is drawn with, both in twips. Empty when there
+    // is no text or nothing could measure it (no GUI application).
+    QRectF textRoom;
+    QSizeF textSize;
+
+    // Whether the text is whole in its room: no wider and no taller.
+    bool textFits() const;
 };
 
 } // namespace platform::report

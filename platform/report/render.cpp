@@ -1,6 +1,9 @@
 #include "render.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QImage>
 #include <QPainter>
 
 namespace platform::report {
@@ -31,9 +34,64 @@ QFont drawingFont(const QFont &font, double zoom, bool forPdf)
     return f;
 }
 
+QSizeF measureText(const QFont &font, const QString &text, double width, bool wordWrap)
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return {};
+    // A device of 1440 dots an inch measures in twips.
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_ARGB32);
+        const int dotsPerMeter = qRound(1440 / 0.0254);
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        return image;
+    }();
+    const QFontMetricsF metrics(drawingFont(font, 1.0, true), &device);
+    const int flags = Qt::AlignLeft | Qt::AlignTop | (wordWrap ? Qt::TextWordWrap : 0);
+    return metrics.boundingRect(QRectF(0, 0, qMax(1.0, width), 1e6), flags, text).size();
+}
+
+QRectF checkBoxCaptionRoom(const QRectF &box)
+{
+    const double side = qMin(box.height(), 180.0);
+    return box.adjusted(side * 1.5, 0, 0, 0);
+}
+
+void measureElement(PageElement &e)
+{
+    e.textRoom = QRectF();
+    e.textSize = QSizeF();
+    if (e.text.isEmpty())
+        return;
+    if (e.kind == PageElement::Text) {
+        e.textRoom = QRectF(e.rect);
+        e.textSize = measureText(e.font, e.text, e.textRoom.width(), e.wordWrap);
+    } else if (e.kind == PageElement::CheckBox) {
+        e.textRoom = checkBoxCaptionRoom(QRectF(e.rect));
+        e.textSize = measureText(e.font, e.text, e.textRoom.width(), false);
+    }
+}
+
+QRectF fittedPictureRect(const QRectF &box, const QSizeF &imageSize)
+{
+    if (imageSize.isEmpty())
+        return box;
+    const QSizeF size = imageSize.scaled(box.size(), Qt::KeepAspectRatio);
+    return QRectF(box.left() + (box.width() - size.width()) / 2, box.top() + (box.height() - size.height()) / 2,
+                  size.width(), size.height());
+}
+
+bool PageElement::textFits() const
+{
+    if (!textSize.isValid())
+        return true;
+    // Half a twip for the rounding of the measurement.
+    return textSize.width() <= textRoom.width() + 0.5 && textSize.height() <= textRoom.height() + 0.5;
+}
+
 void renderPage(QPainter &painter, const Page &page, double pixelsPerTwip, QPointF origin, double zoom, bool forPdf)
 {
-    const auto toDevice = [&](const QRect &r) {
+    const auto toDevice = [&](const QRectF &r) {
         return QRectF(origin.x() + r.x() * pixelsPerTwip, origin.y() + r.y() * pixelsPerTwip,
                       r.width() * pixelsPerTwip, r.height() * pixelsPerTwip);
     };
@@ -47,7 +105,9 @@ void renderPage(QPainter &painter, const Page &page, double pixelsPerTwip, QPoin
         case PageElement::Text: {
             painter.setPen(Qt::black);
             painter.setFont(drawingFont(e.font, zoom, forPdf));
-            const int flags = e.alignment | (e.wordWrap ? Qt::TextWordWrap : 0);
+            // On screen the type is rounded to whole pixels and may stand out of
+            // a box it fits on paper by a pixel; it is never cut there.
+            const int flags = e.alignment | (e.wordWrap ? Qt::TextWordWrap : 0) | (forPdf ? 0 : Qt::TextDontClip);
             painter.drawText(toDevice(e.rect), flags, e.text);
             break;
         }
@@ -65,12 +125,15 @@ void renderPage(QPainter &painter, const Page &page, double pixelsPerTwip, QPoin
             break;
         case PageElement::Picture:
             if (!e.image.isNull())
-                painter.drawImage(toDevice(e.rect), e.image);
+                painter.drawImage(e.keepAspectRatio ? fittedPictureRect(toDevice(e.rect), QSizeF(e.image.size()))
+                                                    : toDevice(e.rect),
+                                  e.image);
             break;
         case PageElement::CheckBox: {
             const QRectF r = toDevice(e.rect);
             const double side = qMin(r.height(), 180 * pixelsPerTwip);
             const QRectF box(r.left(), r.top() + (r.height() - side) / 2, side, side);
+            const QRectF caption = toDevice(checkBoxCaptionRoom(QRectF(e.rect)));
             painter.setPen(pen(1));
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(box);
@@ -80,7 +143,7 @@ void renderPage(QPainter &painter, const Page &page, double pixelsPerTwip, QPoin
             }
             if (!e.text.isEmpty()) {
                 painter.setFont(drawingFont(e.font, zoom, forPdf));
-                painter.drawText(r.adjusted(side * 1.5, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, e.text);
+                painter.drawText(caption, Qt::AlignLeft | Qt::AlignVCenter | (forPdf ? 0 : Qt::TextDontClip), e.text);
             }
             break;
         }

@@ -14,6 +14,17 @@ QString reportFontFamily();
 // the report font; `forPdf` always takes the report font so it is embedded.
 QFont drawingFont(const QFont &font, double zoom, bool forPdf = false);
 
+// The size in twips that `text` takes drawn in `font` (as drawingFont makes
+// it for the PDF) within `width` twips, wrapped at words when `wordWrap`.
+// An invalid size when no GUI application runs.
+QSizeF measureText(const QFont &font, const QString &text, double width, bool wordWrap);
+// The room of a check box's caption: the box less its tick square.
+QRectF checkBoxCaptionRoom(const QRectF &box);
+// Measures the text of a text or check-box element into textRoom and textSize.
+void measureElement(PageElement &element);
+// The rectangle a picture of `imageSize` takes in `box` kept in proportion and centred.
+QRectF fittedPictureRect(const QRectF &box, const QSizeF &imageSize);
+
 // Paints `page` with `pixelsPerTwip` device pixels a twip, its top left corner
 // at `origin`. `zoom` scales the type (1 on paper).
 void renderPage(QPainter &painter, const Page &page, double pixelsPerTwip, QPointF origin = QPointF(),

@@ -32,6 +32,29 @@ std::function<bool()> &probe()
     static std::function<bool()> p;
     return p;
 }
+
+// Takes the type down a quarter point at a time until the text fits its
+// room; a one-line text breaks at its words first when the room holds them.
+void shrinkToFit(PageElement &e)
+{
+    const bool oneLine = !e.wordWrap && e.kind == PageElement::Text;
+    double size = e.font.pointSizeF() > 0 ? e.font.pointSizeF() : 10.0;
+    while (!e.textFits()) {
+        if (oneLine) {
+            e.wordWrap = true;
+            measureElement(e);
+            if (e.textFits())
+                return;
+            e.wordWrap = false;
+        }
+        if (size <= 1.0)
+            break;
+        size = qMax(1.0, size - 0.25);
+        e.font.setPointSizeF(size);
+        measureElement(e);
+    }
+    measureElement(e);
+}
 } // namespace
 
 QSize paperTwips(int paperSize)
@@ -210,6 +233,14 @@ QList<Section *> Report::sections()
     return list;
 }
 
+void Report::shrinkFieldsToFit()
+{
+    for (Section *s : sections())
+        for (auto &it : s->items())
+            if (it->kind == Item::Field)
+                it->shrinkToFit = true;
+}
+
 Item *Report::findItem(const QString &name)
 {
     for (Section *s : sections())
@@ -345,6 +376,7 @@ void Report::draw(Section &section, int top, const QHash<QString, QVariant> &fie
         case Item::Picture:
             e.kind = PageElement::Picture;
             e.image = it.picture;
+            e.keepAspectRatio = it.keepAspectRatio;
             break;
         case Item::CheckBox:
             e.kind = PageElement::CheckBox;
@@ -352,6 +384,9 @@ void Report::draw(Section &section, int top, const QHash<QString, QVariant> &fie
             e.checked = it.checked;
             break;
         }
+        measureElement(e);
+        if (it.shrinkToFit)
+            shrinkToFit(e);
         page.elements.append(e);
     }
 }

@@ -42,11 +42,17 @@ struct Item {
     QFont font;
     int alignment = 0x0001 | 0x0080; // Qt::AlignLeft | Qt::AlignTop
     bool wordWrap = true;
+    // A text wider or taller than its box breaks at its words where the box
+    // holds the lines, else is drawn in a smaller type, down to what fits, as
+    // a printed form shrinks a long value.
+    bool shrinkToFit = false;
     bool visible = true;
     bool checked = false;
     int lineWidth = 1;
     QColor color;                // lines and boxes; black when not set
     QImage picture;
+    // Pictures: drawn whole in the box, keeping their proportions, centred.
+    bool keepAspectRatio = false;
 
     QString Text() const { return text; }
     void setText(const QString &t) { text = t; }
@@ -182,6 +188,10 @@ public:
     Section &groupFooter(int index) { return *m_groups.at(index).footer; }
     int groupCount() const { return int(m_groups.size()); }
     QList<Section *> sections();
+
+    // Lets every field made so far shrink to fit; captions are laid out to
+    // fit at their own size.
+    void shrinkFieldsToFit();
 
     // Any item of any section by name, without regard to letter case.
     Item *findItem(const QString &name);

@@ -38,6 +38,8 @@ ar_Bildirge::ar_Bildirge(QObject *parent) : Report(parent)
     buildPageHeader();
     buildDetail();
     pageFooter().height = 0;
+    // A long value is drawn smaller, never cut.
+    shrinkFieldsToFit();
 }
 
 void ar_Bildirge::buildPageHeader()
@@ -97,7 +99,8 @@ void ar_Bildirge::buildDetail()
     alan(d, QStringLiteral("F21"), kSagDeger, satirB(9), kSagGen, kSatir);
     d.addLine(QStringLiteral("linBOrta"), kSagBaslik - 75, kSatirB - 15, kSagBaslik - 75, satirB(11) + 30);
     d.addBox(QStringLiteral("shpFoto"), kFotoSol, satirB(0), kFotoGen, 10 * kSatir);
-    d.addPicture(QStringLiteral("Image1"), kFotoSol + 30, satirB(0) + 30, kFotoGen - 60, 10 * kSatir - 60);
+    d.addPicture(QStringLiteral("Image1"), kFotoSol + 30, satirB(0) + 30, kFotoGen - 60, 10 * kSatir - 60)
+        .keepAspectRatio = true;
 
     // Block C, the social security situation.
     int y = kBlokC;

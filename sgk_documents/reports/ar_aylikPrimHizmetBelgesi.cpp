@@ -74,6 +74,8 @@ ar_aylikPrimHizmetBelgesi::ar_aylikPrimHizmetBelgesi(QObject *parent) : Report(p
     buildPageHeader();
     buildDetail();
     buildPageFooter();
+    // A long value is drawn smaller, never cut.
+    shrinkFieldsToFit();
 }
 
 void ar_aylikPrimHizmetBelgesi::buildPageHeader()
@@ -108,16 +110,18 @@ void ar_aylikPrimHizmetBelgesi::buildPageHeader()
                             QStringLiteral("Toplam Sayfa Sayısı"), QStringLiteral("Sayfa No")};
     for (int i = 0; i < belge.size(); ++i) {
         const int top = 1230 + i * 225;
-        etiket(h, QStringLiteral("lblBelge%1").arg(i + 1), 12390, top, 2100, 225, belge[i]);
+        etiket(h, QStringLiteral("lblBelge%1").arg(i + 1), 12390, top, 2100, 225, belge[i], 6);
         alan(h, QStringLiteral("Field%1").arg(62 + i), 14520, top, 1665, 225);
     }
 
     // The parties: only the employer's column is filled.
     etiket(h, QStringLiteral("lblIsverenin"), 2700, 1200, 4700, 225, QStringLiteral("İŞVERENİN"), 7, true);
-    etiket(h, QStringLiteral("lblAracinin"), 7450, 1200, 4800, 225,
-           QStringLiteral("ARACININ            SİGORTALIYI  DEVİR ALANIN"), 7, true);
-    h.addCheckBox(QStringLiteral("chkARACI"), 8300, 1220, 180, 180, QString());
-    h.addCheckBox(QStringLiteral("chkDevir"), 11000, 1220, 180, 180, QString());
+    // Each choice's tick box after its own caption.
+    etiket(h, QStringLiteral("lblAracinin"), 7450, 1200, 950, 225, QStringLiteral("ARACININ"), 7, true);
+    h.addCheckBox(QStringLiteral("chkARACI"), 8420, 1220, 180, 180, QString());
+    etiket(h, QStringLiteral("lblDevirAlanin"), 8750, 1200, 2700, 225, QStringLiteral("SİGORTALIYI DEVİR ALANIN"), 7,
+           true);
+    h.addCheckBox(QStringLiteral("chkDevir"), 11480, 1220, 180, 180, QString());
     etiket(h, QStringLiteral("lblTaraf1"), 0, 1440, 2650, 690, QStringLiteral("Adı ve Soyadı / Ünvanı"));
     alan(h, QStringLiteral("Field10"), 2700, 1440, 4700, 690);
     alan(h, QStringLiteral("Field11"), 7450, 1440, 4800, 690);
@@ -203,6 +207,9 @@ void ar_aylikPrimHizmetBelgesi::buildPageHeader()
     baslik(QStringLiteral("lblAyIcinde"), kGirisGun.left, 7215, 4 * 450, QStringLiteral("Ay İçinde"));
     baslik(QStringLiteral("lblIseGiris"), kGirisGun.left, 7440, 900, QStringLiteral("İşe Giriş Tarihi"));
     baslik(QStringLiteral("lblIstenCikis"), kCikisGun.left, 7440, 900, QStringLiteral("İşten Çıkış Tarihi"));
+    // Two lines of caption in the one-row box.
+    for (const char *name : {"lblIseGiris", "lblIstenCikis"})
+        h.item(QString::fromLatin1(name)).font.setPointSizeF(4.75);
     baslik(QStringLiteral("lblGirisGun"), kGirisGun.left, 7665, 450, QStringLiteral("Gün"));
     baslik(QStringLiteral("lblGirisAy"), kGirisAy.left, 7665, 450, QStringLiteral("Ay"));
     baslik(QStringLiteral("lblCikisGun"), kCikisGun.left, 7665, 450, QStringLiteral("Gün"));

@@ -57,6 +57,8 @@ ar_aylikPrimHizmetBelgesi2::ar_aylikPrimHizmetBelgesi2(QObject *parent) : Report
     buildPageHeader();
     buildDetail();
     buildPageFooter();
+    // A long value is drawn smaller, never cut.
+    shrinkFieldsToFit();
 }
 
 void ar_aylikPrimHizmetBelgesi2::buildPageHeader()
@@ -64,7 +66,7 @@ void ar_aylikPrimHizmetBelgesi2::buildPageHeader()
     Section &h = pageHeader();
     h.height = 2580;
     Item &baslik = etiket(h, QStringLiteral("lblBaslik"), 45, 0, 16122, 225,
-                          QStringLiteral("EK - 3    ( DEVAM SAYFASI)"), 8, true);
+                          QStringLiteral("EK - 9    ( DEVAM SAYFASI)"), 8, true);
     baslik.alignment = Qt::AlignHCenter | Qt::AlignTop;
     h.addPicture(QStringLiteral("Image1"), 270, 405, 2112, 1050, sgkAmblemi());
 
@@ -73,10 +75,12 @@ void ar_aylikPrimHizmetBelgesi2::buildPageHeader()
 
     etiket(h, QStringLiteral("lblIsverenin"), 3930, 1050, 4140, 285, QStringLiteral("İŞVERENİN"), 7, true);
     alan(h, QStringLiteral("Field10"), 3930, 1335, 4140, 490);
-    etiket(h, QStringLiteral("lblAracinin"), 8070, 1050, 4140, 285,
-           QStringLiteral("ARACININ            SİGORTALIYI  DEVİR ALANIN"), 7, true);
-    h.addCheckBox(QStringLiteral("chkARACI"), 9345, 1095, 174, 180, QString());
-    h.addCheckBox(QStringLiteral("chkDevir"), 11835, 1095, 180, 180, QString());
+    // Each choice's tick box after its own caption.
+    etiket(h, QStringLiteral("lblAracinin"), 8070, 1050, 950, 285, QStringLiteral("ARACININ"), 7, true);
+    h.addCheckBox(QStringLiteral("chkARACI"), 9040, 1095, 180, 180, QString());
+    etiket(h, QStringLiteral("lblDevirAlanin"), 9330, 1050, 2600, 285, QStringLiteral("SİGORTALIYI DEVİR ALANIN"), 7,
+           true);
+    h.addCheckBox(QStringLiteral("chkDevir"), 11960, 1095, 180, 180, QString());
     alan(h, QStringLiteral("Field11"), 8070, 1335, 4140, 490);
 
     etiket(h, QStringLiteral("lblBelgenin"), 12390, 240, 3790, 225, QStringLiteral("BELGENİN"), 7, true);
@@ -93,7 +97,7 @@ void ar_aylikPrimHizmetBelgesi2::buildPageHeader()
                             QStringLiteral("Sayfa No")};
     const QStringList alanlar{QStringLiteral("Field62"), QStringLiteral("Field63"), QStringLiteral("Field65")};
     for (int i = 0; i < 3; ++i) {
-        etiket(h, QStringLiteral("lblBelge%1").arg(i + 1), 12390, 1140 + i * 225, 2148, 225, belge[i]);
+        etiket(h, QStringLiteral("lblBelge%1").arg(i + 1), 12390, 1140 + i * 225, 2100, 225, belge[i], 6);
         alan(h, alanlar[i], 14520, 1140 + i * 225, 1665, 225);
     }
 
@@ -157,8 +161,9 @@ void ar_aylikPrimHizmetBelgesi2::buildPageFooter()
            QStringLiteral("SERBEST MUHASEBECİ MALİ MÜŞAVİR ADI-SOYADI MÜHÜR veya KAŞESİ"), 6);
     alan(f, QStringLiteral("Field91"), 7920, 1410, 3315, 410);
     etiket(f, QStringLiteral("lblUniteTarih"), 11355, 1350, 2310, 795, QStringLiteral("ÜNİTEYE VERİLDİĞİ TARİH"), 6);
-    etiket(f, QStringLiteral("lblResen"), 13770, 1350, 2310, 795, QStringLiteral("RESEN DÜZENLENMİŞTİR"), 6);
-    f.addBox(QStringLiteral("Shape2"), 14760, 1545, 330, 225);
+    // The tick box after the caption, as on the front page.
+    etiket(f, QStringLiteral("lblResen"), 13770, 1545, 1800, 225, QStringLiteral("RESEN DÜZENLENMİŞTİR"), 6);
+    f.addBox(QStringLiteral("Shape2"), 15660, 1545, 330, 225);
     etiket(f, QStringLiteral("lblKurumca"), 13770, 1785, 2310, 270, QStringLiteral("(Kurum tarafından doldurulacaktır)"), 6);
 }
 

@@ -44,6 +44,8 @@ ar_vizitePersonel::ar_vizitePersonel(QObject *parent) : Report(parent)
     buildPageHeader();
     buildDetail();
     buildPageFooter();
+    // A long value is drawn smaller, never cut.
+    shrinkFieldsToFit();
 }
 
 void ar_vizitePersonel::buildPageHeader()
@@ -102,7 +104,7 @@ void ar_vizitePersonel::buildPageHeader()
     for (int i = 0; i < 6; ++i) {
         Item &c = h.addCheckBox(QStringLiteral("CheckBox%1").arg(i + 1), kDegerSol + 60 + (i % 3) * 1060,
                                 satirA(7) + 15 + (i / 3) * kSatir, 1040, 200, ogrenim[i]);
-        c.font.setPointSize(6);
+        c.font.setPointSizeF(5.5);
     }
     h.addLine(QStringLiteral("linADeger"), kDegerSol - 30, kBlokA, kDegerSol - 30, satirA(12));
 

@@ -98,6 +98,10 @@ ar_vizitePersonel2::ar_vizitePersonel2(QObject *parent) : ar_vizitePersonel(pare
         .setText(QStringLiteral("Yukarıdaki bilgilerin yanlış olması sebebiyle, sigortalının eşi ve geçindirmekle "
                                 "yükümlü olduğu çocuklarına, Kurumca yersiz olarak yapılan her türlü masrafı ödemeyi "
                                 "kabul ederim."));
+    // A long value is drawn smaller, never cut; the relative's labels too.
+    shrinkFieldsToFit();
+    for (const char *name : {"Label32", "Label34", "Label35"})
+        item(QString::fromLatin1(name)).shrinkToFit = true;
 }
 
 QString ar_vizitePersonel2::etiketMetni() const { return QStringLiteral("PERSONEL YAKINI VİZİTE KAĞIDI"); }

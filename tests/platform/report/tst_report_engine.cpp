@@ -3,6 +3,7 @@
 #include "testregistry.h"
 
 #include "platform/error.h"
+#include "platform/report/render.h"
 #include "platform/report/viewer.h"
 
 #include <QAction>
@@ -320,6 +321,96 @@ private slots:
             struct Reset { ~Reset() { Printer::setAvailabilityProbe({}); } } reset;
             p.setPrintQuality(QualityHigh);
         }());
+    }
+
+    // Each text on the page carries its room and the size it takes there in
+    // the type it is drawn with.
+    void textsKnowWhetherTheyFit_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("points");
+        QTest::addColumn<QSize>("box");
+        QTest::addColumn<bool>("wrap");
+        QTest::addColumn<bool>("checkBox");
+        QTest::addColumn<bool>("shrink");
+        QTest::addColumn<bool>("fits");
+        QTest::addColumn<bool>("shrunk");
+
+        const QString amount = QStringLiteral("99.999.999,99");
+        QTest::newRow("amount in a wide box") << amount << 8.0 << QSize(2000, 250) << false << false << false << true << false;
+        QTest::newRow("amount wider than its column") << amount << 6.0 << QSize(590, 200) << false << false << false << false << false;
+        QTest::newRow("type taller than the box") << QStringLiteral("İĞ") << 10.0 << QSize(2000, 150) << false << false << false << false << false;
+        QTest::newRow("words wrap into two lines") << QStringLiteral("Ek Gider + BES") << 7.0 << QSize(700, 400) << true << false << false << true << false;
+        QTest::newRow("two lines taller than the box") << QStringLiteral("Ek Gider + BES") << 7.0 << QSize(700, 200) << true << false << false << false << false;
+        QTest::newRow("one word cannot wrap") << QStringLiteral("İkramiye") << 7.0 << QSize(400, 1000) << true << false << false << false << false;
+        QTest::newRow("shrunk to its column") << amount << 6.0 << QSize(590, 200) << false << false << true << true << true;
+        QTest::newRow("shrink leaves a fitting text") << amount << 6.0 << QSize(2000, 200) << false << false << true << true << false;
+        QTest::newRow("caption beside the tick square") << QStringLiteral("SİGORTALIYI") << 7.0 << QSize(1500, 200) << false << true << false << true << false;
+        QTest::newRow("caption under the tick square") << QStringLiteral("SİGORTALIYI") << 7.0 << QSize(950, 200) << false << true << false << false << false;
+    }
+    void textsKnowWhetherTheyFit()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, points);
+        QFETCH(QSize, box);
+        QFETCH(bool, wrap);
+        QFETCH(bool, checkBox);
+        QFETCH(bool, shrink);
+        QFETCH(bool, fits);
+        QFETCH(bool, shrunk);
+
+        Report r;
+        r.detail().height = 2000;
+        Item &it = checkBox ? r.detail().addCheckBox(QStringLiteral("chk"), 100, 100, box.width(), box.height(), text)
+                            : r.detail().addField(QStringLiteral("fld"), 100, 100, box.width(), box.height());
+        it.text = text;
+        it.font.setPointSizeF(points);
+        it.wordWrap = wrap;
+        it.shrinkToFit = shrink;
+        r.setRows({QVariantMap()});
+        r.Run();
+        const PageElement &e = r.Pages().first().elements.first();
+        QVERIFY(e.textSize.isValid());
+        const double room = checkBox ? box.width() - qMin(box.height(), 180) * 1.5 : box.width();
+        QCOMPARE(e.textRoom.width(), room);
+        QCOMPARE(e.textRoom.height(), double(box.height()));
+        QCOMPARE(e.textFits(), fits);
+        QCOMPARE(e.font.pointSizeF() < points, shrunk);
+        if (wrap && fits)
+            QVERIFY(e.textSize.height() > e.font.pointSizeF() * 20 * 1.5); // two lines
+    }
+
+    // A long name breaks at its words before its type gets smaller; an
+    // amount has no words to break at.
+    void shrinkingBreaksAtWordsFirst()
+    {
+        Report r;
+        r.detail().height = 2000;
+        for (const char *name : {"name", "amount"}) {
+            Item &it = r.detail().addField(QString::fromLatin1(name), 100, name[0] == 'n' ? 100 : 1000, 900, 500);
+            it.font.setPointSizeF(7);
+            it.wordWrap = false;
+            it.shrinkToFit = true;
+        }
+        r.item("name").text = QStringLiteral("Ali Rıza Şükrü Mehmet Can");
+        r.item("amount").text = QStringLiteral("99.999.999,99");
+        r.setRows({QVariantMap()});
+        r.Run();
+        const Page &page = r.Pages().first();
+        const PageElement name = page.byName("name").first();
+        QVERIFY(name.textFits());
+        QVERIFY(name.wordWrap);
+        QCOMPARE(name.font.pointSizeF(), 7.0);
+        const PageElement amount = page.byName("amount").first();
+        QVERIFY(amount.textFits());
+        QVERIFY(amount.font.pointSizeF() < 7.0);
+        QVERIFY(amount.textSize.height() < 7 * 20 * 1.5); // one line
+    }
+
+    void picturesKeepTheirProportions()
+    {
+        QCOMPARE(fittedPictureRect(QRectF(0, 0, 1000, 1000), QSizeF(200, 100)), QRectF(0, 250, 1000, 500));
+        QCOMPARE(fittedPictureRect(QRectF(100, 0, 1000, 600), QSizeF(300, 400)), QRectF(375, 0, 450, 600));
     }
 };
 
