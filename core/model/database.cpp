@@ -118,6 +118,41 @@ void createKurumData(int kurumNo)
     copyTemplate(fs::join(mdqFolder(), templateName(dbPersonel)), target);
 }
 
+QString backupOfMissing(const QString &path)
+{
+    if (fs::isFile(path))
+        return QString();
+    const QString backup = backupPathOf(path);
+    return fs::isFile(backup) ? backup : QString();
+}
+
+void putBackupInPlace(const QString &path)
+{
+    const QString backup = backupOfMissing(path);
+    if (backup.isEmpty())
+        throw Error(platform::ErrFileNotFound, QStringLiteral("File not found: ") + backupPathOf(path));
+    // Whole under a temporary name first, so a cut leaves no half file.
+    const QString part = path + QStringLiteral(".part");
+    QFile::remove(part);
+    if (!QFile::copy(backup, part))
+        throw Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error: ") + path);
+    QFile::setPermissions(part, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
+    if (!QFile::rename(part, path)) {
+        QFile::remove(part);
+        throw Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error: ") + path);
+    }
+}
+
+void createFromTemplate(int kind)
+{
+    const QString path = dbPath(kind);
+    if (kind < dbSabit || kind > dbIl || fs::isFile(path))
+        return;
+    if (!fs::isDir(mdqFolder()))
+        throw Error(ErrMdqMissing, kMdqMessage);
+    copyTemplate(fs::join(mdqFolder(), templateName(kind)), path);
+}
+
 Database openDatabase(int kind, int kurumNo)
 {
     if (kind < dbPersonel || kind > dbIl)
@@ -128,9 +163,11 @@ Database openDatabase(int kind, int kurumNo)
         if (!fs::isFile(path))
             throw Error(ErrDataNotCreated, QStringLiteral("Data yaratmada sorunla karşılaşıldı."));
     } else if (!fs::isFile(path)) {
-        if (!fs::isDir(mdqFolder()))
-            throw Error(ErrMdqMissing, kMdqMessage);
-        copyTemplate(fs::join(mdqFolder(), templateName(kind)), path);
+        // The data of a file whose copy exists is never replaced unasked.
+        const QString backup = backupOfMissing(path);
+        if (!backup.isEmpty())
+            throw Error(ErrBackupInstead, path + QStringLiteral(" bulunamadı, son yedeği duruyor: ") + backup);
+        createFromTemplate(kind);
     }
     Database db(path);
     platform::db::checkIntact(db, false);

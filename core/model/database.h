@@ -38,6 +38,7 @@ QString viziteYakinDosyasi();         // AppDir/vizite.ky<AktifKurumNo>: the sic
 inline constexpr int ErrMdqMissing = 30001;      // the MDQ template folder is missing
 inline constexpr int ErrDataNotCreated = 30002;  // an institution's database could not be made
 inline constexpr int ErrDatabaseInUse = 30003;   // compaction found the file in use
+inline constexpr int ErrBackupInstead = 30004;   // a missing file whose compaction copy exists
 
 // The institution number a routine works on: the given one, else the active one.
 int kurumOrActive(int kurumNo);
@@ -49,10 +50,21 @@ KurumDataState kurumDataState(int kurumNo);
 // template. Throws ErrMdqMissing without the template folder.
 void createKurumData(int kurumNo);
 
+// A missing database whose compaction copy exists: the copy's path, else
+// the empty text.
+QString backupOfMissing(const QString &path);
+// Puts the compaction copy in place of the missing file; the copy stays.
+void putBackupInPlace(const QString &path);
+// Makes the missing shared database of that kind (2, 3, 4) from its
+// template, also when its compaction copy exists. Throws ErrMdqMissing
+// without the template folder.
+void createFromTemplate(int kind);
+
 // Opens the database of that kind (kind 1: the given institution, or the
 // active one for 0 or less). A missing shared file is made from its
-// template; a missing institution database throws ErrDataNotCreated (the
-// caller makes it first). A file that exists but is empty or not a database
+// template, unless its compaction copy exists (ErrBackupInstead: the
+// caller chooses); a missing institution database throws ErrDataNotCreated
+// (the caller makes it first). A file that exists but is empty or not a database
 // is refused as damaged (platform::db::isDamage), never replaced. An unknown
 // kind gives a closed Database.
 Database openDatabase(int kind, int kurumNo = 0);

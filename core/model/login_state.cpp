@@ -13,12 +13,14 @@ namespace core {
 
 namespace {
 
-std::optional<QString> holderOf(Database &db, qint32 perId)
+std::optional<CardHolder> holderOf(Database &db, qint32 perId)
 {
-    Recordset rs = db.openSnapshot(QStringLiteral("SELECT UserName FROM kullanicilar WHERE UsingPersonel=?"), {perId});
+    Recordset rs = db.openSnapshot(
+        QStringLiteral("SELECT UserName, UsingTime FROM kullanicilar WHERE UsingPersonel=?"), {perId});
     if (rs.eof())
         return std::nullopt;
-    return rs.text(QStringLiteral("UserName"));
+    return CardHolder{rs.text(QStringLiteral("UserName")),
+                      QDateTime::fromString(rs.text(QStringLiteral("UsingTime")), QStringLiteral("yyyy-MM-dd hh:mm:ss"))};
 }
 
 void registerIn(Database &db, qint32 perId)
@@ -43,7 +45,7 @@ Database openUserDb()
 
 } // namespace
 
-std::optional<QString> cardHolder(qint32 perId)
+std::optional<CardHolder> cardHolder(qint32 perId)
 {
     Database db = openUserDb();
     return holderOf(db, perId);
@@ -57,12 +59,13 @@ void registerCard(qint32 perId)
     tx.commit();
 }
 
-std::optional<QString> checkAndRegisterCard(qint32 perId)
+std::optional<CardHolder> checkAndRegisterCard(qint32 perId)
 {
     Database db = openUserDb();
     // The write lock is taken before the test.
     platform::db::Transaction tx(db);
-    std::optional<QString> holder = holderOf(db, perId);
+    db.execute(QStringLiteral("DELETE FROM kullanicilar WHERE UserID=?"), {startup().MakineId});
+    std::optional<CardHolder> holder = holderOf(db, perId);
     if (!holder)
         registerIn(db, perId);
     tx.commit();
@@ -73,6 +76,13 @@ void releaseCard()
 {
     Database db = openUserDb();
     db.execute(QStringLiteral("DELETE FROM kullanicilar WHERE UserID=?"), {startup().MakineId});
+}
+
+void releaseCardLeftByThisMachine()
+{
+    if (!platform::fs::isFile(dbPath(dbUser)))
+        return;
+    releaseCard();
 }
 
 } // namespace core

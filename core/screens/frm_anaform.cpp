@@ -272,6 +272,9 @@ void frm_anaform::everyActivation()
 
 bool IlkKurulumKontrol()
 {
+    // A damaged database has been named at the choice; no screen can fill it.
+    if (AktifKurumDataBozuk())
+        return true;
     bool filled = false;
     Trap(QStringLiteral("IlkKurulumKontrol"), [&] { filled = !loadWorkplaceName().trimmed().isEmpty(); });
     return filled;

@@ -102,8 +102,10 @@ void frm_firstRun::Form_Load()
 
     close();
     // The shared files are tested before anyone logs in with them.
-    if (CheckSharedDatabases())
-        showMainWindow();
+    if (!CheckSharedDatabases())
+        return;
+    KartKilitleriniBirak();
+    showMainWindow();
 }
 
 } // namespace core

@@ -251,7 +251,8 @@ void frm_kurumSec::btn_Sec_Click()
             return; // the program is ending
         institution().KurumLabelText =
             QStringLiteral("Çalışılan Kurum : (") + QString::number(n) + QStringLiteral(") ") + KurumAdiOku(QString::number(n));
-        YeniAlanEKLE();
+        if (KurumDataKontrol())
+            YeniAlanEKLE();
     });
     if (core::data().AktifKurumNo > 0)
         accept();

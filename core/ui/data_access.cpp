@@ -13,6 +13,8 @@
 #include "platform/widgets/busy_cursor.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QThread>
 
 namespace core {
@@ -35,11 +37,57 @@ bool endWhenMdqMissing(const Error &e)
     return true;
 }
 
-void tellCardHeld(const QString &userName)
+// "<file> bozuk ..." with the file's last copy, for a damaged database.
+QString damageMessage(const Error &e, const QString &path, const QString &then)
 {
-    ui::MsgBox(userName
-                   + QStringLiteral(" kullanıcısında personeliniz açık durumda. Şu anda bu personel üzerinde değişiklik "
-                                    "yapamazsınız."),
+    const QString backup = backupPathOf(path);
+    return e.description() + then + QStringLiteral("\r\n\r\n")
+        + (platform::fs::isFile(backup) ? QStringLiteral("Son yedeği: ") + backup + QStringLiteral("\r\n") : QString())
+        + QStringLiteral("Lütfen sistem yöneticisi ile görüşünüz.");
+}
+
+// The damaged institution database that has been named: its path, size and
+// time of change, so that it counts only while the file is unchanged.
+struct NamedDamage {
+    QString path;
+    qint64 size = -1;
+    QDateTime modified;
+};
+
+NamedDamage &namedDamage()
+{
+    static NamedDamage named;
+    return named;
+}
+
+NamedDamage damageOf(const QString &path)
+{
+    const QFileInfo info(path);
+    return {path, info.size(), info.lastModified()};
+}
+
+// A missing database whose compaction copy exists: true when the user chose
+// the copy and it is now in place; false for a new, empty file.
+bool yedekYerineKonulsun(const QString &path, const QString &backup)
+{
+    const int answer = ui::MsgBox(path + QStringLiteral(" dosyanız bulunamadı.\r\nDatanın son yedeği duruyor: ") + backup
+                                      + QStringLiteral("\r\n\r\nYedek yerine konulsun mu?\r\n\r\nEvet: yedek yerine "
+                                                       "konulur.\r\nHayır: yeni, boş data oluşturulacaktır."),
+                                  ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton1, QStringLiteral("DİKKAT"));
+    if (answer != ui::vbYes)
+        return false;
+    putBackupInPlace(path);
+    return true;
+}
+
+void tellCardHeld(const CardHolder &holder)
+{
+    const QString since = holder.since.isValid()
+                              ? QStringLiteral(" (") + holder.since.toString(QStringLiteral("dd.MM.yyyy hh:mm"))
+                                    + QStringLiteral(" tarihinden beri)")
+                              : QString();
+    ui::MsgBox(holder.userName + QStringLiteral(" kullanıcısında personeliniz açık durumda") + since
+                   + QStringLiteral(". Şu anda bu personel üzerinde değişiklik yapamazsınız."),
                ui::vbCritical | ui::vbOKOnly, QStringLiteral("DİKKAT"));
 }
 
@@ -59,6 +107,12 @@ Database OpenDataDb(int kind, int kurumNo)
                     ui::endProgram();
                     return;
                 }
+            }
+            if (kind != dbPersonel) {
+                const QString path = dbPath(kind);
+                const QString backup = backupOfMissing(path);
+                if (!backup.isEmpty() && !yedekYerineKonulsun(path, backup))
+                    createFromTemplate(kind);
             }
             db = openDatabase(kind, kurumNo);
         } catch (const Error &e) {
@@ -83,10 +137,16 @@ void DataKontrolEt(const QString &flag, int kurumNo)
                 ui::MsgBox(QString::number(n) + QStringLiteral(". numaralı kuruma ait PERSONEL datası oluşturulacaktır."),
                            ui::vbInformation | ui::vbOKOnly, kVuridavuru);
             break;
-        case KurumDataState::NoFile:
-            ui::MsgBox(kurumFolder(n) + QStringLiteral("/personel.mdb dosyanız bulunamadı. Yeni data oluşturulacaktır."),
-                       ui::vbInformation | ui::vbOKOnly, kVuridavuru);
+        case KurumDataState::NoFile: {
+            const QString path = platform::fs::join(kurumFolder(n), QStringLiteral("personel.mdb"));
+            const QString backup = backupOfMissing(path);
+            if (backup.isEmpty())
+                ui::MsgBox(path + QStringLiteral(" dosyanız bulunamadı. Yeni data oluşturulacaktır."),
+                           ui::vbInformation | ui::vbOKOnly, kVuridavuru);
+            else if (yedekYerineKonulsun(path, backup))
+                return;
             break;
+        }
         }
         try {
             createKurumData(n);
@@ -125,23 +185,49 @@ void CompactDb(const QString &path)
 bool CheckSharedDatabases()
 {
     for (const int kind : {dbSabit, dbUser}) {
+        // A missing file whose copy exists is asked about before anyone uses it.
+        if (!backupOfMissing(dbPath(kind)).isEmpty())
+            OpenDataDb(kind).close();
         try {
             checkDatabaseFile(kind);
         } catch (const Error &e) {
             // A file another copy holds busy is tested at its next start.
             if (!platform::db::isDamage(e.number()))
                 continue;
-            const QString backup = backupPathOf(dbPath(kind));
-            ui::MsgBox(e.description() + QStringLiteral(" Program sonlandırılacaktır.\r\n\r\n")
-                           + (platform::fs::isFile(backup) ? QStringLiteral("Son yedeği: ") + backup + QStringLiteral("\r\n")
-                                                           : QString())
-                           + QStringLiteral("Lütfen sistem yöneticisi ile görüşünüz."),
+            ui::MsgBox(damageMessage(e, dbPath(kind), QStringLiteral(" Program sonlandırılacaktır.")),
                        ui::vbCritical | ui::vbOKOnly, QStringLiteral("DİKKAT"));
             ui::endProgram();
             return false;
         }
     }
     return true;
+}
+
+bool KurumDataKontrol()
+{
+    namedDamage() = NamedDamage{};
+    const QString path = dbPath(dbPersonel);
+    try {
+        checkDatabaseFile(dbPersonel);
+        return true;
+    } catch (const Error &e) {
+        // A file another copy holds busy is tested by its next use.
+        if (!platform::db::isDamage(e.number()))
+            return true;
+        ui::MsgBox(damageMessage(e, path, QString()), ui::vbCritical | ui::vbOKOnly, QStringLiteral("DİKKAT"));
+        namedDamage() = damageOf(path);
+        return false;
+    }
+}
+
+bool AktifKurumDataBozuk()
+{
+    const NamedDamage &named = namedDamage();
+    if (named.path.isEmpty() || data().AktifKurumNo == 0)
+        return false;
+    const QString path = dbPath(dbPersonel);
+    const NamedDamage now = damageOf(path);
+    return path == named.path && now.size == named.size && now.modified == named.modified;
 }
 
 void installBusyPointerForWaits()
@@ -203,7 +289,7 @@ void AktifKurumBilgileriOku()
 void personelSayisi()
 {
     firmValues().KayitliPersonelSayisi = 0;
-    if (data().AktifKurumNo == 0)
+    if (data().AktifKurumNo == 0 || AktifKurumDataBozuk())
         return;
     platform::widgets::BusyCursor busy;
     Trap(QStringLiteral("personelSayisi"), [] { firmValues().KayitliPersonelSayisi = countPersonel(); });
@@ -221,8 +307,10 @@ QString ParametreAciklamasiOku(quint8 code, qint32 kind)
 
 bool KullaniciKontrol(qint32 perId)
 {
-    std::optional<QString> holder;
-    Trap(QStringLiteral("KullaniciKontrol"), [&] { holder = cardHolder(perId); });
+    std::optional<CardHolder> holder;
+    // A lock that cannot be read counts as held.
+    if (!Trap(QStringLiteral("KullaniciKontrol"), [&] { holder = cardHolder(perId); }))
+        return true;
     if (holder)
         tellCardHeld(*holder);
     return holder.has_value();
@@ -233,14 +321,23 @@ void KullaniciKaydet(qint32 perId)
     Trap(QStringLiteral("KullaniciKaydet"), [&] { registerCard(perId); });
 }
 
-bool KullaniciKontrolKaydet(qint32 perId)
+KartKilidi KullaniciKontrolKaydet(qint32 perId)
 {
-    std::optional<QString> holder;
-    Trap(QStringLiteral("KullaniciKontrol"), [&] { holder = checkAndRegisterCard(perId); });
+    std::optional<CardHolder> holder;
+    if (!Trap(QStringLiteral("KullaniciKontrol"), [&] { holder = checkAndRegisterCard(perId); }))
+        return KartKilidi::Okunamadi;
     // Told after the lock is released, never while a message is open.
-    if (holder)
-        tellCardHeld(*holder);
-    return holder.has_value();
+    if (!holder)
+        return KartKilidi::Alindi;
+    tellCardHeld(*holder);
+    return KartKilidi::Tutuluyor;
+}
+
+void KartKilidiOkunamadiUyarisi()
+{
+    ui::MsgBox(QStringLiteral("Personel kilidi okunamadı: ") + dbPath(dbUser)
+                   + QStringLiteral("\r\nŞu anda bu personel üzerinde değişiklik yapamazsınız."),
+               ui::vbCritical | ui::vbOKOnly, QStringLiteral("DİKKAT"));
 }
 
 void ExitProgram(const QString &mode)
@@ -261,6 +358,11 @@ void ExitProgram(const QString &mode)
                                                    + QStringLiteral("/personel.mdb")));
     CompactDb(platform::fs::join(appDirPath(), QStringLiteral("user.mdb")));
     ui::endProgram();
+}
+
+void KartKilitleriniBirak()
+{
+    Trap(QStringLiteral("ExitProgram"), [] { releaseCardLeftByThisMachine(); });
 }
 
 } // namespace core

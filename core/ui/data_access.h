@@ -24,8 +24,18 @@ void DataKontrolEt(const QString &flag = QString(), int kurumNo = 0);
 void CompactDb(const QString &path);
 
 // Tests sabit.mdb and user.mdb with SQLite's quick check at start-up. A
-// damaged one is named to the user and the program ends; false then.
+// damaged one is named to the user and the program ends; false then. A
+// missing one whose compaction copy exists is offered back first.
 bool CheckSharedDatabases();
+
+// Tests the active institution's database with SQLite's quick check when it
+// is chosen. A damaged one is named to the user once, with its last copy,
+// and false is the result; the routines that run by themselves on the
+// chosen institution then stay silent about it.
+bool KurumDataKontrol();
+// True while the active institution's database is the damaged file that
+// KurumDataKontrol named, unchanged since.
+bool AktifKurumDataBozuk();
 
 // Shows the busy pointer while a statement waits for another copy's lock.
 void installBusyPointerForWaits();
@@ -66,17 +76,26 @@ void personelSayisi();
 // text for code 0, an unknown code or kind, or a failure.
 QString ParametreAciklamasiOku(quint8 code, qint32 kind);
 
-// True when some machine's row holds the card (the user has then been told).
+// True when some machine's row holds the card (the user has then been
+// told), and when the lock could not be read (after the error box).
 bool KullaniciKontrol(qint32 perId);
 // Records that this machine now holds the card.
 void KullaniciKaydet(qint32 perId);
-// The test and the registration in one transaction: true when another row
-// holds the card (the user is told, nothing is written); otherwise this
-// machine's row now holds it and the result is false.
-bool KullaniciKontrolKaydet(qint32 perId);
+// What the card lock answered for a card about to be loaded.
+enum class KartKilidi {
+    Alindi,     // this machine's row now holds the card
+    Tutuluyor,  // another machine's row holds it (the user has been told)
+    Okunamadi,  // the lock could not be read or written (after the error box)
+};
+// Releases this machine's row, tests and registers in one transaction.
+KartKilidi KullaniciKontrolKaydet(qint32 perId);
+// Tells that a card whose lock could not be read is not changed now.
+void KartKilidiOkunamadiUyarisi();
 // Releases this machine's row. Mode "E" (blanks around it ignored) returns
 // then; any other mode compacts the active institution's database and
 // user.mdb and ends the program.
 void ExitProgram(const QString &mode = QString());
+// At start: releases the row a killed copy of this machine left behind.
+void KartKilitleriniBirak();
 
 } // namespace core

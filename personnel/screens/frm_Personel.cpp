@@ -917,6 +917,15 @@ void frm_Personel::TcKartiAc(const QString &tcno)
         }
 }
 
+bool frm_Personel::degistirilebilir()
+{
+    if (m_kilitOkunamadi) {
+        core::KartKilidiOkunamadiUyarisi();
+        return false;
+    }
+    return core::CheckYazmaHakki();
+}
+
 bool frm_Personel::degisiklikleriSor()
 {
     if (Yukleniyor || Kaydedildi)
@@ -945,9 +954,20 @@ void frm_Personel::PersonelOKU(int row)
         tcno = sprPersonel->GetText(4, row).trimmed();
     }
 
-    core::ExitProgram(QStringLiteral("E"));
-    if (perId > 0 && core::KullaniciKontrolKaydet(perId))
-        core::user().YazmaHakki = false;
+    m_kilitOkunamadi = false;
+    if (perId <= 0)
+        core::ExitProgram(QStringLiteral("E"));
+    else
+        switch (core::KullaniciKontrolKaydet(perId)) {
+        case core::KartKilidi::Alindi:
+            break;
+        case core::KartKilidi::Tutuluyor:
+            core::user().YazmaHakki = false;
+            break;
+        case core::KartKilidi::Okunamadi:
+            m_kilitOkunamadi = true;
+            break;
+        }
 
     core::SetBusyCursor();
     KartDegerleri kart;
@@ -1062,7 +1082,7 @@ bool frm_Personel::Kaydet(const QString &mode)
         txt[0]->setFocus();
         return false;
     }
-    if (!core::CheckYazmaHakki())
+    if (!degistirilebilir())
         return false;
     const QString tc = txt[0]->text();
     if (ui::MsgBox(tc + QStringLiteral(" TC Kimlik numarası ile ")
@@ -1172,7 +1192,7 @@ void frm_Personel::cmdResimAl_Click(int index)
 {
     if (index == 1) {
         const QString tcno = txt[0]->text().trimmed();
-        if (tcno.isEmpty() || !core::CheckYazmaHakki())
+        if (tcno.isEmpty() || !degistirilebilir())
             return;
         QPointer<frm_webcam> kamera = new frm_webcam(tcno, this);
         ui::runModal(kamera);
@@ -1184,7 +1204,7 @@ void frm_Personel::cmdResimAl_Click(int index)
             FotoGoster();
         return;
     }
-    if (!core::CheckYazmaHakki())
+    if (!degistirilebilir())
         return;
     const QString dosya = ui::getOpenFileName(this, QString(), QString(), QString::fromUtf8(kFotoFiltresi));
     if (dosya.isEmpty())
@@ -1205,7 +1225,7 @@ void frm_Personel::cmdResimAl_Click(int index)
 
 void frm_Personel::deletePhoto_Click()
 {
-    if (m_foto.isNull() || !core::CheckYazmaHakki())
+    if (m_foto.isNull() || !degistirilebilir())
         return;
     if (ui::MsgBox(QStringLiteral("Fotoğrafı silmek istiyor musunuz ?"),
                    ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("Dikkat"))
@@ -1404,7 +1424,7 @@ void frm_Personel::XPButton5_Click()
 void frm_Personel::BtnYeni_Click()
 {
     core::ExitProgram(QStringLiteral("E"));
-    if (!core::CheckYazmaHakki())
+    if (!degistirilebilir())
         return;
     KartTemizle();
     DuzenlemeyeAc();
@@ -1417,7 +1437,7 @@ void frm_Personel::BtnYeni_Click()
 
 void frm_Personel::BtnDuzelt_Click()
 {
-    if (!core::CheckYazmaHakki())
+    if (!degistirilebilir())
         return;
     if (YuklenenPerId <= 0 || txt[0]->text().trimmed().isEmpty())
         return;
@@ -1431,7 +1451,7 @@ void frm_Personel::BtnDuzelt_Click()
 
 void frm_Personel::BtnSil_Click()
 {
-    if (!core::CheckYazmaHakki())
+    if (!degistirilebilir())
         return;
     if (YuklenenPerId <= 0 || YuklenenTcNo.trimmed().isEmpty())
         return;
@@ -1457,7 +1477,7 @@ void frm_Personel::BtnSil_Click()
 
 void frm_Personel::btnAdsoyadChange_Click()
 {
-    if (!core::CheckYazmaHakki())
+    if (!degistirilebilir())
         return;
     if (YuklenenPerId <= 0)
         return;

@@ -193,6 +193,9 @@ private:
     bool m_loaded = false;
     core::ListRowLoads m_satirlar{[this](int row) { PersonelOKU(row); }};
     bool m_yuklemeHatali = false; // the card on screen stopped half-filled
+    bool m_kilitOkunamadi = false; // the card lock could not be read at the last load
+    // The write right, and a lock that was read: false after the message.
+    bool degistirilebilir();
     QImage m_foto;                // the picture Picture1 shows
     void fotoKoy(const QImage &image);
     void fotoBosalt();

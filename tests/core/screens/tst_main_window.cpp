@@ -8,6 +8,7 @@
 #include "platform/ui/units.h"
 #include "platform/web/browser.h"
 
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -194,6 +195,40 @@ private slots:
         QCOMPARE(env.responder.messages.size(), 1);
         QCOMPARE(env.responder.last().text, kFirstSetup);
         QVERIFY(core::AcikForm().isNull());
+    }
+
+    // A damaged institution database is named once, at its choice; the
+    // upgrade columns, the first-setup test and the personnel count that
+    // follow by themselves stay silent about it. The institution is still
+    // chosen, so that a backup can be brought back from the menu.
+    void damagedInstitutionDataIsNamedOnce()
+    {
+        testing::TestEnv env;
+        MainWindowFixture f(env);
+        f.siteDown(); // first start of the day: the first-setup test runs
+        const QString path = env.appDir() + "/data/1/personel.mdb";
+        core::CompactDb(path); // its last good copy
+        QVERIFY(QFile::exists(path + "x"));
+        env.writeFile("app/data/1/personel.mdb", QByteArray("bozuk dosya ").repeated(200));
+        f.loginAs("KORVAN", "qop");
+        core::frm_anaform *main = f.start();
+        QCOMPARE(env.responder.messages.size(), 1);
+        QCOMPARE(env.responder.last().text, path + " bozuk veya bir veritabanı değil.\r\n\r\nSon yedeği: " + path
+                                                + "x\r\nLütfen sistem yöneticisi ile görüşünüz.");
+        QCOMPARE(env.responder.last().title, QStringLiteral("DİKKAT"));
+        QCOMPARE(env.responder.last().icon(), Icon::Critical);
+        QCOMPARE(core::data().AktifKurumNo, qint16(1));
+        QVERIFY(core::AcikForm().isNull());
+        main->Form_Activate();
+        QCOMPARE(env.responder.messages.size(), 1);
+        QVERIFY(!env.ended());
+
+        // The good copy back in place: the count reads it again.
+        QFile::remove(path);
+        QFile::copy(path + "x", path);
+        main->Form_Activate();
+        QCOMPARE(env.responder.messages.size(), 1);
+        QVERIFY(!core::AktifKurumDataBozuk());
     }
 
     void newVersionButtonFollowsTheMarker_data()

@@ -4,6 +4,7 @@
 #include "core/screens/frm_anaform.h"
 #include "core/screens/frm_firstRun.h"
 #include "core/screens/frm_splash.h"
+#include "core/model/database.h"
 #include "core/model/startup_values.h"
 
 #include <QApplication>
@@ -92,6 +93,30 @@ private slots:
         QVERIFY(!setup.imgX[1]->isHidden());
         QCOMPARE(setup.Label1[0]->text(), QStringLiteral("Bölgesel Ayarlar"));
         QCOMPARE(setup.Label1[1]->text(), QStringLiteral("Adres Bilgileri"));
+    }
+
+    // A copy killed with a card open left this machine's lock row; the next
+    // start releases it and leaves the rows of other machines.
+    void startReleasesTheRowOfAKilledCopy()
+    {
+        testing::TestEnv env;
+        StartupReset reset;
+        env.installTemplates();
+        env.setEnv("PERSONEL_MACHINE_ID", "AAAAAAAAAAAA");
+        const QString path = env.appDir() + "/user.mdb";
+        QVERIFY(QFile::copy(env.appDir() + "/MDQ/user.mdq", path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        {
+            core::Database db(path);
+            db.execute("INSERT INTO kullanicilar (UserID, UserName, UsingPersonel) VALUES ('AAAAAAAAAAAA', 'BU', 7), "
+                       "('BBBBBBBBBBBB', 'OFIS', 8)");
+        }
+        core::startProgram();
+        QCOMPARE(core::startup().MakineId, QStringLiteral("AAAAAAAAAAAA"));
+        core::Database db(path);
+        QCOMPARE(db.scalar("SELECT group_concat(UserID) FROM kullanicilar").toString(), QStringLiteral("BBBBBBBBBBBB"));
+        QVERIFY(env.responder.messages.isEmpty());
+        QVERIFY(core::anaform()->isVisible());
     }
 
     void secondCopyIsRefusedBeforeTouchingAnything()

@@ -415,9 +415,81 @@ private slots:
             QFile::copy(env.appDir() + "/MDQ/" + damage, path);
         else
             writeDamaged(env, "user.mdb", "user.mdq", "kullanicilar_UsingPersonel", damage); // the index it reads
-        QVERIFY(!core::KullaniciKontrol(7));
+        QVERIFY(core::KullaniciKontrol(7)); // a lock that cannot be read counts as held
         QCOMPARE(env.responder.messages.size(), 1);
         QCOMPARE(env.responder.last().text, core::errorBoxText(number, path + kDamaged + more, "KullaniciKontrol"));
+        QCOMPARE(core::KullaniciKontrolKaydet(7), core::KartKilidi::Okunamadi);
+        QCOMPARE(env.responder.messages.size(), 2);
+    }
+
+    // A missing database whose compaction copy is there: the user chooses
+    // between the copy and a new, empty file; the copy stays as it was.
+    void missingFileWithItsCopyIsOffered_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("answer");
+        for (const auto &[kind, file] : {std::pair{1, "data/2/personel.mdb"}, std::pair{2, "sabit.mdb"},
+                                         std::pair{3, "user.mdb"}}) {
+            QTest::addRow("%s, Evet", file) << kind << QString(file) << int(vbYes);
+            QTest::addRow("%s, Hayır", file) << kind << QString(file) << int(vbNo);
+        }
+    }
+    void missingFileWithItsCopyIsOffered()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, file);
+        QFETCH(int, answer);
+        testing::TestEnv env;
+        DataReset reset(env);
+        env.installTemplates();
+        core::data().AktifKurumNo = 2;
+        core::DataKontrolEt("H");
+        const QString path = env.appDir() + '/' + file;
+        core::Database(core::OpenDataDb(kind)).execute("CREATE TABLE Ayirt (a)"); // data of its own
+        QVERIFY(QFile::rename(path, path + "x"));
+        const QByteArray copy = bytesOf(path + "x");
+        const QByteArray templ = bytesOf(env.appDir() + "/MDQ/" + core::templateName(kind));
+        if (kind != core::dbPersonel) {
+            // Never made from the template unasked.
+            try {
+                core::openDatabase(kind);
+                QFAIL("opened");
+            } catch (const platform::Error &e) {
+                QCOMPARE(e.number(), core::ErrBackupInstead);
+            }
+            QVERIFY(!QFile::exists(path));
+        }
+        env.responder.answers << answer;
+        QVERIFY(core::OpenDataDb(kind).isOpen());
+        QCOMPARE(env.responder.messages.size(), 1);
+        QCOMPARE(env.responder.last().text,
+                 path + " dosyanız bulunamadı.\r\nDatanın son yedeği duruyor: " + path
+                     + "x\r\n\r\nYedek yerine konulsun mu?\r\n\r\nEvet: yedek yerine konulur.\r\nHayır: yeni, boş "
+                       "data oluşturulacaktır.");
+        QCOMPARE(env.responder.last().title, QStringLiteral("DİKKAT"));
+        QCOMPARE(env.responder.last().buttons(), int(vbYesNo));
+        QCOMPARE(bytesOf(path), answer == vbYes ? copy : templ);
+        QCOMPARE(bytesOf(path + "x"), copy);
+        QVERIFY(!env.ended());
+    }
+
+    // At start the shared files are offered back before anyone logs in.
+    void startUpOffersTheCopyOfAMissingSharedFile()
+    {
+        testing::TestEnv env;
+        DataReset reset(env);
+        env.installTemplates();
+        core::OpenDataDb(core::dbUser).close();
+        const QString path = env.appDir() + "/user.mdb";
+        core::CompactDb(path);
+        QVERIFY(QFile::remove(path));
+        env.responder.answers << vbYes;
+        QVERIFY(core::CheckSharedDatabases());
+        QCOMPARE(env.responder.messages.size(), 1);
+        QVERIFY(env.responder.last().text.startsWith(path + " dosyanız bulunamadı."));
+        QCOMPARE(bytesOf(path), bytesOf(path + "x"));
+        QVERIFY(!QFile::exists(env.appDir() + "/sabit.mdb")); // no copy: made on first use, silently
     }
 
     void startUpRefusesADamagedSharedFile_data()

@@ -58,16 +58,18 @@ private slots:
         testing::TestEnv env;
         StateReset reset(env);
         becomeMachine(env, "AAAAAAAAAAAA", "MUHASEBE-1");
-        QVERIFY(!core::KullaniciKontrolKaydet(7));
+        QCOMPARE(core::KullaniciKontrolKaydet(7), core::KartKilidi::Alindi);
+        core::Database(env.appDir() + "/user.mdb").execute("UPDATE kullanicilar SET UsingTime='2024-03-15 09:05:41'");
         becomeMachine(env, "BBBBBBBBBBBB", "MUHASEBE-2");
         core::ExitProgram("E");
-        QVERIFY(core::KullaniciKontrolKaydet(7));
-        QCOMPARE(env.responder.last().text, QStringLiteral("MUHASEBE-1 kullanıcısında personeliniz açık durumda. Şu anda bu "
-                                                            "personel üzerinde değişiklik yapamazsınız."));
+        QCOMPARE(core::KullaniciKontrolKaydet(7), core::KartKilidi::Tutuluyor);
+        QCOMPARE(env.responder.last().text,
+                 QStringLiteral("MUHASEBE-1 kullanıcısında personeliniz açık durumda (15.03.2024 09:05 tarihinden beri). "
+                                "Şu anda bu personel üzerinde değişiklik yapamazsınız."));
         QCOMPARE(env.responder.last().title, QStringLiteral("DİKKAT"));
         QCOMPARE(env.responder.last().icon(), Icon::Critical);
         QCOMPARE(rows(env), QStringList{"AAAAAAAAAAAA=7"}); // B registered nothing
-        QVERIFY(!core::KullaniciKontrolKaydet(8));
+        QCOMPARE(core::KullaniciKontrolKaydet(8), core::KartKilidi::Alindi);
         QCOMPARE(rows(env), (QStringList{"AAAAAAAAAAAA=7", "BBBBBBBBBBBB=8"}));
 
         // A moves to card 9: its one row now holds 9 and card 7 is free.
@@ -107,11 +109,48 @@ private slots:
         });
         other->start();
         locked.acquire();
-        QVERIFY(core::KullaniciKontrolKaydet(7));
+        QCOMPARE(core::KullaniciKontrolKaydet(7), core::KartKilidi::Tutuluyor);
         other->wait();
         delete other;
         QCOMPARE(rows(env), QStringList{"DDDDDDDDDDDD=7"});
         QCOMPARE(env.responder.messages.size(), 1);
+        // A row without a time names the machine only.
+        QVERIFY(env.responder.last().text.startsWith(QStringLiteral("OFIS kullanıcısında personeliniz açık durumda. ")));
+    }
+
+    // A copy killed with a card open left its row. At the next start this
+    // machine's row goes; another machine's row keeps its card.
+    void rowLeftByAKilledCopyIsReleasedAtStart()
+    {
+        testing::TestEnv env;
+        StateReset reset(env);
+        becomeMachine(env, "AAAAAAAAAAAA", "MUHASEBE-1");
+        core::KullaniciKaydet(7);
+        becomeMachine(env, "BBBBBBBBBBBB", "MUHASEBE-2");
+        core::KullaniciKaydet(8);
+        core::Database(env.appDir() + "/user.mdb")
+            .execute("UPDATE kullanicilar SET UsingTime='2024-03-14 17:30:00' WHERE UserID='BBBBBBBBBBBB'");
+
+        becomeMachine(env, "AAAAAAAAAAAA", "MUHASEBE-1");
+        core::KartKilitleriniBirak();
+        QCOMPARE(rows(env), QStringList{"BBBBBBBBBBBB=8"});
+        QCOMPARE(core::KullaniciKontrolKaydet(7), core::KartKilidi::Alindi);
+        QCOMPARE(core::KullaniciKontrolKaydet(8), core::KartKilidi::Tutuluyor);
+        QCOMPARE(env.responder.messages.size(), 1);
+        QCOMPARE(env.responder.last().text,
+                 QStringLiteral("MUHASEBE-2 kullanıcısında personeliniz açık durumda (14.03.2024 17:30 tarihinden beri). "
+                                "Şu anda bu personel üzerinde değişiklik yapamazsınız."));
+        QCOMPARE(rows(env), QStringList{"BBBBBBBBBBBB=8"});
+    }
+
+    void startWithoutUserFileMakesNone()
+    {
+        testing::TestEnv env;
+        StateReset reset(env);
+        becomeMachine(env, "AAAAAAAAAAAA", "MUHASEBE-1");
+        core::KartKilitleriniBirak();
+        QVERIFY(!QFile::exists(env.appDir() + "/user.mdb"));
+        QVERIFY(env.responder.messages.isEmpty());
     }
 
     void exitModes_data()

@@ -1060,6 +1060,42 @@ private slots:
         QVERIFY(!s->frmAdsoyadDegistir->isVisible());
         QCOMPARE(rowsOf("11111111111", a), (QList<int>{1, 1, 2}));
     }
+
+    // A lock that cannot be read counts as held: one error box at the load,
+    // then every change of the card is refused with its own message.
+    void unreadableLockRefusesChanges()
+    {
+        testing::TestEnv env;
+        CardFixture f(env);
+        const int a = person("11111111111", "Ali", "Kaya");
+        const QString userDb = env.writeFile("app/user.mdb", QByteArray("bozuk dosya ").repeated(200));
+        frm_Personel *s = f.open();
+        QCOMPARE(titles(env), QStringList{"GENEL HATA"});
+        QCOMPARE(lastErrorSection(env), QStringLiteral("KullaniciKontrol"));
+        QCOMPARE(s->txt[0]->text(), "11111111111"); // the card is shown
+        QVERIFY(core::user().YazmaHakki);
+        for (QPushButton *b : {s->BtnDuzelt, s->BtnSil, s->btnAdsoyadChange}) {
+            env.responder.messages.clear();
+            env.responder.answers.enqueue(ui::vbYes);
+            b->click();
+            QCOMPARE(titles(env), QStringList{"DİKKAT"});
+            QCOMPARE(env.responder.last().text, "Personel kilidi okunamadı: " + userDb
+                                                    + "\r\nŞu anda bu personel üzerinde değişiklik yapamazsınız.");
+        }
+        QVERIFY(!s->btnKaydet->isEnabled());
+        QVERIFY(!s->txt[2]->isEnabled());
+        QVERIFY(!s->frmAdsoyadDegistir->isVisible());
+        QCOMPARE(rowsOf("11111111111", a), (QList<int>{1, 1, 2}));
+
+        // Once the lock reads again, the next load takes it and the card opens.
+        QFile::remove(userDb);
+        env.responder.messages.clear();
+        s->PersonelOKU(1);
+        QCOMPARE(lockOf("M1"), a);
+        s->BtnDuzelt->click();
+        QVERIFY(env.responder.messages.isEmpty());
+        QVERIFY(s->btnKaydet->isEnabled());
+    }
 };
 
 PERSONEL_TEST(TestFrmPersonelEdit);
