@@ -85,9 +85,10 @@ void fitWidestAmount(Grid *cell)
     cell->setMinimumWidth(widest + textMargin + 2 * cell->frameWidth());
 }
 
-// What the set's cells hold while the user types: any number, so that the
+// What the bracket and rate cells hold while the user types, so that the
 // save can name a value that does not fit instead of losing it.
 constexpr double kHucreSiniri = std::numeric_limits<double>::max();
+constexpr double kOranHucreSiniri = 999.99;
 // The largest amount the double columns keep to the program's 15 digits with
 // two decimals: the top bracket is often entered far above any base.
 constexpr double kParametreTutarSiniri = 9999999999999.99;
@@ -157,10 +158,9 @@ frm_kanunParametreleri::frm_kanunParametreleri(QWidget *parent)
     dates->addWidget(XPButton5);
 
     for (int i = 0; i < 13; ++i)
-        sprDoubleS[i] =
-            makeNumberCell(this, QStringLiteral("sprDoubleS_%1").arg(i), i < 12 ? kHucreSiniri : kTutarUstSinir);
+        sprDoubleS[i] = makeNumberCell(this, QStringLiteral("sprDoubleS_%1").arg(i), kTutarUstSinir);
     for (int i = 0; i < 5; ++i)
-        sprSingleS[i] = makeNumberCell(this, QStringLiteral("sprSingleS_%1").arg(i), kHucreSiniri);
+        sprSingleS[i] = makeNumberCell(this, QStringLiteral("sprSingleS_%1").arg(i), kOranHucreSiniri);
     txtCalismaSaati = makeBox(this, QStringLiteral("txtCalismaSaati"), 2);
     txtCalismaSaati->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
@@ -209,7 +209,7 @@ frm_kanunParametreleri::frm_kanunParametreleri(QWidget *parent)
     sprMatrahlar->SetText(1, 0, QStringLiteral("Vergi Matrahı"));
     sprMatrahlar->SetText(2, 0, QStringLiteral("Oranı"));
     sprMatrahlar->setNumberColumn(1, 2, 0, kHucreSiniri);
-    sprMatrahlar->setNumberColumn(2, 2, 0, kHucreSiniri);
+    sprMatrahlar->setNumberColumn(2, 2, 0, kOranHucreSiniri);
     sprMatrahlar->setColWidth(1, 120);
     sprMatrahlar->setColWidth(2, 60);
     sprMatrahlar->horizontalHeader()->setStretchLastSection(true);

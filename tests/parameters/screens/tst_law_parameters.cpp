@@ -395,9 +395,12 @@ private slots:
         QTest::newRow("bracket rate above 100")
             << "rate" << "150" << refused("Oranı, 2. satır", "150,00", oran) << 0.0;
         QTest::newRow("rate above 100 on a row without limit") << "rateOnly" << "150" << QString() << 0.0;
-        QTest::newRow("amount of nine integer digits") << "amount0" << "123456789" << QString() << 123456789.0;
-        QTest::newRow("disability amount of fourteen digits")
-            << "amount9" << "12345678901234" << refused("Sakatlık İndirimi 2-", "12345678901234,00", tutar) << 0.0;
+        QTest::newRow("amount of eight integer digits") << "amount0" << "99999999,99" << QString() << 99999999.99;
+        // Amounts the program writes (the remote update) are not held to the
+        // eight digits of typing.
+        QTest::newRow("written amount of nine digits") << "written0" << "123456789" << QString() << 123456789.0;
+        QTest::newRow("written disability amount of fourteen digits")
+            << "written9" << "12345678901234" << refused("Sakatlık İndirimi 2-", "12345678901234,00", tutar) << 0.0;
         QTest::newRow("rate above 100")
             << "rate0" << "100,5" << refused("İşsizlik Sigortası (İşveren %)", "100,50", oran) << 0.0;
         QTest::newRow("rate of 100") << "rate0" << "100" << QString() << 100.0;
@@ -428,6 +431,8 @@ private slots:
             QVERIFY(typeCell(screen->sprMatrahlar, 2, 2, typed));
         } else if (box.startsWith("amount")) {
             QVERIFY(typeCell(screen->sprDoubleS[box.mid(6).toInt()], 1, 1, typed));
+        } else if (box.startsWith("written")) {
+            screen->sprDoubleS[box.mid(7).toInt()]->SetFloat(1, 1, typed.toDouble());
         } else if (box == "rate0") {
             QVERIFY(typeCell(screen->sprSingleS[0], 1, 1, typed));
         } else {
@@ -446,6 +451,8 @@ private slots:
                 QCOMPARE(set->matrahlar.size(), 1);
             else if (box.startsWith("amount"))
                 QCOMPARE(set->tutarlar[size_t(box.mid(6).toInt())], kept);
+            else if (box.startsWith("written"))
+                QCOMPARE(set->tutarlar[size_t(box.mid(7).toInt())], kept);
             else if (box == "rate0")
                 QCOMPARE(set->oranlar[0], kept);
             else
