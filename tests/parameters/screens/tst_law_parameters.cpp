@@ -208,6 +208,7 @@ private slots:
         QVERIFY(typeCell(screen->sprTarihler, 1, 1, "01.07.2023"));
         QVERIFY(typeCell(screen->sprDoubleS[3], 1, 1, "13414,50"));
         QVERIFY(typeCell(screen->sprDoubleS[1], 1, 1, "100608,9"));
+        QVERIFY(!typeCell(screen->sprDoubleS[0], 1, 1, "123456789")); // nine integer digits
         QVERIFY(typeCell(screen->sprSingleS[0], 1, 1, "2"));
         QVERIFY(typeCell(screen->sprSingleS[4], 1, 1, "7,59"));
         screen->txtCalismaSaati->setText("7");
