@@ -39,6 +39,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace parameters {
 
@@ -83,15 +85,46 @@ void fitWidestAmount(Grid *cell)
     cell->setMinimumWidth(widest + textMargin + 2 * cell->frameWidth());
 }
 
-// The whole hours a box holds: its leading digits, 0 without any.
-int leadingDigits(const QString &text)
+// What the bracket and rate cells hold while the user types, so that the
+// save can name a value that does not fit instead of losing it.
+constexpr double kHucreSiniri = std::numeric_limits<double>::max();
+constexpr double kOranHucreSiniri = 999.99;
+// The largest amount the double columns keep to the program's 15 digits with
+// two decimals: the top bracket is often entered far above any base.
+constexpr double kParametreTutarSiniri = 9999999999999.99;
+
+// The hours a box holds: empty is 0; anything but a whole number that fits
+// the byte column is none.
+std::optional<int> tamSaat(const QString &text)
 {
     const QString t = text.trimmed();
-    int n = 0;
-    while (n < t.size() && t[n].isDigit())
-        ++n;
-    return n == 0 ? 0 : t.left(n).toInt();
+    if (t.isEmpty())
+        return 0;
+    for (QChar c : t)
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    const int saat = t.toInt();
+    return saat <= 255 ? std::optional<int>(saat) : std::nullopt;
 }
+
+// The refusal of a value that does not fit where it is stored.
+void sigmiyor(const QString &kutu, const QString &deger, const QString &alir)
+{
+    ui::MsgBox(QStringLiteral("\"%1\" kutusundaki \"%2\" değeri saklanamaz: bu kutuya %3 girilebilir. Parametreler "
+                              "kaydedilmedi.")
+                   .arg(kutu, deger, alir),
+               ui::vbCritical, QStringLiteral("DİKKAT"));
+}
+
+QString tutarAraligi()
+{
+    return QStringLiteral("0 ile %1 arasında bir tutar")
+        .arg(core::Format(kParametreTutarSiniri, QStringLiteral("#,###.00")));
+}
+
+QString oranAraligi() { return QStringLiteral("0 ile %1 arasında bir oran").arg(core::CStr(kOranUstSinir)); }
+
+bool aralikta(double value, double max) { return value >= 0 && value <= max; }
 
 } // namespace
 
@@ -127,7 +160,7 @@ frm_kanunParametreleri::frm_kanunParametreleri(QWidget *parent)
     for (int i = 0; i < 13; ++i)
         sprDoubleS[i] = makeNumberCell(this, QStringLiteral("sprDoubleS_%1").arg(i), kTutarUstSinir);
     for (int i = 0; i < 5; ++i)
-        sprSingleS[i] = makeNumberCell(this, QStringLiteral("sprSingleS_%1").arg(i), kOranUstSinir);
+        sprSingleS[i] = makeNumberCell(this, QStringLiteral("sprSingleS_%1").arg(i), kOranHucreSiniri);
     txtCalismaSaati = makeBox(this, QStringLiteral("txtCalismaSaati"), 2);
     txtCalismaSaati->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
@@ -175,8 +208,8 @@ frm_kanunParametreleri::frm_kanunParametreleri(QWidget *parent)
     // Headings first: a number column takes what is written to it as a number.
     sprMatrahlar->SetText(1, 0, QStringLiteral("Vergi Matrahı"));
     sprMatrahlar->SetText(2, 0, QStringLiteral("Oranı"));
-    sprMatrahlar->setNumberColumn(1, 2, 0, kTutarUstSinir);
-    sprMatrahlar->setNumberColumn(2, 2, 0, kOranUstSinir);
+    sprMatrahlar->setNumberColumn(1, 2, 0, kHucreSiniri);
+    sprMatrahlar->setNumberColumn(2, 2, 0, kOranHucreSiniri);
     sprMatrahlar->setColWidth(1, 120);
     sprMatrahlar->setColWidth(2, 60);
     sprMatrahlar->horizontalHeader()->setStretchLastSection(true);
@@ -474,25 +507,66 @@ void frm_kanunParametreleri::MatrahlariOku(int row)
     core::SetDefaultCursor();
 }
 
-void frm_kanunParametreleri::AyrintiKaydet(int row)
+bool frm_kanunParametreleri::degerlerSigiyor()
+{
+    auto hucre = [](Grid *grid, int row, int col, const QString &kutu, double max, const QString &alir) {
+        if (aralikta(cellNumber(grid, row, col), max))
+            return true;
+        sigmiyor(kutu, grid->GetText(col, row), alir);
+        grid->SetActiveCell(col, row);
+        grid->setFocus();
+        return false;
+    };
+    for (int i = 0; i < 12; ++i) {
+        QString kutu = QString::fromUtf8(kTutarBasliklari[i]);
+        if (i >= 8 && i <= 10)
+            kutu.prepend(QStringLiteral("Sakatlık İndirimi "));
+        if (!hucre(sprDoubleS[i], 1, 1, kutu, kParametreTutarSiniri, tutarAraligi()))
+            return false;
+    }
+    for (int i = 0; i < 5; ++i)
+        if (!hucre(sprSingleS[i], 1, 1, QString::fromUtf8(kOranBasliklari[i]), kOranUstSinir, oranAraligi()))
+            return false;
+    if (!tamSaat(txtCalismaSaati->text())) {
+        sigmiyor(QStringLiteral("Günlük Çalışma Saati"), txtCalismaSaati->text(),
+                 QStringLiteral("tam saat"));
+        txtCalismaSaati->setFocus();
+        return false;
+    }
+    // The rows the save keeps: a limit above 0.
+    for (int row = 1; row <= sprMatrahlar->MaxRows(); ++row) {
+        if (cellNumber(sprMatrahlar, row, 1) <= 0)
+            continue;
+        const QString satir = QStringLiteral(", %1. satır").arg(row);
+        if (!hucre(sprMatrahlar, row, 1, QStringLiteral("Vergi Matrahı") + satir, kParametreTutarSiniri,
+                   tutarAraligi())
+            || !hucre(sprMatrahlar, row, 2, QStringLiteral("Oranı") + satir, kOranUstSinir, oranAraligi()))
+            return false;
+    }
+    return true;
+}
+
+bool frm_kanunParametreleri::AyrintiKaydet(int row)
 {
     const std::optional<QDate> date = core::ReadDate(tarihMetniAt(row));
     if (!date)
-        return;
+        return true;
+    if (!degerlerSigiyor())
+        return false;
     KanunParametreSeti set;
     set.GecerlilikTarihi = *date;
     for (int i = 0; i < 12; ++i)
         set.tutarlar[i] = cellNumber(sprDoubleS[i]);
     for (int i = 0; i < 5; ++i)
         set.oranlar[i] = cellNumber(sprSingleS[i]);
-    set.gunlukCalismaSaati = leadingDigits(txtCalismaSaati->text());
+    set.gunlukCalismaSaati = tamSaat(txtCalismaSaati->text()).value_or(0);
     set.sskTabanSecimi = optSSK->isChecked() ? QStringLiteral("S") : QString();
     const int rows = sprMatrahlar->MaxRows();
     for (int i = 1; i <= rows; ++i)
         set.matrahlar.append({cellNumber(sprMatrahlar, i, 1), cellNumber(sprMatrahlar, i, 2)});
     if (saklanacakMatrahSayisi(set.matrahlar) > kEnFazlaMatrah) {
         ui::MsgBox(fazlaMatrahMetni(), ui::vbCritical, QStringLiteral("DİKKAT"));
-        return;
+        return false;
     }
 
     core::SetBusyCursor();
@@ -510,6 +584,7 @@ void frm_kanunParametreleri::AyrintiKaydet(int row)
     if (saved)
         ui::MsgBox(QStringLiteral("Kayıt işlemi başarıyla tamamlanmıştır."), ui::vbInformation,
                    QStringLiteral("Korvan Vuridavuru"));
+    return true;
 }
 
 void frm_kanunParametreleri::EkraniTemizle()
@@ -556,8 +631,9 @@ void frm_kanunParametreleri::XPButton1_Click()
 {
     if (!core::CheckYazmaHakki())
         return;
-    AyrintiKaydet(sprTarihler->ActiveRow());
-    XPButton2_Click();
+    // A refused set stays on the screen to be put right.
+    if (AyrintiKaydet(sprTarihler->ActiveRow()))
+        XPButton2_Click();
 }
 
 void frm_kanunParametreleri::XPButton2_Click()

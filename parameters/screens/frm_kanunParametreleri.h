@@ -51,7 +51,8 @@ public slots:
     void TarihleriGetir();
     void TarihOku(int row);
     void MatrahlariOku(int row);
-    void AyrintiKaydet(int row);
+    // False when a value was refused and nothing was stored.
+    bool AyrintiKaydet(int row);
     void EkraniTemizle();
     void TarihSil();
 
@@ -69,6 +70,8 @@ protected:
 
 private:
     void valueCellKeyDown(Grid *cell, int keyCode);
+    // Names the first value that does not fit where the set stores it.
+    bool degerlerSigiyor();
     QString tarihMetniAt(int row);
     void TebligOku();
 

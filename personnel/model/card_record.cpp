@@ -198,6 +198,16 @@ int ilSec(const QStringList &ogeler, const QVariant &stored, int onceki)
 
 bool kadinMi(const QVariant &stored) { return core::NzText(stored) == QLatin1String("K"); }
 
+Cinsiyet cinsiyetOku(const QVariant &stored)
+{
+    const QString text = core::NzText(stored).trimmed();
+    if (text == QLatin1String("E"))
+        return Cinsiyet::Erkek;
+    if (text == QLatin1String("K"))
+        return Cinsiyet::Kadin;
+    return Cinsiyet::Yok;
+}
+
 QString cinsiyetKaydet(bool kadin) { return kadin ? QStringLiteral("K") : QStringLiteral("E"); }
 
 int ucretTipiSirasi(const QVariant &stored)

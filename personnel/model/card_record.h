@@ -100,6 +100,11 @@ int ilSec(const QStringList &ogeler, const QVariant &stored, int onceki);
 bool kadinMi(const QVariant &stored);
 QString cinsiyetKaydet(bool kadin);
 
+// The gender a stored value states, as the papers tick it: "E" a man, "K" a
+// woman (blanks around them ignored); anything else states none.
+enum class Cinsiyet { Yok, Erkek, Kadin };
+Cinsiyet cinsiyetOku(const QVariant &stored);
+
 // How the calculation reads the wage type: blank or "0" none, "1" monthly,
 // "2" daily; any other value fails with ErrInvalidPropertyValue.
 int ucretTipiSirasi(const QVariant &stored);

@@ -50,7 +50,16 @@ std::optional<QStringList> bildirgeSatiri(core::Database &db, const QString &tcn
         yaz(bAnneAdi, nufus("N_AnneAdi"));
         yaz(bDogumYeri, nufus("N_DogumYeri"));
         yaz(bDogumTarihi, personnel::tarihYukle(n.value(QStringLiteral("N_DogumTarihi"))));
-        yaz(bCinsiyet, nufus("N_Cinsiyet") == QLatin1String("E") ? QStringLiteral("Erkek") : QStringLiteral("Kadın"));
+        switch (personnel::cinsiyetOku(n.value(QStringLiteral("N_Cinsiyet")))) {
+        case personnel::Cinsiyet::Erkek:
+            yaz(bCinsiyet, QStringLiteral("Erkek"));
+            break;
+        case personnel::Cinsiyet::Kadin:
+            yaz(bCinsiyet, QStringLiteral("Kadın"));
+            break;
+        case personnel::Cinsiyet::Yok:
+            break;
+        }
         yaz(bUyruk, nufus("N_Uyruk"));
         yaz(bIl, nufus("N_IL"));
         yaz(bIlce, nufus("N_Ilce"));

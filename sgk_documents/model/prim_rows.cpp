@@ -120,11 +120,11 @@ AyToplamlari ayToplamlari(core::Database &db, const payroll::Donem &donem, const
     return t;
 }
 
-int belgeSayfaSayisi(int sigortaliSayisi)
+int belgeSayfaSayisi(int satirSayisi)
 {
-    if (sigortaliSayisi <= kIlkSayfaSatiri)
+    if (satirSayisi <= kIlkSayfaSatiri)
         return 1;
-    const int kalan = sigortaliSayisi - kIlkSayfaSatiri;
+    const int kalan = satirSayisi - kIlkSayfaSatiri;
     return 1 + (kalan + kDevamSayfaSatiri - 1) / kDevamSayfaSatiri;
 }
 

@@ -59,9 +59,9 @@ struct AyToplamlari {
 // a date that fails the date test counts nowhere.
 AyToplamlari ayToplamlari(core::Database &db, const payroll::Donem &donem, const QString &statu);
 
-// The document's page count: the front page holds 7 insured, every further
-// page 25.
-int belgeSayfaSayisi(int sigortaliSayisi);
+// The document's page count from the rows it prints: the front page holds
+// 7, every further page 25.
+int belgeSayfaSayisi(int satirSayisi);
 
 // One line of the premium table: base, rate and amount as they print.
 struct PrimKalemi {

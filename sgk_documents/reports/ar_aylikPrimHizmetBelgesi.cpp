@@ -352,7 +352,7 @@ void ar_aylikPrimHizmetBelgesi::BilgiOku()
         h.item(QStringLiteral("Field59")).setText(tablo.genelToplam);
         db.close();
 
-        ToplamSayfaSayisi = belgeSayfaSayisi(int(core::readRegionalOrZero(h.item(QStringLiteral("Field30")).text)));
+        ToplamSayfaSayisi = belgeSayfaSayisi(girdi.satirSayisi);
         h.item(QStringLiteral("Field64")).setText(QString::number(ToplamSayfaSayisi));
         bildirge::yaz(bildirge::kSayfaSayisi, QString::number(ToplamSayfaSayisi));
         bildirge::ilkSayfaYaz({girdi.yil, girdi.ay, statu, QString::number(core::data().AktifKurumNo)});

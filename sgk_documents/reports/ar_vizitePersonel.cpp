@@ -8,6 +8,7 @@
 #include "core/base/value_utils.h"
 #include "core/ui/grid_utils.h"
 #include "core/ui/report_viewer.h"
+#include "personnel/model/card_record.h"
 #include "platform/fs/files.h"
 #include "platform/grid/grid.h"
 
@@ -246,9 +247,9 @@ void ar_vizitePersonel::BaslikDoldur()
     auto yaz = [&h](const QString &name, const QString &text) { h.item(name).setText(text); };
     for (int c = 1; c <= 4; ++c)
         yaz(QStringLiteral("Field%1").arg(c), viziteHucresi(c));
-    const bool kadin = viziteHucresi(5) == QLatin1String("K");
-    h.item(QStringLiteral("chkWoman")).checked = kadin;
-    h.item(QStringLiteral("chkERKEK")).checked = !kadin;
+    const personnel::Cinsiyet cinsiyet = personnel::cinsiyetOku(viziteHucresi(5));
+    h.item(QStringLiteral("chkWoman")).checked = cinsiyet == personnel::Cinsiyet::Kadin;
+    h.item(QStringLiteral("chkERKEK")).checked = cinsiyet == personnel::Cinsiyet::Erkek;
     yaz(QStringLiteral("Field43"), belgeTarihiMetni());
     yaz(QStringLiteral("Label16"), viziteHucresi(6));
     yaz(QStringLiteral("Field5"), viziteHucresi(7) + QStringLiteral(" / ") + viziteHucresi(8));

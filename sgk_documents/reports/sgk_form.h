@@ -18,6 +18,7 @@ struct PrimBelgesiGirdisi {
     QString ay;                               // the month box's text
     bool emekli = false;                      // "EMEKLİ" chosen instead of "NORMAL"
     platform::grid::Grid *sprPrim = nullptr;  // the document rows
+    int satirSayisi = 0;                      // the rows the document prints, all its pages
 };
 
 // The start of a one-person SGK paper: the viewer, A4 portrait with the

@@ -369,7 +369,8 @@ void frm_belgeler::primListesiHazirla()
 void frm_belgeler::cmdPrimListesi_Click()
 {
     primListesiHazirla();
-    const PrimBelgesiGirdisi girdi{TXTzaman[0]->text(), TXTzaman[1]->text(), !Option1[0]->isChecked(), sprPrim};
+    const PrimBelgesiGirdisi girdi{TXTzaman[0]->text(), TXTzaman[1]->text(), !Option1[0]->isChecked(), sprPrim,
+                                   sprPrim->MaxRows()};
     if (sprPrim->MaxRows() <= 0) {
         ui::MsgBox(QString::number(TXTzaman[0]->text().toInt()) + u'-' + core::AyAdi(TXTzaman[1]->text().toInt())
                        + QStringLiteral(" Ayına hesaplanmış bir puantaj bulunamadı."),
@@ -389,6 +390,11 @@ void frm_belgeler::cmdPrimListesi_Click()
         if (!alindi) {
             ui::MsgBox(QStringLiteral("Devam sayfalarından önce bu ayın ve seçili statünün İlk Sayfası alınmalıdır."),
                        ui::vbCritical | ui::vbOKOnly, QStringLiteral("Dikkat"));
+        } else if (sprPrim->MaxRows() <= kIlkSayfaSatiri) {
+            // Every printed row is on the front page.
+            ui::MsgBox(QStringLiteral("Bu ayın ve seçili statünün sigortalıları İlk Sayfa'ya sığmaktadır; belgenin "
+                                      "devam sayfası yoktur."),
+                       ui::vbInformation | ui::vbOKOnly, QStringLiteral("Dikkat"));
         } else {
             if (!m_devamSayfalari)
                 m_devamSayfalari = new ar_aylikPrimHizmetBelgesi2(this);

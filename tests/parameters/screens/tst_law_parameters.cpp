@@ -209,10 +209,9 @@ private slots:
         QVERIFY(typeCell(screen->sprDoubleS[3], 1, 1, "13414,50"));
         QVERIFY(typeCell(screen->sprDoubleS[1], 1, 1, "100608,9"));
         QVERIFY(!typeCell(screen->sprDoubleS[0], 1, 1, "123456789")); // nine integer digits
-        QVERIFY(!typeCell(screen->sprSingleS[0], 1, 1, "100,5"));      // a rate above 100
         QVERIFY(typeCell(screen->sprSingleS[0], 1, 1, "2"));
         QVERIFY(typeCell(screen->sprSingleS[4], 1, 1, "7,59"));
-        screen->txtCalismaSaati->setText("7a");
+        screen->txtCalismaSaati->setText("7");
         screen->optAsgari->setChecked(true);
         const QStringList limits{"70000", "0", "", "150000", "550000"};
         const QStringList rates{"15", "40", "35", "", "27"};
@@ -369,6 +368,105 @@ private slots:
             QCOMPARE(set->matrahlar.size(), 1);
             QCOMPARE(set->tutarlar[3], 10008.0);
         }
+        delete screen;
+    }
+
+    // A value that does not fit where the set stores it is refused by the
+    // name of its box; nothing of the set is stored and the screen stays.
+    // The amount columns keep a top bracket far above any base.
+    void aValueThatDoesNotFitIsRefused_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message"); // empty: the set is stored
+        QTest::addColumn<double>("kept");     // the value stored for the box
+        const QString tutar = QStringLiteral("0 ile 9.999.999.999.999,99 arasında bir tutar");
+        const QString oran = QStringLiteral("0 ile 100 arasında bir oran");
+        const QString saat = QStringLiteral("tam saat");
+        auto refused = [](const QString &box, const QString &shown, const QString &takes) {
+            return QStringLiteral("\"%1\" kutusundaki \"%2\" değeri saklanamaz: bu kutuya %3 girilebilir. "
+                                  "Parametreler kaydedilmedi.")
+                .arg(box, shown, takes);
+        };
+        QTest::newRow("top bracket of nine digits") << "limit" << "999.999.999" << QString() << 999999999.0;
+        QTest::newRow("top bracket of thirteen digits")
+            << "limit" << "9999999999999,99" << QString() << 9999999999999.99;
+        QTest::newRow("bracket of fourteen digits")
+            << "limit" << "10000000000000" << refused("Vergi Matrahı, 2. satır", "10000000000000,00", tutar) << 0.0;
+        QTest::newRow("bracket rate above 100")
+            << "rate" << "150" << refused("Oranı, 2. satır", "150,00", oran) << 0.0;
+        QTest::newRow("rate above 100 on a row without limit") << "rateOnly" << "150" << QString() << 0.0;
+        QTest::newRow("amount of eight integer digits") << "amount0" << "99999999,99" << QString() << 99999999.99;
+        // Amounts the program writes (the remote update) are not held to the
+        // eight digits of typing.
+        QTest::newRow("written amount of nine digits") << "written0" << "123456789" << QString() << 123456789.0;
+        QTest::newRow("written disability amount of fourteen digits")
+            << "written9" << "12345678901234" << refused("Sakatlık İndirimi 2-", "12345678901234,00", tutar) << 0.0;
+        QTest::newRow("rate above 100")
+            << "rate0" << "100,5" << refused("İşsizlik Sigortası (İşveren %)", "100,50", oran) << 0.0;
+        QTest::newRow("rate of 100") << "rate0" << "100" << QString() << 100.0;
+        QTest::newRow("half hours") << "hours" << "7,5" << refused("Günlük Çalışma Saati", "7,", saat) << 0.0;
+        QTest::newRow("hours with a letter") << "hours" << "7a" << refused("Günlük Çalışma Saati", "7a", saat) << 0.0;
+        QTest::newRow("whole hours") << "hours" << "9" << QString() << 9.0;
+        QTest::newRow("no hours") << "hours" << "" << QString() << 0.0;
+    }
+    void aValueThatDoesNotFitIsRefused()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(double, kept);
+        testing::TestEnv env;
+        ParametersFixture fixture(env);
+        store(makeSet(QDate(2023, 1, 1), 10008, {{70000, 15}}));
+        QPointer<frm_kanunParametreleri> screen = new frm_kanunParametreleri;
+        screen->Form_Load();
+        QVERIFY(typeCell(screen->sprDoubleS[3], 1, 1, "11000"));
+        screen->XPButton4->click(); // Yeni Matrah Gir
+        if (box == "limit") {
+            QVERIFY(typeCell(screen->sprMatrahlar, 2, 1, typed));
+            QVERIFY(typeCell(screen->sprMatrahlar, 2, 2, "27"));
+        } else if (box == "rate" || box == "rateOnly") {
+            if (box == "rate")
+                QVERIFY(typeCell(screen->sprMatrahlar, 2, 1, "150000"));
+            QVERIFY(typeCell(screen->sprMatrahlar, 2, 2, typed));
+        } else if (box.startsWith("amount")) {
+            QVERIFY(typeCell(screen->sprDoubleS[box.mid(6).toInt()], 1, 1, typed));
+        } else if (box.startsWith("written")) {
+            screen->sprDoubleS[box.mid(7).toInt()]->SetFloat(1, 1, typed.toDouble());
+        } else if (box == "rate0") {
+            QVERIFY(typeCell(screen->sprSingleS[0], 1, 1, typed));
+        } else {
+            screen->txtCalismaSaati->setText(typed);
+        }
+        screen->XPButton1->click(); // Kaydet
+        QCOMPARE(env.responder.messages.size(), 1);
+        const auto set = storedSet(QDate(2023, 1, 1));
+        if (message.isEmpty()) {
+            QCOMPARE(env.responder.last().text, QStringLiteral("Kayıt işlemi başarıyla tamamlanmıştır."));
+            QVERIFY(unloaded(screen));
+            QCOMPARE(set->tutarlar[3], 11000.0);
+            if (box == "limit")
+                QCOMPARE(set->matrahlar.value(1).vergimatrahi, kept);
+            else if (box == "rateOnly")
+                QCOMPARE(set->matrahlar.size(), 1);
+            else if (box.startsWith("amount"))
+                QCOMPARE(set->tutarlar[size_t(box.mid(6).toInt())], kept);
+            else if (box.startsWith("written"))
+                QCOMPARE(set->tutarlar[size_t(box.mid(7).toInt())], kept);
+            else if (box == "rate0")
+                QCOMPARE(set->oranlar[0], kept);
+            else
+                QCOMPARE(set->gunlukCalismaSaati, kept);
+            return;
+        }
+        QCOMPARE(env.responder.last().text, message);
+        QCOMPARE(env.responder.last().title, QStringLiteral("DİKKAT"));
+        QCOMPARE(env.responder.last().icon(), ui::Icon::Critical);
+        QVERIFY(!unloaded(screen));
+        QCOMPARE(set->tutarlar[3], 10008.0);
+        QCOMPARE(set->gunlukCalismaSaati, 8.0);
+        QCOMPARE(set->matrahlar.size(), 1);
         delete screen;
     }
 

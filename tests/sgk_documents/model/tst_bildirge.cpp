@@ -55,7 +55,7 @@ private slots:
     }
 
     // Without a registry record the registry columns, the sex included, stay
-    // empty; an empty sex of a record is a woman's.
+    // empty.
     void registryRecord()
     {
         testing::ModelEnv env;
@@ -63,7 +63,7 @@ private slots:
         d.card("11111111111", "1", {{"Per_Ad", "Ali"}});
         d.card("22222222222", "1", {{"Per_Ad", "Ece"}});
         const QVariant id = d.db.scalar("SELECT Per_ID FROM PersonelBilgi WHERE Per_Tcno = '22222222222'");
-        DocumentDb::insert(d.db, "PersonelNufus", {{"N_ID", id}, {"N_Cinsiyet", ""}});
+        DocumentDb::insert(d.db, "PersonelNufus", {{"N_ID", id}, {"N_Cinsiyet", "K"}});
 
         const QStringList yok = bildirgeSatiri(d.db, "11111111111").value();
         QCOMPARE(yok.size(), 27);
@@ -73,6 +73,33 @@ private slots:
         QCOMPARE(yok[bAd - 1], QStringLiteral("Ali"));
         QCOMPARE(yok[bTahsil - 1], QStringLiteral("YOK"));
         QCOMPARE(bildirgeSatiri(d.db, "22222222222").value()[bCinsiyet - 1], QStringLiteral("Kadın"));
+    }
+
+    // The sex as the record states it; a record that states none leaves the
+    // column empty.
+    void sexOfTheRecord_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("E") << QVariant("E") << "Erkek";
+        QTest::newRow("K") << QVariant("K") << "Kadın";
+        QTest::newRow("K with blanks") << QVariant(" K ") << "Kadın";
+        QTest::newRow("empty") << QVariant("") << "";
+        QTest::newRow("null") << QVariant() << "";
+        QTest::newRow("other letter") << QVariant("X") << "";
+    }
+    void sexOfTheRecord()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QString, printed);
+        testing::ModelEnv env;
+        DocumentDb d(env);
+        d.card("11111111111", "1", {{"Per_Ad", "Ali"}});
+        const QVariant id = d.db.scalar("SELECT Per_ID FROM PersonelBilgi WHERE Per_Tcno = '11111111111'");
+        DocumentDb::insert(d.db, "PersonelNufus", {{"N_ID", id}, {"N_Cinsiyet", stored}, {"N_BabaAdi", "Veli"}});
+        const QStringList satir = bildirgeSatiri(d.db, "11111111111").value();
+        QCOMPARE(satir[bCinsiyet - 1], printed);
+        QCOMPARE(satir[bBabaAdi - 1], QStringLiteral("Veli"));
     }
 };
 

@@ -154,27 +154,32 @@ private slots:
         QCOMPARE(texts(r.Pages().first(), "Field16").mid(0, 3), (QStringList{"", "", "Aralık"}));
     }
 
-    // Block A's tick boxes: "K" alone ticks KADIN; the education code by the
-    // number its text starts with.
+    // Block A's tick boxes: "E" ticks ERKEK and "K" KADIN, on both papers; a
+    // row without a gender ticks neither. The education code by the number
+    // its text starts with.
     void personTicks_data()
     {
         QTest::addColumn<QString>("cinsiyet");
         QTest::addColumn<QString>("ogrenim");
+        QTest::addColumn<bool>("erkek");
         QTest::addColumn<bool>("kadin");
         QTest::addColumn<int>("kutu"); // ticked education box, 0 for none
-        QTest::newRow("K, code 1") << "K" << "1" << true << 1;
-        QTest::newRow("empty, empty") << "" << "" << false << 1;
-        QTest::newRow("lower k, 0") << "k" << "0" << false << 1;
-        QTest::newRow("E, 2") << "E" << "2" << false << 2;
-        QTest::newRow("K, 6") << "K" << "6" << true << 6;
-        QTest::newRow("E, 7") << "E" << "7" << false << 0;
-        QTest::newRow("E, text after the number") << "E" << "5 yüksek" << false << 5;
-        QTest::newRow("E, no number") << "E" << "lise" << false << 1;
+        QTest::newRow("K, code 1") << "K" << "1" << false << true << 1;
+        QTest::newRow("empty, empty") << "" << "" << false << false << 1;
+        QTest::newRow("blank, 3") << " " << "3" << false << false << 3;
+        QTest::newRow("lower k, 0") << "k" << "0" << false << false << 1;
+        QTest::newRow("other letter, 4") << "X" << "4" << false << false << 4;
+        QTest::newRow("E, 2") << "E" << "2" << true << false << 2;
+        QTest::newRow("K, 6") << "K" << "6" << false << true << 6;
+        QTest::newRow("E, 7") << "E" << "7" << true << false << 0;
+        QTest::newRow("E, text after the number") << "E" << "5 yüksek" << true << false << 5;
+        QTest::newRow("E, no number") << "E" << "lise" << true << false << 1;
     }
     void personTicks()
     {
         QFETCH(QString, cinsiyet);
         QFETCH(QString, ogrenim);
+        QFETCH(bool, erkek);
         QFETCH(bool, kadin);
         QFETCH(int, kutu);
         testing::TestEnv env;
@@ -182,14 +187,17 @@ private slots:
         Girdiler g;
         g.sprVizite.SetText(5, 1, cinsiyet);
         g.sprVizite.SetText(9, 1, ogrenim);
-        ar_vizitePersonel r;
-        r.girdi = g.girdi();
-        r.Run();
-        const Page &p = r.Pages().first();
-        QCOMPARE(ticked(p, "chkWoman"), kadin);
-        QCOMPARE(ticked(p, "chkERKEK"), !kadin);
-        for (int i = 1; i <= 6; ++i)
-            QVERIFY2(ticked(p, QStringLiteral("CheckBox%1").arg(i)) == (i == kutu), qPrintable(QString::number(i)));
+        ar_vizitePersonel kendisi;
+        ar_vizitePersonel2 yakini;
+        for (ar_vizitePersonel *r : {&kendisi, static_cast<ar_vizitePersonel *>(&yakini)}) {
+            r->girdi = g.girdi();
+            r->Run();
+            const Page &p = r->Pages().first();
+            QCOMPARE(ticked(p, "chkERKEK"), erkek);
+            QCOMPARE(ticked(p, "chkWoman"), kadin);
+            for (int i = 1; i <= 6; ++i)
+                QVERIFY2(ticked(p, QStringLiteral("CheckBox%1").arg(i)) == (i == kutu), qPrintable(QString::number(i)));
+        }
     }
 
     // The header's values; blank zeros, the separator of an empty birth

@@ -73,6 +73,20 @@ void insuredMonth(int count)
     }
 }
 
+// `count` month rows of status 1 whose persons left in November: the staff
+// list of December leaves them out, the month totals count them.
+void leftBefore(int count)
+{
+    for (int i = 1; i <= count; ++i) {
+        const QString tcno = QStringLiteral("2%1").arg(i, 10, 10, QLatin1Char('0'));
+        BelgeFixture::card(tcno, QStringLiteral("Eski"), QStringLiteral("Soyad"),
+                           {{"Per_IstenCikisTarihi", "2009-11-30"}});
+        BelgeFixture::month(tcno, 2009, 12,
+                            {{"PUA_PER_SGKNO", QStringLiteral("L%1").arg(i, 2, 10, QLatin1Char('0'))},
+                             {"PUA_SSKGUNU", 30}, {"PUA_MTH_SIGORTA", 1000}});
+    }
+}
+
 } // namespace
 
 class TestPrimBelgesi : public QObject {
@@ -382,6 +396,60 @@ private slots:
                                   "40000,00", "3 sayfadan ibaret"})
             QVERIFY2(pdf.contains(QString::fromUtf8(shown)), shown);
         QCOMPARE(pdf.count(QStringLiteral("Bu Sayfa Dahil Toplamlar")), 2);
+    }
+
+    // The page count, both declaration lines and the continuation pages
+    // follow the rows printed, not the month rows of persons who left before.
+    void pageCountFollowsThePrintedRows_data()
+    {
+        QTest::addColumn<int>("printed");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("6 printed of 8") << 6 << 2 << 1;
+        QTest::newRow("7 printed of 9") << 7 << 2 << 1;
+        QTest::newRow("7 printed, none left") << 7 << 0 << 1;
+        QTest::newRow("8 printed of 10") << 8 << 2 << 2;
+        QTest::newRow("32 printed of 34") << 32 << 2 << 2;
+        QTest::newRow("33 printed of 35") << 33 << 2 << 3;
+    }
+    void pageCountFollowsThePrintedRows()
+    {
+        QFETCH(int, printed);
+        QFETCH(int, left);
+        QFETCH(int, pages);
+        testing::TestEnv env;
+        BelgeFixture f(env);
+        insuredMonth(printed);
+        leftBefore(left);
+        frm_belgeler *s = f.open();
+        const QString beyan = QString::number(pages) + QStringLiteral(" sayfadan ibaret bu belgede");
+
+        liste(s, false, true);
+        QVERIFY(env.responder.messages.isEmpty());
+        const Page &front = s->ilkSayfaRaporu()->Pages().first();
+        QCOMPARE(front.textOf("Field30"), QString::number(printed + left)); // the month's rows
+        QCOMPARE(front.textOf("Field64"), QString::number(pages));
+        QVERIFY2(front.textOf("Label75").startsWith(beyan), qPrintable(front.textOf("Label75")));
+        QCOMPARE(bildirge("T"), QString::number(pages));
+
+        liste(s, false, false);
+        if (pages == 1) {
+            QCOMPARE(env.responder.messages.size(), 1);
+            QCOMPARE(env.responder.last().text,
+                     QStringLiteral("Bu ayın ve seçili statünün sigortalıları İlk Sayfa'ya sığmaktadır; belgenin "
+                                    "devam sayfası yoktur."));
+            QCOMPARE(env.responder.last().title, QStringLiteral("Dikkat"));
+            QVERIFY(!s->devamSayfalariRaporu());
+            QVERIFY(s->frmANA->isEnabled() && !s->frmAylikPrim->isVisible());
+            return;
+        }
+        QVERIFY(env.responder.messages.isEmpty());
+        const QList<Page> &devam = s->devamSayfalariRaporu()->Pages();
+        QCOMPARE(devam.size(), pages - 1);
+        QCOMPARE(devam.last().textOf("Field65"), QString::number(pages));
+        QCOMPARE(devam.last().textOf("Field95"), QString::number(printed));
+        for (const Page &p : devam)
+            QVERIFY(p.textOf("Label75").startsWith(beyan));
     }
 
     // The continuation layout on its own over a hand-filled row table: a row
