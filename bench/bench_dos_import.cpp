@@ -102,7 +102,7 @@ private slots:
             file("5.PXT", transfer::DosTur::Puantaj, timesheetFile()),
         };
         for (const auto &f : files)
-            QVERIFY2(transfer::dosHatasi(f.tur, f.icerik).isEmpty(), qPrintable(f.ad));
+            QVERIFY2(transfer::dosHatasi(f.tur, f.icerik, transfer::dosSablonGenislikleri()).isEmpty(), qPrintable(f.ad));
         QBENCHMARK_ONCE {
             transfer::DataKlasoruOlustur(5);
             for (const auto &f : files)

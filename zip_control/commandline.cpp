@@ -1,6 +1,30 @@
 #include "commandline.h"
 
+#include <algorithm>
+
 namespace zandrel {
+
+std::optional<QString> passwordOption(const QString &password)
+{
+    const bool blanks = std::any_of(password.cbegin(), password.cend(), [](QChar c) { return c.isSpace(); });
+    if (!password.isEmpty() && !blanks && !password.startsWith(QLatin1Char('"')))
+        return QStringLiteral("-P ") + password;
+    if (password.contains(QLatin1Char('"')) || password.contains(QLatin1Char('\\')))
+        return std::nullopt;
+    return QStringLiteral("-P \"") + password + QLatin1Char('"');
+}
+
+namespace {
+
+void setPassword(CommandLine &line, const QString &variable, const QString &password)
+{
+    if (const std::optional<QString> option = passwordOption(password))
+        line.options = {variable, *option};
+    else
+        line.passwordRefused = true;
+}
+
+} // namespace
 
 QStringList splitWords(const QString &text)
 {
@@ -50,10 +74,9 @@ CommandLine zipCommandLine(const ZipCommand &c)
     if (c.exclude)
         out.text += QLatin1Char(' ') + archivePiece + QStringLiteral(" -x ") + c.excludeValue;
 
-    out.argv << c.program;
+    out.argv << c.program << splitWords(c.options) << c.archive;
     if (c.usePassword)
-        out.argv << QStringLiteral("-P") << c.password;
-    out.argv << splitWords(c.options) << c.archive;
+        setPassword(out, QStringLiteral("ZIPOPT"), c.password);
     if (c.listLine)
         out.argv << asName(c.names);
     else if (c.expandName) {
@@ -77,9 +100,10 @@ CommandLine unzipCommandLine(const QString &program, const QString &password, co
         archivePiece += QStringLiteral(" \"") + entries + QLatin1Char('"');
     out.text = program + QLatin1Char(' ') + QLatin1Char(' ') + passwordText + QLatin1Char(' ') + QLatin1Char(' ')
                + archivePiece;
-    out.argv << program << QStringLiteral("-P") << password << splitWords(options) << archive;
+    out.argv << program << splitWords(options) << archive;
     if (!entries.isEmpty())
         out.argv << entries;
+    setPassword(out, QStringLiteral("UNZIP"), password);
     return out;
 }
 

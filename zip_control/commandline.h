@@ -1,18 +1,38 @@
 #pragma once
 // The command lines of the archive runs: the text as the control writes it,
-// and the same words as the argument vector the program is started with.
-// The password is always exactly one argument and never reaches a shell.
+// and the argument vector the program is started with. The password is never
+// in the argument vector, which every user of the machine can read: it goes
+// to the program in its option variable (ZIPOPT for zip, UNZIP for unzip),
+// which Info-ZIP reads before its arguments and which only the owner of the
+// process can read. Nothing reaches a shell.
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace zandrel {
+
+// An environment variable set for the program alone.
+struct OptionVariable {
+    QString name; // empty: none
+    QString value;
+};
 
 struct CommandLine {
     QString text;
     QStringList argv;
+    OptionVariable options;
+    // The password cannot be written in an option variable: the run is refused.
+    bool passwordRefused = false;
 };
+
+// The password option as Info-ZIP reads it from an option variable: "-P" and
+// the password as one word, in double quotes when it holds blanks. The
+// programs undo a backslash escape in a quoted word unreliably, so a password
+// that would need one (blanks together with a double quote or a backslash, or
+// a leading double quote) has no option form.
+std::optional<QString> passwordOption(const QString &password);
 
 // Splits options or names into words at blanks; double quotes group words.
 QStringList splitWords(const QString &text);

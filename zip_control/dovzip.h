@@ -12,6 +12,8 @@ class QTimer;
 
 namespace zandrel {
 
+struct CommandLine;
+
 // State shared by every control of one thread.
 struct ControlState {
     bool Working = false;
@@ -125,8 +127,9 @@ private:
     // Lets pending events through, then answers whether a run is under way.
     bool IsWorking();
     // Runs an archive program in folder and answers its exit code (259 when
-    // cancelled); a program that cannot be started raises startCode and ends the call.
-    int runProgram(const QStringList &argv, const QString &folder, int startCode);
+    // cancelled); a program that cannot be started raises startCode and ends
+    // the call, a password that has no option form raises 16 and ends it.
+    int runProgram(const zandrel::CommandLine &line, const QString &folder, int startCode);
     // The end of a completed run: its code, the last progress and Finished.
     void finishRun(int exit);
     void raiseSystemError(int code, const QString &description);

@@ -43,16 +43,40 @@ void closeInheritedDescriptors(int keep)
     ::close_range(unsigned(keep + 1), ~0U, 0);
 }
 
-pid_t startProgram(const QStringList &argv, const QString &folder)
+// The host's environment with the option variable in place of one of its name.
+std::vector<QByteArray> environmentWith(const OptionVariable &options)
 {
+    std::vector<QByteArray> entries;
+    const QByteArray prefix = options.name.toLocal8Bit() + '=';
+    for (char **e = environ; e && *e; ++e) {
+        const QByteArray entry(*e);
+        if (options.name.isEmpty() || !entry.startsWith(prefix))
+            entries.push_back(entry);
+    }
+    if (!options.name.isEmpty())
+        entries.push_back(prefix + QFile::encodeName(options.value));
+    return entries;
+}
+
+std::vector<char *> pointersTo(std::vector<QByteArray> &strings)
+{
+    std::vector<char *> pointers;
+    for (QByteArray &s : strings)
+        pointers.push_back(s.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+pid_t startProgram(const QStringList &argv, const QString &folder, const OptionVariable &options)
+{
+    // Everything the child needs is made before the fork.
     const QByteArray workingFolder = QFile::encodeName(folder);
     std::vector<QByteArray> words;
     for (const QString &a : argv)
         words.push_back(QFile::encodeName(a));
-    std::vector<char *> args;
-    for (QByteArray &w : words)
-        args.push_back(w.data());
-    args.push_back(nullptr);
+    std::vector<char *> args = pointersTo(words);
+    std::vector<QByteArray> environment = environmentWith(options);
+    std::vector<char *> envp = pointersTo(environment);
 
     int errPipe[2];
     if (::pipe2(errPipe, O_CLOEXEC) != 0)
@@ -77,7 +101,7 @@ pid_t startProgram(const QStringList &argv, const QString &folder)
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
         // The program's folder is entered here, in the child; the host's stays as it is.
         if (workingFolder.isEmpty() || ::chdir(workingFolder.constData()) == 0)
-            ::execv(args[0], args.data());
+            ::execve(args[0], args.data(), envp.data());
         const int e = errno;
         [[maybe_unused]] const ssize_t n = ::write(errPipe[1], &e, sizeof e);
         ::_exit(127);
@@ -125,7 +149,7 @@ bool childStillActive()
     return ::waitid(P_PID, id_t(s.ChildProcess), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
 }
 
-int RunAndWait(const QStringList &argv, const QString &folder)
+int RunAndWait(const QStringList &argv, const QString &folder, const OptionVariable &options)
 {
     ControlState &s = controlState();
     int saved = 0;
@@ -147,7 +171,7 @@ int RunAndWait(const QStringList &argv, const QString &folder)
 
     pid_t pid;
     try {
-        pid = startProgram(argv, folder);
+        pid = startProgram(argv, folder, options);
     } catch (...) {
         restore();
         throw;

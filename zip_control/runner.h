@@ -1,9 +1,11 @@
 #pragma once
 // Runs an archive program: started directly with an argument vector (never
 // through a shell), standard input and output on /dev/null, no inherited
-// descriptors, in the folder given (entered by the child only), at the
-// priority that the control's processor level selects; polled every 200 ms
-// while events go on.
+// descriptors, in the folder given (entered by the child only), with the
+// host's environment and the option variable given, at the priority that the
+// control's processor level selects; polled every 200 ms while events go on.
+#include "commandline.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,7 +19,9 @@ struct StartFailed {
 
 // The exit code, or 259 when the run was cancelled. Throws StartFailed, also
 // when the folder cannot be entered. An empty folder keeps the process's own.
-int RunAndWait(const QStringList &argv, const QString &folder);
+// The option variable, when named, replaces one of that name in the
+// program's environment.
+int RunAndWait(const QStringList &argv, const QString &folder, const OptionVariable &options = {});
 
 // Nice value for a processor level; false for a level that sets none.
 bool niceForLevel(int level, int &nice);

@@ -23,6 +23,7 @@ namespace {
 
 const QString NormalSystemText = QStringLiteral("Normal ,  no system error or warnings detected");
 const QString ArgumentsSystemText = QStringLiteral("Error in the arguments passed to the OCX");
+constexpr int BadArgumentsCode = 16; // " Bad parameters arguments"
 
 bool fileExists(const QString &path)
 {
@@ -178,10 +179,16 @@ void DovZip::finishRun(int exit)
     controlState().Working = false;
 }
 
-int DovZip::runProgram(const QStringList &argv, const QString &folder, int startCode)
+int DovZip::runProgram(const CommandLine &line, const QString &folder, int startCode)
 {
+    // A password that cannot be handed over unseen is never put on the command line.
+    if (line.passwordRefused) {
+        int code = BadArgumentsCode;
+        RaiseErrorCode(code);
+        throw RunFailure{RunFailure::Arguments, 0, {}};
+    }
     try {
-        return RunAndWait(argv, folder);
+        return RunAndWait(line.argv, folder, line.options);
     } catch (const StartFailed &failed) {
         int code = startCode;
         RaiseErrorCode(code);
@@ -363,7 +370,7 @@ bool DovZip::ZipCompress(const QString &PathOfTheFilesToCompress, const QString 
             int exit = 0;
             if (!listForm) {
                 command.names = files;
-                exit = runProgram(zipCommandLine(command).argv, runFolder, 22);
+                exit = runProgram(zipCommandLine(command), runFolder, 22);
             } else {
                 command.listLine = true;
                 for (const QString &raw : listLines(listFile)) {
@@ -381,7 +388,7 @@ bool DovZip::ZipCompress(const QString &PathOfTheFilesToCompress, const QString 
                             runFolder = real;
                     }
                     command.names = line.mid(slash + 1);
-                    exit = runProgram(zipCommandLine(command).argv, runFolder, 22);
+                    exit = runProgram(zipCommandLine(command), runFolder, 22);
                 }
             }
 
@@ -480,14 +487,13 @@ bool DovZip::ZipUncompress(const QString &ZipFileToUncompress, const QString &Zi
             if (isNetworkPath(zipFile) && isNetworkPath(destination)) {
                 const QString networkFile = networkStagingFile(QStringLiteral("temp2.tmp"));
                 copyOver(zipFile, networkFile);
-                exit = runProgram(
-                    unzipCommandLine(programPath(UnzipProgram), password, options, networkFile, entries).argv,
-                    runFolder, 25);
+                exit = runProgram(unzipCommandLine(programPath(UnzipProgram), password, options, networkFile, entries),
+                                  runFolder, 25);
                 deleteFromWorkFolder({QStringLiteral("*.tmp")});
             } else {
                 exit = runProgram(
-                    unzipCommandLine(programPath(UnzipProgram), password, options, onDisk(zipFile), entries).argv,
-                    runFolder, 25);
+                    unzipCommandLine(programPath(UnzipProgram), password, options, onDisk(zipFile), entries), runFolder,
+                    25);
             }
 
             finishRun(exit);

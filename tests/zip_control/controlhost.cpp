@@ -128,6 +128,15 @@ BlockingInput::BlockingInput(const QString &path)
         m_fd = ::open(name.constData(), O_RDWR);
 }
 
+void BlockingInput::finish(const QByteArray &data)
+{
+    if (m_fd < 0)
+        return;
+    [[maybe_unused]] const ssize_t n = ::write(m_fd, data.constData(), size_t(data.size()));
+    ::close(m_fd);
+    m_fd = -1;
+}
+
 BlockingInput::~BlockingInput()
 {
     if (m_fd >= 0)

@@ -77,6 +77,8 @@ public:
     QList<int> progress;
     // A value the Progress handler stores back, when set.
     int progressOverride = -1;
+    // Called after each Progress event is recorded.
+    std::function<void()> afterProgress;
 
 public slots:
     void onErrorcode(int &code, QString &text)
@@ -94,6 +96,8 @@ public slots:
         progress.append(position);
         if (progressOverride >= 0)
             position = progressOverride;
+        if (afterProgress)
+            afterProgress();
     }
 };
 
@@ -110,6 +114,8 @@ public:
     explicit BlockingInput(const QString &path);
     ~BlockingInput();
     bool ok() const { return m_fd >= 0; }
+    // Writes data and lets go of the pipe: the program reads it and then the end.
+    void finish(const QByteArray &data);
 
 private:
     int m_fd = -1;

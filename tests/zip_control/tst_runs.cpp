@@ -7,16 +7,17 @@
 #include "registry.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using testing::ControlHost;
@@ -128,18 +129,26 @@ QByteArray contentOf(const QString &path)
 class TestArchiveRuns : public QObject {
     Q_OBJECT
 private slots:
+    void createUpdateAndExtractWithPassword_data()
+    {
+        QTest::addColumn<QString>("password"); // as given; the runs trim it
+        QTest::newRow("blanks and shell characters") << QStringLiteral("  pass word; $HOME 'x' ");
+        QTest::newRow("quotes and backslashes") << QStringLiteral(" a\"b\\\"c\\ ");
+    }
     void createUpdateAndExtractWithPassword()
     {
+        QFETCH(QString, password);
+        const QString trimmed = password.trimmed();
         RunFixture f;
         f.env.writeFile(QStringLiteral("src/a.txt"), "alpha");
         f.env.writeFile(QStringLiteral("src/sub/b.txt"), "beta");
         f.env.writeFile(QStringLiteral("src/c.bak"), "backup");
-        QVariantList password{QStringLiteral("  pass word; $HOME 'x' ")};
-        f.dispatch(dispZipPassword, password);
+        QVariantList zipPassword{password};
+        f.dispatch(dispZipPassword, zipPassword);
         QVERIFY(f.compress(f.path("src"), "*", f.path("out"), "a.zip", "-r", "-X", "*.bak"));
         const QString archive = f.path("out/a.zip");
         QCOMPARE(testing::archiveEntries(archive), (QStringList{"a.txt", "sub/", "sub/b.txt"}));
-        QCOMPARE(systemUnzipTest(archive, QStringLiteral("pass word; $HOME 'x'")), 0); // stored trimmed
+        QCOMPARE(systemUnzipTest(archive, trimmed), 0); // stored trimmed
         QVERIFY(systemUnzipTest(archive, QStringLiteral("wrong")) != 0);
         QCOMPARE(f.log->codes, QList<int>{0});
         QCOMPARE(f.log->systemTexts, QStringList{"Normal ,  no system error or warnings detected"});
@@ -152,7 +161,7 @@ private slots:
         QVERIFY(f.compress(f.path("src2"), "d.txt", f.path("out/"), "a.zip", ""));
         QCOMPARE(testing::archiveEntries(archive), (QStringList{"a.txt", "d.txt", "sub/", "sub/b.txt"}));
 
-        QVariantList unzipPassword{QStringLiteral("pass word; $HOME 'x'")};
+        QVariantList unzipPassword{trimmed};
         f.dispatch(dispUnZipPassword, unzipPassword);
         const QString cwd = QDir::currentPath();
         QVERIFY(f.uncompress(archive, "*", f.path("restore/deep"), "-o"));
@@ -394,6 +403,8 @@ private slots:
         QVERIFY(input.ok());
         zandrel::SetConsoleFullScreen(1);
         f.control->setProperty("CPUBoost", 1);
+        QTimer *timer = f.control->findChild<QTimer *>(QStringLiteral("Timer1"));
+        QVERIFY(timer);
 
         QStringList seen;
         QList<int> answers;
@@ -411,44 +422,60 @@ private slots:
             QMetaObject::invokeMethod(c, "Status", Q_RETURN_ARG(QString, s));
             return s;
         };
-        QTimer::singleShot(1300, [&] {
+        // On the second tick of the run: pause, see the program stopped and
+        // the ticks idle, resume, see it go on.
+        const auto pauseAndResume = [&] {
             child = runningChild();
             consoleDuringRun = zandrel::GetConsoleFullScreen();
             seen << status();
             answers << invoke("PauseExecution") << invoke("PauseExecution");
             seen << status();
-            progressWhilePaused = int(f.log->progress.size());
-        });
-        QTimer::singleShot(2600, [&] {
+            siginfo_t info{};
+            ::waitid(P_PID, id_t(child.pid), &info, WSTOPPED | WEXITED | WNOWAIT);
             seen << QString(runningChild().state);
-            progressWhilePaused = int(f.log->progress.size()) - progressWhilePaused;
+            const qsizetype before = f.log->progress.size();
+            for (int i = 0; i < 3; ++i)
+                QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+            progressWhilePaused = int(f.log->progress.size() - before);
             answers << invoke("ResumeExecution") << invoke("ResumeExecution");
             seen << status();
-        });
-        QTimer::singleShot(3600, [&] {
-            seen << QString(runningChild().state);
+            ::waitid(P_PID, id_t(child.pid), &info, WCONTINUED | WEXITED | WNOWAIT);
+        };
+        // On the next tick: the program runs again; cancel it.
+        const auto cancel = [&] {
+            seen << (runningChild().state == QLatin1Char('T') ? QStringLiteral("T") : QStringLiteral("running"));
             QMetaObject::invokeMethod(c, "CancelOperation");
-        });
-        QElapsedTimer clock;
-        clock.start();
+        };
+        int step = 0;
+        f.log->afterProgress = [&] {
+            // Events 1 to 3 carry the start's 0 and the first two ticks' 0 and 2.
+            if (step == 0 && f.log->progress.size() == 3) {
+                step = 1;
+                QTimer::singleShot(0, [&] {
+                    pauseAndResume();
+                    step = 2;
+                });
+            } else if (step == 2) {
+                step = 3;
+                QTimer::singleShot(0, cancel);
+            }
+        };
         QVERIFY(f.compress(f.path("src"), "pipe", f.path("out"), "p.zip", "-FI"));
-        QVERIFY(clock.elapsed() < 5000);
+        f.log->afterProgress = nullptr;
 
         QVERIFY(child.pid > 0);
         QCOMPARE(child.nice, 19);
         QCOMPARE(consoleDuringRun, 0);
         QCOMPARE(zandrel::GetConsoleFullScreen(), 1);
-        QCOMPARE(seen, (QStringList{"The ocx is working", "The execution is paused", "T", "The ocx is working", "S"}));
+        QCOMPARE(seen, (QStringList{"The ocx is working", "The execution is paused", "T", "The ocx is working", "running"}));
         QCOMPARE(answers, (QList<int>{1, 0, 1, 0}));
         QCOMPARE(progressWhilePaused, 0);
         QCOMPARE(f.log->codes, (QList<int>{33, 34, 58}));
         QCOMPARE(f.log->texts.constLast(), QStringLiteral("Operation cancelled by the user"));
         QCOMPARE(f.lastError(), 58);
         QCOMPARE(runningChild().pid, 0);
-        // Positions 0, 2, 4 ... and the final 100.
-        QVERIFY(f.log->progress.size() >= 4);
-        QCOMPARE(f.log->progress.mid(0, 3), (QList<int>{0, 0, 2}));
-        QCOMPARE(f.log->progress.constLast(), 100);
+        // Positions 0, 2, then on from where the pause left them, and the final 100.
+        QCOMPARE(f.log->progress, (QList<int>{0, 0, 2, 4, 100}));
     }
 
     void idleControlAndPendingCancel()
@@ -461,16 +488,15 @@ private slots:
         QCOMPARE(r, 0);
         QCOMPARE(f.log->codes, (QList<int>{31, 32}));
 
-        // A cancel given while idle stops the next run at its first poll.
+        // A cancel given while idle stops the next run at its first poll,
+        // before the progress timer has ticked once.
         QDir().mkpath(f.path("src"));
         testing::BlockingInput input(f.path("src/pipe")); // keeps the program reading
         QVERIFY(input.ok());
         QMetaObject::invokeMethod(f.control.get(), "CancelOperation");
-        QElapsedTimer clock;
-        clock.start();
         QVERIFY(f.compress(f.path("src"), "pipe", f.path("out"), "a.zip", "-FI"));
-        QVERIFY(clock.elapsed() < 3000);
         QCOMPARE(f.log->codes.constLast(), 58);
+        QCOMPARE(f.log->progress, (QList<int>{0, 100}));
     }
 
     void lastPriorityWrittenAppliesToEveryControl()
@@ -483,12 +509,81 @@ private slots:
         testing::BlockingInput input(f.path("src/pipe")); // keeps the program reading
         QVERIFY(input.ok());
         Child child;
-        QTimer::singleShot(1000, [&] {
-            child = runningChild();
-            QMetaObject::invokeMethod(f.control.get(), "CancelOperation");
-        });
+        // The first tick comes while the program runs.
+        f.log->afterProgress = [&] {
+            if (f.log->progress.size() == 2)
+                QTimer::singleShot(0, [&] {
+                    child = runningChild();
+                    QMetaObject::invokeMethod(f.control.get(), "CancelOperation");
+                });
+        };
         QVERIFY(f.compress(f.path("src"), "pipe", f.path("out"), "p.zip", "-FI"));
+        f.log->afterProgress = nullptr;
         QCOMPARE(child.nice, 19);
+    }
+
+    // The password reaches the program in its option variable, which only
+    // the owner can read, never among its arguments; an option variable of
+    // the host's own gives way to it.
+    void passwordNeverOnTheCommandLine()
+    {
+        RunFixture f;
+        const QString password = QStringLiteral("gizli söz 42");
+        f.env.setEnv("ZIPOPT", QStringLiteral("-P baska"));
+        QDir().mkpath(f.path("src"));
+        testing::BlockingInput input(f.path("src/pipe")); // keeps the program reading
+        QVERIFY(input.ok());
+        QVariantList pw{password};
+        f.dispatch(dispZipPassword, pw);
+
+        Child child;
+        QByteArray arguments, environment;
+        QFile::Permissions environmentMode;
+        f.log->afterProgress = [&] {
+            if (f.log->progress.size() == 2)
+                QTimer::singleShot(0, [&] {
+                    child = runningChild();
+                    const QString proc = QStringLiteral("/proc/%1/").arg(child.pid);
+                    arguments = contentOf(proc + QStringLiteral("cmdline"));
+                    environment = contentOf(proc + QStringLiteral("environ"));
+                    environmentMode = QFileInfo(proc + QStringLiteral("environ")).permissions();
+                    input.finish("veri");
+                });
+        };
+        QVERIFY(f.compress(f.path("src"), "pipe", f.path("out"), "p.zip", "-FI"));
+        f.log->afterProgress = nullptr;
+
+        QVERIFY(child.pid > 0);
+        QVERIFY(arguments.contains("p.zip"));
+        QVERIFY(!arguments.contains("gizli"));
+        QVERIFY(!arguments.contains("-P"));
+        QVERIFY(environment.split('\0').contains("ZIPOPT=-P \"gizli söz 42\""));
+        QCOMPARE(environmentMode & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+        QCOMPARE(f.lastError(), 0);
+        QCOMPARE(systemUnzipTest(f.path("out/p.zip"), password), 0);
+    }
+
+    // A password the programs cannot read from their option variable is
+    // refused, never put on the command line.
+    void passwordWithoutAnOptionFormIsRefused()
+    {
+        RunFixture f;
+        f.env.writeFile(QStringLiteral("src/a.txt"), "alpha");
+        QVariantList pw{QStringLiteral("iki \"söz\"")};
+        f.dispatch(dispZipPassword, pw);
+        QVERIFY(!f.compress(f.path("src"), "a.txt", f.path("out"), "a.zip", ""));
+        QCOMPARE(f.lastError(), 16);
+        QVERIFY(!QFile::exists(f.path("out/a.zip")));
+
+        f.env.writeFile(QStringLiteral("in/x.txt"), "x");
+        QProcess zip;
+        zip.setWorkingDirectory(f.path("in"));
+        zip.start(QStringLiteral("zip"), {QStringLiteral("-q"), f.path("made.zip"), QStringLiteral("x.txt")});
+        QVERIFY(zip.waitForFinished());
+        f.dispatch(dispUnZipPassword, pw);
+        QVERIFY(!f.uncompress(f.path("made.zip"), "", f.path("outx"), ""));
+        QCOMPARE(f.lastError(), 16);
+        QVERIFY(!QFile::exists(f.path("outx/x.txt")));
     }
 
     void progressTicks()

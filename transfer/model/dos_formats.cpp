@@ -11,10 +11,12 @@
 #include "core/model/institutions.h"
 
 #include "platform/error.h"
+#include "platform/fs/files.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -176,50 +178,44 @@ QString dosKurumAdi(const QStringList &alanlar)
     return alanlar.value(0);
 }
 
-QString dosHatasi(DosTur tur, const QByteArray &bytes)
+namespace {
+
+const QStringList kFirmaKolonlari{
+    QStringLiteral("isverenAdSoyad"), QStringLiteral("isyeriAdi"), QStringLiteral("isyeriUnvani"),
+    QStringLiteral("ilAdi"), QStringLiteral("ilceAdi"), QStringLiteral("bucakKoy"), QStringLiteral("semtMevki"),
+    QStringLiteral("caddeSokak"), QStringLiteral("binaNO"), QStringLiteral("telefon"), QStringLiteral("sskNo"),
+    QStringLiteral("vergiDairesi"), QStringLiteral("vergiNosu"), QStringLiteral("BolCalNo"),
+    QStringLiteral("issizlikSigortasi"), QStringLiteral("pstaKodu"), QStringLiteral("BagliSSK"),
+    QStringLiteral("vergi"), QStringLiteral("damgaPulu"), QStringLiteral("tehlikeSinifi"),
+    QStringLiteral("tehlikeDerecesi")};
+
+// The employer row's columns of a firm record, in kFirmaKolonlari's order;
+// the institution name stands in field 2.
+QVariantList firmaDegerleri(const QStringList &f)
 {
-    if (tur == DosTur::Diger)
-        return QString();
-    const QVector<DosKaydi> kayitlar = dosKayitlari(tur, bytes);
-    if (tur == DosTur::Firma && kayitlar.isEmpty())
-        return QStringLiteral("dosya boş.");
-    const int gereken = alanSayisi(tur);
-    for (const DosKaydi &k : kayitlar)
-        if (k.alanlar.size() < gereken)
-            return alanHatasi(k.satir, gereken, int(k.alanlar.size()));
-    if (tur == DosTur::Firma && !core::IsValidKurumAdi(dosKurumAdi(kayitlar.first().alanlar)))
-        return QStringLiteral("1. satır: firma adı boş ya da \"[\", \"]\" veya \"=\" içeriyor.");
-    if (tur == DosTur::Puantaj) {
-        const qsizetype satirSayisi = dosSatirlari(bytes).size();
-        if (satirSayisi % 4 != 0)
-            return QStringLiteral("%1. satır: kayıt eksik, satır sayısı (%2) 4'ün katı değil.")
-                .arg(satirSayisi / 4 * 4 + 1)
-                .arg(satirSayisi);
-    }
-    return QString();
+    const QString sskNo = f[10] + f[11] + f[12] + f[13] + f[14] + f[15] + f[34];
+    return {f[0],  f[1],  dosKurumAdi(f), f[3],  f[4],  f[5],  f[6],  f[7],  f[8],  f[9],  sskNo,
+            f[16], f[17], f[18],          f[19], f[20], f[21], f[22], f[25], f[32], f[33]};
 }
+
+} // namespace
 
 QString FirmatxtAcKaydet(const QByteArray &bytes, Database &db)
 {
     const QVector<DosKaydi> kayitlar = dosKayitlari(DosTur::Firma, bytes);
     if (kayitlar.isEmpty())
         throw Error(kErrPastEndOfFile, QStringLiteral("Input past end of file"));
-    DosKaydi k = kayitlar.first();
+    const DosKaydi &k = kayitlar.first();
     alanSayisiniDenetle(k, kFirmaAlanSayisi);
-    QStringList &f = k.alanlar;
-    f[2] = dosKurumAdi(f);
-    const QString sskNo = f[10] + f[11] + f[12] + f[13] + f[14] + f[15] + f[34];
-    const int n = db.execute(
-        QStringLiteral("UPDATE Firma SET isverenAdSoyad = ?, isyeriAdi = ?, isyeriUnvani = ?, ilAdi = ?, ilceAdi = ?, "
-                       "bucakKoy = ?, semtMevki = ?, caddeSokak = ?, binaNO = ?, telefon = ?, sskNo = ?, "
-                       "vergiDairesi = ?, vergiNosu = ?, BolCalNo = ?, issizlikSigortasi = ?, pstaKodu = ?, "
-                       "BagliSSK = ?, vergi = ?, damgaPulu = ?, tehlikeSinifi = ?, tehlikeDerecesi = ? "
-                       "WHERE firmaID = 1"),
-        {f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], sskNo, f[16], f[17], f[18], f[19], f[20],
-         f[21], f[22], f[25], f[32], f[33]});
+    QStringList atamalar;
+    for (const QString &kolon : kFirmaKolonlari)
+        atamalar << kolon + QStringLiteral(" = ?");
+    const int n = db.execute(QStringLiteral("UPDATE Firma SET ") + atamalar.join(QStringLiteral(", "))
+                                 + QStringLiteral(" WHERE firmaID = 1"),
+                             firmaDegerleri(k.alanlar));
     if (n == 0)
         throw Error(platform::db::ErrNoCurrentRecord, QStringLiteral("No current record."));
-    return f[2].trimmed();
+    return dosKurumAdi(k.alanlar).trimmed();
 }
 
 namespace {
@@ -309,6 +305,18 @@ void ilIlce(const QString &alan, QVariant &il, QVariant &ilce)
         ilce = parcalar.at(1).trimmed();
 }
 
+// The civil-registry columns of a register line, in kNufusKolonlari's order.
+QVariantList nufusDegerleri(const QStringList &f, const QVariant &kimlik)
+{
+    QVariant il, ilce;
+    ilIlce(f[12], il, ilce);
+    return {kimlik, f[8], f[9], f[10], f[11], il, ilce, f[13], f[15], f[16], tarih(f[17]), f[18]};
+}
+
+// The identity number field of a register line, trimmed; the card is stored
+// under it when it has 11 characters, else under a placeholder of 11.
+QString kendiKimlikNo(const QStringList &f) { return kirpik(f[47]); }
+
 } // namespace
 
 void siciltxtAcKaydet(const QByteArray &bytes, Database &db)
@@ -334,7 +342,7 @@ void siciltxtAcKaydet(const QByteArray &bytes, Database &db)
     for (const DosKaydi &k : kayitlar) {
         alanSayisiniDenetle(k, kSicilAlanSayisi);
         const QStringList &f = k.alanlar;
-        QString tcno = kirpik(f[47]);
+        QString tcno = kendiKimlikNo(f);
         if (tcno.size() != 11)
             tcno = gecici.sonraki();
         QVariantList degerler = kartDegerleri(f, tcno);
@@ -349,9 +357,7 @@ void siciltxtAcKaydet(const QByteArray &bytes, Database &db)
         }
         ekle.calistir(degerler);
         gecici.kaydedildi(tcno);
-        QVariant il, ilce;
-        ilIlce(f[12], il, ilce);
-        nufus.calistir({ekle.eklenenKimlik(), f[8], f[9], f[10], f[11], il, ilce, f[13], f[15], f[16], tarih(f[17]), f[18]});
+        nufus.calistir(nufusDegerleri(f, ekle.eklenenKimlik()));
     }
 }
 
@@ -382,6 +388,22 @@ const QStringList kPuantajKolonlari{
 QString ayAnahtari(const QString &tcno, qint64 yil, qint64 ay)
 {
     return tcno + QLatin1Char('\x1f') + QString::number(yil) + QLatin1Char('\x1f') + QString::number(ay);
+}
+
+// The timesheet columns of a record, in kPuantajKolonlari's order.
+QVariantList puantajDegerleri(const QStringList &f, const QString &tcno, qint64 yil, qint64 ay)
+{
+    auto n = [&f](int i) { return QVariant(sayiYaDaSifir(f[i])); };
+    auto onda = [&f](int i) { return QVariant(sayiYaDaSifir(f[i]) / 10); };
+    auto kod = [&f](int i) { return QVariant(tamSayi(sayiYaDaSifir(f[i]))); };
+    return {tcno,     f[5],     yil,      ay,       onda(21), n(22),    n(23),    n(24),
+            onda(25), n(26),    n(27),    n(28),    n(31),    n(32),    onda(33), n(34),
+            onda(35), n(36),    onda(37), n(38),    kod(78),  kod(79),  kod(80),  kod(81),
+            kod(82),  n(39),    n(40),    n(41),    n(42),    n(43),    n(45),    kod(84),
+            kod(85),  kod(86),  kod(87),  kod(88),  kod(89),  n(46),    n(47),    n(48),
+            n(49),    n(50),    n(51),    n(52),    n(52),    n(53),    n(54),    n(55),
+            n(56),    n(58),    n(60),    n(44),    n(19),    n(20),    n(61),    n(91),
+            n(92),    kod(95),  kirpik(f[93])};
 }
 
 } // namespace
@@ -418,18 +440,124 @@ void PuantajtxtAcKaydet(const QByteArray &bytes, Database &db)
         if (aylar.contains(anahtar))
             continue;
         aylar.insert(anahtar);
-        auto n = [&f](int i) { return QVariant(sayiYaDaSifir(f[i])); };
-        auto onda = [&f](int i) { return QVariant(sayiYaDaSifir(f[i]) / 10); };
-        auto kod = [&f](int i) { return QVariant(tamSayi(sayiYaDaSifir(f[i]))); };
-        satirlar.calistir({tcno,     f[5],     yil,      ay,       onda(21), n(22),    n(23),    n(24),
-                       onda(25), n(26),    n(27),    n(28),    n(31),    n(32),    onda(33), n(34),
-                       onda(35), n(36),    onda(37), n(38),    kod(78),  kod(79),  kod(80),  kod(81),
-                       kod(82),  n(39),    n(40),    n(41),    n(42),    n(43),    n(45),    kod(84),
-                       kod(85),  kod(86),  kod(87),  kod(88),  kod(89),  n(46),    n(47),    n(48),
-                       n(49),    n(50),    n(51),    n(52),    n(52),    n(53),    n(54),    n(55),
-                       n(56),    n(58),    n(60),    n(44),    n(19),    n(20),    n(61),    n(91),
-                       n(92),    kod(95),  kirpik(f[93])});
+        satirlar.calistir(puantajDegerleri(f, tcno, yil, ay));
     }
+}
+
+namespace {
+
+QString kayitHatasi(DosTur tur, const DosKaydi &k, const DosKolonGenislikleri &genislikler)
+{
+    const int gereken = alanSayisi(tur);
+    const qsizetype olan = k.alanlar.size();
+    if (olan < gereken)
+        return alanHatasi(k.satir, gereken, int(olan));
+    if (olan > gereken + kFazlaAlan)
+        return QStringLiteral("%1. satır: en çok %2 alan olabilir, %3 alan var.")
+            .arg(k.satir)
+            .arg(gereken + kFazlaAlan)
+            .arg(olan);
+    for (qsizetype i = 0; i < olan; ++i)
+        if (k.alanlar.at(i).contains(QChar(0)))
+            return QStringLiteral("%1. satır: %2 numaralı alanda NUL (0) karakteri var.").arg(k.satir).arg(i);
+
+    // Each text value against its column, as the reader would write it.
+    const QStringList &f = k.alanlar;
+    QString tablo;
+    QStringList kolonlar;
+    QVariantList degerler;
+    switch (tur) {
+    case DosTur::Firma:
+        tablo = QStringLiteral("Firma");
+        kolonlar = kFirmaKolonlari;
+        degerler = firmaDegerleri(f);
+        break;
+    case DosTur::Sicil: {
+        const QString kendi = kendiKimlikNo(f);
+        tablo = QStringLiteral("PersonelBilgi");
+        kolonlar = kKartKolonlari;
+        degerler = kartDegerleri(f, kendi.size() == 11 ? kendi : QStringLiteral("99900000001"));
+        break;
+    }
+    case DosTur::Puantaj:
+        tablo = QStringLiteral("PersonelPuantaj");
+        kolonlar = kPuantajKolonlari;
+        degerler = puantajDegerleri(f, QString(), 0, 0);
+        break;
+    case DosTur::Diger:
+        break;
+    }
+    const auto uzun = [&](const QString &t, const QStringList &kolon, const QVariantList &deger) -> QString {
+        for (qsizetype i = 0; i < kolon.size(); ++i) {
+            if (deger.at(i).typeId() != QMetaType::QString)
+                continue;
+            const int genislik = genislikler.value((t + QLatin1Char('.') + kolon.at(i)).toLower());
+            const qsizetype uzunluk = deger.at(i).toString().size();
+            if (genislik > 0 && uzunluk > genislik)
+                return QStringLiteral("%1. satır: %2 en çok %3 karakter alır, %4 karakter var.")
+                    .arg(k.satir)
+                    .arg(kolon.at(i))
+                    .arg(genislik)
+                    .arg(uzunluk);
+        }
+        return QString();
+    };
+    QString hata = uzun(tablo, kolonlar, degerler);
+    if (hata.isEmpty() && tur == DosTur::Sicil)
+        hata = uzun(QStringLiteral("PersonelNufus"), kNufusKolonlari, nufusDegerleri(f, QVariant()));
+    return hata;
+}
+
+} // namespace
+
+DosKolonGenislikleri dosKolonGenislikleri(Database &db)
+{
+    static const QRegularExpression metin(QStringLiteral("^\\s*TEXT\\s*\\(\\s*(\\d+)\\s*\\)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    DosKolonGenislikleri genislikler;
+    for (const QString tablo : {QStringLiteral("Firma"), QStringLiteral("PersonelBilgi"),
+                                QStringLiteral("PersonelNufus"), QStringLiteral("PersonelPuantaj")}) {
+        core::Recordset rs = db.openSnapshot(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {tablo});
+        for (; !rs.eof(); rs.moveNext()) {
+            const QRegularExpressionMatch m = metin.match(rs.text(QStringLiteral("type")));
+            if (m.hasMatch())
+                genislikler.insert((tablo + QLatin1Char('.') + rs.text(QStringLiteral("name"))).toLower(),
+                                   m.captured(1).toInt());
+        }
+    }
+    return genislikler;
+}
+
+DosKolonGenislikleri dosSablonGenislikleri()
+{
+    const QString sablon = platform::fs::findExisting(
+        platform::fs::join(core::mdqFolder(), core::templateName(core::dbPersonel)));
+    if (sablon.isEmpty())
+        return {};
+    Database db(sablon);
+    return dosKolonGenislikleri(db);
+}
+
+QString dosHatasi(DosTur tur, const QByteArray &bytes, const DosKolonGenislikleri &genislikler)
+{
+    if (tur == DosTur::Diger)
+        return QString();
+    const QVector<DosKaydi> kayitlar = dosKayitlari(tur, bytes);
+    if (tur == DosTur::Firma && kayitlar.isEmpty())
+        return QStringLiteral("dosya boş.");
+    for (const DosKaydi &k : kayitlar)
+        if (const QString hata = kayitHatasi(tur, k, genislikler); !hata.isEmpty())
+            return hata;
+    if (tur == DosTur::Firma && !core::IsValidKurumAdi(dosKurumAdi(kayitlar.first().alanlar)))
+        return QStringLiteral("1. satır: firma adı boş ya da \"[\", \"]\" veya \"=\" içeriyor.");
+    if (tur == DosTur::Puantaj) {
+        const qsizetype satirSayisi = dosSatirlari(bytes).size();
+        if (satirSayisi % 4 != 0)
+            return QStringLiteral("%1. satır: kayıt eksik, satır sayısı (%2) 4'ün katı değil.")
+                .arg(satirSayisi / 4 * 4 + 1)
+                .arg(satirSayisi);
+    }
+    return QString();
 }
 
 } // namespace transfer

@@ -7,6 +7,7 @@
 #include "core/model/database.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,17 @@ DosTur dosTuru(const QString &fileName);
 inline constexpr int kFirmaAlanSayisi = 35;
 inline constexpr int kSicilAlanSayisi = 49;
 inline constexpr int kPuantajAlanSayisi = 96;
+// A record may have one field more than it must: the exports may end a
+// record with a field that is not read.
+inline constexpr int kFazlaAlan = 1;
+
+// The widths of the text columns the readers write, by "table.column" in
+// lower case; a column without a width is not limited.
+using DosKolonGenislikleri = QHash<QString, int>;
+// Read from a database of the institutions' shape.
+DosKolonGenislikleri dosKolonGenislikleri(core::Database &db);
+// Read from the institutions' template; empty when there is none.
+DosKolonGenislikleri dosSablonGenislikleri();
 
 // The lines of a file.
 QList<QByteArray> dosSatirlari(const QByteArray &bytes);
@@ -39,10 +51,11 @@ struct DosKaydi {
 QVector<DosKaydi> dosKayitlari(DosTur tur, const QByteArray &bytes);
 
 // What keeps the file from being imported, "" when nothing does: an empty
-// firm record file, a record with too few fields, a timesheet file whose
-// lines do not make whole records, a firm name that cannot be listed.
-// Names the line of the first bad record ("17. satır: ...").
-QString dosHatasi(DosTur tur, const QByteArray &bytes);
+// firm record file, a record with too few or too many fields, a NUL byte, a
+// value longer than its column, a timesheet file whose lines do not make
+// whole records, a firm name that cannot be listed. Names the line of the
+// first bad record ("17. satır: ...").
+QString dosHatasi(DosTur tur, const QByteArray &bytes, const DosKolonGenislikleri &genislikler);
 
 // The institution name of a firm record: field 2, else field 1, else field 0,
 // the first that is not blank; as it stands (not trimmed).

@@ -152,6 +152,7 @@ DosPlani dosPlaniHazirla(const QString &isKlasoru, const QStringList &adlar)
     }
 
     // The faults of each file and of each firm as a whole.
+    const DosKolonGenislikleri genislikler = dosSablonGenislikleri();
     QVector<QString> hatalar(plan.dosyalar.size());
     QHash<QString, QString> firmaHatasi;
     QSet<int> firmaKaydiOlanlar;
@@ -166,7 +167,7 @@ DosPlani dosPlaniHazirla(const QString &isKlasoru, const QStringList &adlar)
                                        .arg(kEnBuyukKurumNo);
         bool hatali = firmaHatasi.contains(anahtar);
         for (int i : dosyalar) {
-            hatalar[i] = dosHatasi(plan.dosyalar[i].tur, plan.dosyalar[i].icerik);
+            hatalar[i] = dosHatasi(plan.dosyalar[i].tur, plan.dosyalar[i].icerik, genislikler);
             hatali = hatali || !hatalar[i].isEmpty();
         }
         if (hatali)

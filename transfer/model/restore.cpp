@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <tuple>
 #include <vector>
 
@@ -42,6 +43,19 @@ ZipOutcome refusal(const QString &archive, const QString &reason, const QString 
         out.message += QLatin1Char('\n') + errorText;
     out.message += QStringLiteral("\n\n") + closing;
     return out;
+}
+
+QString linkReason(const QString &entry)
+{
+    return QStringLiteral("Yedek dosyası bir bağlantı (sembolik link) içerdiği için reddedildi: ") + entry;
+}
+
+// Why an extracted entry that is neither a folder nor a regular file is refused.
+QString foreignEntryReason(const QString &path, const QString &entry)
+{
+    if (QFileInfo(path).isSymLink())
+        return linkReason(entry);
+    return QStringLiteral("Yedek dosyası olağan dışı bir dosya (aygıt ya da boru) içerdiği için reddedildi: ") + entry;
 }
 
 bool isDatabaseName(const QString &name) { return name.endsWith(QStringLiteral(".mdb"), Qt::CaseInsensitive); }
@@ -122,6 +136,40 @@ bool isSafeEntryName(const QString &name)
     return true;
 }
 
+QString firstLinkEntry(const QString &archive)
+{
+    QFile f(archive);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    const auto u16 = [](const QByteArray &b, qsizetype at) {
+        return quint32(quint8(b.at(at))) | quint32(quint8(b.at(at + 1))) << 8;
+    };
+    const auto u32 = [&u16](const QByteArray &b, qsizetype at) { return u16(b, at) | u16(b, at + 2) << 16; };
+    // The end record lies in the last 22 bytes plus a comment of at most 64 KiB.
+    const qint64 tailSize = std::min<qint64>(f.size(), 22 + 0xFFFF);
+    f.seek(f.size() - tailSize);
+    const QByteArray tail = f.read(tailSize);
+    const qsizetype end = tail.lastIndexOf(QByteArrayLiteral("PK\x05\x06"));
+    if (end < 0 || end + 22 > tail.size())
+        return QString();
+    const quint32 directorySize = u32(tail, end + 12);
+    if (!f.seek(u32(tail, end + 16)))
+        return QString();
+    const QByteArray directory = f.read(directorySize);
+    constexpr quint32 unixHost = 3;
+    constexpr quint32 typeMask = 0170000;
+    constexpr quint32 linkType = 0120000;
+    for (qsizetype at = 0; at + 46 <= directory.size() && directory.mid(at, 4) == QByteArrayLiteral("PK\x01\x02");) {
+        const quint32 nameLength = u16(directory, at + 28);
+        const quint32 length = 46 + nameLength + u16(directory, at + 30) + u16(directory, at + 32);
+        const quint32 mode = u32(directory, at + 38) >> 16;
+        if (u16(directory, at + 4) >> 8 == unixHost && (mode & typeMask) == linkType)
+            return QString::fromUtf8(directory.mid(at + 46, nameLength));
+        at += length;
+    }
+    return QString();
+}
+
 QString firstForeignEntry(const QString &folder)
 {
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
@@ -175,6 +223,8 @@ ZipOutcome restoreBackup(ZipHost &zip, const QString &archive, const QString &ap
     for (const QString &name : std::as_const(names))
         if (!isSafeEntryName(name))
             return refusal(archive, QStringLiteral("Yedek dosyasında klasörünün dışına çıkan bir dosya adı var: ") + name);
+    if (const QString link = firstLinkEntry(archive); !link.isEmpty())
+        return refusal(archive, linkReason(link));
 
     QTemporaryDir work(fs::join(staging, QStringLiteral("geri-XXXXXX")));
     if (!work.isValid())
@@ -183,26 +233,33 @@ ZipOutcome restoreBackup(ZipHost &zip, const QString &archive, const QString &ap
     const QString holding = work.filePath(QStringLiteral("eski"));
     QDir().mkpath(extracted);
 
-    // The whole archive, into the new folder. Archives made before the
-    // password became a setting open with the default.
+    // The whole archive, into the new folder. The archive program's code
+    // does not tell a wrong password apart (82 when nothing came out, 1 when
+    // folders did, 2 when a wrong password passes its one-byte check and the
+    // data then fails), so any failed extraction is tried once more with the
+    // default password of archives made before the password became a
+    // setting.
     const auto extract = [&] {
         const bool ran = zip.ZipUncompress(archive, QStringLiteral("*"), extracted, QStringLiteral("-o"));
-        const QString text = zip.errorText();
         const int code = zip.LastError();
-        return std::make_tuple(ran && code == 0, code, text);
+        // The control's table text names the program's codes wrongly; only
+        // a failure of the control itself is told in its words.
+        const QString text = ran ? QStringLiteral("Arşiv programının çıkış kodu: %1").arg(code) : zip.errorText();
+        return std::make_tuple(ran && code == 0, text);
     };
-    auto [extractedOk, code, text] = extract();
-    if (!extractedOk && code == UnzipBadPassword && !fallbackPassword.isEmpty() && fallbackPassword != password) {
+    auto [extractedOk, text] = extract();
+    QString foreign = firstForeignEntry(extracted);
+    if (!extractedOk && foreign.isEmpty() && !fallbackPassword.isEmpty() && fallbackPassword != password) {
         core::EmptyFolder(extracted);
         zip.UnZipPassword(fallbackPassword);
-        std::tie(extractedOk, code, text) = extract();
+        std::tie(extractedOk, text) = extract();
+        foreign = firstForeignEntry(extracted);
     }
+    if (!foreign.isEmpty())
+        return refusal(archive, foreignEntryReason(QDir(extracted).filePath(foreign), foreign));
     if (!extractedOk)
-        return refusal(archive, QStringLiteral("Yedek dosyası açılamadı; dosya bozuk ya da şifresi farklı."),
-                       text.isEmpty() ? QStringLiteral("%1").arg(code) : text);
+        return refusal(archive, QStringLiteral("Yedek dosyası açılamadı; dosya bozuk ya da şifresi farklı."), text);
 
-    if (const QString foreign = firstForeignEntry(extracted); !foreign.isEmpty())
-        return refusal(archive, QStringLiteral("Yedek dosyasında bağlantı ya da olağan dışı bir dosya var: ") + foreign);
     if (const QString damaged = firstDamagedDatabase(extracted); !damaged.isEmpty())
         return refusal(archive, QStringLiteral("Yedekteki veritabanı bozuk ya da bu programın veritabanı değil: ")
                                     + damaged);

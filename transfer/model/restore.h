@@ -23,6 +23,11 @@ QString restoreTarget(const QString &appDir, const QString &archiveName);
 // absolute (no leading "/" or "\", no drive) and no ".." level.
 bool isSafeEntryName(const QString &name);
 
+// The name of the first entry of the archive that the central directory
+// marks as a symbolic link (Unix mode); empty when there is none or the
+// directory cannot be read.
+QString firstLinkEntry(const QString &archive);
+
 // The first path under `folder` (relative to it) that is neither a folder nor
 // a regular file (a link, a pipe, a device...); empty when there is none.
 QString firstForeignEntry(const QString &folder);

@@ -20,7 +20,6 @@ inline constexpr int ErrNoSuchMember = 438;
 
 // Codes of the control's error table that the host tells apart.
 inline constexpr int ZipNothingToDo = 12;
-inline constexpr int UnzipBadPassword = 82;
 
 class ZipHost : public QObject {
     Q_OBJECT

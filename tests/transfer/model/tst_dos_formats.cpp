@@ -491,9 +491,9 @@ private slots:
         QTest::newRow("FXT of Ctrl-Z only") << firma << QByteArray("\x1a") << "dosya boş.";
         QTest::newRow("FXT of 34 fields") << firma << testing::firstFields(fxt, 34)
                                           << "1. satır: en az 35 alan olmalı, 34 alan var.";
-        QTest::newRow("FXT with blank names") << firma << QByteArray(" @ @  ") + QByteArray(40, '@')
+        QTest::newRow("FXT with blank names") << firma << QByteArray(" @ @  ") + QByteArray(32, '@')
                                               << "1. satır: firma adı boş ya da \"[\", \"]\" veya \"=\" içeriyor.";
-        QTest::newRow("FXT name with =") << firma << QByteArray("A@B@X=Y") + QByteArray(40, '@')
+        QTest::newRow("FXT name with =") << firma << QByteArray("A@B@X=Y") + QByteArray(32, '@')
                                          << "1. satır: firma adı boş ya da \"[\", \"]\" veya \"=\" içeriyor.";
         QList<QByteArray> shortLine = sxt;
         shortLine[1] = testing::firstFields(shortLine[1], 31);
@@ -508,13 +508,48 @@ private slots:
         shortRecord[7] = testing::firstFields(shortRecord[7], int(shortRecord[7].count('@')) + 1 - 2);
         QTest::newRow("PXT record 2 of 95 fields") << puantaj << crlfJoin(shortRecord)
                                                    << "5. satır: en az 96 alan olmalı, 95 alan var.";
+
+        // Absurd lines: more fields than the format has, a NUL byte, a value
+        // longer than its column.
+        QTest::newRow("FXT of 37 fields") << firma << fxt.trimmed() + "@X\r\n"
+                                          << "1. satır: en çok 36 alan olabilir, 37 alan var.";
+        QList<QByteArray> manyFields = sxt;
+        manyFields[1] = QByteArray(2000000, '@');
+        QTest::newRow("SXT line of 2.000.000 @") << sicil << crlfJoin(manyFields)
+                                                 << "2. satır: en çok 50 alan olabilir, 2000001 alan var.";
+        QList<QByteArray> nul = sxt;
+        nul[0].replace("YILMAZ", QByteArray("YIL\0MAZ", 7));
+        QTest::newRow("SXT NUL byte in a name") << sicil << crlfJoin(nul)
+                                                << "1. satır: 48 numaralı alanda NUL (0) karakteri var.";
+        QList<QByteArray> longName = sxt;
+        longName[0] = registerLine({{2, QByteArray(1000000, 'A')}}).chopped(2);
+        QTest::newRow("SXT first name of a million letters") << sicil << crlfJoin(longName)
+                                              << "1. satır: Per_Ad en çok 50 karakter alır, 1000000 karakter var.";
+        QList<QByteArray> longFather = sxt;
+        longFather[1] = registerLine({{18, QByteArray(21, 'B')}}).chopped(2);
+        QTest::newRow("SXT father's name of 21 letters") << sicil << crlfJoin(longFather)
+                                                         << "2. satır: N_BabaAdi en çok 20 karakter alır, 21 karakter var.";
+        QList<QByteArray> longTitle = crlfLines(fxt);
+        QList<QByteArray> titleFields = longTitle[0].split('@');
+        titleFields[2] = QByteArray(51, 'T');
+        longTitle[0] = titleFields.join('@');
+        QTest::newRow("FXT title of 51 letters") << firma << crlfJoin(longTitle)
+                                                 << "1. satır: isyeriUnvani en çok 50 karakter alır, 51 karakter var.";
+        QList<QByteArray> longPersonName = pxt;
+        QList<QByteArray> lastLine = longPersonName[7].split('@');
+        lastLine[lastLine.size() - 4] = QByteArray(102, 'P');
+        longPersonName[7] = lastLine.join('@');
+        QTest::newRow("PXT name of 102 letters") << puantaj << crlfJoin(longPersonName)
+                                                 << "5. satır: PUA_PER_ADSOYAD en çok 101 karakter alır, 102 karakter var.";
     }
     void faultsNameTheFirstBadRecord()
     {
         QFETCH(int, kind);
         QFETCH(QByteArray, bytes);
         QFETCH(QString, fault);
-        QCOMPARE(transfer::dosHatasi(transfer::DosTur(kind), bytes), fault);
+        testing::ModelEnv env;
+        env.installTemplates();
+        QCOMPARE(transfer::dosHatasi(transfer::DosTur(kind), bytes, transfer::dosSablonGenislikleri()), fault);
     }
 };
 

@@ -195,12 +195,20 @@ private slots:
         QTest::newRow("empty firm record") << "2" << "2.FXT" << QByteArray() << "2.FXT: dosya boş.";
         QTest::newRow("short register line")
             << "2" << "2.SXT" << crlfJoin(shortLine) << "2.SXT, 3. satır: en az 49 alan olmalı, 31 alan var.";
+        QList<QByteArray> wideLine = sxt;
+        wideLine[1] += QByteArray(5, '@');
+        QTest::newRow("register line with more fields than the format has")
+            << "2" << "2.SXT" << crlfJoin(wideLine) << "2.SXT, 2. satır: en çok 50 alan olabilir, 54 alan var.";
+        QList<QByteArray> nulLine = sxt;
+        nulLine[0].replace("YILMAZ", QByteArray("YIL\0MAZ", 7));
+        QTest::newRow("register line with a NUL byte")
+            << "2" << "2.SXT" << crlfJoin(nulLine) << "2.SXT, 1. satır: 48 numaralı alanda NUL (0) karakteri var.";
         QTest::newRow("timesheets cut short") << "2" << "2.PXT" << crlfJoin(pxt.mid(0, 26))
                                               << "2.PXT, 25. satır: kayıt eksik, satır sayısı (26) 4'ün katı değil.";
-        QTest::newRow("blank firm name") << "2" << "2.FXT" << QByteArray(" @ @ ") + QByteArray(40, '@') + "\r\n"
+        QTest::newRow("blank firm name") << "2" << "2.FXT" << QByteArray(" @ @ ") + QByteArray(32, '@') + "\r\n"
                                          << "2.FXT, 1. satır: firma adı boş ya da \"[\", \"]\" veya \"=\" içeriyor.";
         QTest::newRow("bracket in the firm name")
-            << "2" << "2.FXT" << QByteArray("A@B@YENI [A] LTD") + QByteArray(40, '@') + "\r\n"
+            << "2" << "2.FXT" << QByteArray("A@B@YENI [A] LTD") + QByteArray(32, '@') + "\r\n"
             << "2.FXT, 1. satır: firma adı boş ya da \"[\", \"]\" veya \"=\" içeriyor.";
         QTest::newRow("base name without a number") << "X3" << "" << QByteArray()
                                                     << "X3.FXT: dosya adı bir kurum numarası ile başlamıyor.";

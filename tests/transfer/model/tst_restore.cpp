@@ -66,6 +66,67 @@ QString scratch(const Restore &r, const QString &relative, const QByteArray &con
     return r.program.root(QStringLiteral("kaynak"));
 }
 
+// Whether a password passes the one-byte check of the traditional zip
+// encryption header of the archive's first entry, as the unzip program tests
+// it: about one wrong password in 256 does.
+bool passesCheckByte(const QByteArray &archive, const QByteArray &password)
+{
+    const auto u16 = [&archive](int at) { return quint16(quint8(archive.at(at)) | quint8(archive.at(at + 1)) << 8); };
+    if (!archive.startsWith("PK\x03\x04") || archive.size() < 30)
+        return false;
+    const quint16 flags = u16(6);
+    const quint32 crc = quint32(u16(14)) | quint32(u16(16)) << 16;
+    const QByteArray header = archive.mid(30 + u16(26) + u16(28), 12);
+    const auto crcByte = [](quint32 c, quint8 b) {
+        c ^= b;
+        for (int i = 0; i < 8; ++i)
+            c = (c >> 1) ^ ((c & 1) ? 0xEDB88320u : 0u);
+        return c;
+    };
+    quint32 k0 = 0x12345678, k1 = 0x23456789, k2 = 0x34567890;
+    const auto update = [&](quint8 b) {
+        k0 = crcByte(k0, b);
+        k1 = (k1 + (k0 & 0xFF)) * 134775813u + 1;
+        k2 = crcByte(k2, quint8(k1 >> 24));
+    };
+    for (char c : password)
+        update(quint8(c));
+    quint8 last = 0;
+    for (char c : header) {
+        const quint32 t = (k2 | 2) & 0xFFFF;
+        last = quint8(c) ^ quint8((t * (t ^ 1)) >> 8);
+        update(last);
+    }
+    // With a data descriptor the check is the high byte of the time, else of the CRC.
+    return last == ((flags & 8) ? quint8(u16(10) >> 8) : quint8(crc >> 24));
+}
+
+// An i archive whose entry Fotolar is a link to /etc, with a file beneath
+// that name stored before or after the link.
+QString linkWithEntryBeneath(Restore &r, bool linkFirst)
+{
+    const QString folder = scratch(r, "Fotolar/ayarlar.ini", "[A]\n");
+    const QString link = folder + QStringLiteral("/Fotolar");
+    const auto addFile = [&] {
+        if (QFileInfo(link).isSymLink()) {
+            QFile::remove(link);
+            scratch(r, "Fotolar/ayarlar.ini", "[A]\n");
+        }
+        return r.makeArchive("i20261211.zip", folder, {"Fotolar/ayarlar.ini"});
+    };
+    const auto addLink = [&] {
+        QDir(link).removeRecursively();
+        QFile::link(QStringLiteral("/etc"), link);
+        return r.makeArchive("i20261211.zip", folder, {"Fotolar"}, kPassword, {QStringLiteral("--symlinks")});
+    };
+    if (linkFirst) {
+        addLink();
+        return addFile();
+    }
+    addFile();
+    return addLink();
+}
+
 } // namespace
 
 class TestRestore : public QObject {
@@ -115,17 +176,51 @@ private slots:
     }
 
     // Archives made before the password became a setting open with the
-    // default password.
+    // default password, whatever code the archive program gave for the
+    // password of the setting.
+    void olderArchiveOpensWithTheDefaultPassword_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("another password") << "another";
+        QTest::newRow("a password that passes the check byte") << "check byte";
+        QTest::newRow("settings archive with folders") << "folders";
+    }
     void olderArchiveOpensWithTheDefaultPassword()
     {
+        QFETCH(QString, kind);
         Restore r;
-        const QString archive = r.institutionsArchive();
-        const QByteArray original = testing::fileContent(r.program.app("data/1/Personel.mdb"));
-        r.program.write(QStringLiteral("personel.ini"), "[YEDEK]\nSIFRE=Yeni-Sifre\n");
+        QString setting = QStringLiteral("Yeni-Sifre");
+        QString archive;
+        QString restored;
+        if (kind == "folders") {
+            archive = r.makeArchive("i20261211.zip", r.env.appDir(), {"Kurum.ini", "Fotolar"}, kPassword,
+                                    {QStringLiteral("-r")});
+            QVERIFY(testing::archiveEntries(archive).contains("Fotolar/"));
+            restored = QStringLiteral("Kurum.ini");
+        } else {
+            archive = r.institutionsArchive();
+            restored = QStringLiteral("data/1/Personel.mdb");
+        }
+        QVERIFY(!archive.isEmpty());
+        if (kind == "check byte") {
+            // A wrong password the unzip program lets through to the data, which then fails.
+            const QByteArray bytes = testing::fileContent(archive);
+            int n = 0;
+            while (n < 100000 && !passesCheckByte(bytes, (setting + QString::number(n)).toUtf8()))
+                ++n;
+            setting += QString::number(n);
+            QVERIFY(passesCheckByte(bytes, setting.toUtf8()));
+            QCOMPARE(testing::runProgram(QStringLiteral("unzip"), {QStringLiteral("-tqq"), QStringLiteral("-P"), setting, archive}),
+                     2);
+        }
+        const QByteArray original = testing::fileContent(r.program.app(restored));
+        r.program.write(QStringLiteral("personel.ini"), "[YEDEK]\nSIFRE=" + setting.toUtf8() + "\n");
         r.program.touchDatabase("data/1/Personel.mdb", "Sonra");
+        r.program.write("Kurum.ini", "[KURUMLAR]\n9=Yeni\n");
         const transfer::ZipOutcome out = r.restore(archive);
         QVERIFY2(out.ok, qPrintable(out.message));
-        QCOMPARE(testing::fileContent(r.program.app("data/1/Personel.mdb")), original);
+        QCOMPARE(testing::fileContent(r.program.app(restored)), original);
+        QCOMPARE(r.leftovers(), QStringList());
     }
 
     // Each refusal leaves every file of the program as it was.
@@ -134,10 +229,13 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("truncated archive") << "dosya bozuk";
         QTest::newRow("unknown password") << "şifresi farklı";
+        QTest::newRow("unknown password, archive with folders") << "şifresi farklı";
         QTest::newRow("damaged database") << "veritabanı bozuk";
         QTest::newRow("Access database") << "veritabanı bozuk";
         QTest::newRow("entry climbing out") << "dışına çıkan";
         QTest::newRow("link entry") << "bağlantı";
+        QTest::newRow("link with an entry beneath it after it") << "bağlantı";
+        QTest::newRow("link with an entry beneath it before it") << "bağlantı";
         QTest::newRow("database held busy") << "kullanılıyor";
         QTest::newRow("second file cannot be put in place") << "yerine konamadı";
     }
@@ -155,6 +253,13 @@ private slots:
             QVERIFY(f.resize(f.size() / 2));
         } else if (tag == "unknown password") {
             archive = r.institutionsArchive(QStringLiteral("P20261211.zip"), QStringLiteral("baska"));
+        } else if (tag == "unknown password, archive with folders") {
+            archive = r.makeArchive("i20261211.zip", r.env.appDir(), {"Kurum.ini", "Fotolar"}, QStringLiteral("baska"),
+                                    {QStringLiteral("-r")});
+        } else if (tag == "link with an entry beneath it after it") {
+            archive = linkWithEntryBeneath(r, true);
+        } else if (tag == "link with an entry beneath it before it") {
+            archive = linkWithEntryBeneath(r, false);
         } else if (tag == "damaged database") {
             QByteArray db = testing::fileContent(r.program.app("MDQ/personel.mdq"));
             for (qsizetype at = 4096; at < db.size(); ++at)
@@ -200,6 +305,9 @@ private slots:
         QVERIFY(!out.ok);
         QVERIFY2(out.message.contains(reason), qPrintable(out.message));
         QVERIFY(out.message.contains(archive));
+        // The control's English texts name the archive program's codes wrongly.
+        QVERIFY2(!out.message.contains(QStringLiteral("Incorrect password")), qPrintable(out.message));
+        QVERIFY2(!out.message.contains(QStringLiteral("Normal;")), qPrintable(out.message));
         QCOMPARE(r.program.snapshot(), before);
         QCOMPARE(r.leftovers(), QStringList());
         QVERIFY(!QFile::exists(r.program.root("evil.ini")));
