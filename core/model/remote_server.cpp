@@ -19,8 +19,6 @@ QString remote(const char *key)
 std::unique_ptr<platform::net::RemoteDatabase> RemoteServer()
 {
     const QString driver = remote(kRemoteDriverKey);
-    if (driver.isEmpty())
-        return nullptr;
     if (driver.compare(QLatin1String(kRemoteSqliteDriver), Qt::CaseInsensitive) == 0) {
         QString file = remote(kRemoteDatabaseKey);
         if (file.isEmpty())
@@ -31,7 +29,8 @@ std::unique_ptr<platform::net::RemoteDatabase> RemoteServer()
                                                                      QString::fromLatin1(kRemoteSchema));
     }
     platform::net::OdbcSettings s;
-    s.driver = driver;
+    if (!driver.isEmpty())
+        s.driver = driver;
     s.server = remote(kRemoteServerKey);
     if (s.server.isEmpty())
         return nullptr;

@@ -9,9 +9,10 @@
 
 namespace core {
 
-// [UZAKSUNUCU]: SURUCU is the ODBC driver name, or "SQLITE" for a local
-// SQLite file (VERITABANI, relative to the program folder) that stands in
-// for the server; SUNUCU, PORT, VERITABANI, KULLANICI, SIFRE the login.
+// [UZAKSUNUCU]: SUNUCU is the server's address; without it the server is
+// off. SURUCU is the ODBC driver name (FreeTDS when empty), or "SQLITE" for
+// a local SQLite file (VERITABANI, relative to the program folder) that
+// stands in for the server; PORT, VERITABANI, KULLANICI, SIFRE the login.
 inline constexpr char kRemoteSection[] = "UZAKSUNUCU";
 inline constexpr char kRemoteDriverKey[] = "SURUCU";
 inline constexpr char kRemoteServerKey[] = "SUNUCU";

@@ -28,9 +28,9 @@ QString braced(const QString &value)
 
 QString odbcConnectionString(const OdbcSettings &s)
 {
-    return QStringLiteral("DRIVER=%1;SERVER=%2;DATABASE=%3;UID=%4;PWD=%5;")
-        .arg(braced(s.driver), braced(s.server + QLatin1Char(',') + QString::number(s.port)), braced(s.database),
-             braced(s.user), braced(s.password));
+    return QStringLiteral("DRIVER=%1;SERVER=%2;PORT=%3;DATABASE=%4;UID=%5;PWD=%6;ClientCharset={UTF-8};")
+        .arg(braced(s.driver), braced(s.server), braced(QString::number(s.port)), braced(s.database), braced(s.user),
+             braced(s.password));
 }
 
 RemoteDatabase::RemoteDatabase() : m_connection(nextConnectionName()) {}

@@ -26,8 +26,12 @@ public:
     explicit RemoteUnavailable(const QString &description) : Error(ErrRemoteUnavailable, description) {}
 };
 
+// The SQL Server driver installed with the program (Debian's tdsodbc,
+// registered under this name in odbcinst.ini).
+inline constexpr char kFreeTdsDriver[] = "FreeTDS";
+
 struct OdbcSettings {
-    QString driver;   // ODBC driver name
+    QString driver = QString::fromLatin1(kFreeTdsDriver); // ODBC driver name
     QString server;   // host name or address
     int port = 1433;
     QString database;
@@ -36,7 +40,8 @@ struct OdbcSettings {
 };
 
 // The ODBC connection string of these settings; each value is braced so
-// that ";", "=" and "}" in it stay part of the value.
+// that ";", "=" and "}" in it stay part of the value. The port travels in
+// its own PORT key, and FreeTDS is told to hand text over in UTF-8.
 QString odbcConnectionString(const OdbcSettings &settings);
 
 class RemoteDatabase {

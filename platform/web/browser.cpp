@@ -2,9 +2,11 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QOpenGLContext>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineHttpRequest>
@@ -15,9 +17,41 @@
 #include <memory>
 #include <unistd.h>
 
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
+QT_END_NAMESPACE
+
 namespace platform::web {
 
 namespace {
+
+// The web engine library, once loaded, makes its shared OpenGL context inside
+// the application object's constructor, long before any page is shown. A
+// start-up routine of our own, run just before the engine's, puts a context
+// that is not yet created in its place; the first browser creates it.
+QOpenGLContext *heldShareContext = nullptr;
+
+void dropShareContext()
+{
+    if (QOpenGLContext::globalShareContext() == heldShareContext)
+        qt_gl_set_global_share_context(nullptr);
+    delete heldShareContext;
+    heldShareContext = nullptr;
+}
+
+void holdShareContext()
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()) || QOpenGLContext::globalShareContext())
+        return;
+    heldShareContext = new QOpenGLContext;
+    qt_gl_set_global_share_context(heldShareContext);
+    qAddPostRoutine(dropShareContext);
+}
+
+// Start-up routines run last added first; this one is added after the
+// engine's, which was added when its library was loaded.
+void deferEngineStart() { qAddPreRoutine(holdShareContext); }
+Q_CONSTRUCTOR_FUNCTION(deferEngineStart)
 
 // Helpers every script of the control starts with. Elements handed to C++ are
 // kept in a table of the control's own script world; a handle is an index
@@ -98,6 +132,16 @@ void WebBrowser::prepareEngine()
 {
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    if (heldShareContext && QOpenGLContext::globalShareContext() == heldShareContext) {
+        // Without OpenGL the context stays invalid and the engine draws in software.
+        heldShareContext->setFormat(QSurfaceFormat::defaultFormat());
+        heldShareContext->create();
+    }
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
 WebBrowser::WebBrowser(QWidget *parent)

@@ -132,7 +132,10 @@ public:
 
     QWebEngineView *view() const { return m_view; }
 
-    // Sets the engine's flags for a run as root; call before the first view.
+    // Starts the engine: its flags for a run as root, and the OpenGL context
+    // it shares with the program's windows. The engine is not started with
+    // the application object but here, before the first view; every browser
+    // calls it, and further calls do nothing.
     static void prepareEngine();
 
 signals:

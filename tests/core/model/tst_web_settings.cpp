@@ -2,6 +2,7 @@
 #include "testregistry.h"
 
 #include "core/model/database.h"
+#include "core/model/remote_server.h"
 #include "core/model/settings.h"
 #include "core/model/startup_values.h"
 #include "platform/ini/ini_file.h"
@@ -74,6 +75,34 @@ private slots:
         Setting("WEB", "EBILDIRGE"); // the file with its defaults
         platform::ini::writeValue(PersonelIniPath(), "WEB", "EBILDIRGE", entry);
         QCOMPARE(WebSite(kWebEBildirgeKey), site);
+    }
+
+    // The maker's server is on once its address is written: the driver
+    // (FreeTDS) needs no entry.
+    void remoteServerNeedsOnlyAnAddress_data()
+    {
+        QTest::addColumn<QString>("ini");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("nothing") << "" << "none";
+        QTest::newRow("address only") << "SUNUCU=sql.example.tr\n" << "odbc";
+        QTest::newRow("driver without address") << "SURUCU=FreeTDS\n" << "none";
+        QTest::newRow("named driver") << "SURUCU=Baska Surucu\nSUNUCU=10.0.0.5\nPORT=14330\n" << "odbc";
+        QTest::newRow("stand-in file") << "SURUCU=SQLITE\nVERITABANI=sunucu.db\n" << "sqlite";
+        QTest::newRow("stand-in without file") << "SURUCU=sqlite\nSUNUCU=sql.example.tr\n" << "none";
+    }
+    void remoteServerNeedsOnlyAnAddress()
+    {
+        QFETCH(QString, ini);
+        QFETCH(QString, kind);
+        testing::ModelEnv env;
+        AppDirSet app(env);
+        env.writeFile("app/personel.ini", ("[UZAKSUNUCU]\n" + ini).toUtf8());
+        const std::unique_ptr<platform::net::RemoteDatabase> server = RemoteServer();
+        const QString found = !server ? QStringLiteral("none")
+            : dynamic_cast<platform::net::OdbcRemoteDatabase *>(server.get()) ? QStringLiteral("odbc")
+            : dynamic_cast<platform::net::SqliteRemoteDatabase *>(server.get()) ? QStringLiteral("sqlite")
+                                                                                 : QStringLiteral("other");
+        QCOMPARE(found, kind);
     }
 };
 

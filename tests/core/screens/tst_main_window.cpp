@@ -273,6 +273,34 @@ private slots:
         QCOMPARE(urls.opened.size(), 1);
     }
 
+    void versionNotesLinkOpensTheInstalledPage()
+    {
+        // The page the build puts beside the program, in the folder of a
+        // program started there.
+        QFile installed(testing::ModelEnv::binDir() + "/Versiyonda.html");
+        QVERIFY2(installed.open(QIODevice::ReadOnly), qPrintable(installed.fileName()));
+        const QString page = QString::fromUtf8(installed.readAll());
+        QVERIFY(page.contains(QStringLiteral("lang=\"tr\"")));
+        QVERIFY2(page.contains(core::VersionText()), "the page names another version");
+
+        testing::TestEnv env;
+        MainWindowFixture f(env);
+        testing::UrlRecorder urls;
+        MainWindowFixture::markCheckedToday();
+        core::IniOkuYaz("YAZ", core::KurumIniPath(), "beniOku", core::VersionText(), "OK");
+        const QString notes = env.appDir() + "/Versiyonda.html";
+        QVERIFY(QFile::copy(installed.fileName(), notes));
+        f.loginAs("KORVAN", "qop");
+        core::frm_anaform *main = f.start();
+        QVERIFY(urls.opened.isEmpty()); // already shown for this version
+
+        QCOMPARE(core::findMenuEntry(3, 3)->caption, QStringLiteral("Versiyonda Yapılanlar"));
+        main->VerticalMenu1->openGroup(3);
+        main->VerticalMenu1->itemButton(3, 3)->click();
+        QCOMPARE(urls.opened.size(), 1);
+        QCOMPARE(urls.opened.first().toLocalFile(), notes);
+    }
+
     void logoStripCarriesTheWindows()
     {
         testing::TestEnv env;

@@ -5,7 +5,11 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
+#include <future>
+#include <thread>
 
 using namespace platform::net;
 
@@ -76,14 +80,63 @@ private slots:
 
     void odbcConnectionStringBracesEveryValue()
     {
-        OdbcSettings s;
-        s.driver = "FreeTDS";
+        OdbcSettings s; // the FreeTDS driver unless told otherwise
         s.server = "sql.example";
         s.database = "db";
         s.user = "u;x";
         s.password = "p}w;PWD=x";
         QCOMPARE(odbcConnectionString(s),
-                 QStringLiteral("DRIVER={FreeTDS};SERVER={sql.example,1433};DATABASE={db};UID={u;x};PWD={p}}w;PWD=x};"));
+                 QStringLiteral("DRIVER={FreeTDS};SERVER={sql.example};PORT={1433};DATABASE={db};UID={u;x};"
+                                "PWD={p}}w;PWD=x};ClientCharset={UTF-8};"));
+        s.port = 14330;
+        QVERIFY(odbcConnectionString(s).contains(QStringLiteral(";PORT={14330};")));
+    }
+
+    // The installed driver reads the string built here: it finds the server
+    // at the address and port of the string and opens the SQL Server
+    // conversation (a TDS pre-login packet, type 0x12). The listener drops
+    // the connection, so the login fails as an unreachable server.
+    void freeTdsDriverReachesTheServerOfTheString()
+    {
+        if (!QSqlDatabase::isDriverAvailable("QODBC"))
+            QSKIP("the ODBC driver of Qt SQL is not installed");
+        std::promise<quint16> listening;
+        QByteArray firstByte;
+        std::thread listener([&] {
+            QTcpServer server;
+            if (!server.listen(QHostAddress::LocalHost, 0)) {
+                listening.set_value(0);
+                return;
+            }
+            listening.set_value(server.serverPort());
+            if (!server.waitForNewConnection(30000))
+                return;
+            QTcpSocket *socket = server.nextPendingConnection();
+            if (socket->waitForReadyRead(30000))
+                firstByte = socket->read(1);
+            socket->abort();
+        });
+        const quint16 port = listening.get_future().get();
+        QVERIFY(port != 0);
+
+        OdbcSettings s;
+        s.server = "127.0.0.1";
+        s.port = port;
+        s.database = "korvan";
+        s.user = "kullanici";
+        s.password = "Gizli;Parola}";
+        OdbcRemoteDatabase server(s, 30);
+        QString failure;
+        try {
+            server.open();
+        } catch (const RemoteUnavailable &e) {
+            failure = e.description();
+        }
+        listener.join();
+        QVERIFY2(!failure.isEmpty(), "a server that dropped the connection counted as open");
+        QVERIFY2(!failure.contains("Data source name not found"), qPrintable(failure)); // driver registered
+        QVERIFY(!failure.contains("Gizli"));
+        QCOMPARE(firstByte, QByteArray("\x12"));
     }
 
     void odbcFailureNeverShowsThePassword()

@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QOpenGLContext>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -54,7 +55,18 @@ const char *const kMembersPage = R"(<html><body>
 class TestWebBrowser : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { WebBrowser::prepareEngine(); }
+    // The application object starts without the web engine's shared OpenGL
+    // context; the first browser starts the engine with it.
+    void initTestCase()
+    {
+        QVERIFY(!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
+        QOpenGLContext *held = QOpenGLContext::globalShareContext();
+        QVERIFY(held);
+        QVERIFY(!held->isValid());
+        WebBrowser::prepareEngine();
+        QVERIFY(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
+        QCOMPARE(QOpenGLContext::globalShareContext(), held);
+    }
 
     void navigationSignalsAndAddress()
     {
