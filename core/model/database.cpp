@@ -27,7 +27,26 @@ void copyTemplate(const QString &templatePath, const QString &target)
         throw Error(platform::ErrFileNotFound, QStringLiteral("File not found: ") + templatePath);
     if (!QFile::copy(source, target))
         throw Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error: ") + target);
-    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
+    QFile::setPermissions(target, kDatabasePermissions);
+}
+
+// Columns that the institution selection adds to a file that lacks them.
+bool addedOnSelection(const QString &table, const QString &column)
+{
+    static const QList<QPair<QString, QString>> added{
+        {QStringLiteral("PersonelPuantaj"), QStringLiteral("YemekMuaf")},
+        {QStringLiteral("Firma"), QStringLiteral("analikSigortasi_isci")},
+        {QStringLiteral("Firma"), QStringLiteral("hastalikSigortasi_isci")},
+    };
+    for (const auto &[t, c] : added)
+        if (t.compare(table, Qt::CaseInsensitive) == 0 && c.compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool containsName(const QStringList &names, const QString &name)
+{
+    return names.contains(name, Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -187,6 +206,65 @@ void CloseRecordset(Recordset &rs) noexcept { rs.close(); }
 
 void CloseDatabase(Database &db) noexcept { db.close(); }
 
+QString templateFor(const QString &mdq, const QString &databaseFile)
+{
+    const QString name = QFileInfo(databaseFile).fileName();
+    for (const int kind : {dbPersonel, dbSabit, dbUser, dbIl}) {
+        const QString model = templateName(kind);
+        if (name.compare(QFileInfo(model).completeBaseName() + QStringLiteral(".mdb"), Qt::CaseInsensitive) == 0)
+            return fs::join(mdq, model);
+    }
+    return QString();
+}
+
+void checkDatabaseShape(Database &db, const QString &templatePath, const QString &name)
+{
+    if (QFileInfo(db.path()).size() == 0)
+        throw Error(platform::db::ErrUnrecognizedFormat, platform::db::damagedText(name));
+    QStringList missingTables;
+    QStringList missingColumns;
+    const QString model = templatePath.isEmpty() ? QString() : fs::findExisting(templatePath);
+    if (!model.isEmpty()) {
+        Database shape(model);
+        const QStringList tables = db.tableNames();
+        for (const QString &table : shape.tableNames()) {
+            if (!containsName(tables, table)) {
+                missingTables << table;
+                continue;
+            }
+            const QStringList columns = db.columnNames(table);
+            for (const QString &column : shape.columnNames(table))
+                if (!containsName(columns, column) && !addedOnSelection(table, column))
+                    missingColumns << table + QLatin1Char('.') + column;
+        }
+    }
+    if (!missingTables.isEmpty() || !missingColumns.isEmpty()) {
+        QStringList lacks;
+        if (!missingTables.isEmpty())
+            lacks << QStringLiteral("eksik tablolar: ") + missingTables.join(QStringLiteral(", "));
+        if (!missingColumns.isEmpty())
+            lacks << QStringLiteral("eksik sütunlar: ") + missingColumns.join(QStringLiteral(", "));
+        throw Error(platform::db::ErrUnrecognizedFormat,
+                    name + QStringLiteral(" bu programın veritabanına uymuyor; ") + lacks.join(QStringLiteral("; "))
+                        + QLatin1Char('.'));
+    }
+    platform::db::checkIntact(db, false);
+    if (db.scalar(QStringLiteral("PRAGMA integrity_check(1)")).toString() != QLatin1String("ok"))
+        throw Error(platform::ErrDatabaseDamaged, platform::db::damagedText(name));
+}
+
+void checkDatabaseFileShape(const QString &path, const QString &templatePath, const QString &name)
+{
+    try {
+        Database db(path, 0);
+        checkDatabaseShape(db, templatePath, name);
+    } catch (const Error &e) {
+        if (e.number() == platform::db::ErrUnrecognizedFormat && !e.description().startsWith(name))
+            throw Error(e.number(), platform::db::damagedText(name));
+        throw;
+    }
+}
+
 QString backupPathOf(const QString &path) { return fs::resolve(fs::resolve(path) + QLatin1Char('x')); }
 
 void compactDatabase(const QString &path)
@@ -199,7 +277,8 @@ void compactDatabase(const QString &path)
                 throw Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error"));
             return;
         }
-        platform::db::compact(file, backup);
+        const QString model = templateFor(mdqFolder(), file);
+        platform::db::compact(file, backup, 1000, [&](Database &db) { checkDatabaseShape(db, model, file); });
     } catch (const Error &e) {
         if (e.number() != platform::ErrPathFileAccess)
             throw;

@@ -4,6 +4,7 @@
 // A procedure opens its database, works, and closes it before it returns.
 #include "platform/db/database.h"
 
+#include <QFile>
 #include <QString>
 
 namespace core {
@@ -40,6 +41,10 @@ inline constexpr int ErrDataNotCreated = 30002;  // an institution's database co
 inline constexpr int ErrDatabaseInUse = 30003;   // compaction found the file in use
 inline constexpr int ErrBackupInstead = 30004;   // a missing file whose compaction copy exists
 
+// The permissions a database is made with: owner and group read and write.
+inline constexpr QFile::Permissions kDatabasePermissions{QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                                         | QFile::WriteGroup};
+
 // The institution number a routine works on: the given one, else the active one.
 int kurumOrActive(int kurumNo);
 
@@ -75,12 +80,29 @@ void checkDatabaseFile(int kind);
 void CloseRecordset(Recordset &rs) noexcept;
 void CloseDatabase(Database &db) noexcept;
 
+// The template of a database file by its name (personel.mdb, sabit.mdb,
+// user.mdb, IL.mdb in any letter case) in the template folder; empty for a
+// file of any other name.
+QString templateFor(const QString &mdqFolder, const QString &databaseFile);
+// Checks an open database against its template: every table and every
+// column of the template present (the columns the institution selection adds
+// itself may be missing), then SQLite's integrity check. An empty template
+// path checks the integrity only. `name` is how the message names the file.
+// Throws ErrUnrecognizedFormat naming the file and what it lacks (an empty
+// file or one without the template's tables included) or
+// platform::ErrDatabaseDamaged.
+void checkDatabaseShape(Database &db, const QString &templatePath, const QString &name);
+// Opens the file and checks it as above; a file that is no database at all
+// throws ErrUnrecognizedFormat naming it.
+void checkDatabaseFileShape(const QString &path, const QString &templatePath, const QString &name);
+
 // The name of a file's compaction copy: the name with "x" appended.
 QString backupPathOf(const QString &path);
 // Compacts the file in place and keeps its previous state under the name
 // with "x" appended. A file in use throws ErrDatabaseInUse, nothing changed.
-// A damaged file is not compacted and its copy is kept as it was: the
-// damage number (platform::db::isDamage) is thrown.
+// A damaged file, or one that fails checkDatabaseShape against its
+// template, is not compacted and its copy is kept as it was: the damage
+// number (platform::db::isDamage) is thrown.
 void compactDatabase(const QString &path);
 
 // Adds the column to the table of the institution's database when the table

@@ -2,6 +2,7 @@
 
 #include "core/ui/data_access.h"
 #include "core/ui/error_box.h"
+#include "core/ui/unfinished_restore.h"
 #include "core/model/file_helpers.h"
 #include "core/screens/frm_anaform.h"
 #include "core/model/machine_id.h"
@@ -101,8 +102,9 @@ void frm_firstRun::Form_Load()
     });
 
     close();
-    // The shared files are tested before anyone logs in with them.
-    if (!CheckSharedDatabases())
+    // A restore cut short is settled before any database is opened; the
+    // shared files are tested before anyone logs in with them.
+    if (!RecoverUnfinishedRestore() || !CheckSharedDatabases())
         return;
     KartKilitleriniBirak();
     showMainWindow();

@@ -1,6 +1,7 @@
 #include "database.h"
 
 #include "collation.h"
+#include "platform/fs/files.h"
 
 #include <QAtomicInteger>
 #include <QDateTime>
@@ -26,6 +27,8 @@
 #include <unistd.h>
 
 namespace platform::db {
+
+namespace fs = platform::fs;
 
 struct Database::BusyState {
     int timeoutMs = 0;
@@ -177,7 +180,8 @@ void copyDurably(const QString &source, const QString &target)
     if (!in.open(QIODevice::ReadOnly))
         throw Error(ErrPathFileAccess, QStringLiteral("Path/File access error: ") + source);
     QFile out(partial);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    // Made with no more permissions than the file it copies.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly, in.permissions()) || !out.setPermissions(in.permissions()))
         throw refuse(out);
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(1 << 20);
@@ -194,11 +198,7 @@ void copyDurably(const QString &source, const QString &target)
         throw Error(ErrPathFileAccess, QStringLiteral("Path/File access error: ") + target);
     }
     // The new name itself is on disk only once its folder is.
-    const int dir = ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    fs::syncFolder(QFileInfo(target).absolutePath());
 }
 
 } // namespace
@@ -725,14 +725,18 @@ void checkIntact(Database &db, bool quickCheck)
         throw Error(ErrDatabaseDamaged, damagedText(db.path()));
 }
 
-void compact(const QString &path, const QString &backupPath, int lockWaitMs)
+void compact(const QString &path, const QString &backupPath, int lockWaitMs,
+             const std::function<void(Database &)> &check)
 {
     try {
         Database db(path, lockWaitMs);
         db.execute(QStringLiteral("BEGIN EXCLUSIVE"));
         // Nobody else can write now: the bytes on disk are the whole state,
         // and they are tested before they replace the old copy.
-        checkIntact(db, true);
+        if (check)
+            check(db);
+        else
+            checkIntact(db, true);
         copyDurably(path, backupPath);
         db.rollback();
         // Compaction in place is itself a transaction: on failure the file stays.

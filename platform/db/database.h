@@ -222,12 +222,14 @@ void checkIntact(Database &db, bool quickCheck);
 
 // Compacts the file in place after copying it to `backupPath`. It takes the
 // file's exclusive lock, waiting at most `lockWaitMs`, and checks the file
-// (checkIntact with the quick check) before anything is written: a damaged
-// file fails with its damage number and neither it nor the old copy is
-// touched. The copy is written under a temporary name beside `backupPath`,
+// with `check` (empty: checkIntact with the quick check) before anything is
+// written: a file the check refuses fails with the check's error and neither
+// it nor the old copy is touched. The copy gets no more permissions than the
+// file has. The copy is written under a temporary name beside `backupPath`,
 // synced, and renamed over the old copy only when whole. When another
 // connection holds the file busy it fails with ErrPathFileAccess. Any
 // failure leaves the original file as it was.
-void compact(const QString &path, const QString &backupPath, int lockWaitMs = 1000);
+void compact(const QString &path, const QString &backupPath, int lockWaitMs = 1000,
+             const std::function<void(Database &)> &check = {});
 
 } // namespace platform::db

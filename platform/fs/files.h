@@ -28,6 +28,10 @@ bool exists(const QString &path);
 bool isFile(const QString &path);
 bool isDir(const QString &path);
 
+// Writes a folder's entries (names made, renamed or removed in it) to
+// disk; false when the folder cannot be opened or synced.
+bool syncFolder(const QString &folder);
+
 // Joins parts with "/" (a part may itself hold "\" or "/").
 QString join(const QString &base, const QString &name);
 // "\" becomes "/".

@@ -3,13 +3,17 @@
 #include "transfer/model/zip_host.h"
 
 #include "core/base/text_utils.h"
+#include "core/model/database.h"
 #include "core/model/settings.h"
 #include "platform/error.h"
 #include "platform/fs/files.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace transfer {
 
@@ -32,6 +36,40 @@ ZipOutcome failure(const QString &archive, const QString &errorText)
 }
 
 bool samePath(const QString &a, const QString &b) { return QDir::cleanPath(a) == QDir::cleanPath(b); }
+
+// Files made while it lives (by this process and the archive programs it
+// starts) are open to their owner only.
+class OwnerOnlyFiles {
+public:
+    OwnerOnlyFiles() : m_saved(::umask(0077)) {}
+    ~OwnerOnlyFiles() { ::umask(m_saved); }
+    OwnerOnlyFiles(const OwnerOnlyFiles &) = delete;
+    OwnerOnlyFiles &operator=(const OwnerOnlyFiles &) = delete;
+
+private:
+    mode_t m_saved;
+};
+
+// The databases of a folder and its subfolders matching the pattern.
+QStringList databasesUnder(const QString &folder, const QString &pattern)
+{
+    QStringList found;
+    QDirIterator it(folder, {pattern}, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << it.next();
+    return found;
+}
+
+// An archive is readable by no more users than the databases it holds:
+// at most as open as a database is made (owner and group), and no more than
+// any of them.
+void limitArchiveMode(const QString &archive, const QStringList &databases)
+{
+    QFile::Permissions mode = core::kDatabasePermissions;
+    for (const QString &db : databases)
+        mode &= QFile::permissions(db) | QFile::ReadOwner | QFile::WriteOwner;
+    QFile::setPermissions(archive, mode | QFile::ReadOwner | QFile::WriteOwner);
+}
 
 } // namespace
 
@@ -108,6 +146,7 @@ ZipOutcome takeBackup(ZipHost &zip, const QString &appDir, const QString &destin
     };
     // What the last run of each archive reported when it found nothing to do.
     QString pNote, iNote;
+    const OwnerOnlyFiles ownerOnly;
     for (const Run &run : runs) {
         const bool ran = run.exclude.isEmpty()
             ? zip.ZipCompress(run.folder, run.files, destination, run.archive, QStringLiteral("-R"))
@@ -124,6 +163,8 @@ ZipOutcome takeBackup(ZipHost &zip, const QString &appDir, const QString &destin
         return failure(pArchive, pNote);
     if (!fs::isFile(iArchive))
         return failure(iArchive, iNote);
+    limitArchiveMode(pArchive, databasesUnder(dataFolder, QStringLiteral("*.mdb")));
+    limitArchiveMode(iArchive, databasesUnder(appDir, QStringLiteral("sabit.mdb")));
     ZipOutcome done;
     done.archive = pArchive;
     return done;

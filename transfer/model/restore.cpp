@@ -2,7 +2,9 @@
 
 #include "transfer/model/zip_host.h"
 
+#include "core/model/database.h"
 #include "core/model/file_helpers.h"
+#include "core/model/file_swap.h"
 #include "platform/db/database.h"
 #include "platform/error.h"
 #include "platform/fs/files.h"
@@ -15,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdio>
 #include <tuple>
 #include <vector>
 
@@ -41,7 +44,8 @@ ZipOutcome refusal(const QString &archive, const QString &reason, const QString 
     out.message = QStringLiteral("Yedek geri alınamadı: ") + archive + QStringLiteral("\n\n") + reason;
     if (!errorText.isEmpty())
         out.message += QLatin1Char('\n') + errorText;
-    out.message += QStringLiteral("\n\n") + closing;
+    if (!closing.isEmpty())
+        out.message += QStringLiteral("\n\n") + closing;
     return out;
 }
 
@@ -81,36 +85,6 @@ QStringList filesUnder(const QString &folder)
         files << base.relativeFilePath(it.next());
     files.sort();
     return files;
-}
-
-// One file being put in place: the current file goes to the holding folder,
-// the extracted one to its place.
-struct Swap {
-    QString extracted;
-    QString target;
-    QString held;
-    bool movedAside = false;
-    bool movedIn = false;
-};
-
-bool moveFile(const QString &from, const QString &to)
-{
-    QDir().mkpath(QFileInfo(to).absolutePath());
-    return QFile::rename(from, to);
-}
-
-// Creates the missing folders of a path; the ones it made, outermost first.
-bool makeFolders(const QString &folder, QStringList &made)
-{
-    QStringList missing;
-    for (QString f = QDir::cleanPath(folder); !QFileInfo::exists(f); f = QFileInfo(f).absolutePath())
-        missing.prepend(f);
-    for (const QString &f : std::as_const(missing)) {
-        if (!QDir().mkdir(f))
-            return false;
-        made << f;
-    }
-    return QFileInfo(folder).isDir();
 }
 
 } // namespace
@@ -183,20 +157,18 @@ QString firstForeignEntry(const QString &folder)
     return QString();
 }
 
-QString firstDamagedDatabase(const QString &folder)
+QString firstUnfitDatabase(const QString &folder, const QString &mdqFolder, QString &reason)
 {
     for (const QString &relative : filesUnder(folder)) {
         if (!isDatabaseName(relative))
             continue;
-        bool sound = false;
         try {
-            Database db(QDir(folder).filePath(relative), 0);
-            sound = db.scalar(QStringLiteral("PRAGMA integrity_check")).toString() == QLatin1String("ok");
-        } catch (const Error &) {
-            sound = false;
-        }
-        if (!sound)
+            core::checkDatabaseFileShape(QDir(folder).filePath(relative), core::templateFor(mdqFolder, relative),
+                                         relative);
+        } catch (const Error &e) {
+            reason = e.description();
             return relative;
+        }
     }
     return QString();
 }
@@ -205,6 +177,13 @@ ZipOutcome restoreBackup(ZipHost &zip, const QString &archive, const QString &ap
                          const QString &fallbackPassword)
 {
     const QString staging = stagingFolder(appDir);
+    try {
+        core::clearSwapFolder(appDir);
+    } catch (const Error &e) {
+        if (e.number() != core::ErrSwapPending)
+            throw;
+        return refusal(archive, e.description() + QStringLiteral("\nProgramı yeniden başlattığınızda tamamlanacaktır."));
+    }
     core::EmptyFolder(staging);
     core::MakePath(staging);
 
@@ -230,7 +209,6 @@ ZipOutcome restoreBackup(ZipHost &zip, const QString &archive, const QString &ap
     if (!work.isValid())
         throw Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error: ") + staging);
     const QString extracted = work.filePath(QStringLiteral("acilan"));
-    const QString holding = work.filePath(QStringLiteral("eski"));
     QDir().mkpath(extracted);
 
     // The whole archive, into the new folder. The archive program's code
@@ -260,27 +238,31 @@ ZipOutcome restoreBackup(ZipHost &zip, const QString &archive, const QString &ap
     if (!extractedOk)
         return refusal(archive, QStringLiteral("Yedek dosyası açılamadı; dosya bozuk ya da şifresi farklı."), text);
 
-    if (const QString damaged = firstDamagedDatabase(extracted); !damaged.isEmpty())
+    QString unfit;
+    if (const QString damaged = firstUnfitDatabase(extracted, fs::resolve(fs::join(appDir, QStringLiteral("MDQ"))), unfit);
+        !damaged.isEmpty())
         return refusal(archive, QStringLiteral("Yedekteki veritabanı bozuk ya da bu programın veritabanı değil: ")
-                                    + damaged);
+                                    + damaged,
+                       unfit);
 
     const QString root = restoreTarget(appDir, QFileInfo(archive).fileName());
-    std::vector<Swap> swaps;
+    const QString swap = core::swapFolder(appDir);
+    QVector<core::SwapFile> swaps;
     for (const QString &relative : filesUnder(extracted)) {
-        Swap s;
-        s.extracted = QDir(extracted).filePath(relative);
-        s.target = placeUnder(root, relative);
-        s.held = QDir(holding).filePath(relative);
-        if (QFileInfo(s.target).isDir() && !QFileInfo(s.target).isSymLink())
-            return refusal(archive, QStringLiteral("Yedekteki bir dosyanın yerinde bir klasör var: ") + s.target);
-        swaps.push_back(s);
+        const QString target = placeUnder(root, relative);
+        if (QFileInfo(target).isDir() && !QFileInfo(target).isSymLink())
+            return refusal(archive, QStringLiteral("Yedekteki bir dosyanın yerinde bir klasör var: ") + target);
+        if (QDir::cleanPath(target).startsWith(QDir::cleanPath(swap) + QLatin1Char('/'), Qt::CaseInsensitive))
+            return refusal(archive, QStringLiteral("Yedek dosyasında programın çalışma klasörüne yazan bir dosya var: ")
+                                        + relative);
+        swaps.push_back(core::SwapFile{relative, target});
     }
 
     // Each current database locked as compaction locks it: one that another
     // copy of the program holds busy stops the restore. A current file that
     // is no readable database cannot be in use; it is replaced as it is.
     std::vector<Database> locks;
-    for (const Swap &s : swaps) {
+    for (const core::SwapFile &s : std::as_const(swaps)) {
         if (!isDatabaseName(s.target) || !QFileInfo(s.target).isFile())
             continue;
         try {
@@ -295,50 +277,26 @@ ZipOutcome restoreBackup(ZipHost &zip, const QString &archive, const QString &ap
         }
     }
 
-    QStringList madeFolders;
-    QString failedAt;
-    for (Swap &s : swaps) {
-        if (!makeFolders(QFileInfo(s.target).absolutePath(), madeFolders)) {
-            failedAt = s.target;
-            break;
-        }
-        if (QFileInfo::exists(s.target) || QFileInfo(s.target).isSymLink()) {
-            if (!moveFile(s.target, s.held)) {
-                failedAt = s.target;
-                break;
-            }
-            s.movedAside = true;
-        }
-        if (!moveFile(s.extracted, s.target)) {
-            failedAt = s.target;
-            break;
-        }
-        s.movedIn = true;
+    // The checked files move into the swap folder in one rename; from there
+    // the swap puts them in place under its journal.
+    if (!QDir().mkpath(swap) || std::rename(QFile::encodeName(extracted).constData(),
+                                            QFile::encodeName(core::swapNewFolder(appDir)).constData())
+            != 0) {
+        QDir(swap).removeRecursively();
+        return refusal(archive, QStringLiteral("Dosyalar yerine konamadı: ") + swap);
     }
-    if (failedAt.isEmpty()) {
-        locks.clear();
-        return ZipOutcome{true, archive, QString(), QString()};
+    try {
+        core::swapFiles(appDir, swaps, archive);
+    } catch (const Error &e) {
+        if (e.number() == core::ErrSwapFailed)
+            return refusal(archive, e.description());
+        if (e.number() == core::ErrSwapStuck)
+            return refusal(archive, e.description(), QString(), QString());
+        QDir(swap).removeRecursively();
+        throw;
     }
-
-    // Everything back as it was.
-    QStringList notBack;
-    for (auto it = swaps.rbegin(); it != swaps.rend(); ++it) {
-        if (it->movedIn && !QFile::rename(it->target, it->extracted))
-            QFile::remove(it->target);
-        if (it->movedAside && !QFile::rename(it->held, it->target))
-            notBack << it->target;
-    }
-    for (auto it = madeFolders.crbegin(); it != madeFolders.crend(); ++it)
-        QDir().rmdir(*it);
     locks.clear();
-    if (!notBack.isEmpty()) {
-        // The held files are the user's data now: they stay where they are.
-        work.setAutoRemove(false);
-        return refusal(archive, QStringLiteral("Dosyalar yerine konamadı: ") + failedAt, QString(),
-                       QStringLiteral("Eski dosyalarınızın bir kısmı yerine geri konamadı; şu klasörde duruyor: ")
-                           + holding);
-    }
-    return refusal(archive, QStringLiteral("Dosyalar yerine konamadı: ") + failedAt);
+    return ZipOutcome{true, archive, QString(), QString()};
 }
 
 } // namespace transfer

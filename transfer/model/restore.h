@@ -2,10 +2,10 @@
 // The restore of a backup archive. The whole archive is extracted into a new
 // folder under the staging folder and checked there: its entry names, the
 // kinds of the extracted files and every database. Only then are the files
-// put in place: each current database is locked as compaction locks it, the
-// current files are moved aside and the extracted ones moved in, and on any
-// failure everything is moved back. The running program's data is never
-// extracted over.
+// put in place: each current database is locked as compaction locks it, and
+// the swap of the core puts the extracted files in place under its journal
+// (a failure moves everything back; a run cut short is finished at the next
+// start). The running program's data is never extracted over.
 #include "transfer/model/backup.h"
 
 #include <QString>
@@ -32,10 +32,11 @@ QString firstLinkEntry(const QString &archive);
 // a regular file (a link, a pipe, a device...); empty when there is none.
 QString firstForeignEntry(const QString &folder);
 
-// The first database file (*.mdb) under `folder` (relative to it) that fails
-// the database's integrity check or is no database at all; empty when every
-// one passes.
-QString firstDamagedDatabase(const QString &folder);
+// The first database file (*.mdb) under `folder` (relative to it) that is no
+// database at all, lacks a table or column of its template in `mdqFolder`
+// or fails the integrity check; empty when every one passes. `reason` gets
+// what is wrong with it.
+QString firstUnfitDatabase(const QString &folder, const QString &mdqFolder, QString &reason);
 
 // Restores the archive over the program's files (outcome.ok), or refuses
 // with nothing replaced and the reason in outcome.message. `password` is

@@ -5,6 +5,7 @@
 #include "core/screens/frm_firstRun.h"
 #include "core/screens/frm_splash.h"
 #include "core/model/database.h"
+#include "core/model/file_swap.h"
 #include "core/model/startup_values.h"
 
 #include <QApplication>
@@ -13,6 +14,8 @@
 #include <QLabel>
 #include <QLockFile>
 #include <QTest>
+
+#include <stdexcept>
 
 namespace {
 // Declared after the fixture, so the program's state goes before its folders.
@@ -138,6 +141,38 @@ private slots:
         QVERIFY(!QDir(env.appDir() + "/Fotolar").exists());
         QVERIFY(!QFile::exists(env.desktop() + "/personel.desktop"));
         QVERIFY(core::startup().AppDir.isEmpty());
+    }
+
+    // A restore cut short (here after its first file was moved aside) is
+    // finished before any database is opened, and the user is told so.
+    void unfinishedRestoreIsFinishedFirst()
+    {
+        testing::TestEnv env;
+        StartupReset reset;
+        env.writeFile("app/Kurum.ini", "[KURUMLAR]\n1=Eski\n");
+        env.writeFile("app/geriyukle/yeni/Kurum.ini", "[KURUMLAR]\n1=Yeni\n");
+        core::setSwapMoveHook([](int move) {
+            if (move == 2)
+                throw std::runtime_error("stopped");
+        });
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 core::swapFiles(env.appDir(), {{"Kurum.ini", env.appDir() + "/Kurum.ini"}},
+                                                 QStringLiteral("/yedek/i20261211.zip")));
+        core::setSwapMoveHook({});
+        QVERIFY(!QFile::exists(env.appDir() + "/Kurum.ini"));
+
+        core::startProgram();
+        QCOMPARE(env.responder.messages.size(), 1);
+        QCOMPARE(env.responder.last().text,
+                 QStringLiteral("Yarıda kalmış bir yedek geri alma işlemi bulundu ve tamamlandı: /yedek/i20261211.zip"
+                                "\r\n\r\nYedekteki dosyaların hepsi yerine konuldu."));
+        QCOMPARE(env.responder.last().icon(), platform::ui::Icon::Information);
+        QFile f(env.appDir() + "/Kurum.ini");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("[KURUMLAR]\n1=Yeni\n"));
+        QVERIFY(!QDir(env.appDir() + "/geriyukle").exists());
+        QVERIFY(core::anaform()->isVisible());
+        QVERIFY(!env.ended());
     }
 };
 

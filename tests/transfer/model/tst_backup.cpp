@@ -2,10 +2,13 @@
 #include "testregistry.h"
 #include "tests/transfer/program_fixture.h"
 
+#include "core/model/database.h"
 #include "transfer/model/backup.h"
 #include "transfer/model/zip_host.h"
 
 #include <QTest>
+
+#include <sys/stat.h>
 
 using testing::ProgramFolder;
 
@@ -33,6 +36,12 @@ struct Backup {
     QString yedek(const QString &name) const { return program.app(QStringLiteral("Yedek/") + name); }
 };
 
+int modeOf(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
 } // namespace
 
 class TestBackup : public QObject {
@@ -55,6 +64,42 @@ private slots:
         QCOMPARE(testing::entryContent(i, "Kurum.ini", kPassword), testing::fileContent(b.program.app("Kurum.ini")));
         // Nothing is left in the staging folder.
         QCOMPARE(QDir(b.program.app("tmpydk")).entryList(QDir::Files), QStringList());
+    }
+
+    // An archive is readable by no more users than the databases it holds,
+    // whatever the process's file-creation mask.
+    void archivesAreNoMoreOpenThanTheirDatabases_data()
+    {
+        QTest::addColumn<QString>("case_");
+        QTest::addColumn<int>("pMode");
+        QTest::addColumn<int>("iMode");
+        QTest::newRow("new archives") << "new" << 0660 << 0660;
+        QTest::newRow("open archives of the day updated") << "update" << 0660 << 0660;
+        QTest::newRow("one database for its owner only") << "owner" << 0600 << 0660;
+    }
+    void archivesAreNoMoreOpenThanTheirDatabases()
+    {
+        QFETCH(QString, case_);
+        QFETCH(int, pMode);
+        QFETCH(int, iMode);
+        Backup b;
+        for (const char *db : {"data/1/Personel.mdb", "data/2/Personel.mdb", "sabit.mdb"})
+            QFile::setPermissions(b.program.app(db), core::kDatabasePermissions);
+        if (case_ == "owner")
+            QFile::setPermissions(b.program.app("data/2/Personel.mdb"), QFile::ReadOwner | QFile::WriteOwner);
+        QDir().mkpath(b.program.app("Yedek"));
+        const mode_t saved = ::umask(0022);
+        if (case_ == "update") {
+            QVERIFY(b.run(b.program.app("Yedek")).ok);
+            for (const char *name : {"P20261211.zip", "i20261211.zip"})
+                QVERIFY(::chmod(QFile::encodeName(b.yedek(name)).constData(), 0644) == 0);
+        }
+        const transfer::ZipOutcome out = b.run(b.program.app("Yedek"));
+        const mode_t during = ::umask(saved);
+        QVERIFY2(out.ok, qPrintable(out.message));
+        QCOMPARE(int(during), 0022); // the run gives the mask back
+        QCOMPARE(modeOf(b.yedek("P20261211.zip")), pMode);
+        QCOMPARE(modeOf(b.yedek("i20261211.zip")), iMode);
     }
 
     void passwordComesFromTheSetting()

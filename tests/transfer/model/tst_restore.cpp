@@ -6,9 +6,13 @@
 #include "transfer/model/restore.h"
 #include "transfer/model/zip_host.h"
 
+#include "core/model/file_swap.h"
 #include "platform/db/database.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 
 #include <memory>
@@ -127,6 +131,70 @@ QString linkWithEntryBeneath(Restore &r, bool linkFirst)
     return addLink();
 }
 
+// A scratch database: a copy of a template (or an empty file) changed by
+// the statements.
+QString scratchDatabase(const Restore &r, const QString &relative, const QString &model, const QStringList &sql)
+{
+    const QString folder = scratch(r, relative,
+                                   model.isEmpty() ? QByteArray() : testing::fileContent(r.program.app("MDQ/" + model)));
+    if (!sql.isEmpty()) {
+        platform::db::Database db(folder + QLatin1Char('/') + relative);
+        for (const QString &statement : sql)
+            db.execute(statement);
+    }
+    return folder;
+}
+
+// A restore whose data changed after its archive was made: the current
+// files are the old set, the archive's files over them the new set.
+struct Interrupted : Restore {
+    QString archive;
+    QMap<QString, QByteArray> oldSet;
+    QMap<QString, QByteArray> newSet;
+
+    explicit Interrupted(bool institutions)
+    {
+        if (institutions) {
+            // Institution 3 exists only in the archive.
+            QDir().mkpath(program.app("data/3"));
+            QFile::copy(program.app("MDQ/personel.mdq"), program.app("data/3/Personel.mdb"));
+            program.touchDatabase("data/3/Personel.mdb", "Ucuncu");
+            archive = makeArchive("P20261211.zip", program.app("data"),
+                                  {"1/Personel.mdb", "2/Personel.mdb", "3/Personel.mdb"});
+            QDir(program.app("data/3")).removeRecursively();
+            program.touchDatabase("data/1/Personel.mdb", "Sonra");
+            program.touchDatabase("data/2/Personel.mdb", "Sonra");
+        } else {
+            archive = makeArchive("i20261211.zip", env.appDir(), {"Kurum.ini", "sabit.mdb", "Fotolar/ayarlar.ini"});
+            program.write("Kurum.ini", "[KURUMLAR]\n9=Yeni\n");
+            program.write("Fotolar/ayarlar.ini", "[FOTO]\nBOY=2\n");
+            platform::db::Database(program.app("sabit.mdb"))
+                .execute(QStringLiteral("INSERT INTO kullanicilar (KullaniciAdi) VALUES ('Sonra')"));
+        }
+        oldSet = program.snapshot();
+        newSet = oldSet;
+        const QString prefix = institutions ? QStringLiteral("data/") : QString();
+        for (const QString &entry : testing::archiveEntries(archive))
+            newSet.insert(prefix + entry, QCryptographicHash::hash(testing::entryContent(archive, entry, kPassword),
+                                                                   QCryptographicHash::Sha256));
+    }
+
+    // Runs the restore in a child that kills itself before file move n; true
+    // when it was killed, false when it ran to its end.
+    bool runKilledAt(int n, QString &failure)
+    {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/restore_child"),
+                    {testing::ModelEnv::binDir(), archive, QString::number(n)});
+        if (!child.waitForFinished(300000))
+            failure = QStringLiteral("the child did not end");
+        else if (child.exitStatus() == QProcess::NormalExit && child.exitCode() != 0)
+            failure = QStringLiteral("the child refused with %1").arg(child.exitCode());
+        return child.exitStatus() == QProcess::CrashExit;
+    }
+};
+
 } // namespace
 
 class TestRestore : public QObject {
@@ -223,6 +291,63 @@ private slots:
         QCOMPARE(r.leftovers(), QStringList());
     }
 
+    // Killed before each file move in turn (and after the last one), the
+    // next start finishes the restore: every file is then the new set's.
+    void killedAtEachMove_data()
+    {
+        QTest::addColumn<bool>("institutions");
+        QTest::newRow("P archive with a new institution") << true;
+        QTest::newRow("i archive") << false;
+    }
+    void killedAtEachMove()
+    {
+        QFETCH(bool, institutions);
+        int killed = 0;
+        for (int n = 1;; ++n) {
+            Interrupted r(institutions);
+            QVERIFY(!r.archive.isEmpty());
+            QVERIFY(r.oldSet != r.newSet);
+            QString failure;
+            const bool wasKilled = r.runKilledAt(n, failure);
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+            if (!wasKilled) {
+                QCOMPARE(r.program.snapshot(), r.newSet);
+                QCOMPARE(core::recoverUnfinishedSwap(r.env.appDir()).result, core::SwapRecovery::Nothing);
+                break;
+            }
+            ++killed;
+            // Cut short: neither set is whole on disk until the start.
+            const core::SwapRecovery recovery = core::recoverUnfinishedSwap(r.env.appDir());
+            QCOMPARE(recovery.result, core::SwapRecovery::Completed);
+            QCOMPARE(recovery.label, r.archive);
+            QCOMPARE(r.program.snapshot(), r.newSet);
+            QVERIFY(!QFileInfo::exists(core::swapFolder(r.env.appDir())));
+            // The next restore runs as usual.
+            const transfer::ZipOutcome again = r.restore(r.archive);
+            QVERIFY2(again.ok, qPrintable(again.message));
+            QCOMPARE(r.program.snapshot(), r.newSet);
+        }
+        // Every move of each file (aside and in) and the end were reached.
+        QCOMPARE(killed, institutions ? 6 : 7);
+    }
+
+    // A new file lost while the restore was cut short: the start puts every
+    // old file back instead.
+    void recoveryUndoesWhenANewFileIsLost()
+    {
+        Interrupted r(true);
+        QString failure;
+        QVERIFY(r.runKilledAt(2, failure)); // the first old file aside, nothing in yet
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY(!QFileInfo::exists(r.program.app("data/1/Personel.mdb")));
+        QVERIFY(QFile::remove(core::swapNewFolder(r.env.appDir()) + QStringLiteral("/2/Personel.mdb")));
+        const core::SwapRecovery recovery = core::recoverUnfinishedSwap(r.env.appDir());
+        QCOMPARE(recovery.result, core::SwapRecovery::Undone);
+        QCOMPARE(r.program.snapshot(), r.oldSet);
+        QVERIFY(!QFileInfo::exists(r.program.app("data/3")));
+        QVERIFY(!QFileInfo::exists(core::swapFolder(r.env.appDir())));
+    }
+
     // Each refusal leaves every file of the program as it was.
     void refusals_data()
     {
@@ -232,6 +357,12 @@ private slots:
         QTest::newRow("unknown password, archive with folders") << "şifresi farklı";
         QTest::newRow("damaged database") << "veritabanı bozuk";
         QTest::newRow("Access database") << "veritabanı bozuk";
+        QTest::newRow("empty database") << "\n1/Personel.mdb bozuk veya bir veritabanı değil.";
+        QTest::newRow("empty settings database") << "\nsabit.mdb bozuk veya bir veritabanı değil.";
+        QTest::newRow("foreign database")
+            << "uymuyor; eksik tablolar: Firma, PersonelBilgi, PersonelNufus, PersonelPuantaj.";
+        QTest::newRow("database lacking tables") << "uymuyor; eksik tablolar: Firma, PersonelBilgi, PersonelPuantaj.";
+        QTest::newRow("database lacking a column") << "uymuyor; eksik sütunlar: PersonelBilgi.Per_Soyad.";
         QTest::newRow("entry climbing out") << "dışına çıkan";
         QTest::newRow("link entry") << "bağlantı";
         QTest::newRow("link with an entry beneath it after it") << "bağlantı";
@@ -269,6 +400,28 @@ private slots:
             QByteArray db("\x00\x01\x00\x00Standard Jet DB\x00", 20);
             db.append(4096, '\0');
             archive = r.makeArchive("P20261211.zip", scratch(r, "1/Personel.mdb", db), {"1/Personel.mdb"});
+        } else if (tag == "empty database") {
+            archive = r.makeArchive("P20261211.zip", scratchDatabase(r, "1/Personel.mdb", QString(), {}),
+                                    {"1/Personel.mdb"});
+        } else if (tag == "empty settings database") {
+            const QString folder = scratchDatabase(r, "sabit.mdb", QString(), {});
+            scratch(r, "Kurum.ini", "[KURUMLAR]\n");
+            archive = r.makeArchive("i20261211.zip", folder, {"Kurum.ini", "sabit.mdb"});
+        } else if (tag == "foreign database") {
+            archive = r.makeArchive("P20261211.zip",
+                                    scratchDatabase(r, "1/Personel.mdb", QString(), {"CREATE TABLE Musteri (Ad TEXT)"}),
+                                    {"1/Personel.mdb"});
+        } else if (tag == "database lacking tables") {
+            archive = r.makeArchive("P20261211.zip",
+                                    scratchDatabase(r, "2/Personel.mdb", "personel.mdq",
+                                                    {"DROP TABLE PersonelBilgi", "DROP TABLE Firma",
+                                                     "DROP TABLE PersonelPuantaj"}),
+                                    {"2/Personel.mdb"});
+        } else if (tag == "database lacking a column") {
+            archive = r.makeArchive("P20261211.zip",
+                                    scratchDatabase(r, "1/Personel.mdb", "personel.mdq",
+                                                    {"ALTER TABLE PersonelBilgi DROP COLUMN Per_Soyad"}),
+                                    {"1/Personel.mdb"});
         } else if (tag == "entry climbing out") {
             const QString made = r.makeArchive("i20261211.zip", scratch(r, "ZQ/evil.ini", "[X]\n"), {"ZQ/evil.ini"});
             QByteArray bytes = testing::fileContent(made);

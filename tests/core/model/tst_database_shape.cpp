@@ -1,0 +1,161 @@
+#include "modelenv.h"
+#include "testregistry.h"
+
+#include "core/model/database.h"
+#include "core/model/startup_values.h"
+#include "platform/db/database.h"
+#include "platform/error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+struct ShapeEnv {
+    testing::ModelEnv env;
+    QString path;
+
+    ShapeEnv()
+    {
+        core::resetStartupValues();
+        core::resetDataValues();
+        core::startup().AppDir = env.appDir();
+        env.installTemplates();
+        core::data().AktifKurumNo = 1;
+        core::createKurumData(1);
+        path = core::personelDbPath(1);
+    }
+    ~ShapeEnv()
+    {
+        core::resetDataValues();
+        core::resetStartupValues();
+    }
+
+    // Makes the institution's file of the given shape.
+    void shape(const QString &kind) const
+    {
+        if (kind == "zero bytes") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            return;
+        }
+        if (kind == "foreign database") {
+            QVERIFY(QFile::remove(path));
+            QFile(path).open(QIODevice::WriteOnly);
+            platform::db::Database(path).execute("CREATE TABLE Musteri (Ad TEXT)");
+            return;
+        }
+        platform::db::Database db(path);
+        if (kind == "lacks three tables") {
+            for (const char *table : {"PersonelBilgi", "Firma", "PersonelPuantaj"})
+                db.execute(QStringLiteral("DROP TABLE ") + QLatin1String(table));
+        } else if (kind == "lacks a column") {
+            db.execute("ALTER TABLE PersonelBilgi DROP COLUMN Per_Soyad");
+        } else if (kind == "lacks an upgrade column") {
+            db.execute("ALTER TABLE PersonelPuantaj DROP COLUMN YemekMuaf");
+        }
+    }
+};
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+} // namespace
+
+class TestDatabaseShape : public QObject {
+    Q_OBJECT
+private slots:
+    void templateByFileName_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("model");
+        QTest::newRow("institution") << "/a/data/3/Personel.mdb" << "/m/personel.mdq";
+        QTest::newRow("settings, other spelling") << "/a/SABIT.MDB" << "/m/sabit.mdq";
+        QTest::newRow("login state") << "/a/user.mdb" << "/m/user.mdq";
+        QTest::newRow("provinces") << "/a/il.mdb" << "/m/IL.mdq";
+        QTest::newRow("other database") << "/a/data/3/ek.mdb" << "";
+    }
+    void templateByFileName()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, model);
+        QCOMPARE(core::templateFor("/m", file), model);
+    }
+
+    // A file of the wrong shape is not compacted: it and its last copy stay
+    // byte for byte, and the refusal names the file and what it lacks.
+    void compactionRefusesTheWrongShape_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("zero bytes") << "zero bytes" << " bozuk veya bir veritabanı değil.";
+        QTest::newRow("foreign database")
+            << "foreign database"
+            << " bu programın veritabanına uymuyor; eksik tablolar: Firma, PersonelBilgi, PersonelNufus, PersonelPuantaj.";
+        QTest::newRow("lacks three tables")
+            << "lacks three tables" << " bu programın veritabanına uymuyor; eksik tablolar: Firma, PersonelBilgi, PersonelPuantaj.";
+        QTest::newRow("lacks a column") << "lacks a column"
+                                        << " bu programın veritabanına uymuyor; eksik sütunlar: PersonelBilgi.Per_Soyad.";
+    }
+    void compactionRefusesTheWrongShape()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, told);
+        ShapeEnv e;
+        platform::db::Database(e.path).execute("INSERT INTO PersonelBilgi (Per_Ad) VALUES ('Ali')");
+        core::compactDatabase(e.path);
+        const QByteArray copy = bytesOf(core::backupPathOf(e.path));
+        QVERIFY(!copy.isEmpty());
+        e.shape(kind);
+        const QByteArray wrong = bytesOf(e.path);
+        try {
+            core::compactDatabase(e.path);
+            QFAIL("compacted");
+        } catch (const platform::Error &error) {
+            QVERIFY(platform::db::isDamage(error.number()));
+            QCOMPARE(error.description(), e.path + told);
+        }
+        QCOMPARE(bytesOf(e.path), wrong);
+        QCOMPARE(bytesOf(core::backupPathOf(e.path)), copy);
+    }
+
+    // The columns the institution selection adds itself may be missing.
+    void fileWithoutAnUpgradeColumnIsCompacted()
+    {
+        ShapeEnv e;
+        e.shape("lacks an upgrade column");
+        core::compactDatabase(e.path);
+        QVERIFY(QFile::exists(core::backupPathOf(e.path)));
+    }
+
+    // The compaction copy is readable by no more users than the file.
+    void compactionCopyIsNoMoreOpenThanTheFile_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("owner and group") << 0660;
+        QTest::newRow("owner only") << 0600;
+    }
+    void compactionCopyIsNoMoreOpenThanTheFile()
+    {
+        QFETCH(int, mode);
+        ShapeEnv e;
+        const mode_t saved = ::umask(0022);
+        QVERIFY(::chmod(QFile::encodeName(e.path).constData(), mode) == 0);
+        core::compactDatabase(e.path);
+        core::compactDatabase(e.path); // over an existing copy too
+        ::umask(saved);
+        struct stat st;
+        QVERIFY(::stat(QFile::encodeName(core::backupPathOf(e.path)).constData(), &st) == 0);
+        QCOMPARE(int(st.st_mode & 0777), mode);
+    }
+};
+
+PERSONEL_TEST(TestDatabaseShape);
+#include "tst_database_shape.moc"
