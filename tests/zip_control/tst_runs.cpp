@@ -172,12 +172,15 @@ private slots:
         QVERIFY(QFile::exists(f.path("restore/deep/d.txt")));
         QCOMPARE(f.lastError(), 0);
 
-        // Without the password nothing comes out, and the program's code is reported.
+        // Without the password the data does not come out, and the program's
+        // code is reported. An empty password passes the one-byte header check
+        // of about one archive in 256; the data then fails its check.
         QVariantList none{QString()};
         f.dispatch(dispUnZipPassword, none);
         f.log->codes.clear();
         QVERIFY(f.uncompress(archive, "a.txt", f.path("nopass"), "-o"));
-        QVERIFY(!QFile::exists(f.path("nopass/a.txt")));
+        QFile plain(f.path("nopass/a.txt"));
+        QVERIFY(!plain.open(QIODevice::ReadOnly) || plain.readAll() != QByteArray("alpha"));
         QVERIFY(f.log->codes.value(0) != 0);
     }
 
