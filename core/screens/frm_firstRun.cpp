@@ -2,6 +2,7 @@
 
 #include "core/ui/data_access.h"
 #include "core/ui/error_box.h"
+#include "core/ui/jet_takeover.h"
 #include "core/model/file_helpers.h"
 #include "core/screens/frm_anaform.h"
 #include "core/model/machine_id.h"
@@ -101,7 +102,9 @@ void frm_firstRun::Form_Load()
     });
 
     close();
-    // The shared files are tested before anyone logs in with them.
+    // An earlier installation's Jet files are taken over, then the shared
+    // files are tested before anyone logs in with them.
+    TakeOverJetDatabases(jetDatabasesOf({dbSabit, dbUser, dbIl}));
     if (CheckSharedDatabases())
         showMainWindow();
 }

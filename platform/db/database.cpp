@@ -163,6 +163,8 @@ QStringList firstColumn(const QString &connection, const QString &sql, const QVa
     return out;
 }
 
+} // namespace
+
 // Writes a copy of `source` under a temporary name beside `target`, syncs
 // it, and renames it over `target` only when it is whole.
 void copyDurably(const QString &source, const QString &target)
@@ -200,8 +202,6 @@ void copyDurably(const QString &source, const QString &target)
         ::close(dir);
     }
 }
-
-} // namespace
 
 bool isDamage(int errorNumber)
 {

@@ -3,6 +3,7 @@
 #include "transfer/model/zip_host.h"
 
 #include "core/model/file_helpers.h"
+#include "core/model/jet_takeover.h"
 #include "platform/db/database.h"
 #include "platform/error.h"
 #include "platform/fs/files.h"
@@ -154,7 +155,7 @@ QString firstDamagedDatabase(const QString &folder)
 }
 
 ZipOutcome restoreBackup(ZipHost &zip, const QString &archive, const QString &appDir, const QString &password,
-                         const QString &fallbackPassword)
+                         const QString &fallbackPassword, const core::JetPrompts &jetPrompts)
 {
     const QString staging = stagingFolder(appDir);
     core::EmptyFolder(staging);
@@ -203,6 +204,10 @@ ZipOutcome restoreBackup(ZipHost &zip, const QString &archive, const QString &ap
 
     if (const QString foreign = firstForeignEntry(extracted); !foreign.isEmpty())
         return refusal(archive, QStringLiteral("Yedek dosyasında bağlantı ya da olağan dışı bir dosya var: ") + foreign);
+    // The earlier program's Jet databases are taken over in the staging
+    // folder, so that the checks and the moves see the program's own files.
+    if (const QString refused = core::takeOverStagedJetDatabases(extracted, jetPrompts); !refused.isEmpty())
+        return refusal(archive, refused);
     if (const QString damaged = firstDamagedDatabase(extracted); !damaged.isEmpty())
         return refusal(archive, QStringLiteral("Yedekteki veritabanı bozuk ya da bu programın veritabanı değil: ")
                                     + damaged);

@@ -135,7 +135,7 @@ private slots:
         QTest::newRow("truncated archive") << "dosya bozuk";
         QTest::newRow("unknown password") << "şifresi farklı";
         QTest::newRow("damaged database") << "veritabanı bozuk";
-        QTest::newRow("Access database") << "veritabanı bozuk";
+        QTest::newRow("Access database") << "1/Personel.mdb dosyası eski programın veritabanı olarak okunamadı";
         QTest::newRow("entry climbing out") << "dışına çıkan";
         QTest::newRow("link entry") << "bağlantı";
         QTest::newRow("database held busy") << "kullanılıyor";
