@@ -2,6 +2,7 @@
 
 #include "core/ui/data_access.h"
 #include "core/ui/error_box.h"
+#include "core/ui/jet_takeover.h"
 #include "core/ui/unfinished_restore.h"
 #include "core/model/file_helpers.h"
 #include "core/screens/frm_anaform.h"
@@ -102,9 +103,13 @@ void frm_firstRun::Form_Load()
     });
 
     close();
-    // A restore cut short is settled before any database is opened; the
-    // shared files are tested before anyone logs in with them.
-    if (!RecoverUnfinishedRestore() || !CheckSharedDatabases())
+    // A restore cut short is settled before any database is opened, an
+    // earlier installation's Jet files are taken over, then the shared files
+    // are tested before anyone logs in with them.
+    if (!RecoverUnfinishedRestore())
+        return;
+    TakeOverJetDatabases(jetDatabasesOf({dbSabit, dbUser, dbIl}));
+    if (!CheckSharedDatabases())
         return;
     KartKilitleriniBirak();
     showMainWindow();

@@ -4,6 +4,7 @@
 
 #include "core/model/database.h"
 #include "core/ui/error_box.h"
+#include "core/ui/jet_takeover.h"
 #include "core/ui/grid_utils.h"
 #include "core/model/ini_store.h"
 #include "core/model/institutions.h"
@@ -246,6 +247,7 @@ void frm_kurumSec::btn_Sec_Click()
         const int n = KurumNoOf(GetSprTxt(spRX, row, 1));
         core::data().AktifKurumNo = qint16(n);
         IniOkuYaz(QStringLiteral("YAZ"), KurumIniPath(), kAktif, kIniKurum, QString::number(n));
+        TakeOverJetDatabases(jetDatabasesOf({dbPersonel}, n));
         DataKontrolEt();
         if (!fs::isFile(personelDbPath(n)))
             return; // the program is ending

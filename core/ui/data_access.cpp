@@ -5,6 +5,7 @@
 #include "core/model/rights.h"
 #include "core/model/startup_values.h"
 #include "core/ui/error_box.h"
+#include "core/ui/jet_takeover.h"
 
 #include "platform/error.h"
 #include "platform/fs/files.h"
@@ -114,6 +115,7 @@ Database OpenDataDb(int kind, int kurumNo)
                 if (!backup.isEmpty() && !yedekYerineKonulsun(path, backup))
                     createFromTemplate(kind);
             }
+            TakeOverJetDatabases(jetDatabasesOf({kind}, kurumNo));
             db = openDatabase(kind, kurumNo);
         } catch (const Error &e) {
             if (!endWhenMdqMissing(e))

@@ -166,6 +166,8 @@ QStringList firstColumn(const QString &connection, const QString &sql, const QVa
     return out;
 }
 
+} // namespace
+
 // Writes a copy of `source` under a temporary name beside `target`, syncs
 // it, and renames it over `target` only when it is whole.
 void copyDurably(const QString &source, const QString &target)
@@ -200,8 +202,6 @@ void copyDurably(const QString &source, const QString &target)
     // The new name itself is on disk only once its folder is.
     fs::syncFolder(QFileInfo(target).absolutePath());
 }
-
-} // namespace
 
 bool isDamage(int errorNumber)
 {

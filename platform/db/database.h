@@ -220,6 +220,11 @@ private:
 // quick check fails with platform::ErrDatabaseDamaged.
 void checkIntact(Database &db, bool quickCheck);
 
+// Writes a copy of `source` under a temporary name beside `target`, syncs
+// it, and renames it over `target` only when it is whole; the folder is
+// synced after. A failure leaves `target` as it was.
+void copyDurably(const QString &source, const QString &target);
+
 // Compacts the file in place after copying it to `backupPath`. It takes the
 // file's exclusive lock, waiting at most `lockWaitMs`, and checks the file
 // with `check` (empty: checkIntact with the quick check) before anything is

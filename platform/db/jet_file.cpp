@@ -4,6 +4,7 @@
 #include "platform/error.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 
 extern "C" {
@@ -58,6 +59,15 @@ QVariant converted(int type, const QByteArray &text)
 }
 
 } // namespace
+
+bool isJetFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = f.read(20);
+    return head.size() == 20 && (head.mid(4, 15) == "Standard Jet DB" || head.mid(4, 15) == "Standard ACE DB");
+}
 
 JetFile::JetFile(const QString &path) : m_path(path), m_handle(std::make_unique<Handle>())
 {

@@ -6,6 +6,10 @@
 
 namespace platform::db {
 
+// True for a file whose header names the Jet (or ACE) engine; false for a
+// missing file and for every other kind.
+bool isJetFile(const QString &path);
+
 class JetFile : public SiblingFile {
 public:
     // Fails with ErrFileNotFound for a missing file and with

@@ -5,6 +5,7 @@
 #include "core/model/database.h"
 #include "core/model/file_helpers.h"
 #include "core/model/file_swap.h"
+#include "core/model/jet_takeover.h"
 #include "platform/db/database.h"
 #include "platform/error.h"
 #include "platform/fs/files.h"
@@ -174,7 +175,7 @@ QString firstUnfitDatabase(const QString &folder, const QString &mdqFolder, QStr
 }
 
 ZipOutcome restoreBackup(ZipHost &zip, const QString &archive, const QString &appDir, const QString &password,
-                         const QString &fallbackPassword)
+                         const QString &fallbackPassword, const core::JetPrompts &jetPrompts)
 {
     const QString staging = stagingFolder(appDir);
     try {
@@ -238,6 +239,10 @@ ZipOutcome restoreBackup(ZipHost &zip, const QString &archive, const QString &ap
     if (!extractedOk)
         return refusal(archive, QStringLiteral("Yedek dosyası açılamadı; dosya bozuk ya da şifresi farklı."), text);
 
+    // The earlier program's Jet databases are taken over in the staging
+    // folder, so that the checks and the moves see the program's own files.
+    if (const QString refused = core::takeOverStagedJetDatabases(extracted, jetPrompts); !refused.isEmpty())
+        return refusal(archive, refused);
     QString unfit;
     if (const QString damaged = firstUnfitDatabase(extracted, fs::resolve(fs::join(appDir, QStringLiteral("MDQ"))), unfit);
         !damaged.isEmpty())

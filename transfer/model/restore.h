@@ -8,6 +8,8 @@
 // start). The running program's data is never extracted over.
 #include "transfer/model/backup.h"
 
+#include "core/model/jet_takeover.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -41,9 +43,10 @@ QString firstUnfitDatabase(const QString &folder, const QString &mdqFolder, QStr
 // Restores the archive over the program's files (outcome.ok), or refuses
 // with nothing replaced and the reason in outcome.message. `password` is
 // tried first and `fallbackPassword`, when different, after an extraction
-// that failed for a wrong password. Throws platform::Error for a failure of
-// the host itself.
+// that failed for a wrong password. Databases of the earlier program (Jet
+// files) are taken over in the staging folder after `jetPrompts` asked.
+// Throws platform::Error for a failure of the host itself.
 ZipOutcome restoreBackup(ZipHost &zip, const QString &archive, const QString &appDir, const QString &password,
-                         const QString &fallbackPassword);
+                         const QString &fallbackPassword, const core::JetPrompts &jetPrompts = {});
 
 } // namespace transfer

@@ -8,6 +8,7 @@
 #include "core/model/file_helpers.h"
 #include "core/ui/child_forms.h"
 #include "core/ui/error_box.h"
+#include "core/ui/jet_takeover.h"
 #include "platform/fs/files.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/units.h"
@@ -238,7 +239,7 @@ bool frm_zipper::YedekGeriAl()
         ZZip = std::make_unique<ZipHost>(ControlFolder);
         connect(ZZip.get(), &ZipHost::Progress, pBar, &QProgressBar::setValue);
         const ZipOutcome outcome =
-            restoreBackup(*ZZip, archive, core::appDirPath(), backupPassword(), defaultBackupPassword());
+            restoreBackup(*ZZip, archive, core::appDirPath(), backupPassword(), defaultBackupPassword(), core::jetPrompts());
         endRun();
         if (!outcome.ok) {
             m_failure = outcome.message;

@@ -1,7 +1,7 @@
 #pragma once
-// Writes a small Jet 4 database file: the header, the object catalog, one
-// table definition and one data page holding every row, no index. Enough
-// for a reader; nothing else the engine keeps is written.
+// Writes a small Jet 4 database file: the header, the object catalog, and
+// for each table its definition and one data page holding every row, no
+// index. Enough for a reader; nothing else the engine keeps is written.
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -13,7 +13,7 @@
 
 namespace testing::jet {
 
-enum Type : quint8 { Int = 0x03, Long = 0x04, Double = 0x07, DateTime = 0x08, Text = 0x0a, Ole = 0x0b };
+enum Type : quint8 { Int = 0x03, Long = 0x04, Currency = 0x05, Double = 0x07, DateTime = 0x08, Text = 0x0a, Ole = 0x0b };
 
 struct Column {
     QString name;
@@ -57,6 +57,12 @@ inline QByteArray value(Type t, const QVariant &v)
     case Long:
         put32(b, 0, v.toLongLong());
         break;
+    case Currency: {
+        // Ten-thousandths in a 64-bit integer.
+        const qint64 units = qRound64(v.toDouble() * 10000.0);
+        std::memcpy(b.data(), &units, 8);
+        break;
+    }
     case Double:
     case DateTime: {
         const double d = t == Double ? v.toDouble()
@@ -163,11 +169,11 @@ inline QByteArray tdef(const QVector<Column> &cols, int rows, bool system, int u
     return p;
 }
 
-// A usage map of type 0 naming one page.
+// A usage map of type 0 naming one page; the map starts at page 0.
 inline QByteArray usageMap(int page)
 {
-    QByteArray m(6, '\0');
-    m[5] = char(1 << page); // the map starts at page 0; pages below 8 only
+    QByteArray m(5 + page / 8 + 1, '\0');
+    m[5 + page / 8] = char(1 << (page % 8));
     return m;
 }
 
@@ -200,21 +206,38 @@ inline QByteArray header()
 
 } // namespace detail
 
+struct Table {
+    QString name;
+    QVector<Column> cols;
+    QList<QVariantList> rows;
+};
+
 // The file: page 0 header, 2 the catalog's definition, 3 the usage maps,
-// 4 the catalog's rows, 5 the table's definition, 6 its rows.
-inline QByteArray file(const QString &table, const QVector<Column> &cols, const QList<QVariantList> &rows)
+// 4 the catalog's rows, then each table's definition and its rows.
+inline QByteArray file(const QList<Table> &tables)
 {
     using namespace detail;
     const QVector<Column> catalog{{"Id", Long}, {"Name", Text, 256}, {"Type", Int}, {"Flags", Long}, {"LvProp", Ole}};
-    QList<QByteArray> catalogRows{row(catalog, {2, QStringLiteral("MSysObjects"), 1, qint64(0x80000002), QVariant()}),
-                                  row(catalog, {5, table, 1, 0, QVariant()})};
-    QList<QByteArray> dataRows;
-    for (const QVariantList &r : rows)
-        dataRows << row(cols, r);
-    const QList<QByteArray> maps{usageMap(4), QByteArray(5, '\0'), usageMap(6), QByteArray(5, '\0')};
-    return header() + QByteArray(kPage, '\0') + tdef(catalog, catalogRows.size(), true, (3 << 8) | 0, (3 << 8) | 1)
-           + rowPage(0, maps) + rowPage(2, catalogRows) + tdef(cols, rows.size(), false, (3 << 8) | 2, (3 << 8) | 3)
-           + rowPage(5, dataRows);
+    QList<QByteArray> catalogRows{row(catalog, {2, QStringLiteral("MSysObjects"), 1, qint64(0x80000002), QVariant()})};
+    QList<QByteArray> maps{usageMap(4), QByteArray(5, '\0')};
+    QByteArray pages;
+    for (int t = 0; t < tables.size(); ++t) {
+        const int tdefPage = 5 + 2 * t;
+        catalogRows << row(catalog, {tdefPage, tables[t].name, 1, 0, QVariant()});
+        maps << usageMap(tdefPage + 1) << QByteArray(5, '\0');
+        QList<QByteArray> dataRows;
+        for (const QVariantList &r : tables[t].rows)
+            dataRows << row(tables[t].cols, r);
+        pages += tdef(tables[t].cols, int(tables[t].rows.size()), false, (3 << 8) | (2 + 2 * t), (3 << 8) | (3 + 2 * t))
+                 + rowPage(tdefPage, dataRows);
+    }
+    return header() + QByteArray(kPage, '\0') + tdef(catalog, int(catalogRows.size()), true, (3 << 8) | 0, (3 << 8) | 1)
+           + rowPage(0, maps) + rowPage(2, catalogRows) + pages;
+}
+
+inline QByteArray file(const QString &table, const QVector<Column> &cols, const QList<QVariantList> &rows)
+{
+    return file(QList<Table>{{table, cols, rows}});
 }
 
 } // namespace testing::jet

@@ -356,7 +356,7 @@ private slots:
         QTest::newRow("unknown password") << "şifresi farklı";
         QTest::newRow("unknown password, archive with folders") << "şifresi farklı";
         QTest::newRow("damaged database") << "veritabanı bozuk";
-        QTest::newRow("Access database") << "veritabanı bozuk";
+        QTest::newRow("Access database") << "1/Personel.mdb dosyası eski programın veritabanı olarak okunamadı";
         QTest::newRow("empty database") << "\n1/Personel.mdb bozuk veya bir veritabanı değil.";
         QTest::newRow("empty settings database") << "\nsabit.mdb bozuk veya bir veritabanı değil.";
         QTest::newRow("foreign database")

@@ -1,0 +1,421 @@
+#include "core/model/jet_takeover.h"
+
+#include "core/base/passwords.h"
+#include "core/base/scrambler.h"
+#include "core/model/database.h"
+
+#include "platform/db/jet_file.h"
+#include "platform/error.h"
+#include "platform/fs/files.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QLockFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace core {
+
+namespace fs = platform::fs;
+using platform::Error;
+
+namespace {
+
+// The new file while it is being made, beside the Jet file.
+QString partialPath(const QString &path) { return path + QStringLiteral(".aktarim"); }
+
+void syncPath(const QString &path, bool folder)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | (folder ? O_DIRECTORY : 0));
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool sameFile(const QString &a, const QString &b)
+{
+    struct stat sa {};
+    struct stat sb {};
+    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
+        return false;
+    if (sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino)
+        return true;
+    if (sa.st_size != sb.st_size)
+        return false;
+    QFile fa(a);
+    QFile fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
+        return false;
+    while (!fa.atEnd())
+        if (fa.read(1 << 20) != fb.read(1 << 20))
+            return false;
+    return true;
+}
+
+// Keeps the Jet file under `kept` as well: the same file under a second
+// name, or a synced copy where the file system has no such names.
+void keepJet(const QString &path, const QString &kept)
+{
+    if (QFileInfo::exists(kept))
+        return; // a run that ended before the rename kept it already
+    if (::link(QFile::encodeName(path).constData(), QFile::encodeName(kept).constData()) == 0) {
+        syncPath(QFileInfo(kept).absolutePath(), true);
+        return;
+    }
+    platform::db::copyDurably(path, kept);
+}
+
+enum class Kind { Text, Integer, Real };
+
+Kind kindOf(const QString &declared)
+{
+    const QString t = declared.trimmed().toUpper();
+    if (t.startsWith(QLatin1String("INT")))
+        return Kind::Integer;
+    if (t.startsWith(QLatin1String("REAL")) || t.startsWith(QLatin1String("DOUB")) || t.startsWith(QLatin1String("FLOA"))
+        || t.startsWith(QLatin1String("NUM")))
+        return Kind::Real;
+    return Kind::Text;
+}
+
+bool isNumber(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A number written as text in either decimal form ("12.5", "12,5").
+std::optional<double> numberOfText(const QString &text)
+{
+    QString t = text.trimmed();
+    if (!t.contains(QLatin1Char('.')))
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double d = t.toDouble(&ok);
+    return ok ? std::optional<double>(d) : std::nullopt;
+}
+
+// A Jet value as the template column of that kind keeps it. Text that is
+// no number stays as it is in a number column rather than being lost.
+QVariant converted(const QVariant &v, Kind kind)
+{
+    if (v.isNull() || !v.isValid())
+        return QVariant();
+    if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
+        return kind == Kind::Text ? platform::db::toStored(v) : QVariant();
+    if (v.typeId() == QMetaType::Bool)
+        return kind == Kind::Text ? QVariant(v.toBool() ? QStringLiteral("1") : QStringLiteral("0"))
+                                  : QVariant(v.toBool() ? 1 : 0);
+    if (v.typeId() == QMetaType::QByteArray)
+        return v;
+    switch (kind) {
+    case Kind::Integer:
+        if (isNumber(v))
+            return qint64(std::llround(v.toDouble()));
+        if (v.toString().trimmed().isEmpty())
+            return QVariant();
+        if (const auto d = numberOfText(v.toString()))
+            return qint64(std::llround(*d));
+        return v.toString();
+    case Kind::Real:
+        if (isNumber(v))
+            return v.toDouble();
+        if (v.toString().trimmed().isEmpty())
+            return QVariant();
+        if (const auto d = numberOfText(v.toString()))
+            return *d;
+        return v.toString();
+    case Kind::Text:
+        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+            return QString::number(v.toDouble(), 'g', 15);
+        return v.toString();
+    }
+    return v;
+}
+
+// Values the earlier program kept scrambled: users' passwords become the
+// stored hash, rights values the stored form the rights test reads.
+QVariant storedSecret(int kind, const QString &table, const QString &column, const QVariant &value)
+{
+    if (kind != dbSabit)
+        return value;
+    const auto is = [](const QString &a, const char *b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; };
+    if (is(table, "kullanicilar") && is(column, "Pass"))
+        return HashPassword(Descramble(value.toString()));
+    if (is(table, "Haklar") && (is(column, "Yazma") || is(column, "Okuma"))) {
+        if (value.isNull())
+            return value;
+        return Scramble(Descramble(value.toString().trimmed()));
+    }
+    return value;
+}
+
+// Tests end a take-over midway with SIGKILL after this many rows.
+int killAfterRows() { return qEnvironmentVariableIntValue("PERSONEL_TAKEOVER_KILL_AFTER_ROWS"); }
+
+struct TemplateColumn {
+    QString name;
+    Kind kind = Kind::Text;
+};
+
+QList<TemplateColumn> templateColumns(Database &db, const QString &table)
+{
+    QList<TemplateColumn> cols;
+    Recordset rs = db.openSnapshot(QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid"), {table});
+    for (; !rs.eof(); rs.moveNext())
+        cols.append({rs.text(QStringLiteral("name")), kindOf(rs.text(QStringLiteral("type")))});
+    return cols;
+}
+
+QString quoted(const QString &name)
+{
+    if (!platform::db::isIdentifier(name))
+        throw Error(platform::ErrInvalidCall, QStringLiteral("Invalid name: ") + name);
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+struct JetTable {
+    QString name;
+    QVector<platform::db::SiblingRow> rows;
+};
+
+// Every table of the Jet file, read whole before anything is written.
+QList<JetTable> readJet(const QString &path)
+{
+    try {
+        platform::db::JetFile jet(path);
+        QList<JetTable> tables;
+        for (const QString &name : jet.tableNames())
+            tables.append({name, jet.rows(name)});
+        return tables;
+    } catch (const Error &e) {
+        throw Error(ErrJetUnreadable, path
+                                          + QStringLiteral(" dosyası eski programın veritabanı olarak okunamadı; "
+                                                           "aktarılmadı ve olduğu gibi bırakıldı.\r\n")
+                                          + e.description());
+    }
+}
+
+// Fills the template copy at `target` from the Jet tables.
+void fill(const QString &target, int kind, const QList<JetTable> &tables, JetTakeOver &report)
+{
+    Database db(target, 0);
+    const QStringList templateTables = db.tableNames();
+    const int killAfter = killAfterRows();
+    platform::db::Transaction tx(db);
+    for (const JetTable &jt : tables) {
+        QString table;
+        for (const QString &t : templateTables)
+            if (t.compare(jt.name, Qt::CaseInsensitive) == 0)
+                table = t;
+        if (table.isEmpty()) {
+            report.unknownTables << jt.name;
+            continue;
+        }
+        db.execute(QStringLiteral("DELETE FROM ") + quoted(table));
+        if (jt.rows.isEmpty())
+            continue;
+        const QList<TemplateColumn> cols = templateColumns(db, table);
+        QList<TemplateColumn> used;
+        QStringList jetNames;
+        for (const QString &jc : jt.rows.first().columns()) {
+            bool found = false;
+            for (const TemplateColumn &c : cols)
+                if (c.name.compare(jc, Qt::CaseInsensitive) == 0) {
+                    used.append(c);
+                    jetNames << jc;
+                    found = true;
+                    break;
+                }
+            if (!found)
+                report.unknownColumns << jt.name + QLatin1Char('.') + jc;
+        }
+        if (used.isEmpty())
+            continue;
+        QStringList names;
+        for (const TemplateColumn &c : used)
+            names << quoted(c.name);
+        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(quoted(table), names.join(QLatin1Char(',')),
+                                     QStringList(QList<QString>(used.size(), QStringLiteral("?"))).join(QLatin1Char(',')));
+        for (const platform::db::SiblingRow &row : jt.rows) {
+            QVariantList values;
+            for (int i = 0; i < used.size(); ++i)
+                values << storedSecret(kind, table, used[i].name, converted(row.value(jetNames[i]), used[i].kind));
+            db.execute(sql, values);
+            ++report.rows;
+            if (killAfter > 0 && report.rows == killAfter)
+                ::raise(SIGKILL);
+        }
+    }
+    tx.commit();
+}
+
+void removePartial(const QString &partial)
+{
+    QFile::remove(partial);
+    QFile::remove(partial + QStringLiteral("-journal"));
+}
+
+} // namespace
+
+QString jetKeepPath(const QString &path)
+{
+    QString kept = path + QStringLiteral(".jet");
+    for (int n = 1; QFileInfo::exists(kept) && !sameFile(kept, path); ++n)
+        kept = path + QLatin1Char('.') + QString::number(n) + QStringLiteral(".jet");
+    return kept;
+}
+
+int kindOfDatabaseName(const QString &fileName)
+{
+    static const QHash<QString, int> kinds{{QStringLiteral("personel.mdb"), dbPersonel},
+                                           {QStringLiteral("sabit.mdb"), dbSabit},
+                                           {QStringLiteral("user.mdb"), dbUser},
+                                           {QStringLiteral("il.mdb"), dbIl}};
+    return kinds.value(QFileInfo(fileName).fileName().toLower(), 0);
+}
+
+JetTakeOver takeOverJetDatabase(const QString &path, int kind)
+{
+    JetTakeOver report;
+    report.path = path;
+    if (!fs::isDir(mdqFolder()))
+        throw Error(ErrMdqMissing, QStringLiteral("Program kurulum MDQ dosyaları bulunamadı. Lütfen Korvan bilgisayarı arayınız."));
+    const QString templatePath = fs::findExisting(fs::join(mdqFolder(), templateName(kind)));
+    if (templatePath.isEmpty())
+        throw Error(platform::ErrFileNotFound, QStringLiteral("File not found: ") + fs::join(mdqFolder(), templateName(kind)));
+
+    // Another copy of the program may be taking the same file over.
+    QLockFile lock(path + QStringLiteral(".aktarim.lock"));
+    if (!lock.tryLock(60000))
+        throw Error(platform::ErrPathFileAccess, path + QStringLiteral(" başka bir bölümde aktarılıyor."));
+    if (!platform::db::isJetFile(path))
+        return report; // taken over meanwhile
+
+    const QList<JetTable> tables = readJet(path);
+    const QString partial = partialPath(path);
+    removePartial(partial);
+    if (!QFile::copy(templatePath, partial))
+        throw Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error: ") + partial);
+    QFile::setPermissions(partial, QFile::permissions(path) | QFile::ReadOwner | QFile::WriteOwner);
+    try {
+        fill(partial, kind, tables, report);
+        syncPath(partial, false);
+        report.keptAs = jetKeepPath(path);
+        keepJet(path, report.keptAs);
+        if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) != 0)
+            throw Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error: ") + path);
+    } catch (...) {
+        removePartial(partial);
+        throw;
+    }
+    QFile::remove(partial + QStringLiteral("-journal"));
+    syncPath(QFileInfo(path).absolutePath(), true);
+    return report;
+}
+
+QList<JetDatabase> jetDatabasesOf(const QList<int> &kinds, int kurumNo)
+{
+    QList<JetDatabase> found;
+    for (const int kind : kinds) {
+        if (kind == dbPersonel && kurumOrActive(kurumNo) <= 0)
+            continue;
+        const QString path = dbPath(kind, kurumNo);
+        if (!path.isEmpty() && fs::isFile(path) && platform::db::isJetFile(path))
+            found.append({path, kind});
+    }
+    return found;
+}
+
+QList<JetDatabase> jetDatabasesUnder(const QString &folder)
+{
+    QList<JetDatabase> found;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const int kind = kindOfDatabaseName(path);
+        if (kind != 0 && platform::db::isJetFile(path))
+            found.append({path, kind});
+    }
+    std::sort(found.begin(), found.end(), [](const JetDatabase &a, const JetDatabase &b) { return a.path < b.path; });
+    return found;
+}
+
+QString jetQuestionText(const QStringList &paths)
+{
+    return QStringLiteral("Eski programın\r\n\r\n") + paths.join(QStringLiteral("\r\n"))
+           + QStringLiteral("\r\n\r\ndosyaları bu programın biçimine aktarılacak; eski dosyalar .jet adıyla saklanacak. "
+                            "Devam edilsin mi?");
+}
+
+QString jetLeftOutText(const QList<JetTakeOver> &done)
+{
+    QString text;
+    for (const JetTakeOver &t : done) {
+        if (t.unknownTables.isEmpty() && t.unknownColumns.isEmpty())
+            continue;
+        text += QStringLiteral("\r\n\r\n") + t.path + QStringLiteral(" (eski dosya: ") + t.keptAs + QLatin1Char(')');
+        for (const QString &table : t.unknownTables)
+            text += QStringLiteral("\r\nTablo: ") + table;
+        for (const QString &column : t.unknownColumns)
+            text += QStringLiteral("\r\nSütun: ") + column;
+    }
+    if (text.isEmpty())
+        return text;
+    return QStringLiteral("Eski dosyalardaki şu tablo ve sütunların bu programda karşılığı olmadığından aktarılmadı; "
+                          "değerleri .jet dosyalarında duruyor:")
+           + text;
+}
+
+QString takeOverStagedJetDatabases(const QString &folder, const JetPrompts &prompts)
+{
+    const QList<JetDatabase> found = jetDatabasesUnder(folder);
+    if (found.isEmpty())
+        return QString();
+    // Named as the archive names them.
+    QStringList paths;
+    for (const JetDatabase &f : found)
+        paths << QDir(folder).relativeFilePath(f.path);
+    if (prompts.ask && !prompts.ask(paths))
+        return QStringLiteral("Yedekteki eski program dosyaları bu programın biçimine aktarılmadı.");
+    QList<JetTakeOver> done;
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        try {
+            done.append(takeOverJetDatabase(found[i].path, found[i].kind));
+            done.last().path = paths[i];
+            done.last().keptAs = QDir(folder).relativeFilePath(done.last().keptAs);
+        } catch (const Error &e) {
+            return QString(e.description()).replace(found[i].path, paths[i]);
+        }
+    }
+    if (prompts.tell)
+        if (const QString leftOut = jetLeftOutText(done); !leftOut.isEmpty())
+            prompts.tell(leftOut);
+    return QString();
+}
+
+} // namespace core

@@ -1,0 +1,81 @@
+#pragma once
+// The take-over of an earlier installation's Jet database files: a database
+// of one of the four kinds that is still a Jet file becomes an SQLite file
+// made from its template, each template table filled from the Jet table of
+// the same name. The Jet file itself is kept beside it as "<name>.jet" and
+// never written; a failure or a kill midway leaves it where it was.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace core {
+
+// Thrown when the Jet file cannot be read; the description names the file.
+inline constexpr int ErrJetUnreadable = 30010;
+
+// One Jet database: its path and its kind (dbPersonel .. dbIl).
+struct JetDatabase {
+    QString path;
+    int kind = 0;
+};
+
+// What a take-over did.
+struct JetTakeOver {
+    QString path;               // now the SQLite file
+    QString keptAs;             // the Jet file, kept
+    int rows = 0;               // rows taken over
+    QStringList unknownTables;  // Jet tables the template does not have
+    QStringList unknownColumns; // "table.column" of Jet columns the template lacks
+};
+
+// Where the Jet file at `path` is kept: "<name>.jet", or "<name>.<n>.jet"
+// when that name holds another file already.
+QString jetKeepPath(const QString &path);
+
+// The kind of a database by its file name (personel.mdb, sabit.mdb,
+// user.mdb, IL.mdb, any letter case); 0 for any other name.
+int kindOfDatabaseName(const QString &fileName);
+
+// Takes the Jet file at `path` over as a database of `kind` from the
+// kind's template in the MDQ folder. Every template table that the Jet file
+// has gets the Jet table's rows in place of its own, in one transaction;
+// columns are matched without regard to letter case and values converted to
+// the template column's kind; passwords of sabit.mdb's users become the
+// stored hash and its rights values the stored form. The new file is
+// written under a temporary name in the same folder, synced, and renamed
+// over `path` once the Jet file is kept. A Jet file that cannot be read
+// throws ErrJetUnreadable and nothing changes; a missing template throws
+// ErrMdqMissing.
+JetTakeOver takeOverJetDatabase(const QString &path, int kind);
+
+// The databases of those kinds that are Jet files (kind 1: the given
+// institution's, or the active one's for 0).
+QList<JetDatabase> jetDatabasesOf(const QList<int> &kinds, int kurumNo = 0);
+// The database files under `folder` of a known kind that are Jet files.
+QList<JetDatabase> jetDatabasesUnder(const QString &folder);
+
+// What the user is told and asked, for the screens and the restore.
+struct JetPrompts {
+    // Asked once, with the files and their folders; false keeps everything
+    // as it is. Empty: take over without asking.
+    std::function<bool(const QStringList &paths)> ask;
+    // Told what was not taken over. Empty: nothing is told.
+    std::function<void(const QString &text)> tell;
+};
+
+// The question before a take-over of these files.
+QString jetQuestionText(const QStringList &paths);
+// The Jet tables and columns that were not taken over, named per file;
+// empty when everything was.
+QString jetLeftOutText(const QList<JetTakeOver> &done);
+
+// Takes over every Jet database under a restore's staging folder after one
+// question. The empty text when there was none or all were taken over;
+// otherwise why the staged files cannot be restored (the question declined,
+// a file unreadable). Files taken over before a refusal stay taken over in
+// the staging folder.
+QString takeOverStagedJetDatabases(const QString &folder, const JetPrompts &prompts);
+
+} // namespace core

@@ -1,0 +1,306 @@
+#include "jet_fixture.h"
+#include "modelenv.h"
+#include "quick_passwords.h"
+#include "testregistry.h"
+#include "tests/transfer/program_fixture.h"
+
+#include "core/model/database.h"
+#include "core/model/firma.h"
+#include "core/model/jet_takeover.h"
+#include "core/model/login_state.h"
+#include "core/model/rights.h"
+#include "core/model/users.h"
+#include "parameters/model/law_parameters.h"
+#include "payroll/model/month_row.h"
+#include "personnel/model/card_io.h"
+#include "personnel/model/pick_lists.h"
+#include "transfer/model/backup.h"
+#include "transfer/model/restore.h"
+#include "transfer/model/zip_host.h"
+
+#include "platform/db/jet_file.h"
+#include "platform/error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+using testing::ProgramFolder;
+namespace fx = testing::jetfixture;
+
+namespace {
+
+// A program folder whose database of one kind is the earlier program's file.
+struct Installation {
+    testing::ModelEnv env;
+    ProgramFolder program{env};
+    testing::QuickPasswords quick;
+
+    QString put(int kind)
+    {
+        const QString path = core::dbPath(kind, 1);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return QString();
+        f.write(fx::ofKind(kind));
+        return path;
+    }
+    // The files of a folder but the ones the program left there itself.
+    static QStringList entries(const QString &folder)
+    {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+};
+
+int errorOf(const std::function<void()> &body, QString *text = nullptr)
+{
+    try {
+        body();
+    } catch (const platform::Error &e) {
+        if (text)
+            *text = e.description();
+        return e.number();
+    }
+    return 0;
+}
+
+} // namespace
+
+class TestJetTakeOver : public QObject {
+    Q_OBJECT
+private slots:
+    // Each kind becomes the program's own file, read by the routines that
+    // read it every day; the Jet file stays beside it, byte for byte.
+    void takesOverEachKind_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("unknownTables");
+        QTest::addColumn<QStringList>("unknownColumns");
+        QTest::newRow("personel.mdb") << int(core::dbPersonel) << QStringList()
+                                      << QStringList{"PersonelBilgi.Per_EskiNot"};
+        QTest::newRow("sabit.mdb") << int(core::dbSabit) << QStringList{"EskiAyarlar"} << QStringList();
+        QTest::newRow("user.mdb") << int(core::dbUser) << QStringList() << QStringList();
+        QTest::newRow("IL.mdb") << int(core::dbIl) << QStringList() << QStringList();
+    }
+    void takesOverEachKind()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, unknownTables);
+        QFETCH(QStringList, unknownColumns);
+        Installation in;
+        const QString path = in.put(kind);
+        QVERIFY(!path.isEmpty());
+        const QByteArray jetBytes = fx::ofKind(kind);
+        QCOMPARE(core::jetDatabasesOf({kind}, 1).size(), 1);
+
+        const core::JetTakeOver done = core::takeOverJetDatabase(path, kind);
+        QCOMPARE(done.keptAs, path + ".jet");
+        QCOMPARE(testing::fileContent(done.keptAs), jetBytes);
+        QVERIFY(!platform::db::isJetFile(path));
+        QVERIFY(core::jetDatabasesOf({kind}, 1).isEmpty());
+        QCOMPARE(done.unknownTables, unknownTables);
+        QCOMPARE(done.unknownColumns, unknownColumns);
+        const QString leftOut = core::jetLeftOutText({done});
+        for (const QString &name : unknownTables + unknownColumns)
+            QVERIFY2(leftOut.contains(name), qPrintable(leftOut));
+        QCOMPARE(leftOut.isEmpty(), unknownTables.isEmpty() && unknownColumns.isEmpty());
+        const QString name = QFileInfo(path).fileName();
+        QCOMPARE(Installation::entries(QFileInfo(path).absolutePath()).filter(name), (QStringList{name, name + ".jet"}));
+
+        core::Database db = core::openDatabase(kind, 1);
+        switch (kind) {
+        case core::dbPersonel: {
+            personnel::KartDegerleri kart;
+            QVERIFY(personnel::kartOku(db, fx::kTcno, 3, kart));
+            QCOMPARE(kart.txt[2], QStringLiteral("Şükrü"));
+            QCOMPARE(kart.txt[3], QStringLiteral("Güneş"));
+            QCOMPARE(kart.txt[9], QStringLiteral("2"));
+            QCOMPARE(kart.ucret, 12345.67);
+            QCOMPARE(kart.tarih[0], QStringLiteral("14.03.2005"));
+            QCOMPARE(kart.tarih[1], QString()); // empty in the Jet file
+            QVERIFY(kart.nufusVar);
+            QCOMPARE(kart.nufus[0], QStringLiteral("Muğla"));
+            QCOMPARE(kart.tarih[5], QStringLiteral("20.07.1970"));
+            const auto april = payroll::ayOku(db, {fx::kTcno, 2009, 4});
+            QVERIFY(april.has_value());
+            QCOMPARE(april->gunler[0], 30.0);
+            QCOMPARE(april->sonuc.PuaNetUcret, 987.65);
+            QCOMPARE(april->ekGelir[0], 0);
+            const auto march = payroll::ayOku(db, {fx::kTcno, 2009, 3});
+            QVERIFY(march.has_value());
+            QCOMPARE(march->ekGelir[0], 2);
+            QCOMPARE(march->ekGelirTutar[0], 150.25);
+            QCOMPARE(march->sonuc.PuaNetUcret, 1000.01);
+            QCOMPARE(payroll::sonAy(db, fx::kTcno, 2009), 4);
+            const auto firma = core::FirmaOku(db);
+            QVERIFY(firma.has_value());
+            QCOMPARE(firma->isyeriAdi, QStringLiteral("Öğretmenler Çay Ocağı"));
+            QCOMPARE(firma->isverenAdSoyad, QStringLiteral("İsmail Işık"));
+            QCOMPARE(firma->isKazaMeslekHastalikSigortasi, 1.5);
+            // Columns the Jet file lacks keep the template's defaults.
+            QCOMPARE(firma->hastalikSigortasi, 0.0);
+            break;
+        }
+        case core::dbSabit: {
+            const auto set = parameters::ParametreSetiOku(db, QDate(2009, 1, 1));
+            QVERIFY(set.has_value());
+            QCOMPARE(set->tutarlar[0], 666.0);  // sskTaban
+            QCOMPARE(set->tutarlar[1], 4329.0); // sskTavan
+            QCOMPARE(set->tutarlar[3], 693.45); // asgariUcret
+            QCOMPARE(set->tutarlar[5], 0.0);    // ozelIndirim, empty
+            QCOMPARE(set->oranlar[4], 6.6);     // damgaVergisi
+            QCOMPARE(set->gunlukCalismaSaati, 8.0);
+            QCOMPARE(set->sskTabanSecimi, QStringLiteral("S"));
+            QCOMPARE(set->matrahlar.size(), 2);
+            QCOMPARE(set->matrahlar[1].vergimatrahi, 21800.0);
+            QCOMPARE(set->matrahlar[1].Orani, 20.0);
+            // The user logs in with the old password, kept only as a hash.
+            const auto user = core::FindUser(db, fx::kUser);
+            QVERIFY(user.has_value());
+            QCOMPARE(user->id, 7);
+            QVERIFY(user->password.startsWith("pbkdf2-sha256$"));
+            QVERIFY(core::VerifyPassword(fx::kPassword, user->password));
+            QVERIFY(!core::VerifyPassword(core::ScrambleWith(fx::kPassword, 3), user->password));
+            QVERIFY(core::VerifyPassword("qop", core::FindUser(db, "KORVAN")->password));
+            const QList<core::ScreenRight> rights = core::ReadUserRights(db, 7);
+            QCOMPARE(rights.size(), 2);
+            QCOMPARE(rights[0].code, QStringLiteral("1"));
+            QVERIFY(rights[0].write && rights[0].read);
+            QCOMPARE(rights[1].code, QStringLiteral("8"));
+            QVERIFY(!rights[1].write && rights[1].read);
+            db.close();
+            const core::Rights viaLogin = core::readRights(7, "8");
+            QVERIFY(!viaLogin.yazma && viaLogin.okuma);
+            break;
+        }
+        case core::dbUser:
+            QCOMPARE(core::cardHolder(3), std::optional<QString>(QStringLiteral("Gülşen")));
+            QCOMPARE(db.scalar("SELECT UsingTime FROM kullanicilar").toString(), QStringLiteral("2010-05-06 14:30:00"));
+            break;
+        case core::dbIl:
+            QCOMPARE(personnel::iller(db), (QStringList{"İSTANBUL", "MUĞLA"}));
+            QCOMPARE(personnel::ilceler(db, "MUĞLA"), QStringList{"FETHİYE"});
+            break;
+        }
+    }
+
+    // A Jet file mdbtools cannot read is refused naming it; nothing changes.
+    void refusesAnUnreadableJetFile()
+    {
+        Installation in;
+        const QString path = core::dbPath(core::dbSabit);
+        QByteArray bytes("\x00\x01\x00\x00Standard Jet DB\x00", 20);
+        bytes.append(4096, '\0');
+        in.program.write("sabit.mdb", bytes);
+        const QStringList before = Installation::entries(in.env.appDir());
+
+        QString text;
+        QCOMPARE(errorOf([&] { core::takeOverJetDatabase(path, core::dbSabit); }, &text), int(core::ErrJetUnreadable));
+        QVERIFY2(text.contains(path) && text.contains("okunamadı"), qPrintable(text));
+        QCOMPARE(testing::fileContent(path), bytes);
+        QCOMPARE(Installation::entries(in.env.appDir()), before);
+    }
+
+    // A take-over ended by a kill leaves the Jet file where it was and no
+    // half-made file in its place; the next run takes it over whole.
+    void killInTheMiddleLeavesTheJetFile()
+    {
+        Installation in;
+        const QString path = in.put(core::dbPersonel);
+        const QByteArray jetBytes = fx::personel();
+        const QString folder = QFileInfo(path).absolutePath();
+
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PERSONEL_TAKEOVER_KILL_AFTER_ROWS", "3");
+        env.insert("ASAN_OPTIONS", "detect_leaks=0");
+        child.setProcessEnvironment(env);
+        child.start(QStringLiteral(JET_TAKEOVER_CHILD), {path, QString::number(core::dbPersonel)});
+        QVERIFY(child.waitForFinished(120000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+        QCOMPARE(testing::fileContent(path), jetBytes);
+        QVERIFY(platform::db::isJetFile(path));
+
+        // Without the kill the same child takes it over.
+        child.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+        child.start(QStringLiteral(JET_TAKEOVER_CHILD), {path, QString::number(core::dbPersonel)});
+        QVERIFY(child.waitForFinished(120000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(testing::fileContent(path + ".jet"), jetBytes);
+        QCOMPARE(Installation::entries(folder), (QStringList{"Personel.mdb", "Personel.mdb.jet"}));
+        core::Database db = core::openDatabase(core::dbPersonel, 1);
+        personnel::KartDegerleri kart;
+        QVERIFY(personnel::kartOku(db, fx::kTcno, 3, kart));
+        QCOMPARE(kart.txt[2], QStringLiteral("Şükrü"));
+    }
+
+    // A Jet file kept from an earlier take-over is never overwritten.
+    void keepsAnEarlierJetFile()
+    {
+        Installation in;
+        const QString path = in.put(core::dbIl);
+        in.program.write("IL.mdb.jet", "başka");
+        const core::JetTakeOver done = core::takeOverJetDatabase(path, core::dbIl);
+        QCOMPARE(done.keptAs, path + ".1.jet");
+        QCOMPARE(testing::fileContent(path + ".jet"), QByteArray("başka"));
+        QCOMPARE(testing::fileContent(done.keptAs), fx::il());
+    }
+
+    // The restore of an archive of the earlier program takes its databases
+    // over in the staging folder after the question; "Hayır" refuses the
+    // restore with nothing changed.
+    void restoresAnArchiveOfJetFiles_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("Evet") << true;
+        QTest::newRow("Hayır") << false;
+    }
+    void restoresAnArchiveOfJetFiles()
+    {
+        QFETCH(bool, yes);
+        Installation in;
+        const QString source = in.program.root("kaynak");
+        QDir().mkpath(source + "/1");
+        QFile f(source + "/1/Personel.mdb");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(fx::personel());
+        f.close();
+        QDir().mkpath(in.program.root("arsiv"));
+        const QString archive = in.program.root("arsiv/P20261211.zip");
+        QCOMPARE(testing::runProgram("zip", {"-q", "-P", transfer::backupPassword(), archive, "1/Personel.mdb"}, source), 0);
+        const QMap<QString, QByteArray> before = in.program.snapshot();
+
+        QStringList asked;
+        QString told;
+        core::JetPrompts prompts{[&](const QStringList &paths) {
+                                     asked = paths;
+                                     return yes;
+                                 },
+                                 [&](const QString &text) { told = text; }};
+        transfer::ZipHost zip(testing::ModelEnv::binDir());
+        const transfer::ZipOutcome out = transfer::restoreBackup(zip, archive, in.env.appDir(), transfer::backupPassword(),
+                                                                 transfer::defaultBackupPassword(), prompts);
+        QCOMPARE(asked, QStringList{"1/Personel.mdb"});
+        QCOMPARE(QDir(in.program.app("tmpydk")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        if (!yes) {
+            QVERIFY(!out.ok);
+            QVERIFY2(out.message.contains("aktarılmadı"), qPrintable(out.message));
+            QCOMPARE(in.program.snapshot(), before);
+            return;
+        }
+        QVERIFY2(out.ok, qPrintable(out.message));
+        QVERIFY(told.contains("PersonelBilgi.Per_EskiNot"));
+        QCOMPARE(testing::fileContent(in.program.app("data/1/Personel.mdb.jet")), fx::personel());
+        core::Database db = core::openDatabase(core::dbPersonel, 1);
+        personnel::KartDegerleri kart;
+        QVERIFY(personnel::kartOku(db, fx::kTcno, 3, kart));
+        QCOMPARE(kart.txt[3], QStringLiteral("Güneş"));
+        QVERIFY(payroll::ayOku(db, {fx::kTcno, 2009, 3}).has_value());
+    }
+};
+
+PERSONEL_TEST(TestJetTakeOver);
+#include "tst_jet_takeover.moc"
