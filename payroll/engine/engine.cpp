@@ -346,7 +346,9 @@ void CalcNetUcret(CalcState &st)
         s.MthSigorta = st.KanunSskTavan;
     s.PuaSigorta = st.PerSskKesOrani * s.MthSigorta / 100;
 
-    // 4. Unemployment insurance on the uncapped base.
+    // 4. Unemployment insurance on the same capped base, as net to gross takes it.
+    s.MthIssizlik = std::min(s.MthIssizlik, st.KanunSskTavan);
+    s.MthIssizlikIsci = std::min(s.MthIssizlikIsci, st.KanunSskTavan);
     if (applies(st.FirmaIssizlikSigortasi)) {
         s.PuaIssizlikIsveren = st.KanunIsverenIssizlikOrani * s.MthIssizlik / 100;
         s.PuaIssizlikIsci = s.MthIssizlik * st.KanunIsciIssizlikOrani / 100;

@@ -46,9 +46,9 @@ private slots:
         QTest::newRow("January ignores the earlier base")
             << Setup([](CalcState &st) { st.OncekiKumVergiMatrahi = 50000; fixtures::setGross(st, 4000); })
             << "560,00" << "40,00" << "30,36" << "510,00" << "0,00" << "2859,64";
-        QTest::newRow("SGK ceiling, unemployment on the whole gross")
+        QTest::newRow("SGK ceiling, unemployment on the capped base too")
             << Setup([](CalcState &st) { fixtures::setGross(st, 15000); })
-            << "1723,68" << "150,00" << "113,85" << "1995,26" << "0,00" << "11017,21";
+            << "1723,68" << "123,12" << "113,85" << "2000,64" << "0,00" << "11038,71";
         QTest::newRow("switches off")
             << Setup([](CalcState &st) {
                    st.FirmaDamgaPulu = "H"; st.FirmaIssizlikSigortasi = "H"; st.FirmaVergi = "H"; st.PerAgi = "1";

@@ -263,7 +263,6 @@ private slots:
             back.HesapAy = 6;
             back.OncekiKumVergiMatrahi = 70000;
             fixtures::setGross(back, s.MthBrut);
-            back.sonuc.MthIssizlik = back.sonuc.MthIssizlikIsci = std::min(s.MthBrut, back.KanunSskTavan);
             back.PerAgi = QStringLiteral("1");
             back.EkGiderToplam = ekGider;
             payroll::CalcNetUcret(back);

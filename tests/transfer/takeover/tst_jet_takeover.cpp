@@ -175,7 +175,9 @@ private slots:
             break;
         }
         case core::dbUser:
-            QCOMPARE(core::cardHolder(3), std::optional<QString>(QStringLiteral("Gülşen")));
+            QVERIFY(core::cardHolder(3).has_value());
+            QCOMPARE(core::cardHolder(3)->userName, QStringLiteral("Gülşen"));
+            QCOMPARE(core::cardHolder(3)->since, QDateTime(QDate(2010, 5, 6), QTime(14, 30)));
             QCOMPARE(db.scalar("SELECT UsingTime FROM kullanicilar").toString(), QStringLiteral("2010-05-06 14:30:00"));
             break;
         case core::dbIl:
