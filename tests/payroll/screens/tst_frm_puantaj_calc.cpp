@@ -233,14 +233,14 @@ private slots:
         const payroll::HesapSonuc &r = calcState().sonuc;
         QCOMPARE(r.MthBrut, 3100.0);
         QCOMPARE(r.MthSigorta, 2000.0);           // capped by the engine
-        QCOMPARE(r.MthIssizlikIsci, 3100.0 - 78); // 26 meal days exempt, not capped
+        QCOMPARE(r.MthIssizlikIsci, 2000.0);      // capped like the SGK base
         QCOMPARE(calcState().SskGunu, qint16(30));
         QCOMPARE(calcState().EkGiderToplam, 100.0);
         QCOMPARE(shown(s->spRX[35]), QStringLiteral("3.100,00"));
         QCOMPARE(shown(s->spRX[36]), QStringLiteral("280,00"));
         QCOMPARE(s->Label1[29]->text(), QStringLiteral("[ 3.100,00 ]"));
         QCOMPARE(s->Label1[30]->text(), QStringLiteral("[ 2.000,00 ]"));
-        QCOMPARE(s->Label1[31]->text(), QStringLiteral("[ 3.022,00 ]"));
+        QCOMPARE(s->Label1[31]->text(), QStringLiteral("[ 2.000,00 ]"));
         QCOMPARE(s->Label1[33]->text(), QStringLiteral("[ 3.100,00 ]"));
         QCOMPARE(s->Label1[34]->text(), QStringLiteral("[  ]")); // no special reduction in force
         QVERIFY(r.PuaNetUcret > 0);
