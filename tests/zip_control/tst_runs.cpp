@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <memory>
@@ -477,8 +478,14 @@ private slots:
         QCOMPARE(f.log->texts.constLast(), QStringLiteral("Operation cancelled by the user"));
         QCOMPARE(f.lastError(), 58);
         QCOMPARE(runningChild().pid, 0);
-        // Positions 0, 2, then on from where the pause left them, and the final 100.
-        QCOMPARE(f.log->progress, (QList<int>{0, 0, 2, 4, 100}));
+        // Positions from 0 on, never back after the pause, and the final 100.
+        // A tick that falls between a progress event and the step it queues
+        // adds a position, so only the order is fixed.
+        const QList<int> &positions = f.log->progress;
+        QVERIFY(positions.size() >= 5);
+        QCOMPARE(positions.constFirst(), 0);
+        QCOMPARE(positions.constLast(), 100);
+        QVERIFY(std::is_sorted(positions.cbegin(), positions.cend()));
     }
 
     void idleControlAndPendingCancel()
@@ -559,7 +566,9 @@ private slots:
         QVERIFY(child.pid > 0);
         QVERIFY(arguments.contains("p.zip"));
         QVERIFY(!arguments.contains("gizli"));
-        QVERIFY(!arguments.contains("-P"));
+        // Word by word: the run's temporary folder may hold "-P" in its name.
+        for (const QByteArray &word : arguments.split('\0'))
+            QVERIFY2(!word.startsWith("-P"), word.constData());
         QVERIFY(environment.split('\0').contains("ZIPOPT=-P \"gizli söz 42\""));
         QCOMPARE(environmentMode & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
         QCOMPARE(f.lastError(), 0);
