@@ -131,6 +131,42 @@ int saklanacakMatrahSayisi(const QVector<VergiMatrahi> &matrahlar)
     return int(std::count_if(matrahlar.begin(), matrahlar.end(), [](const VergiMatrahi &m) { return m.vergimatrahi > 0; }));
 }
 
+std::optional<int> tamSaat(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return 0;
+    for (QChar c : t)
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    const int saat = t.size() <= 3 ? t.toInt() : kEnFazlaCalismaSaati + 1;
+    return saat <= kEnFazlaCalismaSaati ? std::optional<int>(saat) : std::nullopt;
+}
+
+std::optional<SigmayanDeger> sigmayanDeger(const KanunParametreSeti &set)
+{
+    // NaN fails both comparisons, so it does not fit either.
+    auto fits = [](double v, double max) { return v >= 0 && v <= max; };
+    for (int i = 0; i < int(set.tutarlar.size()); ++i)
+        if (!fits(set.tutarlar[i], kParametreTutarSiniri))
+            return SigmayanDeger{SigmayanDeger::Tutar, i};
+    for (int i = 0; i < int(set.oranlar.size()); ++i)
+        if (!fits(set.oranlar[i], kParametreOranSiniri))
+            return SigmayanDeger{SigmayanDeger::Oran, i};
+    if (!fits(set.gunlukCalismaSaati, kEnFazlaCalismaSaati) || set.gunlukCalismaSaati != int(set.gunlukCalismaSaati))
+        return SigmayanDeger{SigmayanDeger::CalismaSaati, 0};
+    for (int i = 0; i < set.matrahlar.size(); ++i) {
+        const VergiMatrahi &m = set.matrahlar[i];
+        if (!(m.vergimatrahi > 0))
+            continue;
+        if (!fits(m.vergimatrahi, kParametreTutarSiniri))
+            return SigmayanDeger{SigmayanDeger::MatrahSiniri, i};
+        if (!fits(m.Orani, kParametreOranSiniri))
+            return SigmayanDeger{SigmayanDeger::MatrahOrani, i};
+    }
+    return std::nullopt;
+}
+
 void ParametreSetiKaydet(Database &db, const KanunParametreSeti &set)
 {
     if (const int count = saklanacakMatrahSayisi(set.matrahlar); count > kEnFazlaMatrah)

@@ -28,6 +28,17 @@ inline constexpr int kEnFazlaMatrah = 11;
 // Why such a set is refused.
 QString fazlaMatrahMetni();
 
+// The largest values a set keeps: amounts to the program's 15 digits with
+// two decimals (the top bracket is often entered far above any base), rates
+// in percent, daily hours a whole number that fits the byte column.
+inline constexpr double kParametreTutarSiniri = 9999999999999.99;
+inline constexpr double kParametreOranSiniri = 100;
+inline constexpr int kEnFazlaCalismaSaati = 255;
+
+// The hours a box holds: empty is 0; anything but a whole number up to
+// kEnFazlaCalismaSaati is none.
+std::optional<int> tamSaat(const QString &text);
+
 struct VergiMatrahi {
     double vergimatrahi = 0; // upper limit on the cumulative annual base
     double Orani = 0;        // percent
@@ -62,6 +73,17 @@ std::optional<KanunParametreSeti> YururluktekiSet(core::Database &db, const QDat
 
 // The brackets a save keeps: those with a limit above 0.
 int saklanacakMatrahSayisi(const QVector<VergiMatrahi> &matrahlar);
+
+// The first value of a set that cannot be stored, in the screen's order:
+// the amounts, the rates, the daily hours, then the limit and the rate of
+// each bracket a save keeps. `sira` is the amount's or rate's index, or the
+// bracket's index in `matrahlar`.
+struct SigmayanDeger {
+    enum Alan { Tutar, Oran, CalismaSaati, MatrahSiniri, MatrahOrani };
+    Alan alan = Tutar;
+    int sira = 0;
+};
+std::optional<SigmayanDeger> sigmayanDeger(const KanunParametreSeti &set);
 
 // Stores the set under its date in one transaction: the parameter row is
 // changed or added, the date's brackets are replaced by those with a limit

@@ -89,23 +89,6 @@ void fitWidestAmount(Grid *cell)
 // save can name a value that does not fit instead of losing it.
 constexpr double kHucreSiniri = std::numeric_limits<double>::max();
 constexpr double kOranHucreSiniri = 999.99;
-// The largest amount the double columns keep to the program's 15 digits with
-// two decimals: the top bracket is often entered far above any base.
-constexpr double kParametreTutarSiniri = 9999999999999.99;
-
-// The hours a box holds: empty is 0; anything but a whole number that fits
-// the byte column is none.
-std::optional<int> tamSaat(const QString &text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return 0;
-    for (QChar c : t)
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-    const int saat = t.toInt();
-    return saat <= 255 ? std::optional<int>(saat) : std::nullopt;
-}
 
 // The refusal of a value that does not fit where it is stored.
 void sigmiyor(const QString &kutu, const QString &deger, const QString &alir)
@@ -122,9 +105,7 @@ QString tutarAraligi()
         .arg(core::Format(kParametreTutarSiniri, QStringLiteral("#,###.00")));
 }
 
-QString oranAraligi() { return QStringLiteral("0 ile %1 arasında bir oran").arg(core::CStr(kOranUstSinir)); }
-
-bool aralikta(double value, double max) { return value >= 0 && value <= max; }
+QString oranAraligi() { return QStringLiteral("0 ile %1 arasında bir oran").arg(core::CStr(kParametreOranSiniri)); }
 
 } // namespace
 
@@ -507,43 +488,68 @@ void frm_kanunParametreleri::MatrahlariOku(int row)
     core::SetDefaultCursor();
 }
 
-bool frm_kanunParametreleri::degerlerSigiyor()
+KanunParametreSeti frm_kanunParametreleri::ekrandakiSet() const
 {
-    auto hucre = [](Grid *grid, int row, int col, const QString &kutu, double max, const QString &alir) {
-        if (aralikta(cellNumber(grid, row, col), max))
-            return true;
-        sigmiyor(kutu, grid->GetText(col, row), alir);
-        grid->SetActiveCell(col, row);
-        grid->setFocus();
-        return false;
-    };
-    for (int i = 0; i < 12; ++i) {
-        QString kutu = QString::fromUtf8(kTutarBasliklari[i]);
+    KanunParametreSeti set;
+    for (int i = 0; i < 12; ++i)
+        set.tutarlar[i] = cellNumber(sprDoubleS[i]);
+    for (int i = 0; i < 5; ++i)
+        set.oranlar[i] = cellNumber(sprSingleS[i]);
+    // Hours that are not a whole number in range are kept out of range, so
+    // that the fit check names them.
+    set.gunlukCalismaSaati = tamSaat(txtCalismaSaati->text()).value_or(-1);
+    set.sskTabanSecimi = optSSK->isChecked() ? QStringLiteral("S") : QString();
+    const int rows = sprMatrahlar->MaxRows();
+    for (int i = 1; i <= rows; ++i)
+        set.matrahlar.append({cellNumber(sprMatrahlar, i, 1), cellNumber(sprMatrahlar, i, 2)});
+    return set;
+}
+
+bool frm_kanunParametreleri::degerlerSigiyor(const KanunParametreSeti &set)
+{
+    const std::optional<SigmayanDeger> sigmayan = sigmayanDeger(set);
+    if (!sigmayan)
+        return true;
+    const int i = sigmayan->sira;
+    Grid *grid = nullptr;
+    int row = 1;
+    int col = 1;
+    QString kutu;
+    QString alir = tutarAraligi();
+    switch (sigmayan->alan) {
+    case SigmayanDeger::Tutar:
+        grid = sprDoubleS[i];
+        kutu = QString::fromUtf8(kTutarBasliklari[i]);
         if (i >= 8 && i <= 10)
             kutu.prepend(QStringLiteral("Sakatlık İndirimi "));
-        if (!hucre(sprDoubleS[i], 1, 1, kutu, kParametreTutarSiniri, tutarAraligi()))
-            return false;
-    }
-    for (int i = 0; i < 5; ++i)
-        if (!hucre(sprSingleS[i], 1, 1, QString::fromUtf8(kOranBasliklari[i]), kOranUstSinir, oranAraligi()))
-            return false;
-    if (!tamSaat(txtCalismaSaati->text())) {
-        sigmiyor(QStringLiteral("Günlük Çalışma Saati"), txtCalismaSaati->text(),
-                 QStringLiteral("tam saat"));
+        break;
+    case SigmayanDeger::Oran:
+        grid = sprSingleS[i];
+        kutu = QString::fromUtf8(kOranBasliklari[i]);
+        alir = oranAraligi();
+        break;
+    case SigmayanDeger::CalismaSaati:
+        sigmiyor(QStringLiteral("Günlük Çalışma Saati"), txtCalismaSaati->text(), QStringLiteral("tam saat"));
         txtCalismaSaati->setFocus();
         return false;
+    case SigmayanDeger::MatrahSiniri:
+    case SigmayanDeger::MatrahOrani:
+        grid = sprMatrahlar;
+        row = i + 1;
+        if (sigmayan->alan == SigmayanDeger::MatrahSiniri) {
+            kutu = QStringLiteral("Vergi Matrahı");
+        } else {
+            col = 2;
+            kutu = QStringLiteral("Oranı");
+            alir = oranAraligi();
+        }
+        kutu += QStringLiteral(", %1. satır").arg(row);
+        break;
     }
-    // The rows the save keeps: a limit above 0.
-    for (int row = 1; row <= sprMatrahlar->MaxRows(); ++row) {
-        if (cellNumber(sprMatrahlar, row, 1) <= 0)
-            continue;
-        const QString satir = QStringLiteral(", %1. satır").arg(row);
-        if (!hucre(sprMatrahlar, row, 1, QStringLiteral("Vergi Matrahı") + satir, kParametreTutarSiniri,
-                   tutarAraligi())
-            || !hucre(sprMatrahlar, row, 2, QStringLiteral("Oranı") + satir, kOranUstSinir, oranAraligi()))
-            return false;
-    }
-    return true;
+    sigmiyor(kutu, grid->GetText(col, row), alir);
+    grid->SetActiveCell(col, row);
+    grid->setFocus();
+    return false;
 }
 
 bool frm_kanunParametreleri::AyrintiKaydet(int row)
@@ -551,19 +557,10 @@ bool frm_kanunParametreleri::AyrintiKaydet(int row)
     const std::optional<QDate> date = core::ReadDate(tarihMetniAt(row));
     if (!date)
         return true;
-    if (!degerlerSigiyor())
+    KanunParametreSeti set = ekrandakiSet();
+    if (!degerlerSigiyor(set))
         return false;
-    KanunParametreSeti set;
     set.GecerlilikTarihi = *date;
-    for (int i = 0; i < 12; ++i)
-        set.tutarlar[i] = cellNumber(sprDoubleS[i]);
-    for (int i = 0; i < 5; ++i)
-        set.oranlar[i] = cellNumber(sprSingleS[i]);
-    set.gunlukCalismaSaati = tamSaat(txtCalismaSaati->text()).value_or(0);
-    set.sskTabanSecimi = optSSK->isChecked() ? QStringLiteral("S") : QString();
-    const int rows = sprMatrahlar->MaxRows();
-    for (int i = 1; i <= rows; ++i)
-        set.matrahlar.append({cellNumber(sprMatrahlar, i, 1), cellNumber(sprMatrahlar, i, 2)});
     if (saklanacakMatrahSayisi(set.matrahlar) > kEnFazlaMatrah) {
         ui::MsgBox(fazlaMatrahMetni(), ui::vbCritical, QStringLiteral("DİKKAT"));
         return false;

@@ -17,6 +17,8 @@ class Grid;
 
 namespace parameters {
 
+struct KanunParametreSeti;
+
 class frm_kanunParametreleri : public QWidget {
     Q_OBJECT
 public:
@@ -71,7 +73,8 @@ protected:
 private:
     void valueCellKeyDown(Grid *cell, int keyCode);
     // Names the first value that does not fit where the set stores it.
-    bool degerlerSigiyor();
+    KanunParametreSeti ekrandakiSet() const;
+    bool degerlerSigiyor(const KanunParametreSeti &set);
     QString tarihMetniAt(int row);
     void TebligOku();
 

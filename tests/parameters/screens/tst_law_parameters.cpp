@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <cmath>
 
 using namespace parameters;
 using platform::grid::Grid;
@@ -374,6 +375,57 @@ private slots:
     // A value that does not fit where the set stores it is refused by the
     // name of its box; nothing of the set is stored and the screen stays.
     // The amount columns keep a top bracket far above any base.
+    // The fit check without a screen: the first value a save cannot keep, in
+    // the screen's order; brackets without a limit are not kept, so not checked.
+    void fitCheckNamesTheFirstValueThatDoesNotFit_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("alan"); // -1: the set fits
+        QTest::addColumn<int>("sira");
+        QTest::newRow("all fit") << "" << -1 << 0;
+        QTest::newRow("negative amount") << "tutar3=-1" << int(SigmayanDeger::Tutar) << 3;
+        QTest::newRow("amount not a number") << "tutar0=nan" << int(SigmayanDeger::Tutar) << 0;
+        QTest::newRow("amount before rate") << "tutar11=1e14,oran0=101" << int(SigmayanDeger::Tutar) << 11;
+        QTest::newRow("rate above 100") << "oran4=100.01" << int(SigmayanDeger::Oran) << 4;
+        QTest::newRow("half hours") << "saat=7.5" << int(SigmayanDeger::CalismaSaati) << 0;
+        QTest::newRow("hours above a byte") << "saat=256" << int(SigmayanDeger::CalismaSaati) << 0;
+        QTest::newRow("bracket limit") << "limit1=1e14" << int(SigmayanDeger::MatrahSiniri) << 1;
+        QTest::newRow("bracket rate") << "rate2=150" << int(SigmayanDeger::MatrahOrani) << 2;
+        QTest::newRow("rate of a bracket without limit") << "limit2=0,rate2=150" << -1 << 0;
+    }
+    void fitCheckNamesTheFirstValueThatDoesNotFit()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, alan);
+        QFETCH(int, sira);
+        KanunParametreSeti set;
+        set.tutarlar.fill(1000);
+        set.oranlar.fill(1);
+        set.gunlukCalismaSaati = 8;
+        set.matrahlar = {{110000, 15}, {230000, 20}, {9999999999999.99, 27}};
+        for (const QString &part : change.split(u',', Qt::SkipEmptyParts)) {
+            const QString key = part.section(u'=', 0, 0);
+            const double v = part.section(u'=', 1).toDouble();
+            const double value = part.section(u'=', 1) == u"nan" ? std::nan("") : v;
+            if (key.startsWith(u"tutar"))
+                set.tutarlar[key.mid(5).toInt()] = value;
+            else if (key.startsWith(u"oran"))
+                set.oranlar[key.mid(4).toInt()] = value;
+            else if (key == u"saat")
+                set.gunlukCalismaSaati = value;
+            else if (key.startsWith(u"limit"))
+                set.matrahlar[key.mid(5).toInt()].vergimatrahi = value;
+            else
+                set.matrahlar[key.mid(4).toInt()].Orani = value;
+        }
+        const std::optional<SigmayanDeger> found = sigmayanDeger(set);
+        QCOMPARE(found.has_value(), alan >= 0);
+        if (found) {
+            QCOMPARE(int(found->alan), alan);
+            QCOMPARE(found->sira, sira);
+        }
+    }
+
     void aValueThatDoesNotFitIsRefused_data()
     {
         QTest::addColumn<QString>("box");
