@@ -61,4 +61,10 @@ double Yuvarla(double x);
 // decimals ("###.00", "00.00").
 double FormatAndRead(double value, const QString &pattern);
 
+// Two decimals with numbers only, the same double as FormatAndRead(value,
+// "###.00") or "00.00": halves away from zero on the value's 15 significant
+// digits, so 54.675 (54.67499999... in binary) gives 54.68; zero is never
+// negative and a value that is no number gives 0.
+double roundCents(double value);
+
 } // namespace core

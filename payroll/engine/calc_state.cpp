@@ -1,5 +1,6 @@
 #include "payroll/engine/calc_state.h"
 
+#include "core/base/numbers.h"
 #include "platform/error.h"
 
 #include <cmath>
@@ -13,6 +14,27 @@ CalcState &calcState()
 }
 
 void ClearHesapSonuc(CalcState &state) { state.sonuc = HesapSonuc{}; }
+
+namespace {
+
+bool sameText(const QString &a, const QString &b) { return a.constData() == b.constData() && a.size() == b.size(); }
+
+} // namespace
+
+const BracketNumbers::Numbers &BracketNumbers::of(const Texts &texts) const
+{
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (!sameText(m_read[i].limit, texts[i].limit)) {
+            m_read[i].limit = texts[i].limit;
+            m_numbers.limit[i] = core::Val(texts[i].limit);
+        }
+        if (!sameText(m_read[i].rate, texts[i].rate)) {
+            m_read[i].rate = texts[i].rate;
+            m_numbers.rate[i] = core::Val(texts[i].rate);
+        }
+    }
+    return m_numbers;
+}
 
 static double roundHalfEven(double value) { return std::nearbyint(value); }
 

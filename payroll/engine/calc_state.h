@@ -39,6 +39,27 @@ struct VergiDilimi {
 
 constexpr int kVergiDilimiSayisi = 11;
 
+// The bracket texts as the engine reads them ("." decimal only, a comma
+// ends the number), read again only after a text changed. It keeps a copy
+// of each text it read: while it holds one, the state's text cannot change
+// in place, so the same characters at the same address are the same text.
+// (A text over raw characters of the caller, QString::fromRawData, would
+// defeat this; the loader never writes one.)
+class BracketNumbers {
+public:
+    using Texts = std::array<VergiDilimi, kVergiDilimiSayisi>;
+    struct Numbers {
+        std::array<double, kVergiDilimiSayisi> limit{};
+        std::array<double, kVergiDilimiSayisi> rate{};
+    };
+    // The numbers of `texts`; a state is used by one thread at a time.
+    const Numbers &of(const Texts &texts) const;
+
+private:
+    mutable Texts m_read;      // the texts the numbers were read from
+    mutable Numbers m_numbers; // empty texts read as 0
+};
+
 struct CalcState {
     // Law parameters in force (written by the loader only).
     QDate KanunGecerlilikTarihi;
@@ -57,6 +78,7 @@ struct CalcState {
     float KanunDamgaVergisiOrani = 0;
     std::uint8_t KanunGunlukCalismaSaati = 0;
     std::array<VergiDilimi, kVergiDilimiSayisi> VergiDilimleri;
+    BracketNumbers VergiDilimiSayilari; // VergiDilimleri read, see above
 
     // Person attributes.
     QString PerHesaplamaTipi;

@@ -7,39 +7,33 @@
 
 namespace payroll {
 
-using core::Format;
-using core::FormatAndRead;
+using core::roundCents;
 using core::Val;
 
 namespace {
 
-// The brackets read once per calculation: upper limit and rate as the walk
-// reads them ("." decimal only, a comma ends the number).
+// The brackets as numbers, read once per law load.
 struct Brackets {
-    double limit[kVergiDilimiSayisi];
-    double rate[kVergiDilimiSayisi];
+    const BracketNumbers::Numbers &n;
 
     explicit Brackets(const CalcState &st)
+        : n(st.VergiDilimiSayilari.of(st.VergiDilimleri))
     {
-        for (int i = 0; i < kVergiDilimiSayisi; ++i) {
-            limit[i] = Val(st.VergiDilimleri[i].limit);
-            rate[i] = Val(st.VergiDilimleri[i].rate);
-        }
     }
 
     double tax(double x) const
     {
         double sum = 0;
         for (int i = 0; i < kVergiDilimiSayisi; ++i) {
-            const double u = limit[i];
-            const double lower = i == 0 ? 0 : limit[i - 1];
+            const double u = n.limit[i];
+            const double lower = i == 0 ? 0 : n.limit[i - 1];
             if (!(u > 0))
                 continue;
             if (x <= u) {
-                sum += (x - lower) * rate[i] / 100;
+                sum += (x - lower) * n.rate[i] / 100;
                 break;
             }
-            sum += (u - lower) * rate[i] / 100;
+            sum += (u - lower) * n.rate[i] / 100;
         }
         return sum;
     }
@@ -49,8 +43,6 @@ bool is(const QString &value, const char *what) { return value.trimmed() == QLat
 
 // A firm switch takes its amount unless it is "H", in both directions.
 bool applies(const QString &firmSwitch) { return firmSwitch != QLatin1String("H"); }
-
-const QString kMoney = QStringLiteral("###.00");
 
 // --- net to gross -----------------------------------------------------------
 
@@ -112,7 +104,8 @@ ExtraResult evalExtra(CalcState &st, const Brackets &br, const NetInputs &in, do
     return r;
 }
 
-bool sameMoney(double a, double b) { return Format(a, kMoney) == Format(b, kMoney); }
+// Equal to two decimals, as their texts would be.
+bool sameMoney(double a, double b) { return roundCents(a) == roundCents(b); }
 
 // Below this difference no candidate can format like its target.
 constexpr double kBelow = -0.0100001;
@@ -170,7 +163,7 @@ void storeWage(CalcState &st, const NetInputs &in, const WageResult &w, double T
     s.PuaVergiIndirimi = in.indirim;
     s.PuaVergi = w.X;
     s.PuaAgi = w.A > w.X ? w.X : w.A;
-    s.PuaNetUcret = FormatAndRead(T + w.A, kMoney);
+    s.PuaNetUcret = roundCents(T + w.A);
 }
 
 void storeExtra(CalcState &st, const NetInputs &in, const ExtraResult &x, double E, double T, double A)
@@ -185,7 +178,7 @@ void storeExtra(CalcState &st, const NetInputs &in, const ExtraResult &x, double
     s.PuaDamgaVergisi += x.S2;
     s.PuaSigorta += x.P2;
     s.PuaVergi += x.X2;
-    s.PuaNetUcret = FormatAndRead(T + A + in.ekNet, kMoney);
+    s.PuaNetUcret = roundCents(T + A + in.ekNet);
 }
 
 // The cumulative base the extras are taxed on top of.
@@ -325,7 +318,7 @@ AgiOrani agiOrani(CalcState &st)
 
 double agiTutari(const CalcState &st, double oran)
 {
-    return FormatAndRead(oran * (st.KanunAgiYillik / 12 * 15 / 100) / 100, QStringLiteral("00.00"));
+    return roundCents(oran * (st.KanunAgiYillik / 12 * 15 / 100) / 100);
 }
 
 void CalcNetUcret(CalcState &st)
@@ -406,14 +399,14 @@ void CalcNetUcret(CalcState &st)
         s.PuaAgi += st.AsgariNetTaban - s.PuaNetUcret;
         s.PuaNetUcret = net();
     }
-    s.PuaNetUcret = FormatAndRead(s.PuaNetUcret, kMoney);
+    s.PuaNetUcret = roundCents(s.PuaNetUcret);
 }
 
 bool CalcBrutFromNet(CalcState &state, const NetInputs &in) { return brutFromNet<false>(state, in); }
 
 double CalcYemekIstisnasi(const CalcState &state, std::int16_t days)
 {
-    const double daily = FormatAndRead(state.KanunAsgariUcret / 30 * 6 / 100, QStringLiteral("00.00"));
+    const double daily = roundCents(state.KanunAsgariUcret / 30 * 6 / 100);
     return days * daily;
 }
 

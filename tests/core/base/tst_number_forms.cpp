@@ -3,6 +3,8 @@
 #include "core/base/numbers.h"
 
 #include <QTest>
+#include <cmath>
+#include <cstring>
 
 class TestNumberForms : public QObject {
     Q_OBJECT
@@ -116,6 +118,57 @@ private slots:
         QFETCH(double, value);
         QFETCH(double, expected);
         QCOMPARE(core::Yuvarla(value), expected);
+    }
+
+    // Two decimals without text: the value the text round trip gives.
+    void roundCents_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("54.675 is 54.67499.. in binary") << 54.675 << 54.68;
+        QTest::newRow("73.395") << 73.395 << 73.40;
+        QTest::newRow("1.005") << 1.005 << 1.01;
+        QTest::newRow("123.525") << 123.525 << 123.53;
+        QTest::newRow("half a cent") << 0.005 << 0.01;
+        QTest::newRow("just below 0.125, same 15 digits") << 0.12499999999999999 << 0.13;
+        QTest::newRow("below a half") << 2.3449 << 2.34;
+        QTest::newRow("negative half away") << -2.345 << -2.35;
+        QTest::newRow("above a billion") << 1234567890.125 << 1234567890.13;
+        QTest::newRow("beyond 15 digits") << 1e16 + 2 << 1e16;
+        QTest::newRow("tiny") << 1e-300 << 0.0;
+        QTest::newRow("not a number") << std::nan("") << 0.0;
+        QTest::newRow("infinite") << HUGE_VAL << 0.0;
+    }
+    void roundCents()
+    {
+        QFETCH(double, value);
+        QFETCH(double, expected);
+        QCOMPARE(core::roundCents(value), expected);
+    }
+
+    void roundCentsZeroIsPositive()
+    {
+        for (const double v : {-0.004, -0.0, -1e-300})
+            QVERIFY2(!std::signbit(core::roundCents(v)), qPrintable(QString::number(v)));
+    }
+
+    // Every half cent (and its binary neighbours) at a few magnitudes gives
+    // the very double that the text round trip gives.
+    void roundCentsAsText()
+    {
+        for (const double base : {0.0, 1e3, 1e6, 99999999.0, 999999999.0}) {
+            for (int k = 1; k < 4000; k += 2) {
+                const double half = base + k / 200.0;
+                for (double v : {std::nextafter(half, 0.0), half, std::nextafter(half, 1e300)}) {
+                    for (const double x : {v, -v}) {
+                        const double a = core::roundCents(x);
+                        const double b = core::FormatAndRead(x, QStringLiteral("###.00"));
+                        if (std::memcmp(&a, &b, sizeof a) != 0)
+                            QFAIL(qPrintable(QStringLiteral("%1: %2, as text %3").arg(x, 0, 'g', 17).arg(a, 0, 'g', 17).arg(b, 0, 'g', 17)));
+                    }
+                }
+            }
+        }
     }
 };
 

@@ -131,6 +131,22 @@ private slots:
         QCOMPARE(core::Format(payroll::bracketTax(st, amount), "0.00"), core::Format(tax, "0.00"));
     }
 
+    // The numbers of the brackets follow their texts however they change.
+    void bracketsFollowTheirTexts()
+    {
+        CalcState st;
+        fixtures::setBrackets(st, {"10000", "999999999"}, {"10", "20"});
+        QCOMPARE(payroll::bracketTax(st, 20000), 3000.0);
+        st.VergiDilimleri[0].limit = QStringLiteral("15000");
+        QCOMPARE(payroll::bracketTax(st, 20000), 2500.0);
+        CalcState copy = st;
+        copy.VergiDilimleri[1].rate[0] = u'3'; // "30", changed in place
+        QCOMPARE(payroll::bracketTax(copy, 20000), 3000.0);
+        QCOMPARE(payroll::bracketTax(st, 20000), 2500.0);
+        st.VergiDilimleri[0] = {};
+        QCOMPARE(payroll::bracketTax(st, 20000), 4000.0);
+    }
+
     void childLimitStaysLowered()
     {
         CalcState st = fixtures::law2016();
