@@ -36,32 +36,6 @@ int leadingNumber(const QString &text)
     return value;
 }
 
-// Reads day, month, year separated by "/", "-", "." or blanks.
-QDate readDate(const QString &text)
-{
-    const QString s = text.trimmed();
-    int parts[3] = {0, 0, 0};
-    int part = 0, digits = 0;
-    for (int i = 0; i < s.size(); ++i) {
-        const QChar c = s[i];
-        if (c >= u'0' && c <= u'9') {
-            parts[part] = parts[part] * 10 + (c.unicode() - '0');
-            ++digits;
-            continue;
-        }
-        if (c != u'/' && c != u'-' && c != u'.' && c != u' ')
-            return {};
-        if (digits == 0)
-            continue; // blanks around a separator
-        if (++part > 2)
-            return {};
-        digits = 0;
-    }
-    if (part != 2 || digits == 0)
-        return {};
-    return QDate(parts[2], parts[1], parts[0]);
-}
-
 QString dateText(const QVariant &value)
 {
     switch (value.typeId()) {
@@ -143,18 +117,7 @@ bool IsValidDate(const QVariant &value)
     try {
         if (!value.isValid() || value.isNull())
             return false;
-        const QString s = dateText(value);
-        if (s.size() != 10)
-            return false;
-        if (!readDate(s).isValid())
-            return false;
-        const auto isSep = [](QChar c) { return c == u'/' || c == u'-' || c == u'.'; };
-        if (!isSep(s[2]) || !isSep(s[5]))
-            return false;
-        const int day = leadingNumber(s.mid(0, 2));
-        const int month = leadingNumber(s.mid(3, 2));
-        const int year = leadingNumber(s.mid(6, 4));
-        return day >= 1 && day <= 31 && month >= 1 && month <= 12 && year >= 1900 && year <= 2045;
+        return ReadDate(dateText(value)).has_value();
     } catch (...) {
         return false;
     }
@@ -162,9 +125,25 @@ bool IsValidDate(const QVariant &value)
 
 std::optional<QDate> ReadDate(const QString &text)
 {
-    if (!IsValidDate(text))
+    // dd?mm?yyyy; a one-digit day or month may stand beside a blank or
+    // separator inside its two places (" 1.02.2024", "01.2-.2024").
+    if (text.size() != 10)
         return std::nullopt;
-    return readDate(text);
+    const auto isSep = [](QChar c) { return c == u'/' || c == u'-' || c == u'.'; };
+    if (!isSep(text[2]) || !isSep(text[5]))
+        return std::nullopt;
+    for (const QChar c : text)
+        if (!(c >= u'0' && c <= u'9') && !isSep(c) && c != u' ')
+            return std::nullopt;
+    const int day = leadingNumber(text.mid(0, 2));
+    const int month = leadingNumber(text.mid(3, 2));
+    const int year = leadingNumber(text.mid(6, 4));
+    if (day < 1 || day > 31 || month < 1 || month > 12 || year < 1900 || year > 2045)
+        return std::nullopt;
+    const QDate date(year, month, day);
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
 }
 
 QString YmdToTarih(const QVariant &value)

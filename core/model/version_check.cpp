@@ -116,10 +116,8 @@ bool VersionCheckedToday()
     if (!fs::isFile(KurumIniPath()))
         return false;
     const QString day = kurumIni(QStringLiteral("OKU"), QStringLiteral("vKONTROL"), QStringLiteral("BUGUN"));
-    if (!IsValidDate(day))
-        return false;
-    const QDate date(day.mid(6, 4).toInt(), day.mid(3, 2).toInt(), day.left(2).toInt());
-    return date == fs::today();
+    const std::optional<QDate> date = ReadDate(day);
+    return date && *date == fs::today();
 }
 
 void WriteVersionDay() { kurumIni(QStringLiteral("YAZ"), QStringLiteral("vKONTROL"), QStringLiteral("BUGUN"), todayText()); }

@@ -1,5 +1,6 @@
 #include "parameters/model/code_tables.h"
 
+#include "core/base/value_utils.h"
 #include "platform/error.h"
 
 namespace parameters {
@@ -49,6 +50,14 @@ QVector<KodKaydi> KodlariOku(Database &db, int liste)
     for (; !rs.eof(); rs.moveNext())
         list.append(readRow(rs, liste));
     return list;
+}
+
+QStringList KodSatirlari(Database &db, int liste)
+{
+    QStringList satirlar;
+    for (const KodKaydi &k : KodlariOku(db, liste))
+        satirlar << QString::number(k.TanimKodu) + u'-' + core::NzText(k.TanimAciklamasi);
+    return satirlar;
 }
 
 std::optional<KodKaydi> KodBul(Database &db, int liste, int kod)

@@ -5,6 +5,7 @@
 #include "core/model/database.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <array>
 #include <optional>
@@ -40,6 +41,9 @@ std::optional<int> kodDegeri(const QString &text);
 
 // Every code of the list, in code order.
 QVector<KodKaydi> KodlariOku(core::Database &db, int liste);
+// The lines of a pick list of the codes, in code order: the code, "-" and
+// the description null-safe and trimmed of blanks ("3-Emeklilik").
+QStringList KodSatirlari(core::Database &db, int liste);
 std::optional<KodKaydi> KodBul(core::Database &db, int liste, int kod);
 // Adds the code unless it is stored already; true when it was added.
 bool KodEkle(core::Database &db, int liste, const KodKaydi &kayit);

@@ -47,10 +47,7 @@ QStringList kodSatirlari(core::Database &sabit, KodGrubu grup)
     case KodGrubu::Yok:
         return {};
     }
-    QStringList satirlar;
-    for (const parameters::KodKaydi &k : parameters::KodlariOku(sabit, liste))
-        satirlar << QString::number(k.TanimKodu) + u'-' + k.TanimAciklamasi.trimmed();
-    return satirlar;
+    return parameters::KodSatirlari(sabit, liste);
 }
 
 KodSecimi kodSatiriniAyir(const QString &satir)

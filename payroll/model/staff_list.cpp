@@ -1,7 +1,6 @@
 #include "payroll/model/staff_list.h"
 
 #include "core/base/text_utils.h"
-#include "core/base/value_utils.h"
 #include "personnel/model/card_record.h"
 
 namespace payroll {
@@ -52,62 +51,27 @@ bool calisiyorMu(const QString &ilkGiris, const QString &cikis, const QString &s
     return donus.isValid() && donus >= ayrilis && donus <= donem.sonu();
 }
 
+namespace {
+
+QVector<PersonelSatiri> calisanlar(QVector<PersonelSatiri> liste, const Donem &donem)
+{
+    liste.removeIf([&](const PersonelSatiri &p) {
+        return !calisiyorMu(p.Per_IseIlkGirisTarihi, p.Per_IstenCikisTarihi, p.Per_SonGirisTarihi, donem);
+    });
+    return liste;
+}
+
+} // namespace
+
 QVector<PersonelSatiri> personelListesi(core::Database &db, const QString &harf, bool soyadinaGore,
                                         const Donem &donem)
 {
-    const QString sira = soyadinaGore
-                             ? QStringLiteral("Per_Soyad COLLATE TURKCE, Per_Ad COLLATE TURKCE, Per_ID")
-                             : QStringLiteral("Per_Ad COLLATE TURKCE, Per_Soyad COLLATE TURKCE, Per_ID");
-    core::Recordset rs = db.openSnapshot(
-        QStringLiteral("SELECT Per_Ad, Per_Soyad, Per_ID, Per_Tcno, Per_IseIlkGirisTarihi, Per_IstenCikisTarihi, "
-                       "Per_SonGirisTarihi FROM PersonelBilgi ORDER BY ")
-        + sira);
-    const QString secili = harf.trimmed();
-    const bool herkes = secili.isEmpty() || secili == QLatin1String("*");
-    const QString arananHarf = core::TrUpper(secili);
-
-    QVector<PersonelSatiri> liste;
-    for (; !rs.eof(); rs.moveNext()) {
-        PersonelSatiri p;
-        p.Per_Ad = core::NzText(rs.value(QStringLiteral("Per_Ad")));
-        p.Per_Soyad = core::NzText(rs.value(QStringLiteral("Per_Soyad")));
-        if (!herkes && core::TrUpper((soyadinaGore ? p.Per_Soyad : p.Per_Ad).left(1)) != arananHarf)
-            continue;
-        p.Per_IseIlkGirisTarihi = personnel::tarihYukle(rs.value(QStringLiteral("Per_IseIlkGirisTarihi")));
-        p.Per_IstenCikisTarihi = personnel::tarihYukle(rs.value(QStringLiteral("Per_IstenCikisTarihi")));
-        p.Per_SonGirisTarihi = personnel::tarihYukle(rs.value(QStringLiteral("Per_SonGirisTarihi")));
-        if (!calisiyorMu(p.Per_IseIlkGirisTarihi, p.Per_IstenCikisTarihi, p.Per_SonGirisTarihi, donem))
-            continue;
-        p.Per_ID = rs.value(QStringLiteral("Per_ID"));
-        p.Per_Tcno = core::NzText(rs.value(QStringLiteral("Per_Tcno")));
-        liste.append(p);
-    }
-    return liste;
+    return calisanlar(personnel::personelListesiOku(db, {harf, soyadinaGore, false}), donem);
 }
 
 QVector<PersonelSatiri> belgePersonelListesi(core::Database &db, const Donem &donem)
 {
-    core::Recordset rs = db.openSnapshot(QStringLiteral(
-        "SELECT Per_Ad, Per_Soyad, Per_ID, Per_Tcno, Per_SGKno, Per_SSKStatu, Per_IseIlkGirisTarihi, "
-        "Per_IstenCikisTarihi, Per_SonGirisTarihi FROM PersonelBilgi "
-        "ORDER BY Per_Bolum COLLATE TURKCE, Per_Ad COLLATE TURKCE, Per_Soyad COLLATE TURKCE, Per_ID"));
-    QVector<PersonelSatiri> liste;
-    for (; !rs.eof(); rs.moveNext()) {
-        PersonelSatiri p;
-        p.Per_IseIlkGirisTarihi = personnel::tarihYukle(rs.value(QStringLiteral("Per_IseIlkGirisTarihi")));
-        p.Per_IstenCikisTarihi = personnel::tarihYukle(rs.value(QStringLiteral("Per_IstenCikisTarihi")));
-        p.Per_SonGirisTarihi = personnel::tarihYukle(rs.value(QStringLiteral("Per_SonGirisTarihi")));
-        if (!calisiyorMu(p.Per_IseIlkGirisTarihi, p.Per_IstenCikisTarihi, p.Per_SonGirisTarihi, donem))
-            continue;
-        p.Per_Ad = core::NzText(rs.value(QStringLiteral("Per_Ad")));
-        p.Per_Soyad = core::NzText(rs.value(QStringLiteral("Per_Soyad")));
-        p.Per_ID = rs.value(QStringLiteral("Per_ID"));
-        p.Per_Tcno = core::NzText(rs.value(QStringLiteral("Per_Tcno")));
-        p.Per_SGKno = core::NzText(rs.value(QStringLiteral("Per_SGKno")));
-        p.Per_SSKStatu = core::NzText(rs.value(QStringLiteral("Per_SSKStatu")));
-        liste.append(p);
-    }
-    return liste;
+    return calisanlar(personnel::personelListesiOku(db, {QString(), false, true}), donem);
 }
 
 } // namespace payroll

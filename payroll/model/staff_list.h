@@ -2,6 +2,7 @@
 // The persons employed in a month: the period of the timesheet screens, the
 // employment test and the person list of an institution's database.
 #include "core/model/database.h"
+#include "personnel/model/staff_list.h"
 
 #include <QDate>
 #include <QString>
@@ -39,18 +40,7 @@ QString donemBasligi(const QString &yilMetni, int ay);
 bool calisiyorMu(const QString &ilkGiris, const QString &cikis, const QString &sonGiris, const Donem &donem);
 
 // One person of the list; the dates as date texts, "" when not valid.
-struct PersonelSatiri {
-    QString Per_Ad;
-    QString Per_Soyad;
-    QVariant Per_ID;
-    QString Per_Tcno;
-    QString Per_IseIlkGirisTarihi;
-    QString Per_IstenCikisTarihi;
-    QString Per_SonGirisTarihi;
-    // Filled by belgePersonelListesi only.
-    QString Per_SGKno;
-    QString Per_SSKStatu;
-};
+using PersonelSatiri = personnel::PersonelListeKaydi;
 
 // The persons of the database employed in the month, names trimmed. Sorted by
 // first name and surname, or by surname and first name when `soyadinaGore`,

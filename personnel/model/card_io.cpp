@@ -3,6 +3,7 @@
 #include "core/base/text_utils.h"
 #include "core/base/value_utils.h"
 #include "personnel/model/card_record.h"
+#include "personnel/model/staff_list.h"
 
 namespace personnel {
 
@@ -211,31 +212,9 @@ bool tcGecerli(const QString &tcno)
 
 QVector<ListeSatiri> kartListesi(core::Database &db, const QString &harf, bool soyadinaGore)
 {
-    const QString ad = QStringLiteral("Per_Ad COLLATE TURKCE"), soyad = QStringLiteral("Per_Soyad COLLATE TURKCE");
-    const QString sira = QStringLiteral(" ORDER BY Per_Bolum COLLATE TURKCE, ")
-                         + (soyadinaGore ? soyad + u',' + ad : ad + u',' + soyad) + QStringLiteral(", Per_ID");
-    QString sql = QStringLiteral("SELECT Per_Ad, Per_Soyad, Per_ID, Per_Tcno FROM PersonelBilgi");
-    QVariantList params;
-    const QString secili = harf.trimmed();
-    if (!secili.isEmpty() && secili != QLatin1String("*")) {
-        // The first letter in Turkish upper case is the letter: the letter
-        // itself or its Turkish lower case ("I" and "İ" stay apart).
-        const QString buyuk = core::TrUpper(secili);
-        sql += soyadinaGore ? QStringLiteral(" WHERE substr(ltrim(Per_Soyad), 1, 1) IN (?, ?)")
-                            : QStringLiteral(" WHERE substr(ltrim(Per_Ad), 1, 1) IN (?, ?)");
-        params << buyuk << core::TrLower(buyuk);
-    }
-    core::Recordset rs = db.openSnapshot(sql + sira, params);
     QVector<ListeSatiri> liste;
-    liste.reserve(rs.recordCount());
-    for (; !rs.eof(); rs.moveNext()) {
-        ListeSatiri s;
-        s.Per_Ad = core::NzText(rs.value(QStringLiteral("Per_Ad")));
-        s.Per_Soyad = core::NzText(rs.value(QStringLiteral("Per_Soyad")));
-        s.Per_ID = qint32(rs.value(QStringLiteral("Per_ID")).toLongLong());
-        s.Per_Tcno = core::NzText(rs.value(QStringLiteral("Per_Tcno")));
-        liste.append(s);
-    }
+    for (const PersonelListeKaydi &p : personelListesiOku(db, {harf, soyadinaGore, true}))
+        liste.append({p.Per_Ad, p.Per_Soyad, qint32(p.Per_ID.toLongLong()), p.Per_Tcno});
     return liste;
 }
 

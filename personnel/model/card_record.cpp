@@ -157,12 +157,7 @@ std::optional<double> ucretKaydet(double kutu)
     return core::FormatAndRead(kutu, QStringLiteral("000.00"));
 }
 
-QDate tarihOku(const QString &text)
-{
-    if (!core::IsValidDate(text))
-        return {};
-    return QDate(text.mid(6, 4).toInt(), text.mid(3, 2).toInt(), text.left(2).toInt());
-}
+QDate tarihOku(const QString &text) { return core::ReadDate(text).value_or(QDate()); }
 
 QString tarihYukle(const QVariant &stored)
 {

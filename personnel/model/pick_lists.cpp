@@ -1,6 +1,7 @@
 #include "personnel/model/pick_lists.h"
 
 #include "core/base/value_utils.h"
+#include "parameters/model/code_tables.h"
 
 namespace personnel {
 
@@ -26,13 +27,11 @@ QStringList ilceler(core::Database &ilDb, const QString &il)
 
 QStringList kodListesi(core::Database &sabitDb, const QString &tablo)
 {
-    QStringList rows;
-    core::Recordset rs =
-        sabitDb.openSnapshot(QStringLiteral("SELECT TanimKodu, TanimAciklamasi FROM %1 ORDER BY TanimKodu").arg(tablo));
-    for (; !rs.eof(); rs.moveNext())
-        rows << core::NzText(rs.value(QStringLiteral("TanimKodu"))) + u'-'
-                    + core::NzText(rs.value(QStringLiteral("TanimAciklamasi")));
-    return rows;
+    int liste = -1;
+    for (int i = 0; i < int(parameters::kKodTablolari.size()); ++i)
+        if (tablo == QLatin1String(parameters::kKodTablolari[size_t(i)].tablo))
+            liste = i;
+    return parameters::KodSatirlari(sabitDb, liste);
 }
 
 } // namespace personnel

@@ -13,7 +13,8 @@ QStringList iller(core::Database &ilDb);
 // The districts of a province in stored order.
 QStringList ilceler(core::Database &ilDb, const QString &il);
 // "code-description" of every row of a code table of sabit.mdb, by code. The
-// table name is one of the program's own, never typed.
+// table name is one of the program's own, never typed; any other name fails
+// with subscript out of range.
 QStringList kodListesi(core::Database &sabitDb, const QString &tablo);
 
 } // namespace personnel

@@ -84,6 +84,12 @@ private slots:
         QTest::newRow("mixed separators") << "31-12.2045" << QDate(2045, 12, 31);
         QTest::newRow("short day and month") << "1.2.2024" << QDate();
         QTest::newRow("blank in front") << " 01.02.2024" << QDate();
+        QTest::newRow("blank beside a one-digit day") << " 1.02.2024" << QDate(2024, 2, 1);
+        QTest::newRow("separator after a one-digit month") << "01.2-.2024" << QDate(2024, 2, 1);
+        QTest::newRow("separator before a day digit") << "-1.02.2024" << QDate();
+        QTest::newRow("letter after a day digit") << "1x.02.2024" << QDate();
+        QTest::newRow("two-digit year") << "01.02.24" << QDate();
+        QTest::newRow("time of day") << "01.02.2024 10:30" << QDate();
         QTest::newRow("no such day") << "29.02.2023" << QDate();
         QTest::newRow("year out of range") << "01.01.2046" << QDate();
         QTest::newRow("year first") << "2024.02.01" << QDate();

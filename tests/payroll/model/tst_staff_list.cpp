@@ -172,6 +172,19 @@ private slots:
         QCOMPARE(f.names("A", false, Donem{2010, 2}), QStringList({"Ahmet Yılmaz", "Aslı Önce"}));
     }
 
+    // The timesheet list goes by name alone, whatever the departments.
+    void timesheetListIgnoresTheDepartment()
+    {
+        testing::ModelEnv env;
+        CardsDb f(env);
+        f.add("11111111111", "Zeki", "Ak", "2010-01-01");
+        f.add("22222222222", "Can", "Öz", "2010-01-01");
+        f.db.execute("UPDATE PersonelBilgi SET Per_Bolum = '01' WHERE Per_Ad = 'Zeki'");
+        f.db.execute("UPDATE PersonelBilgi SET Per_Bolum = '02' WHERE Per_Ad = 'Can'");
+        QCOMPARE(f.names("*", false, Donem{2010, 3}), QStringList({"Can Öz", "Zeki Ak"}));
+        QCOMPARE(f.names("*", true, Donem{2010, 3}), QStringList({"Zeki Ak", "Can Öz"}));
+    }
+
     void listRowsCarryTheKeyAndDates()
     {
         testing::ModelEnv env;

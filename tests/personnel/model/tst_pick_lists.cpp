@@ -3,6 +3,8 @@
 
 #include "core/model/database.h"
 #include "personnel/model/pick_lists.h"
+#include "failure.h"
+#include "platform/error.h"
 
 #include <QFile>
 #include <QTest>
@@ -44,6 +46,33 @@ private slots:
         db.execute("DELETE FROM IstenAyrilmaNedenleri");
         db.execute("INSERT INTO IstenAyrilmaNedenleri (TanimKodu, TanimAciklamasi) VALUES (12, 'B'), (3, 'A')");
         QCOMPARE(personnel::kodListesi(db, "IstenAyrilmaNedenleri"), QStringList({"3-A", "12-B"}));
+    }
+
+    // A description loses its outer blanks, a null one reads as empty, a "-"
+    // inside stays.
+    void codeRowsOfEachTable_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::newRow("income") << "GelirTanimlari";
+        QTest::newRow("deduction") << "GiderTanimlari";
+        QTest::newRow("missing days") << "EksikGunNedenleri";
+    }
+    void codeRowsOfEachTable()
+    {
+        QFETCH(QString, table);
+        testing::ModelEnv env;
+        core::Database db = templateCopy(env, "sabit.mdq");
+        db.execute("DELETE FROM " + table);
+        db.execute("INSERT INTO " + table + " (TanimKodu, TanimAciklamasi) VALUES (7, NULL), (0, '  Yol - Yemek  ')");
+        QCOMPARE(personnel::kodListesi(db, table), QStringList({"0-Yol - Yemek", "7-"}));
+    }
+
+    void otherTableIsRefused()
+    {
+        testing::ModelEnv env;
+        core::Database db = templateCopy(env, "sabit.mdq");
+        QCOMPARE(testing::failureOf([&] { personnel::kodListesi(db, "sqlite_master"); }),
+                 int(platform::ErrSubscriptOutOfRange));
     }
 };
 
