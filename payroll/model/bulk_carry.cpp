@@ -1,9 +1,9 @@
 #include "payroll/model/bulk_carry.h"
 
 #include "core/base/value_utils.h"
-#include "core/model/firma.h"
 #include "payroll/model/carry_forward.h"
 #include "payroll/model/law_params.h"
+#include "payroll/model/month_calc.h"
 #include "payroll/model/month_row.h"
 #include "payroll/model/staff_list.h"
 #include "personnel/model/card_record.h"
@@ -53,6 +53,7 @@ bool TPersonelOKU(CalcState &st, core::Database &db, const QString &tcno, QStrin
 
     // Everything is read before the state changes, so a failure leaves it whole.
     const QString etiket = personnel::sskStatuEtiketi(kolon("Per_SSKStatu"));
+    const bool cirak = personnel::cirakStatusu(kolon("Per_SSKStatu"));
     QString hesaplama = metin("Per_HesaplamaTipi");
     if (hesaplama.isEmpty())
         hesaplama = QStringLiteral("B");
@@ -61,17 +62,8 @@ bool TPersonelOKU(CalcState &st, core::Database &db, const QString &tcno, QStrin
                   gocmen = metin("Per_GocmenStatu"), agi = metin("Per_AGI");
     const std::uint8_t cocuk = toByte(core::NumOrZeroValue(kolon("Per_Cocuk")));
     const QString medeni = metin("Per_MedeniDurum"), esi = metin("Per_EsiCalisiyor");
-    const std::optional<core::Firma> firma = core::FirmaOku(db);
-    QString issizlik = st.FirmaIssizlikSigortasi, vergi = st.FirmaVergi, damga = st.FirmaDamgaPulu;
-    if (firma) {
-        issizlik = firma->alan(&core::Firma::issizlikSigortasi);
-        vergi = firma->alan(&core::Firma::vergi);
-        damga = firma->alan(&core::Firma::damgaPulu);
-    }
-    if (personnel::cirakEtiketi(etiket)) {
-        issizlik = QStringLiteral("H");
-        vergi = QStringLiteral("H");
-    }
+    const FirmaAnahtarlari firma = firmaAnahtarlariOku(db).value_or(
+        FirmaAnahtarlari{st.FirmaIssizlikSigortasi, st.FirmaVergi, st.FirmaDamgaPulu});
 
     st.PerHesaplamaTipi = hesaplama;
     st.PerSskKesOrani = kesinti;
@@ -82,9 +74,7 @@ bool TPersonelOKU(CalcState &st, core::Database &db, const QString &tcno, QStrin
     st.PerCocuk = cocuk;
     st.PerMedeniDurum = medeni;
     st.PerEsiCalisiyor = esi;
-    st.FirmaIssizlikSigortasi = issizlik;
-    st.FirmaVergi = vergi;
-    st.FirmaDamgaPulu = damga;
+    firmaAnahtarlariniUygula(st, firma, cirak);
     if (statu)
         *statu = etiket;
     return true;

@@ -6,6 +6,7 @@
 #include "core/model/ini_store.h"
 #include "payroll/engine/engine.h"
 #include "payroll/model/lookups.h"
+#include "payroll/model/month_calc.h"
 #include "payroll/model/month_row.h"
 #include "payroll/model/timesheet_calc.h"
 #include "personnel/model/card_record.h"
@@ -117,59 +118,46 @@ AktarimSonucu PuantajAKTAR(CalcState &st, core::Database &db, const QString &tcn
             st.OncekiKumVergiMatrahi = kaynakAy.kumVergiMatrahi;
             st.OncekiKumVergi = kaynakAy.kumVergi;
         }
-        const double oncekiKum = st.OncekiKumVergiMatrahi;
 
-        std::array<EkGelir, 6> gelirler{};
-        std::array<QString, 6> giderAciklamalari{};
+        // The month on the values as stored, not as boxes show them; a
+        // bonus is not repeated.
+        AyDegerleri d;
+        d.kutudakiGibi = false;
+        d.yaz(KUcret, ucret);
+        for (int j = 0; j < 5; ++j) {
+            d.yaz(KGun + j, gunler[size_t(j)]);
+            d.yaz(KGunTutar + j, tutarlar[size_t(j)]);
+        }
+        d.yaz(KEksikSaatTutar, gun(11));
+        d.yaz(KGenelMesaiSaat, gun(12));
+        d.yaz(KGenelMesaiTutar, gun(13));
+        d.yaz(KFazlaMesaiSaat, gun(14));
+        d.yaz(KFazlaMesaiTutar, gun(15));
+        d.yaz(KSskGunu, sskGunu);
+        d.yaz(KOncekiKumMatrah, st.OncekiKumVergiMatrahi);
         for (int i = 0; i < 6; ++i) {
-            EkGelir &e = gelirler[size_t(i)];
-            e.tutar = kaynakAy.ekGelirTutar[size_t(i)];
-            if (e.tutar > 0) {
+            EkGelir &e = d.gelirler[size_t(i)];
+            d.yaz(KEkGelirTutar + i, kaynakAy.ekGelirTutar[size_t(i)]);
+            if (kaynakAy.ekGelirTutar[size_t(i)] > 0) {
                 const std::uint8_t kod = toByte(kaynakAy.ekGelir[size_t(i)]);
                 e.aciklama = core::codeDescription(kod, core::kodGelir);
                 const QString flags = SigortaVergiGetir(kod);
                 e.sigorta = flags.startsWith(u'1');
                 e.vergi = flags.mid(1, 1) == QLatin1String("1");
             }
+            d.yaz(KEkGiderTutar + i, kaynakAy.ekGiderTutar[size_t(i)]);
             if (kaynakAy.ekGider[size_t(i)] != 0 || kaynakAy.ekGiderTutar[size_t(i)] != 0)
-                giderAciklamalari[size_t(i)] = GiderAciklamasi(toByte(kaynakAy.ekGider[size_t(i)]));
+                d.giderAciklamalari[size_t(i)] = GiderAciklamasi(toByte(kaynakAy.ekGider[size_t(i)]));
         }
 
-        // The bases as the timesheet builds them; a bonus is not repeated.
-        std::array<double, 6> giderTutarlari = kaynakAy.ekGiderTutar;
-        BrutDagilimi dagilim;
-        bool dagit = false;
+        // The bases and the calculation as the timesheet does them.
         if (!netten) {
-            BrutGirdisi g;
-            g.gunTutarlari = tutarlar;
-            g.eksikSaatTutari = gun(11);
-            g.genelMesaiTutari = gun(13);
-            g.fazlaMesaiTutari = gun(15);
-            g.calismaGunu = gunler[0];
-            g.sskGunu = sskGunu;
-            g.oncekiKumVergiMatrahi = oncekiKum;
-            g.ekGelirler = gelirler;
-            g.giderAciklamalari = giderAciklamalari;
-            g.giderTutarlari = giderTutarlari;
-            giderTutarlari = bruttenNeteHazirla(st, g).giderTutarlari;
-            CalcNetUcret(st);
+            bruttenNete(st, d);
         } else {
-            NetGirdisi g;
-            g.tip = tip;
-            g.ucret = ucret;
-            g.calismaGunu = gunler[0];
-            g.sskGunu = sskGunu;
-            g.odenenGun = odenen;
-            g.oncekiKumVergiMatrahi = oncekiKum;
-            g.ekGelirler = gelirler;
-            g.giderAciklamalari = giderAciklamalari;
-            g.giderTutarlari = giderTutarlari;
-            const NetInputs in = nettenBruteHazirla(st, g);
-            st.EkGiderToplam = in.ekGider;
-            if (st.SskGunu <= 0 || !CalcBrutFromNet(st, in))
+            const double kesinti = kesintiToplami(d.giderTutarlari());
+            st.EkGiderToplam = kesinti > 0 ? kesinti : 0;
+            if (!nettenBrute(st, d, tip))
                 throw platform::Error(platform::ErrInvalidCall, brutBulunamadiMesaji());
-            dagilim = brutuDagit(st, st.sonuc.MthBrut, gunler, gun(12), gun(14));
-            dagit = true;
         }
 
         // The copy, every column by name, with the target's key and results.
@@ -184,17 +172,14 @@ AktarimSonucu PuantajAKTAR(CalcState &st, core::Database &db, const QString &tcn
         hedefRs.setValue(QStringLiteral("PUA_YIL"), hedef.yil);
         hedefRs.setValue(QStringLiteral("PUA_AY"), hedef.ay);
         for (int j = 0; j < 5; ++j) {
-            hedefRs.setValue(QLatin1String(kGunKolonlari[size_t(2 * j)]), gunler[size_t(j)]);
-            hedefRs.setValue(QLatin1String(kGunKolonlari[size_t(2 * j + 1)]),
-                             dagit ? dagilim.gunTutarlari[size_t(j)] : tutarlar[size_t(j)]);
+            hedefRs.setValue(QLatin1String(kGunKolonlari[size_t(2 * j)]), d[KGun + j]);
+            hedefRs.setValue(QLatin1String(kGunKolonlari[size_t(2 * j + 1)]), d[KGunTutar + j]);
         }
-        if (dagit && dagilim.mesaiYaz) {
-            hedefRs.setValue(QStringLiteral("PUA_GENELMESAIGELIRI"), dagilim.genelMesaiTutari);
-            hedefRs.setValue(QStringLiteral("PUA_FAZLAMESAIGELIRI"), dagilim.fazlaMesaiTutari);
-        }
+        hedefRs.setValue(QStringLiteral("PUA_GENELMESAIGELIRI"), d[KGenelMesaiTutar]);
+        hedefRs.setValue(QStringLiteral("PUA_FAZLAMESAIGELIRI"), d[KFazlaMesaiTutar]);
         hedefRs.setValue(QStringLiteral("PUA_SSKGUNU"), sskGunu);
         for (int i = 0; i < 6; ++i)
-            hedefRs.setValue(slotKolonu("PUA_EKGIDERTUTAR", i), giderTutarlari[size_t(i)]);
+            hedefRs.setValue(slotKolonu("PUA_EKGIDERTUTAR", i), d[KEkGiderTutar + i]);
         sonuclariYaz(hedefRs, st);
         hedefRs.setValue(QStringLiteral("PUA_ONCEKI_KUMVERGIMATRAHI"), st.OncekiKumVergiMatrahi);
         hedefRs.setValue(QStringLiteral("PUA_ONCEKI_KUMVERGI"), st.OncekiKumVergi);

@@ -9,6 +9,7 @@
 #include "payroll/model/carry_forward.h"
 #include "payroll/model/law_params.h"
 #include "payroll/model/lookups.h"
+#include "payroll/model/month_calc.h"
 #include "payroll/model/month_row.h"
 #include "payroll/model/staff_list.h"
 #include "personnel/model/card_record.h"
@@ -31,6 +32,7 @@
 #include "core/ui/list_rows.h"
 #include "core/ui/screen_parts.h"
 #include "platform/fs/files.h"
+#include "platform/grid/decimal.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/keys.h"
 #include "platform/ui/messages.h"
@@ -81,20 +83,10 @@ enum class KutuTuru { Tutar, GunSaat, Tam };
 
 KutuTuru kutuTuru(int i)
 {
-    switch (i) {
-    case 1:
-    case 2:
-    case 22:
+    switch (kutuOndaligi(i)) {
+    case 0:
         return KutuTuru::Tam;
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 15:
-    case 17:
-    case 19:
-    case 43:
+    case 1:
         return KutuTuru::GunSaat;
     default:
         return KutuTuru::Tutar;
@@ -188,15 +180,8 @@ void kutuBosalt(Grid *box)
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// An apprentice pays neither unemployment insurance nor income tax.
-void cirakKurali(const QString &sskStatu)
-{
-    if (personnel::cirakEtiketi(sskStatu)) {
-        CalcState &st = calcState();
-        st.FirmaIssizlikSigortasi = QStringLiteral("H");
-        st.FirmaVergi = QStringLiteral("H");
-    }
-}
+// A code box as the number its leading digits make.
+int kodDegeri(const QLineEdit *box) { return int(core::Val(box->text())); }
 
 } // namespace
 
@@ -325,7 +310,7 @@ QWidget *frm_puantaj::buildPerson()
     cmbTip = new QComboBox(frmPersonel);
     cmbTip->setObjectName(QStringLiteral("cmbTip"));
     cmbTip->setFixedSize(90, kSatir);
-    for (int i : {1, 2})
+    for (int i : {KGirisGunu, KCikisGunu})
         spRX[i] = sayiKutusu(frmPersonel, QStringLiteral("spRX_%1").arg(i), KutuTuru::Tam);
     txtG[14] = kodKutusu(frmPersonel, QStringLiteral("txtG_14"));
     txtAciklama[14] = aciklamaKutusu(frmPersonel, QStringLiteral("txtAciklama_14"), 25);
@@ -350,10 +335,10 @@ QWidget *frm_puantaj::buildPerson()
     grid->addWidget(cmbTip, 2, 1);
     auto *giris = new QHBoxLayout;
     giris->addWidget(etiket(frmPersonel, QStringLiteral("(Bu Ay içinde işe girdiyse) Giriş Günü")));
-    giris->addWidget(spRX[1]);
+    giris->addWidget(spRX[KGirisGunu]);
     giris->addSpacing(8);
     giris->addWidget(etiket(frmPersonel, QStringLiteral("(Bu ay içinde işten ayrıldıysa) Çıkış Günü")));
-    giris->addWidget(spRX[2]);
+    giris->addWidget(spRX[KCikisGunu]);
     giris->addStretch();
     grid->addLayout(giris, 3, 0, 1, 6);
     auto *neden = new QHBoxLayout;
@@ -378,7 +363,7 @@ QWidget *frm_puantaj::buildPerson()
     QFont kalin = Label1[1]->font();
     kalin.setBold(true);
     Label1[1]->setFont(kalin);
-    spRX[0] = sayiKutusu(area, QStringLiteral("spRX_0"), KutuTuru::Tutar);
+    spRX[KUcret] = sayiKutusu(area, QStringLiteral("spRX_0"), KutuTuru::Tutar);
     Picture1 = new QLabel(area);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setFixedSize(96, 112);
@@ -389,7 +374,7 @@ QWidget *frm_puantaj::buildPerson()
     ucret->setSpacing(2);
     ucret->addStretch();
     ucret->addWidget(Label1[1]);
-    ucret->addWidget(spRX[0]);
+    ucret->addWidget(spRX[KUcret]);
     auto *row = new QHBoxLayout(area);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
@@ -404,7 +389,7 @@ QWidget *frm_puantaj::buildMonth()
     auto *area = new QWidget(this);
     frmHesap = new QGroupBox(area);
     frmHesap->setObjectName(QStringLiteral("frmHesap"));
-    for (int i = 3; i < 44; ++i)
+    for (int i = KOncekiKumMatrah; i < KAyKutuSayisi; ++i)
         spRX[i] = sayiKutusu(frmHesap, QStringLiteral("spRX_%1").arg(i), kutuTuru(i));
     for (int i = 0; i < 16; ++i) {
         if (i == 12 || i == 13)
@@ -425,14 +410,14 @@ QWidget *frm_puantaj::buildMonth()
     gunler->setHorizontalSpacing(3);
     gunler->setVerticalSpacing(2);
     const std::array<std::pair<const char *, std::array<int, 2>>, 8> satirlar = {{
-        {"Çalışma Günü", {5, 10}},
-        {"Hafta Tatili", {6, 11}},
-        {"Genel Tatil", {7, 12}},
-        {"Yıllık İzin", {8, 13}},
-        {"Mazeret İzni", {9, 14}},
-        {"Eksik Saat", {15, 16}},
-        {"Mesai Saati (Gn-Pz)", {17, 18}},
-        {"Fazla Mesai Saati", {19, 20}},
+        {"Çalışma Günü", {KGun, KGunTutar}},
+        {"Hafta Tatili", {KGun + 1, KGunTutar + 1}},
+        {"Genel Tatil", {KGun + 2, KGunTutar + 2}},
+        {"Yıllık İzin", {KGun + 3, KGunTutar + 3}},
+        {"Mazeret İzni", {KGun + 4, KGunTutar + 4}},
+        {"Eksik Saat", {KEksikSaat, KEksikSaatTutar}},
+        {"Mesai Saati (Gn-Pz)", {KGenelMesaiSaat, KGenelMesaiTutar}},
+        {"Fazla Mesai Saati", {KFazlaMesaiSaat, KFazlaMesaiTutar}},
     }};
     int r = 0;
     for (const auto &[caption, boxes] : satirlar) {
@@ -441,11 +426,11 @@ QWidget *frm_puantaj::buildMonth()
         gunler->addWidget(spRX[boxes[1]], r, 2);
         ++r;
     }
-    gunler->addWidget(spRX[22], 0, 3);
+    gunler->addWidget(spRX[KSskGunu], 0, 3);
     gunler->addWidget(etiket(frmHesap, QStringLiteral("İkramiye")), r, 0);
-    gunler->addWidget(spRX[21], r++, 2);
+    gunler->addWidget(spRX[KIkramiye], r++, 2);
     gunler->addWidget(etiket(frmHesap, QStringLiteral("Eksik Gün")), r, 0);
-    gunler->addWidget(spRX[43], r++, 1);
+    gunler->addWidget(spRX[KEksikGun], r++, 1);
     auto *eksik = new QHBoxLayout;
     eksik->setSpacing(2);
     eksik->addWidget(etiket(frmHesap, QStringLiteral("Eksik Gün Nedeni")));
@@ -454,9 +439,9 @@ QWidget *frm_puantaj::buildMonth()
     eksik->addWidget(btnSil[15]);
     gunler->addLayout(eksik, r++, 0, 1, 4);
     gunler->addWidget(etiket(frmHesap, QStringLiteral("Küm.Vergi Matrahı")), r, 0);
-    gunler->addWidget(spRX[3], r++, 2);
+    gunler->addWidget(spRX[KOncekiKumMatrah], r++, 2);
     gunler->addWidget(etiket(frmHesap, QStringLiteral("Küm.Vergi")), r, 0);
-    gunler->addWidget(spRX[4], r++, 2);
+    gunler->addWidget(spRX[KOncekiKumVergi], r++, 2);
     gunler->setRowStretch(r, 1);
 
     // Extra incomes and deductions.
@@ -483,14 +468,14 @@ QWidget *frm_puantaj::buildMonth()
             lblEH[2 * k + j] = flag;
             ekler->addWidget(flag, k + 1, 2 + j);
         }
-        ekler->addWidget(spRX[23 + k], k + 1, 4);
+        ekler->addWidget(spRX[KEkGelirTutar + k], k + 1, 4);
         ekler->addWidget(btnSil[k], k + 1, 5);
     }
     ekler->addWidget(baslik(QStringLiteral("GİDERLER")), 7, 0, 1, 6);
     for (int k = 0; k < 6; ++k) {
         ekler->addWidget(txtG[6 + k], k + 8, 0);
         ekler->addWidget(txtAciklama[6 + k], k + 8, 1, 1, 3);
-        ekler->addWidget(spRX[29 + k], k + 8, 4);
+        ekler->addWidget(spRX[KEkGiderTutar + k], k + 8, 4);
         ekler->addWidget(btnSil[6 + k], k + 8, 5);
     }
     ekler->setColumnStretch(1, 1);
@@ -507,7 +492,7 @@ QWidget *frm_puantaj::buildMonth()
         QLabel *baslik = etiket(frmHesap, QString::fromUtf8(sonucBasliklari[size_t(k)]));
         baslik->setMinimumWidth(baslik->sizeHint().width());
         sonuclar->addWidget(baslik, k, 0);
-        sonuclar->addWidget(spRX[35 + k], k, 1);
+        sonuclar->addWidget(spRX[KSonuc + k], k, 1);
         if (k < 6) {
             Label1[29 + k] = etiket(frmHesap, QString());
             Label1[29 + k]->setObjectName(QStringLiteral("Label1_%1").arg(29 + k));
@@ -867,77 +852,43 @@ bool frm_puantaj::kartYukle(core::Database &db, const QString &tcno)
 void frm_puantaj::kartGoster(const core::Recordset &rs)
 {
     CalcState &st = calcState();
-    auto kolon = [&rs](const char *name) { return rs.value(QString::fromLatin1(name)); };
-    auto metin = [&kolon](const char *name) { return core::NzText(kolon(name)); };
+    AyKarti &k = m_kart;
+    k = AyKarti();
+    kartKimligiOku(k, rs);
+    lblGoster[0]->setText(k.tcno);
+    lblGoster[1]->setText(k.sgkNo);
+    lblGoster[2]->setText(k.adSoyad());
+    lblGoster[6]->setText(k.statu);
+    // A value the screen cannot take ends the load here, the card shown.
+    kartHesabiOku(k, rs, TXTzaman[0]->text().toInt(), TXTzaman[1]->text().toInt());
+    kartiUygula(st, k);
+    yaziRengi(Label1[1], k.hesaplamaTipi == QLatin1String("B") ? QColor(Qt::blue) : QColor(Qt::red));
+    cmbTip->setCurrentIndex(k.ucretTipi);
 
-    lblGoster[0]->setText(metin("Per_Tcno"));
-    lblGoster[1]->setText(metin("Per_SGKno"));
-    lblGoster[2]->setText(metin("Per_Ad") + u' ' + metin("Per_Soyad"));
-    lblGoster[6]->setText(personnel::sskStatuEtiketi(kolon("Per_SSKStatu")));
-
-    st.PerHesaplamaTipi = metin("Per_HesaplamaTipi");
-    if (st.PerHesaplamaTipi.isEmpty())
-        st.PerHesaplamaTipi = QStringLiteral("B");
-    yaziRengi(Label1[1], st.PerHesaplamaTipi == QLatin1String("B") ? QColor(Qt::blue) : QColor(Qt::red));
-
-    cmbTip->setCurrentIndex(personnel::ucretTipiSirasi(kolon("Per_UcretTipi")));
-
-    st.PerSskKesOrani = float(core::NumOrZeroValue(kolon("Per_SSKKes")));
-    st.PerOzelIndirim = metin("Per_OzelIndirim");
-    st.PerSakatlikDerecesi = metin("Per_SakatlikDerecesi");
-    st.PerGocmenStatu = metin("Per_GocmenStatu");
-    st.PerAgi = metin("Per_AGI");
-    st.PerCocuk = toByte(core::NumOrZeroValue(kolon("Per_Cocuk")));
-    st.PerMedeniDurum = metin("Per_MedeniDurum");
-    st.PerEsiCalisiyor = metin("Per_EsiCalisiyor");
-
-    kutuYaz(spRX[0], core::NumOrZeroValue(kolon("Per_Ucret")));
-
-    const int yil = TXTzaman[0]->text().toInt(), ay = TXTzaman[1]->text().toInt();
-    auto buAy = [yil, ay](const QDate &d) { return d.isValid() && d.year() == yil && d.month() == ay; };
-    const QDate cikis = personnel::tarihOku(personnel::tarihYukle(kolon("Per_IstenCikisTarihi")));
-    const QDate ilkGiris = personnel::tarihOku(personnel::tarihYukle(kolon("Per_IseIlkGirisTarihi")));
-    const QDate sonGiris = personnel::tarihOku(personnel::tarihYukle(kolon("Per_SonGirisTarihi")));
-    if (buAy(cikis)) {
-        kutuYaz(spRX[2], cikis.day());
-        const QVariant neden = kolon("Per_AyrilisNedeni");
-        txtG[14]->setText(core::NzText(neden));
+    AyDegerleri d;
+    kartKutulari(d, k);
+    degerleriYaz(d);
+    if (k.cikisGunu != 0) {
+        txtG[14]->setText(k.ayrilisNedeni);
         txtAciklama[14]->setText(
-            kodAciklamasi(toByte(core::NumOrZeroValue(neden)), core::kodIstenAyrilma));
-    }
-    if (buAy(ilkGiris))
-        kutuYaz(spRX[1], ilkGiris.day());
-    if (buAy(sonGiris)) {
-        kutuYaz(spRX[1], sonGiris.day());
-        if (cikis.isValid() && sonGiris > cikis) {
-            kutuYaz(spRX[2], 0);
-            txtG[14]->clear();
-            txtAciklama[14]->clear();
-        }
+            kodAciklamasi(toByte(core::NumOrZeroValue(k.ayrilisNedeni)), core::kodIstenAyrilma));
     }
 }
 
 void frm_puantaj::FirmaBilgileriOku()
 {
     core::Trap(QStringLiteral("FirmaBilgileriOku"), [this] {
+        CalcState &st = calcState();
+        FirmaAnahtarlari firma{st.FirmaIssizlikSigortasi, st.FirmaVergi, st.FirmaDamgaPulu};
         {
             core::ScopedDb db(core::dbPersonel);
             if (!db.isOpen())
                 return;
-            firmaBayraklari(*db);
+            if (const std::optional<FirmaAnahtarlari> f = firmaAnahtarlariOku(*db))
+                firma = *f;
         }
-        cirakKurali(lblGoster[6]->text());
+        firmaAnahtarlariniUygula(st, firma, m_kart.cirak);
     });
-}
-
-void frm_puantaj::firmaBayraklari(core::Database &db)
-{
-    CalcState &st = calcState();
-    if (const std::optional<core::Firma> firma = core::FirmaOku(db)) {
-        st.FirmaIssizlikSigortasi = firma->alan(&core::Firma::issizlikSigortasi);
-        st.FirmaVergi = firma->alan(&core::Firma::vergi);
-        st.FirmaDamgaPulu = firma->alan(&core::Firma::damgaPulu);
-    }
 }
 
 void frm_puantaj::FotoGoster(const QString &tcno)
@@ -957,6 +908,7 @@ void frm_puantaj::FotoGoster(const QString &tcno)
 
 void frm_puantaj::EkranTemizle()
 {
+    m_kart = AyKarti();
     cmbTip->setCurrentIndex(0);
     Picture1->clear();
     for (int i = 0; i < 16; ++i) {
@@ -1079,11 +1031,35 @@ int frm_puantaj::ayGunu() const
 
 std::uint8_t frm_puantaj::beklenenGun()
 {
-    const double eksik = kutu(43);
-    const BeklenenGun b = beklenenSskGunu(UcretTipi(ucretTipi()), ayGunu(), kutu(1), kutu(2), eksik);
-    if (b.eksik < toByte(eksik))
-        kutuYaz(spRX[43], b.eksik);
-    return b.gun;
+    AyDegerleri d = degerleriOku();
+    const std::uint8_t gun = payroll::beklenenGun(d, UcretTipi(ucretTipi()), ayGunu());
+    degerleriYaz(d);
+    return gun;
+}
+
+AyDegerleri frm_puantaj::degerleriOku() const
+{
+    AyDegerleri d;
+    for (int i = 0; i < KAyKutuSayisi; ++i)
+        d.kutu[size_t(i)] = kutu(i);
+    for (int k = 0; k < kEkSlotSayisi; ++k) {
+        d.gelirKodu[size_t(k)] = kodDegeri(txtG[size_t(k)]);
+        EkGelir &e = d.gelirler[size_t(k)];
+        e.aciklama = txtAciklama[size_t(k)]->text();
+        e.sigorta = lblEH[size_t(2 * k)]->text() == QLatin1String("1");
+        e.vergi = lblEH[size_t(2 * k + 1)]->text() == QLatin1String("1");
+        d.giderKodu[size_t(k)] = kodDegeri(txtG[size_t(6 + k)]);
+        d.giderAciklamalari[size_t(k)] = txtAciklama[size_t(6 + k)]->text();
+    }
+    d.eksikGunNedeni = kodDegeri(txtG[15]);
+    return d;
+}
+
+void frm_puantaj::degerleriYaz(const AyDegerleri &d)
+{
+    for (int i = 0; i < KAyKutuSayisi; ++i)
+        if (d.yazilan.test(size_t(i)))
+            kutuYaz(spRX[size_t(i)], d[i]);
 }
 
 void frm_puantaj::spRX_KeyDown(int index, int keyCode)
@@ -1098,15 +1074,15 @@ void frm_puantaj::spRX_KeyDown(int index, int keyCode)
     editoruOnayla(box);
     QPointer<frm_puantaj> self(this);
     m_hesapliyor = true;
-    if (index >= 5 && index <= 9) {
+    if (index >= KGun && index < KGun + 5) {
         GunTutarlariHesapla();
-    } else if (index == 15 || index == 17 || index == 19) {
+    } else if (index == KEksikSaat || index == KGenelMesaiSaat || index == KFazlaMesaiSaat) {
         SaatTutariHesapla(index);
-    } else if (index >= 29 && index <= 34) {
+    } else if (index >= KEkGiderTutar && index < KEkGiderTutar + kEkSlotSayisi) {
         OzelKesintiToplami();
-        if (index == 34)
+        if (index == KEkGiderTutar + kEkSlotSayisi - 1)
             btnPuantaj_Click();
-    } else if (index == 43) {
+    } else if (index == KEksikGun) {
         SskGunuBul();
     }
     if (!self)
@@ -1131,54 +1107,35 @@ void frm_puantaj::spRX_LostFocus(int index)
 
 void frm_puantaj::OzelKesintiToplami()
 {
-    core::SetSprTxt(spRX[42], 1, 1, QString());
-    std::array<double, 6> tutarlar{};
-    for (int k = 0; k < 6; ++k)
-        tutarlar[size_t(k)] = kutu(29 + k);
-    const double toplam = kesintiToplami(tutarlar);
-    if (toplam > 0)
-        kutuYaz(spRX[42], toplam);
+    AyDegerleri d = degerleriOku();
+    ozelKesintiToplami(d);
+    degerleriYaz(d);
 }
 
-void frm_puantaj::GunlukUcretHesapla()
-{
-    CalcState &st = calcState();
-    st.PerUcret = kutu(0);
-    st.GunlukUcret = gunlukUcret(UcretTipi(ucretTipi()), st.PerUcret, st.GunlukUcret);
-}
+void frm_puantaj::GunlukUcretHesapla() { gunlukUcretHesapla(calcState(), degerleriOku(), UcretTipi(ucretTipi())); }
 
 void frm_puantaj::SaatTutariHesapla(int index)
 {
-    const double saat = kutu(index);
-    if (saat == 0)
+    AyDegerleri d = degerleriOku();
+    const std::optional<SaatTutari> t = saatTutariHesapla(calcState(), d, UcretTipi(ucretTipi()), index);
+    if (!t)
         return;
-    GunlukUcretHesapla();
-    CalcState &st = calcState();
-    const SaatTutari t = saatTutari(index, saat, st.GunlukUcret, st);
-    if (t.durum == SaatTutari::CalismaSaatiYok) {
+    if (t->durum == SaatTutari::CalismaSaatiYok) {
         if (!TopluHesap)
             ui::MsgBox(calismaSaatiYokMesaji(), ui::vbCritical);
-        kutuYaz(spRX[size_t(index)], 0);
-        return;
-    }
-    if (t.oranSifir && !TopluHesap)
+    } else if (t->oranSifir && !TopluHesap) {
         ui::MsgBox(oranSifirMesaji(index), ui::vbCritical, QStringLiteral("Dikkat"));
-    st.SaatlikUcret = t.saatlik;
-    kutuYaz(spRX[size_t(index + 1)], t.tutar);
+    }
+    degerleriYaz(d);
 }
 
 frm_puantaj::SayimSonucu frm_puantaj::SskGunuBul()
 {
     SayimSonucu sonuc = SayimSonucu::Hata;
     core::Trap(QStringLiteral("SSK Gunu BUl"), [&] {
-        std::array<double, 5> gunler{};
-        for (int j = 0; j < 5; ++j)
-            gunler[size_t(j)] = kutu(5 + j);
-        const double eksik = kutu(43);
-        const SskSayimi sayim = sskGunuSay(gunler, UcretTipi(ucretTipi()), ayGunu(), kutu(1), kutu(2), eksik);
-        if (sayim.beklenen.eksik < toByte(eksik))
-            kutuYaz(spRX[43], sayim.beklenen.eksik);
-        core::SetSprTxt(spRX[22], 1, 1, QString());
+        AyDegerleri d = degerleriOku();
+        const SskSayimi sayim = sskGunuBul(d, UcretTipi(ucretTipi()), ayGunu());
+        degerleriYaz(d);
         if (!sayim.uygun) {
             if (!TopluHesap)
                 ui::MsgBox(sskSayimMesaji(sayim), ui::vbCritical, QStringLiteral("Dikkat!!!"));
@@ -1186,7 +1143,6 @@ frm_puantaj::SayimSonucu frm_puantaj::SskGunuBul()
             sonuc = SayimSonucu::Reddedildi;
             return;
         }
-        kutuYaz(spRX[22], sayim.sskGunu);
         sonuc = SayimSonucu::Uygun;
     });
     return sonuc;
@@ -1196,18 +1152,9 @@ frm_puantaj::SayimSonucu frm_puantaj::GunTutarlariHesapla()
 {
     GunlukUcretHesapla();
     const SayimSonucu sayim = SskGunuBul();
-    if (kutu(22) == 0) {
-        for (int j = 10; j <= 14; ++j)
-            core::SetSprTxt(spRX[size_t(j)], 1, 1, QString());
-        return sayim;
-    }
-    const CalcState &st = calcState();
-    std::array<double, 5> gunler{};
-    for (int j = 0; j < 5; ++j)
-        gunler[size_t(j)] = kutu(5 + j);
-    const std::array<double, 5> tutarlar = gunTutarlari(gunler, st.GunlukUcret, UcretTipi(ucretTipi()), st.PerUcret);
-    for (int j = 0; j < 5; ++j)
-        kutuYaz(spRX[size_t(10 + j)], tutarlar[size_t(j)]);
+    AyDegerleri d = degerleriOku();
+    gunTutarlariniYaz(calcState(), d, UcretTipi(ucretTipi()));
+    degerleriYaz(d);
     return sayim;
 }
 
@@ -1222,7 +1169,7 @@ bool frm_puantaj::SskGunUygun()
             calcState().PerHesaplamaTipi == QLatin1String("B") ? GunTutarlariHesapla() : SskGunuBul();
         if (sayim != SayimSonucu::Uygun)
             return;
-        const std::uint8_t s = toByte(kutu(22));
+        const std::uint8_t s = toByte(kutu(KSskGunu));
         const std::uint8_t c = beklenenGun();
         if (sskGunuUygun(UcretTipi(ucretTipi()), s, c)) {
             cevap = true;
@@ -1244,40 +1191,11 @@ void frm_puantaj::BruttenNete()
         return;
     }
     CalcState &st = calcState();
-    BrutGirdisi g;
-    for (int j = 0; j < 5; ++j)
-        g.gunTutarlari[size_t(j)] = kutu(10 + j);
-    g.eksikSaatTutari = kutu(16);
-    g.genelMesaiTutari = kutu(18);
-    g.fazlaMesaiTutari = kutu(20);
-    g.ikramiye = kutu(21);
-    g.calismaGunu = kutu(5);
-    g.sskGunu = kutu(22);
-    g.oncekiKumVergiMatrahi = kutu(3);
-    kalemleriOku(g.ekGelirler, g.giderAciklamalari, g.giderTutarlari);
-    const BrutHazirlik h = bruttenNeteHazirla(st, g);
-    if (h.besSatiri >= 0)
-        kutuYaz(spRX[size_t(29 + h.besSatiri)], h.giderTutarlari[size_t(h.besSatiri)]);
-    kutuYaz(spRX[42], st.EkGiderToplam);
-
-    CalcNetUcret(st);
-
+    AyDegerleri d = degerleriOku();
+    bruttenNete(st, d);
+    degerleriYaz(d);
     sonuclariGoster();
     st.PuantajHesaplandi = true;
-}
-
-void frm_puantaj::kalemleriOku(std::array<EkGelir, 6> &gelirler, std::array<QString, 6> &giderAciklamalari,
-                               std::array<double, 6> &giderTutarlari) const
-{
-    for (int k = 0; k < 6; ++k) {
-        EkGelir &e = gelirler[size_t(k)];
-        e.aciklama = txtAciklama[size_t(k)]->text();
-        e.tutar = kutu(23 + k);
-        e.sigorta = lblEH[size_t(2 * k)]->text() == QLatin1String("1");
-        e.vergi = lblEH[size_t(2 * k + 1)]->text() == QLatin1String("1");
-        giderAciklamalari[size_t(k)] = txtAciklama[size_t(6 + k)]->text();
-        giderTutarlari[size_t(k)] = kutu(29 + k);
-    }
 }
 
 void frm_puantaj::sonuclariGoster()
@@ -1286,7 +1204,7 @@ void frm_puantaj::sonuclariGoster()
     const std::array<double, 7> sonuclar = {r.MthBrut,         r.PuaSigorta,       r.PuaIssizlikIsci, r.PuaVergi,
                                             r.PuaDamgaVergisi, r.PuaVergiIndirimi, r.PuaAgi};
     for (int i = 0; i < 7; ++i)
-        core::SetSprTxt(spRX[size_t(35 + i)], 1, 1, sonuclar[size_t(i)], true, QStringLiteral("F"));
+        core::SetSprTxt(spRX[size_t(KSonuc + i)], 1, 1, sonuclar[size_t(i)], true, QStringLiteral("F"));
     const std::array<double, 6> bazlar = {r.MthBrut,  r.MthSigorta,      r.MthIssizlikIsci,
                                           r.MthVergi, r.MthDamgaVergisi, r.MthVergiIndirimi};
     for (int i = 0; i < 6; ++i)
@@ -1298,7 +1216,7 @@ void frm_puantaj::sonuclariTemizle()
 {
     // A refused calculation leaves no earlier result to be read as its own.
     ClearHesapSonuc();
-    for (int i = 35; i <= 41; ++i)
+    for (int i = KSonuc; i < KSonuc + 7; ++i)
         core::SetSprTxt(spRX[size_t(i)], 1, 1, QString());
     for (int i = 29; i <= 34; ++i)
         Label1[size_t(i)]->clear();
@@ -1307,8 +1225,8 @@ void frm_puantaj::sonuclariTemizle()
 
 void frm_puantaj::NettenBrute()
 {
-    // A bulk run calls without the button's reset: a month that finds no
-    // gross must not pass as the previous person's calculated one.
+    // A call without the button's reset: a month that finds no gross must
+    // not pass as an earlier calculated one.
     CalcState &st = calcState();
     st.PuantajHesaplandi = false;
     if (!SskGunUygun()) {
@@ -1316,21 +1234,10 @@ void frm_puantaj::NettenBrute()
         return;
     }
     OzelKesintiToplami();
-    NetGirdisi g;
-    g.tip = UcretTipi(ucretTipi());
-    g.ucret = kutu(0);
-    g.ikramiye = kutu(21);
-    g.calismaGunu = kutu(5);
-    g.sskGunu = kutu(22);
-    for (int j = 5; j <= 9; ++j)
-        g.odenenGun += kutu(j);
-    g.oncekiKumVergiMatrahi = kutu(3);
-    kalemleriOku(g.ekGelirler, g.giderAciklamalari, g.giderTutarlari);
-    const NetInputs in = nettenBruteHazirla(st, g);
-
+    AyDegerleri d = degerleriOku();
     // No gross for the net (or no SGK day to pay): nothing is shown and the
     // month stays uncalculated.
-    if (st.SskGunu <= 0 || !CalcBrutFromNet(st, in)) {
+    if (!nettenBrute(st, d, UcretTipi(ucretTipi()))) {
         sonuclariTemizle();
         if (!TopluHesap)
             ui::MsgBox(brutBulunamadiMesaji(), ui::vbCritical, QStringLiteral("Dikkat"));
@@ -1338,19 +1245,7 @@ void frm_puantaj::NettenBrute()
     }
     sonuclariGoster();
     st.PuantajHesaplandi = true;
-
-    // The gross back over the day and overtime amounts, so that the month
-    // reads like a gross-paid one.
-    std::array<double, 5> gunler{};
-    for (int j = 0; j < 5; ++j)
-        gunler[size_t(j)] = kutu(5 + j);
-    const BrutDagilimi d = brutuDagit(st, st.sonuc.MthBrut, gunler, kutu(17), kutu(19));
-    if (d.mesaiYaz) {
-        kutuYaz(spRX[18], d.genelMesaiTutari);
-        kutuYaz(spRX[20], d.fazlaMesaiTutari);
-    }
-    for (int j = 0; j < 5; ++j)
-        kutuYaz(spRX[size_t(10 + j)], d.gunTutarlari[size_t(j)]);
+    degerleriYaz(d);
 }
 
 void frm_puantaj::MaasHesapla()
@@ -1363,7 +1258,7 @@ void frm_puantaj::MaasHesapla()
             BruttenNete();
         else
             NettenBrute();
-        const std::optional<QString> mesaj = tavanMesaji(kutu(35), st.KanunSskTavan);
+        const std::optional<QString> mesaj = tavanMesaji(kutu(KSonuc), st.KanunSskTavan);
         if (mesaj)
             ui::MsgBox(*mesaj, ui::vbCritical, QStringLiteral("DİKKAT"));
         btnKaydet->setEnabled(!mesaj);
@@ -1387,8 +1282,8 @@ void frm_puantaj::btnPuantaj_Click()
     }
     if (!SskGunUygun()) {
         sonuclariTemizle();
-        spRX[5]->setFocus();
-        spRX[5]->SetActiveCell(1, 1);
+        spRX[KGun]->setFocus();
+        spRX[KGun]->SetActiveCell(1, 1);
         return;
     }
     TopluHesap = false;
@@ -1398,13 +1293,6 @@ void frm_puantaj::btnPuantaj_Click()
 // ---- The month's row ----
 
 namespace {
-
-// The boxes of the day, hour and amount columns, by kGunKolonlari.
-constexpr std::array<int, kGunKolonSayisi> kGunKutulari = {5,  10, 6,  11, 7,  12, 8,  13, 9, 14,
-                                                           15, 16, 17, 18, 19, 20, 21, 22, 43};
-
-// A code box as the number its leading digits make.
-int kodDegeri(const QLineEdit *box) { return int(core::Val(box->text())); }
 
 void kodYaz(QLineEdit *box, int code) { box->setText(code == 0 ? QString() : QString::number(code)); }
 
@@ -1457,8 +1345,8 @@ void frm_puantaj::PuantajKaydet(Grid *grid, int kurumNo, const QString &mode)
     CalcState &st = calcState();
     if (!sessiz) {
         if (!SskGunUygun()) {
-            spRX[5]->setFocus();
-            spRX[5]->SetActiveCell(1, 1);
+            spRX[KGun]->setFocus();
+            spRX[KGun]->SetActiveCell(1, 1);
             return;
         }
         if (tcno.isEmpty()) {
@@ -1499,34 +1387,13 @@ void frm_puantaj::PuantajKaydet(Grid *grid, int kurumNo, const QString &mode)
 
 PuantajSatiri frm_puantaj::ayinSatiri(const QString &tcno)
 {
-    PuantajSatiri satir;
-    satir.anahtar = AyAnahtari{tcno, donemYili(), donemAyi()};
-    satir.adSoyad = lblGoster[2]->text().trimmed();
-    satir.sgkNo = lblGoster[1]->text().trimmed();
-    for (int i = 0; i < kGunKolonSayisi; ++i)
-        satir.gunler[size_t(i)] = kutu(kGunKutulari[size_t(i)]);
-    satir.eksikGunNedeni = kodDegeri(txtG[15]);
-    for (int i = 0; i < kEkSlotSayisi; ++i) {
-        satir.ekGelir[size_t(i)] = kodDegeri(txtG[size_t(i)]);
-        satir.ekGelirTutar[size_t(i)] = kutu(23 + i);
-        satir.ekGider[size_t(i)] = kodDegeri(txtG[size_t(6 + i)]);
-        satir.ekGiderTutar[size_t(i)] = kutu(29 + i);
-    }
-    sonuclariAl(satir, calcState());
-    satir.oncekiKumVergiMatrahi = kutu(3);
-    satir.oncekiKumVergi = kutu(4);
-    return satir;
+    return payroll::ayinSatiri(degerleriOku(), AyAnahtari{tcno, donemYili(), donemAyi()},
+                               lblGoster[2]->text().trimmed(), lblGoster[1]->text().trimmed(), calcState());
 }
 
-QString frm_puantaj::kodAciklamasi(int code, int kind)
-{
-    return m_kodlar ? m_kodlar->aciklama(toByte(code), kind) : core::ParametreAciklamasiOku(toByte(code), kind);
-}
+QString frm_puantaj::kodAciklamasi(int code, int kind) { return core::ParametreAciklamasiOku(toByte(code), kind); }
 
-QString frm_puantaj::gelirKoduBayraklari(int code)
-{
-    return m_kodlar ? m_kodlar->bayraklar(toByte(code)) : gelirBayraklari(code);
-}
+QString frm_puantaj::gelirKoduBayraklari(int code) { return gelirBayraklari(code); }
 
 void frm_puantaj::PuantajOKU()
 {
@@ -1561,8 +1428,8 @@ void frm_puantaj::ayYukle(core::Database &db, const QString &tcno)
 void frm_puantaj::ayGoster(const std::optional<Kumulatif> &onceki, const std::optional<PuantajSatiri> &ay)
 {
     CalcState &st = calcState();
-    kutuYaz(spRX[3], onceki ? onceki->kumVergiMatrahi : 0);
-    kutuYaz(spRX[4], onceki ? onceki->kumVergi : 0);
+    kutuYaz(spRX[KOncekiKumMatrah], onceki ? onceki->kumVergiMatrahi : 0);
+    kutuYaz(spRX[KOncekiKumVergi], onceki ? onceki->kumVergi : 0);
     if (!ay) {
         ayKilidi(false);
         return;
@@ -1577,14 +1444,14 @@ void frm_puantaj::ayGoster(const std::optional<Kumulatif> &onceki, const std::op
     txtAciklama[15]->setText(kodAciklamasi(toByte(s.eksikGunNedeni), core::kodEksikGun));
     for (int i = 0; i < kEkSlotSayisi; ++i) {
         kodYaz(txtG[size_t(i)], s.ekGelir[size_t(i)]);
-        kutuYaz(spRX[size_t(23 + i)], s.ekGelirTutar[size_t(i)]);
+        kutuYaz(spRX[size_t(KEkGelirTutar + i)], s.ekGelirTutar[size_t(i)]);
         txtAciklama[size_t(i)]->setText(
             kodAciklamasi(toByte(s.ekGelir[size_t(i)]), core::kodGelir));
         const QString flags = gelirKoduBayraklari(s.ekGelir[size_t(i)]);
         lblEH[size_t(2 * i)]->setText(flags.left(1));
         lblEH[size_t(2 * i + 1)]->setText(flags.mid(1, 1));
         kodYaz(txtG[size_t(6 + i)], s.ekGider[size_t(i)]);
-        kutuYaz(spRX[size_t(29 + i)], s.ekGiderTutar[size_t(i)]);
+        kutuYaz(spRX[size_t(KEkGiderTutar + i)], s.ekGiderTutar[size_t(i)]);
         txtAciklama[size_t(6 + i)]->setText(
             kodAciklamasi(toByte(s.ekGider[size_t(i)]), core::kodGider));
     }
@@ -1595,13 +1462,13 @@ void frm_puantaj::ayGoster(const std::optional<Kumulatif> &onceki, const std::op
     const std::array<double, 7> sonuclar = {r.MthBrut,         r.PuaSigorta,       r.PuaIssizlikIsci, r.PuaVergi,
                                             r.PuaDamgaVergisi, r.PuaVergiIndirimi, r.PuaAgi};
     for (int i = 0; i < 7; ++i)
-        kutuYaz(spRX[size_t(35 + i)], sonuclar[size_t(i)]);
+        kutuYaz(spRX[size_t(KSonuc + i)], sonuclar[size_t(i)]);
     const std::array<double, 6> bazlar = {r.MthBrut,  r.MthSigorta,      r.MthIssizlikIsci,
                                           r.MthVergi, r.MthDamgaVergisi, r.MthVergiIndirimi};
     for (int i = 0; i < 6; ++i)
         Label1[size_t(29 + i)]->setText(bazEtiketi(bazlar[size_t(i)]));
-    kutuYaz(spRX[3], s.kumVergiMatrahi);
-    kutuYaz(spRX[4], s.kumVergi);
+    kutuYaz(spRX[KOncekiKumMatrah], s.kumVergiMatrahi);
+    kutuYaz(spRX[KOncekiKumVergi], s.kumVergi);
     lblGoster[5]->setText(netEtiketi(r.PuaNetUcret));
 }
 
@@ -1662,8 +1529,8 @@ void frm_puantaj::MaasDuzelt()
         return;
     }
     // The boxes showed the values after the stored month.
-    core::SetSprTxt(spRX[3], 1, 1, QString());
-    core::SetSprTxt(spRX[4], 1, 1, QString());
+    core::SetSprTxt(spRX[KOncekiKumMatrah], 1, 1, QString());
+    core::SetSprTxt(spRX[KOncekiKumVergi], 1, 1, QString());
     ayKilidi(false);
     core::TrapSilently([&] {
         core::Database db = core::openDatabase(core::dbPersonel);
@@ -1673,12 +1540,12 @@ void frm_puantaj::MaasDuzelt()
 
 void frm_puantaj::kumulatifYukle(core::Database &db, const QString &tcno)
 {
-    core::SetSprTxt(spRX[3], 1, 1, QString());
-    core::SetSprTxt(spRX[4], 1, 1, QString());
+    core::SetSprTxt(spRX[KOncekiKumMatrah], 1, 1, QString());
+    core::SetSprTxt(spRX[KOncekiKumVergi], 1, 1, QString());
     ayKilidi(false);
     if (const std::optional<Kumulatif> onceki = oncekiKumulatif(db, AyAnahtari{tcno, donemYili(), donemAyi()})) {
-        kutuYaz(spRX[3], onceki->kumVergiMatrahi);
-        kutuYaz(spRX[4], onceki->kumVergi);
+        kutuYaz(spRX[KOncekiKumMatrah], onceki->kumVergiMatrahi);
+        kutuYaz(spRX[KOncekiKumVergi], onceki->kumVergi);
     }
 }
 
@@ -1695,8 +1562,8 @@ void frm_puantaj::PuaAktar_Click()
     }
     if (!SskGunUygun()) {
         core::TrapSilently([this] {
-            spRX[5]->setFocus();
-            spRX[5]->SetActiveCell(1, 1);
+            spRX[KGun]->setFocus();
+            spRX[KGun]->SetActiveCell(1, 1);
         });
         return;
     }
@@ -1839,9 +1706,9 @@ void frm_puantaj::listeyiKapat()
     frmAna->setEnabled(true);
     // Away from the code box, which would open the list again.
     if (slot == 15)
-        spRX[43]->setFocus();
+        spRX[KEksikGun]->setFocus();
     else if (slot >= 0 && slot < 12)
-        spRX[size_t(23 + slot)]->setFocus();
+        spRX[size_t(KEkGelirTutar + slot)]->setFocus();
     XPFrm->hide();
 }
 
@@ -1854,7 +1721,7 @@ void frm_puantaj::btnSil_Click(int index)
     // The missing days themselves stay.
     if (index == 15)
         return;
-    core::SetSprTxt(spRX[size_t(index + 23)], 1, 1, QString());
+    core::SetSprTxt(spRX[size_t(KEkGelirTutar + index)], 1, 1, QString());
     if (index < 6) {
         lblEH[size_t(2 * index)]->clear();
         lblEH[size_t(2 * index + 1)]->clear();
@@ -1928,9 +1795,6 @@ private:
     std::function<void()> m_once;
     ui::Responder *m_onceki;
 };
-
-// The panel's boxes and the month's boxes they fill.
-constexpr std::array<int, 10> kPanelHedefleri = {5, 6, 7, 8, 9, 15, 17, 19, 21, 43};
 
 } // namespace
 
@@ -2058,97 +1922,24 @@ void frm_puantaj::ilerlemeGoster(bool son)
     m_sonBoyama.start();
 }
 
-TopluKisiSonucu frm_puantaj::topluKisi(core::Database &db, core::Recordset &kartlar,
-                                       const QHash<QString, PuantajSatiri> &aylar, Grid *grid, int row)
+TopluKisiSonucu frm_puantaj::topluKisi(TopluAyHesabi &hesap, core::Database &db, Grid *grid, int row)
 {
-    TopluKisiSonucu sonuc;
-    // The list row is the person's: the screen's own routines read it.
-    if (grid == sprPersonel)
-        satirSec(row);
-    else
-        grid->SetActiveCell(1, row);
-    const QString ad = core::GetSprTxt(grid, row, 1), soyad = core::GetSprTxt(grid, row, 2);
-    sonuc.adSoyad = ad + u' ' + soyad;
     if (grid == sprPersonel)
         Pbar->setValue(Pbar->value() + 1);
     else
         Pbar->setValue(Pbar->value() < 100 ? Pbar->value() + 1 : 1);
+    const QString ad = core::GetSprTxt(grid, row, 1), soyad = core::GetSprTxt(grid, row, 2);
     lblPers->setText(ad + u' ' + soyad);
     ilerlemeGoster(false);
 
-    CalcState &st = calcState();
-    SskGunTamam = false;
-    st.PuantajHesaplandi = false;
-    const QString tcno = core::GetSprTxt(grid, row, 4, true).trimmed();
-
-    // Card, firm switches and month, all from the run's connection.
-    Yukleniyor = true;
-    EkranTemizle();
-    st.PerUcret = 0;
-    st.GunlukUcret = 0;
-    st.SaatlikUcret = 0;
-    bool yuklendi = false;
-    try {
-        if (!tcno.isEmpty() && kartlar.seek({tcno})) {
-            kartGoster(kartlar);
-            st.FirmaIssizlikSigortasi = m_firmaIssizlik;
-            st.FirmaVergi = m_firmaVergi;
-            st.FirmaDamgaPulu = m_firmaDamga;
-            cirakKurali(lblGoster[6]->text());
-            ClearHesapSonuc();
-            const std::optional<Kumulatif> onceki =
-                oncekiKumulatif(db, AyAnahtari{tcno, donemYili(), donemAyi()});
-            const auto ay = aylar.constFind(tcno);
-            ayGoster(onceki, ay == aylar.constEnd() ? std::nullopt : std::optional<PuantajSatiri>(*ay));
-            // A stored month is reopened on the values carried in.
-            if (ayKilitli()) {
-                kutuYaz(spRX[3], onceki ? onceki->kumVergiMatrahi : 0);
-                kutuYaz(spRX[4], onceki ? onceki->kumVergi : 0);
-                ayKilidi(false);
-            }
-            OzelKesintiToplami();
-            yuklendi = true;
-        }
-    } catch (const platform::Error &) {
-        yuklendi = false;
+    const TopluKisiHesabi h = hesap.kisi(db, core::GetSprTxt(grid, row, 4, true), ad + u' ' + soyad);
+    if (h.hesaplandi) {
+        SskGunTamam = h.sonuc.durum != TopluDurum::GunUyusmuyor;
+        if (h.tavanMesaji)
+            ui::MsgBox(*h.tavanMesaji, ui::vbCritical, QStringLiteral("DİKKAT"));
+        btnKaydet->setEnabled(!h.tavanMesaji);
     }
-    Yukleniyor = false;
-    if (!lblGoster[2]->text().trimmed().isEmpty())
-        sonuc.adSoyad = lblGoster[2]->text();
-    if (!yuklendi) {
-        ayKilidi(false);
-        sonuc.durum = TopluDurum::Hesaplanamadi;
-        return sonuc;
-    }
-    if (ucretTipi() == 0) {
-        sonuc.durum = TopluDurum::UcretTipiYok;
-        return sonuc;
-    }
-
-    for (int i = 0; i < 10; ++i)
-        core::SetSprTxt(spRX[size_t(kPanelHedefleri[size_t(i)])], 1, 1, core::GetSprTxt(sprT[size_t(i)], 1, 1));
-    // The hour amounts as a confirmed hour box works them out; no hours, or
-    // hours refused, the amount goes with them.
-    for (int i : {15, 17, 19}) {
-        if (kutu(i) != 0)
-            SaatTutariHesapla(i);
-        if (kutu(i) == 0)
-            core::SetSprTxt(spRX[size_t(i + 1)], 1, 1, QString());
-    }
-    SskGunuBul();
-    MaasHesapla();
-
-    if (!SskGunTamam)
-        sonuc.durum = TopluDurum::GunUyusmuyor;
-    else if (!st.PuantajHesaplandi)
-        sonuc.durum = TopluDurum::Hesaplanamadi;
-    else {
-        sonuc.durum = TopluDurum::Kaydet;
-        sonuc.satir = ayinSatiri(tcno);
-    }
-    st.PuantajHesaplandi = false;
-    ClearHesapSonuc();
-    return sonuc;
+    return h.sonuc;
 }
 
 void frm_puantaj::topluCalistir(bool tumKurumlar)
@@ -2170,42 +1961,21 @@ void frm_puantaj::topluCalistir(bool tumKurumlar)
         Pbar->setRange(0, sprPersonel->MaxRows());
         Pbar->setValue(0);
     }
+    // The panel's values as the month's boxes take them.
+    TopluPanel panel;
+    for (size_t i = 0; i < panel.deger.size(); ++i)
+        panel.deger[i] = platform::grid::readRegional(core::GetSprTxt(sprT[i], 1, 1)).value_or(0);
 
     TopluListeler listeler;
+    int sonSatir = 0;
     core::Trap(QStringLiteral("Toplu Hesaplama"), [&] {
         core::Database sabit = core::openDatabase(core::dbSabit);
         KodOnbellegi kodlar(sabit);
-        m_kodlar = &kodlar;
-        struct Birak {
-            KodOnbellegi *&p;
-            ~Birak() { p = nullptr; }
-        } birak{m_kodlar};
-
-        // The institution's cards on their index and the months of the
-        // period, read once.
-        core::Recordset kartlar;
-        QHash<QString, PuantajSatiri> aylar;
+        TopluAyHesabi hesap(calcState(), kodlar, donemYili(), donemAyi(), panel);
         TopluCalisma calisma(
             [&](core::Database &db, const TopluKurum &) {
-                kartlar = core::Recordset();
-                aylar.clear();
-                if (!core::Trap(QStringLiteral("Personel doldur"), [&] {
-                        kartlar = db.openTable(QStringLiteral("PersonelBilgi"));
-                        kartlar.setIndex(QStringLiteral("indexim"));
-                        aylar = donemAylari(db, donemYili(), donemAyi());
-                    }))
+                if (!core::Trap(QStringLiteral("Personel doldur"), [&] { hesap.kurumHazirla(db); }))
                     return 0;
-                // The institution's firm switches, read once; no Firma row
-                // leaves none of another institution's.
-                CalcState &st = calcState();
-                const CalcState bos;
-                st.FirmaIssizlikSigortasi = bos.FirmaIssizlikSigortasi;
-                st.FirmaVergi = bos.FirmaVergi;
-                st.FirmaDamgaPulu = bos.FirmaDamgaPulu;
-                firmaBayraklari(db);
-                m_firmaIssizlik = st.FirmaIssizlikSigortasi;
-                m_firmaVergi = st.FirmaVergi;
-                m_firmaDamga = st.FirmaDamgaPulu;
                 if (!tumKurumlar)
                     return sprPersonel->MaxRows();
                 sprPersonelX->setMaxRows(0);
@@ -2217,12 +1987,17 @@ void frm_puantaj::topluCalistir(bool tumKurumlar)
                 return sprPersonelX->MaxRows();
             },
             [&](core::Database &db, const TopluKurum &, int sira) {
-                return topluKisi(db, kartlar, aylar, tumKurumlar ? sprPersonelX : sprPersonel, sira);
+                if (!tumKurumlar)
+                    sonSatir = sira;
+                return topluKisi(hesap, db, tumKurumlar ? sprPersonelX : sprPersonel, sira);
             });
         OnceKaydet once([&calisma] { calisma.bekleyenleriYaz(); });
         listeler = calisma.calistir(kurumlar);
     });
     ilerlemeGoster(true);
+    // The list row of the last person run is the selected one.
+    if (sonSatir > 0)
+        satirSec(sonSatir);
 
     const QString mesaj = topluSonMesaji(listeler);
     core::SetDefaultCursor();

@@ -3,6 +3,7 @@
 // person's card and month put into the calculation state.
 #include "core/ui/list_rows.h"
 #include "payroll/model/code_pick.h"
+#include "payroll/model/month_calc.h"
 #include <QElapsedTimer>
 #include <QHash>
 #include <QString>
@@ -32,11 +33,9 @@ class Recordset;
 
 namespace payroll {
 
-struct EkGelir;
 struct PuantajSatiri;
 struct Kumulatif;
 struct TopluKisiSonucu;
-class KodOnbellegi;
 
 class frm_puantaj : public QWidget {
     Q_OBJECT
@@ -253,9 +252,10 @@ private:
     // The year and month boxes as numbers.
     int donemYili() const;
     int donemAyi() const;
-    // The six extra incomes and the six deductions as the boxes hold them.
-    void kalemleriOku(std::array<EkGelir, 6> &gelirler, std::array<QString, 6> &giderAciklamalari,
-                      std::array<double, 6> &giderTutarlari) const;
+    // The month's boxes, codes, descriptions and flags as the calculation
+    // takes them; the second writes back the boxes a step wrote.
+    AyDegerleri degerleriOku() const;
+    void degerleriYaz(const AyDegerleri &d);
     // The results of a calculation into the result boxes and labels; the
     // second empties them.
     void sonuclariGoster();
@@ -269,7 +269,6 @@ private:
     bool kartYukle(platform::db::Database &db, const QString &tcno);
     // The card at the recordset's current row.
     void kartGoster(const platform::db::Recordset &rs);
-    void firmaBayraklari(platform::db::Database &db);
     void ayYukle(platform::db::Database &db, const QString &tcno);
     // The carried-in values and the stored month (shown locked), if any.
     void ayGoster(const std::optional<Kumulatif> &onceki, const std::optional<PuantajSatiri> &ay);
@@ -277,26 +276,21 @@ private:
     void kurumPersonelDoldur(platform::db::Database &db);
     // The month of the boxes and the state as its row stores it.
     PuantajSatiri ayinSatiri(const QString &tcno);
-    // A code's description and an income code's flags, from the run's
-    // cache while a run holds one.
+    // A code's description and an income code's flags.
     QString kodAciklamasi(int code, int kind);
     QString gelirKoduBayraklari(int code);
-    // One person of a run: loaded from the grid row, the panel's values
-    // put in, calculated; what to store or why not.
-    // `kartlar` is the institution's card table on its index, `aylar` the
-    // months of the period stored there.
-    TopluKisiSonucu topluKisi(platform::db::Database &db, platform::db::Recordset &kartlar,
-                              const QHash<QString, PuantajSatiri> &aylar, Grid *grid, int row);
+    // One person of a run, the grid row's: the progress shown, the month
+    // calculated; what to store or why not.
+    TopluKisiSonucu topluKisi(TopluAyHesabi &hesap, platform::db::Database &db, Grid *grid, int row);
     void topluCalistir(bool tumKurumlar);
     void paneliKapat();
     // Repaints the progress bar and the person's label, at most every 50 ms
     // unless `son`.
     void ilerlemeGoster(bool son);
 
-    KodOnbellegi *m_kodlar = nullptr; // set while a run goes on
     QElapsedTimer m_sonBoyama;
-    // The firm switches of the institution being run, read once.
-    QString m_firmaIssizlik, m_firmaVergi, m_firmaDamga;
+    // The card shown, as the calculation reads it.
+    AyKarti m_kart;
 
     bool m_loaded = false;
     core::ListRowLoads m_satirlar{[this](int row) { PersonelOKU(row); }};

@@ -252,4 +252,6 @@ bool cirakEtiketi(const QString &statuEtiketi)
     return core::isRegionalNumber(kod) && core::readRegionalOrZero(kod) == 3;
 }
 
+bool cirakStatusu(const QVariant &stored) { return cirakEtiketi(sskStatuEtiketi(stored)); }
+
 } // namespace personnel

@@ -114,6 +114,8 @@ QString sskStatuEtiketi(const QVariant &stored);
 // True when a status caption is the apprentice's ("3-..."): an apprentice
 // pays neither unemployment insurance nor income tax.
 bool cirakEtiketi(const QString &statuEtiketi);
+// The same for the stored status: true for the apprentice's code.
+bool cirakStatusu(const QVariant &stored);
 
 // The card of an identity number, updatable; the first row is the card (eof
 // when there is none).

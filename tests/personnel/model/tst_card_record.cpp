@@ -293,6 +293,7 @@ private slots:
         QFETCH(QString, caption);
         QCOMPARE(sskStatuEtiketi(stored), caption);
         QCOMPARE(cirakEtiketi(caption), caption == QStringLiteral("3-ÇIRAK"));
+        QCOMPARE(cirakStatusu(stored), caption == QStringLiteral("3-ÇIRAK"));
     }
 
     void photoFile_data()

@@ -1,0 +1,460 @@
+#include "payroll/model/month_calc.h"
+
+#include "core/base/numbers.h"
+#include "core/base/value_utils.h"
+#include "core/model/firm_values.h"
+#include "core/model/firma.h"
+#include "payroll/engine/engine.h"
+#include "personnel/model/card_record.h"
+#include "platform/error.h"
+#include "platform/grid/decimal.h"
+
+#include <QDate>
+#include <cmath>
+
+namespace payroll {
+
+const std::array<int, kGunKolonSayisi> kGunKutulari = {5,  10, 6,  11, 7,  12, 8,  13, 9, 14,
+                                                      15, 16, 17, 18, 19, 20, 21, 22, 43};
+
+const std::array<int, 10> kPanelKutulari = {5, 6, 7, 8, 9, 15, 17, 19, 21, 43};
+
+int kutuOndaligi(int kutu)
+{
+    switch (kutu) {
+    case KGirisGunu:
+    case KCikisGunu:
+    case KSskGunu:
+        return 0;
+    case KGun:
+    case KGun + 1:
+    case KGun + 2:
+    case KGun + 3:
+    case KGun + 4:
+    case KEksikSaat:
+    case KGenelMesaiSaat:
+    case KFazlaMesaiSaat:
+    case KEksikGun:
+        return 1;
+    default:
+        return 2;
+    }
+}
+
+double kutudaGosterilen(int kutu, double value)
+{
+    if (value == std::trunc(value))
+        return value;
+    const platform::grid::DecimalDigits d = platform::grid::DecimalDigits::of(value).rounded(kutuOndaligi(kutu));
+    return platform::grid::readRegional(d.plain(platform::grid::kDecimalSep, true)).value_or(0);
+}
+
+void AyDegerleri::yaz(int i, double value)
+{
+    kutu[size_t(i)] = kutudakiGibi ? kutudaGosterilen(i, value) : value;
+    yazilan.set(size_t(i));
+}
+
+std::array<EkGelir, kEkSlotSayisi> AyDegerleri::ekGelirler() const
+{
+    std::array<EkGelir, kEkSlotSayisi> e = gelirler;
+    for (int k = 0; k < kEkSlotSayisi; ++k)
+        e[size_t(k)].tutar = kutu[size_t(KEkGelirTutar + k)];
+    return e;
+}
+
+std::array<double, kEkSlotSayisi> AyDegerleri::giderTutarlari() const
+{
+    std::array<double, kEkSlotSayisi> t{};
+    for (int k = 0; k < kEkSlotSayisi; ++k)
+        t[size_t(k)] = kutu[size_t(KEkGiderTutar + k)];
+    return t;
+}
+
+void kartKimligiOku(AyKarti &k, const core::Recordset &rs)
+{
+    auto metin = [&rs](const char *name) { return core::NzText(rs.value(QString::fromLatin1(name))); };
+    k.tcno = metin("Per_Tcno");
+    k.sgkNo = metin("Per_SGKno");
+    k.ad = metin("Per_Ad");
+    k.soyad = metin("Per_Soyad");
+    const QVariant statu = rs.value(QStringLiteral("Per_SSKStatu"));
+    k.statu = personnel::sskStatuEtiketi(statu);
+    k.cirak = personnel::cirakStatusu(statu);
+}
+
+void kartHesabiOku(AyKarti &k, const core::Recordset &rs, int yil, int ay)
+{
+    auto kolon = [&rs](const char *name) { return rs.value(QString::fromLatin1(name)); };
+    auto metin = [&kolon](const char *name) { return core::NzText(kolon(name)); };
+    k.hesaplamaTipi = metin("Per_HesaplamaTipi");
+    if (k.hesaplamaTipi.isEmpty())
+        k.hesaplamaTipi = QStringLiteral("B");
+    k.ucretTipi = personnel::ucretTipiSirasi(kolon("Per_UcretTipi"));
+    k.sskKesOrani = float(core::NumOrZeroValue(kolon("Per_SSKKes")));
+    k.ozelIndirim = metin("Per_OzelIndirim");
+    k.sakatlikDerecesi = metin("Per_SakatlikDerecesi");
+    k.gocmenStatu = metin("Per_GocmenStatu");
+    k.agi = metin("Per_AGI");
+    k.cocuk = toByte(core::NumOrZeroValue(kolon("Per_Cocuk")));
+    k.medeniDurum = metin("Per_MedeniDurum");
+    k.esiCalisiyor = metin("Per_EsiCalisiyor");
+    k.ucret = core::NumOrZeroValue(kolon("Per_Ucret"));
+
+    auto buAy = [yil, ay](const QDate &d) { return d.isValid() && d.year() == yil && d.month() == ay; };
+    const QDate cikis = personnel::tarihOku(personnel::tarihYukle(kolon("Per_IstenCikisTarihi")));
+    const QDate ilkGiris = personnel::tarihOku(personnel::tarihYukle(kolon("Per_IseIlkGirisTarihi")));
+    const QDate sonGiris = personnel::tarihOku(personnel::tarihYukle(kolon("Per_SonGirisTarihi")));
+    if (buAy(cikis)) {
+        k.cikisGunu = cikis.day();
+        k.ayrilisNedeni = metin("Per_AyrilisNedeni");
+    }
+    if (buAy(ilkGiris))
+        k.girisGunu = ilkGiris.day();
+    if (buAy(sonGiris)) {
+        k.girisGunu = sonGiris.day();
+        // Back after the exit: the exit was an earlier employment's.
+        if (cikis.isValid() && sonGiris > cikis) {
+            k.cikisGunu = 0;
+            k.ayrilisNedeni.clear();
+        }
+    }
+}
+
+AyKarti ayKartiOku(const core::Recordset &rs, int yil, int ay)
+{
+    AyKarti k;
+    kartKimligiOku(k, rs);
+    kartHesabiOku(k, rs, yil, ay);
+    return k;
+}
+
+void kartiUygula(CalcState &st, const AyKarti &k)
+{
+    st.PerHesaplamaTipi = k.hesaplamaTipi;
+    st.PerSskKesOrani = k.sskKesOrani;
+    st.PerOzelIndirim = k.ozelIndirim;
+    st.PerSakatlikDerecesi = k.sakatlikDerecesi;
+    st.PerGocmenStatu = k.gocmenStatu;
+    st.PerAgi = k.agi;
+    st.PerCocuk = k.cocuk;
+    st.PerMedeniDurum = k.medeniDurum;
+    st.PerEsiCalisiyor = k.esiCalisiyor;
+}
+
+void firmaAnahtarlariniUygula(CalcState &st, const FirmaAnahtarlari &firma, bool cirak)
+{
+    st.FirmaIssizlikSigortasi = firma.issizlik;
+    st.FirmaVergi = firma.vergi;
+    st.FirmaDamgaPulu = firma.damga;
+    if (cirak) {
+        st.FirmaIssizlikSigortasi = QStringLiteral("H");
+        st.FirmaVergi = QStringLiteral("H");
+    }
+}
+
+std::optional<FirmaAnahtarlari> firmaAnahtarlariOku(core::Database &db)
+{
+    const std::optional<core::Firma> firma = core::FirmaOku(db);
+    if (!firma)
+        return std::nullopt;
+    return FirmaAnahtarlari{firma->alan(&core::Firma::issizlikSigortasi), firma->alan(&core::Firma::vergi),
+                            firma->alan(&core::Firma::damgaPulu)};
+}
+
+void kartKutulari(AyDegerleri &d, const AyKarti &k)
+{
+    d.yaz(KUcret, k.ucret);
+    d.yaz(KGirisGunu, k.girisGunu);
+    d.yaz(KCikisGunu, k.cikisGunu);
+}
+
+// ---- The steps ----
+
+void ozelKesintiToplami(AyDegerleri &d)
+{
+    const double toplam = kesintiToplami(d.giderTutarlari());
+    d.yaz(KKesintiToplami, toplam > 0 ? toplam : 0);
+}
+
+void gunlukUcretHesapla(CalcState &st, const AyDegerleri &d, UcretTipi tip)
+{
+    st.PerUcret = d[KUcret];
+    st.GunlukUcret = gunlukUcret(tip, st.PerUcret, st.GunlukUcret);
+}
+
+std::optional<SaatTutari> saatTutariHesapla(CalcState &st, AyDegerleri &d, UcretTipi tip, int hucre)
+{
+    const double saat = d[hucre];
+    if (saat == 0)
+        return std::nullopt;
+    gunlukUcretHesapla(st, d, tip);
+    const SaatTutari t = saatTutari(hucre, saat, st.GunlukUcret, st);
+    if (t.durum == SaatTutari::CalismaSaatiYok) {
+        d.yaz(hucre, 0);
+        return t;
+    }
+    st.SaatlikUcret = t.saatlik;
+    d.yaz(hucre + 1, t.tutar);
+    return t;
+}
+
+SskSayimi sskGunuBul(AyDegerleri &d, UcretTipi tip, int ayGunu)
+{
+    std::array<double, 5> gunler{};
+    for (int j = 0; j < 5; ++j)
+        gunler[size_t(j)] = d[KGun + j];
+    const double eksik = d[KEksikGun];
+    const SskSayimi sayim = sskGunuSay(gunler, tip, ayGunu, d[KGirisGunu], d[KCikisGunu], eksik);
+    if (sayim.beklenen.eksik < toByte(eksik))
+        d.yaz(KEksikGun, sayim.beklenen.eksik);
+    d.yaz(KSskGunu, sayim.uygun ? sayim.sskGunu : 0);
+    return sayim;
+}
+
+void gunTutarlariniYaz(const CalcState &st, AyDegerleri &d, UcretTipi tip)
+{
+    if (d[KSskGunu] == 0) {
+        for (int j = 0; j < 5; ++j)
+            d.yaz(KGunTutar + j, 0);
+        return;
+    }
+    std::array<double, 5> gunler{};
+    for (int j = 0; j < 5; ++j)
+        gunler[size_t(j)] = d[KGun + j];
+    const std::array<double, 5> tutarlar = gunTutarlari(gunler, st.GunlukUcret, tip, st.PerUcret);
+    for (int j = 0; j < 5; ++j)
+        d.yaz(KGunTutar + j, tutarlar[size_t(j)]);
+}
+
+std::uint8_t beklenenGun(AyDegerleri &d, UcretTipi tip, int ayGunu)
+{
+    const double eksik = d[KEksikGun];
+    const BeklenenGun b = beklenenSskGunu(tip, ayGunu, d[KGirisGunu], d[KCikisGunu], eksik);
+    if (b.eksik < toByte(eksik))
+        d.yaz(KEksikGun, b.eksik);
+    return b.gun;
+}
+
+void bruttenNete(CalcState &st, AyDegerleri &d)
+{
+    BrutGirdisi g;
+    for (int j = 0; j < 5; ++j)
+        g.gunTutarlari[size_t(j)] = d[KGunTutar + j];
+    g.eksikSaatTutari = d[KEksikSaatTutar];
+    g.genelMesaiTutari = d[KGenelMesaiTutar];
+    g.fazlaMesaiTutari = d[KFazlaMesaiTutar];
+    g.ikramiye = d[KIkramiye];
+    g.calismaGunu = d[KGun];
+    g.sskGunu = d[KSskGunu];
+    g.oncekiKumVergiMatrahi = d[KOncekiKumMatrah];
+    g.ekGelirler = d.ekGelirler();
+    g.giderAciklamalari = d.giderAciklamalari;
+    g.giderTutarlari = d.giderTutarlari();
+    const BrutHazirlik h = bruttenNeteHazirla(st, g);
+    if (h.besSatiri >= 0)
+        d.yaz(KEkGiderTutar + h.besSatiri, h.giderTutarlari[size_t(h.besSatiri)]);
+    d.yaz(KKesintiToplami, st.EkGiderToplam);
+    CalcNetUcret(st);
+}
+
+bool nettenBrute(CalcState &st, AyDegerleri &d, UcretTipi tip)
+{
+    NetGirdisi g;
+    g.tip = tip;
+    g.ucret = d[KUcret];
+    g.ikramiye = d[KIkramiye];
+    g.calismaGunu = d[KGun];
+    g.sskGunu = d[KSskGunu];
+    for (int j = 0; j < 5; ++j)
+        g.odenenGun += d[KGun + j];
+    g.oncekiKumVergiMatrahi = d[KOncekiKumMatrah];
+    g.ekGelirler = d.ekGelirler();
+    g.giderAciklamalari = d.giderAciklamalari;
+    g.giderTutarlari = d.giderTutarlari();
+    const NetInputs in = nettenBruteHazirla(st, g);
+    if (st.SskGunu <= 0 || !CalcBrutFromNet(st, in))
+        return false;
+
+    // The gross back over the day and overtime amounts, so that the month
+    // reads like a gross-paid one.
+    std::array<double, 5> gunler{};
+    for (int j = 0; j < 5; ++j)
+        gunler[size_t(j)] = d[KGun + j];
+    const BrutDagilimi b = brutuDagit(st, st.sonuc.MthBrut, gunler, d[KGenelMesaiSaat], d[KFazlaMesaiSaat]);
+    if (b.mesaiYaz) {
+        d.yaz(KGenelMesaiTutar, b.genelMesaiTutari);
+        d.yaz(KFazlaMesaiTutar, b.fazlaMesaiTutari);
+    }
+    for (int j = 0; j < 5; ++j)
+        d.yaz(KGunTutar + j, b.gunTutarlari[size_t(j)]);
+    return true;
+}
+
+void kayitliAyiAc(AyDegerleri &d, const PuantajSatiri &s, const std::optional<Kumulatif> &onceki,
+                  const std::function<QString(int code, int kind)> &aciklama,
+                  const std::function<QString(int code)> &bayraklar)
+{
+    for (int i = 0; i < kGunKolonSayisi; ++i)
+        d.yaz(kGunKutulari[size_t(i)], s.gunler[size_t(i)]);
+    // Codes are bytes: a stored code above 255 fails here.
+    d.eksikGunNedeni = s.eksikGunNedeni;
+    toByte(s.eksikGunNedeni);
+    for (int i = 0; i < kEkSlotSayisi; ++i) {
+        d.gelirKodu[size_t(i)] = s.ekGelir[size_t(i)];
+        d.yaz(KEkGelirTutar + i, s.ekGelirTutar[size_t(i)]);
+        EkGelir &e = d.gelirler[size_t(i)];
+        e.aciklama = aciklama(toByte(s.ekGelir[size_t(i)]), core::kodGelir);
+        const QString flags = bayraklar(s.ekGelir[size_t(i)]);
+        e.sigorta = flags.left(1) == QLatin1String("1");
+        e.vergi = flags.mid(1, 1) == QLatin1String("1");
+        d.giderKodu[size_t(i)] = s.ekGider[size_t(i)];
+        d.yaz(KEkGiderTutar + i, s.ekGiderTutar[size_t(i)]);
+        d.giderAciklamalari[size_t(i)] = aciklama(toByte(s.ekGider[size_t(i)]), core::kodGider);
+    }
+    d.yaz(KOncekiKumMatrah, onceki ? onceki->kumVergiMatrahi : 0);
+    d.yaz(KOncekiKumVergi, onceki ? onceki->kumVergi : 0);
+}
+
+PuantajSatiri ayinSatiri(const AyDegerleri &d, const AyAnahtari &key, const QString &adSoyad, const QString &sgkNo,
+                         const CalcState &st)
+{
+    PuantajSatiri satir;
+    satir.anahtar = key;
+    satir.adSoyad = adSoyad;
+    satir.sgkNo = sgkNo;
+    for (int i = 0; i < kGunKolonSayisi; ++i)
+        satir.gunler[size_t(i)] = d[kGunKutulari[size_t(i)]];
+    satir.eksikGunNedeni = d.eksikGunNedeni;
+    for (int i = 0; i < kEkSlotSayisi; ++i) {
+        satir.ekGelir[size_t(i)] = d.gelirKodu[size_t(i)];
+        satir.ekGelirTutar[size_t(i)] = d[KEkGelirTutar + i];
+        satir.ekGider[size_t(i)] = d.giderKodu[size_t(i)];
+        satir.ekGiderTutar[size_t(i)] = d[KEkGiderTutar + i];
+    }
+    sonuclariAl(satir, st);
+    satir.oncekiKumVergiMatrahi = d[KOncekiKumMatrah];
+    satir.oncekiKumVergi = d[KOncekiKumVergi];
+    return satir;
+}
+
+// ---- A bulk month ----
+
+TopluAyHesabi::TopluAyHesabi(CalcState &state, KodOnbellegi &kodlar, int yil, int ay, const TopluPanel &panel)
+    : m_state(state), m_kodlar(kodlar), m_yil(yil), m_ay(ay), m_ayGunu(ayinGunSayisi(yil, ay)), m_panel(panel)
+{
+}
+
+void TopluAyHesabi::kurumHazirla(core::Database &db)
+{
+    m_kartlar = core::Recordset();
+    m_aylar.clear();
+    m_kartlar = db.openTable(QStringLiteral("PersonelBilgi"));
+    m_kartlar.setIndex(QStringLiteral("indexim"));
+    m_aylar = donemAylari(db, m_yil, m_ay);
+    // No Firma row leaves none of another institution's.
+    const CalcState bos;
+    m_firma = firmaAnahtarlariOku(db).value_or(
+        FirmaAnahtarlari{bos.FirmaIssizlikSigortasi, bos.FirmaVergi, bos.FirmaDamgaPulu});
+}
+
+TopluKisiHesabi TopluAyHesabi::kisi(core::Database &db, const QString &tcnoIn, const QString &listeAdi)
+{
+    CalcState &st = m_state;
+    TopluKisiHesabi h;
+    TopluKisiSonucu &sonuc = h.sonuc;
+    sonuc.adSoyad = listeAdi;
+    st.PuantajHesaplandi = false;
+    st.PerUcret = 0;
+    st.GunlukUcret = 0;
+    st.SaatlikUcret = 0;
+    const QString tcno = tcnoIn.trimmed();
+
+    // Card, firm switches and month, all from the run's connection.
+    AyDegerleri d;
+    AyKarti kart;
+    try {
+        if (tcno.isEmpty() || !m_kartlar.seek({tcno}))
+            return h;
+        kart = ayKartiOku(m_kartlar, m_yil, m_ay);
+        if (!kart.adSoyad().trimmed().isEmpty())
+            sonuc.adSoyad = kart.adSoyad();
+        kartiUygula(st, kart);
+        kartKutulari(d, kart);
+        if (!kart.ayrilisNedeni.isEmpty())
+            m_kodlar.aciklama(toByte(core::NumOrZeroValue(kart.ayrilisNedeni)), core::kodIstenAyrilma);
+        firmaAnahtarlariniUygula(st, m_firma, kart.cirak);
+        ClearHesapSonuc(st);
+        const AyAnahtari key{tcno, m_yil, m_ay};
+        const std::optional<Kumulatif> onceki = oncekiKumulatif(db, key);
+        const auto ay = m_aylar.constFind(tcno);
+        if (ay != m_aylar.constEnd()) {
+            // A stored month is reopened on the values carried in.
+            kayitliAyiAc(
+                d, *ay, onceki, [this](int code, int kind) { return m_kodlar.aciklama(toByte(code), kind); },
+                [this](int code) { return m_kodlar.bayraklar(toByte(code)); });
+            st.sonuc.PuaIssizlikIsveren = ay->sonuc.PuaIssizlikIsveren;
+            st.sonuc.MthIssizlikIsveren = ay->sonuc.MthIssizlikIsveren;
+        } else {
+            d.yaz(KOncekiKumMatrah, onceki ? onceki->kumVergiMatrahi : 0);
+            d.yaz(KOncekiKumVergi, onceki ? onceki->kumVergi : 0);
+        }
+        ozelKesintiToplami(d);
+    } catch (const platform::Error &) {
+        return h;
+    }
+    const UcretTipi tip = UcretTipi(kart.ucretTipi);
+    if (kart.ucretTipi == 0) {
+        sonuc.durum = TopluDurum::UcretTipiYok;
+        return h;
+    }
+
+    for (size_t i = 0; i < kPanelKutulari.size(); ++i)
+        d.yaz(kPanelKutulari[i], m_panel.deger[i]);
+    // The hour amounts as a confirmed hour box works them out; no hours, or
+    // hours refused, the amount goes with them.
+    for (int i : {KEksikSaat, KGenelMesaiSaat, KFazlaMesaiSaat}) {
+        if (d[i] != 0)
+            saatTutariHesapla(st, d, tip, i);
+        if (d[i] == 0)
+            d.yaz(i + 1, 0);
+    }
+    h.hesaplandi = true;
+    st.HesapAy = toInteger(m_ay);
+    st.HesapYil = toInteger(m_yil);
+    const bool brut = st.PerHesaplamaTipi == QLatin1String("B");
+    // The check: the days counted again; a gross-paid month has its day
+    // amounts rewritten.
+    if (brut)
+        gunlukUcretHesapla(st, d, tip);
+    const bool sayildi = sskGunuBul(d, tip, m_ayGunu).uygun;
+    if (brut)
+        gunTutarlariniYaz(st, d, tip);
+    const bool gunTamam = sayildi && sskGunuUygun(tip, toByte(d[KSskGunu]), beklenenGun(d, tip, m_ayGunu));
+    if (!gunTamam) {
+        ClearHesapSonuc(st);
+        sonuc.durum = TopluDurum::GunUyusmuyor;
+        return h;
+    }
+    bool hesaplandi = false;
+    if (brut) {
+        bruttenNete(st, d);
+        hesaplandi = true;
+    } else {
+        ozelKesintiToplami(d);
+        hesaplandi = nettenBrute(st, d, tip);
+        if (!hesaplandi)
+            ClearHesapSonuc(st);
+    }
+    h.tavanMesaji = tavanMesaji(hesaplandi ? kutudaGosterilen(KSonuc, st.sonuc.MthBrut) : 0, st.KanunSskTavan);
+    if (!hesaplandi) {
+        sonuc.durum = TopluDurum::Hesaplanamadi;
+        return h;
+    }
+    sonuc.durum = TopluDurum::Kaydet;
+    sonuc.satir = ayinSatiri(d, AyAnahtari{tcno, m_yil, m_ay}, kart.adSoyad().trimmed(), kart.sgkNo.trimmed(), st);
+    ClearHesapSonuc(st);
+    return h;
+}
+
+} // namespace payroll

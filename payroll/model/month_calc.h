@@ -1,0 +1,219 @@
+#pragma once
+// The month's calculation of the timesheet on values, not boxes: the card
+// as the calculation reads it, the month's numbers by the place of their box,
+// the steps from the hour amounts and the SGK-day count to gross to net or
+// net to gross, the month row with its results, and one person's turn of a
+// bulk run. The timesheet copies its boxes in and the results back; a bulk
+// run calls it with no widget. Failures throw platform::Error; no step shows
+// a message, each gives back what happened so that the caller can.
+#include "core/model/database.h"
+#include "payroll/engine/calc_state.h"
+#include "payroll/model/bulk_calc.h"
+#include "payroll/model/month_row.h"
+#include "payroll/model/timesheet_calc.h"
+
+#include <QHash>
+#include <QString>
+#include <array>
+#include <bitset>
+#include <functional>
+#include <optional>
+
+namespace payroll {
+
+// The month's number boxes, by their index on the timesheet.
+enum AyKutusu : int {
+    KUcret = 0,
+    KGirisGunu = 1,
+    KCikisGunu = 2,
+    KOncekiKumMatrah = 3,
+    KOncekiKumVergi = 4,
+    KGun = 5,     // the five day counts, 5 to 9: normal, weekend, holiday, leave, sick
+    KGunTutar = 10, // their amounts, 10 to 14
+    KEksikSaat = 15,
+    KEksikSaatTutar = 16,
+    KGenelMesaiSaat = 17,
+    KGenelMesaiTutar = 18,
+    KFazlaMesaiSaat = 19,
+    KFazlaMesaiTutar = 20,
+    KIkramiye = 21,
+    KSskGunu = 22,
+    KEkGelirTutar = 23, // 23 to 28
+    KEkGiderTutar = 29, // 29 to 34
+    KSonuc = 35,        // the results, 35 to 41; shown from the state, not kept here
+    KKesintiToplami = 42,
+    KEksikGun = 43,
+    KAyKutuSayisi = 44,
+};
+
+// The decimals a box shows and keeps: 0 for the entry and exit days and the
+// SGK days, 1 for days and hours, 2 for amounts.
+int kutuOndaligi(int kutu);
+// A value as the box shows it, read back.
+double kutudaGosterilen(int kutu, double value);
+
+// The boxes of the day, hour and amount columns, in the order of kGunKolonlari.
+extern const std::array<int, kGunKolonSayisi> kGunKutulari;
+
+// The month as the timesheet holds it: the numbers by box, the codes with
+// their descriptions and the income codes' flags. A step records the boxes
+// it writes, so that a screen copies back only those.
+struct AyDegerleri {
+    std::array<double, KAyKutuSayisi> kutu{};
+    std::bitset<KAyKutuSayisi> yazilan;
+    // A written value is kept as its box shows it; the carry-forward, which
+    // works on stored values, keeps them whole.
+    bool kutudakiGibi = true;
+
+    // Slot i of the incomes (0..5) and of the deductions (0..5).
+    std::array<int, kEkSlotSayisi> gelirKodu{};
+    std::array<EkGelir, kEkSlotSayisi> gelirler{}; // description and flags; the amount is the box's
+    std::array<int, kEkSlotSayisi> giderKodu{};
+    std::array<QString, kEkSlotSayisi> giderAciklamalari{};
+    int eksikGunNedeni = 0;
+
+    double operator[](int i) const { return kutu[size_t(i)]; }
+    // Writes a box, rounded to the decimals it shows unless kept whole.
+    void yaz(int i, double value);
+    // The six incomes with their amounts, the six deduction amounts.
+    std::array<EkGelir, kEkSlotSayisi> ekGelirler() const;
+    std::array<double, kEkSlotSayisi> giderTutarlari() const;
+};
+
+// The card as the month's calculation reads it, through the card record's
+// conversions. Dates count only inside the month.
+struct AyKarti {
+    QString tcno;
+    QString sgkNo;
+    QString ad;
+    QString soyad;
+    QString statu;        // the status caption ("1-NORMAL", ...)
+    bool cirak = false;   // an apprentice
+    QString hesaplamaTipi; // "B" gross-paid (also for an empty column), "N" net-paid
+    int ucretTipi = 0;    // 0 none, 1 monthly, 2 daily
+    double ucret = 0;
+    float sskKesOrani = 0;
+    QString ozelIndirim;
+    QString sakatlikDerecesi;
+    QString gocmenStatu;
+    QString agi;
+    std::uint8_t cocuk = 0;
+    QString medeniDurum;
+    QString esiCalisiyor;
+    int girisGunu = 0;     // day of an entry in the month, 0 for none
+    int cikisGunu = 0;     // day of an exit in the month, 0 for none
+    QString ayrilisNedeni; // the exit's reason code as stored, "" without an exit
+
+    QString adSoyad() const { return ad + u' ' + soyad; }
+};
+// The card at the recordset's current row for the month yil/ay: first the
+// identity and status, which never fail, then the rest. A wage type the
+// calculation cannot read fails with ErrInvalidPropertyValue, a number of
+// children past a byte with error 6.
+void kartKimligiOku(AyKarti &kart, const core::Recordset &rs);
+void kartHesabiOku(AyKarti &kart, const core::Recordset &rs, int yil, int ay);
+AyKarti ayKartiOku(const core::Recordset &rs, int yil, int ay);
+
+// The card's attributes into the state (calculation type, premium rate,
+// reductions, children, marital status); the wage values start afresh.
+void kartiUygula(CalcState &state, const AyKarti &kart);
+
+// The firm's three switches ("E"/"H") as the person pays them: an apprentice
+// pays neither unemployment insurance nor income tax.
+struct FirmaAnahtarlari {
+    QString issizlik;
+    QString vergi;
+    QString damga;
+};
+void firmaAnahtarlariniUygula(CalcState &state, const FirmaAnahtarlari &firma, bool cirak);
+// The switches of the institution's Firma row; none when it has no row.
+std::optional<FirmaAnahtarlari> firmaAnahtarlariOku(core::Database &db);
+
+// The card's own boxes: the wage, the entry and exit days.
+void kartKutulari(AyDegerleri &d, const AyKarti &kart);
+
+// ---- The steps ----
+
+// Box 42: the total of the six deductions, empty for none.
+void ozelKesintiToplami(AyDegerleri &d);
+
+// The wage and the daily wage into the state.
+void gunlukUcretHesapla(CalcState &state, const AyDegerleri &d, UcretTipi tip);
+
+// The amount of an hour box (15, 17 or 19); nothing for no hours. Without
+// a daily working time the hours go; otherwise the amount goes beside them.
+std::optional<SaatTutari> saatTutariHesapla(CalcState &state, AyDegerleri &d, UcretTipi tip, int hucre);
+
+// The SGK-day count: the missing days lowered to the expected ones, box 22
+// the SGK days when the count fits and empty when not.
+SskSayimi sskGunuBul(AyDegerleri &d, UcretTipi tip, int ayGunu);
+
+// The day amounts after a count: emptied without SGK days.
+void gunTutarlariniYaz(const CalcState &state, AyDegerleri &d, UcretTipi tip);
+
+// The expected SGK days, the missing days box lowered to them.
+std::uint8_t beklenenGun(AyDegerleri &d, UcretTipi tip, int ayGunu);
+
+// Gross to net on the boxes: the BES amount written into its row, box 42
+// the deductions' total, CalcNetUcret run.
+void bruttenNete(CalcState &state, AyDegerleri &d);
+
+// Net to gross: false when no gross is found (or no SGK day pays). Found,
+// the gross goes back over the day and overtime amounts.
+bool nettenBrute(CalcState &state, AyDegerleri &d, UcretTipi tip);
+
+// A stored month into the values, with the carried-in cumulative values
+// (not the month's own) in boxes 3 and 4. `aciklama` gives a code's
+// description by kind, `bayraklar` an income code's flags.
+void kayitliAyiAc(AyDegerleri &d, const PuantajSatiri &ay, const std::optional<Kumulatif> &onceki,
+                  const std::function<QString(int code, int kind)> &aciklama,
+                  const std::function<QString(int code)> &bayraklar);
+
+// The month row of the values and the state's results.
+PuantajSatiri ayinSatiri(const AyDegerleri &d, const AyAnahtari &key, const QString &adSoyad, const QString &sgkNo,
+                         const CalcState &state);
+
+// ---- A bulk month ----
+
+// The panel's values: the five day counts, the three hour counts, the bonus
+// and the missing days.
+struct TopluPanel {
+    std::array<double, 10> deger{};
+};
+// The boxes the panel's values go into.
+extern const std::array<int, 10> kPanelKutulari;
+
+// What one person's turn came to, with the ceiling message it raised.
+struct TopluKisiHesabi {
+    TopluKisiSonucu sonuc;
+    bool hesaplandi = false; // the month reached the calculation (its check included)
+    std::optional<QString> tavanMesaji;
+};
+
+// A bulk month of one institution after another: the cards on their index,
+// the stored months of the period and the firm switches read once for each
+// institution; each person loaded, given the panel's values, counted and
+// calculated in the state.
+class TopluAyHesabi {
+public:
+    TopluAyHesabi(CalcState &state, KodOnbellegi &kodlar, int yil, int ay, const TopluPanel &panel);
+
+    // Reads the institution's cards, months and switches.
+    void kurumHazirla(core::Database &db);
+    // One person; `listeAdi` is the name the list shows, kept when the card
+    // is not found.
+    TopluKisiHesabi kisi(core::Database &db, const QString &tcno, const QString &listeAdi);
+
+private:
+    CalcState &m_state;
+    KodOnbellegi &m_kodlar;
+    int m_yil;
+    int m_ay;
+    int m_ayGunu;
+    TopluPanel m_panel;
+    core::Recordset m_kartlar;
+    QHash<QString, PuantajSatiri> m_aylar;
+    FirmaAnahtarlari m_firma;
+};
+
+} // namespace payroll

@@ -1,0 +1,244 @@
+#include "modelenv.h"
+#include "testregistry.h"
+
+#include "core/base/numbers.h"
+#include "core/model/database.h"
+#include "core/model/startup_values.h"
+#include "payroll/engine/engine.h"
+#include "payroll/model/bulk_calc.h"
+#include "payroll/model/law_params.h"
+#include "payroll/model/month_calc.h"
+#include "payroll/model/staff_list.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <cmath>
+
+using namespace payroll;
+
+namespace {
+
+constexpr int kKisiSayisi = 1000;
+
+// July 2016 in institution 1: the law set, the brackets and the codes.
+struct MonthFixture {
+    explicit MonthFixture(const testing::ModelEnv &env)
+    {
+        core::resetStartupValues();
+        core::resetDataValues();
+        core::startup().AppDir = env.appDir();
+        env.installTemplates();
+        core::createKurumData(1);
+        core::data().AktifKurumNo = 1;
+        core::Database sabit = core::openDatabase(core::dbSabit);
+        sabit.execute("INSERT INTO KanunParametreleri (GecerlilikTarihi, sskTavan, asgariUcret, "
+                      "isverenIssizlikSigorta, isciIssizlikSigorta, genelMesaiOrani, fazlaMesaiOrani, damgaVergisi, "
+                      "gunlukCalismaSaati) VALUES ('2016-01-01', 100000, 1647, 2, 1, 2, 1.5, 7.59, 8)");
+        sabit.execute("INSERT INTO VergiMatrahlari VALUES ('2016-01-01', 12600, 15), ('2016-01-01', 30000, 20), "
+                      "('2016-01-01', 999999999, 27)");
+        sabit.execute("INSERT INTO GelirTanimlari VALUES (5, 'Yol', '0', '1')");
+        sabit.execute("INSERT INTO GiderTanimlari VALUES (3, 'Avans')");
+    }
+    ~MonthFixture()
+    {
+        core::resetDataValues();
+        core::resetStartupValues();
+    }
+};
+
+// Person p of the bulk month: one in five net-paid, one in seven paid by
+// the day, one in eleven an apprentice, one in thirteen without a wage type.
+struct Kisi {
+    int p = 0;
+    QString tcno() const { return QString::number(10000000000LL + p); }
+    bool net() const { return p % 5 == 0; }
+    bool gunluk() const { return p % 7 == 0; }
+    bool cirak() const { return p % 11 == 0; }
+    bool tipsiz() const { return p % 13 == 0; }
+    // Multiples of 30, so that the day amounts come out whole.
+    double ucret() const { return gunluk() ? 60 + p % 40 : 1800 + 30 * (p % 50); }
+    bool oncekiAy() const { return p % 3 == 0; }
+    bool buAyKayitli() const { return p % 4 == 0; } // with an extra income
+};
+
+void doldur()
+{
+    core::Database db = core::openDatabase(core::dbPersonel, 1);
+    platform::db::Transaction tx(db);
+    db.execute("UPDATE Firma SET issizlikSigortasi = 'E', vergi = 'E', damgaPulu = 'E'");
+    for (int p = 1; p <= kKisiSayisi; ++p) {
+        const Kisi k{p};
+        db.execute("INSERT INTO PersonelBilgi (Per_Tcno, Per_Ad, Per_Soyad, Per_IseIlkGirisTarihi, Per_UcretTipi, "
+                   "Per_HesaplamaTipi, Per_Ucret, Per_SSKKes, Per_SSKStatu) VALUES (?, ?, ?, '2010-01-01', ?, ?, ?, "
+                   "14, ?)",
+                   {k.tcno(), QStringLiteral("AD%1").arg(p), QStringLiteral("SOYAD%1").arg(p),
+                    k.tipsiz() ? "" : k.gunluk() ? "2" : "1", k.net() ? "N" : "B", k.ucret(), k.cirak() ? "3" : "1"});
+        if (k.oncekiAy())
+            db.execute("INSERT INTO PersonelPuantaj (TCNO, PUA_YIL, PUA_AY, PUA_KUMVERGIMATRAHI, PUA_KUMVERGI) "
+                       "VALUES (?, 2016, 6, ?, ?)",
+                       {k.tcno(), 10000 + p, 1500 + p});
+        if (k.buAyKayitli())
+            db.execute("INSERT INTO PersonelPuantaj (TCNO, PUA_YIL, PUA_AY, PUA_NORMALGUN, PUA_EKGELIR1, "
+                       "PUA_EKGELIRTUTAR1, PUA_KUMVERGIMATRAHI, PUA_NETUCRET) VALUES (?, 2016, 7, 20, 5, 150, 1, 1)",
+                       {k.tcno()});
+    }
+    tx.commit();
+}
+
+// The month of a gross-paid person worked out with the engine alone: 26
+// working days, 4 days of weekend, 2 hours of overtime at 1.5.
+CalcState motorla(const Kisi &k)
+{
+    CalcState st;
+    KanunParametreleriOKU(st, "31.07.2016");
+    st.HesapYil = 2016;
+    st.HesapAy = 7;
+    st.PerHesaplamaTipi = "B";
+    st.PerSskKesOrani = 14;
+    st.FirmaIssizlikSigortasi = k.cirak() ? "H" : "E";
+    st.FirmaVergi = k.cirak() ? "H" : "E";
+    st.FirmaDamgaPulu = "E";
+    const double gunluk = k.gunluk() ? k.ucret() : k.ucret() / 30;
+    BrutGirdisi g;
+    g.gunTutarlari = {26 * gunluk, 4 * gunluk, 0, 0, 0};
+    // The overtime amount as its box keeps it, to the cent.
+    g.fazlaMesaiTutari = std::round(2 * gunluk / 8 * 1.5 * 100) / 100;
+    g.calismaGunu = 26;
+    g.sskGunu = 30;
+    g.oncekiKumVergiMatrahi = k.oncekiAy() ? 10000 + k.p : 0;
+    if (k.buAyKayitli())
+        g.ekGelirler[0] = EkGelir{"Yol", 150, false, true};
+    bruttenNeteHazirla(st, g);
+    CalcNetUcret(st);
+    return st;
+}
+
+QString para(double v) { return core::Format(v, "0.00"); }
+
+} // namespace
+
+class TestMonthCalc : public QObject {
+    Q_OBJECT
+private slots:
+    // The values a box keeps are the ones it shows: halves away from zero
+    // on the decimal digits, not on the binary value.
+    void boxesKeepWhatTheyShow_data()
+    {
+        QTest::addColumn<int>("kutu");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("kept");
+        QTest::newRow("amount half up") << int(KFazlaMesaiTutar) << 37.125 << 37.13;
+        QTest::newRow("amount of 1,005") << int(KEkGelirTutar) << 1.005 << 1.01;
+        QTest::newRow("amount whole") << int(KUcret) << 3000.0 << 3000.0;
+        QTest::newRow("hours one decimal") << int(KGenelMesaiSaat) << 2.25 << 2.3;
+        QTest::newRow("days one decimal") << int(KGun) << 0.05 << 0.1;
+        QTest::newRow("missing days one decimal") << int(KEksikGun) << 3.44 << 3.4;
+        QTest::newRow("SGK days whole") << int(KSskGunu) << 29.5 << 30.0;
+        QTest::newRow("entry day whole") << int(KGirisGunu) << 15.49 << 15.0;
+    }
+    void boxesKeepWhatTheyShow()
+    {
+        QFETCH(int, kutu);
+        QFETCH(double, value);
+        QFETCH(double, kept);
+        AyDegerleri d;
+        d.yaz(kutu, value);
+        QCOMPARE(d[kutu], kept);
+        QVERIFY(d.yazilan.test(size_t(kutu)));
+        QCOMPARE(int(d.yazilan.count()), 1);
+    }
+
+    // A bulk month of a thousand persons with no display: every person
+    // with a wage type stored, the rest listed, and the stored months as
+    // the engine works them out.
+    void bulkMonthWithoutADisplay()
+    {
+        QCOMPARE(QCoreApplication::instance()->metaObject()->className(), "QCoreApplication");
+        testing::ModelEnv env;
+        MonthFixture f(env);
+        doldur();
+
+        CalcState &st = calcState();
+        st = CalcState();
+        KanunParametreleriOKU(st, "31.07.2016");
+        TopluPanel panel;
+        panel.deger = {26, 4, 0, 0, 0, 0, 0, 2, 0, 0};
+        core::Database sabit = core::openDatabase(core::dbSabit);
+        KodOnbellegi kodlar(sabit);
+        TopluAyHesabi hesap(st, kodlar, 2016, 7, panel);
+        QVector<PersonelSatiri> liste;
+        int tavan = 0;
+        TopluCalisma calisma(
+            [&](core::Database &db, const TopluKurum &) {
+                hesap.kurumHazirla(db);
+                liste = personelListesi(db, QString(), false, Donem{2016, 7});
+                return int(liste.size());
+            },
+            [&](core::Database &db, const TopluKurum &, int sira) {
+                const PersonelSatiri &p = liste[sira - 1];
+                const TopluKisiHesabi h = hesap.kisi(db, p.Per_Tcno, p.Per_Ad + ' ' + p.Per_Soyad);
+                tavan += h.tavanMesaji ? 1 : 0;
+                return h.sonuc;
+            });
+        const TopluListeler l = calisma.calistir({TopluKurum{1, "BİR"}});
+
+        int tipsiz = 0;
+        for (int p = 1; p <= kKisiSayisi; ++p)
+            tipsiz += Kisi{p}.tipsiz() ? 1 : 0;
+        QCOMPARE(l.kaydedilen, kKisiSayisi - tipsiz);
+        QCOMPARE(int(l.ucretTipiYok.size()), tipsiz);
+        QVERIFY(l.ucretTipiYok.contains("AD13 SOYAD13"));
+        QVERIFY(l.gunUyusmayan.isEmpty());
+        QVERIFY(l.hesaplanamayan.isEmpty());
+        QCOMPARE(tavan, 0);
+        QVERIFY(!st.PuantajHesaplandi);
+
+        core::Database db = core::openDatabase(core::dbPersonel, 1);
+        // Gross-paid: monthly, daily, with a month carried in, with a
+        // stored month and its extra income, apprentices among them.
+        for (int p : {1, 3, 4, 7, 11, 12, 14, 33, 44, 77, 999}) {
+            const Kisi k{p};
+            QVERIFY(!k.net() && !k.tipsiz());
+            const auto ay = ayOku(db, AyAnahtari{k.tcno(), 2016, 7});
+            QVERIFY2(ay, qPrintable(k.tcno()));
+            const CalcState beklenen = motorla(k);
+            const HesapSonuc &r = beklenen.sonuc;
+            const QByteArray kim = QByteArray::number(p);
+            QVERIFY2(r.MthBrut > 0, kim);
+            QCOMPARE(ay->sonuc.MthBrut, r.MthBrut);
+            QCOMPARE(ay->sonuc.PuaSigorta, r.PuaSigorta);
+            QCOMPARE(ay->sonuc.PuaIssizlikIsci, r.PuaIssizlikIsci);
+            QCOMPARE(ay->sonuc.PuaVergi, r.PuaVergi);
+            QCOMPARE(ay->sonuc.PuaDamgaVergisi, r.PuaDamgaVergisi);
+            QCOMPARE(ay->sonuc.PuaNetUcret, r.PuaNetUcret);
+            QCOMPARE(ay->oncekiKumVergiMatrahi, k.oncekiAy() ? 10000.0 + p : 0.0);
+            QCOMPARE(ay->oncekiKumVergi, k.oncekiAy() ? 1500.0 + p : 0.0);
+            QCOMPARE(ay->gunler[0], 26.0);
+            QCOMPARE(ay->gunler[17], 30.0); // SGK days
+            QCOMPARE(ay->ekGelir[0], k.buAyKayitli() ? 5 : 0);
+            if (k.cirak()) {
+                QCOMPARE(ay->sonuc.PuaVergi, 0.0);
+                QCOMPARE(ay->sonuc.PuaIssizlikIsci, 0.0);
+            } else {
+                QVERIFY2(ay->sonuc.PuaVergi > 0, kim);
+                QCOMPARE(ay->kumVergiMatrahi, beklenen.KumVergiMatrahi);
+                QCOMPARE(ay->kumVergi, beklenen.KumVergi);
+            }
+        }
+        // Net-paid: the gross found pays the agreed net.
+        for (int p : {5, 10, 55, 995}) {
+            const Kisi k{p};
+            QVERIFY(k.net() && !k.gunluk() && !k.tipsiz() && !k.buAyKayitli());
+            const auto ay = ayOku(db, AyAnahtari{k.tcno(), 2016, 7});
+            QVERIFY2(ay, qPrintable(k.tcno()));
+            QCOMPARE(para(ay->sonuc.PuaNetUcret), para(k.ucret()));
+            QVERIFY(ay->sonuc.MthBrut > ay->sonuc.PuaNetUcret);
+            QCOMPARE(ay->gunler[0], 26.0);
+        }
+        QVERIFY(!ayOku(db, AyAnahtari{Kisi{13}.tcno(), 2016, 7}));
+        QVERIFY(ayOku(db, AyAnahtari{Kisi{52}.tcno(), 2016, 7})); // stored before, kept as stored
+    }
+};
+
+PERSONEL_TEST(TestMonthCalc);
+#include "tst_month_calc.moc"
