@@ -52,8 +52,8 @@ constexpr int kGunSayisi = 6; // the first six are day counts
 
 } // namespace
 
-ar_A4PersonelPuantajListesi::ar_A4PersonelPuantajListesi(const frm_bordro &ekran, QObject *parent)
-    : BordroRaporu(ekran, QStringLiteral("ar_A4PersonelPuantajListesi"), QStringLiteral("YILLIK PUANTAJ LİSTESİ"),
+ar_A4PersonelPuantajListesi::ar_A4PersonelPuantajListesi(BordroGirdisi girdi, QObject *parent)
+    : BordroRaporu(std::move(girdi), QStringLiteral("ar_A4PersonelPuantajListesi"), QStringLiteral("YILLIK PUANTAJ LİSTESİ"),
                    parent)
 {
     reportHeader().height = 0;
@@ -160,7 +160,7 @@ void ar_A4PersonelPuantajListesi::FetchData(bool &eof)
     }
     for (int c = 4; c <= 21; ++c)
         alan(c).setText(hucreSayisi(m_satir, c));
-    item(QStringLiteral("fldAY")).setText(core::AyAdi(int(core::Val(hucre(m_satir, kolAy)))));
+    item(QStringLiteral("fldAY")).setText(core::AyAdi(int(hucreDegeri(m_satir, kolAy))));
     item(QStringLiteral("Field66")).setText(hucreSayisi(m_satir, kolDigerKesinti));
     item(QStringLiteral("Field67")).setText(hucreSayisi(m_satir, kolBrutArtiAgi));
     item(QStringLiteral("Field68")).setText(hucreSayisi(m_satir, kolTumKesintiler));

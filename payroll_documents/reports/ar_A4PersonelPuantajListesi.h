@@ -1,6 +1,6 @@
 #pragma once
-// The yearly timesheet list on A4 portrait: for each person of the payroll
-// screen's yearly table a heading, one line per stored month and the
+// The yearly timesheet list on A4 portrait: for each person of a yearly
+// payroll table a heading, one line per stored month and the
 // person's totals; at the end the table's totals row.
 #include "payroll_documents/reports/bordro_raporu.h"
 
@@ -11,7 +11,7 @@ namespace payroll_documents {
 class ar_A4PersonelPuantajListesi : public BordroRaporu {
     Q_OBJECT
 public:
-    explicit ar_A4PersonelPuantajListesi(const frm_bordro &ekran, QObject *parent = nullptr);
+    explicit ar_A4PersonelPuantajListesi(BordroGirdisi girdi, QObject *parent = nullptr);
 
     // Each person on pages of his own; set before the run.
     bool LTipi = false;

@@ -39,8 +39,8 @@ const QList<RaporKolonu> kKolonlar = {
 
 } // namespace
 
-ar_A4PuantajListesi::ar_A4PuantajListesi(const frm_bordro &ekran, QObject *parent)
-    : BordroRaporu(ekran, QStringLiteral("ar_A4PuantajListesi"), QStringLiteral("PERSONEL PUANTAJ LİSTESİ"), parent)
+ar_A4PuantajListesi::ar_A4PuantajListesi(BordroGirdisi girdi, QObject *parent)
+    : BordroRaporu(std::move(girdi), QStringLiteral("ar_A4PuantajListesi"), QStringLiteral("PERSONEL PUANTAJ LİSTESİ"), parent)
 {
     reportHeader().height = 0;
     pageFooter().height = 0;

@@ -1,6 +1,6 @@
 #pragma once
-// The monthly timesheet list on A4 portrait: one line per person of the
-// payroll screen's table with the month's days, gross, deductions and net,
+// The monthly timesheet list on A4 portrait: one line per person of a
+// monthly payroll table with the month's days, gross, deductions and net,
 // and the table's totals row as the report total.
 #include "payroll_documents/reports/bordro_raporu.h"
 
@@ -9,7 +9,7 @@ namespace payroll_documents {
 class ar_A4PuantajListesi : public BordroRaporu {
     Q_OBJECT
 public:
-    explicit ar_A4PuantajListesi(const frm_bordro &ekran, QObject *parent = nullptr);
+    explicit ar_A4PuantajListesi(BordroGirdisi girdi, QObject *parent = nullptr);
 
     void ReportStart() override;
     void FetchData(bool &eof) override;

@@ -53,8 +53,8 @@ int kutu(rpt::Section &s, const QString &ad, int x, int y, int genislik, int bas
 
 } // namespace
 
-ar_A4TEKBordro::ar_A4TEKBordro(const frm_bordro &ekran, QObject *parent)
-    : BordroRaporu(ekran, QStringLiteral("ar_A4TEKBordro"), QStringLiteral("Bordro Zarfı"), parent)
+ar_A4TEKBordro::ar_A4TEKBordro(BordroGirdisi girdi, QObject *parent)
+    : BordroRaporu(std::move(girdi), QStringLiteral("ar_A4TEKBordro"), QStringLiteral("Bordro Zarfı"), parent)
 {
     reportHeader().height = 0;
     pageHeader().height = 0;

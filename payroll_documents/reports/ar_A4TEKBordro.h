@@ -1,6 +1,6 @@
 #pragma once
 // The payslip envelopes of the month on A5 landscape: one page per person of
-// the payroll screen's table with the employer, the person, the days,
+// a monthly payroll table with the employer, the person, the days,
 // earnings and deductions, and the receipt line to sign. No totals.
 #include "payroll_documents/reports/bordro_raporu.h"
 
@@ -9,7 +9,7 @@ namespace payroll_documents {
 class ar_A4TEKBordro : public BordroRaporu {
     Q_OBJECT
 public:
-    explicit ar_A4TEKBordro(const frm_bordro &ekran, QObject *parent = nullptr);
+    explicit ar_A4TEKBordro(BordroGirdisi girdi, QObject *parent = nullptr);
 
     void Initialize() override;
     void ReportStart() override;

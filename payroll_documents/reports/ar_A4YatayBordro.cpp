@@ -6,7 +6,6 @@
 #include "core/ui/data_access.h"
 #include "core/ui/error_box.h"
 #include "core/ui/keyboard.h"
-#include "payroll/engine/calc_state.h"
 
 namespace payroll_documents {
 
@@ -55,8 +54,8 @@ QString tutar(double x) { return core::Format(x, QStringLiteral("##0.00")); }
 
 } // namespace
 
-ar_A4YatayBordro::ar_A4YatayBordro(const frm_bordro &ekran, QObject *parent)
-    : BordroRaporu(ekran, QStringLiteral("ar_A4YatayBordro"), QStringLiteral("ÜCRET BORDROSU"), parent)
+ar_A4YatayBordro::ar_A4YatayBordro(BordroGirdisi girdi, QObject *parent)
+    : BordroRaporu(std::move(girdi), QStringLiteral("ar_A4YatayBordro"), QStringLiteral("ÜCRET BORDROSU"), parent)
 {
     reportHeader().height = 0;
     pageFooter().height = 0;
@@ -107,7 +106,7 @@ void ar_A4YatayBordro::firmaOranlariniOku()
         core::ScopedDb db(core::dbPersonel);
         if (!db.isOpen())
             return;
-        m_oranlar = isverenOranlari(core::FirmaOku(*db), payroll::calcState().KanunIsverenIssizlikOrani);
+        m_oranlar = isverenOranlari(core::FirmaOku(*db), m_girdi.isverenIssizlikOrani);
     });
 }
 
@@ -130,7 +129,8 @@ void ar_A4YatayBordro::FetchData(bool &eof)
     for (const auto &e : ekler)
         alan(e.alanNo).setText(hucreSayisi(m_satir, e.kolon));
 
-    const double matrah = core::NumOrZeroValue(alan(12).text);
+    // The employer's shares are worked out from the base as printed.
+    const double matrah = core::Yuvarla(hucreDegeri(m_satir, kolSigortaMatrahi));
     const IsverenPayi pay = isverenPayi(matrah, emekliStatusu(hucre(m_satir, kolSskStatu)), m_oranlar);
     alan(74).setText(tutar(pay.prim));
     alan(75).setText(tutar(pay.issizlik));

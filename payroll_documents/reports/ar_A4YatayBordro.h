@@ -1,6 +1,6 @@
 #pragma once
-// The monthly wage payroll on A4 landscape: one line per person of the
-// payroll screen's table with the employer's two shares beside it, and the
+// The monthly wage payroll on A4 landscape: one line per person of a
+// monthly payroll table with the employer's two shares beside it, and the
 // report totals at the end.
 #include "payroll_documents/model/bordro_table.h"
 #include "payroll_documents/reports/bordro_raporu.h"
@@ -10,8 +10,7 @@ namespace payroll_documents {
 class ar_A4YatayBordro : public BordroRaporu {
     Q_OBJECT
 public:
-    // Reads the screen's payroll table and period title while it runs.
-    explicit ar_A4YatayBordro(const frm_bordro &ekran, QObject *parent = nullptr);
+    explicit ar_A4YatayBordro(BordroGirdisi girdi, QObject *parent = nullptr);
 
     // The rates of the last run.
     const IsverenOranlari &oranlar() const { return m_oranlar; }

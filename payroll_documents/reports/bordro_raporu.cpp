@@ -1,27 +1,21 @@
 #include "payroll_documents/reports/bordro_raporu.h"
 
-#include "payroll_documents/model/bordro_table.h"
-#include "payroll_documents/screens/frm_bordro.h"
-
 #include "core/base/numbers.h"
 #include "core/base/value_utils.h"
 #include "core/model/firm_values.h"
 #include "core/ui/keyboard.h"
 #include "core/ui/report_margins.h"
 #include "core/ui/report_viewer.h"
-#include "platform/grid/grid.h"
 #include "platform/report/viewer.h"
 
 #include <QEvent>
-#include <QLabel>
-#include <QLineEdit>
 
 namespace payroll_documents {
 
 namespace rpt = platform::report;
 
-BordroRaporu::BordroRaporu(const frm_bordro &ekran, const QString &name, const QString &title, QObject *parent)
-    : Report(parent), m_ekran(ekran)
+BordroRaporu::BordroRaporu(BordroGirdisi girdi, const QString &name, const QString &title, QObject *parent)
+    : Report(parent), m_girdi(std::move(girdi))
 {
     Name = name;
     Title = title;
@@ -55,11 +49,23 @@ void BordroRaporu::raporBaslat(int orientation, int left, int top, int right, in
             it->setText(metin);
 }
 
-int BordroRaporu::tabloSatirSayisi() const { return m_ekran.sprBORDRO->MaxRows(); }
+int BordroRaporu::tabloSatirSayisi() const { return int(m_girdi.tablo.satirlar.size()); }
 
-QString BordroRaporu::hucre(int row, int col) const { return m_ekran.sprBORDRO->GetText(col, row); }
+QString BordroRaporu::hucre(int row, int col) const
+{
+    if (row < 1 || row > tabloSatirSayisi() || col < 1 || col > kBordroKolonSayisi)
+        return QString();
+    return m_girdi.tablo.satirlar[row - 1].hucre[size_t(col)].toString();
+}
 
-double BordroRaporu::hucreDegeri(int row, int col) const { return core::Val(m_ekran.sprBORDRO->GetValue(col, row)); }
+double BordroRaporu::hucreDegeri(int row, int col) const
+{
+    if (row < 1 || row > tabloSatirSayisi() || col < 1 || col > kBordroKolonSayisi)
+        return 0;
+    const QVariant &v = m_girdi.tablo.satirlar[row - 1].hucre[size_t(col)];
+    // A sum such as 0,1 + 0,2 halves as its 15 digits show it.
+    return v.isValid() ? core::Val(core::Str(v.toDouble())) : 0;
+}
 
 QString BordroRaporu::hucreSayisi(int row, int col) const
 {
@@ -73,10 +79,6 @@ QString BordroRaporu::hucreSayisi(int row, int col) const
     }
     return core::NumOrBlank(hucre(row, col)).toString();
 }
-
-QString BordroRaporu::donemBasligi() const { return m_ekran.lblGoster[4]->text(); }
-
-QString BordroRaporu::yilMetni() const { return m_ekran.TXTzaman[0]->text(); }
 
 rpt::Item &BordroRaporu::alan(int numara) { return item(QStringLiteral("field") + core::CStr(double(numara))); }
 

@@ -1,7 +1,8 @@
 #pragma once
-// What the reports of the payroll screen share: they read the screen's
-// payroll table and period title, run in the shared report window, and lay
-// out an employer block and a row of columns.
+// What the payroll reports share: they print a payroll table and the values
+// handed to them, run in the shared report window, and lay out an employer
+// block and a row of columns.
+#include "payroll_documents/model/bordro_table.h"
 #include "platform/report/report.h"
 
 #include <QList>
@@ -10,13 +11,22 @@
 
 namespace payroll_documents {
 
-class frm_bordro;
+// What a payroll report prints: the table as a build left it and the
+// texts and rates around it.
+struct BordroGirdisi {
+    BordroTablosu tablo;
+    QString donemBasligi; // the period title ("2009 - Aralık")
+    QString yil;          // the year as typed
+    // The employer's unemployment rate of the law set in force for the
+    // period (the landscape payroll only).
+    double isverenIssizlikOrani = 0;
+};
 
 class BordroRaporu : public platform::report::Report {
     Q_OBJECT
 public:
     // The window belongs to `parent` when it is a widget.
-    BordroRaporu(const frm_bordro &ekran, const QString &name, const QString &title, QObject *parent);
+    BordroRaporu(BordroGirdisi girdi, const QString &name, const QString &title, QObject *parent);
 
     void ReportEnd() override;
     void ToolbarClick(platform::report::Tool &tool) override;
@@ -30,23 +40,23 @@ protected:
     // than 0 replaces the viewer's A4 before the margins are applied.
     void raporBaslat(int orientation, int left, int top, int right, int bottom, int paperSize = 0);
 
+    // The rows of the table, the totals row included; rows count from 1.
     int tabloSatirSayisi() const;
-    // A cell text of the payroll table.
+    // The text of a text cell; "" for an empty one.
     QString hucre(int row, int col) const;
-    // The number of a cell, as the table holds it.
+    // The number of a cell to 15 significant digits, as the table's numbers
+    // print; 0 for an empty one.
     double hucreDegeri(int row, int col) const;
     // A number cell as the papers print it: gunMetni or tutarMetni of its
     // value by the column's kind; a text column's text when it is a number
     // other than 0, otherwise "".
     QString hucreSayisi(int row, int col) const;
-    // The period title of the screen.
-    QString donemBasligi() const;
-    // The text of the screen's year box.
-    QString yilMetni() const;
+    QString donemBasligi() const { return m_girdi.donemBasligi; }
+    QString yilMetni() const { return m_girdi.yil; }
     // The item "field" + number, found without regard to letter case.
     platform::report::Item &alan(int numara);
 
-    const frm_bordro &m_ekran;
+    const BordroGirdisi m_girdi;
     int m_satir = 1;
 };
 

@@ -15,6 +15,7 @@
 #include "core/ui/keyboard.h"
 #include "core/ui/screen_parts.h"
 #include "payroll/screens/period_box.h"
+#include "payroll/engine/calc_state.h"
 #include "payroll/model/law_params.h"
 #include "payroll/model/staff_list.h"
 #include "platform/fs/files.h"
@@ -354,6 +355,7 @@ void frm_bordro::PersonelBazindaBordroHazirla()
 
 void frm_bordro::tabloyuYaz(const BordroTablosu &tablo)
 {
+    m_tablo = tablo;
     sprBORDRO->setMaxRows(int(tablo.satirlar.size()));
     for (int i = 0; i < tablo.satirlar.size(); ++i) {
         const BordroSatiri &satir = tablo.satirlar[i];
@@ -367,6 +369,18 @@ void frm_bordro::tabloyuYaz(const BordroTablosu &tablo)
                 sprBORDRO->SetFloat(c, i + 1, v.toDouble());
         }
     }
+}
+
+BordroGirdisi frm_bordro::raporGirdisi(bool kanunOrani) const
+{
+    BordroGirdisi girdi{m_tablo, lblGoster[4]->text(), TXTzaman[0]->text()};
+    if (kanunOrani) {
+        payroll::CalcState kanun;
+        core::Trap(QStringLiteral("KanunParametreleriOKU"),
+                   [&] { payroll::KanunParametreleriOKU(kanun, donemOf(TXTzaman).sonuMetni()); });
+        girdi.isverenIssizlikOrani = kanun.KanunIsverenIssizlikOrani;
+    }
+    return girdi;
 }
 
 bool frm_bordro::aylikTabloHazir()
@@ -426,7 +440,7 @@ void frm_bordro::cmdTopluBordro_Click()
     if (!aylikTabloHazir())
         return;
     delete m_yatayBordro.data();
-    m_yatayBordro = new ar_A4YatayBordro(*this, this);
+    m_yatayBordro = new ar_A4YatayBordro(raporGirdisi(true), this);
     core::Trap(QStringLiteral("ar_A4YatayBordro"), [this] { m_yatayBordro->ShowModal(); });
 }
 
@@ -435,7 +449,7 @@ void frm_bordro::cmdTekA4_Click()
     if (!aylikTabloHazir())
         return;
     delete m_tekBordro.data();
-    m_tekBordro = new ar_A4TEKBordro(*this, this);
+    m_tekBordro = new ar_A4TEKBordro(raporGirdisi(), this);
     core::Trap(QStringLiteral("ar_A4TEKBordro"), [this] { m_tekBordro->ShowModal(); });
 }
 
@@ -444,7 +458,7 @@ void frm_bordro::cmdPuantajListesi_Click()
     if (!aylikTabloHazir())
         return;
     delete m_puantajListesi.data();
-    m_puantajListesi = new ar_A4PuantajListesi(*this, this);
+    m_puantajListesi = new ar_A4PuantajListesi(raporGirdisi(), this);
     core::Trap(QStringLiteral("ar_A4PuantajListesi"), [this] { m_puantajListesi->ShowModal(); });
 }
 
@@ -465,7 +479,7 @@ void frm_bordro::cmdPersonel_Click()
 void frm_bordro::cmdListeAl_Click()
 {
     delete m_personelPuantajListesi.data();
-    m_personelPuantajListesi = new ar_A4PersonelPuantajListesi(*this, this);
+    m_personelPuantajListesi = new ar_A4PersonelPuantajListesi(raporGirdisi(), this);
     m_personelPuantajListesi->LTipi = chkTumu->isChecked();
     frmANA->setEnabled(true);
     frmYazdir1->hide();

@@ -24,6 +24,7 @@ class PictureBox;
 
 namespace payroll_documents {
 
+struct BordroGirdisi;
 class ar_A4PersonelPuantajListesi;
 class ar_A4PuantajListesi;
 class ar_A4TEKBordro;
@@ -113,8 +114,13 @@ private:
     void tabloyuYaz(const BordroTablosu &tablo);
     // The monthly build; false (after the message) when it left no row.
     bool aylikTabloHazir();
+    // What the papers print: the last build's table, the period title and
+    // the year; with `kanunOrani` the employer's unemployment rate of the
+    // law set in force at the end of the chosen month.
+    BordroGirdisi raporGirdisi(bool kanunOrani = false) const;
 
     bool m_loaded = false;
+    BordroTablosu m_tablo; // as the last build left it
     QPointer<ar_A4YatayBordro> m_yatayBordro;
     QPointer<ar_A4PuantajListesi> m_puantajListesi;
     QPointer<ar_A4TEKBordro> m_tekBordro;

@@ -11,6 +11,8 @@
 
 #include <QSet>
 
+#include <cmath>
+
 namespace sgk_documents {
 
 namespace {
@@ -61,6 +63,13 @@ QString PersonelGirisCikisOku(core::Database &db, const QString &tcno, const pay
         return QString();
     }
 }
+
+int primSatiriGunu(const QStringList &satir)
+{
+    return int(std::nearbyint(core::readRegionalOrZero(satir.value(kolSgkGunu - 1))));
+}
+
+double primSatiriMatrahi(const QStringList &satir) { return core::readRegionalOrZero(satir.value(kolPrimMatrahi - 1)); }
 
 void primListesiHazirla(core::Database &db, const payroll::Donem &donem, const QString &statu,
                         const std::function<bool(const QString &tcno)> &listede, const SatirEkle &ekle)

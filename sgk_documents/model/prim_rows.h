@@ -37,6 +37,11 @@ inline QString statuRakami(bool emekli) { return emekli ? QStringLiteral("2") : 
 // included) gives the empty text.
 QString PersonelGirisCikisOku(core::Database &db, const QString &tcno, const payroll::Donem &donem);
 
+// The SGK days, to the nearest whole day, and the premium base of a document
+// row, as the page totals add them; 0 for a cell that is no number.
+int primSatiriGunu(const QStringList &satir);
+double primSatiriMatrahi(const QStringList &satir);
+
 // Builds the document rows of the month: the stored months of the status
 // (`statu` "1" or "2") whose person `listede` accepts, in the order of the
 // SGK number stored with the month. Each row (13 texts, PrimKolonu order)

@@ -3,7 +3,6 @@
 #include "sgk_documents/reports/isveren_blogu.h"
 #include "sgk_documents/reports/sgk_form.h"
 
-#include "core/ui/grid_utils.h"
 #include "core/ui/report_viewer.h"
 #include "personnel/model/card_record.h"
 #include "platform/fs/files.h"
@@ -197,10 +196,7 @@ void ar_Bildirge::buildDetail()
     d.height = y + 1150 + 30;
 }
 
-QString ar_Bildirge::hucre(int col) const
-{
-    return girdi.sprBildirge ? core::GetSprTxt(girdi.sprBildirge, 1, col) : QString();
-}
+QString ar_Bildirge::hucre(int col) const { return girdi.satir.value(col - 1); }
 
 void ar_Bildirge::ReportStart()
 {

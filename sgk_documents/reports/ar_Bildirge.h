@@ -4,17 +4,14 @@
 #include "platform/report/report.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
-
-namespace platform::grid {
-class Grid;
-}
 
 namespace sgk_documents {
 
-// What the declaration reads of the documents screen.
+// What the declaration prints.
 struct BildirgeGirdisi {
-    platform::grid::Grid *sprBildirge = nullptr; // row 1: the person, 27 columns
+    QStringList satir;                           // the person's declaration row, 27 columns
     std::array<QString, 7> txt;                  // the panel's text boxes
     std::array<bool, 4> evet{};                  // Check1 items fully ticked
     std::array<bool, 7> secili{};                // XPOption2 items chosen

@@ -8,15 +8,10 @@
 #include "core/model/firma.h"
 #include "core/ui/data_access.h"
 #include "core/ui/error_box.h"
-#include "core/ui/grid_utils.h"
 #include "core/ui/keyboard.h"
 #include "core/ui/report_margins.h"
 #include "core/ui/report_viewer.h"
-#include "payroll/engine/calc_state.h"
-#include "platform/grid/grid.h"
 #include "platform/report/viewer.h"
-
-#include <cmath>
 
 namespace sgk_documents {
 
@@ -314,8 +309,7 @@ void ar_aylikPrimHizmetBelgesi::BilgiOku()
         core::Database db = core::OpenDataDb(core::dbPersonel);
         if (!db.isOpen())
             return;
-        const payroll::Donem donem{h.item(QStringLiteral("Field60")).text.toInt(),
-                                   h.item(QStringLiteral("Field61")).text.toInt()};
+        const payroll::Donem donem{girdi.yil.toInt(), girdi.ay.toInt()};
 
         const std::optional<core::Firma> firma = core::FirmaOku(db);
         if (firma) {
@@ -340,9 +334,8 @@ void ar_aylikPrimHizmetBelgesi::BilgiOku()
         h.item(QStringLiteral("Field32")).setText(core::CStr(double(ay.iseGirenler)));
         h.item(QStringLiteral("Field33")).setText(core::CStr(double(ay.istenAyrilanlar)));
 
-        const payroll::CalcState &st = payroll::calcState();
         const PrimTablosu tablo =
-            primTablosu(EmekliBelgesi, ay.primMatrahi, firma, st.KanunIsverenIssizlikOrani, st.KanunIsciIssizlikOrani);
+            primTablosu(EmekliBelgesi, ay.primMatrahi, firma, girdi.isverenIssizlikOrani, girdi.isciIssizlikOrani);
         for (int i = 0; i < 6; ++i) {
             const PrimKalemi &k = tablo.kalemler[size_t(i)];
             h.item(kPrimAlanlari[i][0]).setText(k.matrah);
@@ -364,14 +357,14 @@ void ar_aylikPrimHizmetBelgesi::BilgiOku()
 
 void ar_aylikPrimHizmetBelgesi::FetchData(bool &eof)
 {
-    platform::grid::Grid *grid = girdi.sprPrim;
-    if (!grid || SiraNo > grid->MaxRows()) {
+    if (SiraNo > girdi.satirlar.size()) {
         eof = true;
         return;
     }
     eof = false;
     Section &d = detail();
-    auto hucre = [&](int col) { return core::GetSprTxt(grid, SiraNo, col); };
+    const QStringList &satir = girdi.satirlar[SiraNo - 1];
+    auto hucre = [&satir](int col) { return satir.value(col - 1); };
     auto alanYaz = [&d](const char *name, const QString &text) { d.item(QString::fromLatin1(name)).setText(text); };
     alanYaz("Field68", hucre(kolSgkNo));
     alanYaz("Field69", hucre(kolTcNo));
@@ -379,14 +372,14 @@ void ar_aylikPrimHizmetBelgesi::FetchData(bool &eof)
     alanYaz("Field71", hucre(kolSoyad));
     alanYaz("Field72", hucre(kolIlkSoyadi));
     alanYaz("Field73", hucre(kolSgkGunu));
-    SayfaGunToplami += int(std::nearbyint(core::readRegionalOrZero(d.item(QStringLiteral("Field73")).text)));
+    SayfaGunToplami += primSatiriGunu(satir);
     alanYaz("Field74", hucre(kolPrimMatrahi));
-    SayfaPekToplami += core::readRegionalOrZero(d.item(QStringLiteral("Field74")).text);
+    SayfaPekToplami += primSatiriMatrahi(satir);
     gunAy(hucre(kolGiris), d.item(QStringLiteral("Field77")), d.item(QStringLiteral("Field78")));
     gunAy(hucre(kolCikis), d.item(QStringLiteral("Field92")), d.item(QStringLiteral("Field93")));
     alanYaz("Field79", hucre(kolEksikGunNedeni));
     alanYaz("Field80", hucre(kolCikisNedeni));
-    if (!d.item(QStringLiteral("Field69")).text.trimmed().isEmpty())
+    if (!hucre(kolTcNo).trimmed().isEmpty())
         ++SayfaSigortaliSayisi;
     alanYaz("Field66", QString::number(SiraNo));
     ++SiraNo;

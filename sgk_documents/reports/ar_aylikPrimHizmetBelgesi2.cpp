@@ -8,14 +8,10 @@
 #include "core/model/firma.h"
 #include "core/ui/data_access.h"
 #include "core/ui/error_box.h"
-#include "core/ui/grid_utils.h"
 #include "core/ui/keyboard.h"
 #include "core/ui/report_margins.h"
 #include "core/ui/report_viewer.h"
-#include "platform/grid/grid.h"
 #include "platform/report/viewer.h"
-
-#include <cmath>
 
 namespace sgk_documents {
 
@@ -221,8 +217,7 @@ void ar_aylikPrimHizmetBelgesi2::BilgiOku()
 
 void ar_aylikPrimHizmetBelgesi2::FetchData(bool &eof)
 {
-    platform::grid::Grid *grid = girdi.sprPrim;
-    const int satirlar = grid ? grid->MaxRows() : 0;
+    const int satirlar = int(girdi.satirlar.size());
     Section &d = detail();
     if (GridSatiri > satirlar) {
         if (GridSatiri > kIlkSayfaSonSatiri) {
@@ -231,11 +226,12 @@ void ar_aylikPrimHizmetBelgesi2::FetchData(bool &eof)
         }
         AlanlariTemizle(true);
     } else {
+        const QStringList &satir = girdi.satirlar[GridSatiri - 1];
         for (int c = 1; c <= kPrimKolonSayisi; ++c)
-            d.item(QStringLiteral("Field%1").arg(67 + c)).setText(core::GetSprTxt(grid, GridSatiri, c));
-        SayfaGunToplami += int(std::nearbyint(sayi(d.item(QStringLiteral("Field73")).text)));
-        SayfaPekToplami += sayi(d.item(QStringLiteral("Field74")).text);
-        if (!d.item(QStringLiteral("Field69")).text.trimmed().isEmpty())
+            d.item(QStringLiteral("Field%1").arg(67 + c)).setText(satir.value(c - 1));
+        SayfaGunToplami += primSatiriGunu(satir);
+        SayfaPekToplami += primSatiriMatrahi(satir);
+        if (!satir.value(kolTcNo - 1).trimmed().isEmpty())
             ++SayfaKisiSayisi;
     }
     eof = false;
@@ -255,14 +251,18 @@ void ar_aylikPrimHizmetBelgesi2::PageFooter_Format()
 
     core::Trap(QStringLiteral("PageFooter_Format"), [&] {
         const bool ilkSayfa = pageNumber() == 1;
-        alan(92).setText(bildirge::oku(ilkSayfa ? bildirge::kIlkKisi : bildirge::kDevirKisi));
-        alan(93).setText(bildirge::oku(ilkSayfa ? bildirge::kIlkGun : bildirge::kDevirGun));
-        alan(94).setText(core::Format(
+        // The totals carried here, as the front page or the page before wrote them.
+        const QString kisi = bildirge::oku(ilkSayfa ? bildirge::kIlkKisi : bildirge::kDevirKisi);
+        const QString gun = bildirge::oku(ilkSayfa ? bildirge::kIlkGun : bildirge::kDevirGun);
+        const double matrah = core::FormatAndRead(
             core::NumOrZeroValue(bildirge::oku(ilkSayfa ? bildirge::kIlkMatrah : bildirge::kDevirMatrah)),
-            kToplamDeseni));
-        alan(95).setText(core::CStr(double(SayfaKisiSayisi) + sayi(alan(92).text)));
-        alan(96).setText(core::CStr(double(SayfaGunToplami) + sayi(alan(93).text)));
-        alan(97).setText(core::Format(core::NumOrZeroValue(alan(94).text) + SayfaPekToplami, kToplamDeseni));
+            kToplamDeseni);
+        alan(92).setText(kisi);
+        alan(93).setText(gun);
+        alan(94).setText(core::Format(matrah, kToplamDeseni));
+        alan(95).setText(core::CStr(double(SayfaKisiSayisi) + sayi(kisi)));
+        alan(96).setText(core::CStr(double(SayfaGunToplami) + sayi(gun)));
+        alan(97).setText(core::Format(matrah + SayfaPekToplami, kToplamDeseni));
         bildirge::yaz(bildirge::kDevirKisi, alan(95).text);
         bildirge::yaz(bildirge::kDevirGun, alan(96).text);
         bildirge::yaz(bildirge::kDevirMatrah, alan(97).text);

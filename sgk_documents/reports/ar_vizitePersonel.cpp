@@ -6,11 +6,9 @@
 #include "core/base/numbers.h"
 #include "core/base/text_utils.h"
 #include "core/base/value_utils.h"
-#include "core/ui/grid_utils.h"
 #include "core/ui/report_viewer.h"
 #include "personnel/model/card_record.h"
 #include "platform/fs/files.h"
-#include "platform/grid/grid.h"
 
 namespace sgk_documents {
 
@@ -220,15 +218,9 @@ void ar_vizitePersonel::buildPageFooter()
 
 QString ar_vizitePersonel::etiketMetni() const { return QStringLiteral("PERSONEL VİZİTE KAĞIDI"); }
 
-QString ar_vizitePersonel::belgeTarihiMetni() const
-{
-    return girdi.pTarih ? core::GetSprTxt(girdi.pTarih, 1, 1) : QString();
-}
+QString ar_vizitePersonel::belgeTarihiMetni() const { return girdi.belgeTarihi; }
 
-QString ar_vizitePersonel::viziteHucresi(int col) const
-{
-    return girdi.sprVizite ? core::GetSprTxt(girdi.sprVizite, 1, col) : QString();
-}
+QString ar_vizitePersonel::viziteHucresi(int col) const { return girdi.kisi.value(col - 1); }
 
 void ar_vizitePersonel::ReportStart()
 {
@@ -268,7 +260,7 @@ void ar_vizitePersonel::BaslikDoldur()
 
 void ar_vizitePersonel::FetchData(bool &eof)
 {
-    const int satirlar = girdi.sprPuantaj ? girdi.sprPuantaj->MaxRows() : 0;
+    const int satirlar = int(girdi.aylar.size());
     Section &d = detail();
     if (SatirNo > satirlar) {
         if (SatirNo > 12) {
@@ -278,7 +270,7 @@ void ar_vizitePersonel::FetchData(bool &eof)
         alanlariBosalt(d, 15, 21);
     } else {
         for (int c = 1; c <= 7; ++c) {
-            QString text = core::GetSprTxt(girdi.sprPuantaj, SatirNo, c);
+            QString text = girdi.aylar[SatirNo - 1].value(c - 1);
             if (c == 2) {
                 const double ay = core::Val(text);
                 text = ay >= 1 && ay <= 12 && ay == int(ay) ? core::AyAdi(int(ay)) : QString();

@@ -3,20 +3,18 @@
 // latest service months and the employer block, one paper a person.
 #include "platform/report/report.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <array>
-
-namespace platform::grid {
-class Grid;
-}
 
 namespace sgk_documents {
 
-// What the sick-visit papers read of the documents screen.
+// What the sick-visit papers print.
 struct ViziteGirdisi {
-    platform::grid::Grid *sprVizite = nullptr;  // row 1: the person, 15 columns
-    platform::grid::Grid *sprPuantaj = nullptr; // the service months, newest first
-    platform::grid::Grid *pTarih = nullptr;     // cell (1,1): the document date as typed
+    QStringList kisi;         // the person's sick-visit row, 15 columns
+    QList<QStringList> aylar; // the service months, newest first, 7 columns
+    QString belgeTarihi;      // the document date as typed
     // The relative's paper only: the panel's five relative boxes and choices.
     std::array<QString, 5> yakin;
     bool esi = true;   // "EŞİ" chosen (else "ÇOCUĞU")
@@ -31,7 +29,7 @@ public:
     // Set by the documents screen before each run.
     ViziteGirdisi girdi;
 
-    // The next row of sprPuantaj to print, from 1.
+    // The next service month to print, from 1.
     int SatirNo = 1;
 
     void ReportStart() override;
@@ -56,9 +54,9 @@ public:
 protected:
     // The paper's own part of report start: tag, margins section, header.
     virtual QString etiketMetni() const;
-    // Fills the page header from the grids; the relative's paper adds its own.
+    // Fills the page header from the input; the relative's paper adds its own.
     virtual void BaslikDoldur();
-    // The document date text of the pTarih cell.
+    // The document date as typed.
     QString belgeTarihiMetni() const;
     QString viziteHucresi(int col) const;
 

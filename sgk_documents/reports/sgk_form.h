@@ -4,21 +4,22 @@
 #include "platform/report/report.h"
 
 #include <QImage>
+#include <QList>
 #include <QString>
-
-namespace platform::grid {
-class Grid;
-}
+#include <QStringList>
 
 namespace sgk_documents {
 
-// What the premium document's two layouts read of the documents screen.
+// What the premium document's two layouts print.
 struct PrimBelgesiGirdisi {
-    QString yil;                              // the year box's text
-    QString ay;                               // the month box's text
-    bool emekli = false;                      // "EMEKLİ" chosen instead of "NORMAL"
-    platform::grid::Grid *sprPrim = nullptr;  // the document rows
-    int satirSayisi = 0;                      // the rows the document prints, all its pages
+    QString yil;                 // the year as typed
+    QString ay;                  // the month as typed
+    bool emekli = false;         // "EMEKLİ" chosen instead of "NORMAL"
+    QList<QStringList> satirlar; // the document rows the run prints (PrimKolonu order)
+    int satirSayisi = 0;         // the rows the document prints, all its pages
+    // The unemployment rates of the law set in force for the month.
+    float isverenIssizlikOrani = 0;
+    float isciIssizlikOrani = 0;
 };
 
 // The start of a one-person SGK paper: the viewer, A4 portrait with the

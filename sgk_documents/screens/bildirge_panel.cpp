@@ -4,6 +4,7 @@
 
 #include "sgk_documents/model/bildirge.h"
 #include "sgk_documents/reports/ar_Bildirge.h"
+#include "sgk_documents/screens/is_tablolari.h"
 
 #include "core/model/database.h"
 #include "core/ui/data_access.h"
@@ -221,7 +222,7 @@ void frm_belgeler::BildirgeDoldur()
 BildirgeGirdisi frm_belgeler::bildirgeGirdisi() const
 {
     BildirgeGirdisi girdi;
-    girdi.sprBildirge = sprBildirge;
+    girdi.satir = isTablosuSatiri(sprBildirge, 1);
     for (int i = 0; i < 7; ++i) {
         girdi.txt[size_t(i)] = txtMetni(i);
         girdi.secili[size_t(i)] = XPOption2[size_t(i)]->isChecked();

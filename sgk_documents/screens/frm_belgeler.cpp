@@ -3,6 +3,7 @@
 #include "sgk_documents/model/prim_rows.h"
 #include "sgk_documents/reports/ar_aylikPrimHizmetBelgesi.h"
 #include "sgk_documents/reports/ar_aylikPrimHizmetBelgesi2.h"
+#include "sgk_documents/screens/is_tablolari.h"
 
 #include "core/base/text_utils.h"
 #include "core/model/database.h"
@@ -13,6 +14,7 @@
 #include "core/ui/keyboard.h"
 #include "core/ui/screen_parts.h"
 #include "payroll/screens/period_box.h"
+#include "payroll/engine/calc_state.h"
 #include "payroll/model/law_params.h"
 #include "payroll/model/staff_list.h"
 #include "personnel/reports/ar_personelListesi.h"
@@ -369,14 +371,21 @@ void frm_belgeler::primListesiHazirla()
 void frm_belgeler::cmdPrimListesi_Click()
 {
     primListesiHazirla();
-    const PrimBelgesiGirdisi girdi{TXTzaman[0]->text(), TXTzaman[1]->text(), !Option1[0]->isChecked(), sprPrim,
-                                   sprPrim->MaxRows()};
+    PrimBelgesiGirdisi girdi{TXTzaman[0]->text(), TXTzaman[1]->text(), !Option1[0]->isChecked(),
+                             isTablosuSatirlari(sprPrim), int(sprPrim->MaxRows())};
     if (sprPrim->MaxRows() <= 0) {
         ui::MsgBox(QString::number(TXTzaman[0]->text().toInt()) + u'-' + core::AyAdi(TXTzaman[1]->text().toInt())
                        + QStringLiteral(" Ayına hesaplanmış bir puantaj bulunamadı."),
                    ui::vbCritical | ui::vbOKOnly, QStringLiteral("Dikkat"));
     } else if (XPOption1[0]->isChecked()) {
         sprPrim->setMaxRows(kIlkSayfaSatiri);
+        girdi.satirlar = isTablosuSatirlari(sprPrim);
+        // The premium rates of the law set in force at the month's end.
+        payroll::CalcState kanun;
+        core::Trap(QStringLiteral("KanunParametreleriOKU"),
+                   [&] { payroll::KanunParametreleriOKU(kanun, donemOf(TXTzaman).sonuMetni()); });
+        girdi.isverenIssizlikOrani = kanun.KanunIsverenIssizlikOrani;
+        girdi.isciIssizlikOrani = kanun.KanunIsciIssizlikOrani;
         if (!m_ilkSayfa)
             m_ilkSayfa = new ar_aylikPrimHizmetBelgesi(this);
         m_ilkSayfa->girdi = girdi;

@@ -6,6 +6,7 @@
 #include "sgk_documents/model/vizite.h"
 #include "sgk_documents/reports/ar_vizitePersonel.h"
 #include "sgk_documents/reports/ar_vizitePersonel2.h"
+#include "sgk_documents/screens/is_tablolari.h"
 
 #include "core/base/numbers.h"
 #include "core/model/database.h"
@@ -241,7 +242,8 @@ void frm_belgeler::XPButton1_Click()
     if (sprVizite->MaxRows() <= 0) {
         ui::MsgBox(QStringLiteral("Kayıtlı personel bulunamadı."), ui::vbCritical | ui::vbOKOnly, QStringLiteral("Dikkat"));
     } else {
-        ViziteGirdisi girdi{sprVizite, sprPuantaj, pTarih, {}, xoptYAK[0]->isChecked(), xoptCinsiyet[0]->isChecked()};
+        ViziteGirdisi girdi{isTablosuSatiri(sprVizite, 1), isTablosuSatirlari(sprPuantaj), core::GetSprTxt(pTarih, 1, 1),
+                            {}, xoptYAK[0]->isChecked(), xoptCinsiyet[0]->isChecked()};
         for (int i = 0; i < 5; ++i)
             girdi.yakin[size_t(i)] = txtYakin[size_t(i)]->text();
         if (optKendisi[0]->isChecked()) {

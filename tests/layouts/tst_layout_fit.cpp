@@ -4,6 +4,7 @@
 #include "testregistry.h"
 
 #include "core/model/firm_values.h"
+#include "payroll/model/law_params.h"
 #include "payroll_documents/model/bordro_table.h"
 #include "payroll_documents/reports/ar_A4PersonelPuantajListesi.h"
 #include "payroll_documents/reports/ar_A4PuantajListesi.h"
@@ -22,16 +23,14 @@
 #include "sgk_documents/reports/ar_vizitePersonel2.h"
 
 #include <QDirIterator>
-#include <QLineEdit>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStyle>
 #include <QTest>
 
 #include <functional>
-#include <memory>
 
-using platform::grid::Grid;
 using platform::report::PageElement;
 using platform::report::PageModel;
 
@@ -135,19 +134,8 @@ void enGenisKayitlar()
     core::readFirmValues(1);
 }
 
-// A grid holding `satirlar`, one row each.
-std::unique_ptr<Grid> tablo(const QList<QStringList> &satirlar, int sutunlar)
-{
-    auto g = std::make_unique<Grid>(int(satirlar.size()), sutunlar);
-    for (int r = 0; r < satirlar.size(); ++r)
-        for (int c = 0; c < satirlar[r].size() && c < sutunlar; ++c)
-            g->SetText(c + 1, r + 1, satirlar[r][c]);
-    return g;
-}
-
-// The payroll table of the screen from the stored months, as its builds
-// leave it.
-void bordroTablosu(payroll_documents::frm_bordro &ekran, bool yillik)
+// The payroll table from the stored months, as the screen's builds leave it.
+payroll_documents::BordroTablosu bordroTablosu(bool yillik)
 {
     payroll_documents::BordroTablosu t;
     core::Database db = core::openDatabase(core::dbPersonel, 1);
@@ -155,25 +143,20 @@ void bordroTablosu(payroll_documents::frm_bordro &ekran, bool yillik)
         payroll_documents::yillikBordroHazirla(db, {kTcno}, 2016, t);
     else
         payroll_documents::aylikBordroHazirla(db, {{kTcno, QStringLiteral("1")}}, 2016, 1, t);
-    Grid *g = ekran.sprBORDRO;
-    g->setMaxRows(int(t.satirlar.size()));
-    for (int i = 0; i < t.satirlar.size(); ++i)
-        for (int c = 1; c <= payroll_documents::kBordroKolonSayisi; ++c) {
-            const QVariant &v = t.satirlar[i].hucre[size_t(c)];
-            if (v.isValid())
-                g->SetValue(c, i + 1, v);
-        }
-    ekran.TXTzaman[0]->setText(QStringLiteral("2016"));
+    return t;
 }
 
 using Calistir = std::function<PageModel(BordroFixture &)>;
 
+// The paper with the screen's period title and the law set of its month.
 template <class Rapor>
 PageModel bordro(BordroFixture &f, bool yillik)
 {
     payroll_documents::frm_bordro *ekran = f.open();
-    bordroTablosu(*ekran, yillik);
-    Rapor r(*ekran);
+    payroll::CalcState kanun;
+    payroll::KanunParametreleriOKU(kanun, ekran->DonemSonu);
+    Rapor r(payroll_documents::BordroGirdisi{bordroTablosu(yillik), ekran->lblGoster[4]->text(),
+                                             QStringLiteral("2016"), kanun.KanunIsverenIssizlikOrani});
     r.Run();
     return r.Pages();
 }
@@ -191,9 +174,8 @@ PageModel primBelgesi(int satirSayisi)
     db.close();
     while (!satirlar.isEmpty() && satirlar.size() < satirSayisi)
         satirlar << satirlar.first();
-    auto g = tablo(satirlar, sgk_documents::kPrimKolonSayisi);
     Rapor r;
-    r.girdi = {QStringLiteral("2016"), QStringLiteral("1"), false, g.get()};
+    r.girdi = {QStringLiteral("2016"), QStringLiteral("1"), false, satirlar};
     r.Run();
     return r.Pages();
 }
@@ -205,11 +187,8 @@ PageModel vizite()
     const QStringList kisi = sgk_documents::viziteKisisi(db, kTcno).value_or(QStringList());
     const sgk_documents::HizmetAylari aylar = sgk_documents::hizmetAylari(db, kTcno, QDate(2016, 3, 15));
     db.close();
-    auto kisiTablosu = tablo({kisi}, 15);
-    auto ayTablosu = tablo(aylar.aylar, 7);
-    auto tarih = tablo({{QStringLiteral("15.03.2016")}}, 1);
     Rapor r;
-    r.girdi = {kisiTablosu.get(), ayTablosu.get(), tarih.get(), {}, true, true};
+    r.girdi = {kisi, aylar.aylar, QStringLiteral("15.03.2016"), {}, true, true};
     for (int i = 0; i < 5; ++i)
         r.girdi.yakin[size_t(i)] = i == 0 ? kTcno : harfler(50);
     r.Run();
@@ -221,9 +200,8 @@ PageModel bildirge()
     core::Database db = core::openDatabase(core::dbPersonel, 1);
     const QStringList satir = sgk_documents::bildirgeSatiri(db, kTcno).value_or(QStringList());
     db.close();
-    auto g = tablo({satir}, sgk_documents::kBildirgeKolonSayisi);
     sgk_documents::ar_Bildirge r;
-    r.girdi.sprBildirge = g.get();
+    r.girdi.satir = satir;
     for (int i = 0; i < 7; ++i)
         r.girdi.txt[size_t(i)] = i == 6 ? QStringLiteral("31.12.2016") : harfler(50);
     r.girdi.evet = {true, true, true, true};

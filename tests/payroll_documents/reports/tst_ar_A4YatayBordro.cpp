@@ -147,6 +147,25 @@ private slots:
         QCOMPARE(page.textOf("Field77"), unemploymentTotal);
     }
 
+    // The employer's unemployment share takes the rate of the law set in
+    // force for the month printed, not whatever the calculation state holds.
+    void unemploymentRateOfThePrintedMonth()
+    {
+        testing::TestEnv env;
+        BordroFixture f(env, "15.12.2009");
+        december2009("E");
+        frm_bordro *s = f.open();
+        payroll::calcState().KanunIsverenIssizlikOrani = 9; // another month's set loaded since
+        core::SetSprTxt(s->sprPersonel, 3, 5, QStringLiteral("0"));
+        s->cmdTopluBordro->click();
+        ar_A4YatayBordro *r = s->YatayBordro();
+        QVERIFY(r);
+        QCOMPARE(r->oranlar().issizlik, 2.0);
+        const Page &page = r->Pages().first();
+        QCOMPARE(texts(page, "Field74"), QStringList({"227,77", "0,00"}));
+        QCOMPARE(page.textOf("Field76"), QStringLiteral("227,77"));
+    }
+
     void pdfText()
     {
         testing::TestEnv env;

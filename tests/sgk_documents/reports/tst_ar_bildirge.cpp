@@ -1,9 +1,8 @@
 // The start declaration, fed as the documents screen feeds it: the
-// declaration row in a grid and the panel's answers.
+// declaration row and the panel's answers.
 #include "report_fixture.h"
 
 #include "core/model/startup_values.h"
-#include "platform/grid/grid.h"
 #include "platform/report/exporters.h"
 #include "sgk_documents/reports/ar_Bildirge.h"
 #include "testregistry.h"
@@ -13,7 +12,6 @@
 #include <QProcess>
 #include <QtTest>
 
-using platform::grid::Grid;
 using platform::report::Page;
 using platform::report::PageElement;
 using sgk_documents::ar_Bildirge;
@@ -26,16 +24,14 @@ const QString kTcno = QStringLiteral("12345678901");
 // A declaration row with a distinct text in every column, the panel as it
 // opens.
 struct Girdi {
-    Grid sprBildirge{1, 27};
     BildirgeGirdisi girdi;
     Girdi()
     {
         for (int c = 1; c <= 27; ++c)
-            sprBildirge.SetText(c, 1, QStringLiteral("k%1").arg(c));
-        sprBildirge.SetText(1, 1, kTcno);
-        sprBildirge.SetText(2, 1, QStringLiteral("Er"));
-        sprBildirge.SetText(4, 1, QStringLiteral("Ali"));
-        girdi.sprBildirge = &sprBildirge;
+            girdi.satir << QStringLiteral("k%1").arg(c);
+        girdi.satir[0] = kTcno;
+        girdi.satir[1] = QStringLiteral("Er");
+        girdi.satir[3] = QStringLiteral("Ali");
         girdi.txt = {"EM-1", "BK-2", "", "Eski İşyeri", "Usta", "Eski Adres", "01.03.2010"};
         girdi.evet = {true, false, false, true};
         girdi.secili = {false, false, true, false, false, true, false};
@@ -70,7 +66,7 @@ class TestArBildirge : public QObject {
     Q_OBJECT
 
 private slots:
-    // Every value lands in its field: the grid columns the paper reads, the
+    // Every value lands in its field: the row's columns the paper reads, the
     // panel's texts and answers, the names, the employer and today twice.
     void values()
     {
@@ -181,7 +177,7 @@ private slots:
         if (file)
             writePhoto(tcno.trimmed());
         Girdi g;
-        g.sprBildirge.SetText(1, 1, tcno);
+        g.girdi.satir[0] = tcno;
         g.girdi.evet[3] = asked;
         ar_Bildirge r;
         QCOMPARE(photo(run(r, g.girdi)), shown);
@@ -206,9 +202,8 @@ private slots:
 
         RaporFixture::exec("DELETE FROM Firma");
         Girdi ikinci;
-        for (int c = 1; c <= 27; ++c)
-            ikinci.sprBildirge.SetText(c, 1, QString());
-        ikinci.sprBildirge.SetText(1, 1, QStringLiteral("98765432109"));
+        ikinci.girdi.satir.fill(QString());
+        ikinci.girdi.satir[0] = QStringLiteral("98765432109");
         ikinci.girdi.txt = {};
         ikinci.girdi.evet = {false, false, false, true};
         p = run(r, ikinci.girdi);

@@ -1,5 +1,5 @@
-// The two sick-visit papers, fed through grids as the documents screen
-// fills them.
+// The two sick-visit papers, fed with the rows of grids as the documents
+// screen fills them.
 #include "report_fixture.h"
 
 #include "platform/grid/grid.h"
@@ -20,6 +20,15 @@ using sgk_documents::ar_vizitePersonel;
 using sgk_documents::ar_vizitePersonel2;
 
 namespace {
+
+// The texts of a grid row.
+QStringList satir(const Grid &g, int r)
+{
+    QStringList s;
+    for (int c = 1; c <= g.MaxCols(); ++c)
+        s << g.GetText(c, r);
+    return s;
+}
 
 // The screen's three grids, with a person row the tests change.
 struct Girdiler {
@@ -46,7 +55,13 @@ struct Girdiler {
                 sprPuantaj.SetText(c, r, satir[c - 1]);
         }
     }
-    sgk_documents::ViziteGirdisi girdi() { return {&sprVizite, &sprPuantaj, &pTarih, {}, true, true}; }
+    sgk_documents::ViziteGirdisi girdi()
+    {
+        QList<QStringList> aylar;
+        for (int r = 1; r <= sprPuantaj.MaxRows(); ++r)
+            aylar << satir(sprPuantaj, r);
+        return {satir(sprVizite, 1), aylar, pTarih.GetText(1, 1), {}, true, true};
+    }
 };
 
 // The texts of an item down the page.
@@ -228,6 +243,7 @@ private slots:
             g.sprVizite.SetText(c, 1, QString());
         g.sprVizite.SetText(11, 1, "0");
         g.pTarih.SetText(1, 1, QString());
+        r.girdi = g.girdi();
         r.Run();
         const Page &q = r.Pages().first();
         QCOMPARE(q.textOf("Field5"), QStringLiteral(" / "));

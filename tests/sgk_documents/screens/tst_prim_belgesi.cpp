@@ -228,6 +228,26 @@ private slots:
             QVERIFY2(pdf.contains(QString::fromUtf8(shown)), shown);
     }
 
+    // The unemployment lines take the rates of the law set in force for the
+    // month printed, not whatever the calculation state holds.
+    void frontPageRatesOfItsMonth()
+    {
+        testing::TestEnv env;
+        BelgeFixture f(env);
+        BelgeFixture::lawSet("2009-01-01", 5000, 2, 1);
+        insuredMonth(1);
+        frm_belgeler *s = f.open();
+        // Another month's set loaded since.
+        payroll::calcState().KanunIsverenIssizlikOrani = 9;
+        payroll::calcState().KanunIsciIssizlikOrani = 8;
+        liste(s, false, true);
+        auto *r = s->ilkSayfaRaporu();
+        QVERIFY(r);
+        const Page &p = r->Pages().first();
+        QCOMPARE(p.textOf("Field55") + '|' + p.textOf("Field55X"), QStringLiteral("2|1"));
+        QCOMPARE(p.textOf("Field56") + '|' + p.textOf("Field56X"), QStringLiteral("20,00|10,00"));
+    }
+
     // The retired variant on an institution without an employer record.
     void retiredFrontPageWithoutFirm()
     {
@@ -469,16 +489,16 @@ private slots:
         testing::TestEnv env;
         BelgeFixture f(env);
         core::IniOkuYaz("YAZ", core::KurumIniPath(), "BILDIRGE", "3", "12,5");
-        platform::grid::Grid grid(rows, 13);
-        for (int r = 1; r <= 7; ++r)
-            grid.SetText(2, r, "front page row");
+        QList<QStringList> satirlar(rows, QStringList(13));
+        for (int r = 0; r < 7; ++r)
+            satirlar[r][1] = "front page row";
         if (rows == 8) {
-            grid.SetText(1, 8, "S8");
-            grid.SetText(6, 8, "10");
-            grid.SetText(7, 8, "1.000,50");
+            satirlar[7][0] = "S8";
+            satirlar[7][5] = "10";
+            satirlar[7][6] = "1.000,50";
         }
         sgk_documents::ar_aylikPrimHizmetBelgesi2 report;
-        report.girdi = {"2009", "12", false, &grid};
+        report.girdi = {"2009", "12", false, satirlar};
         report.Run();
         QCOMPARE(report.Pages().size(), 1);
         const Page &p = report.Pages().first();
