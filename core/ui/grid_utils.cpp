@@ -133,4 +133,12 @@ void SetSprTxt(Grid *grid, double row, int col, const QVariant &value, std::opti
     grid->setCol(oldCol);
 }
 
+void kutuYaz(Grid *box, double value)
+{
+    if (value == 0)
+        SetSprTxt(box, 1, 1, QString());
+    else
+        SetSprTxt(box, 1, 1, value, true);
+}
+
 } // namespace core

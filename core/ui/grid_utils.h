@@ -37,4 +37,7 @@ int NextSprPrefixRow(platform::grid::Grid *grid, int activeRow, int col, const Q
 void SetSprTxt(platform::grid::Grid *grid, double row, int col, const QVariant &value,
                std::optional<bool> typed = std::nullopt, std::optional<QString> type = std::nullopt);
 
+// A number into a one-cell box; 0 leaves it empty.
+void kutuYaz(platform::grid::Grid *box, double value);
+
 } // namespace core

@@ -64,6 +64,12 @@ double cellNumber(const Grid *grid, int row, int col)
     return value.isEmpty() ? 0 : core::Val(value);
 }
 
+void tabOrder(const QList<QWidget *> &controls)
+{
+    for (qsizetype i = 1; i < controls.size(); ++i)
+        QWidget::setTabOrder(controls[i - 1], controls[i]);
+}
+
 void clearOptions(std::initializer_list<QRadioButton *> options)
 {
     for (QRadioButton *o : options) {

@@ -2,6 +2,7 @@
 // Small builders and readers the parameter screens share.
 #include "platform/widgets/builders.h"
 
+#include <QList>
 #include <QString>
 #include <initializer_list>
 
@@ -29,6 +30,10 @@ QLabel *makeHelpPicture(QWidget *parent, const QString &helpKey);
 
 // The number a number cell holds; 0 when it is empty.
 double cellNumber(const platform::grid::Grid *grid, int row = 1, int col = 1);
+
+// Tab goes through the controls in this order, from where the first one
+// stands in the window's chain.
+void tabOrder(const QList<QWidget *> &controls);
 
 // Leaves none of the options chosen.
 void clearOptions(std::initializer_list<QRadioButton *> options);

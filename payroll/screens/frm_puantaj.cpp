@@ -1,5 +1,5 @@
 #include "payroll/screens/frm_puantaj.h"
-#include "payroll/screens/period_box.h"
+#include "core/ui/period_box.h"
 
 #include "payroll/engine/calc_state.h"
 #include "payroll/engine/engine.h"
@@ -25,12 +25,14 @@
 #include "core/screens/frm_anaform.h"
 #include "core/screens/frm_kurumSec.h"
 #include "core/ui/child_forms.h"
+#include "core/ui/code_pick_list.h"
 #include "core/ui/data_access.h"
 #include "core/ui/error_box.h"
 #include "core/ui/grid_utils.h"
 #include "core/ui/keyboard.h"
 #include "core/ui/list_rows.h"
 #include "core/ui/screen_parts.h"
+#include "core/ui/staff_panel.h"
 #include "platform/fs/files.h"
 #include "platform/grid/decimal.h"
 #include "platform/grid/grid.h"
@@ -73,10 +75,6 @@ constexpr int kTutarGenislik = 88;
 constexpr int kGunGenislik = 40;
 constexpr int kTamGenislik = 29;
 
-const std::array<const char *, 29> kHarfler = {"A", "B", "C", "Ç", "D", "E", "F", "G", "H", "I",
-                                               "İ", "J", "K", "L", "M", "N", "O", "Ö", "P", "R",
-                                               "S", "Ş", "T", "U", "Ü", "V", "Y", "Z", "*"};
-
 // What a number box holds: amounts with two decimals and grouping, days and
 // hours with one decimal, days of the month and SGK days as whole numbers.
 enum class KutuTuru { Tutar, GunSaat, Tam };
@@ -116,14 +114,7 @@ Grid *sayiKutusu(QWidget *parent, const QString &name, KutuTuru tur)
     return box;
 }
 
-// A number into a box; 0 leaves it empty.
-void kutuYaz(Grid *box, double value)
-{
-    if (value == 0)
-        core::SetSprTxt(box, 1, 1, QString());
-    else
-        core::SetSprTxt(box, 1, 1, value, true);
-}
+using core::kutuYaz;
 
 QLabel *etiket(QWidget *parent, const QString &text)
 {
@@ -203,24 +194,20 @@ frm_puantaj::frm_puantaj(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Fra
     page->setContentsMargins(4, 4, 4, 4);
     page->setSpacing(3);
 
-    auto *harfler = new QHBoxLayout;
-    harfler->setSpacing(2);
-    for (int i = 0; i < 29; ++i) {
-        optF[i] = core::makeButton(this, QStringLiteral("optF_%1").arg(i), QString::fromUtf8(kHarfler[size_t(i)]));
-        optF[i]->setFixedSize(26, kSatir + 2);
-        optF[i]->setAutoFillBackground(true);
-        harfler->addWidget(optF[i]);
-    }
-    harfler->addStretch();
-    Image2 = core::makeHelpPicture(this, QStringLiteral("Puantaj"));
-    harfler->addWidget(Image2);
-    page->addLayout(harfler);
-
     auto *body = new QHBoxLayout;
     body->setSpacing(4);
     auto *left = new QWidget(this);
     left->setFixedWidth(178);
     buildPeriodAndList(left);
+
+    auto *harfler = new QHBoxLayout;
+    harfler->setSpacing(2);
+    harfler->addWidget(m_panel->harfSeridi);
+    harfler->addStretch();
+    Image2 = core::makeHelpPicture(this, QStringLiteral("Puantaj"));
+    harfler->addWidget(Image2);
+    page->addLayout(harfler);
+
     body->addWidget(left);
     auto *right = new QVBoxLayout;
     right->setSpacing(3);
@@ -248,14 +235,7 @@ void frm_puantaj::buildPeriodAndList(QWidget *page)
 {
     frmDonem = new QGroupBox(QStringLiteral("PUANTAJ AY'ı"), page);
     frmDonem->setObjectName(QStringLiteral("frmDonem"));
-    payroll::DonemKutusuKur(frmDonem, ZamanSec, TXTzaman, lblGoster[4], {kSatir, 20, 44, 28});
-
-    for (int i = 0; i < 2; ++i) {
-        txtAra[i] = core::makeBox(page, QStringLiteral("txtAra_%1").arg(i), 50);
-        txtAra[i]->setFixedHeight(kSatir);
-        txtAra[i]->setToolTip(i == 0 ? QStringLiteral("Adı") : QStringLiteral("Soyadı"));
-        core::installFocusTint(txtAra[i]);
-    }
+    core::DonemKutusuKur(frmDonem, ZamanSec, TXTzaman, lblGoster[4], {kSatir, 20, 44, 28});
 
     sprPersonel = new Grid(0, 7, page);
     sprPersonel->setObjectName(QStringLiteral("sprPersonel"));
@@ -268,15 +248,19 @@ void frm_puantaj::buildPeriodAndList(QWidget *page)
     sprPersonel->setColWidth(1, 72);
     sprPersonel->setColWidth(2, 72);
 
-    XPCheck1 = new QCheckBox(QStringLiteral("Soyadına Göre"), page);
-    XPCheck1->setObjectName(QStringLiteral("XPCheck1"));
+    core::PersonelPaneli::Secenekler secenekler;
+    secenekler.aramaUstte = true;
+    secenekler.harfGenislik = 26;
+    secenekler.sonraki = true;
+    secenekler.soyadaGore = true;
+    m_panel = new core::PersonelPaneli(sprPersonel, secenekler, page);
+    m_panel->setSatirYukleyici([this](int row) { PersonelOKU(row); });
+    txtAra = m_panel->txtAra;
+    optF = m_panel->optF;
+    btnSonraki = m_panel->btnSonraki;
+    XPCheck1 = m_panel->XPCheck1;
     cmdKurumDegistir = core::makeButton(page, QStringLiteral("cmdKurumDegistir"), QStringLiteral("Kurum Değiştir"));
-    btnSonraki = core::makeButton(page, QStringLiteral("btnSonraki"), QStringLiteral("Sonrakine Git"));
 
-    auto *arama = new QHBoxLayout;
-    arama->setSpacing(2);
-    arama->addWidget(txtAra[0]);
-    arama->addWidget(txtAra[1]);
     auto *dugmeler = new QHBoxLayout;
     dugmeler->setSpacing(2);
     dugmeler->addWidget(cmdKurumDegistir);
@@ -285,10 +269,14 @@ void frm_puantaj::buildPeriodAndList(QWidget *page)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(3);
     column->addWidget(frmDonem);
-    column->addLayout(arama);
-    column->addWidget(sprPersonel, 1);
+    column->addWidget(m_panel, 1);
     column->addLayout(dugmeler);
     column->addWidget(XPCheck1);
+
+    QList<QWidget *> sira(optF.begin(), optF.end());
+    sira << ZamanSec[0] << ZamanSec[1] << ZamanSec[2] << ZamanSec[3] << TXTzaman[0] << TXTzaman[1] << txtAra[0]
+         << txtAra[1] << sprPersonel << XPCheck1 << cmdKurumDegistir << btnSonraki;
+    core::tabOrder(sira);
 }
 
 QWidget *frm_puantaj::buildPerson()
@@ -566,23 +554,12 @@ void frm_puantaj::topluDugmesiniYerlestir()
 
 void frm_puantaj::buildPickList()
 {
-    XPFrm = new QFrame(this);
-    XPFrm->setObjectName(QStringLiteral("XPFrm"));
-    XPFrm->setFrameShape(QFrame::Box);
-    XPFrm->setAutoFillBackground(true);
-    lstBox = new QListWidget(XPFrm);
-    lstBox->setObjectName(QStringLiteral("lstBox"));
-    XPButton3 = core::makeButton(XPFrm, QStringLiteral("XPButton3"), QStringLiteral("Seç"));
-    XPButton1 = core::makeButton(XPFrm, QStringLiteral("XPButton1"), QStringLiteral("İptal"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(XPButton3);
-    buttons->addWidget(XPButton1);
-    auto *layout = new QVBoxLayout(XPFrm);
-    layout->addWidget(lstBox, 1);
-    layout->addLayout(buttons);
+    m_kodListesi = new core::KodSecimListesi(this, QStringLiteral("XPButton3"), QStringLiteral("XPButton1"), false);
+    XPFrm = m_kodListesi;
+    lstBox = m_kodListesi->lstBox;
+    XPButton3 = m_kodListesi->sec;
+    XPButton1 = m_kodListesi->iptal;
     XPFrm->setGeometry(380, 170, 320, 260);
-    XPFrm->hide();
 }
 
 void frm_puantaj::buildBulkFrame()
@@ -640,17 +617,10 @@ void frm_puantaj::bindEvents()
 {
     for (int i = 0; i < 4; ++i)
         connect(ZamanSec[i], &QPushButton::clicked, this, [this, i] { ZamanSec_Click(i); });
-    for (int i = 0; i < 29; ++i)
-        connect(optF[i], &QPushButton::clicked, this, [this, i] { optF_Click(i); });
-    connect(XPCheck1, &QCheckBox::toggled, this, &frm_puantaj::XPCheck1_Click);
+    connect(m_panel, &core::PersonelPaneli::harfTiklandi, this, &frm_puantaj::optF_Click);
+    connect(m_panel, &core::PersonelPaneli::siralamaDegisti, this, &frm_puantaj::XPCheck1_Click);
+    connect(m_panel, &core::PersonelPaneli::arandi, this, [this](int kolon) { AramaKolonu = kolon; });
     connect(cmdKurumDegistir, &QPushButton::clicked, this, &frm_puantaj::cmdKurumDegistir_Click);
-    connect(btnSonraki, &QPushButton::clicked, this, &frm_puantaj::btnSonraki_Click);
-    for (int i = 0; i < 2; ++i)
-        connect(txtAra[i], &QLineEdit::textChanged, this, [this, i] { txtAra_Change(i); });
-    connect(sprPersonel, &Grid::Click, this, [this](int, int row) { sprPersonel_Click(row); });
-    connect(sprPersonel, &Grid::KeyUp, this, [this](int keyCode, int) { sprPersonel_KeyUp(keyCode); });
-    connect(sprPersonel, &Grid::LeaveCell, this,
-            [this](int, int row, int, int newRow) { sprPersonel_LeaveCell(row, newRow); });
     connect(XPButton2, &QPushButton::clicked, this, &frm_puantaj::XPButton2_Click);
     // Enter presses these buttons too.
     for (QPushButton *b : {XPButton2, btnKaydet, btnPuantaj})
@@ -674,9 +644,8 @@ void frm_puantaj::bindEvents()
         txtG[i]->installEventFilter(this);
         connect(btnSil[i], &QPushButton::clicked, this, [this, i] { btnSil_Click(i); });
     }
-    connect(XPButton3, &QPushButton::clicked, this, &frm_puantaj::XPButton3_Click);
-    connect(XPButton1, &QPushButton::clicked, this, &frm_puantaj::XPButton1_Click);
-    connect(lstBox, &QListWidget::itemDoubleClicked, this, &frm_puantaj::XPButton3_Click);
+    connect(m_kodListesi, &core::KodSecimListesi::secildi, this, &frm_puantaj::XPButton3_Click);
+    connect(m_kodListesi, &core::KodSecimListesi::iptalEdildi, this, &frm_puantaj::XPButton1_Click);
     connect(btnIlkMaas, &QPushButton::clicked, this, &frm_puantaj::btnIlkMaas_Click);
     for (int i = 0; i < 2; ++i)
         connect(Option1[i], &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
@@ -759,27 +728,17 @@ void frm_puantaj::PersonelDoldur()
 {
     core::SetBusyCursor();
     const Donem donem{TXTzaman[0]->text().toInt(), TXTzaman[1]->text().toInt()};
-    m_satirlar.setProgramSelecting(true);
-    sprPersonel->setMaxRows(0);
+    m_panel->bosalt();
     core::Trap(QStringLiteral("Personel doldur"), [&] {
         core::ScopedDb db(core::dbPersonel);
         if (!db.isOpen())
             return;
-        const QVector<PersonelSatiri> liste = personelListesi(*db, SeciliHarf, XPCheck1->isChecked(), donem);
-        sprPersonel->setMaxRows(int(liste.size()));
-        for (int i = 0; i < liste.size(); ++i) {
-            const PersonelSatiri &p = liste[i];
-            const int row = i + 1;
-            sprPersonel->SetText(1, row, p.Per_Ad);
-            sprPersonel->SetText(2, row, p.Per_Soyad);
-            sprPersonel->SetValue(3, row, p.Per_ID);
-            sprPersonel->SetText(4, row, p.Per_Tcno);
-            sprPersonel->SetText(5, row, p.Per_IseIlkGirisTarihi);
-            sprPersonel->SetText(6, row, p.Per_IstenCikisTarihi);
-            sprPersonel->SetText(7, row, p.Per_SonGirisTarihi);
-        }
+        QVector<QVector<QVariant>> satirlar;
+        for (const PersonelSatiri &p : personelListesi(*db, SeciliHarf, XPCheck1->isChecked(), donem))
+            satirlar.append({p.Per_Ad, p.Per_Soyad, p.Per_ID, p.Per_Tcno, p.Per_IseIlkGirisTarihi,
+                             p.Per_IstenCikisTarihi, p.Per_SonGirisTarihi});
+        m_panel->doldur(satirlar);
     });
-    m_satirlar.setProgramSelecting(false);
     core::SetDefaultCursor();
 
     if (sprPersonel->MaxRows() == 0) {
@@ -799,16 +758,7 @@ void frm_puantaj::PersonelDoldur()
     PersonelOKU(row);
 }
 
-void frm_puantaj::HarfRenklendir(int index)
-{
-    for (int i = 0; i < 29; ++i) {
-        QPalette p = optF[i]->palette();
-        const bool secili = i == index;
-        p.setColor(QPalette::Button, secili ? ui::vbColor(0xFFFF00) : QApplication::palette().color(QPalette::Button));
-        p.setColor(QPalette::ButtonText, secili ? QColor(Qt::black) : ui::vbColor(0x80));
-        optF[i]->setPalette(p);
-    }
-}
+void frm_puantaj::HarfRenklendir(int index) { m_panel->HarfVurgula(index); }
 
 void frm_puantaj::PersonelOKU(int row)
 {
@@ -966,52 +916,13 @@ void frm_puantaj::cmdKurumDegistir_Click()
     PersonelDoldur();
 }
 
-void frm_puantaj::txtAra_Change(int index)
-{
-    AramaKolonu = index + 1;
-    const int row = core::FindSprPrefixRow(sprPersonel, 1, AramaKolonu, txtAra[index]->text());
-    if (row < 1)
-        return;
-    satirSec(row);
-    PersonelOKU(row);
-}
-
-void frm_puantaj::btnSonraki_Click()
-{
-    const int rows = sprPersonel->MaxRows();
-    if (rows == 0)
-        return;
-    const int baslangic = sprPersonel->ActiveRow() >= rows ? 1 : sprPersonel->ActiveRow() + 1;
-    int row = 0;
-    if (txtAra[0]->text().isEmpty() && txtAra[1]->text().isEmpty()) {
-        row = baslangic;
-    } else {
-        if (AramaKolonu != 1 && AramaKolonu != 2)
-            return;
-        const QString text = txtAra[AramaKolonu - 1]->text();
-        if (text.trimmed().isEmpty())
-            return;
-        row = core::NextSprPrefixRow(sprPersonel, sprPersonel->ActiveRow(), AramaKolonu, text);
-    }
-    if (row < 1)
-        return;
-    satirSec(row);
-    PersonelOKU(row);
-}
-
 void frm_puantaj::XPButton2_Click()
 {
     core::CloseChildForm();
     close();
 }
 
-void frm_puantaj::satirSec(int row) { m_satirlar.select(sprPersonel, row); }
-
-void frm_puantaj::sprPersonel_Click(int row) { m_satirlar.click(row); }
-
-void frm_puantaj::sprPersonel_KeyUp(int keyCode) { m_satirlar.keyUp(keyCode, sprPersonel->ActiveRow()); }
-
-void frm_puantaj::sprPersonel_LeaveCell(int row, int newRow) { m_satirlar.leaveCell(row, newRow); }
+void frm_puantaj::satirSec(int row) { m_panel->satirSec(row); }
 
 // ---- Entry computations ----
 
@@ -1657,15 +1568,7 @@ void frm_puantaj::txtG_GotFocus(int index)
 
 void frm_puantaj::ListeDoldur(KodGrubu grup)
 {
-    core::SetBusyCursor();
-    lstBox->clear();
-    core::Trap(QStringLiteral("ListeDoldur"), [&] {
-        core::ScopedDb db(core::dbSabit);
-        if (!db.isOpen())
-            return;
-        lstBox->addItems(kodSatirlari(*db, grup));
-    });
-    core::SetDefaultCursor();
+    m_kodListesi->ListeDoldur([grup](core::Database &sabit) { return kodSatirlari(sabit, grup); });
 }
 
 void frm_puantaj::XPButton3_Click()

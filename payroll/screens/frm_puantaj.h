@@ -1,7 +1,6 @@
 #pragma once
 // The timesheet screen: the month and the persons employed in it, and one
 // person's card and month put into the calculation state.
-#include "core/ui/list_rows.h"
 #include "payroll/model/code_pick.h"
 #include "payroll/model/month_calc.h"
 #include <QElapsedTimer>
@@ -25,6 +24,10 @@ class QRadioButton;
 
 namespace platform::grid {
 class Grid;
+}
+namespace core {
+class KodSecimListesi;
+class PersonelPaneli;
 }
 namespace platform::db {
 class Database;
@@ -150,8 +153,6 @@ public slots:
     void optF_Click(int index);
     void XPCheck1_Click();
     void cmdKurumDegistir_Click();
-    void txtAra_Change(int index);
-    void btnSonraki_Click();
     void XPButton2_Click();
 
     // Entry computations.
@@ -231,9 +232,6 @@ private:
 
     // Makes the row the active cell without the grid's own load.
     void satirSec(int row);
-    void sprPersonel_Click(int row);
-    void sprPersonel_KeyUp(int keyCode);
-    void sprPersonel_LeaveCell(int row, int newRow);
     void spRX_KeyDown(int index, int keyCode);
     void spRX_LostFocus(int index);
     // A box's number as it shows it; empty or no number reads 0.
@@ -293,7 +291,8 @@ private:
     AyKarti m_kart;
 
     bool m_loaded = false;
-    core::ListRowLoads m_satirlar{[this](int row) { PersonelOKU(row); }};
+    core::PersonelPaneli *m_panel = nullptr;
+    core::KodSecimListesi *m_kodListesi = nullptr;
     bool m_hesapliyor = false; // a key's computation runs: leaving the box does not repeat it
 };
 

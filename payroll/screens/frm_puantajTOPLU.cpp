@@ -8,7 +8,7 @@
 #include "payroll/model/institution_db.h"
 #include "payroll/model/law_params.h"
 #include "payroll/model/staff_list.h"
-#include "payroll/screens/period_box.h"
+#include "core/ui/period_box.h"
 
 #include "core/base/value_utils.h"
 #include "core/model/database.h"
@@ -19,6 +19,7 @@
 #include "core/ui/grid_utils.h"
 #include "core/ui/keyboard.h"
 #include "core/ui/screen_parts.h"
+#include "core/ui/staff_panel.h"
 #include "platform/db/database.h"
 #include "platform/fs/files.h"
 #include "platform/grid/grid.h"
@@ -78,7 +79,7 @@ frm_puantajTOPLU::frm_puantajTOPLU(QWidget *parent)
 
     XPFrame3 = new QGroupBox(QStringLiteral("[  YENİ AY'a aktarılacak olan ÖNCEKİ PUANTAJ AY'ını seçin  ]"), this);
     XPFrame3->setObjectName(QStringLiteral("XPFrame3"));
-    DonemKutusuKur(XPFrame3, ZamanSec, TXTzaman, lblGoster[4], {kSatir, 22, 48, 30, 10, 6});
+    core::DonemKutusuKur(XPFrame3, ZamanSec, TXTzaman, lblGoster[4], {kSatir, 22, 48, 30, 10, 6});
     // Source title, arrow and target title on the box's second row.
     auto *kutu = static_cast<QGridLayout *>(XPFrame3->layout());
     kutu->removeWidget(lblGoster[4]);
@@ -134,14 +135,10 @@ QWidget *frm_puantajTOPLU::buildPersonTab()
     sprPersonel = isaretliListe(tab, QStringLiteral("sprPersonel"), QStringLiteral("Adı"), QStringLiteral("Soyadı"));
     sprPersonel->setColWidth(1, 120);
     sprPersonel->setColWidth(2, 120);
-    for (int i = 0; i < 2; ++i) {
-        txtAra[size_t(i)] = core::makeBox(tab, QStringLiteral("txtAra_%1").arg(i), 50);
-        txtAra[size_t(i)]->setFixedHeight(kSatir);
-        const QString ipucu = i == 0 ? QStringLiteral("Adı") : QStringLiteral("Soyadı");
-        txtAra[size_t(i)]->setToolTip(ipucu);
-        txtAra[size_t(i)]->setPlaceholderText(ipucu);
-        core::installFocusTint(txtAra[size_t(i)]);
-    }
+    core::PersonelPaneli::Secenekler secenekler;
+    secenekler.ipucuYazisi = true;
+    auto *panel = new core::PersonelPaneli(sprPersonel, secenekler, tab);
+    txtAra = panel->txtAra;
     cmdSec[0] = core::makeButton(tab, QStringLiteral("cmdSec_0"), QStringLiteral("Tümünü Seç"));
     cmdSec[1] = core::makeButton(tab, QStringLiteral("cmdSec_1"), QStringLiteral("Seçimi Kaldır"));
     cmdKurumDegistir = core::makeButton(tab, QStringLiteral("cmdKurumDegistir"), QStringLiteral("Kurum Değiştir"));
@@ -153,16 +150,12 @@ QWidget *frm_puantajTOPLU::buildPersonTab()
         Label1[size_t(i)] = etiket(tab, QStringLiteral("Label1_%1").arg(i));
 
     auto *sol = new QVBoxLayout;
-    sol->addWidget(sprPersonel, 1);
-    auto *arama = new QHBoxLayout;
-    arama->addWidget(txtAra[0]);
-    arama->addWidget(txtAra[1]);
+    sol->addWidget(panel, 1);
     auto *secim = new QGridLayout;
     secim->setContentsMargins(0, 0, 0, 0);
     secim->addWidget(cmdSec[0], 0, 0);
     secim->addWidget(cmdSec[1], 0, 0);
-    arama->addLayout(secim);
-    sol->addLayout(arama);
+    panel->aramaSatiri()->addLayout(secim);
 
     auto *kisi = new QGroupBox(tab);
     auto *kisiDuzen = new QVBoxLayout(kisi);
@@ -185,7 +178,6 @@ QWidget *frm_puantajTOPLU::buildPersonTab()
 
     connect(sprPersonel, &Grid::DblClick, this, [this](int, int row) { sprPersonel_DblClick(row); });
     for (int i = 0; i < 2; ++i) {
-        connect(txtAra[size_t(i)], &QLineEdit::textChanged, this, [this, i] { txtAra_Change(i); });
         connect(cmdSec[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdSec_Click(i); });
     }
     connect(cmdKurumDegistir, &QPushButton::clicked, this, &frm_puantajTOPLU::cmdKurumDegistir_Click);
@@ -323,17 +315,6 @@ void frm_puantajTOPLU::cmdSec_Click(int index)
     cmdSec[size_t(index)]->hide();
     cmdSec[size_t(1 - index)]->show();
     hepsiniIsaretle(sprPersonel, index == 0);
-}
-
-void frm_puantajTOPLU::txtAra_Change(int index)
-{
-    if (index < 0 || index > 1)
-        return;
-    const int row = core::FindSprPrefixRow(sprPersonel, 1, index + 1, txtAra[size_t(index)]->text());
-    if (row < 1)
-        return;
-    sprPersonel->SetActiveCell(1, row);
-    sprPersonel->ShowCell(1, row);
 }
 
 void frm_puantajTOPLU::cmdKurumDegistir_Click()

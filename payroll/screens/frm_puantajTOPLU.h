@@ -73,7 +73,6 @@ public slots:
     void ZamanSec_Click(int index);
     void sprPersonel_DblClick(int row);
     void cmdSec_Click(int index);
-    void txtAra_Change(int index);
     void cmdKurumDegistir_Click();
     void XPButton1_Click();
     void sprKurum_DblClick(int row);

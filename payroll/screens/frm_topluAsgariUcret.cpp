@@ -15,6 +15,7 @@
 #include "core/ui/grid_utils.h"
 #include "core/ui/keyboard.h"
 #include "core/ui/screen_parts.h"
+#include "core/ui/staff_panel.h"
 #include "platform/fs/files.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/keys.h"
@@ -144,22 +145,14 @@ QWidget *frm_topluAsgariUcret::buildPersonTab()
     sprPersonel = isaretliListe(XPFrame1, QStringLiteral("sprPersonel"), QStringLiteral("Adı"), QStringLiteral("Soyadı"));
     sprPersonel->setColWidth(1, 130);
     sprPersonel->setColWidth(2, 130);
-    for (int i = 0; i < 2; ++i) {
-        txtAra[size_t(i)] = core::makeBox(XPFrame1, QStringLiteral("txtAra_%1").arg(i), 50);
-        txtAra[size_t(i)]->setFixedHeight(kSatir);
-        const QString ipucu = i == 0 ? QStringLiteral("Adı") : QStringLiteral("Soyadı");
-        txtAra[size_t(i)]->setToolTip(ipucu);
-        txtAra[size_t(i)]->setPlaceholderText(ipucu);
-        core::installFocusTint(txtAra[size_t(i)]);
-    }
-    auto *arama = new QHBoxLayout;
-    arama->addWidget(txtAra[0]);
-    arama->addWidget(txtAra[1]);
-    arama->addLayout(secimCifti(XPFrame1, cmdSec, QStringLiteral("cmdSec"), true));
+    core::PersonelPaneli::Secenekler secenekler;
+    secenekler.ipucuYazisi = true;
+    auto *panel = new core::PersonelPaneli(sprPersonel, secenekler, XPFrame1);
+    txtAra = panel->txtAra;
+    panel->aramaSatiri()->addLayout(secimCifti(XPFrame1, cmdSec, QStringLiteral("cmdSec"), true));
     auto *cerceve = new QVBoxLayout(XPFrame1);
     cerceve->setContentsMargins(4, 4, 4, 4);
-    cerceve->addWidget(sprPersonel, 1);
-    cerceve->addLayout(arama);
+    cerceve->addWidget(panel, 1);
 
     Label3[1] = new QLabel(QStringLiteral("Asgari ücret alan personeller listede işaretli olarak gelir."), tab);
     Label3[0] = new QLabel(kKanunEtiketi, tab);
@@ -188,7 +181,6 @@ QWidget *frm_topluAsgariUcret::buildPersonTab()
     connect(sprPersonel, &Grid::DblClick, this, &frm_topluAsgariUcret::sprPersonel_DblClick);
     connect(sprDoubleS, &Grid::KeyDown, this, [this](int code, int) { sprDoubleS_KeyDown(code); });
     for (int i = 0; i < 2; ++i) {
-        connect(txtAra[size_t(i)], &QLineEdit::textChanged, this, [this, i] { txtAra_Change(i); });
         connect(cmdSec[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdSec_Click(i); });
     }
     connect(btnKaydet, &QPushButton::clicked, this, &frm_topluAsgariUcret::btnKaydet_Click);
@@ -335,15 +327,6 @@ void frm_topluAsgariUcret::sprPersonel_DblClick(int, int row)
 void frm_topluAsgariUcret::sprKurum_DblClick(int, int row)
 {
     isaretDegistir(sprKurum, row);
-}
-
-void frm_topluAsgariUcret::txtAra_Change(int index)
-{
-    const int row = core::FindSprPrefixRow(sprPersonel, 1, index + 1, txtAra[size_t(index)]->text());
-    if (row < 1)
-        return;
-    sprPersonel->SetActiveCell(1, row);
-    sprPersonel->ShowCell(1, row);
 }
 
 void frm_topluAsgariUcret::sprDoubleS_KeyDown(int keyCode)

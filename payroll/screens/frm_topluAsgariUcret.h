@@ -63,7 +63,6 @@ public slots:
     void cmdSec2_Click(int index);
     void sprPersonel_DblClick(int col, int row);
     void sprKurum_DblClick(int col, int row);
-    void txtAra_Change(int index);
     void sprDoubleS_KeyDown(int keyCode);
     void btnKaydet_Click();
     void XPButton1_Click();

@@ -14,7 +14,8 @@
 #include "core/ui/grid_utils.h"
 #include "core/ui/keyboard.h"
 #include "core/ui/screen_parts.h"
-#include "payroll/screens/period_box.h"
+#include "core/ui/period_box.h"
+#include "core/ui/staff_panel.h"
 #include "payroll/engine/calc_state.h"
 #include "payroll/model/law_params.h"
 #include "payroll/model/staff_list.h"
@@ -90,7 +91,7 @@ void frm_bordro::buildControls()
     // The period.
     frmDonem = new QGroupBox(QStringLiteral("LİSTELENECEK PUANTAJ AY'ı"), frmANA);
     frmDonem->setObjectName(QStringLiteral("frmDonem"));
-    payroll::DonemKutusuKur(frmDonem, ZamanSec, TXTzaman, lblGoster[4], {kSatir, 22, 48, 30, 10, 6});
+    core::DonemKutusuKur(frmDonem, ZamanSec, TXTzaman, lblGoster[4], {kSatir, 22, 48, 30, 10, 6});
 
     // The staff list with its tick pair and the search boxes.
     sprPersonel = new Grid(0, pkKolonSayisi, frmANA);
@@ -118,27 +119,24 @@ void frm_bordro::buildControls()
     }
     cmdSec[0]->hide();
 
-    for (int i = 0; i < 2; ++i) {
-        txtAra[i] = core::makeBox(frmANA, QStringLiteral("txtAra_%1").arg(i), 50);
-        txtAra[i]->setFixedHeight(kSatir);
-        txtAra[i]->setPlaceholderText(i == 0 ? QStringLiteral("Adı") : QStringLiteral("Soyadı"));
-    }
+    core::PersonelPaneli::Secenekler secenekler;
+    secenekler.ipucuYazisi = true;
+    secenekler.ipucuBalonu = false;
+    secenekler.renkliOdak = false;
+    auto *liste = new core::PersonelPaneli(sprPersonel, secenekler, frmANA);
+    txtAra = liste->txtAra;
+    connect(liste, &core::PersonelPaneli::arandi, this, [this](int kolon) { AramaKolonu = kolon; });
 
     auto *secim = new QGridLayout;
     secim->setContentsMargins(0, 0, 0, 0);
     secim->setColumnStretch(0, 1);
     secim->addWidget(cmdSec[0], 0, 1);
     secim->addWidget(cmdSec[1], 0, 1);
-    auto *arama = new QHBoxLayout;
-    arama->setSpacing(2);
-    arama->addWidget(txtAra[0]);
-    arama->addWidget(txtAra[1]);
     auto *sol = new QVBoxLayout;
     sol->setSpacing(3);
     sol->addWidget(frmDonem);
     sol->addLayout(secim);
-    sol->addWidget(sprPersonel, 1);
-    sol->addLayout(arama);
+    sol->addWidget(liste, 1);
 
     // The right side: help, progress and the documents.
     Image2 = core::makeHelpPicture(frmANA, QStringLiteral("bordro"));
@@ -218,10 +216,8 @@ void frm_bordro::bindEvents()
 {
     for (int i = 0; i < 4; ++i)
         connect(ZamanSec[i], &QPushButton::clicked, this, [this, i] { ZamanSec_Click(i); });
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 2; ++i)
         connect(cmdSec[i], &QPushButton::clicked, this, &frm_bordro::cmdSec_Click);
-        connect(txtAra[i], &QLineEdit::textChanged, this, [this, i] { txtAra_Change(i); });
-    }
     connect(sprPersonel, &Grid::DblClick, this, &frm_bordro::sprPersonel_DblClick);
     connect(cmdTopluBordro, &QPushButton::clicked, this, &frm_bordro::cmdTopluBordro_Click);
     connect(cmdTekA4, &QPushButton::clicked, this, &frm_bordro::cmdTekA4_Click);
@@ -423,16 +419,6 @@ void frm_bordro::cmdSec_Click()
     const QString tik = hepsiniSec ? QStringLiteral("1") : QStringLiteral("0");
     for (int r = 1; r <= sprPersonel->MaxRows(); ++r)
         sprPersonel->SetText(pkSec, r, tik);
-}
-
-void frm_bordro::txtAra_Change(int index)
-{
-    AramaKolonu = index + 1;
-    const int row = core::FindSprPrefixRow(sprPersonel, 1, AramaKolonu, txtAra[index]->text());
-    if (row < 1)
-        return;
-    sprPersonel->SetActiveCell(1, row);
-    sprPersonel->ShowCell(1, row);
 }
 
 void frm_bordro::cmdTopluBordro_Click()

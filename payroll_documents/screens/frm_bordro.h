@@ -91,7 +91,6 @@ public slots:
     void ZamanSec_Click(int index);
     void sprPersonel_DblClick(int col, int row);
     void cmdSec_Click();
-    void txtAra_Change(int index);
     void cmdTopluBordro_Click();
     void cmdTekA4_Click();
     void cmdPuantajListesi_Click();

@@ -18,12 +18,14 @@
 #include "core/model/version_check.h"
 #include "core/screens/frm_kurumSec.h"
 #include "core/ui/child_forms.h"
+#include "core/ui/code_pick_list.h"
 #include "core/ui/data_access.h"
 #include "core/ui/error_box.h"
 #include "core/ui/grid_utils.h"
 #include "core/ui/keyboard.h"
 #include "core/ui/list_rows.h"
 #include "core/ui/screen_parts.h"
+#include "core/ui/staff_panel.h"
 #include "platform/error.h"
 #include "platform/fs/files.h"
 #include "platform/grid/grid.h"
@@ -68,10 +70,6 @@ namespace {
 
 constexpr int kSatir = 20;
 
-const std::array<const char *, 29> kHarfler = {"A", "B", "C", "Ç", "D", "E", "F", "G", "H", "I",
-                                               "İ", "J", "K", "L", "M", "N", "O", "Ö", "P", "R",
-                                               "S", "Ş", "T", "U", "Ü", "V", "Y", "Z", "*"};
-
 const QString kDegisiklikSorusu =
     QStringLiteral("Yaptığınız değişiklikleri kaydetmemişsiniz.\r\nŞimdi kaydetmek istermisiniz ?");
 
@@ -102,14 +100,7 @@ Grid *sayiKutusu(QWidget *parent, const QString &name, double max)
     return box;
 }
 
-// A number into a box; 0 leaves it empty.
-void kutuYaz(Grid *box, double value)
-{
-    if (value == 0)
-        core::SetSprTxt(box, 1, 1, QString());
-    else
-        core::SetSprTxt(box, 1, 1, value, true);
-}
+using core::kutuYaz;
 
 } // namespace
 
@@ -132,25 +123,10 @@ frm_Personel::frm_Personel(QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
     page->setContentsMargins(4, 4, 4, 4);
     page->setSpacing(3);
 
+    QWidget *liste = buildList();
     auto *fihrist = new QHBoxLayout;
     fihrist->setSpacing(2);
-    QFont harfYazisi(QStringLiteral("Tahoma"));
-    harfYazisi.setPointSizeF(9.75);
-    harfYazisi.setBold(true);
-    for (int i = 0; i < 29; ++i) {
-        optF[i] = core::makeButton(frmANA, QStringLiteral("optF_%1").arg(i), QString::fromUtf8(kHarfler[size_t(i)]));
-        optF[i]->setFixedSize(24, kSatir + 2);
-        optF[i]->setFont(harfYazisi);
-        optF[i]->setAutoFillBackground(true);
-        if (i < 28) {
-            QPalette p = optF[i]->palette();
-            p.setColor(QPalette::ButtonText, ui::vbColor(0x80));
-            optF[i]->setPalette(p);
-        }
-        fihrist->addWidget(optF[i]);
-    }
-    XPCheck1 = new QCheckBox(QStringLiteral("Soyadına Göre"), frmANA);
-    XPCheck1->setObjectName(QStringLiteral("XPCheck1"));
+    fihrist->addWidget(m_panel->harfSeridi);
     fihrist->addSpacing(6);
     fihrist->addWidget(XPCheck1);
     fihrist->addStretch();
@@ -160,7 +136,7 @@ frm_Personel::frm_Personel(QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
 
     auto *body = new QHBoxLayout;
     body->setSpacing(4);
-    body->addWidget(buildList());
+    body->addWidget(liste);
     auto *right = new QVBoxLayout;
     right->setSpacing(3);
     right->addWidget(buildHeader());
@@ -194,31 +170,35 @@ QWidget *frm_Personel::buildList()
     sprPersonel->setColHidden(4, true);
     sprPersonel->setColWidth(1, 82);
     sprPersonel->setColWidth(2, 82);
-    for (int i = 0; i < 2; ++i) {
-        txtAra[i] = core::makeBox(area, QStringLiteral("txtAra_%1").arg(i), 50);
-        txtAra[i]->setFixedHeight(kSatir);
-        txtAra[i]->setToolTip(i == 0 ? QStringLiteral("Adı") : QStringLiteral("Soyadı"));
-        core::installFocusTint(txtAra[i]);
-    }
+    core::PersonelPaneli::Secenekler secenekler;
+    secenekler.harfGenislik = 24;
+    secenekler.harfYazisiKalin = true;
+    secenekler.sonraki = true;
+    secenekler.soyadaGore = true;
+    secenekler.bosListedeIlkSatir = true;
+    m_panel = new core::PersonelPaneli(sprPersonel, secenekler, area);
+    m_panel->setSatirYukleyici([this](int row) { PersonelOKU(row); });
+    txtAra = m_panel->txtAra;
+    optF = m_panel->optF;
+    btnSonraki = m_panel->btnSonraki;
+    XPCheck1 = m_panel->XPCheck1;
     cmdKurumDegistir = core::makeButton(area, QStringLiteral("cmdKurumDegistir"), QStringLiteral("Kurum Değiştir"));
     XPButton3 = core::makeButton(area, QStringLiteral("XPButton3"), QStringLiteral("Personel Listesi"));
-    btnSonraki = core::makeButton(area, QStringLiteral("btnSonraki"), QStringLiteral("Sonrakine Git"));
 
     auto *column = new QVBoxLayout(area);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(3);
-    column->addWidget(sprPersonel, 1);
-    auto *arama = new QHBoxLayout;
-    arama->setSpacing(2);
-    arama->addWidget(txtAra[0]);
-    arama->addWidget(txtAra[1]);
-    column->addLayout(arama);
+    column->addWidget(m_panel, 1);
     auto *dugmeler = new QHBoxLayout;
     dugmeler->setSpacing(2);
     dugmeler->addWidget(cmdKurumDegistir);
     dugmeler->addWidget(XPButton3);
     column->addLayout(dugmeler);
     column->addWidget(btnSonraki);
+
+    QList<QWidget *> sira(optF.begin(), optF.end());
+    sira << XPCheck1 << sprPersonel << txtAra[0] << txtAra[1] << cmdKurumDegistir << XPButton3 << btnSonraki;
+    core::tabOrder(sira);
     return area;
 }
 
@@ -470,22 +450,12 @@ QWidget *frm_Personel::buildButtons()
 
 void frm_Personel::buildPanels()
 {
-    XPFrm = new QFrame(this);
-    XPFrm->setObjectName(QStringLiteral("XPFrm"));
-    XPFrm->setFrameShape(QFrame::Box);
-    XPFrm->setAutoFillBackground(true);
-    lstBox = new QListWidget(XPFrm);
-    lstBox->setObjectName(QStringLiteral("lstBox"));
-    XPButton4 = core::makeButton(XPFrm, QStringLiteral("XPButton4"), QStringLiteral("İptal"));
-    XPButton5 = core::makeButton(XPFrm, QStringLiteral("XPButton5"), QStringLiteral("Seç"));
-    auto *picker = new QVBoxLayout(XPFrm);
-    picker->addWidget(lstBox);
-    auto *pb = new QHBoxLayout;
-    pb->addWidget(XPButton4);
-    pb->addWidget(XPButton5);
-    picker->addLayout(pb);
+    m_kodListesi = new core::KodSecimListesi(this, QStringLiteral("XPButton5"), QStringLiteral("XPButton4"), true);
+    XPFrm = m_kodListesi;
+    lstBox = m_kodListesi->lstBox;
+    XPButton5 = m_kodListesi->sec;
+    XPButton4 = m_kodListesi->iptal;
     XPFrm->setGeometry(360, 120, 320, 300);
-    XPFrm->hide();
 
     frmAdsoyadDegistir = new QFrame(this);
     frmAdsoyadDegistir->setObjectName(QStringLiteral("frmAdsoyadDegistir"));
@@ -510,18 +480,11 @@ void frm_Personel::buildPanels()
 
 void frm_Personel::bindEvents()
 {
-    for (int i = 0; i < 29; ++i)
-        connect(optF[i], &QPushButton::clicked, this, [this, i] { optF_Click(i); });
-    connect(XPCheck1, &QCheckBox::clicked, this, &frm_Personel::XPCheck1_Click);
+    connect(m_panel, &core::PersonelPaneli::harfTiklandi, this, &frm_Personel::optF_Click);
+    connect(m_panel, &core::PersonelPaneli::siralamaDegisti, this, &frm_Personel::XPCheck1_Click);
+    connect(m_panel, &core::PersonelPaneli::arandi, this, [this](int kolon) { AramaKolonu = kolon; });
     connect(cmdKurumDegistir, &QPushButton::clicked, this, &frm_Personel::cmdKurumDegistir_Click);
-    connect(btnSonraki, &QPushButton::clicked, this, &frm_Personel::btnSonraki_Click);
     connect(XPButton3, &QPushButton::clicked, this, [this] { ShowPersonelListesi(this); });
-    for (int i = 0; i < 2; ++i)
-        connect(txtAra[i], &QLineEdit::textChanged, this, [this, i] { txtAra_Change(i); });
-    connect(sprPersonel, &Grid::Click, this, [this](int, int row) { sprPersonel_Click(row); });
-    connect(sprPersonel, &Grid::KeyUp, this, [this](int keyCode, int) { sprPersonel_KeyUp(keyCode); });
-    connect(sprPersonel, &Grid::LeaveCell, this,
-            [this](int, int row, int, int newRow) { sprPersonel_LeaveCell(row, newRow); });
     connect(btnKaydet, &QPushButton::clicked, this, [this] { Kaydet(); });
     connect(BtnExit, &QPushButton::clicked, this, &frm_Personel::BtnExit_Click);
 
@@ -551,9 +514,8 @@ void frm_Personel::bindEvents()
     connect(BtnDuzelt, &QPushButton::clicked, this, &frm_Personel::BtnDuzelt_Click);
     connect(BtnSil, &QPushButton::clicked, this, &frm_Personel::BtnSil_Click);
     connect(btnAdsoyadChange, &QPushButton::clicked, this, &frm_Personel::btnAdsoyadChange_Click);
-    connect(XPButton4, &QPushButton::clicked, this, &frm_Personel::XPButton4_Click);
-    connect(XPButton5, &QPushButton::clicked, this, &frm_Personel::XPButton5_Click);
-    connect(lstBox, &QListWidget::itemDoubleClicked, this, &frm_Personel::XPButton5_Click);
+    connect(m_kodListesi, &core::KodSecimListesi::iptalEdildi, this, &frm_Personel::XPButton4_Click);
+    connect(m_kodListesi, &core::KodSecimListesi::secildi, this, &frm_Personel::XPButton5_Click);
     connect(XPButton6, &QPushButton::clicked, this, &frm_Personel::XPButton6_Click);
     connect(XPButton7, &QPushButton::clicked, this, &frm_Personel::AdsoyadDegistir);
 
@@ -854,24 +816,17 @@ void frm_Personel::DuzenlemeyeAc()
 void frm_Personel::PersonelDoldur()
 {
     core::SetBusyCursor();
-    m_satirlar.setProgramSelecting(true);
-    sprPersonel->setMaxRows(0);
+    m_panel->bosalt();
     bool acildi = false;
     const bool doldu = core::Trap(QStringLiteral("Personel doldur"), [&] {
         core::ScopedDb db(core::dbPersonel);
         if (!(acildi = db.isOpen()))
             return;
-        const QVector<ListeSatiri> liste = kartListesi(*db, SeciliHarf, XPCheck1->isChecked());
-        sprPersonel->setMaxRows(int(liste.size()));
-        for (int i = 0; i < liste.size(); ++i) {
-            const ListeSatiri &p = liste[i];
-            sprPersonel->SetText(1, i + 1, p.Per_Ad);
-            sprPersonel->SetText(2, i + 1, p.Per_Soyad);
-            sprPersonel->SetValue(3, i + 1, p.Per_ID);
-            sprPersonel->SetText(4, i + 1, p.Per_Tcno);
-        }
+        QVector<QVector<QVariant>> satirlar;
+        for (const ListeSatiri &p : kartListesi(*db, SeciliHarf, XPCheck1->isChecked()))
+            satirlar.append({p.Per_Ad, p.Per_Soyad, p.Per_ID, p.Per_Tcno});
+        m_panel->doldur(satirlar);
     });
-    m_satirlar.setProgramSelecting(false);
     core::SetDefaultCursor();
     if (!doldu || !acildi)
         return;
@@ -894,16 +849,7 @@ int frm_Personel::perIdSatiri(qint32 perId) const
     return 0;
 }
 
-void frm_Personel::HarfVurgula(int index)
-{
-    for (int i = 0; i < 29; ++i) {
-        QPalette p = optF[i]->palette();
-        const bool secili = i == index;
-        p.setColor(QPalette::Button, secili ? ui::vbColor(0xFFFF00) : QApplication::palette().color(QPalette::Button));
-        p.setColor(QPalette::ButtonText, secili ? QColor(Qt::black) : ui::vbColor(0x80));
-        optF[i]->setPalette(p);
-    }
-}
+void frm_Personel::HarfVurgula(int index) { m_panel->HarfVurgula(index); }
 
 void frm_Personel::TcKartiAc(const QString &tcno)
 {
@@ -1306,37 +1252,6 @@ void frm_Personel::optF_Click(int index)
 
 void frm_Personel::XPCheck1_Click() { PersonelDoldur(); }
 
-void frm_Personel::txtAra_Change(int index)
-{
-    AramaKolonu = index + 1;
-    const int row = core::FindSprPrefixRow(sprPersonel, 1, AramaKolonu, txtAra[index]->text());
-    if (row < 1)
-        return;
-    satirSec(row);
-    PersonelOKU(row);
-}
-
-void frm_Personel::btnSonraki_Click()
-{
-    int row = 0;
-    if (txtAra[0]->text().isEmpty() && txtAra[1]->text().isEmpty()) {
-        const int active = sprPersonel->ActiveRow();
-        row = active >= sprPersonel->MaxRows() ? 1 : active + 1;
-    } else {
-        if (AramaKolonu != 1 && AramaKolonu != 2)
-            return;
-        const QString text = txtAra[size_t(AramaKolonu - 1)]->text();
-        if (text.trimmed().isEmpty())
-            return;
-        row = core::NextSprPrefixRow(sprPersonel, sprPersonel->ActiveRow(), AramaKolonu, text);
-        if (row < 1)
-            return;
-    }
-    if (row <= sprPersonel->MaxRows())
-        satirSec(row);
-    PersonelOKU(row);
-}
-
 void frm_Personel::cmdKurumDegistir_Click()
 {
     // Unsaved changes are settled before another institution becomes current.
@@ -1392,15 +1307,7 @@ void frm_Personel::OncekiKayitlarKontrolu()
 
 void frm_Personel::ListeDoldur(const QString &tablo)
 {
-    core::SetBusyCursor();
-    lstBox->clear();
-    core::Trap(QStringLiteral("ListeDoldur"), [&] {
-        core::ScopedDb db(core::dbSabit);
-        if (!db.isOpen())
-            return;
-        lstBox->addItems(personnel::kodListesi(*db, tablo));
-    });
-    core::SetDefaultCursor();
+    m_kodListesi->ListeDoldur([&tablo](core::Database &sabit) { return personnel::kodListesi(sabit, tablo); });
 }
 
 void frm_Personel::XPButton4_Click()
@@ -1534,12 +1441,6 @@ void frm_Personel::AdsoyadDegistir()
     TcKartiAc(tcno);
 }
 
-void frm_Personel::satirSec(int row) { m_satirlar.select(sprPersonel, row); }
-
-void frm_Personel::sprPersonel_Click(int row) { m_satirlar.click(row); }
-
-void frm_Personel::sprPersonel_KeyUp(int keyCode) { m_satirlar.keyUp(keyCode, sprPersonel->ActiveRow()); }
-
-void frm_Personel::sprPersonel_LeaveCell(int row, int newRow) { m_satirlar.leaveCell(row, newRow); }
+void frm_Personel::satirSec(int row) { m_panel->satirSec(row); }
 
 } // namespace personnel

@@ -1,7 +1,6 @@
 #pragma once
 // The personnel card screen: the institution's persons by letter and name,
 // the type-ahead search, and one card loaded from and saved to the database.
-#include "core/ui/list_rows.h"
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -22,6 +21,10 @@ class QTabWidget;
 
 namespace platform::grid {
 class Grid;
+}
+namespace core {
+class KodSecimListesi;
+class PersonelPaneli;
 }
 
 namespace personnel {
@@ -138,8 +141,6 @@ public slots:
 
     void optF_Click(int index);
     void XPCheck1_Click();
-    void txtAra_Change(int index);
-    void btnSonraki_Click();
     void cmdKurumDegistir_Click();
     void BtnExit_Click();
 
@@ -186,12 +187,10 @@ private:
     void sskVarsayilani(int index);
     void satirSec(int row);
     int perIdSatiri(qint32 perId) const;
-    void sprPersonel_Click(int row);
-    void sprPersonel_KeyUp(int keyCode);
-    void sprPersonel_LeaveCell(int row, int newRow);
 
     bool m_loaded = false;
-    core::ListRowLoads m_satirlar{[this](int row) { PersonelOKU(row); }};
+    core::PersonelPaneli *m_panel = nullptr;
+    core::KodSecimListesi *m_kodListesi = nullptr;
     bool m_yuklemeHatali = false; // the card on screen stopped half-filled
     bool m_kilitOkunamadi = false; // the card lock could not be read at the last load
     // The write right, and a lock that was read: false after the message.

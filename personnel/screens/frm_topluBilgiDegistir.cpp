@@ -13,6 +13,7 @@
 #include "core/ui/grid_utils.h"
 #include "core/ui/keyboard.h"
 #include "core/ui/screen_parts.h"
+#include "core/ui/staff_panel.h"
 #include "platform/grid/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/units.h"
@@ -62,14 +63,17 @@ Grid *kisiListesi(QWidget *parent, const QString &name, int kolonlar)
     return grid;
 }
 
-QLineEdit *aramaKutusu(QWidget *parent, const QString &name, const QString &ipucu)
+// The list with its type-ahead boxes <aramaAdi>_0 and _1; each search
+// sets the screen's search column.
+core::PersonelPaneli *aramaliListe(Grid *liste, const QString &aramaAdi, QWidget *parent, qint16 &aramaKolonu)
 {
-    QLineEdit *box = core::makeBox(parent, name, 50);
-    box->setFixedHeight(kSatir);
-    box->setToolTip(ipucu);
-    box->setPlaceholderText(ipucu);
-    core::installFocusTint(box);
-    return box;
+    core::PersonelPaneli::Secenekler secenekler;
+    secenekler.aramaAdi = aramaAdi;
+    secenekler.ipucuYazisi = true;
+    auto *panel = new core::PersonelPaneli(liste, secenekler, parent);
+    QObject::connect(panel, &core::PersonelPaneli::arandi, parent,
+                     [&aramaKolonu](int kolon) { aramaKolonu = qint16(kolon); });
+    return panel;
 }
 
 } // namespace
@@ -124,24 +128,20 @@ QWidget *frm_topluBilgiDegistir::buildBulkTab()
     sprPer2->setCheckBoxColumn(kTikKolonu);
     sprPer2->setColLocked(kTikKolonu, true); // only a double click ticks
     sprPer2->setColWidth(kTikKolonu, 34);
-    for (int i = 0; i < 2; ++i)
-        txtAra2[i] = aramaKutusu(tab, QStringLiteral("txtAra2_%1").arg(i), i == 0 ? QStringLiteral("Adı") : QStringLiteral("Soyadı"));
+    core::PersonelPaneli *panel = aramaliListe(sprPer2, QStringLiteral("txtAra2"), tab, AramaKolonu);
+    txtAra2 = panel->txtAra;
     cmdSec[0] = core::makeButton(tab, QStringLiteral("cmdSec_0"), QStringLiteral("Tümünü Seç"));
     cmdSec[1] = core::makeButton(tab, QStringLiteral("cmdSec_1"), QStringLiteral("Seçimi Kaldır"));
     cmdSec[0]->setToolTip(QStringLiteral("Bütün personeli seç"));
     cmdSec[1]->setToolTip(QStringLiteral("Bütün seçimleri kaldır"));
 
     auto *sol = new QVBoxLayout;
-    sol->addWidget(sprPer2, 1);
-    auto *arama = new QHBoxLayout;
-    arama->addWidget(txtAra2[0]);
-    arama->addWidget(txtAra2[1]);
+    sol->addWidget(panel, 1);
     auto *secim = new QGridLayout;
     secim->setContentsMargins(0, 0, 0, 0);
     secim->addWidget(cmdSec[0], 0, 0);
     secim->addWidget(cmdSec[1], 0, 0);
-    arama->addLayout(secim);
-    sol->addLayout(arama);
+    panel->aramaSatiri()->addLayout(secim);
 
     auto *alanlar = new QGridLayout;
     alanlar->setVerticalSpacing(6);
@@ -174,7 +174,6 @@ QWidget *frm_topluBilgiDegistir::buildBulkTab()
 
     connect(sprPer2, &Grid::DblClick, this, [this](int, int row) { sprPer2_DblClick(row); });
     for (int i = 0; i < 2; ++i) {
-        connect(txtAra2[i], &QLineEdit::textChanged, this, [this, i] { txtAra2_Change(i); });
         connect(cmdSec[i], &QPushButton::clicked, this, [this, i] { cmdSec_Click(i); });
     }
     connect(XPButton1, &QPushButton::clicked, this, &frm_topluBilgiDegistir::BilgileriAktar);
@@ -185,14 +184,10 @@ QWidget *frm_topluBilgiDegistir::buildNumberTab()
 {
     auto *tab = new QWidget;
     sprPersonel = kisiListesi(tab, QStringLiteral("sprPersonel"), 4);
-    for (int i = 0; i < 2; ++i)
-        txtAra[i] = aramaKutusu(tab, QStringLiteral("txtAra_%1").arg(i), i == 0 ? QStringLiteral("Adı") : QStringLiteral("Soyadı"));
+    core::PersonelPaneli *panel = aramaliListe(sprPersonel, QStringLiteral("txtAra"), tab, AramaKolonu);
+    txtAra = panel->txtAra;
     auto *sol = new QVBoxLayout;
-    sol->addWidget(sprPersonel, 1);
-    auto *arama = new QHBoxLayout;
-    arama->addWidget(txtAra[0]);
-    arama->addWidget(txtAra[1]);
-    sol->addLayout(arama);
+    sol->addWidget(panel, 1);
 
     auto *aciklama = new QLabel(
         QStringLiteral("Seçilen personelin geçerli TC KİMLİK Numarasını girip DEĞİŞTİR tuşuna basınız."), tab);
@@ -222,8 +217,6 @@ QWidget *frm_topluBilgiDegistir::buildNumberTab()
     govde->addSpacing(10);
     govde->addLayout(sag, 2);
 
-    for (int i = 0; i < 2; ++i)
-        connect(txtAra[i], &QLineEdit::textChanged, this, [this, i] { txtAra_Change(i); });
     connect(XPText1, &QLineEdit::textEdited, this, &frm_topluBilgiDegistir::XPText1_Edited);
     connect(btnKaydet, &QPushButton::clicked, this, &frm_topluBilgiDegistir::TcNoGuncelle);
     return tab;
@@ -301,26 +294,6 @@ void frm_topluBilgiDegistir::sprPer2_DblClick(int row)
     if (row < 1 || row > sprPer2->MaxRows())
         return;
     sprPer2->SetText(kTikKolonu, row, isaretDegistir(sprPer2->GetText(kTikKolonu, row)));
-}
-
-void frm_topluBilgiDegistir::txtAra_Change(int index)
-{
-    AramaKolonu = qint16(index + 1);
-    const int row = core::FindSprPrefixRow(sprPersonel, 1, AramaKolonu, txtAra[size_t(index)]->text());
-    if (row < 1)
-        return;
-    sprPersonel->SetActiveCell(1, row);
-    sprPersonel->ShowCell(1, row);
-}
-
-void frm_topluBilgiDegistir::txtAra2_Change(int index)
-{
-    AramaKolonu = qint16(index + 1);
-    const int row = core::FindSprPrefixRow(sprPer2, 1, AramaKolonu, txtAra2[size_t(index)]->text());
-    if (row < 1)
-        return;
-    sprPer2->SetActiveCell(1, row);
-    sprPer2->ShowCell(1, row);
 }
 
 void frm_topluBilgiDegistir::BilgileriAktar()

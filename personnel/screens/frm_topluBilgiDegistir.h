@@ -58,8 +58,6 @@ public slots:
     void TcNoGuncelle();
     void cmdSec_Click(int index);
     void sprPer2_DblClick(int row);
-    void txtAra_Change(int index);
-    void txtAra2_Change(int index);
     void cmdKurumDegistir_Click();
     void BtnExit_Click();
 

@@ -13,7 +13,8 @@
 #include "core/ui/grid_utils.h"
 #include "core/ui/keyboard.h"
 #include "core/ui/screen_parts.h"
-#include "payroll/screens/period_box.h"
+#include "core/ui/period_box.h"
+#include "core/ui/staff_panel.h"
 #include "payroll/engine/calc_state.h"
 #include "payroll/model/law_params.h"
 #include "payroll/model/staff_list.h"
@@ -124,7 +125,7 @@ QWidget *frm_belgeler::buildPeriodAndList()
 
     XPFrame3 = new QGroupBox(QStringLiteral("PUANTAJ AY'ı"), sol);
     XPFrame3->setObjectName(QStringLiteral("XPFrame3"));
-    payroll::DonemKutusuKur(XPFrame3, ZamanSec, TXTzaman, lblGoster[4], {kSatir});
+    core::DonemKutusuKur(XPFrame3, ZamanSec, TXTzaman, lblGoster[4], {kSatir});
 
     sprPersonel = new Grid(0, 4, sol);
     sprPersonel->setObjectName(QStringLiteral("sprPersonel"));
@@ -137,22 +138,15 @@ QWidget *frm_belgeler::buildPeriodAndList()
     sprPersonel->setColWidth(1, 95);
     sprPersonel->setColWidth(2, 95);
 
-    auto *arama = new QHBoxLayout;
-    arama->setSpacing(2);
-    for (int i = 0; i < 2; ++i) {
-        txtAra[i] = core::makeBox(sol, QStringLiteral("txtAra_%1").arg(i), 50);
-        txtAra[i]->setFixedHeight(kSatir);
-        txtAra[i]->setToolTip(i == 0 ? QStringLiteral("Adı") : QStringLiteral("Soyadı"));
-        core::installFocusTint(txtAra[i]);
-        arama->addWidget(txtAra[i]);
-    }
+    auto *panel = new core::PersonelPaneli(sprPersonel, {}, sol);
+    txtAra = panel->txtAra;
+    connect(panel, &core::PersonelPaneli::arandi, this, [this](int kolon) { AramaKolonu = kolon; });
 
     auto *layout = new QVBoxLayout(sol);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(3);
     layout->addWidget(XPFrame3);
-    layout->addWidget(sprPersonel, 1);
-    layout->addLayout(arama);
+    layout->addWidget(panel, 1);
     return sol;
 }
 
@@ -247,8 +241,6 @@ void frm_belgeler::bindEvents()
 {
     for (int i = 0; i < 4; ++i)
         connect(ZamanSec[i], &QPushButton::clicked, this, [this, i] { ZamanSec_Click(i); });
-    for (int i = 0; i < 2; ++i)
-        connect(txtAra[i], &QLineEdit::textChanged, this, [this, i] { txtAra_Change(i); });
     connect(cmdVizite, &QPushButton::clicked, this, &frm_belgeler::cmdVizite_Click);
     connect(cmdPrim, &QPushButton::clicked, this, &frm_belgeler::cmdPrim_Click);
     connect(cmdIseGiris, &QPushButton::clicked, this, &frm_belgeler::cmdIseGiris_Click);
@@ -317,14 +309,6 @@ void frm_belgeler::ZamanSec_Click(int index)
     DonemAyarla();
     PersonelDoldur();
     core::SetDefaultCursor();
-}
-
-void frm_belgeler::txtAra_Change(int index)
-{
-    AramaKolonu = index + 1;
-    const int row = core::FindSprPrefixRow(sprPersonel, 1, AramaKolonu, txtAra[index]->text());
-    if (row > 0)
-        sprPersonel->SetActiveCell(1, row);
 }
 
 void frm_belgeler::panelAc(QGroupBox *panel)
@@ -433,6 +417,21 @@ void frm_belgeler::belgeIslemi(const QString &ad)
         return;
     }
     islem(this);
+}
+
+BelgeEkrani frm_belgeler::ekranDegerleri() const
+{
+    BelgeEkrani e;
+    e.yil = TXTzaman[0]->text();
+    e.ay = TXTzaman[1]->text();
+    e.donemBasligi = lblGoster[4]->text();
+    for (int row = 1; row <= sprPersonel->MaxRows(); ++row)
+        e.tcNolari << sprPersonel->GetText(4, row).trimmed();
+    e.chkBU = chkBU;
+    e.chkSI = chkSI;
+    e.chkII = chkII;
+    e.PicBAR = PicBAR;
+    return e;
 }
 
 void frm_belgeler::XPButton8_Click() { belgeIslemi(QStringLiteral("Tovra_Aktar")); }

@@ -2,6 +2,7 @@
 // The documents screen: the month and its staff list, and the SGK papers of
 // that month (the premium and service document with its page choice).
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -36,10 +37,24 @@ class ar_vizitePersonel;
 class ar_vizitePersonel2;
 struct BildirgeGirdisi;
 
+class frm_belgeler;
+
+// The screen's month and list as work on it reads them, and the switches
+// and percent bar that work sets.
+struct BelgeEkrani {
+    QString yil, ay;        // the period boxes' texts
+    QString donemBasligi;
+    QStringList tcNolari;   // the listed persons' identity numbers, in list order
+    QCheckBox *chkBU = nullptr;
+    QCheckBox *chkSI = nullptr;
+    QCheckBox *chkII = nullptr;
+    platform::widgets::PictureBox *PicBAR = nullptr;
+};
+
 // Work that another part of the program does on this screen ("Tovra_Aktar",
-// "frm_Merla"): it is handed the screen and reads its controls by name. A
-// name without work says so in the main window's status bar when clicked.
-using BelgeIslemi = std::function<void(QWidget *belgeler)>;
+// "frm_Merla"): it is handed the screen. A name without work says so in the
+// main window's status bar when clicked.
+using BelgeIslemi = std::function<void(frm_belgeler *belgeler)>;
 // An empty function takes the work off again.
 void setBelgeIslemi(const QString &ad, BelgeIslemi islem);
 
@@ -129,6 +144,8 @@ public:
     ar_aylikPrimHizmetBelgesi *ilkSayfaRaporu() const { return m_ilkSayfa; }
     ar_aylikPrimHizmetBelgesi2 *devamSayfalariRaporu() const { return m_devamSayfalari; }
 
+    BelgeEkrani ekranDegerleri() const;
+
 public slots:
     void Form_Load();
     // Title, period end and the law parameters in force at the period end.
@@ -139,7 +156,6 @@ public slots:
     void primListesiHazirla();
 
     void ZamanSec_Click(int index);
-    void txtAra_Change(int index);
     void cmdVizite_Click();
     void cmdPrim_Click();
     void cmdIseGiris_Click();

@@ -16,7 +16,8 @@ void registerSiblingScreens()
     core::registerScreen(QStringLiteral("frm_parametreler_tovra"), [] { return new frm_parametreler_tovra; });
     core::registerScreen(QStringLiteral("frm_parametreler_merla"), [] { return new frm_parametreler_merla; });
     // The documents screen's two integration buttons.
-    sgk_documents::setBelgeIslemi(QStringLiteral("Tovra_Aktar"), &Tovra_Aktar);
+    sgk_documents::setBelgeIslemi(QStringLiteral("Tovra_Aktar"),
+                                  [](sgk_documents::frm_belgeler *belgeler) { Tovra_Aktar(belgeler->ekranDegerleri()); });
     sgk_documents::setBelgeIslemi(QStringLiteral("frm_Merla"), &MerlaEntegrasyonu);
 }
 

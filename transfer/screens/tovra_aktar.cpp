@@ -3,6 +3,7 @@
 #include "transfer/model/tovra_export.h"
 
 #include "payroll/engine/calc_state.h"
+#include "sgk_documents/screens/frm_belgeler.h"
 
 #include "core/base/numbers.h"
 #include "core/model/database.h"
@@ -14,15 +15,12 @@
 #include "core/ui/sibling_db.h"
 
 #include "platform/fs/files.h"
-#include "platform/grid/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/units.h"
 #include "platform/widgets/busy_cursor.h"
 #include "platform/widgets/picture_box.h"
 
 #include <QCheckBox>
-#include <QLabel>
-#include <QLineEdit>
 
 namespace transfer {
 
@@ -34,35 +32,21 @@ namespace {
 const QString kDikkat = QStringLiteral("DİKKAT");
 
 template <class T>
-T *control(QWidget *belgeler, const char *name)
+T *control(T *w, const char *name)
 {
-    T *w = belgeler->findChild<T *>(QLatin1String(name));
     if (!w)
         throw platform::Error(platform::ErrObjectRequired, QStringLiteral("Object required: ") + QLatin1String(name));
     return w;
 }
 
-QString boxText(QWidget *belgeler, const char *name)
-{
-    QWidget *w = belgeler->findChild<QWidget *>(QLatin1String(name));
-    if (auto *edit = qobject_cast<QLineEdit *>(w))
-        return edit->text();
-    if (auto *label = qobject_cast<QLabel *>(w))
-        return label->text();
-    if (auto *grid = qobject_cast<platform::grid::Grid *>(w))
-        return grid->GetText(1, 1);
-    throw platform::Error(platform::ErrObjectRequired, QStringLiteral("Object required: ") + QLatin1String(name));
-}
-
 void refuse(const QString &text) { ui::MsgBox(text, ui::vbCritical | ui::vbOKOnly, kDikkat); }
 
-void run(QWidget *belgeler)
+void run(const sgk_documents::BelgeEkrani &belgeler)
 {
-    auto *chkBU = control<QCheckBox>(belgeler, "chkBU");
-    auto *chkSI = control<QCheckBox>(belgeler, "chkSI");
-    auto *chkII = control<QCheckBox>(belgeler, "chkII");
-    auto *sprPersonel = control<platform::grid::Grid>(belgeler, "sprPersonel");
-    auto *PicBAR = control<platform::widgets::PictureBox>(belgeler, "PicBAR");
+    QCheckBox *chkBU = control(belgeler.chkBU, "chkBU");
+    QCheckBox *chkSI = control(belgeler.chkSI, "chkSI");
+    QCheckBox *chkII = control(belgeler.chkII, "chkII");
+    platform::widgets::PictureBox *PicBAR = control(belgeler.PicBAR, "PicBAR");
     const QString ini = core::KurumIniPath();
     auto flag = [&](const QString &key) {
         return core::Val(core::IniOkuYaz(QStringLiteral("OKU"), ini, QStringLiteral("TOVRA"), key)) == 1;
@@ -74,16 +58,16 @@ void run(QWidget *belgeler)
     for (QCheckBox *box : {chkBU, chkSI, chkII})
         if (box->isChecked())
             lines << box->text();
-    const QString title = boxText(belgeler, "lblGoster_4");
+    const QString title = belgeler.donemBasligi;
     if (ui::MsgBox(title + QStringLiteral(" bordro bilgileri Tovra Programına GİDER olarak ilgili ay'a aktarılacaktır.\r\n\r\n"
                                           "Aktarılan belgeler : ")
                        + lines.join(QStringLiteral(", ")) + QStringLiteral("\r\n\r\nDevam etmek istiyor musunuz ?"),
                    ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("DİKKAT !!!"))
         != ui::vbYes)
         return;
-    const QString yilText = boxText(belgeler, "TXTzaman_0");
+    const QString yilText = belgeler.yil;
     const int yil = int(core::Val(yilText));
-    const int ay = int(core::Val(boxText(belgeler, "TXTzaman_1")));
+    const int ay = int(core::Val(belgeler.ay));
     const QString key = entKey(ay, yilText);
 
     const QString vno = tovraVergiNo(core::firmValues().VergiNosu);
@@ -123,8 +107,7 @@ void run(QWidget *belgeler)
     TovraDonem donem;
     donem.yil = yil;
     donem.ay = ay;
-    for (int row = 1; row <= sprPersonel->MaxRows(); ++row)
-        donem.listedekiler << sprPersonel->GetText(4, row).trimmed();
+    donem.listedekiler = belgeler.tcNolari;
     donem.brutUcret = chkBU->isChecked();
     donem.sgkIsverenPayi = chkSI->isChecked();
     donem.issizlikIsverenPayi = chkII->isChecked();
@@ -178,7 +161,7 @@ void run(QWidget *belgeler)
 
 } // namespace
 
-void Tovra_Aktar(QWidget *belgeler)
+void Tovra_Aktar(const sgk_documents::BelgeEkrani &belgeler)
 {
     core::Trap(QStringLiteral("Tovra_Aktar"), [&] { run(belgeler); });
 }

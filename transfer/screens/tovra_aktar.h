@@ -1,14 +1,14 @@
 #pragma once
 // The documents screen's "Tovra Entegrasyonu": the month's payroll costs of
 // the persons it lists, sent to the bookkeeping program's ledger.
-class QWidget;
+namespace sgk_documents {
+struct BelgeEkrani;
+}
 
 namespace transfer {
 
-// Reads the documents screen's controls by name: TXTzaman_0 and TXTzaman_1
-// (year and month), lblGoster_4 (period title), sprPersonel (identity
-// numbers in column 4), the switches chkBU, chkSI, chkII and the percent
-// bar PicBAR.
-void Tovra_Aktar(QWidget *belgeler);
+// The month, its title and the listed persons as the documents screen shows
+// them; the switches are set from Kurum.ini, the percent bar shows the run.
+void Tovra_Aktar(const sgk_documents::BelgeEkrani &belgeler);
 
 } // namespace transfer

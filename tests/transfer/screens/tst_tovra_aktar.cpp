@@ -4,6 +4,7 @@
 #include "tests/transfer/ledger_fixture.h"
 
 #include "transfer/screens/tovra_aktar.h"
+#include "sgk_documents/screens/frm_belgeler.h"
 
 #include "payroll/engine/calc_state.h"
 
@@ -26,31 +27,21 @@ namespace {
 
 const QString kTitle = QStringLiteral("2009 - Aralık");
 
-// The documents screen's controls the export reads, listing the persons.
+// What the documents screen hands the export, listing the persons.
 struct Belgeler : QWidget {
     explicit Belgeler(const QStringList &listed)
     {
-        auto box = [this](const char *name, const QString &text) {
-            auto *b = new QLineEdit(text, this);
-            b->setObjectName(QLatin1String(name));
-        };
-        box("TXTzaman_0", "2009");
-        box("TXTzaman_1", "12");
-        auto *title = new QLabel(kTitle, this);
-        title->setObjectName("lblGoster_4");
-        auto *list = new platform::grid::Grid(listed.size(), 5, this);
-        list->setObjectName("sprPersonel");
-        for (int row = 1; row <= listed.size(); ++row)
-            list->SetText(4, row, listed[row - 1]);
-        for (auto [name, caption] : {std::pair{"chkBU", "BRÜT ÜCRET"}, std::pair{"chkSI", "SGK İŞVEREN PAYI"},
-                                     std::pair{"chkII", "İŞSİZLİK İŞVEREN PAYI"}}) {
-            auto *check = new QCheckBox(QString::fromUtf8(caption), this);
-            check->setObjectName(QLatin1String(name));
-        }
-        auto *bar = new platform::widgets::PictureBox(this);
-        bar->setObjectName("PicBAR");
-        bar->resize(300, 20);
+        values.yil = "2009";
+        values.ay = "12";
+        values.donemBasligi = kTitle;
+        values.tcNolari = listed;
+        values.chkBU = new QCheckBox("BRÜT ÜCRET", this);
+        values.chkSI = new QCheckBox("SGK İŞVEREN PAYI", this);
+        values.chkII = new QCheckBox("İŞSİZLİK İŞVEREN PAYI", this);
+        values.PicBAR = new platform::widgets::PictureBox(this);
+        values.PicBAR->resize(300, 20);
     }
+    sgk_documents::BelgeEkrani values;
 };
 
 // The institution, its month, the bookkeeping program's firm list and the
@@ -89,7 +80,7 @@ struct Export {
     {
         Belgeler belgeler(listed);
         f.responder.answers << vbYes;
-        transfer::Tovra_Aktar(&belgeler);
+        transfer::Tovra_Aktar(belgeler.values);
     }
     QString mark(const QString &tc) const
     {
@@ -238,7 +229,7 @@ private slots:
 
         f.responder.messages.clear();
         Belgeler belgeler({"11111111111"});
-        transfer::Tovra_Aktar(&belgeler); // No
+        transfer::Tovra_Aktar(belgeler.values); // No
         QCOMPARE(f.responder.messages.size(), 1);
     }
 };

@@ -1,4 +1,4 @@
-#include "payroll/screens/period_box.h"
+#include "core/ui/period_box.h"
 
 #include "core/ui/screen_parts.h"
 
@@ -8,18 +8,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace payroll {
+namespace core {
 
 void DonemKutusuKur(QGroupBox *box, std::array<QPushButton *, 4> &ZamanSec, std::array<QLineEdit *, 2> &TXTzaman,
                     QLabel *&baslik, const DonemKutusuOlculeri &olculer)
 {
     const char *oklar[4] = {"<", ">", "<", ">"};
     for (int i = 0; i < 4; ++i) {
-        ZamanSec[i] = core::makeButton(box, QStringLiteral("ZamanSec_%1").arg(i), QString::fromLatin1(oklar[i]));
+        ZamanSec[i] = makeButton(box, QStringLiteral("ZamanSec_%1").arg(i), QString::fromLatin1(oklar[i]));
         ZamanSec[i]->setFixedSize(olculer.ok, olculer.satir);
     }
     for (int i = 0; i < 2; ++i) {
-        TXTzaman[i] = core::makeBox(box, QStringLiteral("TXTzaman_%1").arg(i), i == 0 ? 4 : 2);
+        TXTzaman[i] = makeBox(box, QStringLiteral("TXTzaman_%1").arg(i), i == 0 ? 4 : 2);
         TXTzaman[i]->setReadOnly(true);
         TXTzaman[i]->setAlignment(Qt::AlignCenter);
         TXTzaman[i]->setFixedSize(i == 0 ? olculer.yil : olculer.ay, olculer.satir);
@@ -47,4 +47,4 @@ void DonemKutusuKur(QGroupBox *box, std::array<QPushButton *, 4> &ZamanSec, std:
     donem->addWidget(baslik, 1, 0, 1, 7);
 }
 
-} // namespace payroll
+} // namespace core

@@ -8,7 +8,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace payroll {
+namespace core {
 
 struct DonemKutusuOlculeri {
     int satir = 22;   // height of a row
@@ -24,4 +24,4 @@ struct DonemKutusuOlculeri {
 void DonemKutusuKur(QGroupBox *box, std::array<QPushButton *, 4> &ZamanSec, std::array<QLineEdit *, 2> &TXTzaman,
                     QLabel *&baslik, const DonemKutusuOlculeri &olculer);
 
-} // namespace payroll
+} // namespace core
