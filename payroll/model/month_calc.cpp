@@ -236,6 +236,14 @@ std::uint8_t beklenenGun(AyDegerleri &d, UcretTipi tip, int ayGunu)
     return b.gun;
 }
 
+// The engine leaves the cumulative tax values alone when no income tax is
+// due; without this a month without tax would keep the last person's.
+static void yeniKumulatif(CalcState &st)
+{
+    st.KumVergiMatrahi = 0;
+    st.KumVergi = 0;
+}
+
 void bruttenNete(CalcState &st, AyDegerleri &d)
 {
     BrutGirdisi g;
@@ -252,6 +260,7 @@ void bruttenNete(CalcState &st, AyDegerleri &d)
     g.giderAciklamalari = d.giderAciklamalari;
     g.giderTutarlari = d.giderTutarlari();
     const BrutHazirlik h = bruttenNeteHazirla(st, g);
+    yeniKumulatif(st);
     if (h.besSatiri >= 0)
         d.yaz(KEkGiderTutar + h.besSatiri, h.giderTutarlari[size_t(h.besSatiri)]);
     d.yaz(KKesintiToplami, st.EkGiderToplam);
@@ -273,6 +282,7 @@ bool nettenBrute(CalcState &st, AyDegerleri &d, UcretTipi tip)
     g.giderAciklamalari = d.giderAciklamalari;
     g.giderTutarlari = d.giderTutarlari();
     const NetInputs in = nettenBruteHazirla(st, g);
+    yeniKumulatif(st);
     if (st.SskGunu <= 0 || !CalcBrutFromNet(st, in))
         return false;
 

@@ -219,6 +219,9 @@ private slots:
             if (k.cirak()) {
                 QCOMPARE(ay->sonuc.PuaVergi, 0.0);
                 QCOMPARE(ay->sonuc.PuaIssizlikIsci, 0.0);
+                // Not the cumulative values of the taxpayer calculated before.
+                QCOMPARE(ay->kumVergiMatrahi, 0.0);
+                QCOMPARE(ay->kumVergi, 0.0);
             } else {
                 QVERIFY2(ay->sonuc.PuaVergi > 0, kim);
                 QCOMPARE(ay->kumVergiMatrahi, beklenen.KumVergiMatrahi);
