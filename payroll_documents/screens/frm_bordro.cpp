@@ -367,16 +367,9 @@ void frm_bordro::tabloyuYaz(const BordroTablosu &tablo)
     }
 }
 
-BordroGirdisi frm_bordro::raporGirdisi(bool kanunOrani) const
+BordroGirdisi frm_bordro::raporGirdisi() const
 {
-    BordroGirdisi girdi{m_tablo, lblGoster[4]->text(), TXTzaman[0]->text()};
-    if (kanunOrani) {
-        payroll::CalcState kanun;
-        core::Trap(QStringLiteral("KanunParametreleriOKU"),
-                   [&] { payroll::KanunParametreleriOKU(kanun, donemOf(TXTzaman).sonuMetni()); });
-        girdi.isverenIssizlikOrani = kanun.KanunIsverenIssizlikOrani;
-    }
-    return girdi;
+    return BordroGirdisi{m_tablo, lblGoster[4]->text(), TXTzaman[0]->text()};
 }
 
 bool frm_bordro::aylikTabloHazir()
@@ -425,8 +418,16 @@ void frm_bordro::cmdTopluBordro_Click()
 {
     if (!aylikTabloHazir())
         return;
+    BordroGirdisi girdi = raporGirdisi();
+    // The employer's unemployment rate of the month printed; without its law
+    // set (the error box has named the fault) the paper is not printed.
+    payroll::CalcState kanun;
+    if (!core::Trap(QStringLiteral("KanunParametreleriOKU"),
+                    [&] { payroll::KanunParametreleriOKU(kanun, donemOf(TXTzaman).sonuMetni()); }))
+        return;
+    girdi.isverenIssizlikOrani = kanun.KanunIsverenIssizlikOrani;
     delete m_yatayBordro.data();
-    m_yatayBordro = new ar_A4YatayBordro(raporGirdisi(true), this);
+    m_yatayBordro = new ar_A4YatayBordro(girdi, this);
     core::Trap(QStringLiteral("ar_A4YatayBordro"), [this] { m_yatayBordro->ShowModal(); });
 }
 

@@ -116,7 +116,7 @@ private:
     // What the papers print: the last build's table, the period title and
     // the year; with `kanunOrani` the employer's unemployment rate of the
     // law set in force at the end of the chosen month.
-    BordroGirdisi raporGirdisi(bool kanunOrani = false) const;
+    BordroGirdisi raporGirdisi() const;
 
     bool m_loaded = false;
     BordroTablosu m_tablo; // as the last build left it

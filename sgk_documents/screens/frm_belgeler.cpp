@@ -365,9 +365,11 @@ void frm_belgeler::cmdPrimListesi_Click()
         sprPrim->setMaxRows(kIlkSayfaSatiri);
         girdi.satirlar = isTablosuSatirlari(sprPrim);
         // The premium rates of the law set in force at the month's end.
+        // Without that law set (the error box has named the fault) the paper is not printed.
         payroll::CalcState kanun;
-        core::Trap(QStringLiteral("KanunParametreleriOKU"),
-                   [&] { payroll::KanunParametreleriOKU(kanun, donemOf(TXTzaman).sonuMetni()); });
+        if (!core::Trap(QStringLiteral("KanunParametreleriOKU"),
+                        [&] { payroll::KanunParametreleriOKU(kanun, donemOf(TXTzaman).sonuMetni()); }))
+            return;
         girdi.isverenIssizlikOrani = kanun.KanunIsverenIssizlikOrani;
         girdi.isciIssizlikOrani = kanun.KanunIsciIssizlikOrani;
         if (!m_ilkSayfa)
