@@ -551,11 +551,12 @@ void Recordset::deleteRow()
 
 void Recordset::reload(const QString &orderBy)
 {
-    // The columns named, not "*": so the statement stays parsed, and a
-    // column added later comes with the next reading.
+    // The columns that "*" gives (generated ones too, hidden ones not),
+    // named: so the statement stays parsed, and a column added later comes
+    // with the next reading.
     QStringList columns;
-    for (const QString &c : firstColumn(m_connection, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"),
-                                        {m_table}))
+    for (const QString &c : firstColumn(
+             m_connection, QStringLiteral("SELECT name FROM pragma_table_xinfo(?) WHERE hidden <> 1 ORDER BY cid"), {m_table}))
         columns << quotedColumn(c);
     QString sql = QStringLiteral("SELECT rowid AS ") + kRowId + QStringLiteral(", ") + columns.join(u',')
         + QStringLiteral(" FROM ") + quoted(m_table);
