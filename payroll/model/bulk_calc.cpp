@@ -5,9 +5,6 @@
 #include "payroll/model/lookups.h"
 #include "platform/error.h"
 
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <utility>
 
 namespace payroll {
@@ -55,64 +52,45 @@ QString topluSonMesaji(const TopluListeler &l)
 class TopluCalisma::AyYazici {
 public:
     explicit AyYazici(core::Database &db)
-        : m_bul(QSqlDatabase::database(db.connectionName(), false)),
-          m_ekle(QSqlDatabase::database(db.connectionName(), false)),
-          m_guncelle(QSqlDatabase::database(db.connectionName(), false))
+        : m_bul(db, QStringLiteral("SELECT rowid FROM PersonelPuantaj WHERE TCNO = ? AND PUA_YIL = ? AND PUA_AY = ? "
+                                   "ORDER BY rowid LIMIT 1")),
+          m_ekle(db, ekleSql()), m_guncelle(db, guncelleSql())
     {
-        const QStringList kolonlar = puantajKolonlari();
-        QStringList isaretler, atamalar;
-        for (int i = 0; i < kolonlar.size(); ++i) {
-            isaretler << QStringLiteral("?");
-            if (i >= kKimlikKolonlari)
-                atamalar << kolonlar[i] + QStringLiteral("=?");
-        }
-        hazirla(m_bul, QStringLiteral("SELECT rowid FROM PersonelPuantaj WHERE TCNO = ? AND PUA_YIL = ? AND PUA_AY = ? "
-                                      "ORDER BY rowid LIMIT 1"));
-        hazirla(m_ekle, QStringLiteral("INSERT INTO PersonelPuantaj (") + kolonlar.join(u',')
-                            + QStringLiteral(") VALUES (") + isaretler.join(u',') + u')');
-        hazirla(m_guncelle, QStringLiteral("UPDATE PersonelPuantaj SET ") + atamalar.join(u',')
-                                + QStringLiteral(" WHERE rowid = ?"));
     }
 
     void yaz(const PuantajSatiri &satir)
     {
-        m_bul.addBindValue(satir.anahtar.tcno);
-        m_bul.addBindValue(satir.anahtar.yil);
-        m_bul.addBindValue(satir.anahtar.ay);
-        calistir(m_bul);
-        const bool var = m_bul.next();
-        const QVariant rowId = var ? m_bul.value(0) : QVariant();
-        m_bul.finish();
+        const QVariant rowId = m_bul.scalar({satir.anahtar.tcno, satir.anahtar.yil, satir.anahtar.ay});
         const QVariantList degerler = puantajDegerleri(satir);
-        QSqlQuery &q = var ? m_guncelle : m_ekle;
-        for (int i = var ? kKimlikKolonlari : 0; i < degerler.size(); ++i)
-            q.addBindValue(platform::db::toStored(degerler[i]));
-        if (var)
-            q.addBindValue(rowId);
-        calistir(q);
-        q.finish();
+        if (rowId.isNull()) {
+            m_ekle.execute(degerler);
+            return;
+        }
+        QVariantList atanan = degerler.mid(kKimlikKolonlari);
+        atanan << rowId;
+        m_guncelle.execute(atanan);
     }
 
 private:
     // TCNO, PUA_YIL, PUA_AY, PUA_PER_ADSOYAD, PUA_PER_SGKNO.
     static constexpr int kKimlikKolonlari = 5;
 
-    static void hazirla(QSqlQuery &q, const QString &sql)
+    static QString ekleSql()
     {
-        q.setForwardOnly(true);
-        if (!q.prepare(sql))
-            throw platform::Error(platform::ErrPathFileAccess, q.lastError().text());
+        const QStringList kolonlar = puantajKolonlari();
+        const QStringList isaretler(kolonlar.size(), QStringLiteral("?"));
+        return QStringLiteral("INSERT INTO PersonelPuantaj (") + kolonlar.join(u',') + QStringLiteral(") VALUES (")
+            + isaretler.join(u',') + u')';
     }
-    static void calistir(QSqlQuery &q)
+    static QString guncelleSql()
     {
-        if (!q.exec()) {
-            const QString text = q.lastError().text();
-            q.finish();
-            throw platform::Error(platform::ErrPathFileAccess, text);
-        }
+        QStringList atamalar;
+        for (const QString &kolon : puantajKolonlari().mid(kKimlikKolonlari))
+            atamalar << kolon + QStringLiteral("=?");
+        return QStringLiteral("UPDATE PersonelPuantaj SET ") + atamalar.join(u',') + QStringLiteral(" WHERE rowid = ?");
     }
 
-    QSqlQuery m_bul, m_ekle, m_guncelle;
+    platform::db::Statement m_bul, m_ekle, m_guncelle;
 };
 
 TopluCalisma::TopluCalisma(KisiSayisi kisiSayisi, Kisi kisi)

@@ -125,12 +125,15 @@ void aylikBordroHazirla(core::Database &db, const QVector<BordroKisisi> &kisiler
                         BordroTablosu &tablo, const BordroIlerleme &ilerleme)
 {
     tablo.temizle();
+    if (kisiler.isEmpty())
+        return;
     BordroToplamlari toplamlar;
-    const QString sorgu = QString::fromLatin1(kKolonlar) + QString::fromLatin1(kAyKosulu);
+    // Parsed once for the whole list.
+    platform::db::Statement sorgu(db, QString::fromLatin1(kKolonlar) + QString::fromLatin1(kAyKosulu));
     const int k = int(kisiler.size());
     int islenen = 0;
     for (const BordroKisisi &kisi : kisiler) {
-        core::Recordset rs = db.openSnapshot(sorgu, {kisi.tcno.trimmed(), yil, ay});
+        core::Recordset rs = sorgu.snapshot({kisi.tcno.trimmed(), yil, ay});
         if (!rs.eof()) {
             tablo.satirlar.append(satirOku(rs, kisi.sskStatu));
             toplamlar.ekle(tablo.satirlar.constLast());
@@ -149,12 +152,14 @@ void yillikBordroHazirla(core::Database &db, const QVector<QString> &tcnolar, in
                          const BordroIlerleme &ilerleme)
 {
     tablo.temizle();
+    if (tcnolar.isEmpty())
+        return;
     BordroToplamlari toplamlar(false);
-    const QString sorgu = QString::fromLatin1(kKolonlar) + QString::fromLatin1(kYilKosulu);
+    platform::db::Statement sorgu(db, QString::fromLatin1(kKolonlar) + QString::fromLatin1(kYilKosulu));
     const int k = int(tcnolar.size());
     int islenen = 0;
     for (const QString &tcno : tcnolar) {
-        core::Recordset rs = db.openSnapshot(sorgu, {tcno.trimmed(), yil});
+        core::Recordset rs = sorgu.snapshot({tcno.trimmed(), yil});
         for (; !rs.eof(); rs.moveNext()) {
             tablo.satirlar.append(satirOku(rs, std::nullopt));
             toplamlar.ekle(tablo.satirlar.constLast());

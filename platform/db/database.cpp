@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -142,27 +143,149 @@ QSqlDatabase connectionOf(const QString &name)
     return db;
 }
 
-// Runs a statement; the query is returned positioned before its first row.
-QSqlQuery run(const QString &connection, const QString &sql, const QVariantList &params)
+// Statements parsed once per connection and run again with new values,
+// keyed by their SQL text. A connection's statements go before it closes.
+constexpr int kCachedStatements = 100;
+
+struct StatementCache {
+    QHash<QString, std::shared_ptr<PreparedQuery>> bySql;
+};
+
+QMutex g_cacheLock;
+QHash<QString, std::shared_ptr<StatementCache>> g_caches; // by connection name
+std::atomic<quint64> g_uses{0};
+
+std::shared_ptr<StatementCache> cacheOf(const QString &connection)
+{
+    const QMutexLocker lock(&g_cacheLock);
+    return g_caches.value(connection);
+}
+
+} // namespace
+
+struct PreparedQuery {
+    explicit PreparedQuery(const QSqlDatabase &db) : query(db) {}
+    QSqlQuery query;
+    qsizetype bound = -1; // values bound by the last run
+    quint64 lastUse = 0;
+    bool inUse = false;
+};
+
+namespace {
+
+// A statement taken for one run: the caller reads its rows, then it is
+// reset, so that it holds no lock on the file, and given back.
+class Lease {
+public:
+    explicit Lease(std::shared_ptr<PreparedQuery> p) : m_p(std::move(p)) { m_p->inUse = true; }
+    Lease(Lease &&other) noexcept = default;
+    Lease(const Lease &) = delete;
+    Lease &operator=(const Lease &) = delete;
+    Lease &operator=(Lease &&) = delete;
+    ~Lease()
+    {
+        if (!m_p)
+            return;
+        m_p->query.finish();
+        m_p->inUse = false;
+    }
+    QSqlQuery *operator->() const { return &m_p->query; }
+    QSqlQuery &operator*() const { return m_p->query; }
+
+private:
+    std::shared_ptr<PreparedQuery> m_p;
+};
+
+// True when the result columns of `sql` follow its tables ("*"). Such a
+// statement is parsed for each run: the driver keeps the column count of
+// the parse, and a table given new columns since would overrun it.
+bool columnsMayChange(const QString &sql)
+{
+    return QString(sql).remove(QLatin1String("(*)")).contains(u'*');
+}
+
+// A column name as the schema spells it, quoted for SQL.
+QString quotedColumn(const QString &name) { return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"'; }
+
+// Makes room for one more statement: the one used longest ago goes.
+void evictOne(StatementCache &cache)
+{
+    auto oldest = cache.bySql.end();
+    for (auto it = cache.bySql.begin(); it != cache.bySql.end(); ++it)
+        if (!(*it)->inUse && (oldest == cache.bySql.end() || (*it)->lastUse < (*oldest)->lastUse))
+            oldest = it;
+    if (oldest != cache.bySql.end())
+        cache.bySql.erase(oldest);
+}
+
+// The connection's parsed statement for `sql`, parsed now when it has none;
+// `values` below 0: for any number of values.
+// A statement still in use (a run inside a run) or one bound with another
+// number of values is parsed afresh, outside the cache, so that no value
+// of an earlier run is ever used; so is one whose columns may change.
+std::shared_ptr<PreparedQuery> preparedFor(const QString &connection, const QString &sql, qsizetype values)
+{
+    const std::shared_ptr<StatementCache> cache = cacheOf(connection);
+    if (!cache)
+        throw Error(ErrObjectRequired, QStringLiteral("The database is not open"));
+    const auto found = cache->bySql.constFind(sql);
+    const bool cached = found != cache->bySql.constEnd();
+    if (cached && !(*found)->inUse && (values < 0 || (*found)->bound < 0 || (*found)->bound == values)) {
+        (*found)->lastUse = ++g_uses;
+        return *found;
+    }
+    auto p = std::make_shared<PreparedQuery>(connectionOf(connection));
+    p->query.setForwardOnly(true);
+    if (!p->query.prepare(sql))
+        fail(p->query.lastError(), connection);
+    p->lastUse = ++g_uses;
+    if (!cached && !columnsMayChange(sql)) {
+        if (cache->bySql.size() >= kCachedStatements)
+            evictOne(*cache);
+        cache->bySql.insert(sql, p);
+    }
+    return p;
+}
+
+// Runs a parsed statement with `params` bound in order; the query is
+// positioned before its first row.
+Lease runPrepared(const QString &connection, std::shared_ptr<PreparedQuery> p, const QVariantList &params)
 {
     const WaitEnd waitEnd;
-    QSqlQuery q(connectionOf(connection));
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        fail(q.lastError(), connection);
-    for (const QVariant &p : params)
-        q.addBindValue(toStored(p));
-    if (!q.exec())
-        fail(q.lastError(), connection);
-    return q;
+    Lease lease(p);
+    for (qsizetype i = 0; i < params.size(); ++i)
+        p->query.bindValue(int(i), toStored(params.at(i)));
+    p->bound = params.size();
+    if (!p->query.exec())
+        fail(p->query.lastError(), connection);
+    return lease;
+}
+
+// Runs a statement of a Statement, parsing it again when its parse has
+// gone (dropped from the cache, or the database closed: that fails).
+Lease runHeld(const QString &connection, const QString &sql, std::weak_ptr<PreparedQuery> &held,
+              const QVariantList &params)
+{
+    std::shared_ptr<PreparedQuery> p = held.lock();
+    if (!p || p->inUse || (p->bound >= 0 && p->bound != params.size())) {
+        p = preparedFor(connection, sql, params.size());
+        held = p;
+    }
+    return runPrepared(connection, std::move(p), params);
+}
+
+// Runs a statement through the connection's cache.
+Lease run(const QString &connection, const QString &sql, const QVariantList &params)
+{
+    return runPrepared(connection, preparedFor(connection, sql, params.size()), params);
 }
 
 QStringList firstColumn(const QString &connection, const QString &sql, const QVariantList &params)
 {
-    QSqlQuery q = run(connection, sql, params);
+    const Lease q = run(connection, sql, params);
     QStringList out;
-    while (q.next())
-        out << q.value(0).toString();
+    while (q->next())
+        out << q->value(0).toString();
     return out;
 }
 
@@ -374,8 +497,8 @@ void Recordset::update()
                 marks << QStringLiteral("?");
             sql += " (" + names.join(',') + ") VALUES (" + marks.join(',') + ')';
         }
-        QSqlQuery q = run(m_connection, sql, values);
-        rowId = q.lastInsertId().toLongLong();
+        const Lease q = run(m_connection, sql, values);
+        rowId = q->lastInsertId().toLongLong();
     } else {
         rowId = m_rowIds.at(m_pos);
         if (!names.isEmpty()) {
@@ -392,13 +515,18 @@ void Recordset::update()
     m_pending.clear();
 
     // Read the written row back, defaults and assigned keys included.
-    QSqlQuery q = run(m_connection, QStringLiteral("SELECT * FROM ") + quoted(m_table) + QStringLiteral(" WHERE rowid=?"),
-                      {rowId});
+    QStringList columns;
+    for (const QString &c : m_columns)
+        columns << quotedColumn(c);
+    const Lease q = run(m_connection,
+                        QStringLiteral("SELECT ") + columns.join(u',') + QStringLiteral(" FROM ") + quoted(m_table)
+                            + QStringLiteral(" WHERE rowid=?"),
+                        {rowId});
     QVariantList row;
-    if (q.next()) {
-        const QSqlRecord rec = q.record();
+    if (q->next()) {
+        const QSqlRecord rec = q->record();
         for (const QString &c : m_columns)
-            row << q.value(rec.indexOf(c));
+            row << q->value(rec.indexOf(c));
     }
     const int at = m_rowIds.indexOf(rowId);
     if (at >= 0) {
@@ -423,23 +551,31 @@ void Recordset::deleteRow()
 
 void Recordset::reload(const QString &orderBy)
 {
-    QString sql = QStringLiteral("SELECT rowid AS ") + kRowId + QStringLiteral(", * FROM ") + quoted(m_table);
+    // The columns that "*" gives (generated ones too, hidden ones not),
+    // named: so the statement stays parsed, and a column added later comes
+    // with the next reading.
+    QStringList columns;
+    for (const QString &c : firstColumn(
+             m_connection, QStringLiteral("SELECT name FROM pragma_table_xinfo(?) WHERE hidden <> 1 ORDER BY cid"), {m_table}))
+        columns << quotedColumn(c);
+    QString sql = QStringLiteral("SELECT rowid AS ") + kRowId + QStringLiteral(", ") + columns.join(u',')
+        + QStringLiteral(" FROM ") + quoted(m_table);
     if (!m_where.trimmed().isEmpty())
         sql += QStringLiteral(" WHERE ") + m_where;
     if (!orderBy.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + orderBy;
-    QSqlQuery q = run(m_connection, sql, m_whereParams);
-    const QSqlRecord rec = q.record();
+    const Lease q = run(m_connection, sql, m_whereParams);
+    const QSqlRecord rec = q->record();
     m_columns.clear();
     for (int i = 1; i < rec.count(); ++i)
         m_columns << rec.fieldName(i);
     m_rows.clear();
     m_rowIds.clear();
-    while (q.next()) {
-        m_rowIds << q.value(0).toLongLong();
+    while (q->next()) {
+        m_rowIds << q->value(0).toLongLong();
         QVariantList row;
         for (int i = 1; i < rec.count(); ++i)
-            row << q.value(i);
+            row << q->value(i);
         m_rows << row;
     }
     m_pos = 0;
@@ -463,6 +599,7 @@ void Recordset::setIndex(const QString &indexName)
     if (found.isEmpty())
         throw Error(ErrItemNotFound, QStringLiteral("Item not found in this collection: ") + indexName);
     m_indexColumns = firstColumn(m_connection, QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"), {found});
+    m_seekSql.clear();
     QStringList order;
     for (const QString &c : m_indexColumns)
         order << quoted(c);
@@ -476,22 +613,25 @@ bool Recordset::seek(const QVariantList &key)
         throw Error(ErrInvalidCall, QStringLiteral("Operation is not supported without a current index."));
     if (key.isEmpty() || key.size() > m_indexColumns.size())
         throw Error(ErrInvalidCall, QStringLiteral("Invalid seek key."));
-    QStringList conditions;
-    QStringList order;
-    for (int i = 0; i < m_indexColumns.size(); ++i) {
-        if (i < key.size())
-            conditions << quoted(m_indexColumns.at(i)) + QStringLiteral("=?");
-        order << quoted(m_indexColumns.at(i));
+    if (m_seekSql.isEmpty() || m_seekKeys != key.size()) {
+        QStringList conditions;
+        QStringList order;
+        for (int i = 0; i < m_indexColumns.size(); ++i) {
+            if (i < key.size())
+                conditions << quoted(m_indexColumns.at(i)) + QStringLiteral("=?");
+            order << quoted(m_indexColumns.at(i));
+        }
+        QString where = conditions.join(QStringLiteral(" AND "));
+        if (!m_where.trimmed().isEmpty())
+            where = '(' + m_where + QStringLiteral(") AND ") + where;
+        m_seekSql = QStringLiteral("SELECT rowid FROM ") + quoted(m_table) + QStringLiteral(" WHERE ") + where
+            + QStringLiteral(" ORDER BY ") + order.join(',') + QStringLiteral(" LIMIT 1");
+        m_seekKeys = key.size();
     }
     QVariantList params = m_whereParams;
-    QString where = conditions.join(QStringLiteral(" AND "));
-    if (!m_where.trimmed().isEmpty())
-        where = '(' + m_where + QStringLiteral(") AND ") + where;
     params << key;
-    QSqlQuery q = run(m_connection, QStringLiteral("SELECT rowid FROM ") + quoted(m_table) + QStringLiteral(" WHERE ") + where
-                                        + QStringLiteral(" ORDER BY ") + order.join(',') + QStringLiteral(" LIMIT 1"),
-                      params);
-    const int at = q.next() ? int(m_rowIds.indexOf(q.value(0).toLongLong())) : -1;
+    const Lease q = run(m_connection, m_seekSql, params);
+    const int at = q->next() ? int(m_rowIds.indexOf(q->value(0).toLongLong())) : -1;
     m_noMatch = at < 0;
     if (!m_noMatch)
         m_pos = at;
@@ -526,6 +666,10 @@ Database::Database(const QString &path, int busyTimeoutMs)
     m_connection = name;
     m_path = path;
     m_busy = std::move(busy);
+    {
+        const QMutexLocker lock(&g_cacheLock);
+        g_caches.insert(name, std::make_shared<StatementCache>());
+    }
     try {
         // The file is read only now: a file that is not a database fails here.
         run(m_connection, QStringLiteral("SELECT count(*) FROM sqlite_master"), {});
@@ -560,6 +704,14 @@ void Database::close() noexcept
         return;
     try {
         {
+            // The parsed statements go first: none may outlive the connection.
+            std::shared_ptr<StatementCache> statements;
+            {
+                const QMutexLocker lock(&g_cacheLock);
+                statements = g_caches.take(m_connection);
+            }
+        }
+        {
             QSqlDatabase db = QSqlDatabase::database(m_connection, false);
             if (db.isOpen()) {
                 // A transaction left open is given up, never half-committed.
@@ -577,15 +729,14 @@ void Database::close() noexcept
 
 int Database::execute(const QString &sql, const QVariantList &params)
 {
-    QSqlQuery q = run(m_connection, sql, params);
-    return q.numRowsAffected();
+    const Lease q = run(m_connection, sql, params);
+    return q->numRowsAffected();
 }
 
-Recordset Database::openSnapshot(const QString &sql, const QVariantList &params)
+Recordset Recordset::readAll(const QString &connection, QSqlQuery &q)
 {
-    QSqlQuery q = run(m_connection, sql, params);
     Recordset rs;
-    rs.m_connection = m_connection;
+    rs.m_connection = connection;
     const QSqlRecord rec = q.record();
     for (int i = 0; i < rec.count(); ++i)
         rs.m_columns << rec.fieldName(i);
@@ -597,6 +748,12 @@ Recordset Database::openSnapshot(const QString &sql, const QVariantList &params)
     }
     rs.m_open = true;
     return rs;
+}
+
+Recordset Database::openSnapshot(const QString &sql, const QVariantList &params)
+{
+    const Lease q = run(m_connection, sql, params);
+    return Recordset::readAll(m_connection, *q);
 }
 
 Recordset Database::openDynaset(const QString &tableName, const QString &where, const QVariantList &params)
@@ -612,8 +769,8 @@ Recordset Database::openDynaset(const QString &tableName, const QString &where, 
 
 QVariant Database::scalar(const QString &sql, const QVariantList &params)
 {
-    QSqlQuery q = run(m_connection, sql, params);
-    return q.next() ? q.value(0) : QVariant();
+    const Lease q = run(m_connection, sql, params);
+    return q->next() ? q->value(0) : QVariant();
 }
 
 QStringList Database::tableNames()
@@ -710,6 +867,32 @@ bool Database::inTransaction() const
         return false;
     auto *sqlite = *static_cast<sqlite3 *const *>(handle.data());
     return sqlite && sqlite3_get_autocommit(sqlite) == 0;
+}
+
+// ---------------------------------------------------------------- Statement
+
+Statement::Statement(Database &db, const QString &sql)
+    : m_connection(db.connectionName()), m_sql(sql), m_prepared(preparedFor(m_connection, sql, -1))
+{
+}
+
+int Statement::execute(const QVariantList &params)
+{
+    const Lease q = runHeld(m_connection, m_sql, m_prepared, params);
+    m_lastInsertId = q->lastInsertId().toLongLong();
+    return q->numRowsAffected();
+}
+
+QVariant Statement::scalar(const QVariantList &params)
+{
+    const Lease q = runHeld(m_connection, m_sql, m_prepared, params);
+    return q->next() ? q->value(0) : QVariant();
+}
+
+Recordset Statement::snapshot(const QVariantList &params)
+{
+    const Lease q = runHeld(m_connection, m_sql, m_prepared, params);
+    return Recordset::readAll(m_connection, *q);
 }
 
 // ------------------------------------------------------------------ compact

@@ -58,6 +58,8 @@ bool isIdentifier(const QString &name);
 QVariant toStored(const QVariant &value);
 
 class Database;
+class Statement;
+struct PreparedQuery;
 
 // Rows of a query or a table, read into memory. A snapshot is read-only;
 // a table or dynaset recordset can add and edit rows of its one table.
@@ -107,6 +109,9 @@ public:
 
 private:
     friend class Database;
+    friend class Statement;
+    // The rows of a query that has just run, read into a snapshot.
+    static Recordset readAll(const QString &connection, QSqlQuery &q);
     int fieldIndex(const QString &name) const;
     int checkedField(const QString &name) const;
     void requireUpdatable() const;
@@ -122,6 +127,8 @@ private:
     QVector<QVariantList> m_rows;
     QVector<qint64> m_rowIds;
     QStringList m_indexColumns;
+    QString m_seekSql; // made for m_seekKeys columns of the index
+    qsizetype m_seekKeys = 0;
     int m_pos = 0;
     bool m_open = false;
     bool m_noMatch = false;
@@ -190,6 +197,36 @@ private:
     QString m_connection;
     QString m_path;
     std::unique_ptr<BusyState> m_busy;
+};
+
+// A statement parsed once and run many times with values bound in order to
+// its "?" placeholders, on one open database; between runs it holds no lock
+// on the file. The database keeps its statements parsed per connection, by
+// SQL text: statements of one text share the parse, and execute, openSnapshot
+// and scalar of that text use it too. Running a statement after its database
+// has closed fails with ErrObjectRequired.
+class Statement {
+public:
+    Statement() = default;
+    // Parses `sql` now: an error in it fails here, not at the first run.
+    Statement(Database &db, const QString &sql);
+
+    QString sql() const { return m_sql; }
+    // The number of rows changed.
+    int execute(const QVariantList &params = {});
+    // The first column of the first row, or a null value.
+    QVariant scalar(const QVariantList &params = {});
+    // The rows, as a read-only recordset.
+    Recordset snapshot(const QVariantList &params = {});
+    // The row id of the last row inserted by this connection, as of the last
+    // execute; 0 before any.
+    qint64 lastInsertId() const { return m_lastInsertId; }
+
+private:
+    QString m_connection;
+    QString m_sql;
+    std::weak_ptr<PreparedQuery> m_prepared;
+    qint64 m_lastInsertId = 0;
 };
 
 // Commits only when told; otherwise rolls back when it goes out of scope.

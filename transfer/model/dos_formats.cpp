@@ -13,9 +13,6 @@
 #include "platform/error.h"
 #include "platform/fs/files.h"
 
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -24,6 +21,7 @@ namespace transfer {
 
 using core::Database;
 using platform::Error;
+using platform::db::Statement;
 
 namespace {
 
@@ -68,37 +66,6 @@ qint64 tamSayi(double v) { return qint64(std::nearbyint(v)); }
 
 // An eight-digit date as the card stores it; Null unless valid.
 QVariant tarih(const QString &alan) { return personnel::tarihKaydet(core::YmdToTarih(alan)); }
-
-// One statement prepared once and run for each row: the imports run it
-// tens of thousands of times inside one transaction.
-class HazirSorgu {
-public:
-    HazirSorgu(Database &db, const QString &sql) : m_sorgu(QSqlDatabase::database(db.connectionName(), false))
-    {
-        m_sorgu.setForwardOnly(true);
-        if (!m_sorgu.prepare(sql))
-            throw hata();
-    }
-    void calistir(const QVariantList &degerler)
-    {
-        for (int i = 0; i < degerler.size(); ++i)
-            m_sorgu.bindValue(i, platform::db::toStored(degerler.at(i)));
-        if (!m_sorgu.exec())
-            throw hata();
-    }
-    // The first column of the first row of the last run; null without one.
-    QVariant ilkDeger()
-    {
-        const QVariant v = m_sorgu.next() ? m_sorgu.value(0) : QVariant();
-        m_sorgu.finish();
-        return v;
-    }
-    QVariant eklenenKimlik() const { return m_sorgu.lastInsertId(); }
-
-private:
-    platform::Error hata() const { return Error(platform::db::ErrDbEngine, m_sorgu.lastError().text()); }
-    QSqlQuery m_sorgu;
-};
 
 QString eklemeSql(const QString &tablo, const QStringList &kolonlar)
 {
@@ -333,11 +300,13 @@ void siciltxtAcKaydet(const QByteArray &bytes, Database &db)
     QStringList atamalar;
     for (const QString &kolon : kKartKolonlari)
         atamalar << kolon + QStringLiteral(" = ?");
-    HazirSorgu guncelle(db, QStringLiteral("UPDATE PersonelBilgi SET ") + atamalar.join(QStringLiteral(", "))
-                                + QStringLiteral(" WHERE Per_ID = ?"));
-    HazirSorgu ekle(db, eklemeSql(QStringLiteral("PersonelBilgi"), kKartKolonlari));
-    HazirSorgu nufus(db, eklemeSql(QStringLiteral("PersonelNufus"), kNufusKolonlari));
-    HazirSorgu bul(db, QStringLiteral("SELECT Per_ID FROM PersonelBilgi WHERE Per_Tcno = ? ORDER BY Per_ID LIMIT 1"));
+    // Prepared once: the imports run them for every record, inside one
+    // transaction.
+    Statement guncelle(db, QStringLiteral("UPDATE PersonelBilgi SET ") + atamalar.join(QStringLiteral(", "))
+                               + QStringLiteral(" WHERE Per_ID = ?"));
+    Statement ekle(db, eklemeSql(QStringLiteral("PersonelBilgi"), kKartKolonlari));
+    Statement nufus(db, eklemeSql(QStringLiteral("PersonelNufus"), kNufusKolonlari));
+    Statement bul(db, QStringLiteral("SELECT Per_ID FROM PersonelBilgi WHERE Per_Tcno = ? ORDER BY Per_ID LIMIT 1"));
 
     for (const DosKaydi &k : kayitlar) {
         alanSayisiniDenetle(k, kSicilAlanSayisi);
@@ -347,17 +316,16 @@ void siciltxtAcKaydet(const QByteArray &bytes, Database &db)
             tcno = gecici.sonraki();
         QVariantList degerler = kartDegerleri(f, tcno);
         Q_ASSERT(degerler.size() == kKartKolonlari.size());
-        bul.calistir({tcno});
-        const QVariant varOlan = bul.ilkDeger();
+        const QVariant varOlan = bul.scalar({tcno});
         if (!varOlan.isNull()) {
             degerler << varOlan;
-            guncelle.calistir(degerler);
+            guncelle.execute(degerler);
             gecici.kaydedildi(tcno);
             continue;
         }
-        ekle.calistir(degerler);
+        ekle.execute(degerler);
         gecici.kaydedildi(tcno);
-        nufus.calistir(nufusDegerleri(f, ekle.eklenenKimlik()));
+        nufus.execute(nufusDegerleri(f, ekle.lastInsertId()));
     }
 }
 
@@ -427,7 +395,7 @@ void PuantajtxtAcKaydet(const QByteArray &bytes, Database &db)
                                 tamSayi(rs.number(QStringLiteral("PUA_AY")))));
     rs.close();
 
-    HazirSorgu satirlar(db, eklemeSql(QStringLiteral("PersonelPuantaj"), kPuantajKolonlari));
+    Statement satirlar(db, eklemeSql(QStringLiteral("PersonelPuantaj"), kPuantajKolonlari));
     for (const DosKaydi &k : kayitlar) {
         alanSayisiniDenetle(k, kPuantajAlanSayisi);
         const QStringList &f = k.alanlar;
@@ -440,7 +408,7 @@ void PuantajtxtAcKaydet(const QByteArray &bytes, Database &db)
         if (aylar.contains(anahtar))
             continue;
         aylar.insert(anahtar);
-        satirlar.calistir(puantajDegerleri(f, tcno, yil, ay));
+        satirlar.execute(puantajDegerleri(f, tcno, yil, ay));
     }
 }
 

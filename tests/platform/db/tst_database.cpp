@@ -198,6 +198,117 @@ private slots:
             QCOMPARE(rs.value("Ay").toInt(), month);
     }
 
+    // One recordset seeks again and again, with keys of every length.
+    void seeksInTurnOnOneRecordset()
+    {
+        testing::TestEnv env;
+        Database db(people(env));
+        Recordset rs = db.openTable("Kisi");
+        rs.setIndex("indexim");
+        const QList<QPair<QVariantList, int>> seeks = {
+            {{"a", 2020, 12}, 12}, {{"a"}, 1}, {{"a", 2020, 5}, 0}, {{"b", 2020}, 2}, {{"a", 2021, 1}, 1}, {{"c"}, 0}};
+        for (const auto &[key, month] : seeks) {
+            QCOMPARE(rs.seek(key), month != 0);
+            if (month != 0)
+                QCOMPARE(rs.value("Ay").toInt(), month);
+        }
+    }
+
+    void statementRunsAgainWithNewValues()
+    {
+        testing::TestEnv env;
+        Database db(people(env));
+        Statement months(db, QStringLiteral("SELECT Ay FROM Kisi WHERE Ad=? AND Yil=? ORDER BY Ay"));
+        Statement add(db, QStringLiteral("INSERT INTO Kisi (Ad, Yil, Ay) VALUES (?, ?, ?)"));
+        Statement highest(db, QStringLiteral("SELECT max(Ay) FROM Kisi WHERE Ad=?"));
+        const auto monthsOf = [&](const QString &name, int year) {
+            QList<int> out;
+            for (Recordset rs = months.snapshot({name, year}); !rs.eof(); rs.moveNext())
+                out << rs.value("Ay").toInt();
+            return out;
+        };
+        QCOMPARE(monthsOf("a", 2020), (QList<int>{1, 12}));
+        QCOMPARE(monthsOf("b", 2020), (QList<int>{2}));
+        QCOMPARE(monthsOf("a", 1999), (QList<int>{}));
+        QCOMPARE(add.execute({"c", 2022, 3}), 1);
+        QCOMPARE(add.lastInsertId(), 5);
+        QCOMPARE(add.execute({"c", 2022, 7}), 1);
+        QCOMPARE(add.lastInsertId(), 6);
+        QCOMPARE(highest.scalar({"c"}).toInt(), 7);
+        QVERIFY(highest.scalar({"z"}).isNull());
+        // The same text through the database's own calls, and many other
+        // texts after it, leave the statements right.
+        QCOMPARE(db.scalar(QStringLiteral("SELECT max(Ay) FROM Kisi WHERE Ad=?"), {"a"}).toInt(), 12);
+        for (int i = 0; i < 300; ++i)
+            QCOMPARE(db.scalar(QStringLiteral("SELECT %1 + count(*) FROM Kisi WHERE Ad=?").arg(i), {"c"}).toInt(), i + 2);
+        QCOMPARE(monthsOf("c", 2022), (QList<int>{3, 7}));
+        QCOMPARE(highest.scalar({"b"}).toInt(), 2);
+    }
+
+    void statementFailures()
+    {
+        testing::TestEnv env;
+        Database db(people(env));
+        QCOMPARE(failureNumber([&] { (void)Statement(db, QStringLiteral("SELEC Ad FROM Kisi")); }), int(ErrDbEngine));
+        QCOMPARE(failureNumber([&] { (void)Statement(db, QStringLiteral("SELECT * FROM Yok")); }), int(platform::ErrTableNotFound));
+        QCOMPARE(failureNumber([&] { Statement().execute(); }), int(platform::ErrObjectRequired));
+
+        // A value short is refused on a statement run before with all of
+        // them, never filled in from that run.
+        const QString add = QStringLiteral("INSERT INTO Kisi (Ad, Yil) VALUES (?, ?)");
+        db.execute(add, {"c", 2022});
+        QCOMPARE(failureNumber([&] { db.execute(add, {"d"}); }), int(ErrDbEngine));
+        Statement adding(db, add);
+        adding.execute({"e", 2023});
+        QCOMPARE(failureNumber([&] { adding.execute({"f"}); }), int(ErrDbEngine));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT group_concat(Ad) FROM Kisi WHERE Yil >= 2022")).toString(),
+                 QStringLiteral("c,e"));
+
+        // A table given a column between runs: the rows come in its new
+        // shape (a dynaset's also when another connection added it).
+        const QString all = QStringLiteral("SELECT * FROM Kisi WHERE Ad=?");
+        Statement held(db, all);
+        QCOMPARE(db.openSnapshot(all, {"b"}).fieldNames().size(), 6);
+        QCOMPARE(held.snapshot({"b"}).fieldNames().size(), 6);
+        QCOMPARE(db.openDynaset("Kisi", "Ad=?", {"b"}).fieldNames().size(), 6);
+        db.addColumn("Kisi", "Not_", Text, 20);
+        QCOMPARE(db.openSnapshot(all, {"b"}).fieldNames().last(), QStringLiteral("Not_"));
+        QCOMPARE(held.snapshot({"b"}).fieldNames().last(), QStringLiteral("Not_"));
+        Database(db.path()).addColumn("Kisi", "Not2", Text, 20);
+        Recordset rs = db.openDynaset("Kisi", "Ad=?", {"b"});
+        QCOMPARE(rs.fieldNames().mid(6), (QStringList{"Not_", "Not2"}));
+        rs.edit();
+        rs.setValue("Not2", "x");
+        rs.update();
+        QCOMPARE(rs.text("Not2"), QStringLiteral("x"));
+
+        db.close();
+        QCOMPARE(failureNumber([&] { adding.execute({"g", 2024}); }), int(platform::ErrObjectRequired));
+    }
+
+    // Statements kept parsed hold no lock: after reading only part of the
+    // rows, another copy can still write and compact the file.
+    void parsedStatementsHoldNoLock()
+    {
+        testing::TestEnv env;
+        const QString path = people(env);
+        Database reader(path);
+        Statement names(reader, QStringLiteral("SELECT Ad FROM Kisi ORDER BY ID"));
+        QCOMPARE(names.scalar().toString(), QStringLiteral("b"));
+        QCOMPARE(reader.scalar(QStringLiteral("SELECT Ad FROM Kisi ORDER BY Ad")).toString(), QStringLiteral("a"));
+        Recordset rs = reader.openTable("Kisi");
+        rs.setIndex("indexim");
+        QVERIFY(rs.seek({"a"}));
+        {
+            Database writer(path, 50);
+            writer.begin();
+            writer.execute(QStringLiteral("INSERT INTO Kisi (Ad) VALUES ('yeni')"));
+            writer.commit();
+        }
+        compact(path, path + "x", 50);
+        QCOMPARE(names.snapshot().recordCount(), 5);
+    }
+
     void tableWalksInIndexOrder()
     {
         testing::TestEnv env;
