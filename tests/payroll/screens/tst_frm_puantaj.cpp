@@ -33,7 +33,6 @@ void writePhoto(const QString &path)
 
 bool hasPhoto(const frm_puantaj *s) { return !s->Picture1->pixmap().isNull(); }
 
-
 // Chooses a row as the user does with the mouse.
 void clickRow(frm_puantaj *s, int row)
 {
