@@ -1,6 +1,7 @@
 # make run: install what is missing, build (optimised, in build/), start the program.
 # make test: install what is missing, build a debug build with AddressSanitizer and
-# UndefinedBehaviorSanitizer (in build-test/), run every test once.
+# UndefinedBehaviorSanitizer (in build-test/, compiler warnings are errors), run
+# every test once.
 BUILD ?= build
 TEST_BUILD ?= build-test
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -34,10 +35,13 @@ run: build
 	if [ "$$(id -u)" = 0 ]; then export QTWEBENGINE_CHROMIUM_FLAGS="--no-sandbox --disable-gpu"; fi; \
 	$(BUILD)/bin/personel
 
+# Warnings are errors here; a test build folder made without that gets it.
 configure-test: deps
 	@if [ ! -f $(TEST_BUILD)/CMakeCache.txt ]; then \
 	  gen=""; command -v ninja >/dev/null 2>&1 && gen="-G Ninja"; \
-	  cmake -S . -B $(TEST_BUILD) $$gen -DCMAKE_BUILD_TYPE=Debug -DPERSONEL_SANITIZE=ON; \
+	  cmake -S . -B $(TEST_BUILD) $$gen -DCMAKE_BUILD_TYPE=Debug -DPERSONEL_SANITIZE=ON -DPERSONEL_WERROR=ON; \
+	elif ! grep -q '^PERSONEL_WERROR:BOOL=ON$$' $(TEST_BUILD)/CMakeCache.txt; then \
+	  cmake $(TEST_BUILD) -DPERSONEL_WERROR=ON; \
 	fi
 
 # Programs built here run at build time too (the embedding step).

@@ -1,6 +1,7 @@
 #include "app/all_screens.h"
 
 #include "core/screens/screens.h"
+#include "core/ui/web_view.h"
 #ifdef PERSONEL_HAS_parameters
 #include "parameters/screens/screens.h"
 #endif
@@ -24,6 +25,7 @@ namespace app {
 
 void registerAllScreens()
 {
+    core::installWebPageView();
     core::registerScreens();
 #ifdef PERSONEL_HAS_parameters
     parameters::registerScreens();

@@ -10,6 +10,7 @@
 #include "core/model/ini_store.h"
 #include "core/screens/institution_links.h"
 #include "core/ui/keyboard.h"
+#include "core/ui/page_view.h"
 #include "core/model/login_state.h"
 #include "core/screens/menu.h"
 #include "core/model/remote_server.h"
@@ -21,7 +22,6 @@
 #include "platform/net/http.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/units.h"
-#include "platform/web/browser.h"
 #include "core/ui/data_access.h"
 #include "core/screens/version_update.h"
 #include "core/ui/shell.h"
@@ -208,17 +208,18 @@ bool pageHasNews(const QByteArray &html)
 void frm_anaform::newsArrived(const QByteArray &html, const QUrl &url)
 {
     // The panel shows only a page that carries the news element.
-    if (!pageHasNews(html)) {
+    const PageView &view = pageView();
+    if (!pageHasNews(html) || !view.installed()) {
         frmWeb->hide();
         return;
     }
     if (!WebBrowser1) {
-        WebBrowser1 = new platform::web::WebBrowser(frmWeb);
+        WebBrowser1 = view.make(frmWeb);
         WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
         static_cast<QVBoxLayout *>(frmWeb->layout())->addWidget(WebBrowser1, 1);
     }
     frmWeb->show();
-    WebBrowser1->setHtml(QString::fromUtf8(html), url);
+    view.show(WebBrowser1, QString::fromUtf8(html), url);
 }
 
 void frm_anaform::Form_Activate()

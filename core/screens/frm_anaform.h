@@ -7,10 +7,6 @@ class QFrame;
 class QPushButton;
 class QStatusBar;
 
-namespace platform::web {
-class WebBrowser;
-}
-
 namespace core {
 
 class VerticalMenu;
@@ -38,7 +34,7 @@ public:
     QPushButton *XPButton1 = nullptr; // KURUM SEÇ
     VerticalMenu *VerticalMenu1 = nullptr;
     QFrame *frmWeb = nullptr;
-    platform::web::WebBrowser *WebBrowser1 = nullptr; // made when news arrives
+    QWidget *WebBrowser1 = nullptr; // the page view, made when news arrives
     QPushButton *Command2 = nullptr;
     QLabel *lblUser = nullptr;
     ClickLabel *lblPersonel = nullptr;

@@ -14,11 +14,6 @@ using K = KolonTuru;
 // The member index of a control array name such as "txt_5".
 int dizin(const KartKolonu &k) { return QString::fromLatin1(k.kontrol).section(u'_', 1).toInt(); }
 
-bool onEki(const KartKolonu &k, const char *prefix)
-{
-    return QString::fromLatin1(k.kontrol).section(u'_', 0, 0) == QLatin1String(prefix);
-}
-
 QString kolonAdi(const KartKolonu &k) { return QString::fromLatin1(k.kolon); }
 
 void bilgiYukle(const core::Recordset &rs, const KartKolonu &k, KartDegerleri &kart)

@@ -483,8 +483,8 @@ DosKolonGenislikleri dosKolonGenislikleri(Database &db)
     static const QRegularExpression metin(QStringLiteral("^\\s*TEXT\\s*\\(\\s*(\\d+)\\s*\\)"),
                                           QRegularExpression::CaseInsensitiveOption);
     DosKolonGenislikleri genislikler;
-    for (const QString tablo : {QStringLiteral("Firma"), QStringLiteral("PersonelBilgi"),
-                                QStringLiteral("PersonelNufus"), QStringLiteral("PersonelPuantaj")}) {
+    for (const QString &tablo : {QStringLiteral("Firma"), QStringLiteral("PersonelBilgi"),
+                                 QStringLiteral("PersonelNufus"), QStringLiteral("PersonelPuantaj")}) {
         core::Recordset rs = db.openSnapshot(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {tablo});
         for (; !rs.eof(); rs.moveNext()) {
             const QRegularExpressionMatch m = metin.match(rs.text(QStringLiteral("type")));

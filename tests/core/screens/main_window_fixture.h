@@ -12,6 +12,7 @@
 #include "core/screens/frm_kurumSec.h"
 #include "core/ui/child_forms.h"
 #include "core/ui/data_access.h"
+#include "core/ui/web_view.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,6 +38,7 @@ struct MainWindowFixture : VersionFixture {
     explicit MainWindowFixture(TestEnv &env) : VersionFixture(env)
     {
         registerTestScreens();
+        core::installWebPageView();
         passwords.quickSupportAccount();
         // One institution whose folder exists, so choosing it says nothing.
         core::IniOkuYaz("YAZ", core::KurumIniPath(), "KURUMLAR", "1", "Deneme Ltd");

@@ -224,7 +224,7 @@ private slots:
 
         // The monthly and the daily wage: 26 and 4 days of 100, 2 overtime
         // hours of 100 / 8 × 1.5.
-        for (const QString &tc : {"11111111110", "33333333330"}) {
+        for (const QString tc : {"11111111110", "33333333330"}) {
             const auto row = month(1, tc);
             QVERIFY2(row, qPrintable(tc));
             const std::array<double, payroll::kGunKolonSayisi> gunler = {26, 2600, 4, 400, 0, 0, 0, 0, 0, 0,

@@ -33,9 +33,6 @@ void writePhoto(const QString &path)
 
 bool hasPhoto(const frm_puantaj *s) { return !s->Picture1->pixmap().isNull(); }
 
-// The row of the list showing an identity number, 0 when it is not listed.
-int rowOf(const frm_puantaj *s, const QString &tcno) { return int(listed(s).indexOf(tcno)) + 1; }
-
 // Chooses a row as the user does with the mouse.
 void clickRow(frm_puantaj *s, int row)
 {
