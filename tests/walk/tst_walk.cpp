@@ -337,7 +337,7 @@ private slots:
         QCOMPARE(walk.modals, QStringList({"frm_kullaniciGirisi", "frm_kurumSec"}));
         QVERIFY(core::user().GirisBasarili);
         QCOMPARE(core::data().AktifKurumNo, qint16(1));
-        for (const QString &name : {"frm_kullaniciGirisi", "frm_kurumSec_yeni", "frm_kurumSec"}) {
+        for (const QString &name : {QStringLiteral("frm_kullaniciGirisi"), QStringLiteral("frm_kurumSec_yeni"), QStringLiteral("frm_kurumSec")}) {
             QVERIFY2(walk.pictures.value(name), qPrintable(name));
             QVERIFY2(walk.faults.value(name).isEmpty(), qPrintable(faultText(name, walk.faults.value(name))));
         }
@@ -425,7 +425,7 @@ private slots:
         checkScreen(screen, QStringLiteral("frm_sabitler_ilk"));
         if (QTest::currentTestFailed())
             return;
-        for (const QString &caption : {"SİL", "Kaydet"})
+        for (const QString &caption : {QStringLiteral("SİL"), QStringLiteral("Kaydet")})
             QVERIFY2(buttonOf(screen, caption), qPrintable(caption));
         leaveScreen(screen, main);
     }
