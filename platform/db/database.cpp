@@ -378,6 +378,7 @@ void Recordset::close() noexcept
     m_rows.clear();
     m_rowIds.clear();
     m_columns.clear();
+    m_fieldOf.clear();
     m_pending.clear();
     m_editMode = None;
     m_pos = 0;
@@ -391,10 +392,18 @@ void Recordset::moveNext()
 
 int Recordset::fieldIndex(const QString &name) const
 {
+    // A bulk run reads the same names for every row: each spelling is matched
+    // against the columns once.
+    if (const auto it = m_fieldOf.constFind(name); it != m_fieldOf.cend())
+        return *it;
+    int found = -1;
     for (int i = 0; i < m_columns.size(); ++i)
-        if (m_columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+        if (m_columns.at(i).compare(name, Qt::CaseInsensitive) == 0) {
+            found = i;
+            break;
+        }
+    m_fieldOf.insert(name, found);
+    return found;
 }
 
 int Recordset::checkedField(const QString &name) const
@@ -567,6 +576,7 @@ void Recordset::reload(const QString &orderBy)
     const Lease q = run(m_connection, sql, m_whereParams);
     const QSqlRecord rec = q->record();
     m_columns.clear();
+    m_fieldOf.clear();
     for (int i = 1; i < rec.count(); ++i)
         m_columns << rec.fieldName(i);
     m_rows.clear();

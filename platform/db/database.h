@@ -6,6 +6,7 @@
 #include "platform/error.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -124,6 +125,8 @@ private:
     QString m_where;
     QVariantList m_whereParams;
     QStringList m_columns;
+    // Column of each name spelling looked up so far (-1: none); cleared with m_columns.
+    mutable QHash<QString, int> m_fieldOf;
     QVector<QVariantList> m_rows;
     QVector<qint64> m_rowIds;
     QStringList m_indexColumns;
