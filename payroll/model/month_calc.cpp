@@ -244,6 +244,19 @@ static void yeniKumulatif(CalcState &st)
     st.KumVergi = 0;
 }
 
+// What gross to net and net to gross take from the month alike.
+template <class Girdi>
+static void ortakGirdiler(Girdi &g, AyDegerleri &d)
+{
+    g.ikramiye = d[KIkramiye];
+    g.calismaGunu = d[KGun];
+    g.sskGunu = d[KSskGunu];
+    g.oncekiKumVergiMatrahi = d[KOncekiKumMatrah];
+    g.ekGelirler = d.ekGelirler();
+    g.giderAciklamalari = d.giderAciklamalari;
+    g.giderTutarlari = d.giderTutarlari();
+}
+
 void bruttenNete(CalcState &st, AyDegerleri &d)
 {
     BrutGirdisi g;
@@ -252,13 +265,7 @@ void bruttenNete(CalcState &st, AyDegerleri &d)
     g.eksikSaatTutari = d[KEksikSaatTutar];
     g.genelMesaiTutari = d[KGenelMesaiTutar];
     g.fazlaMesaiTutari = d[KFazlaMesaiTutar];
-    g.ikramiye = d[KIkramiye];
-    g.calismaGunu = d[KGun];
-    g.sskGunu = d[KSskGunu];
-    g.oncekiKumVergiMatrahi = d[KOncekiKumMatrah];
-    g.ekGelirler = d.ekGelirler();
-    g.giderAciklamalari = d.giderAciklamalari;
-    g.giderTutarlari = d.giderTutarlari();
+    ortakGirdiler(g, d);
     const BrutHazirlik h = bruttenNeteHazirla(st, g);
     yeniKumulatif(st);
     if (h.besSatiri >= 0)
@@ -272,15 +279,9 @@ bool nettenBrute(CalcState &st, AyDegerleri &d, UcretTipi tip)
     NetGirdisi g;
     g.tip = tip;
     g.ucret = d[KUcret];
-    g.ikramiye = d[KIkramiye];
-    g.calismaGunu = d[KGun];
-    g.sskGunu = d[KSskGunu];
     for (int j = 0; j < 5; ++j)
         g.odenenGun += d[KGun + j];
-    g.oncekiKumVergiMatrahi = d[KOncekiKumMatrah];
-    g.ekGelirler = d.ekGelirler();
-    g.giderAciklamalari = d.giderAciklamalari;
-    g.giderTutarlari = d.giderTutarlari();
+    ortakGirdiler(g, d);
     const NetInputs in = nettenBruteHazirla(st, g);
     yeniKumulatif(st);
     if (st.SskGunu <= 0 || !CalcBrutFromNet(st, in))
