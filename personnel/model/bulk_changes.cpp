@@ -8,20 +8,9 @@ namespace personnel {
 
 QVector<ListeSatiri> topluListe(core::Database &db)
 {
-    core::Recordset rs = db.openSnapshot(
-        QStringLiteral("SELECT Per_Ad, Per_Soyad, Per_ID, Per_Tcno FROM PersonelBilgi "
-                       "ORDER BY Per_Tcno DESC, Per_Ad COLLATE TURKCE, Per_Soyad COLLATE TURKCE, Per_ID"));
-    QVector<ListeSatiri> liste;
-    liste.reserve(rs.recordCount());
-    for (; !rs.eof(); rs.moveNext()) {
-        ListeSatiri s;
-        s.Per_Ad = core::NzText(rs.value(QStringLiteral("Per_Ad")));
-        s.Per_Soyad = core::NzText(rs.value(QStringLiteral("Per_Soyad")));
-        s.Per_ID = qint32(rs.value(QStringLiteral("Per_ID")).toLongLong());
-        s.Per_Tcno = core::NzText(rs.value(QStringLiteral("Per_Tcno")));
-        liste.append(s);
-    }
-    return liste;
+    ListeSecimi secim;
+    secim.tcnoAzalanOnce = true;
+    return listeSatirlari(db, secim);
 }
 
 int topluAktar(core::Database &db, const QVector<qint32> &perIds, const QVector<TopluAlan> &alanlar)

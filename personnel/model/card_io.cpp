@@ -3,7 +3,6 @@
 #include "core/base/text_utils.h"
 #include "core/base/value_utils.h"
 #include "personnel/model/card_record.h"
-#include "personnel/model/staff_list.h"
 
 namespace personnel {
 
@@ -205,12 +204,21 @@ bool tcGecerli(const QString &tcno)
     return true;
 }
 
-QVector<ListeSatiri> kartListesi(core::Database &db, const QString &harf, bool soyadinaGore)
+QVector<ListeSatiri> listeSatirlari(core::Database &db, const ListeSecimi &secim)
 {
     QVector<ListeSatiri> liste;
-    for (const PersonelListeKaydi &p : personelListesiOku(db, {harf, soyadinaGore, true}))
+    for (const PersonelListeKaydi &p : personelListesiOku(db, secim))
         liste.append({p.Per_Ad, p.Per_Soyad, qint32(p.Per_ID.toLongLong()), p.Per_Tcno});
     return liste;
+}
+
+QVector<ListeSatiri> kartListesi(core::Database &db, const QString &harf, bool soyadinaGore)
+{
+    ListeSecimi secim;
+    secim.harf = harf;
+    secim.soyadinaGore = soyadinaGore;
+    secim.bolumOnce = true;
+    return listeSatirlari(db, secim);
 }
 
 } // namespace personnel

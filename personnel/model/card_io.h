@@ -3,6 +3,7 @@
 // PersonelBilgi and PersonelNufus by the rules of the card record; and the
 // personnel list of the card screen.
 #include "core/model/database.h"
+#include "personnel/model/staff_list.h"
 
 #include <QString>
 #include <QVariant>
@@ -57,6 +58,9 @@ struct ListeSatiri {
     qint32 Per_ID = 0;
     QString Per_Tcno;
 };
+
+// The staff list of the selection as rows of names and numbers.
+QVector<ListeSatiri> listeSatirlari(core::Database &db, const ListeSecimi &secim);
 
 // Everybody ("*" or blank), or those whose first name (surname with
 // `soyadinaGore`) begins with the letter in Turkish upper case; ordered by

@@ -23,6 +23,8 @@ QVector<PersonelListeKaydi> personelListesiOku(core::Database &db, const ListeSe
     sql += QStringLiteral(" ORDER BY ");
     if (secim.bolumOnce)
         sql += QStringLiteral("Per_Bolum COLLATE TURKCE, ");
+    if (secim.tcnoAzalanOnce)
+        sql += QStringLiteral("Per_Tcno DESC, ");
     sql += (secim.soyadinaGore ? soyad + QStringLiteral(", ") + ad : ad + QStringLiteral(", ") + soyad)
            + QStringLiteral(", Per_ID");
 

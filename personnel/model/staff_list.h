@@ -34,6 +34,8 @@ struct ListeSecimi {
     bool soyadinaGore = false;
     // The department code `Per_Bolum` as the first sort key.
     bool bolumOnce = false;
+    // The identity number, highest first, as the first sort key.
+    bool tcnoAzalanOnce = false;
 };
 
 // The cards of the selection in Turkish alphabetical order, Per_ID last.
