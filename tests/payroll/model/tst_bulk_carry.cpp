@@ -1,5 +1,6 @@
 #include "modelenv.h"
 #include "testregistry.h"
+#include "institution.h"
 
 #include "core/model/database.h"
 #include "core/model/startup_values.h"
@@ -20,11 +21,7 @@ namespace {
 struct BulkFixture {
     explicit BulkFixture(const testing::ModelEnv &env)
     {
-        core::resetStartupValues();
-        core::resetDataValues();
-        core::startup().AppDir = env.appDir();
-        env.installTemplates();
-        core::createKurumData(1);
+        fixtures::yeniKurum(env);
         db = core::openDatabase(core::dbPersonel, 1);
         db.execute("UPDATE Firma SET issizlikSigortasi = 'E', vergi = 'E', damgaPulu = 'E'");
         if (db.scalar("SELECT count(*) FROM Firma").toInt() == 0)

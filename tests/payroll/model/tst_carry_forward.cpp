@@ -1,6 +1,7 @@
 #include "modelenv.h"
 #include "failure.h"
 #include "testregistry.h"
+#include "institution.h"
 
 #include "core/base/numbers.h"
 #include "core/model/database.h"
@@ -23,11 +24,7 @@ const QString kTc = QStringLiteral("12345678901");
 struct CarryFixture {
     explicit CarryFixture(const testing::ModelEnv &env)
     {
-        core::resetStartupValues();
-        core::resetDataValues();
-        core::startup().AppDir = env.appDir();
-        env.installTemplates();
-        core::createKurumData(1);
+        fixtures::yeniKurum(env);
         core::data().AktifKurumNo = 1;
         db = core::openDatabase(core::dbPersonel, 1);
         core::Database sabit = core::openDatabase(core::dbSabit);

@@ -1,5 +1,6 @@
 #include "modelenv.h"
 #include "testregistry.h"
+#include "institution.h"
 
 #include "core/base/numbers.h"
 #include "core/model/database.h"
@@ -24,11 +25,7 @@ constexpr int kKisiSayisi = 1000;
 struct MonthFixture {
     explicit MonthFixture(const testing::ModelEnv &env)
     {
-        core::resetStartupValues();
-        core::resetDataValues();
-        core::startup().AppDir = env.appDir();
-        env.installTemplates();
-        core::createKurumData(1);
+        fixtures::yeniKurum(env);
         core::data().AktifKurumNo = 1;
         core::Database sabit = core::openDatabase(core::dbSabit);
         sabit.execute("INSERT INTO KanunParametreleri (GecerlilikTarihi, sskTavan, asgariUcret, "

@@ -1,6 +1,7 @@
 #include "modelenv.h"
 #include "failure.h"
 #include "testregistry.h"
+#include "institution.h"
 
 #include "core/model/database.h"
 #include "core/model/startup_values.h"
@@ -20,11 +21,7 @@ const QString kTc = QStringLiteral("12345678901");
 struct RowFixture {
     explicit RowFixture(const testing::ModelEnv &env)
     {
-        core::resetStartupValues();
-        core::resetDataValues();
-        core::startup().AppDir = env.appDir();
-        env.installTemplates();
-        core::createKurumData(1);
+        fixtures::yeniKurum(env);
         db = core::openDatabase(core::dbPersonel, 1);
     }
     ~RowFixture()
