@@ -11,18 +11,69 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <clocale>
+
 using namespace platform::db;
 
 namespace {
 
-int errorOf(const std::function<void()> &body)
+int errorOf(const std::function<void()> &body, QString *text = nullptr)
 {
     try {
         body();
     } catch (const platform::Error &e) {
+        if (text)
+            *text = e.description();
         return e.number();
     }
     return 0;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// The process locale for the life of a scope (Qt sets the user's at start).
+class ProcessLocale {
+public:
+    explicit ProcessLocale(const char *name) : m_before(std::setlocale(LC_ALL, nullptr))
+    {
+        m_ok = std::setlocale(LC_ALL, name) != nullptr;
+    }
+    ~ProcessLocale() { std::setlocale(LC_ALL, m_before.constData()); }
+    bool ok() const { return m_ok; }
+
+private:
+    QByteArray m_before;
+    bool m_ok = false;
+};
+
+// Text of n characters: Turkish letters (two bytes each in the compressed
+// form's wide stretches) among plain ones, ending in a mark to see the end.
+QString longText(int n)
+{
+    const QString pattern = QStringLiteral("Çalışma süresi ğüşıöç İĞÜŞÖÇ 0123456789; ");
+    QString text;
+    while (text.size() < n - 4)
+        text += pattern;
+    text.truncate(n - 4);
+    return text + QStringLiteral("SON.");
+}
+
+namespace jet = testing::jet;
+
+// A table of 300 rows, over several data pages, and one of memo values in
+// long-value pages.
+QByteArray twoTables()
+{
+    QList<QVariantList> rows;
+    for (int i = 1; i <= 300; ++i)
+        rows << QVariantList{i, QStringLiteral("Personel %1").arg(i)};
+    return jet::file(QList<jet::Table>{{"PersonelPuantaj", {{"Sira", jet::Long}, {"Ad", jet::Text, 100}}, rows},
+                                       {"Notlar", {{"Sira", jet::Long}, {"Aciklama", jet::Memo}},
+                                        {{1, longText(20000)}, {2, longText(3000)}}}});
 }
 
 class FakeSibling : public SiblingFile {
@@ -77,6 +128,168 @@ private slots:
         QVERIFY(rows[1].value("SERMAYE").isNull());
         QCOMPARE(rows[1].value("KURULUS"), QVariant(QDateTime(QDate(2020, 2, 29), QTime(13, 30))));
         QCOMPARE(errorOf([&] { file->rows("YOK"); }), int(platform::ErrTableNotFound));
+    }
+
+    // Stored values arrive exactly, whatever locale the process runs in (the
+    // program's users run a Turkish one, with "," for the decimal point).
+    void readsValuesWhateverTheLocale_data()
+    {
+        QTest::addColumn<QByteArray>("locale");
+        QTest::newRow("C") << QByteArray("C");
+        QTest::newRow("tr_TR.UTF-8") << QByteArray("tr_TR.UTF-8");
+    }
+    void readsValuesWhateverTheLocale()
+    {
+        QFETCH(QByteArray, locale);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("sabit.mdb");
+        const QVector<jet::Column> cols{{"Oran", jet::Double},          {"Tek", jet::Single},
+                                        {"Tutar", jet::Currency},       {"Tarih", jet::DateTime},
+                                        {"Ad", jet::Text, 40},          {"Kisa", jet::Text, 40, true},
+                                        {"Uzun", jet::Memo, 0, true}};
+        const QList<QVariantList> values{
+            {9473.73, 110.933, 12345.67, QDateTime(QDate(2009, 12, 31), QTime(0, 0)), QStringLiteral("İĞÜŞÖÇ ığüşöç"),
+             QStringLiteral("Muğla 48"), QStringLiteral("Şube")},
+            {0.00759, 0.01, -0.01, QDateTime(QDate(2020, 2, 29), QTime(13, 30, 15)), QString(""), QString(""), QString("")},
+            {-2.5e-7, -1234.5, 92233720368.5477, QDateTime(QDate(1899, 12, 29), QTime(6, 0)), QVariant(), QVariant(),
+             QVariant()},
+        };
+        QVERIFY(writeFile(path, jet::file("KanunParametreleri", cols, values)));
+
+        ProcessLocale set(locale.constData());
+        if (!set.ok())
+            QSKIP(qPrintable("The locale " + locale + " is not generated on this machine (locale-gen)."));
+        const QVector<SiblingRow> rows = JetFile(path).rows("KanunParametreleri");
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0].value("Oran"), QVariant(9473.73));
+        QCOMPARE(rows[1].value("Oran"), QVariant(0.00759));
+        QCOMPARE(rows[2].value("Oran"), QVariant(-2.5e-7));
+        // A Single arrives as the decimal it was typed as.
+        QCOMPARE(rows[0].value("Tek"), QVariant(110.933));
+        QCOMPARE(rows[1].value("Tek"), QVariant(0.01));
+        QCOMPARE(rows[2].value("Tek"), QVariant(-1234.5));
+        QCOMPARE(rows[0].value("Tutar"), QVariant(12345.67));
+        QCOMPARE(rows[1].value("Tutar"), QVariant(-0.01));
+        QCOMPARE(rows[2].value("Tutar"), QVariant(92233720368.5477));
+        QCOMPARE(rows[0].value("Tarih"), QVariant(QDate(2009, 12, 31)));
+        QCOMPARE(rows[1].value("Tarih"), QVariant(QDateTime(QDate(2020, 2, 29), QTime(13, 30, 15))));
+        QCOMPARE(rows[2].value("Tarih"), QVariant(QDateTime(QDate(1899, 12, 29), QTime(6, 0))));
+        QCOMPARE(rows[0].value("Ad"), QVariant(QStringLiteral("İĞÜŞÖÇ ığüşöç")));
+        QCOMPARE(rows[0].value("Kisa"), QVariant(QStringLiteral("Muğla 48")));
+        QCOMPARE(rows[0].value("Uzun"), QVariant(QStringLiteral("Şube")));
+        // An empty text is not an empty cell.
+        for (const char *column : {"Ad", "Kisa", "Uzun"}) {
+            QCOMPARE(rows[1].value(column).typeId(), int(QMetaType::QString));
+            QVERIFY2(!rows[1].value(column).toString().isNull(), column);
+            QCOMPARE(rows[1].value(column).toString(), QString(""));
+            QVERIFY2(rows[2].value(column).isNull(), column);
+        }
+    }
+
+    // Memo values arrive whole, however long: kept in the row, in one row of
+    // a long-value page, or in a chain of them; plain or compressed.
+    void readsLongMemoValuesWhole_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("compressed");
+        for (const int length : {10, 1900, 8200, 20000, 70000})
+            for (const bool compressed : {false, true})
+                QTest::addRow("%d %s", length, compressed ? "compressed" : "plain") << length << compressed;
+    }
+    void readsLongMemoValuesWhole()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, compressed);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("personel.mdb");
+        const QString text = longText(length);
+        QVERIFY(writeFile(path, jet::file("PersonelBilgi", {{"Per_ID", jet::Long}, {"Per_Not", jet::Memo, 0, compressed}},
+                                          {{1, text}, {2, QVariant()}, {3, QStringLiteral("kısa")}})));
+        const QVector<SiblingRow> rows = JetFile(path).rows("PersonelBilgi");
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0].text("Per_Not").size(), length);
+        QCOMPARE(rows[0].text("Per_Not"), text);
+        QVERIFY(rows[1].value("Per_Not").isNull());
+        QCOMPARE(rows[2].text("Per_Not"), QStringLiteral("kısa"));
+    }
+
+    // Rows are handed out one by one as they are read, with the count the
+    // table declares and its columns known before.
+    void handsOutRowsAsTheyAreRead()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("personel.mdb");
+        QVERIFY(writeFile(path, twoTables()));
+        JetFile file(path);
+        QCOMPARE(file.declaredRows("personelpuantaj"), 300);
+        QCOMPARE(file.columnNames("PersonelPuantaj"), (QStringList{"Sira", "Ad"}));
+        int seen = 0;
+        file.forEachRow("PersonelPuantaj", [&](const SiblingRow &row) {
+            ++seen;
+            QCOMPARE(row.value("Sira"), QVariant(qlonglong(seen)));
+        });
+        QCOMPARE(seen, 300);
+        // What the receiver throws ends the reading and reaches the caller.
+        seen = 0;
+        QCOMPARE(errorOf([&] {
+                     file.forEachRow("PersonelPuantaj", [&](const SiblingRow &) {
+                         if (++seen == 5)
+                             throw platform::Error(platform::ErrInvalidCall, "dur");
+                     });
+                 }),
+                 int(platform::ErrInvalidCall));
+        QCOMPARE(seen, 5);
+    }
+
+    // A damaged file is refused, naming the table (and the column of a long
+    // value), instead of handing out what could be read of it.
+    void refusesADamagedFile_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("cut short") << "cut" << "PersonelPuantaj" << "PersonelPuantaj tablosunda 300 satır kayıtlı";
+        QTest::newRow("a data page of zeros") << "data" << "PersonelPuantaj" << "PersonelPuantaj tablosunda 300 satır kayıtlı";
+        QTest::newRow("the last data page of zeros") << "last data" << "PersonelPuantaj" << "PersonelPuantaj tablosunda";
+        QTest::newRow("a long-value page of zeros") << "long value" << "Notlar" << "Notlar tablosunun Aciklama sütunundaki";
+    }
+    void refusesADamagedFile()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, table);
+        QFETCH(QString, named);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("personel.mdb");
+        QByteArray bytes = twoTables();
+        const auto zero = [&](int page) { bytes.replace(page * 4096, 4096, QByteArray(4096, '\0')); };
+        const QList<int> dataPages = jet::pagesOf(bytes, false);
+        const QList<int> longValuePages = jet::pagesOf(bytes, true);
+        QVERIFY(dataPages.size() >= 4);
+        QVERIFY(longValuePages.size() >= 3);
+        if (damage == "cut")
+            bytes.truncate(dataPages[2] * 4096);
+        else if (damage == "data")
+            zero(dataPages[1]);
+        else if (damage == "last data")
+            zero(dataPages[dataPages.size() - 2]); // the last one is the memo table's
+        else
+            zero(longValuePages[1]);
+        QVERIFY(writeFile(path, bytes));
+
+        QString text;
+        const int error = errorOf(
+            [&] {
+                JetFile file(path);
+                for (const QString &t : file.tableNames())
+                    file.forEachRow(t, {});
+            },
+            &text);
+        QVERIFY2(error == int(platform::ErrDatabaseDamaged) || error == int(ErrUnrecognizedFormat), qPrintable(text));
+        QVERIFY2(text.contains(path), qPrintable(text));
+        if (!named.isEmpty())
+            QVERIFY2(text.contains(named), qPrintable(text));
+        // The same through the sibling reader's rows.
+        QVERIFY(errorOf([&] { openSiblingFile(path)->rows(table); }) != 0);
     }
 
     void refusesWhatIsNoJetFile_data()
