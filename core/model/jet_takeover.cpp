@@ -197,81 +197,170 @@ QString quoted(const QString &name)
     return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
-struct JetTable {
-    QString name;
-    QVector<platform::db::SiblingRow> rows;
-};
-
-// Every table of the Jet file, read whole before anything is written.
-QList<JetTable> readJet(const QString &path)
+// The refusal of a Jet file that stays as it is.
+Error refused(const QString &path, const QString &why)
 {
-    try {
-        platform::db::JetFile jet(path);
-        QList<JetTable> tables;
-        for (const QString &name : jet.tableNames())
-            tables.append({name, jet.rows(name)});
-        return tables;
-    } catch (const Error &e) {
-        throw Error(ErrJetUnreadable, path
-                                          + QStringLiteral(" dosyası eski programın veritabanı olarak okunamadı; "
-                                                           "aktarılmadı ve olduğu gibi bırakıldı.\r\n")
-                                          + e.description());
-    }
+    return Error(ErrJetUnreadable, path + QStringLiteral(" dosyası ") + why);
 }
 
-// Fills the template copy at `target` from the Jet tables.
-void fill(const QString &target, int kind, const QList<JetTable> &tables, JetTakeOver &report)
+Error unreadable(const QString &path, const Error &e)
 {
+    return refused(path, QStringLiteral("eski programın veritabanı olarak okunamadı; aktarılmadı ve olduğu gibi "
+                                        "bırakıldı.\r\n")
+                             + e.description());
+}
+
+// A row the template refuses: one value twice where the template allows it
+// once is named by its table, column and value; another refusal by the
+// engine's words.
+Error notWritten(const QString &path, const QString &table, const QStringList &columns, const QVariantList &values,
+                 const Error &e)
+{
+    static const QString unique = QStringLiteral("UNIQUE constraint failed: ");
+    const QString head = QStringLiteral("aktarılmadı ve olduğu gibi bırakıldı: ") + table + QStringLiteral(" tablosunun ");
+    if (e.number() == platform::db::ErrDbEngine && e.description().startsWith(unique)) {
+        QStringList named;
+        QStringList shown;
+        for (const QString &qualified : e.description().mid(unique.size()).split(QLatin1Char(','))) {
+            const QString column = qualified.trimmed().section(QLatin1Char('.'), -1);
+            for (int i = 0; i < columns.size(); ++i)
+                if (columns[i].compare(column, Qt::CaseInsensitive) == 0) {
+                    named << columns[i];
+                    shown << QLatin1Char('"') + values.value(i).toString() + QLatin1Char('"');
+                }
+        }
+        if (!named.isEmpty())
+            return refused(path, head + named.join(QStringLiteral(", ")) + QStringLiteral(" sütununda ")
+                                     + shown.join(QStringLiteral(", "))
+                                     + QStringLiteral(" değeri birden çok satırda var; bu programda her değer bir kez "
+                                                      "bulunabilir."));
+    }
+    if (e.number() != platform::db::ErrDbEngine)
+        return e;
+    return refused(path, head + QStringLiteral("bir satırı bu programın veritabanına yazılamadı.\r\n") + e.description());
+}
+
+// Ends the reading of a Jet table when its row cannot be written.
+struct RowNotWritten {
+    Error error;
+};
+
+// One Jet table and the template table it fills.
+struct TablePair {
+    QString jet;
+    QString target;
+    qint64 rows = 0;
+};
+
+// Fills the template copy at `target` from the Jet file, table by table as
+// the rows are read.
+void fill(const QString &target, int kind, platform::db::JetFile &jet, JetTakeOver &report, const JetProgress &progress)
+{
+    const QString path = jet.path();
     Database db(target, 0);
     const QStringList templateTables = db.tableNames();
-    const int killAfter = killAfterRows();
-    platform::db::Transaction tx(db);
-    for (const JetTable &jt : tables) {
-        QString table;
-        for (const QString &t : templateTables)
-            if (t.compare(jt.name, Qt::CaseInsensitive) == 0)
-                table = t;
-        if (table.isEmpty()) {
-            report.unknownTables << jt.name;
-            continue;
+    QList<TablePair> pairs;
+    qint64 total = 0;
+    try {
+        for (const QString &name : jet.tableNames()) {
+            QString table;
+            for (const QString &t : templateTables)
+                if (t.compare(name, Qt::CaseInsensitive) == 0)
+                    table = t;
+            if (table.isEmpty()) {
+                report.unknownTables << name;
+                continue;
+            }
+            pairs.append({name, table, jet.declaredRows(name)});
+            total += pairs.last().rows;
         }
-        db.execute(QStringLiteral("DELETE FROM ") + quoted(table));
-        if (jt.rows.isEmpty())
-            continue;
-        const QList<TemplateColumn> cols = templateColumns(db, table);
+    } catch (const Error &e) {
+        throw unreadable(path, e);
+    }
+    if (pairs.isEmpty())
+        throw refused(path, QStringLiteral("bu programın tablolarından hiçbirini içermiyor; eski programın ")
+                                + QFileInfo(path).fileName()
+                                + QStringLiteral(" dosyası değil. Aktarılmadı ve olduğu gibi bırakıldı."));
+
+    const int killAfter = killAfterRows();
+    qint64 done = 0;
+    qint64 told = -1;
+    const auto tell = [&] {
+        if (progress && done != told)
+            progress(done, total);
+        told = done;
+    };
+    tell();
+    platform::db::Transaction tx(db);
+    for (const TablePair &pair : std::as_const(pairs)) {
+        db.execute(QStringLiteral("DELETE FROM ") + quoted(pair.target));
+        const QList<TemplateColumn> cols = templateColumns(db, pair.target);
         QList<TemplateColumn> used;
         QStringList jetNames;
-        for (const QString &jc : jt.rows.first().columns()) {
-            bool found = false;
-            for (const TemplateColumn &c : cols)
-                if (c.name.compare(jc, Qt::CaseInsensitive) == 0) {
-                    used.append(c);
-                    jetNames << jc;
-                    found = true;
-                    break;
-                }
-            if (!found)
-                report.unknownColumns << jt.name + QLatin1Char('.') + jc;
+        QStringList unknown;
+        try {
+            for (const QString &jc : jet.columnNames(pair.jet)) {
+                bool found = false;
+                for (const TemplateColumn &c : cols)
+                    if (c.name.compare(jc, Qt::CaseInsensitive) == 0) {
+                        used.append(c);
+                        jetNames << jc;
+                        found = true;
+                        break;
+                    }
+                if (!found)
+                    unknown << pair.jet + QLatin1Char('.') + jc;
+            }
+        } catch (const Error &e) {
+            throw unreadable(path, e);
         }
-        if (used.isEmpty())
-            continue;
         QStringList names;
-        for (const TemplateColumn &c : used)
+        QStringList usedNames;
+        for (const TemplateColumn &c : std::as_const(used)) {
             names << quoted(c.name);
-        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(quoted(table), names.join(QLatin1Char(',')),
-                                     QStringList(QList<QString>(used.size(), QStringLiteral("?"))).join(QLatin1Char(',')));
-        for (const platform::db::SiblingRow &row : jt.rows) {
-            QVariantList values;
-            for (int i = 0; i < used.size(); ++i)
-                values << storedSecret(kind, table, used[i].name, converted(row.value(jetNames[i]), used[i].kind));
-            db.execute(sql, values);
-            ++report.rows;
-            if (killAfter > 0 && report.rows == killAfter)
-                ::raise(SIGKILL);
+            usedNames << c.name;
         }
+        platform::db::Statement insert;
+        if (!used.isEmpty())
+            insert = platform::db::Statement(
+                db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                        .arg(quoted(pair.target), names.join(QLatin1Char(',')),
+                             QStringList(QList<QString>(used.size(), QStringLiteral("?"))).join(QLatin1Char(','))));
+        qint64 read = 0;
+        try {
+            jet.forEachRow(pair.jet, [&](const platform::db::SiblingRow &row) {
+                ++read;
+                if (used.isEmpty())
+                    return;
+                QVariantList values;
+                try {
+                    for (int i = 0; i < used.size(); ++i)
+                        values << storedSecret(kind, pair.target, used[i].name,
+                                               converted(row.value(jetNames[i]), used[i].kind));
+                    insert.execute(values);
+                } catch (const Error &e) {
+                    throw RowNotWritten{notWritten(path, pair.target, usedNames, values, e)};
+                }
+                ++report.rows;
+                if (killAfter > 0 && report.rows == killAfter)
+                    ::raise(SIGKILL);
+                if (++done % 256 == 0)
+                    tell();
+            });
+        } catch (const RowNotWritten &failure) {
+            throw failure.error;
+        } catch (const Error &e) {
+            throw unreadable(path, e);
+        }
+        // Columns of a table without rows lose nothing.
+        if (read > 0)
+            report.unknownColumns << unknown;
+        done += used.isEmpty() ? read : 0;
+        tell();
     }
     tx.commit();
+    done = total;
+    tell();
 }
 
 void removePartial(const QString &partial)
@@ -299,7 +388,7 @@ int kindOfDatabaseName(const QString &fileName)
     return kinds.value(QFileInfo(fileName).fileName().toLower(), 0);
 }
 
-JetTakeOver takeOverJetDatabase(const QString &path, int kind)
+JetTakeOver takeOverJetDatabase(const QString &path, int kind, const JetProgress &progress)
 {
     JetTakeOver report;
     report.path = path;
@@ -311,19 +400,30 @@ JetTakeOver takeOverJetDatabase(const QString &path, int kind)
 
     // Another copy of the program may be taking the same file over.
     QLockFile lock(path + QStringLiteral(".aktarim.lock"));
-    if (!lock.tryLock(60000))
+    if (!lock.tryLock(60000)) {
+        if (lock.error() != QLockFile::LockFailedError)
+            throw Error(platform::ErrPathFileAccess,
+                        QFileInfo(path).absolutePath() + QStringLiteral(" klasörüne yazılamıyor; ") + path
+                            + QStringLiteral(" dosyası bu programın biçimine aktarılamadı. Klasöre yazma izni "
+                                             "veriniz."));
         throw Error(platform::ErrPathFileAccess, path + QStringLiteral(" başka bir bölümde aktarılıyor."));
+    }
     if (!platform::db::isJetFile(path))
         return report; // taken over meanwhile
 
-    const QList<JetTable> tables = readJet(path);
+    std::optional<platform::db::JetFile> jet;
+    try {
+        jet.emplace(path);
+    } catch (const Error &e) {
+        throw unreadable(path, e);
+    }
     const QString partial = partialPath(path);
     removePartial(partial);
     if (!QFile::copy(templatePath, partial))
         throw Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error: ") + partial);
     QFile::setPermissions(partial, QFile::permissions(path) | QFile::ReadOwner | QFile::WriteOwner);
     try {
-        fill(partial, kind, tables, report);
+        fill(partial, kind, *jet, report, progress);
         syncPath(partial, false);
         report.keptAs = jetKeepPath(path);
         keepJet(path, report.keptAs);
@@ -405,7 +505,10 @@ QString takeOverStagedJetDatabases(const QString &folder, const JetPrompts &prom
     QList<JetTakeOver> done;
     for (qsizetype i = 0; i < found.size(); ++i) {
         try {
-            done.append(takeOverJetDatabase(found[i].path, found[i].kind));
+            JetProgress progress;
+            if (prompts.progress)
+                progress = [&](qint64 rows, qint64 total) { prompts.progress(paths[i], rows, total); };
+            done.append(takeOverJetDatabase(found[i].path, found[i].kind, progress));
             done.last().path = paths[i];
             done.last().keptAs = QDir(folder).relativeFilePath(done.last().keptAs);
         } catch (const Error &e) {

@@ -12,7 +12,10 @@
 
 namespace core {
 
-// Thrown when the Jet file cannot be read; the description names the file.
+// Thrown when a Jet file is not taken over and stays as it is: it cannot be
+// read whole, holds none of the program's tables, or its rows break a rule
+// of the template (one value twice where each may be once). The
+// description names the file and says why.
 inline constexpr int ErrJetUnreadable = 30010;
 
 // One Jet database: its path and its kind (dbPersonel .. dbIl).
@@ -38,6 +41,10 @@ QString jetKeepPath(const QString &path);
 // user.mdb, IL.mdb, any letter case); 0 for any other name.
 int kindOfDatabaseName(const QString &fileName);
 
+// Told how far a take-over is: rows written of the rows to write; first
+// with 0, last with done == total.
+using JetProgress = std::function<void(qint64 done, qint64 total)>;
+
 // Takes the Jet file at `path` over as a database of `kind` from the
 // kind's template in the MDQ folder. Every template table that the Jet file
 // has gets the Jet table's rows in place of its own, in one transaction;
@@ -45,10 +52,14 @@ int kindOfDatabaseName(const QString &fileName);
 // the template column's kind; passwords of sabit.mdb's users become the
 // stored hash and its rights values the stored form. The new file is
 // written under a temporary name in the same folder, synced, and renamed
-// over `path` once the Jet file is kept. A Jet file that cannot be read
-// throws ErrJetUnreadable and nothing changes; a missing template throws
-// ErrMdqMissing.
-JetTakeOver takeOverJetDatabase(const QString &path, int kind);
+// over `path` once the Jet file is kept. The rows are written table by
+// table as they are read, none kept in memory. A Jet file that cannot be
+// read whole (rows fewer or more than its tables declare, a long value cut),
+// that holds none of the kind's tables or whose rows give one value twice
+// where the template allows it once throws ErrJetUnreadable and nothing
+// changes; a folder that cannot be written throws ErrPathFileAccess saying
+// so; a missing template throws ErrMdqMissing.
+JetTakeOver takeOverJetDatabase(const QString &path, int kind, const JetProgress &progress = {});
 
 // The databases of those kinds that are Jet files (kind 1: the given
 // institution's, or the active one's for 0).
@@ -63,6 +74,9 @@ struct JetPrompts {
     std::function<bool(const QStringList &paths)> ask;
     // Told what was not taken over. Empty: nothing is told.
     std::function<void(const QString &text)> tell;
+    // Told how far the take-over of each file is (see JetProgress). Empty:
+    // nothing is told.
+    std::function<void(const QString &path, qint64 done, qint64 total)> progress = {};
 };
 
 // The question before a take-over of these files.

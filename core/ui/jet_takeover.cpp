@@ -4,8 +4,17 @@
 
 #include "platform/error.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/units.h"
+#include "platform/widgets/busy_cursor.h"
+#include "platform/widgets/picture_box.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLabel>
 #include <QSet>
+#include <QVBoxLayout>
+
+#include <memory>
 
 namespace core {
 
@@ -28,9 +37,78 @@ bool ask(const QStringList &paths)
 
 void tell(const QString &text) { ui::MsgBox(text, ui::vbInformation | ui::vbOKOnly, QStringLiteral("KORVAN VURIDAVURU")); }
 
+// A small window of its own showing how far the take-over of a file is,
+// with the percentage bar of the bulk runs; the screens behind it repaint
+// meanwhile. Shown from a file's first report to its last.
+class ProgressWindow {
+public:
+    ProgressWindow() = default;
+    ProgressWindow(const ProgressWindow &) = delete;
+    ProgressWindow &operator=(const ProgressWindow &) = delete;
+
+    void report(const QString &path, qint64 done, qint64 total)
+    {
+        if (!m_window)
+            build();
+        if (path != m_path) {
+            m_path = path;
+            m_percent = -1;
+            lblDosya->setText(QStringLiteral("Eski programın dosyası bu programın biçimine aktarılıyor:\r\n") + path);
+        }
+        const int percent = total > 0 ? int(qMin<qint64>(done, total) * 100 / total) : 100;
+        if (percent != m_percent) {
+            m_percent = percent;
+            PicBAR->image().fill(Qt::white);
+            platform::widgets::DrawPercentBar(PicBAR, percent, 100, QFileInfo(path).fileName() + QStringLiteral(" >>>"),
+                                              ui::vbColor(0xFF0000), ui::vbColor(0xFFFFFF), true);
+        }
+        if (done >= total) {
+            m_window->hide();
+        } else if (!m_window->isVisible()) {
+            m_window->show();
+            m_window->raise();
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+
+    void hide()
+    {
+        if (m_window)
+            m_window->hide();
+    }
+
+private:
+    void build()
+    {
+        m_window = std::make_unique<QWidget>(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+        m_window->setObjectName(QStringLiteral("frmJetAktarim"));
+        m_window->setWindowTitle(QStringLiteral("KORVAN VURIDAVURU"));
+        auto *layout = new QVBoxLayout(m_window.get());
+        lblDosya = new QLabel(m_window.get());
+        lblDosya->setObjectName(QStringLiteral("lblDosya"));
+        PicBAR = new platform::widgets::PictureBox(m_window.get());
+        PicBAR->setObjectName(QStringLiteral("PicBAR"));
+        PicBAR->setFixedSize(400, 22);
+        layout->addWidget(lblDosya);
+        layout->addWidget(PicBAR);
+        m_window->adjustSize();
+    }
+
+    std::unique_ptr<QWidget> m_window;
+    QLabel *lblDosya = nullptr;
+    platform::widgets::PictureBox *PicBAR = nullptr;
+    QString m_path;
+    int m_percent = -1;
+};
+
 } // namespace
 
-JetPrompts jetPrompts() { return {ask, tell}; }
+JetPrompts jetPrompts()
+{
+    // The window lives as long as the prompts.
+    auto window = std::make_shared<ProgressWindow>();
+    return {ask, tell, [window](const QString &path, qint64 done, qint64 total) { window->report(path, done, total); }};
+}
 
 bool TakeOverJetDatabases(const QList<JetDatabase> &files)
 {
@@ -52,13 +130,17 @@ bool TakeOverJetDatabases(const QList<JetDatabase> &files)
     }
     QList<JetTakeOver> done;
     bool allDone = true;
+    ProgressWindow window;
     for (const JetDatabase &f : std::as_const(asked)) {
         bool taken = false;
         Trap(QStringLiteral("Eski data aktarımı"), [&] {
             try {
-                done.append(takeOverJetDatabase(f.path, f.kind));
+                const platform::widgets::BusyCursor busy;
+                done.append(takeOverJetDatabase(
+                    f.path, f.kind, [&](qint64 rows, qint64 total) { window.report(f.path, rows, total); }));
                 taken = true;
             } catch (const platform::Error &e) {
+                window.hide();
                 if (e.number() != ErrJetUnreadable)
                     throw;
                 declined().insert(f.path);

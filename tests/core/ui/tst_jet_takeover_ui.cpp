@@ -9,8 +9,13 @@
 
 #include "platform/db/jet_file.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 using namespace platform::ui;
 
@@ -21,22 +26,15 @@ struct Installation {
     QString path;
     QByteArray jet;
 
-    // user.mdb as the earlier program left it, or a file that only claims to be one.
-    explicit Installation(bool readable)
+    // user.mdb as the earlier program left it, or another file in its place.
+    explicit Installation(const QByteArray &file)
     {
         core::resetStartupValues();
         core::resetDataValues();
         core::resetJetTakeOverState();
         core::startup().AppDir = env.appDir();
         env.installTemplates();
-        if (readable) {
-            jet = testing::jet::file("kullanicilar",
-                                     {{"UserID", testing::jet::Text, 40}, {"UserName", testing::jet::Text, 40}},
-                                     {{QStringLiteral("M1"), QStringLiteral("Gülşen")}});
-        } else {
-            jet = QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20);
-            jet.append(4096, '\0');
-        }
+        jet = file;
         path = env.writeFile("app/user.mdb", jet);
     }
     ~Installation()
@@ -53,6 +51,21 @@ struct Installation {
     }
 };
 
+namespace jet = testing::jet;
+
+QByteArray users(const QList<QVariantList> &rows)
+{
+    return jet::file("kullanicilar", {{"UserID", jet::Text, 40}, {"UserName", jet::Text, 40}}, rows);
+}
+
+// A file that only claims to be a Jet database.
+QByteArray unreadable()
+{
+    QByteArray bytes("\x00\x01\x00\x00Standard Jet DB\x00", 20);
+    bytes.append(4096, '\0');
+    return bytes;
+}
+
 } // namespace
 
 // The opener asks once before a Jet file is taken over; "Hayır" leaves the
@@ -62,19 +75,31 @@ class TestJetTakeOverUi : public QObject {
 private slots:
     void openerAsksOnce_data()
     {
-        QTest::addColumn<bool>("readable");
+        QTest::addColumn<QByteArray>("file");
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("opened");
-        QTest::newRow("Evet") << true << int(vbYes) << true;
-        QTest::newRow("Hayır") << true << int(vbNo) << false;
-        QTest::newRow("unreadable Jet file") << false << int(vbYes) << false;
+        QTest::addColumn<QString>("refusal"); // after "<path> dosyası "
+        const QByteArray readable = users({{QStringLiteral("M1"), QStringLiteral("Gülşen")}});
+        QTest::newRow("Evet") << readable << int(vbYes) << true << QString();
+        QTest::newRow("Hayır") << readable << int(vbNo) << false << QString();
+        QTest::newRow("unreadable Jet file") << unreadable() << int(vbYes) << false
+                                             << QString("eski programın veritabanı olarak okunamadı");
+        QTest::newRow("another program's Access file")
+            << jet::file("Adresler", {{"Ad", jet::Text, 40}}, {{QStringLiteral("Ayşe")}}) << int(vbYes) << false
+            << QString("bu programın tablolarından hiçbirini içermiyor");
+        QTest::newRow("one machine twice")
+            << users({{QStringLiteral("M1"), QStringLiteral("Gülşen")}, {QStringLiteral("M1"), QStringLiteral("Ali")}})
+            << int(vbYes) << false
+            << QString("aktarılmadı ve olduğu gibi bırakıldı: kullanicilar tablosunun UserID sütununda \"M1\" değeri "
+                       "birden çok satırda var");
     }
     void openerAsksOnce()
     {
-        QFETCH(bool, readable);
+        QFETCH(QByteArray, file);
         QFETCH(int, answer);
         QFETCH(bool, opened);
-        Installation in(readable);
+        QFETCH(QString, refusal);
+        Installation in(file);
         in.env.responder.answers << answer << vbOK << vbOK << vbOK << vbOK;
 
         QCOMPARE(core::OpenDataDb(core::dbUser).isOpen(), opened);
@@ -92,15 +117,62 @@ private slots:
             return;
         }
         QCOMPARE(in.content(), in.jet);
-        if (!readable)
-            QVERIFY(in.env.responder.messages.value(1).text.contains(in.path + " dosyası eski programın veritabanı "
-                                                                                "olarak okunamadı"));
+        if (!refusal.isEmpty()) {
+            const Message refused = in.env.responder.messages.value(1);
+            QVERIFY2(refused.text.contains(in.path + " dosyası " + refusal), qPrintable(refused.text));
+            QCOMPARE(refused.title, QStringLiteral("DİKKAT"));
+        }
+        QVERIFY(!in.env.ended());
         // Not asked again in this run: the opener only reports the file.
         const qsizetype told = in.env.responder.messages.size();
         QVERIFY(!core::OpenDataDb(core::dbUser).isOpen());
         QCOMPARE(in.env.responder.messages.size(), told + 1);
         QVERIFY(!in.env.responder.last().text.contains("Devam edilsin mi?"));
         QCOMPARE(in.content(), in.jet);
+    }
+
+    // While a file is taken over a window shows which and how far, and the
+    // screens repaint: a timer fires during the take-over and finds it.
+    void showsProgressWhileTakingOver()
+    {
+        QList<QVariantList> rows;
+        for (int i = 0; i < 3000; ++i)
+            rows << QVariantList{QStringLiteral("M%1").arg(i), QStringLiteral("Gülşen")};
+        Installation in(users(rows));
+        in.env.responder.answers << vbYes;
+        QString seen;
+        QObject timers; // ends the probe with the test
+        std::function<void()> probe = [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == "frmJetAktarim" && w->isVisible())
+                    if (auto *label = w->findChild<QLabel *>("lblDosya"))
+                        seen = label->text();
+            if (seen.isEmpty() && platform::db::isJetFile(in.path))
+                QTimer::singleShot(0, &timers, probe);
+        };
+        QTimer::singleShot(0, &timers, probe);
+
+        QVERIFY(core::OpenDataDb(core::dbUser).isOpen());
+        QVERIFY2(seen.contains(in.path), qPrintable(seen));
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY(w->objectName() != "frmJetAktarim" || !w->isVisible());
+        QCOMPARE(core::OpenDataDb(core::dbUser).scalar("SELECT COUNT(*) FROM kullanicilar").toInt(), 3000);
+
+        // The restore's prompts show the same window while it lives.
+        {
+            const core::JetPrompts prompts = core::jetPrompts();
+            prompts.progress("1/Personel.mdb", 50, 100);
+            QWidget *window = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == "frmJetAktarim" && w->isVisible())
+                    window = w;
+            QVERIFY(window);
+            QVERIFY(window->findChild<QLabel *>("lblDosya")->text().contains("1/Personel.mdb"));
+            prompts.progress("1/Personel.mdb", 100, 100);
+            QVERIFY(!window->isVisible());
+        }
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY(w->objectName() != "frmJetAktarim");
     }
 };
 

@@ -85,6 +85,50 @@ inline QByteArray il()
                       {34, QStringLiteral("İSTANBUL"), QStringLiteral("ŞİŞLİ")}});
 }
 
+// 70.000 characters, Turkish letters among them, ending in a mark.
+inline QString longText()
+{
+    QString text;
+    while (text.size() < 69996)
+        text += QStringLiteral("Görev tanımı: şoför, güvenlik ve işçi ağırlıklı; ");
+    text.truncate(69996);
+    return text + QStringLiteral("SON.");
+}
+
+// personel.mdb with `months` timesheet rows over several data pages, an
+// empty text, amounts with decimals in each number kind and a long memo.
+inline QByteArray personelWithMonths(int months)
+{
+    QList<QVariantList> rows;
+    for (int i = 0; i < months; ++i)
+        rows << QVariantList{kTcno, 2000 + i / 12, i % 12 + 1, QStringLiteral("Şükrü Güneş"), 30.5, 9473.73, 0.00759};
+    return jet::file(QList<jet::Table>{
+        {"Firma", {{"firmaID", jet::Long}, {"isKazaMeslekHastalikSigortasi", jet::Single}}, {{1, 0.01}}},
+        {"PersonelBilgi",
+         {{"Per_ID", jet::Long}, {"Per_Tcno", jet::Text, 22}, {"Per_Ad", jet::Text, 100, true}, {"Per_Soyad", jet::Text, 100},
+          {"Per_IlkSoyadi", jet::Text, 40}, {"Per_Ucret", jet::Currency}, {"Per_Gorev", jet::Memo, 0, true}},
+         {{3, kTcno, QStringLiteral("Şükrü"), QString(""), QVariant(), 9473.73, longText()}}},
+        {"PersonelPuantaj",
+         {{"TCNO", jet::Text, 22}, {"PUA_YIL", jet::Int}, {"PUA_AY", jet::Int}, {"PUA_PER_ADSOYAD", jet::Text, 100},
+          {"PUA_NORMALGUN", jet::Double}, {"PUA_NETUCRET", jet::Currency}, {"YemekMuaf", jet::Double}},
+         rows},
+    });
+}
+
+// An Access file of another program (an address book) under a database's name.
+inline QByteArray addressBook()
+{
+    return jet::file("Kisiler", {{"Ad", jet::Text, 100}, {"Telefon", jet::Text, 40}},
+                     {{QStringLiteral("Ayşe"), "0212 000 00 00"}});
+}
+
+// sabit.mdb whose code table holds one code twice.
+inline QByteArray sabitWithCodeTwice()
+{
+    return jet::file("GelirTanimlari", {{"TanimKodu", jet::Int}, {"TanimAciklamasi", jet::Text, 100}},
+                     {{1, QStringLiteral("Prim")}, {2, QStringLiteral("İkramiye")}, {1, QStringLiteral("Yol")}});
+}
+
 inline QByteArray ofKind(int kind)
 {
     switch (kind) {

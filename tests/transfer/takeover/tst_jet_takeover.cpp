@@ -26,6 +26,10 @@
 #include <QProcess>
 #include <QTest>
 
+#include <clocale>
+
+#include <unistd.h>
+
 using testing::ProgramFolder;
 namespace fx = testing::jetfixture;
 
@@ -52,6 +56,34 @@ struct Installation {
         return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
 };
+
+// The process locale for the life of a scope (Qt sets the user's at start).
+class ProcessLocale {
+public:
+    explicit ProcessLocale(const char *name) : m_before(std::setlocale(LC_ALL, nullptr))
+    {
+        m_ok = std::setlocale(LC_ALL, name) != nullptr;
+    }
+    ~ProcessLocale() { std::setlocale(LC_ALL, m_before.constData()); }
+    bool ok() const { return m_ok; }
+
+private:
+    QByteArray m_before;
+    bool m_ok = false;
+};
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QByteArray withPagesZeroed(QByteArray bytes, const QList<int> &pages)
+{
+    for (const int page : pages)
+        bytes.replace(page * 4096, 4096, QByteArray(4096, '\0'));
+    return bytes;
+}
 
 int errorOf(const std::function<void()> &body, QString *text = nullptr)
 {
@@ -204,6 +236,128 @@ private slots:
         QCOMPARE(Installation::entries(in.env.appDir()), before);
     }
 
+    // Amounts with decimals in every number kind, an empty text and a long
+    // memo arrive as stored, whatever locale the process runs in; the
+    // progress is told from none to all rows.
+    void takesValuesOverAsStored_data()
+    {
+        QTest::addColumn<QByteArray>("locale");
+        QTest::newRow("C") << QByteArray("C");
+        QTest::newRow("tr_TR.UTF-8") << QByteArray("tr_TR.UTF-8");
+    }
+    void takesValuesOverAsStored()
+    {
+        QFETCH(QByteArray, locale);
+        Installation in;
+        const QString path = core::dbPath(core::dbPersonel, 1);
+        QVERIFY(writeFile(path, fx::personelWithMonths(600)));
+        const ProcessLocale set(locale.constData());
+        if (!set.ok())
+            QSKIP(qPrintable("The locale " + locale + " is not generated on this machine (locale-gen)."));
+
+        QList<QPair<qint64, qint64>> told;
+        const core::JetTakeOver done = core::takeOverJetDatabase(path, core::dbPersonel, [&](qint64 rows, qint64 total) {
+            told << qMakePair(rows, total);
+        });
+        QCOMPARE(done.rows, 602);
+        QVERIFY(told.size() > 2);
+        QCOMPARE(told.first(), qMakePair(qint64(0), qint64(602)));
+        QCOMPARE(told.last(), qMakePair(qint64(602), qint64(602)));
+        for (qsizetype i = 1; i < told.size(); ++i)
+            QVERIFY(told[i].first >= told[i - 1].first && told[i].second == 602);
+
+        core::Database db = core::openDatabase(core::dbPersonel, 1);
+        QCOMPARE(db.scalar("SELECT isKazaMeslekHastalikSigortasi FROM Firma").toDouble(), 0.01); // a Single
+        QCOMPARE(db.scalar("SELECT Per_Ucret FROM PersonelBilgi").toDouble(), 9473.73);
+        QCOMPARE(db.scalar("SELECT Per_Ad FROM PersonelBilgi").toString(), QStringLiteral("Şükrü"));
+        QCOMPARE(db.scalar("SELECT typeof(Per_Soyad) || ':' || Per_Soyad FROM PersonelBilgi").toString(), QString("text:"));
+        QVERIFY(db.scalar("SELECT Per_IlkSoyadi FROM PersonelBilgi").isNull());
+        QCOMPARE(db.scalar("SELECT Per_Gorev FROM PersonelBilgi").toString(), fx::longText());
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM PersonelPuantaj WHERE PUA_NORMALGUN = 30.5 AND PUA_NETUCRET = 9473.73 "
+                           "AND YemekMuaf = 0.00759")
+                     .toInt(),
+                 600);
+    }
+
+    // A file that cannot be taken over whole is refused saying why, and
+    // nothing changes: the Jet file stays byte for byte, nothing is added.
+    void refusesWhatCannotBeTakenOverWhole_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("said");
+        const QByteArray months = fx::personelWithMonths(600);
+        const QList<int> dataPages = testing::jet::pagesOf(months, false);
+        const QList<int> memoPages = testing::jet::pagesOf(months, true);
+        QTest::newRow("cut to half") << int(core::dbPersonel) << months.left(months.size() / 2 / 4096 * 4096)
+                                     << QStringList{"okunamadı"};
+        QTest::newRow("pages of zeros") << int(core::dbPersonel) << withPagesZeroed(months, dataPages.mid(3, 2))
+                                        << QStringList{"okunamadı", "PersonelPuantaj tablosunda 600 satır kayıtlı"};
+        QTest::newRow("a memo cut") << int(core::dbPersonel) << withPagesZeroed(months, {memoPages[5]})
+                                    << QStringList{"okunamadı", "PersonelBilgi tablosunun Per_Gorev sütunundaki"};
+        QTest::newRow("another program's file") << int(core::dbPersonel) << fx::addressBook()
+                                                << QStringList{"bu programın tablolarından hiçbirini içermiyor"};
+        QTest::newRow("a code twice")
+            << int(core::dbSabit) << fx::sabitWithCodeTwice()
+            << QStringList{"GelirTanimlari tablosunun TanimKodu sütununda \"1\" değeri birden çok satırda var"};
+    }
+    void refusesWhatCannotBeTakenOverWhole()
+    {
+        QFETCH(int, kind);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, said);
+        Installation in;
+        const QString path = core::dbPath(kind, 1);
+        QVERIFY(writeFile(path, bytes));
+        const QString folder = QFileInfo(path).absolutePath();
+        const QStringList before = Installation::entries(folder);
+
+        QString text;
+        QCOMPARE(errorOf([&] { core::takeOverJetDatabase(path, kind); }, &text), int(core::ErrJetUnreadable));
+        QVERIFY2(text.startsWith(path + " dosyası ") && text.contains("bırakıldı"), qPrintable(text));
+        for (const QString &words : said)
+            QVERIFY2(text.contains(words), qPrintable(text));
+        QCOMPARE(testing::fileContent(path), bytes);
+        QCOMPARE(Installation::entries(folder), before);
+        QCOMPARE(core::jetDatabasesOf({kind}, 1).size(), 1);
+    }
+
+    // A folder the program may not write to is named as such, not as a
+    // take-over running elsewhere. Root writes anywhere, so then the
+    // take-over runs in a child as nobody.
+    void namesAFolderThatCannotBeWritten()
+    {
+        Installation in;
+        const QString path = in.put(core::dbIl);
+        const QString folder = QFileInfo(path).absolutePath();
+        QProcess child;
+        child.setProcessChannelMode(QProcess::SeparateChannels);
+        const bool root = ::geteuid() == 0;
+        const QFile::Permissions open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                        | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        if (root) {
+            for (QString f = folder; f.startsWith(in.env.root()); f = QFileInfo(f).absolutePath())
+                QFile::setPermissions(f, open);
+            QFile::setPermissions(in.env.root(), open);
+            child.setChildProcessModifier([] {
+                if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                    ::_exit(3);
+            });
+        } else {
+            QFile::setPermissions(folder, open & ~(QFile::WriteOwner));
+        }
+        child.start(QStringLiteral(JET_TAKEOVER_CHILD), {path, QString::number(core::dbIl)});
+        QVERIFY(child.waitForFinished(120000));
+        if (!root)
+            QFile::setPermissions(folder, open);
+        const QString said = QString::fromUtf8(child.readAllStandardError());
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 1);
+        QVERIFY2(said.contains(folder + " klasörüne yazılamıyor"), qPrintable(said));
+        QVERIFY2(!said.contains("başka bir bölümde"), qPrintable(said));
+        QCOMPARE(testing::fileContent(path), fx::il());
+    }
+
     // A take-over ended by a kill leaves the Jet file where it was and no
     // half-made file in its place; the next run takes it over whole.
     void killInTheMiddleLeavesTheJetFile()
@@ -277,11 +431,16 @@ private slots:
 
         QStringList asked;
         QString told;
+        QStringList progressOf;
         core::JetPrompts prompts{[&](const QStringList &paths) {
                                      asked = paths;
                                      return yes;
                                  },
-                                 [&](const QString &text) { told = text; }};
+                                 [&](const QString &text) { told = text; },
+                                 [&](const QString &path, qint64 done, qint64 total) {
+                                     if (done == total)
+                                         progressOf << path;
+                                 }};
         transfer::ZipHost zip(testing::ModelEnv::binDir());
         const transfer::ZipOutcome out = transfer::restoreBackup(zip, archive, in.env.appDir(), transfer::backupPassword(),
                                                                  transfer::defaultBackupPassword(), prompts);
@@ -295,6 +454,7 @@ private slots:
         }
         QVERIFY2(out.ok, qPrintable(out.message));
         QVERIFY(told.contains("PersonelBilgi.Per_EskiNot"));
+        QCOMPARE(progressOf, QStringList{"1/Personel.mdb"}); // named as the archive names it
         QCOMPARE(testing::fileContent(in.program.app("data/1/Personel.mdb.jet")), fx::personel());
         core::Database db = core::openDatabase(core::dbPersonel, 1);
         personnel::KartDegerleri kart;
