@@ -352,6 +352,8 @@ private slots:
             QFile::setPermissions(folder, open);
         const QString said = QString::fromUtf8(child.readAllStandardError());
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        if (root && child.exitCode() == 3)
+            QSKIP("This machine has no user nobody (65534) to run the child as.");
         QCOMPARE(child.exitCode(), 1);
         QVERIFY2(said.contains(folder + " klasörüne yazılamıyor"), qPrintable(said));
         QVERIFY2(!said.contains("başka bir bölümde"), qPrintable(said));
