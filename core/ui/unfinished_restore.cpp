@@ -2,6 +2,7 @@
 
 #include "core/model/database.h"
 #include "core/model/file_swap.h"
+#include "core/model/restore_staging.h"
 
 #include "platform/ui/messages.h"
 #include "platform/ui/program.h"
@@ -13,6 +14,8 @@ namespace ui = platform::ui;
 bool RecoverUnfinishedRestore()
 {
     const QString appDir = appDirPath();
+    // What a restore killed before its swap extracted is of no use.
+    removeAbandonedRestoreFolders(appDir);
     const SwapRecovery r = recoverUnfinishedSwap(appDir);
     const QString title = QStringLiteral("KORVAN VURIDAVURU");
     switch (r.result) {

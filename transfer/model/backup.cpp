@@ -4,7 +4,11 @@
 
 #include "core/base/text_utils.h"
 #include "core/model/database.h"
+#include "core/model/jet_takeover.h"
+#include "core/model/restore_staging.h"
 #include "core/model/settings.h"
+#include "platform/db/database.h"
+#include "platform/db/jet_file.h"
 #include "platform/error.h"
 #include "platform/fs/files.h"
 
@@ -12,6 +16,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -71,9 +78,44 @@ void limitArchiveMode(const QString &archive, const QStringList &databases)
     QFile::setPermissions(archive, mode | QFile::ReadOwner | QFile::WriteOwner);
 }
 
+// Why a database of the program cannot go into an archive; empty when it
+// can. A Jet file is taken over at restore, so it must be readable.
+QString unfitForBackup(const QString &path, const QString &mdq)
+{
+    try {
+        if (platform::db::isJetFile(path)) {
+            platform::db::JetFile jet(path);
+            jet.tableNames();
+        } else {
+            core::checkDatabaseFileShape(path, core::templateFor(mdq, path), path);
+        }
+    } catch (const platform::Error &e) {
+        if (e.number() == platform::db::ErrDbLocked)
+            return QStringLiteral("Veritabanı şu anda kullanılıyor: ") + path
+                   + QStringLiteral("\nProgramı kullanan başka bir bilgisayar ya da program varsa kapatıp yeniden "
+                                    "deneyiniz.");
+        return QStringLiteral("Yedeklenecek veritabanı bozuk ya da bu programın veritabanı değil: ") + path
+               + QLatin1Char('\n') + e.description();
+    }
+    return QString();
+}
+
 } // namespace
 
-QString stagingFolder(const QString &appDir) { return fs::resolve(fs::join(appDir, QStringLiteral("tmpydk"))); }
+int ownedDatabaseKind(const QString &relative)
+{
+    const QStringList levels = QDir::cleanPath(fs::toPosix(relative)).split(QLatin1Char('/'));
+    const int kind = core::kindOfDatabaseName(levels.last());
+    static const QRegularExpression number(QStringLiteral("^[0-9]+$"));
+    if (kind == core::dbPersonel)
+        return levels.size() == 3 && levels.at(0).compare(QLatin1String("data"), Qt::CaseInsensitive) == 0
+                && number.match(levels.at(1)).hasMatch()
+            ? kind
+            : 0;
+    return levels.size() == 1 ? kind : 0;
+}
+
+QString stagingFolder(const QString &appDir) { return core::stagingFolder(appDir); }
 
 QString backupFolder(const QString &appDir) { return fs::resolve(fs::join(appDir, QStringLiteral("Yedek"))); }
 
@@ -124,6 +166,28 @@ ZipOutcome takeBackup(ZipHost &zip, const QString &appDir, const QString &destin
     const QString staging = stagingFolder(appDir);
     const QString pArchive = archivePath(destination, names.p);
     const QString iArchive = archivePath(destination, names.i);
+    const QString dataFolder = fs::resolve(fs::join(appDir, QStringLiteral("data")));
+
+    // The program's databases are checked before anything is written: an
+    // archive holding a damaged one could never be restored.
+    const QString mdq = fs::resolve(fs::join(appDir, QStringLiteral("MDQ")));
+    const std::pair<QStringList, QString> archived[] = {
+        {databasesUnder(dataFolder, QStringLiteral("*.mdb")), pArchive},
+        {databasesUnder(appDir, QStringLiteral("sabit.mdb")), iArchive},
+    };
+    for (const auto &[databases, archive] : archived) {
+        QStringList sorted = databases;
+        sorted.sort();
+        for (const QString &db : std::as_const(sorted)) {
+            if (ownedDatabaseKind(QDir(appDir).relativeFilePath(db)) == 0)
+                continue;
+            if (const QString reason = unfitForBackup(db, mdq); !reason.isEmpty()) {
+                ZipOutcome out = failure(archive, reason);
+                out.message += QStringLiteral("\n\nYedek dosyaları yazılmadı; dosyalarınız değiştirilmedi.");
+                return out;
+            }
+        }
+    }
 
     zip.ZipPassword(password);
     zip.setZipTempFolder(staging);
@@ -136,7 +200,6 @@ ZipOutcome takeBackup(ZipHost &zip, const QString &appDir, const QString &destin
         QString archive;
         QString exclude;
     };
-    const QString dataFolder = fs::resolve(fs::join(appDir, QStringLiteral("data")));
     const QString settingsFile = QFileInfo(fs::resolve(fs::join(appDir, QStringLiteral("personel.ini")))).fileName();
     const Run runs[] = {
         {dataFolder, QStringLiteral("*.mdb"), names.p, QString()},

@@ -8,6 +8,10 @@
 //                    relative to it, personel.ini left out (it holds the
 //                    program's secrets).
 // An archive already at the destination is updated, never replaced.
+//
+// Of the databases, only the program's own (ownedDatabaseKind) are checked,
+// at backup and at restore; other *.mdb files go in and come back as they
+// are.
 #include <QString>
 
 namespace transfer {
@@ -17,6 +21,12 @@ class ZipHost;
 // Folders under the program folder.
 QString stagingFolder(const QString &appDir);  // AppDir/tmpydk: the control stages archives there
 QString backupFolder(const QString &appDir);   // AppDir/Yedek: the default destination
+
+// The kind (core::dbPersonel .. core::dbIl) of a database the program owns,
+// by its path relative to the program folder: sabit.mdb, user.mdb and IL.mdb
+// in the folder itself, personel.mdb in an institution's folder data/<n>
+// (any letter case). 0 for every other file.
+int ownedDatabaseKind(const QString &relative);
 
 // "dd.mm.yyyy" as eight digits year, month, day. A text that is no valid
 // date is first replaced by today's date (the argument changes with it).
@@ -52,7 +62,11 @@ struct ZipOutcome {
 };
 
 // The four compression runs into `destination`, with the staging folder and
-// the password set on the control first. Stops at the first failed run;
+// the password set on the control first. Before them, each of the program's
+// databases that goes into an archive is checked against its template (a
+// Jet file of the earlier program: that it can be read); the first one
+// that fails refuses the backup naming it, with nothing written. Stops at
+// the first failed run;
 // archives of the runs before it stay. An archive that no run wrote (nothing
 // to back up) is a failure too. Throws platform::Error for a failure of the
 // host itself.

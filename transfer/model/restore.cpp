@@ -6,6 +6,7 @@
 #include "core/model/file_helpers.h"
 #include "core/model/file_swap.h"
 #include "core/model/jet_takeover.h"
+#include "core/model/restore_staging.h"
 #include "platform/db/database.h"
 #include "platform/error.h"
 #include "platform/fs/files.h"
@@ -15,12 +16,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <tuple>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace transfer {
 
@@ -73,6 +77,12 @@ QString placeUnder(const QString &root, const QString &relative)
     for (const QString &level : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts))
         path = fs::resolve(fs::join(path, level));
     return path;
+}
+
+std::function<bool(const QString &)> &syncHook()
+{
+    static std::function<bool(const QString &)> hook;
+    return hook;
 }
 
 // The regular files under a folder, relative to it, folders before the files
@@ -158,10 +168,10 @@ QString firstForeignEntry(const QString &folder)
     return QString();
 }
 
-QString firstUnfitDatabase(const QString &folder, const QString &mdqFolder, QString &reason)
+QString firstUnfitDatabase(const QString &folder, const QString &prefix, const QString &mdqFolder, QString &reason)
 {
     for (const QString &relative : filesUnder(folder)) {
-        if (!isDatabaseName(relative))
+        if (ownedDatabaseKind(prefix + relative) == 0)
             continue;
         try {
             core::checkDatabaseFileShape(QDir(folder).filePath(relative), core::templateFor(mdqFolder, relative),
@@ -171,6 +181,42 @@ QString firstUnfitDatabase(const QString &folder, const QString &mdqFolder, QStr
             return relative;
         }
     }
+    return QString();
+}
+
+void setStagedSyncHook(std::function<bool(const QString &)> hook) { syncHook() = std::move(hook); }
+
+QString firstUnsyncedEntry(const QString &folder)
+{
+    const auto sync = [](const QString &path, bool isFolder) {
+        if (syncHook() && !syncHook()(path))
+            return false;
+        if (isFolder)
+            return fs::syncFolder(path);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        const bool synced = ::fsync(fd) == 0;
+        ::close(fd);
+        return synced;
+    };
+    // The files first, then each folder after what it names.
+    QStringList folders;
+    const QDir base(folder);
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        if (entry.isDir())
+            folders << entry.filePath();
+        else if (!sync(entry.filePath(), false))
+            return base.relativeFilePath(entry.filePath());
+    }
+    std::sort(folders.begin(), folders.end(), std::greater<>());
+    folders << folder;
+    for (const QString &f : std::as_const(folders))
+        if (!sync(f, true))
+            return base.relativeFilePath(f);
     return QString();
 }
 
@@ -206,7 +252,7 @@ ZipOutcome restoreBackup(ZipHost &zip, const QString &archive, const QString &ap
     if (const QString link = firstLinkEntry(archive); !link.isEmpty())
         return refusal(archive, linkReason(link));
 
-    QTemporaryDir work(fs::join(staging, QStringLiteral("geri-XXXXXX")));
+    const core::RestoreWorkFolder work(staging);
     if (!work.isValid())
         throw Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error: ") + staging);
     const QString extracted = work.filePath(QStringLiteral("acilan"));
@@ -243,14 +289,21 @@ ZipOutcome restoreBackup(ZipHost &zip, const QString &archive, const QString &ap
     // folder, so that the checks and the moves see the program's own files.
     if (const QString refused = core::takeOverStagedJetDatabases(extracted, jetPrompts); !refused.isEmpty())
         return refusal(archive, refused);
+    const QString root = restoreTarget(appDir, QFileInfo(archive).fileName());
+    const QString prefix = QDir::cleanPath(root) == QDir::cleanPath(appDir) ? QString() : QStringLiteral("data/");
     QString unfit;
-    if (const QString damaged = firstUnfitDatabase(extracted, fs::resolve(fs::join(appDir, QStringLiteral("MDQ"))), unfit);
+    if (const QString damaged =
+            firstUnfitDatabase(extracted, prefix, fs::resolve(fs::join(appDir, QStringLiteral("MDQ"))), unfit);
         !damaged.isEmpty())
         return refusal(archive, QStringLiteral("Yedekteki veritabanı bozuk ya da bu programın veritabanı değil: ")
                                     + damaged,
                        unfit);
 
-    const QString root = restoreTarget(appDir, QFileInfo(archive).fileName());
+    // On disk before the journal names them: a power cut after the swap
+    // must find whole files.
+    if (const QString unsynced = firstUnsyncedEntry(extracted); !unsynced.isEmpty())
+        return refusal(archive, QStringLiteral("Yedekteki dosya diske yazılamadı: ") + unsynced);
+
     const QString swap = core::swapFolder(appDir);
     QVector<core::SwapFile> swaps;
     for (const QString &relative : filesUnder(extracted)) {

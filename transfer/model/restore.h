@@ -1,17 +1,22 @@
 #pragma once
 // The restore of a backup archive. The whole archive is extracted into a new
 // folder under the staging folder and checked there: its entry names, the
-// kinds of the extracted files and every database. Only then are the files
-// put in place: each current database is locked as compaction locks it, and
-// the swap of the core puts the extracted files in place under its journal
-// (a failure moves everything back; a run cut short is finished at the next
-// start). The running program's data is never extracted over.
+// kinds of the extracted files and the program's own databases (other files
+// are restored as they are). Every extracted file is synced to disk; only
+// then are the files put in place: each current database is locked as
+// compaction locks it, and the swap of the core puts the extracted files in
+// place under its journal (a failure moves everything back; a run cut short
+// is finished at the next start). The running program's data is never
+// extracted over. A restore killed before the swap leaves its folder in the
+// staging folder; the next start removes it.
 #include "transfer/model/backup.h"
 
 #include "core/model/jet_takeover.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace transfer {
 
@@ -34,11 +39,22 @@ QString firstLinkEntry(const QString &archive);
 // a regular file (a link, a pipe, a device...); empty when there is none.
 QString firstForeignEntry(const QString &folder);
 
-// The first database file (*.mdb) under `folder` (relative to it) that is no
-// database at all, lacks a table or column of its template in `mdqFolder`
-// or fails the integrity check; empty when every one passes. `reason` gets
-// what is wrong with it.
-QString firstUnfitDatabase(const QString &folder, const QString &mdqFolder, QString &reason);
+// The first of the program's databases under `folder` (relative to it) that
+// is no database at all, lacks a table or column of its template in
+// `mdqFolder` or fails the integrity check; empty when every one passes.
+// `reason` gets what is wrong with it. The files of `folder` go to
+// `prefix` + their path relative to the program folder ("data/" for an
+// institutions' archive); ownedDatabaseKind() tells which are the program's.
+QString firstUnfitDatabase(const QString &folder, const QString &prefix, const QString &mdqFolder, QString &reason);
+
+// Writes every file under `folder`, and the folder entries that name them,
+// to disk. The first path (relative to `folder`) that cannot be synced;
+// empty when all are.
+QString firstUnsyncedEntry(const QString &folder);
+
+// Test seam: called with each path before it is synced; false makes that
+// sync fail. Empty: nothing is called.
+void setStagedSyncHook(std::function<bool(const QString &path)> hook);
 
 // Restores the archive over the program's files (outcome.ok), or refuses
 // with nothing replaced and the reason in outcome.message. `password` is

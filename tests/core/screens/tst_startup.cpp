@@ -174,6 +174,20 @@ private slots:
         QVERIFY(core::anaform()->isVisible());
         QVERIFY(!env.ended());
     }
+
+    // What a restore killed before its swap extracted (a folder no running
+    // restore holds) is removed at start, without a word.
+    void abandonedRestoreFolderIsRemovedAtStart()
+    {
+        testing::TestEnv env;
+        StartupReset reset;
+        env.writeFile("app/tmpydk/geri-Xy12Zq/acilan/1/Personel.mdb", QByteArray(4096, 'x'));
+
+        core::startProgram();
+        QVERIFY(!QFileInfo::exists(env.appDir() + "/tmpydk/geri-Xy12Zq"));
+        QVERIFY(env.responder.messages.isEmpty());
+        QVERIFY(core::anaform()->isVisible());
+    }
 };
 
 PERSONEL_TEST(TestStartup);

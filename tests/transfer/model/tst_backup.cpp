@@ -3,11 +3,14 @@
 #include "tests/transfer/program_fixture.h"
 
 #include "core/model/database.h"
+#include "platform/db/database.h"
+#include "tests/transfer/takeover/jet_fixture.h"
 #include "transfer/model/backup.h"
 #include "transfer/model/zip_host.h"
 
 #include <QTest>
 
+#include <memory>
 #include <sys/stat.h>
 
 using testing::ProgramFolder;
@@ -180,6 +183,114 @@ private slots:
             QCOMPARE(testing::fileContent(out.archive), QByteArray("bozuk arşiv"));
         else
             QVERIFY(!QFileInfo(out.archive).isFile());
+    }
+
+    // A damaged database of the program refuses the whole backup, naming
+    // it: no archive is written and the day's archives stay as they were.
+    void refusesADamagedDatabase_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("archive");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("damaged pages") << "data/2/Personel.mdb" << "P20261211.zip" << "bozuk";
+        QTest::newRow("empty file") << "data/1/Personel.mdb" << "P20261211.zip" << "bozuk veya bir veritabanı değil";
+        QTest::newRow("settings database lacking a table") << "sabit.mdb" << "i20261211.zip" << "eksik tablolar: kullanicilar";
+        QTest::newRow("unreadable Jet file") << "data/1/Personel.mdb" << "P20261211.zip" << "bozuk";
+        QTest::newRow("database held busy") << "data/2/Personel.mdb" << "P20261211.zip" << "kullanılıyor";
+    }
+    void refusesADamagedDatabase()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, archive);
+        QFETCH(QString, reason);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        Backup b;
+        QDir().mkpath(b.program.app("Yedek"));
+        QVERIFY(b.run(b.program.app("Yedek")).ok);
+        const QByteArray pBefore = testing::fileContent(b.yedek("P20261211.zip"));
+        const QByteArray iBefore = testing::fileContent(b.yedek("i20261211.zip"));
+        b.program.touchDatabase("data/1/Personel.mdb", "Sonra");
+
+        std::unique_ptr<platform::db::Database> holder;
+        if (tag == "damaged pages") {
+            QByteArray db = testing::fileContent(b.program.app(file));
+            for (qsizetype at = 4096; at < db.size(); ++at)
+                db[at] = char(0xA5);
+            b.program.write(file, db);
+        } else if (tag == "empty file") {
+            b.program.write(file, QByteArray());
+        } else if (tag == "settings database lacking a table") {
+            platform::db::Database(b.program.app(file)).execute(QStringLiteral("DROP TABLE kullanicilar"));
+        } else if (tag == "unreadable Jet file") {
+            QByteArray db("\x00\x01\x00\x00Standard Jet DB\x00", 20);
+            db.append(4096, '\0');
+            b.program.write(file, db);
+        } else {
+            // Another copy in the middle of writing it.
+            holder = std::make_unique<platform::db::Database>(b.program.app(file));
+            holder->execute(QStringLiteral("BEGIN EXCLUSIVE"));
+        }
+        const QMap<QString, QByteArray> before = b.program.snapshot();
+
+        const transfer::ZipOutcome out = b.run(b.program.app("Yedek"));
+        holder.reset();
+        QVERIFY(!out.ok);
+        QCOMPARE(out.archive, b.yedek(archive));
+        QVERIFY2(out.message.contains(QStringLiteral("Yedek alınamadı: ") + b.yedek(archive)), qPrintable(out.message));
+        QVERIFY2(out.message.contains(b.program.app(file)), qPrintable(out.message));
+        QVERIFY2(out.message.contains(reason), qPrintable(out.message));
+        QCOMPARE(testing::fileContent(b.yedek("P20261211.zip")), pBefore);
+        QCOMPARE(testing::fileContent(b.yedek("i20261211.zip")), iBefore);
+        QCOMPARE(b.program.snapshot(), before);
+    }
+
+    // Only the program's own databases are checked: files of other
+    // programs, and databases of known names in other places, go into
+    // the archives as they are, as does a Jet file of the earlier program
+    // that can be read.
+    void backsUpFilesItDoesNotOwnAsTheyAre()
+    {
+        Backup b;
+        b.program.write("data/ek.mdb", "başka bir programın dosyası");
+        b.program.write("data/1/ek.mdb", testing::jetfixture::il());
+        b.program.write("data/1/eski/Personel.mdb", QByteArray());
+        b.program.write("data/arsiv/Personel.mdb", "eski kopya");
+        b.program.write("Eski/sabit.mdb", "eski ayarlar");
+        b.program.write("data/2/Personel.mdb", testing::jetfixture::personel());
+        QDir().mkpath(b.program.app("Yedek"));
+        const transfer::ZipOutcome out = b.run(b.program.app("Yedek"));
+        QVERIFY2(out.ok, qPrintable(out.message));
+        QCOMPARE(testing::archiveEntries(b.yedek("P20261211.zip")),
+                 QStringList({"1/Personel.mdb", "1/ek.mdb", "1/eski/Personel.mdb", "2/Personel.mdb",
+                              "arsiv/Personel.mdb", "ek.mdb"}));
+        QVERIFY(testing::archiveEntries(b.yedek("i20261211.zip")).contains("Eski/sabit.mdb"));
+        QCOMPARE(testing::entryContent(b.yedek("P20261211.zip"), "2/Personel.mdb", kPassword),
+                 testing::jetfixture::personel());
+    }
+
+    void ownedDatabases_data()
+    {
+        QTest::addColumn<QString>("relative");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("institution") << "data/12/Personel.mdb" << int(core::dbPersonel);
+        QTest::newRow("institution, other letter case") << "Data/3/PERSONEL.MDB" << int(core::dbPersonel);
+        QTest::newRow("settings") << "sabit.mdb" << int(core::dbSabit);
+        QTest::newRow("users") << "user.mdb" << int(core::dbUser);
+        QTest::newRow("provinces") << "il.mdb" << int(core::dbIl);
+        QTest::newRow("another program's file") << "data/1/ek.mdb" << 0;
+        QTest::newRow("institution database below its folder") << "data/1/eski/Personel.mdb" << 0;
+        QTest::newRow("folder that is no institution number") << "data/arsiv/Personel.mdb" << 0;
+        QTest::newRow("institution database in the data folder") << "data/Personel.mdb" << 0;
+        QTest::newRow("institution database in the program folder") << "Personel.mdb" << 0;
+        QTest::newRow("settings database in a subfolder") << "Eski/sabit.mdb" << 0;
+        QTest::newRow("settings database in an institution's folder") << "data/1/sabit.mdb" << 0;
+        QTest::newRow("settings database kept from a take-over") << "sabit.mdb.jet" << 0;
+    }
+    void ownedDatabases()
+    {
+        QFETCH(QString, relative);
+        QFETCH(int, kind);
+        QCOMPARE(transfer::ownedDatabaseKind(relative), kind);
     }
 };
 

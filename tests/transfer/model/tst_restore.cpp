@@ -7,10 +7,14 @@
 #include "transfer/model/zip_host.h"
 
 #include "core/model/file_swap.h"
+#include "core/model/restore_staging.h"
 #include "platform/db/database.h"
+#include "platform/db/jet_file.h"
+#include "tests/transfer/takeover/jet_fixture.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
@@ -243,6 +247,121 @@ private slots:
         QCOMPARE(r.leftovers(), QStringList());
     }
 
+    // Whatever the backup put into its archives comes back: the program's
+    // databases checked, the files of other programs as they are, and a
+    // database of the earlier program taken over.
+    void everyArchiveTheProgramMakesRestores_data()
+    {
+        QTest::addColumn<QStringList>("extras");
+        QTest::newRow("the program's files") << QStringList();
+        QTest::newRow("other programs' databases")
+            << QStringList{"data/ek.mdb", "data/1/ek.mdb", "data/1/eski/Personel.mdb", "data/arsiv/Personel.mdb",
+                           "Eski/sabit.mdb"};
+        QTest::newRow("an institution's database of the earlier program") << QStringList{"data/2/Personel.mdb"};
+    }
+    void everyArchiveTheProgramMakesRestores()
+    {
+        QFETCH(QStringList, extras);
+        namespace fx = testing::jetfixture;
+        Restore r;
+        // Another program's files of every kind: text, an Access file, empty.
+        const QHash<QString, QByteArray> content{{"data/ek.mdb", "başka bir programın dosyası"},
+                                                 {"data/1/ek.mdb", fx::il()},
+                                                 {"data/1/eski/Personel.mdb", QByteArray()},
+                                                 {"data/arsiv/Personel.mdb", "eski kopya"},
+                                                 {"Eski/sabit.mdb", "eski ayarlar"},
+                                                 {"data/2/Personel.mdb", fx::personel()}};
+        for (const QString &extra : std::as_const(extras))
+            r.program.write(extra, content.value(extra));
+        const QString yedek = r.program.app("Yedek");
+        QDir().mkpath(yedek);
+        const transfer::BackupNames names = transfer::backupNames();
+        const transfer::ZipOutcome made = transfer::takeBackup(r.zip, r.env.appDir(), yedek, names, kPassword);
+        QVERIFY2(made.ok, qPrintable(made.message));
+        const QMap<QString, QByteArray> backedUp = r.program.snapshot();
+
+        // The data changes after the backup; some files go, some change.
+        r.program.touchDatabase("data/1/Personel.mdb", "Sonra");
+        r.program.write("Kurum.ini", "[KURUMLAR]\n9=Yeni\n");
+        for (const QString &extra : std::as_const(extras))
+            if (extra.contains("ek.mdb"))
+                QVERIFY(QFile::remove(r.program.app(extra)));
+            else if (!extra.startsWith("data/2/"))
+                r.program.write(extra, "sonra");
+
+        for (const QString &name : {names.p, names.i}) {
+            const transfer::ZipOutcome out = r.restore(yedek + QLatin1Char('/') + name);
+            QVERIFY2(out.ok, qPrintable(out.message));
+        }
+        const QMap<QString, QByteArray> after = r.program.snapshot();
+        QStringList differ;
+        for (auto it = backedUp.cbegin(); it != backedUp.cend(); ++it)
+            if (after.value(it.key()) != it.value() && !it.key().startsWith("Yedek/"))
+                differ << it.key();
+        if (extras.contains("data/2/Personel.mdb")) {
+            // Taken over, the earlier program's file kept beside it.
+            QCOMPARE(differ, QStringList{"data/2/Personel.mdb"});
+            QVERIFY(!platform::db::isJetFile(r.program.app("data/2/Personel.mdb")));
+            QCOMPARE(testing::fileContent(r.program.app("data/2/Personel.mdb.jet")), fx::personel());
+        } else {
+            QCOMPARE(differ, QStringList());
+        }
+        QCOMPARE(r.leftovers(), QStringList());
+    }
+
+    // The staged files and the folders that name them are on disk before
+    // the first file moves.
+    void syncsEveryStagedFileBeforeTheSwap()
+    {
+        Restore r;
+        const QString archive = r.institutionsArchive();
+        QStringList synced;
+        transfer::setStagedSyncHook([&synced](const QString &path) {
+            const QString marker = QStringLiteral("/acilan");
+            synced << path.mid(path.indexOf(marker) + marker.size() + 1);
+            return true;
+        });
+        QStringList syncedAtFirstMove;
+        QStringList staged;
+        core::setSwapMoveHook([&](int move) {
+            if (move != 1)
+                return;
+            syncedAtFirstMove = synced;
+            const QString folder = core::swapNewFolder(r.env.appDir());
+            QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                staged << QDir(folder).relativeFilePath(it.next());
+            staged << QString();
+        });
+        const transfer::ZipOutcome out = r.restore(archive);
+        transfer::setStagedSyncHook({});
+        core::setSwapMoveHook({});
+        QVERIFY2(out.ok, qPrintable(out.message));
+        syncedAtFirstMove.sort();
+        staged.sort();
+        QCOMPARE(staged, (QStringList{"", "1", "1/Personel.mdb", "2", "2/Personel.mdb"}));
+        QCOMPARE(syncedAtFirstMove, staged);
+    }
+
+    // The start removes the folders of restores that were killed before
+    // their swap, never the folder of one that runs.
+    void startRemovesOnlyAbandonedRestoreFolders()
+    {
+        Restore r;
+        const QString staging = core::stagingFolder(r.env.appDir());
+        QDir().mkpath(staging);
+        const core::RestoreWorkFolder running(staging);
+        QVERIFY(running.isValid());
+        QVERIFY(QDir().mkpath(running.filePath("acilan/1")));
+        r.program.write("tmpydk/geri-a1b2c3/acilan/1/Personel.mdb", "öldürülen bir geri almadan");
+        r.program.write("tmpydk/P20261211.zip", "başka bir dosya");
+
+        core::removeAbandonedRestoreFolders(r.env.appDir());
+        QVERIFY(QFileInfo(running.filePath("acilan/1")).isDir());
+        QVERIFY(!QFileInfo::exists(r.program.app("tmpydk/geri-a1b2c3")));
+        QVERIFY(QFileInfo::exists(r.program.app("tmpydk/P20261211.zip")));
+    }
+
     // Archives made before the password became a setting open with the
     // default password, whatever code the archive program gave for the
     // password of the setting.
@@ -369,6 +488,7 @@ private slots:
         QTest::newRow("link with an entry beneath it before it") << "bağlantı";
         QTest::newRow("database held busy") << "kullanılıyor";
         QTest::newRow("second file cannot be put in place") << "yerine konamadı";
+        QTest::newRow("staged file cannot be synced") << "diske yazılamadı: 2/Personel.mdb";
     }
     void refusals()
     {
@@ -442,6 +562,9 @@ private slots:
             archive = r.institutionsArchive();
             holder = std::make_unique<platform::db::Database>(r.program.app("data/2/Personel.mdb"));
             busy = std::make_unique<platform::db::Transaction>(*holder, true);
+        } else if (tag == "staged file cannot be synced") {
+            archive = r.institutionsArchive();
+            transfer::setStagedSyncHook([](const QString &path) { return !path.endsWith("/2/Personel.mdb"); });
         } else if (tag == "second file cannot be put in place") {
             // The first database is in place when the second one fails: it goes back.
             archive = r.institutionsArchive();
@@ -453,6 +576,7 @@ private slots:
         const QMap<QString, QByteArray> before = r.program.snapshot();
 
         const transfer::ZipOutcome out = r.restore(archive);
+        transfer::setStagedSyncHook({});
         busy.reset();
         holder.reset();
         QVERIFY(!out.ok);

@@ -195,6 +195,25 @@ private slots:
         QVERIFY(screen->isEnabled());
     }
 
+    // A damaged database of the program stops the backup before any
+    // archive is written; the message names the file.
+    void damagedDatabaseStopsTheBackup()
+    {
+        testing::TestEnv env;
+        ScreenFixture f(env);
+        f.program.write("data/2/Personel.mdb", QByteArray());
+        transfer::frm_zipper *screen = openFromMenu(1);
+        QVERIFY(screen);
+        f.responder.answers << vbYes;
+        screen->XPButton2->click();
+        QCOMPARE(f.responder.messages.size(), 2);
+        const Message &failed = f.responder.messages.at(1);
+        QCOMPARE(failed.title, QStringLiteral("Dikkat"));
+        QVERIFY2(failed.text.contains(f.program.app("data/2/Personel.mdb")), qPrintable(failed.text));
+        QCOMPARE(QDir(f.program.app("Yedek")).entryList(QDir::Files), QStringList());
+        QVERIFY(screen->isEnabled());
+    }
+
     // The done message comes only when every file is back in place; a refused
     // restore says why and replaces nothing.
     void restoreFromTheScreen_data()

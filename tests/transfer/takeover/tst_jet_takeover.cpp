@@ -8,6 +8,7 @@
 #include "core/model/firma.h"
 #include "core/model/jet_takeover.h"
 #include "core/model/login_state.h"
+#include "core/model/restore_staging.h"
 #include "core/model/rights.h"
 #include "core/model/users.h"
 #include "parameters/model/law_parameters.h"
@@ -83,6 +84,23 @@ QByteArray withPagesZeroed(QByteArray bytes, const QList<int> &pages)
     for (const int page : pages)
         bytes.replace(page * 4096, 4096, QByteArray(4096, '\0'));
     return bytes;
+}
+
+// A P archive of the earlier program's database of institution 1.
+QString jetArchive(const Installation &in)
+{
+    const QString source = in.program.root("kaynak");
+    QDir().mkpath(source + "/1");
+    QFile f(source + "/1/Personel.mdb");
+    if (!f.open(QIODevice::WriteOnly))
+        return QString();
+    f.write(fx::personel());
+    f.close();
+    QDir().mkpath(in.program.root("arsiv"));
+    const QString archive = in.program.root("arsiv/P20261211.zip");
+    if (testing::runProgram("zip", {"-q", "-P", transfer::backupPassword(), archive, "1/Personel.mdb"}, source) != 0)
+        return QString();
+    return archive;
 }
 
 int errorOf(const std::function<void()> &body, QString *text = nullptr)
@@ -420,15 +438,8 @@ private slots:
     {
         QFETCH(bool, yes);
         Installation in;
-        const QString source = in.program.root("kaynak");
-        QDir().mkpath(source + "/1");
-        QFile f(source + "/1/Personel.mdb");
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(fx::personel());
-        f.close();
-        QDir().mkpath(in.program.root("arsiv"));
-        const QString archive = in.program.root("arsiv/P20261211.zip");
-        QCOMPARE(testing::runProgram("zip", {"-q", "-P", transfer::backupPassword(), archive, "1/Personel.mdb"}, source), 0);
+        const QString archive = jetArchive(in);
+        QVERIFY(!archive.isEmpty());
         const QMap<QString, QByteArray> before = in.program.snapshot();
 
         QStringList asked;
@@ -463,6 +474,41 @@ private slots:
         QVERIFY(personnel::kartOku(db, fx::kTcno, 3, kart));
         QCOMPARE(kart.txt[3], QStringLiteral("Güneş"));
         QVERIFY(payroll::ayOku(db, {fx::kTcno, 2009, 3}).has_value());
+    }
+
+    // A restore killed midway through its take-over changes nothing; what
+    // it extracted is gone after the next start, and the restore then
+    // runs whole.
+    void restoreKilledInTheTakeOverIsClearedAtTheNextStart()
+    {
+        Installation in;
+        const QString archive = jetArchive(in);
+        QVERIFY(!archive.isEmpty());
+        const QMap<QString, QByteArray> before = in.program.snapshot();
+
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PERSONEL_TAKEOVER_KILL_AFTER_ROWS", "3");
+        env.insert("ASAN_OPTIONS", "detect_leaks=0");
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // No file move to be killed at: the take-over ends it.
+        child.start(QStringLiteral(RESTORE_CHILD), {testing::ModelEnv::binDir(), archive, "0"});
+        QVERIFY(child.waitForFinished(300000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(in.program.snapshot(), before);
+        const QDir staging(in.program.app("tmpydk"));
+        QCOMPARE(staging.entryList({"geri-*"}, QDir::Dirs).size(), 1);
+
+        core::removeAbandonedRestoreFolders(in.env.appDir());
+        QCOMPARE(staging.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(in.program.snapshot(), before);
+
+        transfer::ZipHost zip(testing::ModelEnv::binDir());
+        const transfer::ZipOutcome out = transfer::restoreBackup(zip, archive, in.env.appDir(), transfer::backupPassword(),
+                                                                 transfer::defaultBackupPassword());
+        QVERIFY2(out.ok, qPrintable(out.message));
+        QCOMPARE(testing::fileContent(in.program.app("data/1/Personel.mdb.jet")), fx::personel());
     }
 };
 
