@@ -11,6 +11,7 @@
 #include "payroll_documents/reports/ar_A4YatayBordro.h"
 
 #include <QCheckBox>
+#include <climits>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -284,6 +285,75 @@ private slots:
         // The mid-month hire of the complaint: 122,98 + 8,78 + 112,00 + 6,67.
         QCOMPARE(allTexts(pages, "Field68").first(), QStringLiteral("250,43"));
         QCOMPARE(allTexts(pages, "Field21").first(), QStringLiteral("739,97"));
+    }
+
+    // A half day prints at the size of the line beside a whole one, and the
+    // employer block stands above the column captions.
+    void daysAndCaptionsKeepTheirPlace_data()
+    {
+        QTest::addColumn<QString>("paper");
+        QTest::addColumn<double>("size"); // of the lines
+        QTest::newRow("landscape payroll") << "yatay" << 6.0;
+        QTest::newRow("timesheet list") << "liste" << 6.5;
+        QTest::newRow("yearly list") << "yillik" << 6.0;
+    }
+    void daysAndCaptionsKeepTheirPlace()
+    {
+        QFETCH(QString, paper);
+        QFETCH(double, size);
+        testing::TestEnv env;
+        BordroFixture f(env, "15.02.2016");
+        BordroFixture::lawSet("2016-01-01", 2);
+        fractions();
+        const PageModel pages = run(f.open(), paper);
+        QVERIFY(!pages.isEmpty());
+        for (const Page &page : pages) {
+            int days = 0, blockBottom = 0, captionsTop = INT_MAX;
+            for (const auto &e : page.elements) {
+                if (e.section.compare("Detail", Qt::CaseInsensitive) == 0 && !e.text.isEmpty()
+                    && QStringList({"Field4", "Field5", "Field6", "Field7", "Field8", "Field11"})
+                           .contains(e.name, Qt::CaseInsensitive)) {
+                    ++days;
+                    QVERIFY2(e.font.pointSizeF() == size, qPrintable(e.name + " \"" + e.text + "\" at "
+                                                                      + QString::number(e.font.pointSizeF())));
+                }
+                if (e.name.startsWith("lblSol") || e.name.startsWith("lblSag"))
+                    blockBottom = std::max(blockBottom, e.rect.bottom());
+                if (e.name.startsWith("lblKolon"))
+                    captionsTop = std::min(captionsTop, e.rect.top());
+            }
+            QVERIFY(days > 0);
+            QVERIFY2(blockBottom < captionsTop, qPrintable(QStringLiteral("%1 over %2").arg(blockBottom).arg(captionsTop)));
+        }
+    }
+
+    // Each caption of the envelope's boxes ends clear of its colon.
+    void envelopeCaptionsClearOfTheirColons()
+    {
+        testing::TestEnv env;
+        BordroFixture f(env, "15.02.2016");
+        halves();
+        const PageModel pages = run(f.open(), "zarf");
+        QVERIFY(!pages.isEmpty());
+        const Page &page = pages.first();
+        int captions = 0;
+        for (const auto &colon : page.elements) {
+            if (!colon.name.startsWith("lbl") || !colon.name.endsWith('_') || colon.text != QLatin1String(":"))
+                continue;
+            const QString name = colon.name.chopped(1);
+            for (const auto &e : page.elements) {
+                if (e.name != name || e.rect.top() != colon.rect.top())
+                    continue;
+                ++captions;
+                const double inkRight = e.textRoom.left() + e.textSize.width();
+                QVERIFY2(colon.rect.left() - inkRight >= 60,
+                         qPrintable(QStringLiteral("\"%1\" ends at %2, its colon stands at %3")
+                                        .arg(e.text)
+                                        .arg(inkRight)
+                                        .arg(colon.rect.left())));
+            }
+        }
+        QVERIFY(captions >= 24);
     }
 
     // The pay envelope prints the person's day counts with their fraction.
