@@ -282,7 +282,7 @@ private slots:
             }
         }
         QCOMPARE(seen, lines);
-        // The mid-month hire of the complaint: 122,98 + 8,78 + 112,00 + 6,67.
+        // The mid-month hire: 122,98 + 8,78 + 112,00 + 6,67.
         QCOMPARE(allTexts(pages, "Field68").first(), QStringLiteral("250,43"));
         QCOMPARE(allTexts(pages, "Field21").first(), QStringLiteral("739,97"));
     }
