@@ -13,8 +13,8 @@ namespace rpt = platform::report;
 
 namespace {
 
-constexpr int kTutar = 680;
-constexpr int kGun = 290;
+constexpr int kTutar = 660;
+constexpr int kGun = 330; // "22,5" at the line's size, "67,5" in bold
 constexpr int kAyGenisligi = 1200;
 constexpr int kSatirYuksekligi = 200;
 constexpr int kBasYuksekligi = 240;
@@ -102,7 +102,7 @@ ar_A4PersonelPuantajListesi::ar_A4PersonelPuantajListesi(BordroGirdisi girdi, QO
     toplamSatiri(reportFooter(), QStringLiteral("Genel Toplam"), QStringLiteral("f"));
 
     rpt::Section &ust = pageHeader();
-    ust.height = 380 + 4 * 200 + 80;
+    ust.height = 380 + 4 * 200 + 160;
     rpt::Item &baslik = ust.addLabel(QStringLiteral("lblBaslik"), 0, 0, genislik, 330, QString());
     baslik.font = raporYazisi(12, true);
     baslik.alignment = kOrtali;
@@ -166,14 +166,15 @@ void ar_A4PersonelPuantajListesi::FetchData(bool &eof)
     item(QStringLiteral("Field68")).setText(hucreSayisi(m_satir, kolTumKesintiler));
     // The person's totals add the lines as printed: each to two decimals.
     for (size_t k = 0; k < m_toplam.size(); ++k)
-        m_toplam[k] += core::Yuvarla(hucreDegeri(m_satir, kKolonlar[k].kolon));
+        m_toplam[k] += hucreYuzde(m_satir, kKolonlar[k].kolon);
     ++m_satir;
 }
 
 void ar_A4PersonelPuantajListesi::kisiToplamlari()
 {
     for (size_t k = 0; k < m_toplam.size(); ++k) {
-        const QString metin = int(k) < kGunSayisi ? core::CStr(m_toplam[k]) : core::Format(m_toplam[k], "###.00");
+        const double x = double(m_toplam[k]) / 100;
+        const QString metin = int(k) < kGunSayisi ? core::CStr(x) : core::Format(x, "###.00");
         item(QStringLiteral("fld%1").arg(k + 1)).setText(core::NumOrBlank(metin).toString());
     }
 }

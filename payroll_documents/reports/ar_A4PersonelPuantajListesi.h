@@ -24,7 +24,7 @@ private:
     void kisiToplamlari();
     void genelToplamlar(int toplamSatiri);
 
-    std::array<double, 18> m_toplam{};
+    std::array<qint64, 18> m_toplam{}; // hundredths
 };
 
 } // namespace payroll_documents

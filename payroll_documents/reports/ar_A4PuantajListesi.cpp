@@ -10,21 +10,21 @@ namespace rpt = platform::report;
 
 namespace {
 
-constexpr int kTutar = 680;
-constexpr int kGun = 260;
+constexpr int kTutar = 650;
+constexpr int kGun = 330; // "22,5" at the line's size
 constexpr int kSatirYuksekligi = 220;
-constexpr int kBaslikUstu = 1060;
+constexpr int kBaslikUstu = 1260; // below the employer block's four rows
 constexpr int kBaslikYuksekligi = 430; // three lines of caption
 
 const QList<RaporKolonu> kKolonlar = {
     {"SGK No", "Field1", "", 900, kSolaDayali},
-    {"Ad Soyad", "Field3", "", 1700, kSolaDayali},
+    {"Ad Soyad", "Field3", "", 1620, kSolaDayali},
     {"NG", "Field4", "Field48", kGun, kOrtali},
     {"HT", "Field5", "Field49", kGun, kOrtali},
     {"GT", "Field6", "Field50", kGun, kOrtali},
     {"Yİ", "Field7", "Field51", kGun, kOrtali},
     {"Mİ", "Field8", "Field52", kGun, kOrtali},
-    {"Gün", "Field11", "Field55", 300, kOrtali},
+    {"Gün", "Field11", "Field55", kGun, kOrtali},
     {"Brüt Gelir", "Field10", "Field54", kTutar, kSagaDayali},
     {"Sgt.Kes.", "Field13", "Field57", kTutar, kSagaDayali},
     {"İşsizlik", "Field14", "Field58", kTutar, kSagaDayali},

@@ -115,7 +115,11 @@ ar_A4TEKBordro::ar_A4TEKBordro(BordroGirdisi girdi, QObject *parent)
 
     // The boxes of days, earnings, and deductions with the net.
     rpt::Section &d = detail();
+    // The deductions' captions are the longest: their box takes from the
+    // earnings' box, whose captions are short.
     const int kutuGenisligi = (kGenislik - 2 * 80) / 3;
+    const int ortaGenislik = kutuGenisligi - 300;
+    const int sagGenislik = kGenislik - 2 * 80 - kutuGenisligi - ortaGenislik;
     const int gunAlti = kutu(d, QStringLiteral("shpGunler"), 0, 0, kutuGenisligi, 1800,
                              {{"Normal Gün", "Field4"},
                               {"Hafta Tatili", "Field5"},
@@ -138,7 +142,7 @@ ar_A4TEKBordro::ar_A4TEKBordro(BordroGirdisi girdi, QObject *parent)
     indirim.alignment = kSagaDayali;
     const int solAlt = indirimUstu + 3 * kSatir + 80;
 
-    const int ortaAlt = kutu(d, QStringLiteral("shpGelirler"), kutuGenisligi + 80, 0, kutuGenisligi, 1800,
+    const int ortaAlt = kutu(d, QStringLiteral("shpGelirler"), kutuGenisligi + 80, 0, ortaGenislik, 1800,
                              {{"İkramiye", "Field9"},
                               {"Fazla Mesai", "FMesai"},
                               {"Brüt Gelir", "Field10"},
@@ -147,7 +151,7 @@ ar_A4TEKBordro::ar_A4TEKBordro(BordroGirdisi girdi, QObject *parent)
                               {"AGİ", "Field20"},
                               {"Ek Gelir", "Field71"},
                               {"Ek Gider + BES", "Field66"}});
-    const int sagAlt = kutu(d, QStringLiteral("shpKesintiler"), 2 * (kutuGenisligi + 80), 0, kutuGenisligi, 2300,
+    const int sagAlt = kutu(d, QStringLiteral("shpKesintiler"), kutuGenisligi + ortaGenislik + 2 * 80, 0, sagGenislik, 2550,
                             {{"Personel İşsizlik Kesintisi", "Field14"},
                              {"Küm.Vrg. Matrahı", "Field15"},
                              {"Küm.Gelir Vergisi", "Field16"},

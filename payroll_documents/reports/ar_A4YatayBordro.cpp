@@ -7,6 +7,8 @@
 #include "core/ui/error_box.h"
 #include "core/ui/keyboard.h"
 
+#include <cmath>
+
 namespace payroll_documents {
 
 namespace rpt = platform::report;
@@ -14,21 +16,21 @@ namespace rpt = platform::report;
 namespace {
 
 constexpr int kTutar = 620;
-constexpr int kGun = 230;
+constexpr int kGun = 300; // "22,5" at the line's size
 constexpr int kSatirYuksekligi = 200;
 constexpr int kBaslikUstu = 1230; // top of the caption row in the page header
 constexpr int kBaslikYuksekligi = 430; // three lines of caption
 
 const QList<RaporKolonu> kKolonlar = {
-    {"SGK No", "Field1", "", 800, kSolaDayali},
+    {"SGK No", "Field1", "", 700, kSolaDayali},
     {"TC No", "Field2", "", 880, kSolaDayali},
-    {"Personel", "Field3", "", 1190, kSolaDayali},
+    {"Personel", "Field3", "", 1040, kSolaDayali},
     {"NG", "Field4", "Field48", kGun, kOrtali},
     {"HT", "Field5", "Field49", kGun, kOrtali},
     {"GT", "Field6", "Field50", kGun, kOrtali},
     {"Yİ", "Field7", "Field51", kGun, kOrtali},
     {"Mİ", "Field8", "Field52", kGun, kOrtali},
-    {"Gün", "Field11", "Field55", 290, kOrtali},
+    {"Gün", "Field11", "Field55", kGun, kOrtali},
     {"İkramiye", "Field9", "Field53", kTutar, kSagaDayali},
     {"Brüt Gelir", "Field10", "Field54", kTutar, kSagaDayali},
     {"Ek Gelir", "Field72", "Field73", kTutar, kSagaDayali},
@@ -47,10 +49,11 @@ const QList<RaporKolonu> kKolonlar = {
     {"Toplam Gelir", "Field67", "Field70", kTutar, kSagaDayali},
     {"Toplam Kesinti", "Field68", "Field71", kTutar, kSagaDayali},
     {"NET", "Field21", "Field65", kTutar, kSagaDayali},
-    {"İmza", "Field22", "", 540, kOrtali},
+    {"İmza", "Field22", "", 520, kOrtali},
 };
 
-QString tutar(double x) { return core::Format(x, QStringLiteral("##0.00")); }
+// Kuruş as the employer's columns print them.
+QString tutar(qint64 kurus) { return core::Format(double(kurus) / 100, QStringLiteral("##0.00")); }
 
 } // namespace
 
@@ -130,12 +133,13 @@ void ar_A4YatayBordro::FetchData(bool &eof)
         alan(e.alanNo).setText(hucreSayisi(m_satir, e.kolon));
 
     // The employer's shares are worked out from the base as printed.
-    const double matrah = core::Yuvarla(hucreDegeri(m_satir, kolSigortaMatrahi));
+    const double matrah = hucreDegeri(m_satir, kolSigortaMatrahi);
     const IsverenPayi pay = isverenPayi(matrah, emekliStatusu(hucre(m_satir, kolSskStatu)), m_oranlar);
-    alan(74).setText(tutar(pay.prim));
-    alan(75).setText(tutar(pay.issizlik));
-    m_primToplami += pay.prim;
-    m_issizlikToplami += pay.issizlik;
+    const qint64 prim = std::llround(pay.prim * 100), issizlik = std::llround(pay.issizlik * 100);
+    alan(74).setText(tutar(prim));
+    alan(75).setText(tutar(issizlik));
+    m_primToplami += prim;
+    m_issizlikToplami += issizlik;
     ++m_satir;
 }
 

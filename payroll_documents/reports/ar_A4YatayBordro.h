@@ -23,8 +23,8 @@ private:
     void raporToplamlari(int toplamSatiri);
 
     IsverenOranlari m_oranlar;
-    double m_primToplami = 0;
-    double m_issizlikToplami = 0;
+    qint64 m_primToplami = 0; // kuruş
+    qint64 m_issizlikToplami = 0;
 };
 
 } // namespace payroll_documents

@@ -14,8 +14,20 @@ namespace payroll_documents {
 
 namespace rpt = platform::report;
 
+namespace {
+
+// The papers take the table's last row for its totals row, also after a
+// build that failed before writing one; the rows above it are printed.
+BasiliBordro baskisi(BordroTablosu tablo)
+{
+    tablo.toplamVar = !tablo.satirlar.isEmpty();
+    return basiliBordro(tablo);
+}
+
+} // namespace
+
 BordroRaporu::BordroRaporu(BordroGirdisi girdi, const QString &name, const QString &title, QObject *parent)
-    : Report(parent), m_girdi(std::move(girdi))
+    : Report(parent), m_girdi(std::move(girdi)), m_baski(baskisi(m_girdi.tablo))
 {
     Name = name;
     Title = title;
@@ -58,22 +70,22 @@ QString BordroRaporu::hucre(int row, int col) const
     return m_girdi.tablo.satirlar[row - 1].hucre[size_t(col)].toString();
 }
 
-double BordroRaporu::hucreDegeri(int row, int col) const
+qint64 BordroRaporu::hucreYuzde(int row, int col) const
 {
     if (row < 1 || row > tabloSatirSayisi() || col < 1 || col > kBordroKolonSayisi)
         return 0;
-    const QVariant &v = m_girdi.tablo.satirlar[row - 1].hucre[size_t(col)];
-    // A sum such as 0,1 + 0,2 halves as its 15 digits show it.
-    return v.isValid() ? core::Val(core::Str(v.toDouble())) : 0;
+    if (row == tabloSatirSayisi())
+        return m_baski.toplam[col];
+    return m_baski.satirlar[row - 1][col];
 }
 
 QString BordroRaporu::hucreSayisi(int row, int col) const
 {
     switch (hucreTuru(col)) {
     case HucreTuru::Gun:
-        return gunMetni(hucreDegeri(row, col));
+        return gunMetni(hucreYuzde(row, col));
     case HucreTuru::Tutar:
-        return tutarMetni(hucreDegeri(row, col));
+        return tutarMetni(hucreYuzde(row, col));
     case HucreTuru::Metin:
         break;
     }
@@ -94,16 +106,11 @@ bool BordroRaporu::eventFilter(QObject *watched, QEvent *event)
     return Report::eventFilter(watched, event);
 }
 
-QString gunMetni(double gun)
-{
-    const double x = core::Yuvarla(gun);
-    return x == 0 ? QString() : core::CStr(x);
-}
+QString gunMetni(qint64 yuzde) { return yuzde == 0 ? QString() : core::CStr(double(yuzde) / 100); }
 
-QString tutarMetni(double tutar)
+QString tutarMetni(qint64 kurus)
 {
-    const double x = core::Yuvarla(tutar);
-    return x == 0 ? QString() : core::Format(x, QStringLiteral("#,##0.00"));
+    return kurus == 0 ? QString() : core::Format(double(kurus) / 100, QStringLiteral("#,##0.00"));
 }
 
 QFont raporYazisi(double punto, bool kalin)

@@ -2,6 +2,7 @@
 // What the payroll reports share: they print a payroll table and the values
 // handed to them, run in the shared report window, and lay out an employer
 // block and a row of columns.
+#include "payroll_documents/model/basili_bordro.h"
 #include "payroll_documents/model/bordro_table.h"
 #include "platform/report/report.h"
 
@@ -44,12 +45,13 @@ protected:
     int tabloSatirSayisi() const;
     // The text of a text cell; "" for an empty one.
     QString hucre(int row, int col) const;
-    // The number of a cell to 15 significant digits, as the table's numbers
-    // print; 0 for an empty one.
-    double hucreDegeri(int row, int col) const;
+    // The printed figure of a number cell (basiliSatir), in hundredths; the
+    // last row gives the totals of the printed figures above it.
+    qint64 hucreYuzde(int row, int col) const;
+    double hucreDegeri(int row, int col) const { return double(hucreYuzde(row, col)) / 100; }
     // A number cell as the papers print it: gunMetni or tutarMetni of its
-    // value by the column's kind; a text column's text when it is a number
-    // other than 0, otherwise "".
+    // printed figure by the column's kind; a text column's text when it is a
+    // number other than 0, otherwise "".
     QString hucreSayisi(int row, int col) const;
     QString donemBasligi() const { return m_girdi.donemBasligi; }
     QString yilMetni() const { return m_girdi.yil; }
@@ -57,6 +59,8 @@ protected:
     platform::report::Item &alan(int numara);
 
     const BordroGirdisi m_girdi;
+    // The figures printed: rows 1 to n - 1 of the table and their totals.
+    const BasiliBordro m_baski;
     int m_satir = 1;
 };
 
@@ -74,12 +78,11 @@ inline constexpr int kSolaDayali = 0x0001 | 0x0080; // Qt::AlignLeft | Qt::Align
 inline constexpr int kSagaDayali = 0x0002 | 0x0080; // Qt::AlignRight | Qt::AlignVCenter
 inline constexpr int kOrtali = 0x0004 | 0x0080;     // Qt::AlignHCenter | Qt::AlignVCenter
 
-// A day count as printed: blank for 0, otherwise to two decimals without
-// trailing zeros ("22,5", "30").
-QString gunMetni(double gun);
-// An amount as printed: blank for 0, otherwise "#,##0.00" of the value
-// brought to two decimals, so a printed total is the sum of its lines.
-QString tutarMetni(double tutar);
+// A day count as printed, from hundredths of a day: blank for 0, otherwise
+// without trailing zeros ("22,5", "30").
+QString gunMetni(qint64 yuzde);
+// An amount as printed, from kuruş: blank for 0, otherwise "#,##0.00".
+QString tutarMetni(qint64 kurus);
 
 // A font of the layouts.
 QFont raporYazisi(double punto, bool kalin = false);

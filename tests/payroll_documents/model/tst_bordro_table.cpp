@@ -4,6 +4,7 @@
 
 #include "core/model/database.h"
 #include "core/model/firma.h"
+#include "payroll_documents/model/basili_bordro.h"
 #include "payroll_documents/model/bordro_table.h"
 
 #include <QFile>
@@ -224,6 +225,99 @@ private slots:
         for (int row = 1; row <= 5; ++row)
             for (int c : {kolVergiMatrahi, kolBos1, kolBos2, kolGenelMesai, kolFazlaMesai, kolSskStatu, kolVergiIndirimi})
                 QVERIFY2(!cell(t, row, c).isValid(), qPrintable(QString::number(c)));
+    }
+
+    // The printed parts of a month: each amount to the kuruş, and the
+    // deductions' rounding settled so that gross + AGİ - deductions is the
+    // stored net, each deduction still its exact value rounded down or up.
+    void printedMonthBalancesTheNet_data()
+    {
+        // The stored parts: gross, AGİ, SGK, unemployment, income tax, stamp
+        // tax, other deductions, net; then the printed deductions.
+        QTest::addColumn<QList<double>>("stored");
+        QTest::addColumn<QStringList>("printed"); // SGK, unemployment, tax, stamp, other
+        QTest::addColumn<bool>("balances");
+        QTest::newRow("hired mid-month, AGİ capped at the tax")
+            << QList<double>{878.40, 111.996, 122.976, 8.784, 111.996, 6.666956, 0, 739.97}
+            << QStringList{"122.98", "8.78", "112", "6.67", "0"} << true;
+        QTest::newRow("two halves rounded up, one kuruş back")
+            << QList<double>{1000, 0, 140.005, 10.005, 100.004, 7.59, 0, 742.40}
+            << QStringList{"140.01", "10", "100", "7.59", "0"} << true;
+        QTest::newRow("two kuruş short: the tax first, then the stamp tax")
+            << QList<double>{1000, 0, 140.004, 10.004, 100.004, 7.594, 0, 742.39}
+            << QStringList{"140", "10", "100.01", "7.6", "0"} << true;
+        QTest::newRow("the tax that the AGİ equals stays")
+            << QList<double>{878.40, 111.994, 122.974, 8.784, 111.994, 6.664, 0, 739.98}
+            << QStringList{"122.97", "8.78", "111.99", "6.67", "0"} << true;
+        QTest::newRow("the part nearest the other way round moves")
+            << QList<double>{1000, 0, 140, 10, 100, 7.596, 30.0055, 712.40}
+            << QStringList{"140", "10", "100", "7.6", "30"} << true;
+        QTest::newRow("gross with a fraction")
+            << QList<double>{533.3333, 0, 74.666662, 5.333333, 0, 4.04799975, 0, 449.29}
+            << QStringList{"74.66", "5.33", "0", "4.05", "0"} << true;
+        QTest::newRow("negative tax, half away from zero")
+            << QList<double>{100, 0, 14, 1, -0.125, 0.759, 0, 84.37}
+            << QStringList{"14", "1", "-0.13", "0.76", "0"} << true;
+        QTest::newRow("a month that does not balance keeps its parts")
+            << QList<double>{1000, 0, 140.005, 10, 0, 0, 0, 500}
+            << QStringList{"140.01", "10", "0", "0", "0"} << false;
+        QTest::newRow("exact parts never move")
+            << QList<double>{1000, 0, 140, 10, 100, 7.59, 0, 742.40}
+            << QStringList{"140", "10", "100", "7.59", "0"} << false;
+    }
+    void printedMonthBalancesTheNet()
+    {
+        QFETCH(QList<double>, stored);
+        QFETCH(QStringList, printed);
+        QFETCH(bool, balances);
+        BordroSatiri satir;
+        const int kolonlar[] = {kolBrut, kolAgi, kolSigorta, kolIssizlikIsci, kolVergi, kolDamgaVergisi,
+                                kolDigerKesinti, kolNetUcret};
+        for (int i = 0; i < 8; ++i)
+            satir.hucre[size_t(kolonlar[i])] = stored[i];
+        const BasiliSatir b = basiliSatir(satir);
+
+        QStringList got;
+        for (int k : {kolSigorta, kolIssizlikIsci, kolVergi, kolDamgaVergisi, kolDigerKesinti}) {
+            got << QString::number(b.deger(k));
+            // Rounded down or up, never further.
+            QVERIFY2(qAbs(b[k] - satir.sayi(k) * 100) < 1, qPrintable(QString::number(k)));
+        }
+        QCOMPARE(got, printed);
+        QCOMPARE(b[kolNetUcret], qint64(qRound64(stored[7] * 100)));
+        QCOMPARE(b[kolYasalKesinti], b[kolSigorta] + b[kolIssizlikIsci] + b[kolVergi] + b[kolDamgaVergisi]);
+        QCOMPARE(b[kolTumKesintiler], b[kolYasalKesinti] + b[kolDigerKesinti]);
+        QCOMPARE(b[kolBrutArtiAgi], b[kolBrut] + b[kolAgi]);
+        QCOMPARE(b[kolBrutArtiAgi] - b[kolTumKesintiler] == b[kolNetUcret], balances);
+        if (satir.sayi(kolAgi) == satir.sayi(kolVergi))
+            QCOMPARE(b[kolAgi], b[kolVergi]);
+    }
+
+    // The printed table: its person-month rows, and totals that add them;
+    // the table's own totals row is not a printed row.
+    void printedTotalsAddThePrintedRows()
+    {
+        BordroToplamlari toplamlar;
+        BordroTablosu t;
+        for (double vergi : {0.125, 0.125, -0.125}) {
+            BordroSatiri s;
+            s.hucre[kolNormalGun] = 22.5;
+            s.hucre[kolVergi] = vergi;
+            s.hucre[kolYasalKesinti] = vergi;
+            s.hucre[kolNetUcret] = -vergi;
+            t.satirlar.append(s);
+            toplamlar.ekle(s);
+        }
+        t.satirlar.append(toplamlar.satir());
+        t.toplamVar = true;
+        const BasiliBordro b = basiliBordro(t);
+        QCOMPARE(b.satirlar.size(), 3);
+        QCOMPARE(b.satirlar[2][kolVergi], -13);
+        QCOMPARE(b.toplam[kolVergi], 13); // 0,13 + 0,13 - 0,13
+        QCOMPARE(b.toplam[kolYasalKesinti], 13);
+        QCOMPARE(b.toplam[kolNetUcret], -13);
+        QCOMPARE(b.toplam[kolNormalGun], 6750);
+        QCOMPARE(b.toplam[kolYil], 0); // not totalled
     }
 
     void employerShares_data()

@@ -166,6 +166,40 @@ private slots:
         QCOMPARE(page.textOf("Field76"), QStringLiteral("227,77"));
     }
 
+    // The employer's unemployment rate comes from the law set in force on
+    // the month's last day; a month before the first set has none, and the
+    // paper is refused with a message naming the month.
+    void monthBeforeTheFirstLawSet_data()
+    {
+        QTest::addColumn<QString>("firstSet");
+        QTest::addColumn<bool>("printed");
+        QTest::newRow("set from the next month") << "2010-01-01" << false;
+        QTest::newRow("set from the month's last day") << "2009-12-31" << true;
+    }
+    void monthBeforeTheFirstLawSet()
+    {
+        QFETCH(QString, firstSet);
+        QFETCH(bool, printed);
+        testing::TestEnv env;
+        BordroFixture f(env, "15.12.2009");
+        december2009("E");
+        BordroFixture::exec(core::dbSabit, "DELETE FROM KanunParametreleri");
+        BordroFixture::lawSet(firstSet, 2);
+        ar_A4YatayBordro *r = runPayroll(f);
+        QCOMPARE(bool(r), printed);
+        if (printed) {
+            QVERIFY(env.responder.messages.isEmpty());
+            QCOMPARE(texts(r->Pages().first(), "Field75"), QStringList({"22,22", "272,22"}));
+            return;
+        }
+        QCOMPARE(env.responder.messages.size(), 1);
+        const auto &m = env.responder.messages.first();
+        QCOMPARE(m.text, QStringLiteral("2009-Aralık Ayında yürürlükte olan kanun parametresi bulunamadı; ücret "
+                                        "bordrosu alınamaz."));
+        QCOMPARE(m.title, QStringLiteral("Dikkat"));
+        QCOMPARE(m.icon(), platform::ui::Icon::Critical);
+    }
+
     void pdfText()
     {
         testing::TestEnv env;

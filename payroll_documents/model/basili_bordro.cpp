@@ -1,0 +1,89 @@
+#include "payroll_documents/model/basili_bordro.h"
+
+#include "core/base/numbers.h"
+
+#include <cmath>
+#include <optional>
+
+namespace payroll_documents {
+
+void BasiliSatir::ekle(const BasiliSatir &satir)
+{
+    for (int k = 1; k <= kBordroKolonSayisi; ++k)
+        if (toplanir(k))
+            yuzde[size_t(k)] += satir.yuzde[size_t(k)];
+}
+
+namespace {
+
+// Hundredths of a value rounded half away from zero.
+qint64 yuzdeOf(double x) { return std::llround(core::roundCents(x) * 100); }
+
+// The deductions that take part in the net, in the order a tie favours.
+constexpr int kKesintiler[] = {kolVergi, kolDamgaVergisi, kolIssizlikIsci, kolSigorta, kolDigerKesinti};
+// Below this a distance in kuruş counts as none (the doubles' own noise).
+constexpr double kSifir = 1e-6;
+
+// Settles the deductions' rounding so that gross + AGİ - deductions = net.
+void netiDenklestir(BasiliSatir &s, const BordroSatiri &satir)
+{
+    qint64 kesinti = 0;
+    for (int k : kKesintiler)
+        kesinti += s[k];
+    qint64 fark = s[kolBrut] + s[kolAgi] - s[kolNetUcret] - kesinti;
+    // The AGİ is capped at the income tax; both print the same figure.
+    const bool agiVergiyeEsit = satir.sayi(kolAgi) != 0 && satir.sayi(kolAgi) == satir.sayi(kolVergi);
+
+    struct Aday {
+        int kolon;
+        double uzaklik; // kuruş from the exact value once moved
+    };
+    while (fark != 0) {
+        const int yon = fark > 0 ? 1 : -1;
+        std::optional<Aday> enIyi;
+        for (int k : kKesintiler) {
+            if (k == kolVergi && agiVergiyeEsit)
+                continue;
+            const double tam = satir.sayi(k) * 100;
+            const double kayma = tam - double(s[k]); // > 0: printed below the exact value
+            // Only a part rounded the other way moves, and only once.
+            if (kayma * yon <= kSifir)
+                continue;
+            const double uzaklik = 1 - std::fabs(kayma);
+            if (!enIyi || uzaklik < enIyi->uzaklik - kSifir)
+                enIyi = Aday{k, uzaklik};
+        }
+        if (!enIyi)
+            return; // the month does not balance by more than rounding
+        s.yuzde[size_t(enIyi->kolon)] += yon;
+        fark -= yon;
+    }
+}
+
+} // namespace
+
+BasiliSatir basiliSatir(const BordroSatiri &satir)
+{
+    BasiliSatir s;
+    for (int k = 1; k <= kBordroKolonSayisi; ++k)
+        if (hucreTuru(k) != HucreTuru::Metin)
+            s.yuzde[size_t(k)] = yuzdeOf(satir.sayi(k));
+    netiDenklestir(s, satir);
+    s.yuzde[kolYasalKesinti] = s[kolSigorta] + s[kolIssizlikIsci] + s[kolVergi] + s[kolDamgaVergisi];
+    s.yuzde[kolBrutArtiAgi] = s[kolBrut] + s[kolAgi];
+    s.yuzde[kolTumKesintiler] = s[kolDigerKesinti] + s[kolYasalKesinti];
+    return s;
+}
+
+BasiliBordro basiliBordro(const BordroTablosu &tablo)
+{
+    BasiliBordro b;
+    const qsizetype satirSayisi = tablo.satirlar.size() - (tablo.toplamVar ? 1 : 0);
+    for (qsizetype i = 0; i < satirSayisi; ++i) {
+        b.satirlar.append(basiliSatir(tablo.satirlar[i]));
+        b.toplam.ekle(b.satirlar.constLast());
+    }
+    return b;
+}
+
+} // namespace payroll_documents
