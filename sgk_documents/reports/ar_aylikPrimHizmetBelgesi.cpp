@@ -328,7 +328,7 @@ void ar_aylikPrimHizmetBelgesi::BilgiOku()
             pageFooter().item(QStringLiteral("Field90")).setText(firma->isverenAdSoyad);
         }
 
-        const AyToplamlari ay = ayToplamlari(db, donem, statu);
+        const AyToplamlari ay = belgeToplamlari(db, donem, statu, girdi.belgeSatirlari);
         h.item(QStringLiteral("Field30")).setText(core::CStr(double(ay.sigortaliSayisi)));
         h.item(QStringLiteral("Field31")).setText(core::CStr(ay.primGunu));
         h.item(QStringLiteral("Field32")).setText(core::CStr(double(ay.iseGirenler)));
@@ -345,7 +345,7 @@ void ar_aylikPrimHizmetBelgesi::BilgiOku()
         h.item(QStringLiteral("Field59")).setText(tablo.genelToplam);
         db.close();
 
-        ToplamSayfaSayisi = belgeSayfaSayisi(girdi.satirSayisi);
+        ToplamSayfaSayisi = belgeSayfaSayisi(int(girdi.belgeSatirlari.size()));
         h.item(QStringLiteral("Field64")).setText(QString::number(ToplamSayfaSayisi));
         bildirge::yaz(bildirge::kSayfaSayisi, QString::number(ToplamSayfaSayisi));
         bildirge::ilkSayfaYaz({girdi.yil, girdi.ay, statu, QString::number(core::data().AktifKurumNo)});
