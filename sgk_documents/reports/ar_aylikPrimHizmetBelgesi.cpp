@@ -202,9 +202,9 @@ void ar_aylikPrimHizmetBelgesi::buildPageHeader()
     baslik(QStringLiteral("lblAyIcinde"), kGirisGun.left, 7215, 4 * 450, QStringLiteral("Ay İçinde"));
     baslik(QStringLiteral("lblIseGiris"), kGirisGun.left, 7440, 900, QStringLiteral("İşe Giriş Tarihi"));
     baslik(QStringLiteral("lblIstenCikis"), kCikisGun.left, 7440, 900, QStringLiteral("İşten Çıkış Tarihi"));
-    // Two lines of caption in the one-row box.
+    // Two lines of caption in the one-row box, in the largest type that holds them.
     for (const char *name : {"lblIseGiris", "lblIstenCikis"})
-        h.item(QString::fromLatin1(name)).font.setPointSizeF(4.75);
+        h.item(QString::fromLatin1(name)).shrinkToFit = true;
     baslik(QStringLiteral("lblGirisGun"), kGirisGun.left, 7665, 450, QStringLiteral("Gün"));
     baslik(QStringLiteral("lblGirisAy"), kGirisAy.left, 7665, 450, QStringLiteral("Ay"));
     baslik(QStringLiteral("lblCikisGun"), kCikisGun.left, 7665, 450, QStringLiteral("Gün"));

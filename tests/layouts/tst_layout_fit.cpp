@@ -179,7 +179,8 @@ PageModel primBelgesi(int satirSayisi)
     Rapor r;
     const bool onSayfa = std::is_same_v<Rapor, sgk_documents::ar_aylikPrimHizmetBelgesi>;
     r.girdi = {QStringLiteral("2016"), QStringLiteral("1"), false,
-               onSayfa ? satirlar.mid(0, sgk_documents::kIlkSayfaSatiri) : satirlar, satirlar};
+               onSayfa ? satirlar.mid(0, sgk_documents::kIlkSayfaSatiri) : satirlar, satirlar,
+               float(99.99), float(99.99)};
     r.Run();
     return r.Pages();
 }
