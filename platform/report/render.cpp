@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTextLayout>
 
 namespace platform::report {
 
@@ -34,11 +35,11 @@ QFont drawingFont(const QFont &font, double zoom, bool forPdf)
     return f;
 }
 
-QSizeF measureText(const QFont &font, const QString &text, double width, bool wordWrap)
+namespace {
+
+// A device of 1440 dots an inch measures in twips.
+QPaintDevice *twipDevice()
 {
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return {};
-    // A device of 1440 dots an inch measures in twips.
     static QImage device = [] {
         QImage image(1, 1, QImage::Format_ARGB32);
         const int dotsPerMeter = qRound(1440 / 0.0254);
@@ -46,9 +47,67 @@ QSizeF measureText(const QFont &font, const QString &text, double width, bool wo
         image.setDotsPerMeterY(dotsPerMeter);
         return image;
     }();
-    const QFontMetricsF metrics(drawingFont(font, 1.0, true), &device);
+    return &device;
+}
+
+bool guiRuns() { return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr; }
+
+} // namespace
+
+QSizeF measureText(const QFont &font, const QString &text, double width, bool wordWrap)
+{
+    if (!guiRuns())
+        return {};
+    const QFontMetricsF metrics(drawingFont(font, 1.0, true), twipDevice());
     const int flags = Qt::AlignLeft | Qt::AlignTop | (wordWrap ? Qt::TextWordWrap : 0);
     return metrics.boundingRect(QRectF(0, 0, qMax(1.0, width), 1e6), flags, text).size();
+}
+
+namespace {
+
+// The lines of one paragraph, as QPainter wraps it at words.
+QStringList paragraphLines(const QFont &drawn, const QString &paragraph, double width)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    QTextLayout layout(paragraph, drawn, twipDevice());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(qMax(1.0, width));
+        lines << paragraph.mid(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    return lines;
+}
+
+} // namespace
+
+QStringList wrappedLines(const QFont &font, const QString &text, double width)
+{
+    if (!guiRuns())
+        return {text};
+    const QFont drawn = drawingFont(font, 1.0, true);
+    QStringList lines;
+    for (const QString &paragraph : text.split(u'\n'))
+        lines << paragraphLines(drawn, paragraph, width);
+    return lines;
+}
+
+bool breaksAtBlanksOnly(const QFont &font, const QString &text, double width)
+{
+    if (!guiRuns())
+        return true;
+    const QFont drawn = drawingFont(font, 1.0, true);
+    for (const QString &paragraph : text.split(u'\n')) {
+        // Every line but a paragraph's last ends after a blank.
+        const QStringList lines = paragraphLines(drawn, paragraph, width);
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+            if (!lines[i].endsWith(u' '))
+                return false;
+    }
+    return true;
 }
 
 QRectF checkBoxCaptionRoom(const QRectF &box)

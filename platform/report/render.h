@@ -2,6 +2,8 @@
 // Paints a page of the page model on any paint device.
 #include "page_model.h"
 
+#include <QStringList>
+
 class QPainter;
 
 namespace platform::report {
@@ -18,6 +20,12 @@ QFont drawingFont(const QFont &font, double zoom, bool forPdf = false);
 // it for the PDF) within `width` twips, wrapped at words when `wordWrap`.
 // An invalid size when no GUI application runs.
 QSizeF measureText(const QFont &font, const QString &text, double width, bool wordWrap);
+// The lines `text` takes drawn in `font` (as measureText lays it out) within
+// `width` twips, wrapped at words; explicit line breaks start new lines.
+QStringList wrappedLines(const QFont &font, const QString &text, double width);
+// Whether every line that wrapping makes ends at a blank: no word, number or
+// date is broken (at a point, a dash or a slash) to make it fit.
+bool breaksAtBlanksOnly(const QFont &font, const QString &text, double width);
 // The room of a check box's caption: the box less its tick square.
 QRectF checkBoxCaptionRoom(const QRectF &box);
 // Measures the text of a text or check-box element into textRoom and textSize.

@@ -33,26 +33,44 @@ std::function<bool()> &probe()
     return p;
 }
 
+// Whether the element's text, laid out as it stands, is whole in its room;
+// a wrapped text only when every line it makes ends at a blank.
+bool fitsAsLaidOut(PageElement &e)
+{
+    measureElement(e);
+    if (!e.textFits())
+        return false;
+    return !e.wordWrap || e.kind != PageElement::Text || breaksAtBlanksOnly(e.font, e.text, e.textRoom.width());
+}
+
 // Takes the type down a quarter point at a time until the text fits its
-// room; a one-line text breaks at its words first when the room holds them.
+// room. A text breaks into lines only at its blanks, so a number, a date or
+// a code never wraps: it is drawn smaller. A text with blanks (a name, an
+// address) takes more lines where the room holds them before it is drawn
+// smaller, a one-line field too.
 void shrinkToFit(PageElement &e)
 {
-    const bool oneLine = !e.wordWrap && e.kind == PageElement::Text;
+    const bool designedWrap = e.wordWrap;
+    const bool words = e.kind == PageElement::Text && e.text.contains(u' ');
     double size = e.font.pointSizeF() > 0 ? e.font.pointSizeF() : 10.0;
-    while (!e.textFits()) {
-        if (oneLine) {
-            e.wordWrap = true;
-            measureElement(e);
-            if (e.textFits())
-                return;
+    for (;;) {
+        e.font.setPointSizeF(size);
+        if (!designedWrap || !words) {
             e.wordWrap = false;
+            if (fitsAsLaidOut(e))
+                return;
+        }
+        if (words) {
+            e.wordWrap = true;
+            if (fitsAsLaidOut(e))
+                return;
         }
         if (size <= 1.0)
             break;
         size = qMax(1.0, size - 0.25);
-        e.font.setPointSizeF(size);
-        measureElement(e);
     }
+    // Nothing fits: the smallest type, broken at blanks where it has any.
+    e.wordWrap = words && (designedWrap || breaksAtBlanksOnly(e.font, e.text, e.textRoom.width()));
     measureElement(e);
 }
 } // namespace

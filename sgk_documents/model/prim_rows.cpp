@@ -30,8 +30,6 @@ QString buAyMi(const QString &tarih, const payroll::Donem &donem)
     return tarih;
 }
 
-// The month sub-select and its two bound values.
-const QString kAySatirlari = QStringLiteral("SELECT TCNO FROM PersonelPuantaj WHERE PUA_YIL = ? AND PUA_AY = ?");
 const QString kStatuKosulu =
     QStringLiteral(" AND TCNO IN (SELECT Per_Tcno FROM PersonelBilgi WHERE Per_SSKStatu = ?)");
 
@@ -102,31 +100,69 @@ void primListesiHazirla(core::Database &db, const payroll::Donem &donem, const Q
     }
 }
 
-AyToplamlari ayToplamlari(core::Database &db, const payroll::Donem &donem, const QString &statu)
+AyToplamlari belgeToplamlari(core::Database &db, const payroll::Donem &donem, const QString &statu,
+                             const QList<QStringList> &satirlar)
 {
     AyToplamlari t;
-    const QVariantList ayStatu{donem.yil, donem.ay, statu};
-    const QString ayinSatirlari = QStringLiteral(" FROM PersonelPuantaj WHERE PUA_YIL = ? AND PUA_AY = ?") + kStatuKosulu;
-    t.sigortaliSayisi = int(core::NumOrZeroValue(db.scalar(QStringLiteral("SELECT count(1)") + ayinSatirlari, ayStatu)));
-    t.primGunu = core::NumOrZeroValue(db.scalar(QStringLiteral("SELECT sum(PUA_SSKGUNU)") + ayinSatirlari, ayStatu));
-    t.primMatrahi =
-        core::NumOrZeroValue(db.scalar(QStringLiteral("SELECT sum(PUA_MTH_SIGORTA)") + ayinSatirlari, ayStatu));
-
-    // Hires and leavers: the dates are tested and compared here, so that a
-    // date that is not a valid one counts nowhere.
-    core::Recordset kartlar = db.openSnapshot(
-        QStringLiteral("SELECT Per_IseIlkGirisTarihi, Per_SonGirisTarihi, Per_IstenCikisTarihi FROM PersonelBilgi "
-                       "WHERE Per_SSKStatu = ? AND Per_Tcno IN (")
-            + kAySatirlari + u')',
-        {statu, donem.yil, donem.ay});
-    for (; !kartlar.eof(); kartlar.moveNext()) {
+    for (const QStringList &satir : satirlar) {
+        const QString tcno = satir.value(kolTcNo - 1).trimmed();
+        t.primGunu += primSatiriGunu(satir);
+        t.primMatrahi += primSatiriMatrahi(satir);
+        if (tcno.isEmpty())
+            continue;
+        ++t.sigortaliSayisi;
+        // Hires and leavers: the dates are tested and compared here, so that
+        // a date that is not a valid one counts nowhere.
+        core::Recordset kart = db.openSnapshot(
+            QStringLiteral("SELECT Per_IseIlkGirisTarihi, Per_SonGirisTarihi, Per_IstenCikisTarihi FROM PersonelBilgi "
+                           "WHERE Per_Tcno = ? AND Per_SSKStatu = ?"),
+            {tcno, statu});
+        if (kart.eof())
+            continue;
         auto buAy = [&](const char *name) {
-            return !buAyMi(personnel::tarihYukle(kartlar.value(QString::fromLatin1(name))), donem).isEmpty();
+            return !buAyMi(personnel::tarihYukle(kart.value(QString::fromLatin1(name))), donem).isEmpty();
         };
         t.iseGirenler += int(buAy("Per_IseIlkGirisTarihi")) + int(buAy("Per_SonGirisTarihi"));
         t.istenAyrilanlar += int(buAy("Per_IstenCikisTarihi"));
     }
     return t;
+}
+
+QList<ListeDisiSatir> listeDisiSatirlar(core::Database &db, const payroll::Donem &donem, const QString &statu,
+                                        const std::function<bool(const QString &tcno)> &listede)
+{
+    core::Recordset rs = db.openSnapshot(
+        QStringLiteral("SELECT PUA_PER_SGKNO, PUA_PER_ADSOYAD, TCNO FROM PersonelPuantaj WHERE PUA_YIL = ? AND PUA_AY = ?")
+            + kStatuKosulu + QStringLiteral(" ORDER BY PUA_PER_SGKNO, rowid"),
+        {donem.yil, donem.ay, statu});
+    QList<ListeDisiSatir> disarida;
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString tcno = core::NzText(rs.value(QStringLiteral("TCNO")));
+        if (listede(tcno))
+            continue;
+        core::Recordset kart = db.openSnapshot(
+            QStringLiteral("SELECT Per_IseIlkGirisTarihi, Per_IstenCikisTarihi FROM PersonelBilgi "
+                           "WHERE Per_Tcno = ? AND Per_SSKStatu = ?"),
+            {tcno, statu});
+        auto tarih = [&kart](const char *name) {
+            return kart.eof() ? QDate() : personnel::tarihOku(personnel::tarihYukle(kart.value(QString::fromLatin1(name))));
+        };
+        const QDate ilkGiris = tarih("Per_IseIlkGirisTarihi");
+        const QDate cikis = tarih("Per_IstenCikisTarihi");
+        const auto metin = [](const QDate &d) { return d.toString(QStringLiteral("dd.MM.yyyy")); };
+        QString neden;
+        if (!ilkGiris.isValid())
+            neden = QStringLiteral("işe giriş tarihi girilmemiş");
+        else if (ilkGiris > donem.sonu())
+            neden = QStringLiteral("işe giriş tarihi (%1) ay sonundan sonra").arg(metin(ilkGiris));
+        else if (cikis.isValid() && cikis < donem.ayBasi())
+            neden = QStringLiteral("ay başından önce işten ayrılmış (%1)").arg(metin(cikis));
+        else
+            neden = QStringLiteral("ayın personel listesinde yok");
+        disarida.append({core::NzText(rs.value(QStringLiteral("PUA_PER_SGKNO"))),
+                         core::NzText(rs.value(QStringLiteral("PUA_PER_ADSOYAD"))), tcno, neden});
+    }
+    return disarida;
 }
 
 int belgeSayfaSayisi(int satirSayisi)

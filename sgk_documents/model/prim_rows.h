@@ -51,18 +51,37 @@ using SatirEkle = std::function<void(const QStringList &satir, int alinan, int o
 void primListesiHazirla(core::Database &db, const payroll::Donem &donem, const QString &statu,
                         const std::function<bool(const QString &tcno)> &listede, const SatirEkle &ekle);
 
-// The month totals of the front page over the stored months of the status,
-// whatever the staff list holds.
+// The totals of block 1 of the front page ("TÜM SAYFALARA AİT TOPLAM
+// BİLGİLER"), over the rows the document prints on all its pages.
 struct AyToplamlari {
-    int sigortaliSayisi = 0;   // month rows
-    double primGunu = 0;       // their SGK days
+    int sigortaliSayisi = 0;   // rows with an identity number
+    double primGunu = 0;       // their SGK days, as the page totals add them
     int iseGirenler = 0;       // first entries and re-entries dated in the month
     int istenAyrilanlar = 0;   // exits dated in the month
-    double primMatrahi = 0;    // their premium base
+    double primMatrahi = 0;    // their premium base, as printed
 };
-// Hires and leavers count the cards of the status that have a month row;
-// a date that fails the date test counts nowhere.
-AyToplamlari ayToplamlari(core::Database &db, const payroll::Donem &donem, const QString &statu);
+// Persons, days and base add the rows as the page totals do, so block 1
+// equals the front page's and the continuation pages' totals together.
+// Hires and leavers count the cards of the status of the rows' persons, a
+// card entered and re-entered in the month twice; a date that fails the
+// date test counts nowhere.
+AyToplamlari belgeToplamlari(core::Database &db, const payroll::Donem &donem, const QString &statu,
+                             const QList<QStringList> &satirlar);
+
+// A stored month row of the status that the staff list of the month leaves
+// out, and why.
+struct ListeDisiSatir {
+    QString sgkNo;
+    QString adSoyad;
+    QString tcno;
+    QString neden;
+};
+// The month rows of the status (in SGK number order) whose person `listede`
+// does not accept. The reason comes from the card's dates: no valid first
+// entry, a first entry after the month, an exit before the month; a person
+// the list leaves out for none of these is named as missing from the list.
+QList<ListeDisiSatir> listeDisiSatirlar(core::Database &db, const payroll::Donem &donem, const QString &statu,
+                                        const std::function<bool(const QString &tcno)> &listede);
 
 // The document's page count from the rows it prints: the front page holds
 // 7, every further page 25.

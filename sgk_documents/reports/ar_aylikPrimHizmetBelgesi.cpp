@@ -202,9 +202,9 @@ void ar_aylikPrimHizmetBelgesi::buildPageHeader()
     baslik(QStringLiteral("lblAyIcinde"), kGirisGun.left, 7215, 4 * 450, QStringLiteral("Ay İçinde"));
     baslik(QStringLiteral("lblIseGiris"), kGirisGun.left, 7440, 900, QStringLiteral("İşe Giriş Tarihi"));
     baslik(QStringLiteral("lblIstenCikis"), kCikisGun.left, 7440, 900, QStringLiteral("İşten Çıkış Tarihi"));
-    // Two lines of caption in the one-row box.
+    // Two lines of caption in the one-row box, in the largest type that holds them.
     for (const char *name : {"lblIseGiris", "lblIstenCikis"})
-        h.item(QString::fromLatin1(name)).font.setPointSizeF(4.75);
+        h.item(QString::fromLatin1(name)).shrinkToFit = true;
     baslik(QStringLiteral("lblGirisGun"), kGirisGun.left, 7665, 450, QStringLiteral("Gün"));
     baslik(QStringLiteral("lblGirisAy"), kGirisAy.left, 7665, 450, QStringLiteral("Ay"));
     baslik(QStringLiteral("lblCikisGun"), kCikisGun.left, 7665, 450, QStringLiteral("Gün"));
@@ -328,7 +328,7 @@ void ar_aylikPrimHizmetBelgesi::BilgiOku()
             pageFooter().item(QStringLiteral("Field90")).setText(firma->isverenAdSoyad);
         }
 
-        const AyToplamlari ay = ayToplamlari(db, donem, statu);
+        const AyToplamlari ay = belgeToplamlari(db, donem, statu, girdi.belgeSatirlari);
         h.item(QStringLiteral("Field30")).setText(core::CStr(double(ay.sigortaliSayisi)));
         h.item(QStringLiteral("Field31")).setText(core::CStr(ay.primGunu));
         h.item(QStringLiteral("Field32")).setText(core::CStr(double(ay.iseGirenler)));
@@ -345,7 +345,7 @@ void ar_aylikPrimHizmetBelgesi::BilgiOku()
         h.item(QStringLiteral("Field59")).setText(tablo.genelToplam);
         db.close();
 
-        ToplamSayfaSayisi = belgeSayfaSayisi(girdi.satirSayisi);
+        ToplamSayfaSayisi = belgeSayfaSayisi(int(girdi.belgeSatirlari.size()));
         h.item(QStringLiteral("Field64")).setText(QString::number(ToplamSayfaSayisi));
         bildirge::yaz(bildirge::kSayfaSayisi, QString::number(ToplamSayfaSayisi));
         bildirge::ilkSayfaYaz({girdi.yil, girdi.ay, statu, QString::number(core::data().AktifKurumNo)});

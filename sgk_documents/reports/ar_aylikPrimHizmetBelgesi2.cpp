@@ -148,8 +148,9 @@ void ar_aylikPrimHizmetBelgesi2::buildPageFooter()
         alan(f, QStringLiteral("Field%1").arg(alanlar[i][1]), 8595, top, 495, 225);
         alan(f, QStringLiteral("Field%1").arg(alanlar[i][2]), 9090, top, 1485, 225);
     }
-    etiket(f, QStringLiteral("Label75"), 45, 960, 16125, 405, QString(), 7, true);
+    // The declaration stands inside the frame, clear of its lines.
     f.addBox(QStringLiteral("Shape1"), 45, 990, 16125, 1152);
+    etiket(f, QStringLiteral("Label75"), 135, 1050, 15945, 270, QString(), 7, true);
     etiket(f, QStringLiteral("lblMuhur1"), 150, 1350, 1755, 795,
            QStringLiteral("İŞVERENİN-ARACININ SİGORTALIYI DEVİR ALANIN ADI-SOYADI MÜHÜR veya KAŞESİ"), 6);
     alan(f, QStringLiteral("Field90"), 1980, 1410, 3597, 410);

@@ -16,7 +16,9 @@ struct PrimBelgesiGirdisi {
     QString ay;                  // the month as typed
     bool emekli = false;         // "EMEKLİ" chosen instead of "NORMAL"
     QList<QStringList> satirlar; // the document rows the run prints (PrimKolonu order)
-    int satirSayisi = 0;         // the rows the document prints, all its pages
+    // The rows the document prints on all its pages: the front page's block 1,
+    // its premiums and its page count follow them.
+    QList<QStringList> belgeSatirlari{};
     // The unemployment rates of the law set in force for the month.
     float isverenIssizlikOrani = 0;
     float isciIssizlikOrani = 0;

@@ -352,14 +352,45 @@ void frm_belgeler::primListesiHazirla()
     core::SetDefaultCursor();
 }
 
+QString frm_belgeler::donemAdi() const
+{
+    return QString::number(TXTzaman[0]->text().toInt()) + u'-' + core::AyAdi(TXTzaman[1]->text().toInt());
+}
+
+void frm_belgeler::listeDisiSatirlariBildir()
+{
+    QList<ListeDisiSatir> disarida;
+    core::Trap(QStringLiteral("listeDisiSatirlar"), [&] {
+        core::ScopedDb db(core::dbPersonel);
+        if (!db.isOpen())
+            return;
+        disarida = listeDisiSatirlar(*db, donemOf(TXTzaman), statuRakami(!Option1[0]->isChecked()),
+                                     [this](const QString &tcno) { return core::FindSprRow(sprPersonel, 1, 4, tcno) > 0; });
+    });
+    if (disarida.isEmpty())
+        return;
+    constexpr int kEnFazla = 20;
+    QStringList satirlar;
+    for (int i = 0; i < disarida.size() && i < kEnFazla; ++i) {
+        const ListeDisiSatir &d = disarida[i];
+        satirlar << QStringLiteral("%1 %2 (T.C. %3): %4").arg(d.sgkNo, d.adSoyad, d.tcno, d.neden).simplified();
+    }
+    if (disarida.size() > kEnFazla)
+        satirlar << QStringLiteral("... ve %1 satır daha").arg(disarida.size() - kEnFazla);
+    ui::MsgBox(donemAdi() + QStringLiteral(" puantajının %1 satırı ayın personel listesinde olmadığı için belgeye "
+                                           "alınmadı; belgenin toplamları bu satırları saymaz:\n\n")
+                                .arg(disarida.size())
+                   + satirlar.join(u'\n'),
+               ui::vbExclamation | ui::vbOKOnly, QStringLiteral("Dikkat"));
+}
+
 void frm_belgeler::cmdPrimListesi_Click()
 {
     primListesiHazirla();
-    PrimBelgesiGirdisi girdi{TXTzaman[0]->text(), TXTzaman[1]->text(), !Option1[0]->isChecked(),
-                             isTablosuSatirlari(sprPrim), int(sprPrim->MaxRows())};
+    const QList<QStringList> belge = isTablosuSatirlari(sprPrim);
+    PrimBelgesiGirdisi girdi{TXTzaman[0]->text(), TXTzaman[1]->text(), !Option1[0]->isChecked(), belge, belge};
     if (sprPrim->MaxRows() <= 0) {
-        ui::MsgBox(QString::number(TXTzaman[0]->text().toInt()) + u'-' + core::AyAdi(TXTzaman[1]->text().toInt())
-                       + QStringLiteral(" Ayına hesaplanmış bir puantaj bulunamadı."),
+        ui::MsgBox(donemAdi() + QStringLiteral(" Ayına hesaplanmış bir puantaj bulunamadı."),
                    ui::vbCritical | ui::vbOKOnly, QStringLiteral("Dikkat"));
     } else if (XPOption1[0]->isChecked()) {
         sprPrim->setMaxRows(kIlkSayfaSatiri);
@@ -368,10 +399,22 @@ void frm_belgeler::cmdPrimListesi_Click()
         // Without that law set (the error box has named the fault) the paper is not printed.
         payroll::CalcState kanun;
         if (!core::Trap(QStringLiteral("KanunParametreleriOKU"),
-                        [&] { payroll::KanunParametreleriOKU(kanun, donemOf(TXTzaman).sonuMetni()); }))
+                        [&] { payroll::KanunParametreleriOKU(kanun, donemOf(TXTzaman).sonuMetni()); })) {
+            panelKapat(frmAylikPrim);
             return;
+        }
+        if (!kanun.KanunGecerlilikTarihi.isValid()) {
+            // No set is in force yet: the unemployment lines would print 0.
+            ui::MsgBox(donemAdi() + QStringLiteral(" ayında yürürlükte olan kanun parametresi bulunamadı; belge "
+                                                   "basılmadı. Kanun Parametreleri'ne bu ayı kapsayan bir geçerlilik "
+                                                   "tarihiyle parametre giriniz."),
+                       ui::vbCritical | ui::vbOKOnly, QStringLiteral("Dikkat"));
+            panelKapat(frmAylikPrim);
+            return;
+        }
         girdi.isverenIssizlikOrani = kanun.KanunIsverenIssizlikOrani;
         girdi.isciIssizlikOrani = kanun.KanunIsciIssizlikOrani;
+        listeDisiSatirlariBildir();
         if (!m_ilkSayfa)
             m_ilkSayfa = new ar_aylikPrimHizmetBelgesi(this);
         m_ilkSayfa->girdi = girdi;
@@ -391,6 +434,7 @@ void frm_belgeler::cmdPrimListesi_Click()
                                       "devam sayfası yoktur."),
                        ui::vbInformation | ui::vbOKOnly, QStringLiteral("Dikkat"));
         } else {
+            listeDisiSatirlariBildir();
             if (!m_devamSayfalari)
                 m_devamSayfalari = new ar_aylikPrimHizmetBelgesi2(this);
             m_devamSayfalari->girdi = girdi;

@@ -198,6 +198,11 @@ private:
                         const std::function<void(platform::db::Database &, const QString &)> &doldur);
     void bindEvents();
     void panelAc(QGroupBox *panel);
+    // The period as the messages name it: the year, "-", the month's name.
+    QString donemAdi() const;
+    // Names the month rows of the status that the staff list leaves out of
+    // the document, and why; nothing when there are none.
+    void listeDisiSatirlariBildir();
     void panelKapat(QGroupBox *panel);
     void belgeIslemi(const QString &ad);
     // The personnel list report; one place, so that the report joins here.

@@ -30,6 +30,7 @@
 #include <QTest>
 
 #include <functional>
+#include <type_traits>
 
 using platform::report::PageElement;
 using platform::report::PageModel;
@@ -161,8 +162,9 @@ PageModel bordro(BordroFixture &f, bool yillik)
     return r.Pages();
 }
 
-// The premium document's rows of January 2016: the front page holds seven,
-// the continuation from the eighth on.
+// The premium document of January 2016 over `satirSayisi` rows (the month's
+// row repeated): the front page prints seven, the continuation from the
+// eighth on; block 1 and the page totals add them all.
 template <class Rapor>
 PageModel primBelgesi(int satirSayisi)
 {
@@ -175,7 +177,10 @@ PageModel primBelgesi(int satirSayisi)
     while (!satirlar.isEmpty() && satirlar.size() < satirSayisi)
         satirlar << satirlar.first();
     Rapor r;
-    r.girdi = {QStringLiteral("2016"), QStringLiteral("1"), false, satirlar};
+    const bool onSayfa = std::is_same_v<Rapor, sgk_documents::ar_aylikPrimHizmetBelgesi>;
+    r.girdi = {QStringLiteral("2016"), QStringLiteral("1"), false,
+               onSayfa ? satirlar.mid(0, sgk_documents::kIlkSayfaSatiri) : satirlar, satirlar,
+               float(99.99), float(99.99)};
     r.Run();
     return r.Pages();
 }
@@ -226,8 +231,8 @@ QList<QPair<QString, Calistir>> yerlesimler()
         {"ar_A4PuantajListesi", [](BordroFixture &f) { return bordro<ar_A4PuantajListesi>(f, false); }},
         {"ar_A4TEKBordro", [](BordroFixture &f) { return bordro<ar_A4TEKBordro>(f, false); }},
         {"ar_A4PersonelPuantajListesi", [](BordroFixture &f) { return bordro<ar_A4PersonelPuantajListesi>(f, true); }},
-        {"ar_aylikPrimHizmetBelgesi", [](BordroFixture &) { return primBelgesi<ar_aylikPrimHizmetBelgesi>(7); }},
-        {"ar_aylikPrimHizmetBelgesi2", [](BordroFixture &) { return primBelgesi<ar_aylikPrimHizmetBelgesi2>(9); }},
+        {"ar_aylikPrimHizmetBelgesi", [](BordroFixture &) { return primBelgesi<ar_aylikPrimHizmetBelgesi>(18); }},
+        {"ar_aylikPrimHizmetBelgesi2", [](BordroFixture &) { return primBelgesi<ar_aylikPrimHizmetBelgesi2>(18); }},
         {"ar_vizitePersonel", [](BordroFixture &) { return vizite<ar_vizitePersonel>(); }},
         {"ar_vizitePersonel2", [](BordroFixture &) { return vizite<ar_vizitePersonel2>(); }},
         {"ar_Bildirge", [](BordroFixture &) { return bildirge(); }},
@@ -252,6 +257,28 @@ QSet<QString> kaynaktakiYerlesimler()
             adlar.insert(m.captured(1));
     }
     return adlar;
+}
+
+// The smallest type a text may take while a larger one fits its box. 5 pt
+// is the fine print of printed forms: on a 600 dpi printer an em still has
+// about 40 dots, and the figures stand about 1.3 mm high; below it digits
+// such as 3, 8 and 9 run together on a copy.
+constexpr double kOkunurBoyut = 5.0;
+
+// Whether the text fits its room at the legible size, on one line or
+// broken at its blanks.
+bool okunurSigar(const PageElement &e)
+{
+    QFont f = e.font;
+    f.setPointSizeF(kOkunurBoyut);
+    const QSizeF room = e.textRoom.size();
+    auto sigar = [&room](const QSizeF &size) {
+        return size.width() <= room.width() + 0.5 && size.height() <= room.height() + 0.5;
+    };
+    if (sigar(platform::report::measureText(f, e.text, room.width(), false)))
+        return true;
+    return e.text.contains(u' ') && sigar(platform::report::measureText(f, e.text, room.width(), true))
+           && platform::report::breaksAtBlanksOnly(f, e.text, room.width());
 }
 
 // Where a text's letters stand: its measured size placed in its room.
@@ -313,9 +340,11 @@ private slots:
         if (!pdfFolder.isEmpty())
             platform::report::exportPdf(pages, pdfFolder + u'/' + QString::fromLatin1(QTest::currentDataTag()) + ".pdf");
 
+        static const QRegularExpression rakam(QStringLiteral("\\d"));
         QStringList cut;
         int texts = 0;
-        bool tcShown = false, amountShown = false;
+        bool tcShown = false, amountShown = false, billionShown = false;
+        static const QRegularExpression milyar(QStringLiteral("^(\\d\\.\\d{3}\\.\\d{3}\\.\\d{3}|\\d{10}),\\d\\d$"));
         for (const auto &page : pages)
             for (const PageElement &e : page.elements) {
                 if (e.text.isEmpty() || (e.kind != PageElement::Text && e.kind != PageElement::CheckBox))
@@ -323,6 +352,7 @@ private slots:
                 ++texts;
                 QVERIFY2(e.textSize.isValid(), qPrintable(e.name));
                 tcShown = tcShown || e.text.contains(kTcno);
+                billionShown = billionShown || milyar.match(e.text).hasMatch();
                 amountShown = amountShown || e.text.contains(QStringLiteral("99.999.999,99"))
                               || e.text.contains(QStringLiteral("99999999,99"));
                 // A square around the whole text is its frame.
@@ -331,6 +361,19 @@ private slots:
                         cut << QStringLiteral("page %1 %2: the tick square %3 stands on \"%4\"")
                                    .arg(page.number)
                                    .arg(e.name, kare, e.text.left(40));
+                if (e.kind == PageElement::Text) {
+                    if (e.wordWrap && e.text.contains(rakam)
+                        && !platform::report::breaksAtBlanksOnly(e.font, e.text, e.textRoom.width()))
+                        cut << QStringLiteral("page %1 %2 \"%3\": broken inside a number")
+                                   .arg(page.number)
+                                   .arg(e.name, e.text.left(40));
+                    if (e.font.pointSizeF() < kOkunurBoyut && okunurSigar(e))
+                        cut << QStringLiteral("page %1 %2 \"%3\": %4 pt, though it fits at %5 pt")
+                                   .arg(page.number)
+                                   .arg(e.name, e.text.left(40))
+                                   .arg(e.font.pointSizeF())
+                                   .arg(kOkunurBoyut);
+                }
                 if (!e.textFits())
                     cut << QStringLiteral("page %1 %2/%3 \"%4\": %5 x %6 in %7 x %8")
                                .arg(page.number)
@@ -349,6 +392,9 @@ private slots:
         static const QSet<QString> tutarsiz{"ar_personelListesi", "ar_Bildirge", "ar_vizitePersonel2"};
         if (!tutarsiz.contains(QString::fromLatin1(QTest::currentDataTag())))
             QVERIFY(amountShown);
+        // The premium document adds its rows up past a thousand million.
+        if (QString::fromLatin1(QTest::currentDataTag()).startsWith(QLatin1String("ar_aylikPrimHizmetBelgesi")))
+            QVERIFY(billionShown);
     }
 };
 

@@ -407,6 +407,54 @@ private slots:
         QVERIFY(amount.textSize.height() < 7 * 20 * 1.5); // one line
     }
 
+    // Fitting breaks a text into lines only at its blanks: a number, a date
+    // or a code is drawn smaller, never split at a point, a dash or a slash.
+    void fittingBreaksOnlyAtBlanks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QSize>("box");
+        QTest::addColumn<bool>("wrap");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<bool>("shrunk");
+
+        const QString total = QStringLiteral("1.799.999.999,82");
+        QTest::newRow("total, one-line field") << total << QSize(700, 500) << false << QStringList{total} << true;
+        QTest::newRow("total, wrapping field") << total << QSize(700, 500) << true << QStringList{total} << true;
+        QTest::newRow("date") << QStringLiteral("31.12.2016") << QSize(300, 600) << false
+                              << QStringList{QStringLiteral("31.12.2016")} << true;
+        QTest::newRow("dashed name") << QStringLiteral("AYŞE-NURCAN") << QSize(500, 600) << false
+                                     << QStringList{QStringLiteral("AYŞE-NURCAN")} << true;
+        QTest::newRow("name breaks at its blank") << QStringLiteral("ALİ-RIZA KAYAOĞLU") << QSize(1100, 500) << false
+                                                  << QStringList{QStringLiteral("ALİ-RIZA "), QStringLiteral("KAYAOĞLU")}
+                                                  << false;
+        QTest::newRow("address breaks at its blanks")
+            << QStringLiteral("Atatürk Cad. No:12/4") << QSize(1000, 500) << true
+            << QStringList{QStringLiteral("Atatürk Cad. "), QStringLiteral("No:12/4")} << false;
+    }
+    void fittingBreaksOnlyAtBlanks()
+    {
+        QFETCH(QString, text);
+        QFETCH(QSize, box);
+        QFETCH(bool, wrap);
+        QFETCH(QStringList, lines);
+        QFETCH(bool, shrunk);
+
+        Report r;
+        r.detail().height = 2000;
+        Item &it = r.detail().addField(QStringLiteral("fld"), 100, 100, box.width(), box.height());
+        it.text = text;
+        it.font.setPointSizeF(7);
+        it.wordWrap = wrap;
+        it.shrinkToFit = true;
+        r.setRows({QVariantMap()});
+        r.Run();
+        const PageElement &e = r.Pages().first().elements.first();
+        QVERIFY(e.textFits());
+        const QStringList drawn = e.wordWrap ? wrappedLines(e.font, e.text, e.textRoom.width()) : QStringList{e.text};
+        QCOMPARE(drawn, lines);
+        QCOMPARE(e.font.pointSizeF() < 7.0, shrunk);
+    }
+
     void picturesKeepTheirProportions()
     {
         QCOMPARE(fittedPictureRect(QRectF(0, 0, 1000, 1000), QSizeF(200, 100)), QRectF(0, 250, 1000, 500));

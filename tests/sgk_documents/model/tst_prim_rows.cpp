@@ -175,10 +175,25 @@ private slots:
         QCOMPARE(PersonelGirisCikisOku(d.db, "99999999999", kAralik2009), QStringLiteral("@@@"));
     }
 
-    // The front page's month totals: only month rows of the status; hires and
-    // leavers only of cards with a month row, and only by valid dates.
-    void monthTotals()
+    // Block 1 of the front page over the rows the document prints: persons,
+    // days and base as the page totals add them; hires and leavers of the
+    // cards of those persons only, and only by valid dates.
+    void documentTotals_data()
     {
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QList<double>>("totals"); // persons, days, hires, leavers, base
+        const QStringList all{"11111111111", "22222222222", "33333333333"};
+        QTest::newRow("every month row printed") << all << QList<double>{3, 45, 2, 1, 1500.25};
+        QTest::newRow("the leaver left out") << QStringList{"11111111111", "33333333333"}
+                                            << QList<double>{2, 30, 2, 0, 1000.25};
+        QTest::newRow("the double hire left out") << QStringList{"22222222222", "33333333333"}
+                                                 << QList<double>{2, 15, 0, 1, 500};
+        QTest::newRow("no row printed") << QStringList{} << QList<double>{0, 0, 0, 0, 0};
+    }
+    void documentTotals()
+    {
+        QFETCH(QStringList, listed);
+        QFETCH(QList<double>, totals);
         testing::ModelEnv env;
         DocumentDb d(env);
         // Entered and re-entered in the month: counted twice.
@@ -194,17 +209,67 @@ private slots:
         d.card("55555555555", "2", {{"Per_IseIlkGirisTarihi", "2009-12-02"}});
         d.month("55555555555", 2009, 12, {{"PUA_SSKGUNU", 30}, {"PUA_MTH_SIGORTA", 9999}});
 
-        const AyToplamlari t = ayToplamlari(d.db, kAralik2009, "1");
-        QCOMPARE(t.sigortaliSayisi, 3);
-        QCOMPARE(t.primGunu, 45.0);
-        QCOMPARE(t.iseGirenler, 2);
-        QCOMPARE(t.istenAyrilanlar, 1);
-        QCOMPARE(t.primMatrahi, 1500.25);
+        const AyToplamlari t = belgeToplamlari(d.db, kAralik2009, "1", build(d.db, "1", listed).rows);
+        QCOMPARE((QList<double>{double(t.sigortaliSayisi), t.primGunu, double(t.iseGirenler),
+                                double(t.istenAyrilanlar), t.primMatrahi}),
+                 totals);
+    }
 
-        const AyToplamlari bos = ayToplamlari(d.db, Donem{2009, 11}, "1");
-        QCOMPARE(bos.sigortaliSayisi, 0);
-        QCOMPARE(bos.primGunu, 0.0);
-        QCOMPARE(bos.primMatrahi, 0.0);
+    // Days and base add the rows as printed: a row without identity number
+    // adds its days and base but no person; days are whole per row.
+    void documentTotalsAddThePrintedTexts()
+    {
+        testing::ModelEnv env;
+        DocumentDb d(env);
+        QList<QStringList> rows(3, QStringList(kPrimKolonSayisi));
+        rows[0][kolTcNo - 1] = "99999999999"; // no card: counted, never a hire
+        rows[0][kolSgkGunu - 1] = "21,5";
+        rows[0][kolPrimMatrahi - 1] = "1.000.000.000,01";
+        rows[1][kolSgkGunu - 1] = "10";
+        rows[1][kolPrimMatrahi - 1] = ",99";
+        const AyToplamlari t = belgeToplamlari(d.db, kAralik2009, "1", rows);
+        QCOMPARE(t.sigortaliSayisi, 1);
+        QCOMPARE(t.primGunu, 32.0);
+        QCOMPARE(t.primMatrahi, 1000000001.0);
+        QCOMPARE(t.iseGirenler + t.istenAyrilanlar, 0);
+    }
+
+    // The month rows of the status that the staff list of the month leaves
+    // out, each with the reason its card gives.
+    void rowsLeftOut()
+    {
+        testing::ModelEnv env;
+        DocumentDb d(env);
+        d.card("11111111111", "1", {{"Per_IstenCikisTarihi", "2009-11-30"}});
+        d.month("11111111111", 2009, 12, {{"PUA_PER_SGKNO", "300"}, {"PUA_PER_ADSOYAD", "Ali Er"}});
+        d.card("22222222222", "1", {{"Per_IseIlkGirisTarihi", "2010-01-04"}});
+        d.month("22222222222", 2009, 12, {{"PUA_PER_SGKNO", "200"}, {"PUA_PER_ADSOYAD", "Can Ak"}});
+        d.card("33333333333", "1", {{"Per_IseIlkGirisTarihi", QVariant()}});
+        d.month("33333333333", 2009, 12, {{"PUA_PER_SGKNO", "100"}});
+        // Left before the month and re-entered in it: listed.
+        d.card("44444444444", "1", {{"Per_IstenCikisTarihi", "2009-10-31"}, {"Per_SonGirisTarihi", "2009-12-07"}});
+        d.month("44444444444", 2009, 12, {{"PUA_PER_SGKNO", "400"}});
+        // Employed, yet missing from the list the screen holds.
+        d.card("55555555555", "1");
+        d.month("55555555555", 2009, 12, {{"PUA_PER_SGKNO", "500"}});
+        // Another status, another month.
+        d.card("66666666666", "2", {{"Per_IstenCikisTarihi", "2009-11-30"}});
+        d.month("66666666666", 2009, 12, {{"PUA_PER_SGKNO", "600"}});
+        d.month("11111111111", 2009, 11, {{"PUA_PER_SGKNO", "300"}});
+
+        QStringList staff;
+        for (const payroll::PersonelSatiri &p : payroll::belgePersonelListesi(d.db, kAralik2009))
+            staff << p.Per_Tcno;
+        QCOMPARE(staff, (QStringList{"44444444444", "55555555555"}));
+        staff.removeAll("55555555555");
+        QStringList shown;
+        for (const ListeDisiSatir &r : listeDisiSatirlar(d.db, kAralik2009, "1",
+                                                         [&](const QString &tcno) { return staff.contains(tcno); }))
+            shown << r.sgkNo + '|' + r.adSoyad + '|' + r.tcno + '|' + r.neden;
+        QCOMPARE(shown, (QStringList{"100||33333333333|işe giriş tarihi girilmemiş",
+                                     "200|Can Ak|22222222222|işe giriş tarihi (04.01.2010) ay sonundan sonra",
+                                     "300|Ali Er|11111111111|ay başından önce işten ayrılmış (30.11.2009)",
+                                     "500||55555555555|ayın personel listesinde yok"}));
     }
 
     void pageCount_data()

@@ -5,6 +5,7 @@
 #include "platform/report/exporters.h"
 #include "sgk_documents/reports/ar_aylikPrimHizmetBelgesi.h"
 #include "sgk_documents/reports/ar_aylikPrimHizmetBelgesi2.h"
+#include "sgk_documents/model/prim_rows.h"
 
 #include <QGroupBox>
 #include <QProcess>
@@ -139,7 +140,7 @@ private slots:
         BelgeFixture::month("33333333333", 2009, 12,
                             {{"PUA_PER_SGKNO", "200"}, {"PUA_PER_ADSOYAD", "Can Ak"}, {"PUA_SSKGUNU", 15},
                              {"PUA_MTH_SIGORTA", 1999}, {"PUA_EKSIKGUNNEDENI", 1}});
-        // Left before the month: not listed, yet in the month totals.
+        // Left before the month: not listed, named, and counted nowhere.
         BelgeFixture::card("44444444444", "Deniz", "Ay", {{"Per_IstenCikisTarihi", "2009-10-31"}});
         BelgeFixture::month("44444444444", 2009, 12,
                             {{"PUA_PER_SGKNO", "050"}, {"PUA_SSKGUNU", 10}, {"PUA_MTH_SIGORTA", 500.25}});
@@ -149,7 +150,12 @@ private slots:
 
         frm_belgeler *s = f.open();
         liste(s, false, true);
-        QVERIFY(env.responder.messages.isEmpty());
+        QCOMPARE(env.responder.messages.size(), 1);
+        QCOMPARE(env.responder.last().text,
+                 QStringLiteral("2009-Aralık puantajının 1 satırı ayın personel listesinde olmadığı için belgeye "
+                                "alınmadı; belgenin toplamları bu satırları saymaz:\n\n"
+                                "050 (T.C. 44444444444): ay başından önce işten ayrılmış (31.10.2009)"));
+        QCOMPARE(env.responder.last().title, QStringLiteral("Dikkat"));
         QCOMPARE(s->sprPrim->MaxRows(), 7);
         QVERIFY(!s->frmAylikPrim->isVisible());
         QVERIFY(s->frmANA->isEnabled());
@@ -174,19 +180,19 @@ private slots:
         QCOMPARE(p.textOf("Field60") + '|' + p.textOf("Field61"), QStringLiteral("2009|12"));
         QCOMPARE(p.textOf("Field64") + '|' + p.textOf("Field65"), QStringLiteral("1|1"));
 
-        // Month totals over every month row of the status.
-        QCOMPARE(p.textOf("Field30"), QStringLiteral("4"));
-        QCOMPARE(p.textOf("Field31"), QStringLiteral("75"));
+        // Block 1 over the rows printed.
+        QCOMPARE(p.textOf("Field30"), QStringLiteral("3"));
+        QCOMPARE(p.textOf("Field31"), QStringLiteral("65"));
         QCOMPARE(p.textOf("Field32"), QStringLiteral("1"));
         QCOMPARE(p.textOf("Field33"), QStringLiteral("1"));
         const QStringList lines[] = {
-            {"Field39", "Field40", "Field41", "10500,00", "2", "210,00"},
-            {"Field42", "Field43", "Field44", "10500,00", "20", "2100,00"},
-            {"Field45", "Field46", "Field47", "10500,00", "12,5", "1312,50"},
+            {"Field39", "Field40", "Field41", "9999,75", "2", "200,00"},
+            {"Field42", "Field43", "Field44", "9999,75", "20", "1999,95"},
+            {"Field45", "Field46", "Field47", "9999,75", "12,5", "1249,97"},
             {"Field51", "Field52", "Field53", "", "", ""},
-            {"Field54", "Field55", "Field56", "10500,00", "2", "210,00"},
-            {"Field54X", "Field55X", "Field56X", "10500,00", "1", "105,00"},
-            {"Field57", "Field58", "Field59", "", "", "3937,50"},
+            {"Field54", "Field55", "Field56", "9999,75", "2", "200,00"},
+            {"Field54X", "Field55X", "Field56X", "9999,75", "1", "100,00"},
+            {"Field57", "Field58", "Field59", "", "", "3749,92"},
         };
         for (const QStringList &line : lines)
             for (int i = 0; i < 3; ++i)
@@ -224,7 +230,7 @@ private slots:
             QSKIP("pdftotext is not installed");
         const QString pdf = pdfText(*r, env.root());
         for (const char *shown : {"EK - 9", "Aylık Prim ve Hizmet Belgesi", "İŞ YERİ SİCİL NO", "Mehmet", "Nur Yılmaz",
-                                  "3937,50", "GENEL TOPLAM", "1 sayfadan ibaret"})
+                                  "3749,92", "GENEL TOPLAM", "1 sayfadan ibaret"})
             QVERIFY2(pdf.contains(QString::fromUtf8(shown)), shown);
     }
 
@@ -254,6 +260,7 @@ private slots:
         testing::TestEnv env;
         BelgeFixture f(env);
         BelgeFixture::exec(core::dbPersonel, "DELETE FROM Firma");
+        BelgeFixture::lawSet("2009-01-01", 5000);
         BelgeFixture::card("55555555555", "Ece", "Su", {{"Per_SSKStatu", "2"}});
         BelgeFixture::month("55555555555", 2009, 12,
                             {{"PUA_PER_SGKNO", "9"}, {"PUA_SSKGUNU", 30}, {"PUA_MTH_SIGORTA", 2000}});
@@ -277,6 +284,7 @@ private slots:
     {
         testing::TestEnv env;
         BelgeFixture f(env);
+        BelgeFixture::lawSet("2009-01-01", 5000);
         insuredMonth(12);
         frm_belgeler *s = f.open();
         liste(s, false, true);
@@ -285,6 +293,9 @@ private slots:
         QCOMPARE(texts(p, "Field68"), (QStringList{"N01", "N02", "N03", "N04", "N05", "N06", "N07"}));
         QCOMPARE(p.textOf("Field64"), QStringLiteral("2"));
         QCOMPARE(p.textOf("Field87") + '|' + p.textOf("Field89"), QStringLiteral("7|7000"));
+        // Block 1 counts the rows of every page.
+        QCOMPARE(p.textOf("Field30") + '|' + p.textOf("Field31") + '|' + p.textOf("Field39"),
+                 QStringLiteral("12|360|12000,00"));
         QCOMPARE(bildirge("T"), QStringLiteral("2"));
     }
 
@@ -294,6 +305,7 @@ private slots:
     {
         testing::TestEnv env;
         BelgeFixture f(env);
+        BelgeFixture::lawSet("2009-01-01", 5000);
         BelgeFixture::card("11111111111", "Ali", "Er");
         BelgeFixture::month("11111111111", 2009, 12, {{"PUA_PER_SGKNO", "1"}, {"PUA_SSKGUNU", 30}});
         BelgeFixture::card("22222222222", "Can", "Ak");
@@ -308,7 +320,7 @@ private slots:
         QVERIFY(s->ilkSayfaRaporu());
         const Page &p = s->ilkSayfaRaporu()->Pages().first();
         QCOMPARE(texts(p, "Field68"), (QStringList{"1", "", "", "", "", "", ""}));
-        QCOMPARE(p.textOf("Field30"), QStringLiteral("2"));
+        QCOMPARE(p.textOf("Field30"), QStringLiteral("1")); // the rows made before the error
         QVERIFY(s->frmANA->isEnabled());
     }
 
@@ -318,6 +330,7 @@ private slots:
     {
         testing::TestEnv env;
         BelgeFixture f(env);
+        BelgeFixture::lawSet("2009-01-01", 5000);
         insuredMonth(9);
         BelgeFixture::card("55555555555", "Ece", "Su", {{"Per_SSKStatu", "2"}});
         BelgeFixture::month("55555555555", 2009, 12, {{"PUA_SSKGUNU", 30}});
@@ -354,6 +367,7 @@ private slots:
         BelgeFixture f(env);
         BelgeFixture::exec(core::dbPersonel, "UPDATE Firma SET sskNo = ?, isyeriAdi = ?, isverenAdSoyad = ?",
                            {"123456789012345678901234", "Demir Tekstil", "Ahmet Demir"});
+        BelgeFixture::lawSet("2009-01-01", 5000);
         insuredMonth(40);
         frm_belgeler *s = f.open();
         liste(s, false, true);
@@ -405,6 +419,10 @@ private slots:
         QCOMPARE(placed(p1, "Field80", *r), QRect(15234, 2580, 918, 225));
         QCOMPARE(placed(p1, "Field97", *r), QRect(9090, footerTop + 450, 1485, 225));
         QCOMPARE(placed(p1, "Field90", *r), QRect(1980, footerTop + 1410, 3597, 410));
+        // The declaration line stands inside its frame, clear of the lines.
+        const QRect frame = placed(p1, "Shape1", *r);
+        QCOMPARE(frame, QRect(45, footerTop + 990, 16125, 1152));
+        QVERIFY(frame.adjusted(60, 45, -60, -45).contains(placed(p1, "Label75", *r)));
         const auto picture = p1.byName("Image1").value(0);
         QCOMPARE(picture.rect.size(), QSize(2112, 1050));
         QCOMPARE(picture.image.size(), QSize(138, 61));
@@ -439,15 +457,19 @@ private slots:
         QFETCH(int, pages);
         testing::TestEnv env;
         BelgeFixture f(env);
+        BelgeFixture::lawSet("2009-01-01", 5000);
         insuredMonth(printed);
         leftBefore(left);
         frm_belgeler *s = f.open();
         const QString beyan = QString::number(pages) + QStringLiteral(" sayfadan ibaret bu belgede");
+        // The rows left out are named before each paper.
+        const int named = left > 0 ? 1 : 0;
 
         liste(s, false, true);
-        QVERIFY(env.responder.messages.isEmpty());
+        QCOMPARE(env.responder.messages.size(), named);
+        env.responder.messages.clear();
         const Page &front = s->ilkSayfaRaporu()->Pages().first();
-        QCOMPARE(front.textOf("Field30"), QString::number(printed + left)); // the month's rows
+        QCOMPARE(front.textOf("Field30"), QString::number(printed));
         QCOMPARE(front.textOf("Field64"), QString::number(pages));
         QVERIFY2(front.textOf("Label75").startsWith(beyan), qPrintable(front.textOf("Label75")));
         QCOMPARE(bildirge("T"), QString::number(pages));
@@ -463,13 +485,109 @@ private slots:
             QVERIFY(s->frmANA->isEnabled() && !s->frmAylikPrim->isVisible());
             return;
         }
-        QVERIFY(env.responder.messages.isEmpty());
+        QCOMPARE(env.responder.messages.size(), named);
         const QList<Page> &devam = s->devamSayfalariRaporu()->Pages();
         QCOMPARE(devam.size(), pages - 1);
         QCOMPARE(devam.last().textOf("Field65"), QString::number(pages));
         QCOMPARE(devam.last().textOf("Field95"), QString::number(printed));
         for (const Page &p : devam)
             QVERIFY(p.textOf("Label75").startsWith(beyan));
+    }
+
+    // Block 1, the premiums, the page totals and the totals carried over the
+    // continuation pages all count the rows printed; the month rows left out
+    // are named before the paper shows.
+    void documentTotalsFollowThePrintedRows_data()
+    {
+        QTest::addColumn<int>("printed");
+        QTest::addColumn<int>("left");
+        QTest::newRow("6 printed of 8") << 6 << 2;
+        QTest::newRow("8 printed of 10") << 8 << 2;
+        QTest::newRow("33 printed of 36") << 33 << 3;
+        QTest::newRow("7 printed, none left") << 7 << 0;
+    }
+    void documentTotalsFollowThePrintedRows()
+    {
+        QFETCH(int, printed);
+        QFETCH(int, left);
+        testing::TestEnv env;
+        BelgeFixture f(env);
+        BelgeFixture::lawSet("2009-01-01", 5000, 2, 1);
+        insuredMonth(printed);
+        leftBefore(left);
+        frm_belgeler *s = f.open();
+        QList<int> messagesBeforePaper;
+        env.responder.onModal = [&](QWidget *) {
+            messagesBeforePaper << int(env.responder.messages.size());
+            return 0;
+        };
+        const QString base = QString::number(printed * 1000) + QStringLiteral(",00");
+
+        liste(s, false, true);
+        const Page &front = s->ilkSayfaRaporu()->Pages().first();
+        const QStringList block1{front.textOf("Field30"), front.textOf("Field31"), front.textOf("Field39")};
+        QCOMPARE(block1, (QStringList{QString::number(printed), QString::number(printed * 30), base}));
+        QCOMPARE(front.textOf("Field54") + '|' + front.textOf("Field56"),
+                 base + '|' + QString::number(printed * 20) + QStringLiteral(",00"));
+        QCOMPARE(front.textOf("Field59"), QString::number(printed * 30) + QStringLiteral(",00"));
+        QCOMPARE(front.textOf("Field87"), QString::number(qMin(printed, 7)));
+        QCOMPARE(front.textOf("Field64"), QString::number(sgk_documents::belgeSayfaSayisi(printed)));
+        if (left > 0) {
+            QCOMPARE(messagesBeforePaper, QList<int>{1});
+            const QString named = env.responder.last().text;
+            QVERIFY2(named.startsWith(QStringLiteral("2009-Aralık puantajının %1 satırı").arg(left)), qPrintable(named));
+            for (int i = 1; i <= left; ++i)
+                QVERIFY(named.contains(QStringLiteral("L%1 (T.C. 2%2): ay başından önce işten ayrılmış (30.11.2009)")
+                                           .arg(i, 2, 10, QLatin1Char('0'))
+                                           .arg(i, 10, 10, QLatin1Char('0'))));
+        } else {
+            QCOMPARE(messagesBeforePaper, QList<int>{0});
+        }
+        if (printed <= 7)
+            return;
+
+        liste(s, false, false);
+        const Page &last = s->devamSayfalariRaporu()->Pages().last();
+        // The continuation's totals up to its last page are block 1.
+        QCOMPARE((QStringList{last.textOf("Field95"), last.textOf("Field96"), last.textOf("Field97")}), block1);
+        QCOMPARE(messagesBeforePaper.size(), 2);
+    }
+
+    // A month before the first law set (or with none) would print the
+    // unemployment lines at 0: the front page is refused, naming the month.
+    void frontPageNeedsALawSetInForce_data()
+    {
+        QTest::addColumn<QString>("validFrom");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("no law set") << QString() << true;
+        QTest::newRow("first set after the month") << QStringLiteral("2010-01-01") << true;
+        QTest::newRow("set from the month's last day") << QStringLiteral("2009-12-31") << false;
+    }
+    void frontPageNeedsALawSetInForce()
+    {
+        QFETCH(QString, validFrom);
+        QFETCH(bool, refused);
+        testing::TestEnv env;
+        BelgeFixture f(env);
+        if (!validFrom.isEmpty())
+            BelgeFixture::lawSet(validFrom, 5000, 2, 1);
+        insuredMonth(1);
+        frm_belgeler *s = f.open();
+        liste(s, false, true);
+        QVERIFY(s->frmANA->isEnabled() && !s->frmAylikPrim->isVisible());
+        if (!refused) {
+            QVERIFY(env.responder.messages.isEmpty());
+            QCOMPARE(s->ilkSayfaRaporu()->Pages().first().textOf("Field59"), QStringLiteral("30,00"));
+            return;
+        }
+        QCOMPARE(env.responder.messages.size(), 1);
+        QCOMPARE(env.responder.last().text,
+                 QStringLiteral("2009-Aralık ayında yürürlükte olan kanun parametresi bulunamadı; belge basılmadı. "
+                                "Kanun Parametreleri'ne bu ayı kapsayan bir geçerlilik tarihiyle parametre giriniz."));
+        QCOMPARE(env.responder.last().title, QStringLiteral("Dikkat"));
+        QCOMPARE(env.responder.last().icon(), platform::ui::Icon::Critical);
+        QVERIFY(!s->ilkSayfaRaporu());
+        QVERIFY(bildirge("T").isEmpty());
     }
 
     // The continuation layout on its own over a hand-filled row table: a row
