@@ -44,6 +44,13 @@ std::unique_ptr<platform::net::RemoteDatabase> RemoteServer()
     return std::make_unique<platform::net::OdbcRemoteDatabase>(s);
 }
 
+QString AddressNotSetText(const char *section, const char *key)
+{
+    return QStringLiteral("Bu işlemin adresi tanımlı değil.\r\n\r\nAdres, program klasöründeki personel.ini "
+                          "dosyasının [%1] bölümünde %2 satırına yazılır.")
+        .arg(QLatin1String(section), QLatin1String(key));
+}
+
 QUrl MakerSite()
 {
     const QString site = Setting(QString::fromLatin1(kWebSection), QString::fromLatin1(kWebSiteKey));

@@ -35,6 +35,10 @@ inline constexpr char kRemoteSchema[] = "korvan";
 // server is configured.
 std::unique_ptr<platform::net::RemoteDatabase> RemoteServer();
 
+// What the user is told when an entry of personel.ini that a feature needs
+// is empty: that the address is not set, and where it is set.
+QString AddressNotSetText(const char *section, const char *key);
+
 // The maker's home page, and an address on the maker's site ("/haber/..."):
 // empty when no site is configured.
 QUrl MakerSite();

@@ -351,8 +351,11 @@ void frm_anaform::cmdVersiyonNew_Click() { CheckForNewVersion(this); }
 void frm_anaform::Label1_Click()
 {
     const QUrl manual = MakerAddress(QStringLiteral("/Dosyalar/Personel.pdf"));
-    if (!manual.isEmpty())
-        ShellOpen(manual.toString());
+    if (manual.isEmpty()) {
+        ui::MsgBox(AddressNotSetText(kWebSection, kWebSiteKey), ui::vbExclamation, QStringLiteral("DİKKAT"));
+        return;
+    }
+    ShellOpen(manual.toString());
 }
 
 void frm_anaform::lblKORVAN_Click()

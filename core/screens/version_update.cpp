@@ -43,6 +43,14 @@ static void showNotice(QWidget *owner)
 // The check of both kinds: the one the user asks for says what it found.
 static void runVersionCheck(QWidget *owner, bool onDemand)
 {
+    if (onDemand && MakerSite().isEmpty()) {
+        ui::MsgBox(AddressNotSetText(kWebSection, kWebSiteKey), ui::vbExclamation, kTitle);
+        return;
+    }
+    if (onDemand && !RemoteServer()) {
+        ui::MsgBox(AddressNotSetText(kRemoteSection, kRemoteServerKey), ui::vbExclamation, kTitle);
+        return;
+    }
     if (!InternetVar())
         return;
     switch (YeniVersiyonVar()) {

@@ -3,12 +3,113 @@
 #include "core/ui/screen_parts.h"
 
 #include <QGridLayout>
+#include <QApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <cstdlib>
+
 namespace core {
+
+namespace {
+
+// The keyboard of the year and month boxes: the arrow keys step the box's
+// own value, Page Up and Page Down the year; each key presses the arrow
+// button that does the same, so the screen refreshes as for a click.
+class DonemKlavyesi : public QObject {
+public:
+    DonemKlavyesi(QObject *parent, const std::array<QPushButton *, 4> &oklar, const std::array<QLineEdit *, 2> &kutular)
+        : QObject(parent), m_oklar(oklar), m_kutular(kutular)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusOut) {
+            for (int kutu = 0; kutu < 2; ++kutu)
+                if (watched == m_kutular[size_t(kutu)] && !m_yazilan[size_t(kutu)].isEmpty())
+                    bitir(kutu);
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int kutu = watched == m_kutular[0] ? 0 : watched == m_kutular[1] ? 1 : -1;
+        if (kutu < 0)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            return false;
+        if (key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9) {
+            yaz(kutu, QChar(u'0' + (key->key() - Qt::Key_0)));
+            return true;
+        }
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !m_yazilan[size_t(kutu)].isEmpty()) {
+            bitir(kutu);
+            return true;
+        }
+        m_yazilan[size_t(kutu)].clear();
+        int ok = -1;
+        switch (key->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Plus:
+            ok = kutu == 0 ? 1 : 3;
+            break;
+        case Qt::Key_Down:
+        case Qt::Key_Minus:
+            ok = kutu == 0 ? 0 : 2;
+            break;
+        case Qt::Key_PageUp:
+            ok = 1;
+            break;
+        case Qt::Key_PageDown:
+            ok = 0;
+            break;
+        default:
+            return false;
+        }
+        if (m_oklar[size_t(ok)]->isEnabled())
+            m_oklar[size_t(ok)]->click();
+        return true;
+    }
+
+private:
+    // A typed year goes when its fourth digit is typed, a month when no
+    // further digit could follow (or at Enter: "1" is January).
+    void yaz(int kutu, QChar rakam)
+    {
+        QString &yazilan = m_yazilan[size_t(kutu)];
+        yazilan += rakam;
+        if (kutu == 0 ? yazilan.size() >= 4 : (yazilan.size() >= 2 || yazilan.toInt() >= 2))
+            bitir(kutu);
+    }
+
+    void bitir(int kutu)
+    {
+        const int hedef = m_yazilan[size_t(kutu)].toInt();
+        m_yazilan[size_t(kutu)].clear();
+        const int simdi = m_kutular[size_t(kutu)]->text().toInt();
+        const bool gecerli = kutu == 0 ? hedef >= 1900 && hedef <= 2199 : hedef >= 1 && hedef <= 12;
+        if (!gecerli) {
+            QApplication::beep();
+            return;
+        }
+        // The arrows step one at a time; the months of one year never wrap.
+        QPushButton *ileri = m_oklar[size_t(kutu == 0 ? 1 : 3)];
+        QPushButton *geri = m_oklar[size_t(kutu == 0 ? 0 : 2)];
+        for (int adim = 0, fark = std::abs(hedef - simdi); adim < fark; ++adim)
+            (hedef > simdi ? ileri : geri)->click();
+    }
+
+    std::array<QPushButton *, 4> m_oklar;
+    std::array<QLineEdit *, 2> m_kutular;
+    std::array<QString, 2> m_yazilan;
+};
+
+} // namespace
 
 void DonemKutusuKur(QGroupBox *box, std::array<QPushButton *, 4> &ZamanSec, std::array<QLineEdit *, 2> &TXTzaman,
                     QLabel *&baslik, const DonemKutusuOlculeri &olculer)
@@ -23,7 +124,11 @@ void DonemKutusuKur(QGroupBox *box, std::array<QPushButton *, 4> &ZamanSec, std:
         TXTzaman[i]->setReadOnly(true);
         TXTzaman[i]->setAlignment(Qt::AlignCenter);
         TXTzaman[i]->setFixedSize(i == 0 ? olculer.yil : olculer.ay, olculer.satir);
+        TXTzaman[i]->setFocusPolicy(Qt::StrongFocus);
     }
+    auto *klavye = new DonemKlavyesi(box, ZamanSec, TXTzaman);
+    for (QLineEdit *kutu : TXTzaman)
+        kutu->installEventFilter(klavye);
     baslik = new QLabel(box);
     baslik->setObjectName(QStringLiteral("lblGoster_4"));
     baslik->setAlignment(Qt::AlignCenter);

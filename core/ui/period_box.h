@@ -21,6 +21,10 @@ struct DonemKutusuOlculeri {
 
 // Fills `box` with ZamanSec_0..3, TXTzaman_0..1 (read-only, centred) and the
 // bold title lblGoster_4; the controls are handed back through the arrays.
+// The boxes take the keyboard: Up and Down (or + and -) step the year in the
+// year box and the month in the month box, Page Up and Page Down the year;
+// a year typed (four digits) or a month typed (Enter after a lone "1") is
+// reached through the arrows, so the screen refreshes as for clicks.
 void DonemKutusuKur(QGroupBox *box, std::array<QPushButton *, 4> &ZamanSec, std::array<QLineEdit *, 2> &TXTzaman,
                     QLabel *&baslik, const DonemKutusuOlculeri &olculer);
 

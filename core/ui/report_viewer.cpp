@@ -42,16 +42,14 @@ void showNoPrinter()
     ui::MsgBox(rpt::Report::noPrinterMessage(), ui::vbCritical | ui::vbOKOnly, QStringLiteral("DİKKAT !"));
 }
 
-// One step of the set-up: the no-printer failure is said, any other one
-// passed over; either way the next step follows.
+// One step of the set-up: a failure is passed over and the next step
+// follows. A missing printer is said when the user prints, not before every
+// report: the viewer and the exports need none.
 template <class F>
 void setupStep(F &&step)
 {
     try {
         step();
-    } catch (const platform::Error &e) {
-        if (e.number() == rpt::E_FAIL)
-            showNoPrinter();
     } catch (...) {
     }
 }

@@ -88,6 +88,32 @@ void aktarimaHazirla(CalcState &st, int yil, int ay)
     KanunParametreleriOKU(st, Donem{hedef.yil, hedef.ay}.sonuMetni());
 }
 
+void AtlananKisiler::ekle(KisiSonucu sonuc, const QString &ad)
+{
+    if (sonuc == KisiSonucu::KartYok)
+        kartYok << ad;
+    else if (sonuc == KisiSonucu::UcretYok)
+        ucretYok << ad;
+}
+
+QString atlananlarMesaji(const AtlananKisiler &a)
+{
+    if (a.bos())
+        return {};
+    const QString crlf = QStringLiteral("\r\n");
+    QString text = QStringLiteral("Aşağıdaki personelin puantajı aktarılmamıştır.") + crlf;
+    auto liste = [&](const QString &baslik, const QStringList &adlar) {
+        if (adlar.isEmpty())
+            return;
+        text += crlf + baslik + crlf;
+        for (const QString &ad : adlar)
+            text += ad + crlf;
+    };
+    liste(QStringLiteral("Personel kartı bulunamayan personel:"), a.kartYok);
+    liste(QStringLiteral("Kartında ücreti olmayan net ücretli personel:"), a.ucretYok);
+    return text;
+}
+
 AktarimBolumleri aktifKurumBolumleri()
 {
     return {QStringLiteral("PuantajVar"), QStringLiteral("PersonelOKU"), QStringLiteral("PuantajAKTAR")};

@@ -51,6 +51,20 @@ enum class KisiSonucu {
     Hata,      // a step failed and was reported: passed over
 };
 
+// The persons a run passed over for want of a card or of a wage, in
+// processing order.
+struct AtlananKisiler {
+    QStringList kartYok;
+    QStringList ucretYok;
+
+    // Lists `ad` when the result is one of the two.
+    void ekle(KisiSonucu sonuc, const QString &ad);
+    bool bos() const { return kartYok.isEmpty() && ucretYok.isEmpty(); }
+};
+// The message after a run that names them, one a line under the reason;
+// empty when nobody was passed over so.
+QString atlananlarMesaji(const AtlananKisiler &atlanan);
+
 // The error-box sections of a run's three steps.
 struct AktarimBolumleri {
     QString var;   // the month test

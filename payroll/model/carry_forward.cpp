@@ -8,16 +8,45 @@
 #include "payroll/model/lookups.h"
 #include "payroll/model/month_calc.h"
 #include "payroll/model/month_row.h"
+#include "payroll/model/staff_list.h"
 #include "payroll/model/timesheet_calc.h"
 #include "personnel/model/card_record.h"
 #include "platform/error.h"
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace payroll {
 
 namespace {
+
+// The entry and exit days of a card inside one month (0 for none), and
+// whether the person is at work in that month at all.
+struct CalismaGunleri {
+    int giris = 0;
+    int cikis = 0;
+    bool calisiyor = true;
+};
+
+CalismaGunleri calismaGunleri(const core::Recordset &kart, int yil, int ay)
+{
+    AyKarti k;
+    kartHesabiOku(k, kart, yil, ay);
+    CalismaGunleri g{k.girisGunu, k.cikisGunu, true};
+    auto tarih = [&kart](const char *kolon) {
+        return personnel::tarihOku(personnel::tarihYukle(kart.value(QLatin1String(kolon))));
+    };
+    const Donem donem{yil, ay};
+    const QDate ilk = tarih("Per_IseIlkGirisTarihi");
+    const QDate ayrilis = tarih("Per_IstenCikisTarihi");
+    const QDate donus = tarih("Per_SonGirisTarihi");
+    if (ilk.isValid() && ilk > donem.sonu())
+        g.calisiyor = false;
+    if (ayrilis.isValid() && ayrilis < donem.ayBasi() && !(donus.isValid() && donus >= ayrilis && donus <= donem.sonu()))
+        g.calisiyor = false;
+    return g;
+}
 
 QString slotKolonu(const char *aile, int slot) { return QLatin1String(aile) + QString::number(slot + 1); }
 
@@ -67,12 +96,15 @@ AktarimSonucu PuantajAKTAR(CalcState &st, core::Database &db, const QString &tcn
     yazimIcinde(db, [&] {
         double ucret = 0;
         QString ucretTipi;
+        std::optional<CalismaGunleri> kaynakGunleri, hedefGunleri;
         {
             const core::Recordset kart = personnel::kartAc(db, tcno);
             if (!kart.eof()) {
                 ucret = core::NumOrZeroValue(kart.value(QStringLiteral("Per_Ucret")));
                 st.PerHesaplamaTipi = core::NzText(kart.value(QStringLiteral("Per_HesaplamaTipi")));
                 ucretTipi = core::NzText(kart.value(QStringLiteral("Per_UcretTipi")));
+                kaynakGunleri = calismaGunleri(kart, yil, ay);
+                hedefGunleri = calismaGunleri(kart, hedef.yil, hedef.ay);
             }
         }
         const bool netten = st.PerHesaplamaTipi == QLatin1String("N");
@@ -101,6 +133,30 @@ AktarimSonucu PuantajAKTAR(CalcState &st, core::Database &db, const QString &tcn
         for (int j = 0; j < 5; ++j)
             tutarlar[size_t(j)] = gun(2 * j + 1);
         const int hedefGunu = ayinGunSayisi(hedef.yil, hedef.ay);
+        // A month that held the days the timesheet expected of it gives the
+        // next month the days expected there from the entry and exit dates,
+        // when the person is at work in it: a month begun on the 16th becomes
+        // a whole month, and a month with an exit ends on its day.
+        bool uyduruldu = false;
+        if (ucret > 0 && kaynakGunleri && hedefGunleri && hedefGunleri->calisiyor) {
+            const double eksik = gun(18);
+            double kaynakta = 0, hedefte = 0;
+            try {
+                kaynakta = beklenenSskGunu(tip, ayinGunSayisi(yil, ay), kaynakGunleri->giris, kaynakGunleri->cikis,
+                                           eksik).takvim;
+                hedefte = beklenenSskGunu(tip, hedefGunu, hedefGunleri->giris, hedefGunleri->cikis, eksik).takvim;
+            } catch (const platform::Error &) {
+                // an exit before the entry: the days stay as carried
+                hedefte = odenen;
+            }
+            const double hedefToplam = odenen == kaynakta ? hedefte : odenen;
+            if (hedefToplam != odenen) {
+                gunler = gunleriUydur(gunler, hedefToplam);
+                tutarlar = gunTutarlari(gunler, gunlukUcret(tip, ucret, 0), tip, ucret);
+                odenen = hedefToplam;
+                uyduruldu = true;
+            }
+        }
         const double odenenSiniri = tip == UcretTipi::Gunluk ? hedefGunu : kAzamiSskGunu;
         double fazla = odenen - odenenSiniri;
         for (int j = 0; j < 5 && fazla > 0; ++j) {
@@ -111,7 +167,8 @@ AktarimSonucu PuantajAKTAR(CalcState &st, core::Database &db, const QString &tcn
             fazla -= dus;
             odenen -= dus;
         }
-        const double sskGunu = std::min(gun(17), double(sskGunuSiniri(tip, hedefGunu)));
+        const double sskGunu = uyduruldu ? std::min(odenen, double(kAzamiSskGunu))
+                                         : std::min(gun(17), double(sskGunuSiniri(tip, hedefGunu)));
 
         // January starts the year's cumulative tax afresh.
         if (hedef.ay != 1) {

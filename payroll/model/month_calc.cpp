@@ -351,6 +351,24 @@ PuantajSatiri ayinSatiri(const AyDegerleri &d, const AyAnahtari &key, const QStr
 
 // ---- A bulk month ----
 
+void butunAyaUydur(AyDegerleri &d, UcretTipi tip, int ayGunu)
+{
+    const bool butunAy = d[KGirisGunu] <= 1 && (d[KCikisGunu] == 0 || d[KCikisGunu] >= ayGunu);
+    if (!butunAy || tip == UcretTipi::Yok)
+        return;
+    std::array<double, 5> gunler{};
+    double toplam = 0;
+    for (int j = 0; j < 5; ++j)
+        toplam += gunler[size_t(j)] = d[KGun + j];
+    const double eksik = d[KEksikGun];
+    if (toplam != butunAyGunu(UcretTipi::Aylik, ayGunu, eksik) && toplam != butunAyGunu(UcretTipi::Gunluk, ayGunu, eksik))
+        return;
+    gunler = gunleriUydur(gunler, butunAyGunu(tip, ayGunu, eksik));
+    for (int j = 0; j < 5; ++j)
+        if (gunler[size_t(j)] != d[KGun + j])
+            d.yaz(KGun + j, gunler[size_t(j)]);
+}
+
 TopluAyHesabi::TopluAyHesabi(CalcState &state, KodOnbellegi &kodlar, int yil, int ay, const TopluPanel &panel)
     : m_state(state), m_kodlar(kodlar), m_yil(yil), m_ay(ay), m_ayGunu(ayinGunSayisi(yil, ay)), m_panel(panel)
 {
@@ -422,6 +440,7 @@ TopluKisiHesabi TopluAyHesabi::kisi(core::Database &db, const QString &tcnoIn, c
 
     for (size_t i = 0; i < kPanelKutulari.size(); ++i)
         d.yaz(kPanelKutulari[i], m_panel.deger[i]);
+    butunAyaUydur(d, tip, m_ayGunu);
     // The hour amounts as a confirmed hour box works them out; no hours, or
     // hours refused, the amount goes with them.
     for (int i : {KEksikSaat, KGenelMesaiSaat, KFazlaMesaiSaat}) {

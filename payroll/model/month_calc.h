@@ -183,6 +183,12 @@ struct TopluPanel {
 // The boxes the panel's values go into.
 extern const std::array<int, 10> kPanelKutulari;
 
+// The panel's days for one person: when they make a whole month of either
+// wage type (30 days, or the month's calendar days; missing days off both),
+// a person with no entry or exit inside the month gets the whole month of
+// his own wage type, the working days taking up the difference.
+void butunAyaUydur(AyDegerleri &d, UcretTipi tip, int ayGunu);
+
 // What one person's turn came to, with the ceiling message it raised.
 struct TopluKisiHesabi {
     TopluKisiSonucu sonuc;

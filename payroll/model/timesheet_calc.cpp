@@ -68,6 +68,29 @@ BeklenenGun beklenenSskGunu(UcretTipi tip, int ayGunu, double girisGunu, double 
     return {std::min(gun, std::uint8_t(kAzamiSskGunu)), eksik, takvim};
 }
 
+int butunAyGunu(UcretTipi tip, int ayGunu, double eksikGun)
+{
+    return beklenenSskGunu(tip, ayGunu, 0, 0, eksikGun).takvim;
+}
+
+std::array<double, 5> gunleriUydur(std::array<double, 5> gunler, double hedef)
+{
+    double toplam = 0;
+    for (double g : gunler)
+        toplam += g;
+    if (toplam < hedef) {
+        gunler[0] += hedef - toplam;
+        return gunler;
+    }
+    double fazla = toplam - hedef;
+    for (size_t j = 0; j < gunler.size() && fazla > 0; ++j) {
+        const double dus = std::min(fazla, gunler[j]);
+        gunler[j] -= dus;
+        fazla -= dus;
+    }
+    return gunler;
+}
+
 std::uint8_t sskGunuSiniri(UcretTipi tip, int ayGunu)
 {
     if (tip == UcretTipi::Gunluk)

@@ -34,6 +34,14 @@ struct BeklenenGun {
 // shorter span counts its calendar days.
 BeklenenGun beklenenSskGunu(UcretTipi tip, int ayGunu, double girisGunu, double cikisGunu, double eksikGun);
 
+// The days a whole month pays for the wage type, less the missing days:
+// 30 for a monthly wage, the month's days for a daily one.
+int butunAyGunu(UcretTipi tip, int ayGunu, double eksikGun);
+
+// The five day counts made `hedef` days in all: the working days take up
+// the difference; days given up come off the columns in order.
+std::array<double, 5> gunleriUydur(std::array<double, 5> gunler, double hedef);
+
 // The SGK days a carried month may hold at most: 30 for a monthly wage,
 // the month's days (at most 30) for a daily one.
 std::uint8_t sskGunuSiniri(UcretTipi tip, int ayGunu);

@@ -374,6 +374,11 @@ void frm_puantajTOPLU::XPButton1_Click()
             kayitli =
                 kayitliHedefSayisi(*db, tcnolar, TXTzaman[0]->text().toInt(), TXTzaman[1]->text().toInt());
     });
+    // A new run: the last run's bar and counts go.
+    PicBAR->image().fill(Qt::white);
+    PicBAR->update();
+    Label1[4]->clear();
+    Label1[5]->clear();
     if (!sayildi || !soruSor(kayitli, int(tcnolar.size())) || !hazirla())
         return;
     YeniPuantaj();
@@ -389,6 +394,7 @@ void frm_puantajTOPLU::YeniPuantaj()
         tcnolar << core::GetSprTxt(sprPersonel, r, 4, true);
     const std::initializer_list<QWidget *> kontroller = {Label1[0], Label1[1], Label1[2], Label1[3],
                                                           PicBAR,    Label1[4], Label1[5]};
+    AtlananKisiler atlanan;
     m_yenileme.invalidate();
     core::SetBusyCursor();
     core::Trap(QStringLiteral("YeniPuantaj"), [&] {
@@ -406,6 +412,10 @@ void frm_puantajTOPLU::YeniPuantaj()
                 yenile(kontroller, false);
             },
             [&](int i, KisiSonucu sonuc, int aktarilan) {
+                const int r = satirlar[i];
+                atlanan.ekle(sonuc, core::GetSprTxt(sprPersonel, r, 1, true) + QLatin1Char(' ')
+                                        + core::GetSprTxt(sprPersonel, r, 2, true) + QStringLiteral(" - ")
+                                        + tcnolar[i]);
                 if (sonuc == KisiSonucu::Aktarildi) {
                     Label1[4]->setText(QStringLiteral("Puantajı hesaplanan personel sayısı : ")
                                        + QString::number(aktarilan));
@@ -415,6 +425,8 @@ void frm_puantajTOPLU::YeniPuantaj()
             });
     });
     core::SetDefaultCursor();
+    if (!atlanan.bos())
+        ui::MsgBox(atlananlarMesaji(atlanan), ui::vbInformation, QStringLiteral("DİKKAT"));
 }
 
 void frm_puantajTOPLU::sprKurum_DblClick(int row) { isaretDegistir(sprKurum, row); }
@@ -461,9 +473,14 @@ void frm_puantajTOPLU::TopluPuantajHazirla()
             db->close();
         }
     });
+    PicBar2->image().fill(Qt::white);
+    PicBar2->update();
+    Label1[6]->clear();
+    Label1[7]->clear();
     if (!sayildi || !soruSor(kayitli, kisi) || !hazirla())
         return;
 
+    m_atlanan = AtlananKisiler();
     const int isaretli = int(satirlar.size());
     int toplam = 0;
     QStringList eksikler;
@@ -483,6 +500,7 @@ void frm_puantajTOPLU::TopluPuantajHazirla()
                      QStringLiteral("Aktarılan Kurum No: ") + no + QStringLiteral("      > "));
             yenile({PicBar2, Label1[6], Label1[7]}, i == isaretli - 1);
             KurumPersoneliDoldur(*db);
+            m_kurumNo = no;
             toplam += kurumPersoneliniAktar(*db, toplam);
             db->close();
         }
@@ -494,6 +512,8 @@ void frm_puantajTOPLU::TopluPuantajHazirla()
     QString mesaj = QStringLiteral("Aktarım tamamlanmıştır. Lütfen bilgilerinizi kontrol ediniz.");
     if (!eksikler.isEmpty())
         mesaj += kCrLf + kCrLf + QStringLiteral("Veritabanı bulunamayan kurum:") + kCrLf + eksikler.join(kCrLf);
+    if (!m_atlanan.bos())
+        mesaj += kCrLf + kCrLf + atlananlarMesaji(m_atlanan);
     ui::MsgBox(mesaj, ui::vbInformation, QStringLiteral("Dikkat"));
 }
 
@@ -526,7 +546,12 @@ int frm_puantajTOPLU::kurumPersoneliniAktar(platform::db::Database &db, int topl
             tcnolar << core::GetSprTxt(Spersonel2, r, 4, true);
         const int son = int(tcnolar.size()) - 1;
         kisileriAktar(calcState(), db, tcnolar, yil, ay, kurumBolumleri(), hataBildir, nullptr,
-                      [&](int i, KisiSonucu, int sayi) {
+                      [&](int i, KisiSonucu sonuc, int sayi) {
+                          const int r = i + 1;
+                          m_atlanan.ekle(sonuc, core::GetSprTxt(Spersonel2, r, 1, true) + QLatin1Char(' ')
+                                                    + core::GetSprTxt(Spersonel2, r, 2, true) + QStringLiteral(" - ")
+                                                    + tcnolar[i] + QStringLiteral(" (Kurum No: ")
+                                                    + m_kurumNo + QLatin1Char(')'));
                           aktarilan = sayi;
                           Label1[6]->setText(QStringLiteral("Kurumdaki Aktarım sayısı : ") + QString::number(sayi));
                           Label1[7]->setText(QStringLiteral("Toplam Aktarım sayısı : ")

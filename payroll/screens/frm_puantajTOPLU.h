@@ -2,6 +2,8 @@
 // Bulk carry-forward: the stored month of the chosen period carried into the
 // next month for the marked persons of the active institution (first tab),
 // or for every person of the marked institutions (second tab).
+#include "payroll/model/bulk_carry.h"
+
 #include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
@@ -93,6 +95,10 @@ private:
     void TopluPuantajHazirla();
     void KurumPersoneliDoldur(platform::db::Database &db);
     int kurumPersoneliniAktar(platform::db::Database &db, int toplam);
+    // The persons the run over institutions passed over, and the number of
+    // the institution being carried.
+    AtlananKisiler m_atlanan;
+    QString m_kurumNo;
     // Repaints the controls when 50 ms have passed since the last repaint, or
     // at once with `son`.
     void yenile(std::initializer_list<QWidget *> kontroller, bool son);

@@ -301,6 +301,32 @@ private slots:
         QCOMPARE(urls.opened.first().toLocalFile(), notes);
     }
 
+    // The manual's link says where its address is set while it is not, and
+    // opens the manual once it is.
+    void manualLinkNeedsItsAddress()
+    {
+        testing::TestEnv env;
+        MainWindowFixture f(env);
+        testing::UrlRecorder urls;
+        MainWindowFixture::markCheckedToday();
+        f.setSetting("WEB", "SITE", QString());
+        f.loginAs("KORVAN", "qop");
+        core::frm_anaform *main = f.start();
+        env.responder.messages.clear();
+        QTest::mouseClick(main->Label1, Qt::LeftButton);
+        QCOMPARE(env.responder.messages.size(), 1);
+        QCOMPARE(env.responder.last().text, QStringLiteral("Bu işlemin adresi tanımlı değil.\r\n\r\nAdres, program "
+                                                           "klasöründeki personel.ini dosyasının [WEB] bölümünde SITE "
+                                                           "satırına yazılır."));
+        QVERIFY(urls.opened.isEmpty());
+
+        f.setSetting("WEB", "SITE", "https://example.invalid");
+        QTest::mouseClick(main->Label1, Qt::LeftButton);
+        QCOMPARE(env.responder.messages.size(), 1);
+        QCOMPARE(urls.opened.size(), 1);
+        QCOMPARE(urls.opened.first().toString(), QStringLiteral("https://example.invalid/Dosyalar/Personel.pdf"));
+    }
+
     void logoStripCarriesTheWindows()
     {
         testing::TestEnv env;

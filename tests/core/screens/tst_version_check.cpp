@@ -22,7 +22,7 @@ const QString kNoUpdater = QStringLiteral(
     "Yeni versiyonları yükleyebilmeniz için versiyon.exe, program klasörünüzde olmalıdır.\n\n"
     "versiyon.exe programını şimdi indirmek istermisiniz ?");
 
-enum class Server { Lists, NoRow, Missing, Broken, SiteDown };
+enum class Server { Lists, NoRow, Missing, Broken, SiteDown, NoSite, NoServer };
 
 void prepare(VersionFixture &f, Server server, const QVariant &listed)
 {
@@ -41,6 +41,14 @@ void prepare(VersionFixture &f, Server server, const QVariant &listed)
     case Server::SiteDown:
         f.serverLists(listed);
         f.siteDown();
+        break;
+    case Server::NoSite:
+        f.serverLists(listed);
+        f.setSetting("WEB", "SITE", QString());
+        break;
+    case Server::NoServer:
+        f.setSetting("UZAKSUNUCU", "SURUCU", QString());
+        f.setSetting("UZAKSUNUCU", "SUNUCU", QString());
         break;
     }
 }
@@ -173,6 +181,14 @@ private slots:
         QTest::newRow("up to date") << Server::Lists << kUpToDate << "15.03.2024" << "NEW";
         QTest::newRow("server unreachable") << Server::Missing << kUnreachable << "" << "OLD";
         QTest::newRow("site unreachable") << Server::SiteDown << QString() << "" << "OLD";
+        QTest::newRow("no site set") << Server::NoSite
+                                     << "Bu işlemin adresi tanımlı değil.\r\n\r\nAdres, program klasöründeki "
+                                        "personel.ini dosyasının [WEB] bölümünde SITE satırına yazılır."
+                                     << "" << "OLD";
+        QTest::newRow("no server set") << Server::NoServer
+                                       << "Bu işlemin adresi tanımlı değil.\r\n\r\nAdres, program klasöründeki "
+                                          "personel.ini dosyasının [UZAKSUNUCU] bölümünde SUNUCU satırına yazılır."
+                                       << "" << "OLD";
     }
     void onDemandCheck()
     {

@@ -176,29 +176,33 @@ private slots:
         QVERIFY(!r.viewer()->isVisible());
     }
 
-    void noPrinterIsSaidOncePerWindow()
+    // Without a printer the report is shown and exported without a word;
+    // printing on paper says that there is none.
+    void noPrinterIsSaidWhenPrinting()
     {
         ViewerEnv e;
         Printer::setAvailabilityProbe([] { return false; });
         MarginLayout r;
         r.Run();
-        QCOMPARE(e.env.responder.messages.size(), 1);
-        const Message &m = e.env.responder.last();
-        QCOMPARE(m.text, QStringLiteral("Bilgisayarınızda tanımlı bir YAZICI bulunamadı."));
-        QCOMPARE(m.title, QStringLiteral("DİKKAT !"));
-        QCOMPARE(m.icon(), Icon::Critical);
-        QCOMPARE(m.buttons(), int(vbOKOnly));
+        QVERIFY(e.env.responder.messages.isEmpty());
         // The set-up goes on after the failing step.
         QCOMPARE(r.printer.RenderMode, 1);
         QCOMPARE(r.toolbar.tools().Count(), 27);
         QCOMPARE(r.Pages().size(), 1);
         r.Restart();
-        QCOMPARE(e.env.responder.messages.size(), 1);
+        QVERIFY(e.env.responder.messages.isEmpty());
         // The quality tool still toggles, and says why the printer did not follow.
         r.clickTool(ToolKalite);
         QCOMPARE(tool(r, ToolKalite), QStringLiteral("NORMAL"));
-        QCOMPARE(e.env.responder.messages.size(), 2);
+        QCOMPARE(e.env.responder.messages.size(), 1);
         QCOMPARE(e.env.responder.last().text, Report::noPrinterMessage());
+        r.clickTool(2); // "&Yazdır"
+        QCOMPARE(e.env.responder.messages.size(), 2);
+        const Message &m = e.env.responder.last();
+        QCOMPARE(m.text, QStringLiteral("Bilgisayarınızda tanımlı bir YAZICI bulunamadı."));
+        QCOMPARE(m.title, QStringLiteral("DİKKAT !"));
+        QCOMPARE(m.icon(), Icon::Critical);
+        QCOMPARE(m.buttons(), int(vbOKOnly));
     }
 
     void exportFileNames_data()

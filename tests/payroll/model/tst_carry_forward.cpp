@@ -59,6 +59,13 @@ struct CarryFixture {
                    {kTc, hesaplama, ucret, ucretTipi});
     }
 
+    // The card's first entry and exit dates (ISO, empty for none).
+    void dates(const QString &giris, const QString &cikis)
+    {
+        db.execute("UPDATE PersonelBilgi SET Per_IseIlkGirisTarihi = ?, Per_IstenCikisTarihi = ?",
+                   {giris.isEmpty() ? QVariant() : giris, cikis.isEmpty() ? QVariant() : cikis});
+    }
+
     // A stored month of the given values, the others 0; with `distinct`
     // every other column a value of its own.
     void month(int yil, int ay, const QVariantMap &values = {}, bool distinct = false)
@@ -268,25 +275,35 @@ private slots:
         QCOMPARE(f.row(2016, 6).value("PUA_MTH_VERGI").toDouble(), 3000 - 40 - 420 - 30.0);
     }
 
-    // The next month holds the days it allows: a monthly wage's whole
-    // month stays 30, a daily wage keeps the month's calendar days, and no
-    // month declares more than 30 SGK days.
+    // A month that held the days the timesheet expected of it gives the
+    // next month the days expected there from the card's entry and exit
+    // dates: a monthly wage its whole month of 30 or the days up to the exit,
+    // a daily wage the month's calendar days. Any other month keeps its days
+    // within the next month's limit; no month declares more than 30 SGK
+    // days. A person who left before the next month keeps the days.
     void daysOfTheTargetMonth_data()
     {
         QTest::addColumn<QString>("ucretTipi");
         QTest::addColumn<int>("ay");
         QTest::addColumn<int>("normal");
         QTest::addColumn<int>("ssk");
+        QTest::addColumn<QString>("giris");
+        QTest::addColumn<QString>("cikis");
         QTest::addColumn<int>("normalSonra");
         QTest::addColumn<int>("sskSonra");
         QTest::addColumn<double>("gelirSonra");
         // Days 'normal' + 4 weekly rest; the wage 100 a day, 3000 a month.
-        QTest::newRow("monthly January 31 into February") << "1" << 1 << 27 << 31 << 26 << 30 << 2700.0;
-        QTest::newRow("monthly January 30 into February") << "1" << 1 << 26 << 30 << 26 << 30 << 2600.0;
-        QTest::newRow("monthly February into March") << "1" << 2 << 26 << 30 << 26 << 30 << 2600.0;
-        QTest::newRow("monthly half month into February") << "1" << 1 << 12 << 16 << 12 << 16 << 1200.0;
-        QTest::newRow("daily January 31 into February") << "2" << 1 << 27 << 30 << 25 << 29 << 2500.0;
-        QTest::newRow("daily February 29 into March") << "2" << 2 << 25 << 29 << 25 << 29 << 2500.0;
+        QTest::newRow("monthly January 31 into February") << "1" << 1 << 27 << 31 << "" << "" << 26 << 30 << 2700.0;
+        QTest::newRow("monthly January 30 into February") << "1" << 1 << 26 << 30 << "" << "" << 26 << 30 << 2600.0;
+        QTest::newRow("monthly February into March") << "1" << 2 << 26 << 30 << "" << "" << 26 << 30 << 2600.0;
+        QTest::newRow("monthly half month without an entry date") << "1" << 1 << 12 << 16 << "" << "" << 12 << 16 << 1200.0;
+        QTest::newRow("monthly hired on 16 January") << "1" << 1 << 12 << 16 << "2016-01-16" << "" << 26 << 30 << 2600.0;
+        QTest::newRow("monthly leaving on 10 February") << "1" << 1 << 26 << 30 << "2015-01-01" << "2016-02-10" << 6 << 10 << 600.0;
+        QTest::newRow("monthly left on 16 January") << "1" << 1 << 12 << 16 << "2015-01-01" << "2016-01-16" << 12 << 16 << 1200.0;
+        QTest::newRow("daily January 31 into February") << "2" << 1 << 27 << 30 << "" << "" << 25 << 29 << 2500.0;
+        QTest::newRow("daily February 29 into March") << "2" << 2 << 25 << 29 << "" << "" << 27 << 30 << 2700.0;
+        QTest::newRow("daily hired on 16 January") << "2" << 1 << 12 << 16 << "2016-01-16" << "" << 25 << 29 << 2500.0;
+        QTest::newRow("daily part month kept") << "2" << 1 << 16 << 20 << "" << "" << 16 << 20 << 1600.0;
     }
     void daysOfTheTargetMonth()
     {
@@ -294,12 +311,15 @@ private slots:
         QFETCH(int, ay);
         QFETCH(int, normal);
         QFETCH(int, ssk);
+        QFETCH(QString, giris);
+        QFETCH(QString, cikis);
         QFETCH(int, normalSonra);
         QFETCH(int, sskSonra);
         QFETCH(double, gelirSonra);
         testing::ModelEnv env;
         CarryFixture f(env);
         f.card("B", ucretTipi == "2" ? 100 : 3000, ucretTipi);
+        f.dates(giris, cikis);
         f.month(2016, ay, {{"PUA_NORMALGUN", normal}, {"PUA_HAFTATATILI", 4}, {"PUA_NORMALGELIR", normal * 100},
                            {"PUA_SSKGUNU", ssk}});
         QCOMPARE(f.carry(2016, ay, "31.12.2016"), AktarimSonucu::Aktarildi);
@@ -309,6 +329,26 @@ private slots:
         QCOMPARE(target.value("PUA_SSKGUNU").toInt(), sskSonra);
         QCOMPARE(f.st.SskGunu, qint16(sskSonra));
         QCOMPARE(target.value("PUA_NORMALGELIR").toDouble(), gelirSonra);
+    }
+
+    // Hired on 16 January at the minimum wage: 16 days and 878,40 carried
+    // into February become the whole month and the whole wage, the month
+    // the timesheet itself would take.
+    void hiredMidMonthCarriedWhole()
+    {
+        testing::ModelEnv env;
+        CarryFixture f(env);
+        f.card("B", 1647, "1");
+        f.dates("2016-01-16", "");
+        f.month(2016, 1, {{"PUA_NORMALGUN", 12}, {"PUA_HAFTATATILI", 4}, {"PUA_NORMALGELIR", 658.80},
+                          {"PUA_HAFTATATILIGELIR", 219.60}, {"PUA_SSKGUNU", 16}});
+        QCOMPARE(f.carry(2016, 1, "29.02.2016"), AktarimSonucu::Aktarildi);
+        const QVariantMap target = f.row(2016, 2);
+        QCOMPARE(target.value("PUA_NORMALGUN").toDouble() + target.value("PUA_HAFTATATILI").toDouble(), 30.0);
+        QCOMPARE(target.value("PUA_SSKGUNU").toInt(), 30);
+        const double gelir = target.value("PUA_NORMALGELIR").toDouble() + target.value("PUA_HAFTATATILIGELIR").toDouble();
+        QCOMPARE(core::Format(gelir, "0.00"), QStringLiteral("1647,00"));
+        QCOMPARE(core::Format(target.value("PUA_MTH_BRUT").toDouble(), "0.00"), QStringLiteral("1647,00"));
     }
 
     // A net-paid month carried from January into February pays the agreed

@@ -96,11 +96,13 @@ CalcState motorla(const Kisi &k)
     st.FirmaVergi = k.cirak() ? "H" : "E";
     st.FirmaDamgaPulu = "E";
     const double gunluk = k.gunluk() ? k.ucret() : k.ucret() / 30;
+    // July has 31 days: the panel's whole month of 30 is 31 for a daily wage.
+    const double calisma = k.gunluk() ? 27 : 26;
     BrutGirdisi g;
-    g.gunTutarlari = {26 * gunluk, 4 * gunluk, 0, 0, 0};
+    g.gunTutarlari = {calisma * gunluk, 4 * gunluk, 0, 0, 0};
     // The overtime amount as its box keeps it, to the cent.
     g.fazlaMesaiTutari = std::round(2 * gunluk / 8 * 1.5 * 100) / 100;
-    g.calismaGunu = 26;
+    g.calismaGunu = calisma;
     g.sskGunu = 30;
     g.oncekiKumVergiMatrahi = k.oncekiAy() ? 10000 + k.p : 0;
     if (k.buAyKayitli())
@@ -117,6 +119,53 @@ QString para(double v) { return core::Format(v, "0.00"); }
 class TestMonthCalc : public QObject {
     Q_OBJECT
 private slots:
+    // The panel's days make a whole month of either wage type: each person
+    // at work the whole month gets the whole month of his own type.
+    void panelFitsEachWageType_data()
+    {
+        QTest::addColumn<int>("tip");
+        QTest::addColumn<int>("ayGunu");
+        QTest::addColumn<double>("normal");
+        QTest::addColumn<double>("eksik");
+        QTest::addColumn<int>("giris");
+        QTest::addColumn<int>("cikis");
+        QTest::addColumn<double>("normalSonra");
+        const int aylik = int(UcretTipi::Aylik), gunluk = int(UcretTipi::Gunluk);
+        // Always 4 days of weekend besides.
+        QTest::newRow("31 days, 26+4, monthly keeps 30") << aylik << 31 << 26.0 << 0.0 << 0 << 0 << 26.0;
+        QTest::newRow("31 days, 26+4, daily gets 31") << gunluk << 31 << 26.0 << 0.0 << 0 << 0 << 27.0;
+        QTest::newRow("31 days, 27+4, monthly gets 30") << aylik << 31 << 27.0 << 0.0 << 0 << 0 << 26.0;
+        QTest::newRow("31 days, 27+4, daily keeps 31") << gunluk << 31 << 27.0 << 0.0 << 0 << 0 << 27.0;
+        QTest::newRow("29 days, 26+4, daily gets 29") << gunluk << 29 << 26.0 << 0.0 << 0 << 0 << 25.0;
+        QTest::newRow("29 days, 25+4, monthly gets 30") << aylik << 29 << 25.0 << 0.0 << 0 << 0 << 26.0;
+        QTest::newRow("28 of 29 days is no whole month") << aylik << 29 << 24.0 << 0.0 << 0 << 0 << 24.0;
+        QTest::newRow("fewer days kept") << gunluk << 31 << 20.0 << 0.0 << 0 << 0 << 20.0;
+        QTest::newRow("entry on the 10th keeps the panel") << aylik << 31 << 27.0 << 0.0 << 10 << 0 << 27.0;
+        QTest::newRow("entry on the 1st is a whole month") << aylik << 31 << 27.0 << 0.0 << 1 << 0 << 26.0;
+        QTest::newRow("exit on the 20th keeps the panel") << gunluk << 31 << 26.0 << 0.0 << 0 << 20 << 26.0;
+        QTest::newRow("exit on the last day is a whole month") << gunluk << 31 << 26.0 << 0.0 << 0 << 31 << 27.0;
+        QTest::newRow("2 missing days: 29 for both") << aylik << 31 << 25.0 << 2.0 << 0 << 0 << 25.0;
+    }
+    void panelFitsEachWageType()
+    {
+        QFETCH(int, tip);
+        QFETCH(int, ayGunu);
+        QFETCH(double, normal);
+        QFETCH(double, eksik);
+        QFETCH(int, giris);
+        QFETCH(int, cikis);
+        QFETCH(double, normalSonra);
+        AyDegerleri d;
+        d.yaz(KGun, normal);
+        d.yaz(KGun + 1, 4);
+        d.yaz(KEksikGun, eksik);
+        d.yaz(KGirisGunu, giris);
+        d.yaz(KCikisGunu, cikis);
+        butunAyaUydur(d, UcretTipi(tip), ayGunu);
+        QCOMPARE(d[KGun], normalSonra);
+        QCOMPARE(d[KGun + 1], 4.0);
+    }
+
     // The values a box keeps are the ones it shows: halves away from zero
     // on the decimal digits, not on the binary value.
     void boxesKeepWhatTheyShow_data()
@@ -210,7 +259,7 @@ private slots:
             QCOMPARE(ay->sonuc.PuaNetUcret, r.PuaNetUcret);
             QCOMPARE(ay->oncekiKumVergiMatrahi, k.oncekiAy() ? 10000.0 + p : 0.0);
             QCOMPARE(ay->oncekiKumVergi, k.oncekiAy() ? 1500.0 + p : 0.0);
-            QCOMPARE(ay->gunler[0], 26.0);
+            QCOMPARE(ay->gunler[0], k.gunluk() ? 27.0 : 26.0);
             QCOMPARE(ay->gunler[17], 30.0); // SGK days
             QCOMPARE(ay->ekGelir[0], k.buAyKayitli() ? 5 : 0);
             if (k.cirak()) {

@@ -192,6 +192,29 @@ private slots:
         QCOMPARE(rows(1), 0);
     }
 
+    // One run for a mixed staff: 27 + 4 days in a 31-day month give the
+    // monthly-paid their 30 days and the daily-paid their 31.
+    void mixedStaffInOneRun()
+    {
+        testing::TestEnv env;
+        PuantajFixture f(env, "10.07.2016");
+        laws();
+        firm(1, "E");
+        person("11111111110", "ALİ", "KAYA", "1", "B", 3000);
+        person("33333333330", "CEM", "TAŞ", "2", "B", 100);
+        frm_puantaj *s = f.open();
+        openPanel(env, s, {"27", "4", "", "", "", "", "", "", "", ""});
+        s->XPButton6->click();
+        QVERIFY(runMessages(env).isEmpty());
+        const auto ali = month(1, "11111111110");
+        const auto cem = month(1, "33333333330");
+        QVERIFY(ali && cem);
+        QCOMPARE(ali->gunler[0], 26.0);
+        QCOMPARE(ali->sonuc.MthBrut, 3000.0);
+        QCOMPARE(cem->gunler[0], 27.0);
+        QCOMPARE(cem->sonuc.MthBrut, 3100.0);
+    }
+
     // The active institution: the months that fit are calculated and stored
     // with the panel's values; the rest are named in one end message.
     void activeInstitutionRun()
@@ -223,14 +246,16 @@ private slots:
                                        + "BURAK ER\r\n\r\nÜcret tipi belirlenmemiş personel:\r\nDENİZ AK\r\n");
 
         // The monthly and the daily wage: 26 and 4 days of 100, 2 overtime
-        // hours of 100 / 8 × 1.5.
+        // hours of 100 / 8 × 1.5. July has 31 days: the panel's whole month
+        // of 30 is 31 days for the daily wage, 27 of them working days.
         for (const QString tc : {"11111111110", "33333333330"}) {
             const auto row = month(1, tc);
             QVERIFY2(row, qPrintable(tc));
-            const std::array<double, payroll::kGunKolonSayisi> gunler = {26, 2600, 4, 400, 0, 0, 0, 0, 0, 0,
-                                                                          0,  0,    0, 0,   2, 37.5, 0, 30, 0};
+            const double calisma = tc == "33333333330" ? 27 : 26;
+            const std::array<double, payroll::kGunKolonSayisi> gunler = {
+                calisma, calisma * 100, 4, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 37.5, 0, 30, 0};
             QCOMPARE(row->gunler, gunler);
-            QCOMPARE(row->sonuc.MthBrut, 3037.5);
+            QCOMPARE(row->sonuc.MthBrut, calisma * 100 + 437.5);
             QVERIFY(row->sonuc.PuaNetUcret > 0);
             QVERIFY(row->sonuc.PuaVergi > 0);
         }

@@ -1,12 +1,14 @@
 #include "fixture.h"
 #include "testregistry.h"
 
+#include "core/base/text_utils.h"
 #include "core/model/ini_store.h"
 #include "payroll/model/month_row.h"
 #include "payroll/screens/frm_puantajTOPLU.h"
 #include "platform/ui/units.h"
 #include "platform/widgets/picture_box.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -173,6 +175,61 @@ private slots:
         QVERIFY(env.responder.messages.isEmpty());
     }
 
+    // The period boxes take the keyboard: arrows, Page Up/Down and typing.
+    void periodByKeyboard_data()
+    {
+        QTest::addColumn<int>("kutu"); // 0 year, 1 month
+        QTest::addColumn<QString>("tuslar"); // keys, "^" Up, "v" Down, "<" PgUp, ">" PgDn, "!" Enter, "." Tab
+        QTest::addColumn<QString>("yil");
+        QTest::addColumn<QString>("ay");
+        // Today is 15.05.2016.
+        QTest::newRow("month up") << 1 << "^" << "2016" << "6";
+        QTest::newRow("month down twice") << 1 << "vv" << "2016" << "3";
+        QTest::newRow("page up in the month box") << 1 << "<" << "2017" << "5";
+        QTest::newRow("page down in the year box") << 0 << ">" << "2015" << "5";
+        QTest::newRow("year up") << 0 << "^" << "2017" << "5";
+        QTest::newRow("typed year") << 0 << "2012" << "2012" << "5";
+        QTest::newRow("typed year out of range") << 0 << "0012" << "2016" << "5";
+        QTest::newRow("typed month") << 1 << "3" << "2016" << "3";
+        QTest::newRow("typed month of two digits") << 1 << "11" << "2016" << "11";
+        QTest::newRow("typed January with Enter") << 1 << "1!" << "2016" << "1";
+        QTest::newRow("typed January, box left") << 1 << "1." << "2016" << "1";
+        QTest::newRow("month 13 refused") << 1 << "13" << "2016" << "5";
+        QTest::newRow("December wraps into the next year") << 1 << "12^" << "2017" << "1";
+    }
+    void periodByKeyboard()
+    {
+        QFETCH(int, kutu);
+        QFETCH(QString, tuslar);
+        testing::TestEnv env;
+        TopluFixture f(env);
+        frm_puantajTOPLU *s = f.ac();
+        QLineEdit *box = s->TXTzaman[size_t(kutu)];
+        box->setFocus();
+        for (const QChar c : tuslar) {
+            const Qt::Key key = c == u'^' ? Qt::Key_Up
+                : c == u'v'               ? Qt::Key_Down
+                : c == u'<'               ? Qt::Key_PageUp
+                : c == u'>'               ? Qt::Key_PageDown
+                : c == u'!'               ? Qt::Key_Return
+                : c == u'.'               ? Qt::Key_Tab
+                                          : Qt::Key(Qt::Key_0 + c.digitValue());
+            if (key == Qt::Key_Tab) {
+                // Leaving the box: the focus goes elsewhere.
+                QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+                QApplication::sendEvent(box, &out);
+            } else {
+                QTest::keyClick(box, key);
+            }
+        }
+        QTEST(s->TXTzaman[0]->text(), "yil");
+        QTEST(s->TXTzaman[1]->text(), "ay");
+        // The titles follow, as after a click of the arrows.
+        QCOMPARE(s->lblGoster[4]->text(),
+                 s->TXTzaman[0]->text() + " - " + core::AyAdi(s->TXTzaman[1]->text().toInt()));
+        QVERIFY(env.responder.messages.isEmpty());
+    }
+
     void openingLists()
     {
         testing::TestEnv env;
@@ -331,6 +388,48 @@ private slots:
             QVERIFY(label(s, i).isEmpty());
     }
 
+    // A second run answered No leaves nothing of the first on the screen.
+    void secondRunAnsweredNoClears()
+    {
+        testing::TestEnv env;
+        TopluFixture f(env);
+        TopluFixture::kisi("10000000001", "ALİ", "AK");
+        TopluFixture::ay("10000000001");
+        frm_puantajTOPLU *s = f.ac();
+        s->SSTab1->setCurrentIndex(0);
+        env.responder.answers.enqueue(platform::ui::vbYes);
+        s->XPButton1->click();
+        QCOMPARE(barPercent(s->PicBAR), 100);
+        QCOMPARE(label(s, 4), QString("Puantajı hesaplanan personel sayısı : 1"));
+        env.responder.answers.enqueue(platform::ui::vbNo);
+        s->XPButton1->click();
+        QCOMPARE(barPercent(s->PicBAR), 0);
+        QVERIFY(label(s, 4).isEmpty());
+        QVERIFY(label(s, 5).isEmpty());
+    }
+
+    // A net-paid person whose card holds no wage is named after the run
+    // over institutions, with his institution.
+    void acrossInstitutionsNamesThoseWithoutWage()
+    {
+        testing::TestEnv env;
+        TopluFixture f(env);
+        TopluFixture::kurumIni("1=BİR\r\n");
+        TopluFixture::kisi("10000000001", "ALİ", "AK");
+        TopluFixture::exec(core::dbPersonel,
+                           "UPDATE PersonelBilgi SET Per_HesaplamaTipi = 'N', Per_Ucret = NULL WHERE Per_Tcno = ?",
+                           {"10000000001"});
+        TopluFixture::ay("10000000001");
+        frm_puantajTOPLU *s = f.ac();
+        env.responder.answers.enqueue(platform::ui::vbYes);
+        s->XPButton3->click();
+        QCOMPARE(env.responder.messages.size(), 2);
+        QCOMPARE(env.responder.messages[1].text,
+                 kBitti + "\r\n\r\nAşağıdaki personelin puantajı aktarılmamıştır.\r\n\r\n"
+                          "Kartında ücreti olmayan net ücretli personel:\r\nALİ AK - 10000000001 (Kurum No: 1)\r\n");
+        QCOMPARE(TopluFixture::haziranSayisi(1), 0);
+    }
+
     // A marked person whose card went away after the list was filled, and
     // one whose carry fails: both passed over, neither counted.
     void firstTabPassesOverFailures()
@@ -348,8 +447,13 @@ private slots:
         TopluFixture::exec(core::dbPersonel, "DELETE FROM PersonelBilgi WHERE Per_Tcno = ?", {tc[0]});
         env.responder.answers.enqueue(platform::ui::vbYes);
         s->XPButton1->click();
-        QCOMPARE(env.responder.messages.size(), 2);
+        QCOMPARE(env.responder.messages.size(), 3);
         QVERIFY(env.responder.messages[1].text.contains("PuantajAKTAR"));
+        // The person without a card is named after the run.
+        QCOMPARE(env.responder.messages[2].text,
+                 QString("Aşağıdaki personelin puantajı aktarılmamıştır.\r\n\r\n"
+                         "Personel kartı bulunamayan personel:\r\nALİ AK - 10000000001\r\n"));
+        QCOMPARE(env.responder.messages[2].title, QString("DİKKAT"));
         QVERIFY(TopluFixture::haziran(tc[0]).isEmpty());
         QVERIFY(TopluFixture::haziran(tc[1]).isEmpty());
         QVERIFY(!TopluFixture::haziran(tc[2]).isEmpty());
