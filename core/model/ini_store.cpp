@@ -3,6 +3,7 @@
 #include "core/model/startup_values.h"
 #include "platform/fs/files.h"
 #include "platform/ini/ini_file.h"
+#include "platform/text.h"
 
 namespace core {
 
@@ -31,7 +32,7 @@ QString IniOkuYaz(const QString &action, const QString &file, const QString &sec
     if (verb == QLatin1String("YAZ")) {
         platform::ini::writeValue(file, section, key, value.trimmed());
     } else if (verb == QLatin1String("OKU")) {
-        const QString read = platform::ini::readValue(file, section, key).value_or(QString()).left(kReadLimit);
+        const QString read = platform::text::leftCharacters(platform::ini::readValue(file, section, key).value_or(QString()), kReadLimit);
         if (!read.startsWith(QLatin1String("Failed")))
             result = read;
     }

@@ -7,20 +7,24 @@
 #include "platform/fs/files.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <optional>
 
 namespace core {
 
 namespace {
 
+const QChar kKeySeparator = QLatin1Char('/');
+
 std::optional<CardHolder> holderOf(Database &db, qint32 perId)
 {
     Recordset rs = db.openSnapshot(
-        QStringLiteral("SELECT UserName, UsingTime FROM kullanicilar WHERE UsingPersonel=?"), {perId});
+        QStringLiteral("SELECT UserID, UserName, UsingTime FROM kullanicilar WHERE UsingPersonel=?"), {perId});
     if (rs.eof())
         return std::nullopt;
     return CardHolder{rs.text(QStringLiteral("UserName")),
-                      QDateTime::fromString(rs.text(QStringLiteral("UsingTime")), QStringLiteral("yyyy-MM-dd hh:mm:ss"))};
+                      QDateTime::fromString(rs.text(QStringLiteral("UsingTime")), QStringLiteral("yyyy-MM-dd hh:mm:ss")),
+                      parseLockKey(rs.text(QStringLiteral("UserID"))).user};
 }
 
 void registerIn(Database &db, qint32 perId)
@@ -28,11 +32,11 @@ void registerIn(Database &db, qint32 perId)
     const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     const int changed = db.execute(
         QStringLiteral("UPDATE kullanicilar SET UsingTime=?, UsingPersonel=? WHERE UserID=?"),
-        {now, perId, startup().MakineId});
+        {now, perId, lockKey()});
     if (changed == 0)
         db.execute(QStringLiteral("INSERT INTO kullanicilar (UserID, UserName, UserType, UsingTime, UsingPersonel) "
                                   "VALUES (?,?,?,?,?)"),
-                   {startup().MakineId, ComputerName(), QStringLiteral("F"), now, perId});
+                   {lockKey(), ComputerName(), QStringLiteral("F"), now, perId});
 }
 
 Database openUserDb()
@@ -44,6 +48,26 @@ Database openUserDb()
 }
 
 } // namespace
+
+QString lockKey()
+{
+    QString user = platform::fs::userName();
+    user.replace(kKeySeparator, QLatin1Char('_'));
+    return startup().MakineId + kKeySeparator + user + kKeySeparator + platform::fs::processToken();
+}
+
+LockKey parseLockKey(const QString &userId)
+{
+    // The machine identifier may itself hold "/" (one fixed by hand); the
+    // user and the process, taken from the end, never do.
+    const qsizetype last = userId.lastIndexOf(kKeySeparator);
+    const qsizetype middle = last > 0 ? userId.lastIndexOf(kKeySeparator, last - 1) : -1;
+    const QString process = userId.mid(last + 1);
+    static const QRegularExpression processForm(QStringLiteral("^[0-9]+(\\.[0-9]+)?$"));
+    if (middle <= 0 || last == middle + 1 || !processForm.match(process).hasMatch())
+        return LockKey{userId, QString(), QString()};
+    return LockKey{userId.left(middle), userId.mid(middle + 1, last - middle - 1), process};
+}
 
 std::optional<CardHolder> cardHolder(qint32 perId)
 {
@@ -64,7 +88,7 @@ std::optional<CardHolder> checkAndRegisterCard(qint32 perId)
     Database db = openUserDb();
     // The write lock is taken before the test.
     platform::db::Transaction tx(db);
-    db.execute(QStringLiteral("DELETE FROM kullanicilar WHERE UserID=?"), {startup().MakineId});
+    db.execute(QStringLiteral("DELETE FROM kullanicilar WHERE UserID=?"), {lockKey()});
     std::optional<CardHolder> holder = holderOf(db, perId);
     if (!holder)
         registerIn(db, perId);
@@ -75,14 +99,26 @@ std::optional<CardHolder> checkAndRegisterCard(qint32 perId)
 void releaseCard()
 {
     Database db = openUserDb();
-    db.execute(QStringLiteral("DELETE FROM kullanicilar WHERE UserID=?"), {startup().MakineId});
+    db.execute(QStringLiteral("DELETE FROM kullanicilar WHERE UserID=?"), {lockKey()});
 }
 
 void releaseCardLeftByThisMachine()
 {
     if (!platform::fs::isFile(dbPath(dbUser)))
         return;
-    releaseCard();
+    Database db = openUserDb();
+    platform::db::Transaction tx(db);
+    QStringList ended;
+    for (Recordset rs = db.openSnapshot(QStringLiteral("SELECT UserID FROM kullanicilar")); !rs.eof(); rs.moveNext()) {
+        const QString id = rs.text(QStringLiteral("UserID"));
+        const LockKey key = parseLockKey(id);
+        // A row without a process is an earlier version's, which ran one copy a machine.
+        if (key.machine == startup().MakineId && (key.process.isEmpty() || !platform::fs::processRunning(key.process)))
+            ended << id;
+    }
+    for (const QString &id : std::as_const(ended))
+        db.execute(QStringLiteral("DELETE FROM kullanicilar WHERE UserID=?"), {id});
+    tx.commit();
 }
 
 } // namespace core

@@ -3,6 +3,7 @@
 #include "core/ui/report_margins.h"
 #include "core/ui/report_viewer.h"
 #include "platform/report/report.h"
+#include "platform/widgets/character_limit.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -37,8 +38,8 @@ frm_RprAyar::frm_RprAyar(QWidget *parent) : QDialog(parent)
         QLineEdit *edit = XPText1[size_t(i)];
         edit->setObjectName(QStringLiteral("XPText1_%1").arg(i));
         edit->setAlignment(Qt::AlignCenter);
-        edit->setMaxLength(3);
         edit->setValidator(validator);
+        platform::widgets::limitCharacters(edit, 3);
         edit->setFixedWidth(60);
         edit->installEventFilter(this);
         fields->addWidget(Label1[size_t(i)], i, 0);

@@ -10,6 +10,7 @@
 #include "core/ui/screen_parts.h"
 #include "platform/grid/grid.h"
 #include "platform/ui/messages.h"
+#include "platform/widgets/character_limit.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -140,8 +141,8 @@ frm_formlar::frm_formlar(QWidget *parent) : QWidget(parent)
         installFocusTint(XPText1[i]);
         installEnterAsTab(XPText1[i]);
     }
-    XPText1[0]->setMaxLength(15);
-    XPText1[1]->setMaxLength(6);
+    platform::widgets::limitCharacters(XPText1[0], 15);
+    platform::widgets::limitCharacters(XPText1[1], 6);
     XPButton3 = makeButton(frmSifre, QStringLiteral("XPButton3"), QStringLiteral("Vazgeç"));
     XPButton2 = makeButton(frmSifre, QStringLiteral("XPButton2"), QStringLiteral("Kaydet"));
     panel->addWidget(XPButton3, 3, 0);

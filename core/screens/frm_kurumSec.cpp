@@ -20,6 +20,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/units.h"
 #include "core/ui/data_access.h"
+#include "platform/widgets/character_limit.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -119,7 +120,7 @@ frm_kurumSec::frm_kurumSec(QWidget *parent)
     setColors(XPText1, QPalette::Base, 0xC0FFFF, 0x000000);
     xpKurum = new QLineEdit(frm2);
     xpKurum->setObjectName(QStringLiteral("xpKurum"));
-    xpKurum->setMaxLength(50);
+    platform::widgets::limitCharacters(xpKurum, 50);
     XPButton1 = makeButton(frm2, QStringLiteral("XPButton1"), QStringLiteral("Kaydet"));
     XPButton2 = makeButton(frm2, QStringLiteral("XPButton2"), QStringLiteral("Vazgeç"));
     create->addWidget(Label2, 0, 0, 1, 2);

@@ -87,7 +87,11 @@ void tellCardHeld(const CardHolder &holder)
                               ? QStringLiteral(" (") + holder.since.toString(QStringLiteral("dd.MM.yyyy hh:mm"))
                                     + QStringLiteral(" tarihinden beri)")
                               : QString();
-    ui::MsgBox(holder.userName + QStringLiteral(" kullanıcısında personeliniz açık durumda") + since
+    // Rows of earlier versions name the machine only.
+    const QString who = holder.user.isEmpty()
+                            ? holder.userName
+                            : holder.userName + QStringLiteral(" bilgisayarındaki ") + holder.user;
+    ui::MsgBox(who + QStringLiteral(" kullanıcısında personeliniz açık durumda") + since
                    + QStringLiteral(". Şu anda bu personel üzerinde değişiklik yapamazsınız."),
                ui::vbCritical | ui::vbOKOnly, QStringLiteral("DİKKAT"));
 }

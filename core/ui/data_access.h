@@ -79,23 +79,23 @@ QString ParametreAciklamasiOku(quint8 code, qint32 kind);
 // True when some machine's row holds the card (the user has then been
 // told), and when the lock could not be read (after the error box).
 bool KullaniciKontrol(qint32 perId);
-// Records that this machine now holds the card.
+// Records that this copy now holds the card.
 void KullaniciKaydet(qint32 perId);
 // What the card lock answered for a card about to be loaded.
 enum class KartKilidi {
-    Alindi,     // this machine's row now holds the card
-    Tutuluyor,  // another machine's row holds it (the user has been told)
+    Alindi,     // this copy's row now holds the card
+    Tutuluyor,  // another copy's row holds it (the user has been told)
     Okunamadi,  // the lock could not be read or written (after the error box)
 };
-// Releases this machine's row, tests and registers in one transaction.
+// Releases this copy's row, tests and registers in one transaction.
 KartKilidi KullaniciKontrolKaydet(qint32 perId);
 // Tells that a card whose lock could not be read is not changed now.
 void KartKilidiOkunamadiUyarisi();
-// Releases this machine's row. Mode "E" (blanks around it ignored) returns
+// Releases this copy's row. Mode "E" (blanks around it ignored) returns
 // then; any other mode compacts the active institution's database and
 // user.mdb and ends the program.
 void ExitProgram(const QString &mode = QString());
-// At start: releases the row a killed copy of this machine left behind.
+// At start: releases the rows that ended copies of this machine left behind.
 void KartKilitleriniBirak();
 
 } // namespace core

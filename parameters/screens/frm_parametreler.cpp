@@ -16,6 +16,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/units.h"
 #include "core/ui/data_access.h"
+#include "platform/widgets/character_limit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -86,6 +87,7 @@ frm_parametreler::frm_parametreler(QWidget *parent) : QWidget(parent, Qt::Window
         txtParametre[kod] = makeBox(page, QStringLiteral("txtParametre_%1").arg(kod), 2);
         txtParametre[kod]->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), txtParametre[kod]));
+        platform::widgets::limitCharacters(txtParametre[kod], 2); // the limit over the validator
         txtParametre[aciklama] = makeBox(page, QStringLiteral("txtParametre_%1").arg(aciklama), t.aciklamaUzunlugu);
         const bool gelir = liste == Gelir;
         sprParametre[liste] = new Grid(0, gelir ? 4 : 2, page);

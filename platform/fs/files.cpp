@@ -7,7 +7,12 @@
 #include <QHostInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <limits>
 #include <fcntl.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 namespace platform::fs {
@@ -151,6 +156,68 @@ QString hostName()
     if (!env.isEmpty())
         return env;
     return QHostInfo::localHostName();
+}
+
+QString userName()
+{
+    const QString env = qEnvironmentVariable("PERSONEL_USER_NAME");
+    if (!env.isEmpty())
+        return env;
+    const uid_t uid = ::getuid();
+    struct passwd entry {};
+    struct passwd *found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name && *found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(uid);
+}
+
+namespace {
+
+// The start time (clock ticks after boot) of a running process, empty when
+// it cannot be read.
+QString startTimeOf(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray line = stat.readAll();
+    // The name in brackets may hold blanks; the fields after it are plain.
+    const qsizetype close = line.lastIndexOf(')');
+    if (close < 0)
+        return QString();
+    const QList<QByteArray> fields = line.mid(close + 1).simplified().split(' ');
+    constexpr int kStartTime = 19; // field 22 of the line; the state is field 3
+    if (fields.size() <= kStartTime)
+        return QString();
+    return QString::fromLatin1(fields.at(kStartTime));
+}
+
+} // namespace
+
+QString processToken()
+{
+    const qint64 pid = ::getpid();
+    const QString start = startTimeOf(pid);
+    return start.isEmpty() ? QString::number(pid) : QString::number(pid) + QLatin1Char('.') + start;
+}
+
+bool processRunning(const QString &token)
+{
+    const QStringList parts = token.split(QLatin1Char('.'));
+    bool ok = false;
+    const qint64 pid = parts.at(0).toLongLong(&ok);
+    if (!ok || pid <= 0 || pid > std::numeric_limits<pid_t>::max() || parts.size() > 2)
+        return false;
+    if (::kill(pid_t(pid), 0) != 0 && errno != EPERM)
+        return false;
+    if (parts.size() == 2) {
+        // The number may have passed to a later process.
+        const QString start = startTimeOf(pid);
+        if (!start.isEmpty() && start != parts.at(1))
+            return false;
+    }
+    return true;
 }
 
 QDate today()

@@ -38,9 +38,20 @@ QString join(const QString &base, const QString &name);
 QString toPosix(const QString &path);
 
 // Stand-ins for machine facts; tests fix them through the environment
-// (PERSONEL_MACHINE_ID, PERSONEL_COMPUTER_NAME, PERSONEL_TODAY as dd.MM.yyyy).
+// (PERSONEL_MACHINE_ID, PERSONEL_COMPUTER_NAME, PERSONEL_TODAY as dd.MM.yyyy,
+// PERSONEL_USER_NAME).
 QString machineIdOverride();
 QString hostName();
 QDate today();
+
+// The login name of the user running the program (the user number when the
+// system has no name for it).
+QString userName();
+// This process as "number.start": its number and its start time after boot,
+// so that a number given again to a later process does not pass for it.
+QString processToken();
+// False when the process of a token has ended (or its number now belongs to
+// a later process); true while it runs, also when it is another user's.
+bool processRunning(const QString &token);
 
 } // namespace platform::fs

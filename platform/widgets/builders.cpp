@@ -1,5 +1,7 @@
 #include "platform/widgets/builders.h"
 
+#include "platform/widgets/character_limit.h"
+
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,7 +21,7 @@ QLineEdit *makeBox(QWidget *parent, const QString &name, int maxLength)
 {
     auto *box = new QLineEdit(parent);
     box->setObjectName(name);
-    box->setMaxLength(maxLength);
+    limitCharacters(box, maxLength);
     return box;
 }
 

@@ -21,6 +21,7 @@ ModelEnv::ModelEnv()
     setEnv("PERSONEL_MACHINE_ID", QString());
     setEnv("PERSONEL_COMPUTER_NAME", QString());
     setEnv("PERSONEL_TODAY", QString());
+    setEnv("PERSONEL_USER_NAME", QString());
     platform::fs::setProgramDir(QString());
 }
 

@@ -1,6 +1,7 @@
 #include "layout_faults.h"
 
 #include "platform/grid/grid.h"
+#include "platform/widgets/character_limit.h"
 
 #include <QAbstractScrollArea>
 #include <QCheckBox>
@@ -124,7 +125,8 @@ void groupBoxFaults(const QGroupBox *g, QStringList &faults)
 void lineEditFaults(const QLineEdit *e, QStringList &faults)
 {
     constexpr int kShortBox = 15;
-    if (e->maxLength() > kShortBox || e->echoMode() != QLineEdit::Normal)
+    const int limit = platform::widgets::characterLimit(e);
+    if (limit > kShortBox || e->echoMode() != QLineEdit::Normal)
         return;
     QStyleOptionFrame opt;
     opt.initFrom(e);
@@ -132,11 +134,11 @@ void lineEditFaults(const QLineEdit *e, QStringList &faults)
     const QMargins margins = e->textMargins();
     const int room = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e).width() - margins.left()
                      - margins.right() - 4; // the box's own side margins
-    const int need = e->fontMetrics().horizontalAdvance(QString(e->maxLength(), QLatin1Char('0')));
+    const int need = e->fontMetrics().horizontalAdvance(QString(limit, QLatin1Char('0')));
     if (need > room)
         faults << QStringLiteral("%1: too narrow for %2 characters (needs %3 px, has %4)")
                       .arg(describe(e))
-                      .arg(e->maxLength())
+                      .arg(limit)
                       .arg(need)
                       .arg(room);
 }

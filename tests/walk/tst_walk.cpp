@@ -4,6 +4,7 @@
 // readable, show what it loads, and give the main window back on "Çıkış".
 // A picture of each screen is left in the build folder's screens/.
 #include "layout_faults.h"
+#include "length_limits.h"
 #include "testenv.h"
 #include "testregistry.h"
 
@@ -186,7 +187,7 @@ struct Walk {
 
     void look(QWidget *window, const QString &name)
     {
-        faults[name] = walk::layoutFaults(window, kScreenArea);
+        faults[name] = walk::layoutFaults(window, kScreenArea) + testing::lengthLimitFaults(window);
         pictures[name] = savePicture(window, name);
     }
 
@@ -294,6 +295,8 @@ void checkScreen(QWidget *screen, const QString &name)
     QVERIFY2(savePicture(screen, name), qPrintable(picturesDir()));
     const QStringList faults = walk::layoutFaults(screen, kScreenArea);
     QVERIFY2(faults.isEmpty(), qPrintable(faultText(name, faults)));
+    const QStringList limits = testing::lengthLimitFaults(screen);
+    QVERIFY2(limits.isEmpty(), qPrintable(faultText(name, limits)));
 }
 
 // The caption of the button that closes a screen: "Çıkış", unless the

@@ -12,6 +12,7 @@
 
 #include "platform/error.h"
 #include "platform/fs/files.h"
+#include "platform/text.h"
 
 #include <QRegularExpression>
 
@@ -460,7 +461,7 @@ QString kayitHatasi(DosTur tur, const DosKaydi &k, const DosKolonGenislikleri &g
             if (deger.at(i).typeId() != QMetaType::QString)
                 continue;
             const int genislik = genislikler.value((t + QLatin1Char('.') + kolon.at(i)).toLower());
-            const qsizetype uzunluk = deger.at(i).toString().size();
+            const qsizetype uzunluk = platform::text::characterCount(deger.at(i).toString());
             if (genislik > 0 && uzunluk > genislik)
                 return QStringLiteral("%1. satır: %2 en çok %3 karakter alır, %4 karakter var.")
                     .arg(k.satir)

@@ -9,6 +9,7 @@
 
 #include "platform/fs/files.h"
 #include "platform/widgets/folder_list.h"
+#include "platform/widgets/character_limit.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -36,7 +37,7 @@ frm_parametreler_merla::frm_parametreler_merla(QWidget *parent) : QWidget(parent
     txtMerlaYol = new QLineEdit(this);
     txtMerlaYol->setObjectName(QStringLiteral("txtMerlaYol"));
     txtMerlaYol->setEnabled(false);
-    txtMerlaYol->setMaxLength(140);
+    platform::widgets::limitCharacters(txtMerlaYol, 140);
     cmbKurumlar = new QComboBox(this);
     cmbKurumlar->setObjectName(QStringLiteral("cmbKurumlar"));
     cmbKurumlar->setEditable(false);

@@ -17,6 +17,7 @@
 #include "platform/ui/messages.h"
 #include "platform/widgets/busy_cursor.h"
 #include "platform/widgets/folder_list.h"
+#include "platform/widgets/character_limit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -79,7 +80,7 @@ frm_parametreler_tovra::frm_parametreler_tovra(QWidget *parent) : QWidget(parent
     txtTovraYol = new QLineEdit(this);
     txtTovraYol->setObjectName(QStringLiteral("txtTovraYol"));
     txtTovraYol->setEnabled(false);
-    txtTovraYol->setMaxLength(140);
+    platform::widgets::limitCharacters(txtTovraYol, 140);
     Check1 = makeCheck(this, QStringLiteral("Check1"), QStringLiteral("BRÜT ÜCRET"));
     Check2 = makeCheck(this, QStringLiteral("Check2"), QStringLiteral("SGK İŞVEREN PAYI"));
     Check3 = makeCheck(this, QStringLiteral("Check3"), QStringLiteral("İŞSİZLİK İŞVEREN PAYI"));

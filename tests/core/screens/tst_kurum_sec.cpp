@@ -8,6 +8,7 @@
 #include "core/model/startup_values.h"
 #include "platform/grid/grid.h"
 #include "platform/ini/ini_file.h"
+#include "platform/widgets/character_limit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -76,7 +77,7 @@ private slots:
         QCOMPARE(screen.XPOption1[1]->text(), QStringLiteral("Yeni Kurum Aç"));
         QCOMPARE(screen.XPButton1->text(), QStringLiteral("Kaydet"));
         QCOMPARE(screen.XPButton2->text(), QStringLiteral("Vazgeç"));
-        QCOMPARE(screen.xpKurum->maxLength(), 50);
+        QCOMPARE(platform::widgets::characterLimit(screen.xpKurum), 50);
         QVERIFY(screen.XPText1->isReadOnly());
         QVERIFY(screen.XPOption1[0]->isChecked());
         QVERIFY(!onCreationPanel(screen));

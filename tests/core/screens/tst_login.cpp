@@ -11,6 +11,7 @@
 #include "core/model/users.h"
 #include "platform/error.h"
 #include "platform/ui/units.h"
+#include "platform/widgets/character_limit.h"
 
 #include <QApplication>
 
@@ -200,8 +201,8 @@ private slots:
         QTest::keyClick(screen.XPText1[0], Qt::Key_Down);
         QTest::keyClick(screen.XPText1[1], Qt::Key_Down);
         QCOMPARE(QApplication::focusWidget(), screen.XPButton1);
-        QCOMPARE(screen.XPText1[0]->maxLength(), 13);
-        QCOMPARE(screen.XPText1[1]->maxLength(), 7);
+        QCOMPARE(platform::widgets::characterLimit(screen.XPText1[0]), 13);
+        QCOMPARE(platform::widgets::characterLimit(screen.XPText1[1]), 7);
         QCOMPARE(screen.XPText1[1]->echoMode(), QLineEdit::Password);
     }
 

@@ -3,6 +3,7 @@
 #include "core/ui/data_access.h"
 
 #include "core/model/database.h"
+#include "core/model/login_state.h"
 #include "core/model/startup_values.h"
 #include "core/ui/error_box.h"
 
@@ -142,7 +143,7 @@ QStringList userRows(const QString &path)
     core::Recordset rs = db.openSnapshot("SELECT UserID, UsingPersonel FROM kullanicilar ORDER BY UserID");
     QStringList out;
     for (; !rs.eof(); rs.moveNext())
-        out << rs.text("UserID") + '=' + rs.text("UsingPersonel");
+        out << core::parseLockKey(rs.text("UserID")).machine + '=' + rs.text("UsingPersonel");
     return out;
 }
 

@@ -1,7 +1,9 @@
 #include "testenv.h"
 #include "testregistry.h"
+#include "length_limits.h"
 
 #include "core/model/database.h"
+#include "core/model/login_state.h"
 #include "core/model/rights.h"
 #include "core/model/startup_values.h"
 #include "core/screens/frm_anaform.h"
@@ -275,7 +277,7 @@ private slots:
         const int a = CardFixture::card("11111111111", "Ali", "A");
         CardFixture::card("22222222222", "Veli", "B");
         frm_Personel *s = f.open();
-        QCOMPARE(CardFixture::scalar(core::dbUser, "SELECT UsingPersonel FROM kullanicilar WHERE UserID='M1'").toInt(), a);
+        QCOMPARE(CardFixture::scalar(core::dbUser, "SELECT UsingPersonel FROM kullanicilar WHERE UserID=?", {core::lockKey()}).toInt(), a);
         s->sprPersonel->SetActiveCell(1, 1);
         s->PersonelOKU(1); // this machine's own card again
         QVERIFY(env.responder.messages.isEmpty());
@@ -288,10 +290,10 @@ private slots:
         QVERIFY(env.responder.last().text.startsWith("MAKINE2 kullanıcısında personeliniz açık durumda."));
         QCOMPARE(s->txt[0]->text(), "22222222222");
         QVERIFY(!core::user().YazmaHakki);
-        QCOMPARE(CardFixture::scalar(core::dbUser, "SELECT count(*) FROM kullanicilar WHERE UserID='M1'").toInt(), 0);
+        QCOMPARE(CardFixture::scalar(core::dbUser, "SELECT count(*) FROM kullanicilar WHERE UserID=?", {core::lockKey()}).toInt(), 0);
         s->PersonelOKU(1);
         QVERIFY(!core::user().YazmaHakki);
-        QCOMPARE(CardFixture::scalar(core::dbUser, "SELECT UsingPersonel FROM kullanicilar WHERE UserID='M1'").toInt(), a);
+        QCOMPARE(CardFixture::scalar(core::dbUser, "SELECT UsingPersonel FROM kullanicilar WHERE UserID=?", {core::lockKey()}).toInt(), a);
     }
 
     // A row without a card takes and tests no lock.
@@ -305,7 +307,7 @@ private slots:
         s->btnSonraki->click(); // empty list: row 1 holds nobody
         QVERIFY(env.responder.messages.isEmpty());
         QVERIFY(core::user().YazmaHakki);
-        QCOMPARE(CardFixture::scalar(core::dbUser, "SELECT count(*) FROM kullanicilar WHERE UserID='M1'").toInt(), 0);
+        QCOMPARE(CardFixture::scalar(core::dbUser, "SELECT count(*) FROM kullanicilar WHERE UserID=?", {core::lockKey()}).toInt(), 0);
     }
 
     // Full card, a card without its registry row, a code past its list.
@@ -454,7 +456,35 @@ private slots:
         QVERIFY(b > a);
         QCOMPARE(s->txt[0]->text(), "22222222222");
         QVERIFY(!s->YeniKayitModu);
-        QCOMPARE(CardFixture::scalar(core::dbUser, "SELECT UsingPersonel FROM kullanicilar WHERE UserID='M1'").toInt(), b);
+        QCOMPARE(CardFixture::scalar(core::dbUser, "SELECT UsingPersonel FROM kullanicilar WHERE UserID=?", {core::lockKey()}).toInt(), b);
+    }
+
+    // A name of 49 letters and an emoji fills the 50-character box: typed
+    // in, it stays whole on the card and in the database.
+    void emojiAsTheLastLetterOfANameIsStoredWhole()
+    {
+        testing::TestEnv env;
+        CardFixture f(env);
+        frm_Personel *s = f.open();
+        const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+        const QString name = QString(49, QLatin1Char('A')) + emoji;
+        s->KartTemizle();
+        s->DuzenlemeyeAc();
+        s->YeniKayitModu = true;
+        s->txt[0]->setText("22222222222");
+        s->txt[2]->setFocus();
+        QTest::keyClicks(s->txt[2], QString(49, QLatin1Char('A')));
+        QTest::sendKeyEvent(QTest::Click, s->txt[2], Qt::Key_unknown, emoji, Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, s->txt[2], Qt::Key_unknown, emoji, Qt::NoModifier); // the box is full
+        QCOMPARE(s->txt[2]->text(), name);
+        s->txt[3]->setText("Can");
+        s->xpCombo[1]->setCurrentIndex(2);
+        core::SetSprTxt(s->pTarih[0], 1, 1, "01.02.2012");
+        QVERIFY(s->Kaydet());
+        QCOMPARE(CardFixture::scalar(core::dbPersonel, "SELECT hex(Per_Ad) FROM PersonelBilgi WHERE Per_Tcno='22222222222'")
+                     .toString(),
+                 QString::fromLatin1(name.toUtf8().toHex().toUpper()));
+        QVERIFY2(testing::lengthLimitFaults(s).isEmpty(), qPrintable(testing::lengthLimitFaults(s).join('\n')));
     }
 
     // The registry write fails: both tables as they were, the card still in
@@ -554,9 +584,12 @@ void leave(frm_Personel *s, QWidget *field)
 
 int lockOf(const QString &machine)
 {
-    return CardFixture::scalar(core::dbUser, "SELECT coalesce(max(UsingPersonel), -1) FROM kullanicilar WHERE UserID=?",
-                               {machine})
-        .toInt();
+    int held = -1;
+    core::Database db(core::startup().AppDir + "/user.mdb");
+    for (core::Recordset rs = db.openSnapshot("SELECT UserID, UsingPersonel FROM kullanicilar"); !rs.eof(); rs.moveNext())
+        if (core::parseLockKey(rs.text("UserID")).machine == machine)
+            held = std::max(held, rs.text("UsingPersonel").toInt());
+    return held;
 }
 
 // The three tables' rows of one identity number.

@@ -4,6 +4,7 @@
 #include "platform/fs/files.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTest>
 
 using namespace platform::fs;
@@ -62,6 +63,37 @@ private slots:
         QCOMPARE(hostName(), QStringLiteral("MUHASEBE-1"));
         env.setEnv("PERSONEL_MACHINE_ID", QStringLiteral("AABBCCDDEEFF"));
         QCOMPARE(machineIdOverride(), QStringLiteral("AABBCCDDEEFF"));
+        QVERIFY(!userName().isEmpty());
+        env.setEnv("PERSONEL_USER_NAME", QStringLiteral("ayse"));
+        QCOMPARE(userName(), QStringLiteral("ayse"));
+    }
+
+    // A process token stays valid while its process runs; an ended process,
+    // a number now held by a later process, or a token that is not one, does not.
+    void processTokens_data()
+    {
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<bool>("running");
+        const QString own = processToken();
+        const QString pid = own.section(QLatin1Char('.'), 0, 0);
+        QFile maxFile(QStringLiteral("/proc/sys/kernel/pid_max"));
+        QVERIFY(maxFile.open(QIODevice::ReadOnly));
+        const QString never = QString::fromLatin1(maxFile.readAll().trimmed()); // numbers stay below it
+        QTest::newRow("this process") << own << true;
+        QTest::newRow("number only") << pid << true;
+        QTest::newRow("number given again") << pid + ".1" << false;
+        QTest::newRow("ended process") << never + ".5" << false;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("not a number") << QStringLiteral("abc.12") << false;
+        QTest::newRow("zero") << QStringLiteral("0") << false;
+        QTest::newRow("negative") << QStringLiteral("-1") << false;
+        QTest::newRow("too many parts") << own + ".1" << false;
+    }
+    void processTokens()
+    {
+        QFETCH(QString, token);
+        QFETCH(bool, running);
+        QCOMPARE(processRunning(token), running);
     }
 
     void joinAndPosix()

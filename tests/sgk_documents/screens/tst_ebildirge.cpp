@@ -12,6 +12,7 @@
 #include "platform/web/browser.h"
 #include "sgk_documents/screens/frm_Ebildirge.h"
 #include "sgk_documents/screens/screens.h"
+#include "platform/widgets/character_limit.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -137,7 +138,7 @@ private slots:
         QVERIFY(s->Text1->text().isEmpty() && s->Text2->text().isEmpty());
         QCOMPARE(s->Text2->echoMode(), QLineEdit::Password);
         QCOMPARE(s->Text3->echoMode(), QLineEdit::Password);
-        QCOMPARE(s->Text2->maxLength(), 64);
+        QCOMPARE(platform::widgets::characterLimit(s->Text2), 64);
         QTRY_VERIFY_WITH_TIMEOUT(opened(s.get()), kPageTimeout);
         QCOMPARE(s->Image1->pixmap().size(), QSize(90, 30));
 

@@ -6,6 +6,7 @@
 #include "core/model/ini_store.h"
 #include "sgk_documents/reports/ar_vizitePersonel.h"
 #include "sgk_documents/reports/ar_vizitePersonel2.h"
+#include "platform/widgets/character_limit.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -97,7 +98,7 @@ private slots:
             QVERIFY2(s->frmVizite->findChild<QWidget *>(name) && s->findChild<QWidget *>(name)->isVisible(), name);
         const int lengths[5] = {11, 50, 15, 15, 10};
         for (int i = 0; i < 5; ++i)
-            QCOMPARE(s->txtYakin[i]->maxLength(), lengths[i]);
+            QCOMPARE(platform::widgets::characterLimit(s->txtYakin[i]), lengths[i]);
 
         s->optKendisi[1]->click();
         QVERIFY(s->frmYakin->isEnabled());

@@ -1,0 +1,152 @@
+#include "testregistry.h"
+
+#include "platform/text.h"
+#include "platform/widgets/builders.h"
+#include "platform/widgets/character_limit.h"
+
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QTest>
+#include <QWidget>
+
+using namespace platform;
+
+namespace {
+
+const QString kEmoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // one character, two UTF-16 units
+const QString kHigh(QChar(0xD83D));                            // half of it
+
+QString letters(int n) { return QString(n, QLatin1Char('a')); }
+
+// No half character, so the text converts to UTF-8 and back unchanged.
+bool whole(const QString &text) { return QString::fromUtf8(text.toUtf8()) == text; }
+
+} // namespace
+
+class TestCharacterLimit : public QObject {
+    Q_OBJECT
+private slots:
+    void cuts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<int>("characters");
+        QTest::newRow("empty") << QString() << 3 << QString() << 0;
+        QTest::newRow("plain") << "abcdef" << 3 << "abc" << 6;
+        QTest::newRow("Turkish letters, one unit each") << "ğüşİÇö" << 4 << "ğüşİ" << 6;
+        QTest::newRow("pair at the cut stays") << "ab" + kEmoji + "c" << 3 << "ab" + kEmoji << 4;
+        QTest::newRow("pair past the cut goes whole") << "ab" + kEmoji << 2 << "ab" << 3;
+        QTest::newRow("only pairs") << kEmoji + kEmoji + kEmoji << 2 << kEmoji + kEmoji << 3;
+        QTest::newRow("fewer than asked") << "a" + kEmoji << 10 << "a" + kEmoji << 2;
+        QTest::newRow("none asked") << kEmoji << 0 << QString() << 1;
+        QTest::newRow("a lone half is one") << "a" + kHigh + "b" << 2 << "a" + kHigh << 3;
+        QTest::newRow("a mark after its letter is its own") << QString::fromUtf8("e\xCC\x81") << 1 << "e" << 2;
+    }
+    void cuts()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, count);
+        QFETCH(QString, left);
+        QFETCH(int, characters);
+        QCOMPARE(text::leftCharacters(text, count), left);
+        QCOMPARE(text::characterCount(text), characters);
+    }
+
+    // Typing and pasting into a limited box: the limit counts characters,
+    // what goes beyond it is dropped whole, from what was just put in.
+    void typing_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("cursorAfter");
+        QTest::newRow("last character an emoji") << 50 << letters(49) << 49 << kEmoji << false << letters(49) + kEmoji << 51;
+        QTest::newRow("emoji past a full box") << 50 << letters(50) << 50 << kEmoji << false << letters(50) << 50;
+        QTest::newRow("letter past a full box") << 50 << letters(49) + kEmoji << 51 << "b" << false
+                                                << letters(49) + kEmoji << 51;
+        QTest::newRow("pasted emojis, room for one") << 50 << letters(49) << 49 << kEmoji + kEmoji << true
+                                                     << letters(49) + kEmoji << 51;
+        QTest::newRow("pasted in the middle") << 5 << "abcd" << 2 << "XYZ" << true << "abXcd" << 3;
+        QTest::newRow("emoji pasted in the middle") << 4 << "abc" << 1 << kEmoji + "Z" << true << "a" + kEmoji + "bc" << 3;
+        QTest::newRow("mixed paste") << 3 << "a" << 1 << kEmoji + "b" + kEmoji << true << "a" + kEmoji + "b" << 4;
+        QTest::newRow("one-character box") << 1 << QString() << 0 << kEmoji << false << kEmoji << 2;
+        QTest::newRow("pairs only to the limit") << 3 << QString() << 0 << kEmoji.repeated(5) << true << kEmoji.repeated(3) << 6;
+    }
+    void typing()
+    {
+        QFETCH(int, limit);
+        QFETCH(QString, before);
+        QFETCH(int, cursor);
+        QFETCH(QString, typed);
+        QFETCH(bool, paste);
+        QFETCH(QString, after);
+        QFETCH(int, cursorAfter);
+        QWidget parent;
+        QLineEdit *box = widgets::makeBox(&parent, QStringLiteral("box"), limit);
+        box->setText(before);
+        box->setCursorPosition(cursor);
+        if (paste)
+            box->insert(typed);
+        else
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, typed, Qt::NoModifier);
+        QCOMPARE(box->text(), after);
+        QCOMPARE(box->cursorPosition(), cursorAfter);
+        QVERIFY(whole(box->text()));
+        QCOMPARE(widgets::characterLimit(box), limit);
+    }
+
+    // A text the program puts in is cut to the limit, never inside a character.
+    void textSetByTheProgram_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("fits with its emoji") << letters(49) + kEmoji << letters(49) + kEmoji;
+        QTest::newRow("cut after the emoji") << letters(49) + kEmoji + "x" << letters(49) + kEmoji;
+        QTest::newRow("cut before the emoji") << letters(50) + kEmoji << letters(50);
+        QTest::newRow("all emojis") << kEmoji.repeated(60) << kEmoji.repeated(50);
+    }
+    void textSetByTheProgram()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QWidget parent;
+        QLineEdit *box = widgets::makeBox(&parent, QStringLiteral("box"), 50);
+        box->setText(text);
+        QCOMPARE(box->text(), shown);
+    }
+
+    // A box with a validator of its own keeps it under the limit, also when
+    // the limit is set again.
+    void ownValidatorStillJudges()
+    {
+        QWidget parent;
+        QLineEdit *box = widgets::makeBox(&parent, QStringLiteral("box"), 9);
+        box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
+        widgets::limitCharacters(box, 2);
+        widgets::limitCharacters(box, 3);
+        QCOMPARE(widgets::characterLimit(box), 3);
+        box->insert(QStringLiteral("1a"));
+        QCOMPARE(box->text(), QString()); // refused by the box's own rule
+        box->insert(QStringLiteral("12345"));
+        QCOMPARE(box->text(), QStringLiteral("123"));
+        box->insert(kEmoji);
+        QCOMPARE(box->text(), QStringLiteral("123"));
+        box->setText(QStringLiteral("98765"));
+        QCOMPARE(box->text(), QStringLiteral("987"));
+    }
+
+    void plainBoxHasNoLimit()
+    {
+        QLineEdit box;
+        QCOMPARE(widgets::characterLimit(&box), box.maxLength());
+        widgets::limitCharacters(&box, 7);
+        QCOMPARE(widgets::characterLimit(&box), 7);
+    }
+};
+
+PERSONEL_TEST(TestCharacterLimit);
+#include "tst_character_limit.moc"
