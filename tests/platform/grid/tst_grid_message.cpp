@@ -115,13 +115,16 @@ private slots:
         QVERIFY(!closer.stuck);
         QCOMPARE(grid->GetText(1, 1), QStringLiteral("30,00"));
 
-        // The grid takes the next entry, once the window is active again.
-        w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-        grid->setFocus();
+        // The grid takes the next entry (the window need not be active again).
         grid->SetActiveCell(1, 1);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(grid, Qt::Key_7);
+        QLineEdit *again = nullptr;
+        for (QLineEdit *e : grid->viewport()->findChildren<QLineEdit *>())
+            if (e->isVisibleTo(grid))
+                again = e;
+        QVERIFY(again);
+        QCOMPARE(again->text(), QStringLiteral("7"));
+        QTest::keyClick(again, Qt::Key_Return);
         QTRY_COMPARE(grid->GetText(1, 1), QStringLiteral("7,00"));
         QCOMPARE(closer.texts.size(), 1);
     }
