@@ -360,7 +360,11 @@ protected:
         if (!grid)
             return true;
         const bool closed = grid->letEditorGo(editor, alive);
-        return filtered || (closed && isKey);
+        if (!filtered && !(closed && isKey))
+            return false;
+        if (isKey)
+            grid->m_editorKey = nullptr; // the key ends here and does not come on to the view
+        return true;
     }
 
 private:

@@ -7,6 +7,7 @@
 
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace platform::grid;
@@ -127,6 +128,37 @@ private slots:
         QTest::keyClick(again, Qt::Key_Return);
         QTRY_COMPARE(grid->GetText(1, 1), QStringLiteral("7,00"));
         QCOMPARE(closer.texts.size(), 1);
+    }
+
+    // A handler of Enter moves the focus on, which closes the editor: the
+    // key ends there, and the next key the grid gets is reported, even
+    // before any event has run.
+    void keyAfterEnterMovedTheFocusOn()
+    {
+        testing::TestEnv env;
+        QWidget w;
+        auto *box = new Grid(&w);
+        box->makeCellBox();
+        box->setFixedSize(82, 22);
+        box->setNumberColumn(1, 2, 0, 99999999.99);
+        auto *next = new QLineEdit(&w);
+        next->move(0, 60);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        connect(box, &Grid::KeyDown, next, [next](int code, int) {
+            if (code == vbKeyReturn)
+                next->setFocus(Qt::TabFocusReason);
+        });
+        box->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_5);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), next);
+        QCOMPARE(box->GetText(1, 1), QStringLiteral("5,00"));
+        QSignalSpy keys(box, &Grid::KeyDown);
+        box->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        QCOMPARE(keys.size(), 1);
+        QCOMPARE(keys.first().at(0).toInt(), int(vbKeyDelete));
     }
 };
 
