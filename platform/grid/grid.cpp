@@ -288,6 +288,10 @@ class GridDelegate : public QStyledItemDelegate {
 public:
     GridDelegate(Grid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
+    // The grid's destructor has run: the editor's last events are the
+    // view's alone.
+    void detach() { m_grid = nullptr; }
+
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
     {
         const ColumnFormat f = m_grid->columnFormat(index.column() + 1);
@@ -309,16 +313,37 @@ public:
         return editor;
     }
 
+    // The view lets an editor go through here; a held one goes at the end
+    // of its event.
+    void destroyEditor(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (Grid::HeldEditor *h = m_grid ? m_grid->heldEditor(editor) : nullptr) {
+            h->released = true;
+            return;
+        }
+        QStyledItemDelegate::destroyEditor(editor, index);
+    }
+
 protected:
+    // Every event of an editor passes here. A handler of KeyDown or KeyUp
+    // may show a message box, in whose event loop the editor loses the
+    // focus and is closed: the editor is held until its event is over.
     bool eventFilter(QObject *object, QEvent *event) override
     {
-        if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && event != m_grid->m_viewKey) {
+        auto *editor = qobject_cast<QWidget *>(object);
+        if (!editor || !m_grid)
+            return QStyledItemDelegate::eventFilter(object, event);
+        const QPointer<Grid> grid(m_grid);
+        const QPointer<QWidget> alive(editor);
+        const bool isKey = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+        m_grid->holdEditor(editor);
+        if (isKey && event != m_grid->m_viewKey) {
             auto *key = static_cast<QKeyEvent *>(event);
             const int code = keyCode(key), shift = shiftState(key->modifiers());
             // Remembered until this key's dispatch is over.
             m_grid->m_editorKey = event;
             QMetaObject::invokeMethod(
-                m_grid, [grid = QPointer<Grid>(m_grid)] {
+                m_grid, [grid] {
                     if (grid)
                         grid->m_editorKey = nullptr;
                 },
@@ -327,8 +352,19 @@ protected:
                 emit m_grid->KeyDown(code, shift);
             else
                 emit m_grid->KeyUp(code, shift);
+            if (!grid)
+                return true; // the grid went with its screen
         }
-        return QStyledItemDelegate::eventFilter(object, event);
+        // A key of an editor closed meanwhile is spent.
+        const bool filtered = grid->closeHeld(editor) || QStyledItemDelegate::eventFilter(object, event);
+        if (!grid)
+            return true;
+        const bool closed = grid->letEditorGo(editor, alive);
+        if (!filtered && !(closed && isKey))
+            return false;
+        if (isKey)
+            grid->m_editorKey = nullptr; // the key ends here and does not come on to the view
+        return true;
     }
 
 private:
@@ -341,8 +377,12 @@ Grid::Grid(int maxRows, int maxCols, QWidget *parent) : QTableView(parent) { ini
 
 // QWidget's destructor, which runs after this one, hands a focus held by the
 // grid or its editor back, and the application announces that change: the
-// grid no longer exists to hear it.
-Grid::~Grid() { disconnect(qApp, &QApplication::focusChanged, this, &Grid::onFocusChanged); }
+// grid no longer exists to hear it, nor to hold its editor.
+Grid::~Grid()
+{
+    disconnect(qApp, &QApplication::focusChanged, this, &Grid::onFocusChanged);
+    m_delegate->detach();
+}
 
 void Grid::init(int rows, int cols)
 {
@@ -350,7 +390,8 @@ void Grid::init(int rows, int cols)
     m_model->grid = this;
     m_model->resize(rows, cols);
     setModel(m_model);
-    setItemDelegate(new GridDelegate(this));
+    m_delegate = new GridDelegate(this);
+    setItemDelegate(m_delegate);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
@@ -555,6 +596,53 @@ void Grid::currentChanged(const QModelIndex &current, const QModelIndex &previou
     if (current.isValid() && current != previous)
         emit LeaveCell(previous.isValid() ? previous.column() + 1 : 0, previous.isValid() ? previous.row() + 1 : 0,
                        current.column() + 1, current.row() + 1);
+}
+
+void Grid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (HeldEditor *h = heldEditor(editor)) {
+        h->closeAsked = true;
+        h->hint = hint;
+        return;
+    }
+    QTableView::closeEditor(editor, hint);
+}
+
+void Grid::holdEditor(QWidget *editor) { m_heldEditors.append(HeldEditor{editor}); }
+
+// The outermost event of the editor keeps what waits.
+Grid::HeldEditor *Grid::heldEditor(const QWidget *editor)
+{
+    for (HeldEditor &h : m_heldEditors)
+        if (h.editor == editor)
+            return &h;
+    return nullptr;
+}
+
+bool Grid::closeHeld(const QWidget *editor)
+{
+    const HeldEditor *h = heldEditor(editor);
+    return h && (h->closeAsked || h->released);
+}
+
+bool Grid::letEditorGo(QWidget *editor, const QPointer<QWidget> &alive)
+{
+    // Events end in the reverse order of their start.
+    const HeldEditor h = m_heldEditors.takeLast();
+    Q_ASSERT(h.editor == editor);
+    if (heldEditor(editor))
+        return false; // an outer event of the editor is still being handled
+    if (!alive)
+        return true;
+    if (h.released) {
+        editor->deleteLater();
+        return true;
+    }
+    if (h.closeAsked) {
+        QTableView::closeEditor(editor, h.hint);
+        return true;
+    }
+    return false;
 }
 
 bool Grid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)

@@ -18,17 +18,26 @@
 //  - date: a text cell whose editor takes digits and "." "/" "-" only, at most
 //    10 characters; what is typed stays as typed and is checked by the screen.
 //
+// A handler of a signal may show a message box while a cell is being edited.
+// The box takes the focus, and the view closes the editor on losing it; the
+// editor is then released only once the event it was handling is over, and a
+// key whose editor was closed meanwhile is spent (it does not go on to the
+// editor nor commit it again).
+//
 // MaxRows and MaxCols bound the cells: writes outside them are dropped,
 // reads outside them give the empty text. InsertRows and DeleteRows move the
 // rows below without changing MaxRows: rows pushed past MaxRows are lost,
 // rows freed at the end are empty.
 #include <QColor>
+#include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <QTableView>
 #include <QVariant>
 
 namespace platform::grid {
 
+class GridDelegate;
 class GridModel;
 
 enum class CellType { Text, Number, CheckBox, Date, Choice };
@@ -126,22 +135,40 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     friend class GridDelegate;
+    // An editor whose event is being handled. A close asked for meanwhile
+    // waits for the end of the event; so does the release of an editor the
+    // view has let go.
+    struct HeldEditor {
+        QWidget *editor = nullptr;
+        bool closeAsked = false;
+        QAbstractItemDelegate::EndEditHint hint = QAbstractItemDelegate::NoHint;
+        bool released = false;
+    };
+    void holdEditor(QWidget *editor);
+    HeldEditor *heldEditor(const QWidget *editor);
+    bool closeHeld(const QWidget *editor);
+    // The end of an event of a held editor: at the end of the outermost one,
+    // the close or release it waited for happens. True when it did.
+    bool letEditorGo(QWidget *editor, const QPointer<QWidget> &alive);
     void init(int rows, int cols);
     void onFocusChanged(QWidget *old, QWidget *now);
     bool keyFromEditor() const;
     void fitCell();
 
     GridModel *m_model = nullptr;
+    GridDelegate *m_delegate = nullptr;
     int m_row = 1;
     int m_col = 1;
     bool m_hasFocus = false;
     bool m_cellBox = false; // one cell filling the box
     const QKeyEvent *m_viewKey = nullptr; // a key the view hands on to a new editor
     const QEvent *m_editorKey = nullptr;  // the last key reported from the editor
+    QList<HeldEditor> m_heldEditors;      // outermost event first
 };
 
 } // namespace platform::grid

@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "real_message_box.h"
 #include "testregistry.h"
 
 #include "core/base/numbers.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTest>
 
@@ -151,6 +153,70 @@ private slots:
         QTest::keyClick(s->spRX[5], Qt::Key_Delete);
         QCOMPARE(shown(s->spRX[5]), QString());
         QCOMPARE(env.responder.messages.size(), 2);
+    }
+
+    // Too many days refused in a real message box, closed with a key: the
+    // screen stays with what was typed, and the month can be put right.
+    void refusedDaysInARealMessageBox_data()
+    {
+        QTest::addColumn<QString>("confirm");
+        QTest::addColumn<int>("closeKey");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("Enter, closed with Enter") << "Enter" << int(Qt::Key_Return) << 1;
+        QTest::newRow("Enter, closed with Escape") << "Enter" << int(Qt::Key_Escape) << 1;
+        QTest::newRow("Down, closed with Enter") << "Down" << int(Qt::Key_Return) << 1;
+        // Leaving the box counts too, and so does the calculation.
+        QTest::newRow("Tab then Maaş Hesapla, closed with Enter") << "Tab" << int(Qt::Key_Return) << 2;
+    }
+    void refusedDaysInARealMessageBox()
+    {
+        QFETCH(QString, confirm);
+        QFETCH(int, closeKey);
+        QFETCH(int, messages);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("editor that does not belong")));
+        testing::TestEnv env;
+        PuantajFixture f(env, "10.03.2016");
+        frm_puantaj *s = openWith(f, "1", "B", 3100);
+        const QPointer<frm_puantaj> screen(s);
+        testing::RealMessageBoxes realBoxes;
+        testing::MessageBoxCloser closer{Qt::Key(closeKey)};
+
+        s->spRX[5]->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_3);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
+        testing::inEventLoop([&] {
+            if (confirm == "Enter") {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            } else if (confirm == "Down") {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            } else {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QTest::mouseClick(s->btnPuantaj, Qt::LeftButton);
+            }
+        });
+        QTRY_COMPARE(closer.texts.size(), messages);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+
+        QVERIFY(!closer.stuck);
+        for (const QString &text : std::as_const(closer.texts))
+            QCOMPARE(text, kSayimMesaji + "\nÇalışılan gün : 30\nEksik Gün : 0\nGirdiğiniz Günlerin Toplamı : 31");
+        QVERIFY(screen);
+        QVERIFY(s->isVisible());
+        QCOMPARE(shown(s->spRX[5]), QStringLiteral("31,0"));
+        QCOMPARE(shown(s->spRX[0]), QStringLiteral("3.100,00"));
+        QCOMPARE(shown(s->spRX[22]), QString());
+        QVERIFY(!s->SskGunTamam);
+        QVERIFY(!calcState().PuantajHesaplandi);
+
+        // Put right, the month computes.
+        put(s->spRX[5], 30);
+        s->btnPuantaj->click();
+        QCOMPARE(shown(s->spRX[22]), QStringLiteral("30"));
+        QVERIFY(s->SskGunTamam);
+        QVERIFY(calcState().PuantajHesaplandi);
+        QCOMPARE(closer.texts.size(), messages);
     }
 
     void hoursAndDeductions()
