@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLockFile>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cerrno>
@@ -451,6 +452,19 @@ QList<JetDatabase> jetDatabasesOf(const QList<int> &kinds, int kurumNo)
     return found;
 }
 
+int ownedDatabaseKind(const QString &relative)
+{
+    const QStringList levels = QDir::cleanPath(fs::toPosix(relative)).split(QLatin1Char('/'));
+    const int kind = kindOfDatabaseName(levels.last());
+    static const QRegularExpression number(QStringLiteral("^[0-9]+$"));
+    if (kind == dbPersonel)
+        return levels.size() == 3 && levels.at(0).compare(QLatin1String("data"), Qt::CaseInsensitive) == 0
+                && number.match(levels.at(1)).hasMatch()
+            ? kind
+            : 0;
+    return levels.size() == 1 ? kind : 0;
+}
+
 QList<JetDatabase> jetDatabasesUnder(const QString &folder)
 {
     QList<JetDatabase> found;
@@ -491,9 +505,10 @@ QString jetLeftOutText(const QList<JetTakeOver> &done)
            + text;
 }
 
-QString takeOverStagedJetDatabases(const QString &folder, const JetPrompts &prompts)
+QString takeOverStagedJetDatabases(const QString &folder, const JetPrompts &prompts, const QString &prefix)
 {
-    const QList<JetDatabase> found = jetDatabasesUnder(folder);
+    QList<JetDatabase> found = jetDatabasesUnder(folder);
+    found.removeIf([&](const JetDatabase &d) { return ownedDatabaseKind(prefix + QDir(folder).relativeFilePath(d.path)) == 0; });
     if (found.isEmpty())
         return QString();
     // Named as the archive names them.

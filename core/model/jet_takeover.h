@@ -61,6 +61,12 @@ using JetProgress = std::function<void(qint64 done, qint64 total)>;
 // so; a missing template throws ErrMdqMissing.
 JetTakeOver takeOverJetDatabase(const QString &path, int kind, const JetProgress &progress = {});
 
+// The kind of a database the program owns, by its path relative to the
+// program folder: sabit.mdb, user.mdb and IL.mdb in the folder itself,
+// personel.mdb in an institution's folder data/<n> (any letter case). 0 for
+// every other file.
+int ownedDatabaseKind(const QString &relative);
+
 // The databases of those kinds that are Jet files (kind 1: the given
 // institution's, or the active one's for 0).
 QList<JetDatabase> jetDatabasesOf(const QList<int> &kinds, int kurumNo = 0);
@@ -90,6 +96,9 @@ QString jetLeftOutText(const QList<JetTakeOver> &done);
 // otherwise why the staged files cannot be restored (the question declined,
 // a file unreadable). Files taken over before a refusal stay taken over in
 // the staging folder.
-QString takeOverStagedJetDatabases(const QString &folder, const JetPrompts &prompts);
+// Only the databases the program owns are taken over: `prefix` is where the
+// folder's files go, relative to the program folder ("data/" for the
+// institutions' archive); any other .mdb file is restored as it is.
+QString takeOverStagedJetDatabases(const QString &folder, const JetPrompts &prompts, const QString &prefix = {});
 
 } // namespace core

@@ -102,19 +102,6 @@ QString unfitForBackup(const QString &path, const QString &mdq)
 
 } // namespace
 
-int ownedDatabaseKind(const QString &relative)
-{
-    const QStringList levels = QDir::cleanPath(fs::toPosix(relative)).split(QLatin1Char('/'));
-    const int kind = core::kindOfDatabaseName(levels.last());
-    static const QRegularExpression number(QStringLiteral("^[0-9]+$"));
-    if (kind == core::dbPersonel)
-        return levels.size() == 3 && levels.at(0).compare(QLatin1String("data"), Qt::CaseInsensitive) == 0
-                && number.match(levels.at(1)).hasMatch()
-            ? kind
-            : 0;
-    return levels.size() == 1 ? kind : 0;
-}
-
 QString stagingFolder(const QString &appDir) { return core::stagingFolder(appDir); }
 
 QString backupFolder(const QString &appDir) { return fs::resolve(fs::join(appDir, QStringLiteral("Yedek"))); }

@@ -12,6 +12,8 @@
 // Of the databases, only the program's own (ownedDatabaseKind) are checked,
 // at backup and at restore; other *.mdb files go in and come back as they
 // are.
+#include "core/model/jet_takeover.h"
+
 #include <QString>
 
 namespace transfer {
@@ -22,11 +24,8 @@ class ZipHost;
 QString stagingFolder(const QString &appDir);  // AppDir/tmpydk: the control stages archives there
 QString backupFolder(const QString &appDir);   // AppDir/Yedek: the default destination
 
-// The kind (core::dbPersonel .. core::dbIl) of a database the program owns,
-// by its path relative to the program folder: sabit.mdb, user.mdb and IL.mdb
-// in the folder itself, personel.mdb in an institution's folder data/<n>
-// (any letter case). 0 for every other file.
-int ownedDatabaseKind(const QString &relative);
+// The kind (core::dbPersonel .. core::dbIl) of a database the program owns.
+using core::ownedDatabaseKind;
 
 // "dd.mm.yyyy" as eight digits year, month, day. A text that is no valid
 // date is first replaced by today's date (the argument changes with it).

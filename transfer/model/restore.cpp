@@ -287,10 +287,10 @@ ZipOutcome restoreBackup(ZipHost &zip, const QString &archive, const QString &ap
 
     // The earlier program's Jet databases are taken over in the staging
     // folder, so that the checks and the moves see the program's own files.
-    if (const QString refused = core::takeOverStagedJetDatabases(extracted, jetPrompts); !refused.isEmpty())
-        return refusal(archive, refused);
     const QString root = restoreTarget(appDir, QFileInfo(archive).fileName());
     const QString prefix = QDir::cleanPath(root) == QDir::cleanPath(appDir) ? QString() : QStringLiteral("data/");
+    if (const QString refused = core::takeOverStagedJetDatabases(extracted, jetPrompts, prefix); !refused.isEmpty())
+        return refusal(archive, refused);
     QString unfit;
     if (const QString damaged =
             firstUnfitDatabase(extracted, prefix, fs::resolve(fs::join(appDir, QStringLiteral("MDQ"))), unfit);

@@ -258,6 +258,8 @@ private slots:
             << QStringList{"data/ek.mdb", "data/1/ek.mdb", "data/1/eski/Personel.mdb", "data/arsiv/Personel.mdb",
                            "Eski/sabit.mdb"};
         QTest::newRow("an institution's database of the earlier program") << QStringList{"data/2/Personel.mdb"};
+        QTest::newRow("the earlier program's file outside an institution")
+            << QStringList{"data/eski/2/Personel.mdb", "Eski/sabit.mdb"};
     }
     void everyArchiveTheProgramMakesRestores()
     {
@@ -270,7 +272,8 @@ private slots:
                                                  {"data/1/eski/Personel.mdb", QByteArray()},
                                                  {"data/arsiv/Personel.mdb", "eski kopya"},
                                                  {"Eski/sabit.mdb", "eski ayarlar"},
-                                                 {"data/2/Personel.mdb", fx::personel()}};
+                                                 {"data/2/Personel.mdb", fx::personel()},
+                                                 {"data/eski/2/Personel.mdb", fx::personel()}};
         for (const QString &extra : std::as_const(extras))
             r.program.write(extra, content.value(extra));
         const QString yedek = r.program.app("Yedek");
