@@ -5,10 +5,10 @@
 BUILD ?= build
 TEST_BUILD ?= build-test
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-# The suite runs once per locale: the plain C locale (in its UTF-8 form, which
-# Qt 6 switches to anyway) and the users' own. Nothing but what the user sees
-# may change between the two. `make test TEST_LOCALES=C.UTF-8` runs one.
-TEST_LOCALES ?= C.UTF-8 tr_TR.UTF-8
+# The suite runs once per locale: the plain C locale and the users' own.
+# Nothing but what the user sees may change between the two.
+# `make test TEST_LOCALES=C` runs one.
+TEST_LOCALES ?= C tr_TR.UTF-8
 
 # Leaks are not checked. Qt WebEngine's Chromium frees with sizes of its own
 # (new_delete_type_mismatch inside its libraries); every other report fails.
