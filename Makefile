@@ -1,10 +1,14 @@
 # make run: install what is missing, build (optimised, in build/), start the program.
 # make test: install what is missing, build a debug build with AddressSanitizer and
 # UndefinedBehaviorSanitizer (in build-test/, compiler warnings are errors), run
-# every test once.
+# every test once under each locale of TEST_LOCALES.
 BUILD ?= build
 TEST_BUILD ?= build-test
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# The suite runs once per locale: the plain C locale and the users' own.
+# Nothing but what the user sees may change between the two.
+# `make test TEST_LOCALES=C` runs one.
+TEST_LOCALES ?= C tr_TR.UTF-8
 
 # Leaks are not checked. Qt WebEngine's Chromium frees with sizes of its own
 # (new_delete_type_mismatch inside its libraries); every other report fails.
@@ -49,9 +53,16 @@ build-tests: configure-test
 	@$(SANITIZER_ENV) cmake --build $(TEST_BUILD) -j $(JOBS)
 
 # A failed test is not run again: a test that fails only sometimes is a fault.
+# Every locale runs even when an earlier one failed.
 test: build-tests
 	@if [ "$$(id -u)" = 0 ]; then export QTWEBENGINE_CHROMIUM_FLAGS="--no-sandbox --disable-gpu"; fi; \
-	cd $(TEST_BUILD) && $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(TEST_BUILD) && failed=""; \
+	for loc in $(TEST_LOCALES); do \
+	  echo "== tests under LC_ALL=$$loc"; \
+	  LANG=$$loc LC_ALL=$$loc LANGUAGE= $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen \
+	    ctest --output-on-failure -j $(JOBS) || failed="$$failed $$loc"; \
+	done; \
+	if [ -n "$$failed" ]; then echo "Tests failed under:$$failed"; exit 1; fi
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD)
