@@ -121,7 +121,6 @@ void showWaitNote(const QString &file)
     if (const QScreen *screen = note->screen())
         note->move(screen->geometry().center() - note->rect().center());
     note->show();
-    note->raise();
     // The wait blocks this thread: the note is drawn now, with no input let in.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
