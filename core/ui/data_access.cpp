@@ -109,7 +109,6 @@ void showWaitNote(const QString &file)
         note->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
                              | Qt::WindowDoesNotAcceptFocus);
         note->setAttribute(Qt::WA_ShowWithoutActivating);
-        note->setAttribute(Qt::WA_DeleteOnClose);
         note->setMargin(16);
         note->setFrameShape(QFrame::Box);
         note->setAutoFillBackground(true);
@@ -128,7 +127,7 @@ void showWaitNote(const QString &file)
 void hideWaitNote()
 {
     if (waitNote())
-        waitNote()->close();
+        waitNote()->hide();
 }
 
 void tellCardHeld(const CardHolder &holder)
