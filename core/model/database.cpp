@@ -63,7 +63,17 @@ void resetDataValues() { data() = DataValues{}; }
 
 QString appDirPath() { return startup().AppDir.isEmpty() ? fs::programDir() : startup().AppDir; }
 
-QString mdqFolder() { return fs::resolve(fs::join(appDirPath(), QStringLiteral("MDQ"))); }
+QString programFile(const QString &name)
+{
+    const QString own = fs::join(appDirPath(), name);
+    if (const QString found = fs::findExisting(own); !found.isEmpty())
+        return found;
+    if (const QString shipped = fs::findExisting(fs::join(fs::executableDir(), name)); !shipped.isEmpty())
+        return shipped;
+    return fs::resolve(own);
+}
+
+QString mdqFolder() { return programFile(QStringLiteral("MDQ")); }
 
 QString dataFolder() { return fs::resolve(fs::join(appDirPath(), QStringLiteral("data"))); }
 
@@ -162,6 +172,25 @@ void putBackupInPlace(const QString &path)
     }
 }
 
+QString keptBackupPath(const QString &path)
+{
+    const QString base = fs::resolve(path) + QStringLiteral(".eski");
+    QString kept = base;
+    for (int n = 2; fs::exists(kept); ++n)
+        kept = base + QString::number(n);
+    return kept;
+}
+
+void keepBackupAside(const QString &path, const QString &kept)
+{
+    const QString backup = backupOfMissing(path);
+    if (backup.isEmpty())
+        throw Error(platform::ErrFileNotFound, QStringLiteral("File not found: ") + backupPathOf(path));
+    if (fs::exists(kept) || !QFile::rename(backup, kept))
+        throw Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error: ") + kept);
+    fs::syncFolder(QFileInfo(kept).absolutePath());
+}
+
 void createFromTemplate(int kind)
 {
     const QString path = dbPath(kind);
@@ -198,8 +227,7 @@ void checkDatabaseFile(int kind)
     const QString path = dbPath(kind);
     if (path.isEmpty() || !fs::isFile(path))
         return;
-    Database db(path);
-    platform::db::checkIntact(db, true);
+    checkDatabaseFileShape(path, templateFor(mdqFolder(), path), path, platform::db::busyTimeout());
 }
 
 void CloseRecordset(Recordset &rs) noexcept { rs.close(); }
@@ -253,10 +281,10 @@ void checkDatabaseShape(Database &db, const QString &templatePath, const QString
         throw Error(platform::ErrDatabaseDamaged, platform::db::damagedText(name));
 }
 
-void checkDatabaseFileShape(const QString &path, const QString &templatePath, const QString &name)
+void checkDatabaseFileShape(const QString &path, const QString &templatePath, const QString &name, int busyTimeoutMs)
 {
     try {
-        Database db(path, 0);
+        Database db(path, busyTimeoutMs);
         checkDatabaseShape(db, templatePath, name);
     } catch (const Error &e) {
         if (e.number() == platform::db::ErrUnrecognizedFormat && !e.description().startsWith(name))

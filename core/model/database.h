@@ -26,7 +26,11 @@ void resetDataValues();
 // File names, each in one place. The institution folder and file are
 // given in the spelling found on disk when they exist.
 QString appDirPath();                 // AppDir, else the program folder
-QString mdqFolder();                  // AppDir/MDQ
+// A file or folder that ships with the program (a template folder, a help
+// text, a page): AppDir's own when it has one, else the one beside the
+// executable, else AppDir's path where it would be.
+QString programFile(const QString &name);
+QString mdqFolder();                  // programFile("MDQ")
 QString dataFolder();                 // AppDir/data
 QString kurumFolder(int kurumNo);     // AppDir/data/<n>
 QString personelDbPath(int kurumNo);  // AppDir/data/<n>/Personel.mdb
@@ -60,6 +64,12 @@ void createKurumData(int kurumNo);
 QString backupOfMissing(const QString &path);
 // Puts the compaction copy in place of the missing file; the copy stays.
 void putBackupInPlace(const QString &path);
+// Where the compaction copy of a missing file is kept when a new, empty file
+// takes its place: the file's name with ".eski" appended, or ".eski2",
+// ".eski3", ... when that name is taken. No compaction touches it.
+QString keptBackupPath(const QString &path);
+// Moves the compaction copy of the missing file to `kept` (keptBackupPath).
+void keepBackupAside(const QString &path, const QString &kept);
 // Makes the missing shared database of that kind (2, 3, 4) from its
 // template, also when its compaction copy exists. Throws ErrMdqMissing
 // without the template folder.
@@ -73,8 +83,10 @@ void createFromTemplate(int kind);
 // is refused as damaged (platform::db::isDamage), never replaced. An unknown
 // kind gives a closed Database.
 Database openDatabase(int kind, int kurumNo = 0);
-// Tests an existing file of that kind with SQLite's quick check; throws its
-// damage number when it fails. A missing file passes (it is made on first use).
+// Checks an existing file of that kind with checkDatabaseFileShape against
+// its template, waiting for another copy's lock as any statement does;
+// throws its damage number when it fails. A missing file passes (it is made
+// on first use).
 void checkDatabaseFile(int kind);
 // Never fail; an empty or closed reference is fine.
 void CloseRecordset(Recordset &rs) noexcept;
@@ -93,8 +105,10 @@ QString templateFor(const QString &mdqFolder, const QString &databaseFile);
 // platform::ErrDatabaseDamaged.
 void checkDatabaseShape(Database &db, const QString &templatePath, const QString &name);
 // Opens the file and checks it as above; a file that is no database at all
-// throws ErrUnrecognizedFormat naming it.
-void checkDatabaseFileShape(const QString &path, const QString &templatePath, const QString &name);
+// throws ErrUnrecognizedFormat naming it. A file another connection holds
+// busy past busyTimeoutMs throws platform::db::ErrDbLocked.
+void checkDatabaseFileShape(const QString &path, const QString &templatePath, const QString &name,
+                            int busyTimeoutMs = 0);
 
 // The name of a file's compaction copy: the name with "x" appended.
 QString backupPathOf(const QString &path);

@@ -12,9 +12,19 @@ namespace core {
 
 namespace fs = platform::fs;
 
+namespace {
+
+bool isHelpKey(const QString &key)
+{
+    return !key.isEmpty() && !key.contains(QLatin1Char('/')) && !key.contains(QLatin1Char('\\'))
+        && !key.startsWith(QLatin1Char('.'));
+}
+
+} // namespace
+
 QString HelpFilePath(const QString &key)
 {
-    if (key.isEmpty() || key.contains(QLatin1Char('/')) || key.contains(QLatin1Char('\\')) || key.startsWith(QLatin1Char('.')))
+    if (!isHelpKey(key))
         return QString();
     return fs::resolve(fs::join(appDirPath(), key + QStringLiteral(".sys")));
 }
@@ -44,9 +54,11 @@ QString ReadField(const QString &content)
 
 QString ReadHelpText(const QString &key)
 {
-    const QString path = HelpFilePath(key);
+    if (!isHelpKey(key))
+        return QString();
+    const QString path = programFile(key + QStringLiteral(".sys"));
     QFile file(path);
-    if (path.isEmpty() || !fs::isFile(path) || !file.open(QIODevice::ReadOnly))
+    if (!fs::isFile(path) || !file.open(QIODevice::ReadOnly))
         return QString();
     return ReadField(platform::ini::decode(file.readAll()));
 }

@@ -7,8 +7,8 @@
 
 namespace core {
 
-// AppDir/<key>.sys, in the spelling found on disk when it exists; the empty
-// text for a key that is empty, starts with "." or holds a path separator.
+// AppDir/<key>.sys, where a save writes, in the spelling found on disk when
+// it exists; the empty text for a key that is empty, starts with "." or holds a path separator.
 QString HelpFilePath(const QString &key);
 
 // The first field of the text as a sequential read takes it: leading blanks
@@ -17,7 +17,8 @@ QString HelpFilePath(const QString &key);
 // Line breaks come back as "\n".
 QString ReadField(const QString &content);
 
-// The help text of the key, or the empty text when there is no such file.
+// The help text of the key: AppDir's file, else the one shipped beside the
+// executable; the empty text when neither exists.
 QString ReadHelpText(const QString &key);
 
 // The field in the written form: a double quote, the text, a double quote

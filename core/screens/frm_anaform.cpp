@@ -69,7 +69,7 @@ QLabel *boldLabel(const QString &name, const QString &color, Qt::Alignment align
     return label;
 }
 
-QString notesFile() { return fs::findExisting(fs::join(appDirPath(), QStringLiteral("Versiyonda.html"))); }
+QString notesFile() { return fs::findExisting(programFile(QStringLiteral("Versiyonda.html"))); }
 
 } // namespace
 

@@ -12,8 +12,13 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/program.h"
 #include "platform/widgets/busy_cursor.h"
+#include "platform/ui/units.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QScreen>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QThread>
@@ -68,17 +73,61 @@ NamedDamage damageOf(const QString &path)
 }
 
 // A missing database whose compaction copy exists: true when the user chose
-// the copy and it is now in place; false for a new, empty file.
+// the copy and it is now in place; false for a new, empty file, with the
+// copy kept aside where the next compaction does not write over it.
 bool yedekYerineKonulsun(const QString &path, const QString &backup)
 {
+    const QString kept = keptBackupPath(path);
     const int answer = ui::MsgBox(path + QStringLiteral(" dosyanız bulunamadı.\r\nDatanın son yedeği duruyor: ") + backup
                                       + QStringLiteral("\r\n\r\nYedek yerine konulsun mu?\r\n\r\nEvet: yedek yerine "
-                                                       "konulur.\r\nHayır: yeni, boş data oluşturulacaktır."),
+                                                       "konulur.\r\nHayır: yeni, boş data oluşturulacaktır; yedek ")
+                                      + kept + QStringLiteral(" adıyla saklanır."),
                                   ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton1, QStringLiteral("DİKKAT"));
-    if (answer != ui::vbYes)
+    if (answer != ui::vbYes) {
+        keepBackupAside(path, kept);
         return false;
+    }
     putBackupInPlace(path);
     return true;
+}
+
+// The note shown while a statement waits for a file another copy holds.
+QPointer<QLabel> &waitNote()
+{
+    static QPointer<QLabel> note;
+    return note;
+}
+
+void showWaitNote(const QString &file)
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()) || file.isEmpty())
+        return;
+    QPointer<QLabel> &note = waitNote();
+    if (!note) {
+        note = new QLabel;
+        note->setObjectName(QStringLiteral("lblBekleniyor"));
+        note->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
+                             | Qt::WindowDoesNotAcceptFocus);
+        note->setAttribute(Qt::WA_ShowWithoutActivating);
+        note->setMargin(16);
+        note->setFrameShape(QFrame::Box);
+        note->setAutoFillBackground(true);
+        platform::ui::setBackColor(note, 0x00C0FFFF);
+    }
+    note->setText(file + QStringLiteral(" başka bir kullanıcı tarafından kullanılıyor.\n"
+                                        "Serbest kalması bekleniyor, lütfen bekleyiniz..."));
+    note->adjustSize();
+    if (const QScreen *screen = note->screen())
+        note->move(screen->geometry().center() - note->rect().center());
+    note->show();
+    // The wait blocks this thread: the note is drawn now, with no input let in.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void hideWaitNote()
+{
+    if (waitNote())
+        waitNote()->hide();
 }
 
 void tellCardHeld(const CardHolder &holder)
@@ -251,6 +300,10 @@ void installBusyPointerForWaits()
             shown = false;
             ui::restoreDefaultCursor();
         }
+        if (waiting)
+            showWaitNote(platform::db::busyWaitFile());
+        else
+            hideWaitNote();
     });
 }
 

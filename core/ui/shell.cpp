@@ -26,9 +26,10 @@ void ShellOpen(const QString &fileOrAddress)
                 return; // nothing to open, nothing to report
             url = QUrl::fromLocalFile(QFileInfo(existing).absoluteFilePath());
         }
+        // What the opener answers is not looked at: a machine without a
+        // desktop opener opens nothing, and the program goes on.
         if (!QDesktopServices::openUrl(url))
-            throw platform::Error(platform::ErrInvalidCall,
-                                  QStringLiteral("Açılamadı: %1").arg(url.toDisplayString()));
+            qWarning("No desktop opener took %s", qPrintable(url.toDisplayString()));
     } catch (...) {
         ReportCurrentError(QStringLiteral("www"), true);
     }

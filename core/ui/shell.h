@@ -4,7 +4,8 @@
 namespace core {
 
 // Opens a file or web address with the desktop's opener. A missing file
-// opens nothing; a failure of the opener itself is reported in the error box.
+// opens nothing, and so does one the opener does not take (a machine
+// without one); neither is reported.
 void ShellOpen(const QString &fileOrAddress);
 
 } // namespace core

@@ -387,7 +387,7 @@ void frm_kanunParametreleri::XPButton6_Click()
 
 void frm_kanunParametreleri::btnTeblig_Click()
 {
-    const QString page = platform::fs::join(core::appDirPath(), QStringLiteral("teblig_29871.html"));
+    const QString page = core::programFile(QStringLiteral("teblig_29871.html"));
     if (core::PathExists(page))
         core::ShellOpen(page);
 }

@@ -34,6 +34,7 @@ namespace fs = platform::fs;
 struct Database::BusyState {
     int timeoutMs = 0;
     QElapsedTimer waited;
+    QString path;
 };
 
 namespace {
@@ -52,8 +53,10 @@ BusyWaitHook currentHook()
     return g_hook;
 }
 
-// Set while a statement of this thread waits, so that its end is told once.
+// Set while a statement of this thread waits, so that its end is told once,
+// with the file it waits for.
 thread_local bool t_waiting = false;
+thread_local QString t_waitingFile;
 
 // Tells the hook that the waiting statement has finished, however it ended.
 struct WaitEnd {
@@ -64,6 +67,7 @@ struct WaitEnd {
         t_waiting = false;
         if (const BusyWaitHook hook = currentHook())
             hook(false);
+        t_waitingFile.clear();
     }
 };
 
@@ -75,6 +79,7 @@ int onBusy(void *state, int count)
         busy->waited.start();
         if (!t_waiting) {
             t_waiting = true;
+            t_waitingFile = busy->path;
             if (const BusyWaitHook hook = currentHook())
                 hook(true);
         }
@@ -122,7 +127,7 @@ QString pathOf(const QString &connection)
     const int code = resultCode(e);
     const QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
     if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
-        throw Error(ErrDbLocked, QStringLiteral("The database is locked by another user: ") + e.databaseText());
+        throw Error(ErrDbLocked, pathOf(connection) + QStringLiteral(" başka bir kullanıcı tarafından kullanılıyor."));
     if (code == SQLITE_NOTADB || text.contains(QLatin1String("not a database")))
         throw Error(ErrUnrecognizedFormat, damagedText(pathOf(connection)));
     if (code == SQLITE_CORRUPT)
@@ -344,6 +349,8 @@ void setBusyWaitHook(BusyWaitHook hook)
 }
 
 BusyWaitHook busyWaitHook() { return currentHook(); }
+
+QString busyWaitFile() { return t_waiting ? t_waitingFile : QString(); }
 
 bool isIdentifier(const QString &name)
 {
@@ -660,6 +667,7 @@ Database::Database(const QString &path, int busyTimeoutMs)
     const QString name = QStringLiteral("personel_db_%1").arg(++counter);
     auto busy = std::make_unique<BusyState>();
     busy->timeoutMs = busyTimeoutMs < 0 ? busyTimeout() : busyTimeoutMs;
+    busy->path = path;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);

@@ -48,6 +48,9 @@ void setBusyTimeout(int ms);
 using BusyWaitHook = std::function<void(bool waiting)>;
 void setBusyWaitHook(BusyWaitHook hook);
 BusyWaitHook busyWaitHook();
+// The file the statement of this thread waits for, while it waits (the hook
+// may ask); the empty text otherwise.
+QString busyWaitFile();
 
 // Column kinds of addColumn, with the numbers the program's callers pass.
 enum ColumnKind : int { Text = 1, Integer = 2, Double = 4 };

@@ -19,6 +19,7 @@ namespace platform::fs {
 
 namespace {
 QString g_programDir;
+QString g_executableDir;
 
 QString clean(const QString &path)
 {
@@ -80,6 +81,16 @@ QString programDir()
     if (!env.isEmpty())
         return clean(QDir(env).absolutePath());
     return clean(QCoreApplication::applicationDirPath());
+}
+
+QString executableDir()
+{
+    return g_executableDir.isEmpty() ? clean(QCoreApplication::applicationDirPath()) : g_executableDir;
+}
+
+void setExecutableDir(const QString &dir)
+{
+    g_executableDir = dir.isEmpty() ? QString() : clean(QDir(dir).absolutePath());
 }
 
 QString machineDir()

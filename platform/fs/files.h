@@ -14,6 +14,12 @@ QString programDir();
 void setProgramDirFromArguments(const QStringList &arguments);
 void setProgramDir(const QString &dir); // empty clears it
 
+// The folder of the executable, whatever --appdir says: the files that ship
+// with the program are there. setExecutableDir stands in for it (tests);
+// empty clears it. No trailing slash.
+QString executableDir();
+void setExecutableDir(const QString &dir);
+
 // The machine folder for fixed machine paths: PERSONEL_MACHINEDIR, else the
 // generic data location + "/personel".
 QString machineDir();

@@ -23,10 +23,12 @@ ModelEnv::ModelEnv()
     setEnv("PERSONEL_TODAY", QString());
     setEnv("PERSONEL_USER_NAME", QString());
     platform::fs::setProgramDir(QString());
+    platform::fs::setExecutableDir(QString());
 }
 
 ModelEnv::~ModelEnv()
 {
+    platform::fs::setExecutableDir(QString());
     for (auto it = m_savedEnv.cbegin(); it != m_savedEnv.cend(); ++it)
         qputenv(it.key().constData(), it.value());
     for (const QByteArray &name : m_unsetEnv)

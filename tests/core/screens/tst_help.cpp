@@ -4,6 +4,7 @@
 #include "core/ui/frm_Help.h"
 #include "core/model/help_texts.h"
 #include "core/model/startup_values.h"
+#include "platform/fs/files.h"
 
 #include <QFile>
 #include <QLabel>
@@ -139,6 +140,37 @@ private slots:
         HelpReset reset(env);
         env.writeFile("app/PUANTAJ.SYS", "\"Puantaj\"\n");
         QCOMPARE(core::ReadHelpText("Puantaj"), QStringLiteral("Puantaj"));
+    }
+
+    // The texts ship beside the program: a program folder of its own
+    // without them shows those; its own file comes first, and a save
+    // writes into it.
+    void textsShippedWithTheProgram_data()
+    {
+        QTest::addColumn<QByteArray>("own");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("none of its own") << QByteArray() << "Beside the program";
+        QTest::newRow("its own") << QByteArray("\"Its own\"\n") << "Its own";
+    }
+    void textsShippedWithTheProgram()
+    {
+        QFETCH(QByteArray, own);
+        QFETCH(QString, shown);
+        testing::TestEnv env;
+        HelpReset reset(env);
+        env.writeFile("bin/Personel.sys", "\"Beside the program\"\n");
+        platform::fs::setExecutableDir(env.root() + "/bin");
+        if (!own.isEmpty())
+            env.writeFile("app/Personel.sys", own);
+        core::frm_Help help;
+        help.Wform = "Personel";
+        help.show();
+        QCOMPARE(help.txtHelp->toPlainText(), shown);
+        help.txtHelp->setPlainText("Saved");
+        help.XPButton1->click();
+        QVERIFY(env.responder.messages.isEmpty());
+        QCOMPARE(bytesOf(env.appDir() + "/Personel.sys"), QByteArray("\"Saved\"\n"));
+        QCOMPARE(bytesOf(env.root() + "/bin/Personel.sys"), QByteArray("\"Beside the program\"\n"));
     }
 
     void keysThatAreNoFileName_data()

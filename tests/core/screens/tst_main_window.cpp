@@ -2,13 +2,17 @@
 #include "testregistry.h"
 
 #include "core/model/version_check.h"
+#include "core/ui/frm_Help.h"
+#include "platform/fs/files.h"
 #include "core/screens/frm_Logo.h"
 #include "core/screens/menu.h"
 #include "core/screens/screens.h"
 #include "platform/ui/units.h"
 #include "platform/web/browser.h"
 
+#include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -197,24 +201,45 @@ private slots:
         QVERIFY(core::AcikForm().isNull());
     }
 
-    // A damaged institution database is named once, at its choice; the
-    // upgrade columns, the first-setup test and the personnel count that
-    // follow by themselves stay silent about it. The institution is still
-    // chosen, so that a backup can be brought back from the menu.
+    // A damaged institution database, or one of another shape, is named
+    // once, at its choice; the upgrade columns, the first-setup test and the
+    // personnel count that follow by themselves stay silent about it. The
+    // institution is still chosen, so that a backup can be brought back from
+    // the menu.
+    void damagedInstitutionDataIsNamedOnce_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("not a database") << "not a database" << " bozuk veya bir veritabanı değil.";
+        QTest::newRow("foreign database")
+            << "foreign database"
+            << " bu programın veritabanına uymuyor; eksik tablolar: Firma, PersonelBilgi, PersonelNufus, PersonelPuantaj.";
+        QTest::newRow("without its firm record")
+            << "DROP TABLE Firma" << " bu programın veritabanına uymuyor; eksik tablolar: Firma.";
+    }
     void damagedInstitutionDataIsNamedOnce()
     {
+        QFETCH(QString, damage);
+        QFETCH(QString, told);
         testing::TestEnv env;
         MainWindowFixture f(env);
         f.siteDown(); // first start of the day: the first-setup test runs
         const QString path = env.appDir() + "/data/1/personel.mdb";
         core::CompactDb(path); // its last good copy
         QVERIFY(QFile::exists(path + "x"));
-        env.writeFile("app/data/1/personel.mdb", QByteArray("bozuk dosya ").repeated(200));
+        if (damage == "not a database") {
+            env.writeFile("app/data/1/personel.mdb", QByteArray("bozuk dosya ").repeated(200));
+        } else if (damage == "foreign database") {
+            env.writeFile("app/data/1/personel.mdb", QByteArray());
+            core::Database(path).execute("CREATE TABLE Musteri (Ad TEXT)");
+        } else {
+            core::Database(path).execute(damage);
+        }
         f.loginAs("KORVAN", "qop");
         core::frm_anaform *main = f.start();
         QCOMPARE(env.responder.messages.size(), 1);
-        QCOMPARE(env.responder.last().text, path + " bozuk veya bir veritabanı değil.\r\n\r\nSon yedeği: " + path
-                                                + "x\r\nLütfen sistem yöneticisi ile görüşünüz.");
+        QCOMPARE(env.responder.last().text,
+                 path + told + "\r\n\r\nSon yedeği: " + path + "x\r\nLütfen sistem yöneticisi ile görüşünüz.");
         QCOMPARE(env.responder.last().title, QStringLiteral("DİKKAT"));
         QCOMPARE(env.responder.last().icon(), Icon::Critical);
         QCOMPARE(core::data().AktifKurumNo, qint16(1));
@@ -229,6 +254,42 @@ private slots:
         main->Form_Activate();
         QCOMPARE(env.responder.messages.size(), 1);
         QVERIFY(!core::AktifKurumDataBozuk());
+    }
+
+    // A program folder that holds only its data: the templates, the help
+    // texts and the notes of this version come from beside the program.
+    void emptyProgramFolderUsesTheFilesShippedWithTheProgram()
+    {
+        testing::TestEnv env;
+        MainWindowFixture f(env);
+        QVERIFY(QDir(env.appDir() + "/MDQ").removeRecursively());
+        platform::fs::setExecutableDir(testing::ModelEnv::binDir());
+        testing::UrlRecorder urls;
+        MainWindowFixture::markCheckedToday();
+        core::IniOkuYaz("YAZ", core::KurumIniPath(), "KURUMLAR", "2", "Yeni Ltd");
+        core::IniOkuYaz("YAZ", core::KurumIniPath(), "AKTİF", "Kurum", "2");
+        f.loginAs("KORVAN", "qop");
+        core::frm_anaform *main = f.start();
+        QCOMPARE(core::data().AktifKurumNo, qint16(2));
+        QVERIFY(QFile::exists(env.appDir() + "/data/2/personel.mdb"));
+        QCOMPARE(env.responder.messages.size(), 1);
+        QCOMPARE(env.responder.last().text, QStringLiteral("2. numaralı kuruma ait PERSONEL datası oluşturulacaktır."));
+        QCOMPARE(env.responder.last().icon(), Icon::Information);
+
+        const QString notes = testing::ModelEnv::binDir() + "/Versiyonda.html";
+        QCOMPARE(urls.opened.size(), 1); // the notes of a version not shown yet
+        QCOMPARE(urls.opened.last().toLocalFile(), notes);
+        main->VerticalMenu1->openGroup(3);
+        main->VerticalMenu1->itemButton(3, 3)->click();
+        QCOMPARE(urls.opened.size(), 2);
+        QCOMPARE(urls.opened.last().toLocalFile(), notes);
+
+        core::frm_Help help;
+        help.Wform = "Personel";
+        help.show();
+        QVERIFY(!help.txtHelp->toPlainText().trimmed().isEmpty());
+        QCOMPARE(env.responder.messages.size(), 1);
+        QVERIFY(!env.ended());
     }
 
     void newVersionButtonFollowsTheMarker_data()

@@ -8,10 +8,13 @@
 #include "core/ui/error_box.h"
 
 #include "platform/db/database.h"
+#include "platform/fs/files.h"
 #include "platform/ui/program.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QSemaphore>
 #include <QTest>
 #include <QThread>
@@ -260,6 +263,29 @@ private slots:
         QCOMPARE(env.responder.messages.size(), 1);
     }
 
+    // A program folder without templates makes its files from the ones
+    // shipped beside the program; its own templates come first.
+    void templatesShippedWithTheProgramServeAnEmptyFolder()
+    {
+        testing::TestEnv env;
+        DataReset reset(env);
+        platform::fs::setExecutableDir(testing::TestEnv::binDir());
+        const QString shipped = testing::TestEnv::binDir() + "/MDQ/";
+        QVERIFY(core::OpenDataDb(core::dbSabit).isOpen());
+        core::data().AktifKurumNo = 3;
+        core::DataKontrolEt("H");
+        QVERIFY(env.responder.messages.isEmpty());
+        QVERIFY(!env.ended());
+        QCOMPARE(bytesOf(env.appDir() + "/sabit.mdb"), bytesOf(shipped + "sabit.mdq"));
+        QCOMPARE(bytesOf(env.appDir() + "/data/3/personel.mdb"), bytesOf(shipped + "personel.mdq"));
+
+        env.installTemplates();
+        const QString own = env.appDir() + "/MDQ/user.mdq";
+        core::Database(own).execute("CREATE TABLE Ayirt (a)");
+        QVERIFY(core::OpenDataDb(core::dbUser).isOpen());
+        QCOMPARE(bytesOf(env.appDir() + "/user.mdb"), bytesOf(own));
+    }
+
     void silentRepairAndNoInstitution()
     {
         testing::TestEnv env;
@@ -424,7 +450,9 @@ private slots:
     }
 
     // A missing database whose compaction copy is there: the user chooses
-    // between the copy and a new, empty file; the copy stays as it was.
+    // between the copy and a new, empty file. The copy stays as it was: in
+    // place for "Evet", under a name that the next compaction does not write
+    // over for "Hayır".
     void missingFileWithItsCopyIsOffered_data()
     {
         QTest::addColumn<int>("kind");
@@ -461,17 +489,23 @@ private slots:
             }
             QVERIFY(!QFile::exists(path));
         }
+        env.writeFile("app/" + file + ".eski", "an older copy kept by hand");
+        const QString kept = path + ".eski2";
         env.responder.answers << answer;
         QVERIFY(core::OpenDataDb(kind).isOpen());
         QCOMPARE(env.responder.messages.size(), 1);
         QCOMPARE(env.responder.last().text,
                  path + " dosyanız bulunamadı.\r\nDatanın son yedeği duruyor: " + path
                      + "x\r\n\r\nYedek yerine konulsun mu?\r\n\r\nEvet: yedek yerine konulur.\r\nHayır: yeni, boş "
-                       "data oluşturulacaktır.");
+                       "data oluşturulacaktır; yedek " + kept + " adıyla saklanır.");
         QCOMPARE(env.responder.last().title, QStringLiteral("DİKKAT"));
         QCOMPARE(env.responder.last().buttons(), int(vbYesNo));
         QCOMPARE(bytesOf(path), answer == vbYes ? copy : templ);
-        QCOMPARE(bytesOf(path + "x"), copy);
+        core::CompactDb(path); // as every exit does
+        QCOMPARE(env.responder.messages.size(), 1);
+        QCOMPARE(bytesOf(answer == vbYes ? path + "x" : kept), copy);
+        QCOMPARE(bytesOf(path + ".eski"), QByteArray("an older copy kept by hand"));
+        QCOMPARE(QFile::exists(kept), answer != vbYes);
         QVERIFY(!env.ended());
     }
 
@@ -491,6 +525,91 @@ private slots:
         QVERIFY(env.responder.last().text.startsWith(path + " dosyanız bulunamadı."));
         QCOMPARE(bytesOf(path), bytesOf(path + "x"));
         QVERIFY(!QFile::exists(env.appDir() + "/sabit.mdb")); // no copy: made on first use, silently
+    }
+
+    // A shared file of another shape (a foreign database, one without a
+    // table or a column of the program) is named once at start, in the
+    // program's words, before anyone logs in with it.
+    void startUpNamesASharedFileOfAnotherShape_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("lacks");
+        QTest::newRow("sabit, foreign database")
+            << "sabit.mdb" << "foreign" << "eksik tablolar: ";
+        QTest::newRow("sabit, without its law parameters")
+            << "sabit.mdb" << "DROP TABLE KanunParametreleri" << "eksik tablolar: KanunParametreleri.";
+        QTest::newRow("sabit, users without passwords")
+            << "sabit.mdb" << "ALTER TABLE kullanicilar DROP COLUMN Pass" << "eksik sütunlar: kullanicilar.Pass.";
+        QTest::newRow("user, foreign database") << "user.mdb" << "foreign" << "eksik tablolar: kullanicilar.";
+    }
+    void startUpNamesASharedFileOfAnotherShape()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, change);
+        QFETCH(QString, lacks);
+        testing::TestEnv env;
+        DataReset reset(env);
+        env.installTemplates();
+        core::OpenDataDb(core::dbSabit).close();
+        core::OpenDataDb(core::dbUser).close();
+        const QString path = env.appDir() + '/' + file;
+        if (change == "foreign") {
+            QFile::remove(path);
+            env.writeFile("app/" + file, QByteArray());
+            core::Database(path).execute("CREATE TABLE Musteri (Ad TEXT)");
+        } else {
+            core::Database(path).execute(change);
+        }
+        QVERIFY(!core::CheckSharedDatabases());
+        QCOMPARE(env.responder.messages.size(), 1);
+        const QString text = env.responder.last().text;
+        QVERIFY2(text.startsWith(path + " bu programın veritabanına uymuyor; " + lacks), qPrintable(text));
+        QVERIFY(text.endsWith(" Program sonlandırılacaktır.\r\n\r\nLütfen sistem yöneticisi ile görüşünüz."));
+        QCOMPARE(env.responder.last().title, QStringLiteral("DİKKAT"));
+        QVERIFY(env.ended());
+    }
+
+    // While the start waits for a shared file that another copy holds, a
+    // note names the file; it goes when the wait is over.
+    void startUpSaysWhichFileItWaitsFor()
+    {
+        testing::TestEnv env;
+        DataReset reset(env);
+        env.installTemplates();
+        core::installBusyPointerForWaits();
+        core::OpenDataDb(core::dbSabit).close();
+        core::OpenDataDb(core::dbUser).close();
+        const QString path = env.appDir() + "/user.mdb";
+        QSemaphore locked;
+        OtherCopy other([&](QSemaphore &finish) {
+            core::Database db(path);
+            db.execute("BEGIN EXCLUSIVE");
+            locked.release();
+            finish.acquire();
+            db.rollback();
+        });
+        other.start();
+        QVERIFY(locked.tryAcquire(1, 10000));
+        QString noteWhileWaiting;
+        {
+            WaitWatch watch([&](bool waiting) {
+                if (!waiting || !onMainThread())
+                    return;
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (auto *note = qobject_cast<QLabel *>(w); note && note->isVisible())
+                        noteWhileWaiting += note->text();
+                other.join(); // the other copy lets go while this one waits
+            });
+            QVERIFY(core::CheckSharedDatabases());
+        }
+        QVERIFY(other.join());
+        QCOMPARE(noteWhileWaiting, path + " başka bir kullanıcı tarafından kullanılıyor.\nSerbest kalması bekleniyor, "
+                                          "lütfen bekleyiniz...");
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY2(!qobject_cast<QLabel *>(w) || !w->isVisible(), "the note stays after the wait");
+        QVERIFY(env.responder.messages.isEmpty());
+        platform::db::setBusyWaitHook({});
     }
 
     void startUpRefusesADamagedSharedFile_data()

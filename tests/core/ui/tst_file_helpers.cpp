@@ -125,6 +125,18 @@ private slots:
         QVERIFY(env.responder.messages.isEmpty());
         QVERIFY(!env.ended());
     }
+
+    // A machine without a desktop opener (as here, with no handler set):
+    // nothing opens, and the program goes on without a message.
+    void shellOpenWithoutAnOpener()
+    {
+        testing::TestEnv env;
+        const QString page = env.writeFile("app/Versiyonda.html", "<html/>");
+        QVERIFY(!QDesktopServices::openUrl(QUrl::fromLocalFile(page)));
+        core::ShellOpen(page);
+        QVERIFY(env.responder.messages.isEmpty());
+        QVERIFY(!env.ended());
+    }
 };
 
 PERSONEL_TEST(TestFileHelpers);
