@@ -1,3 +1,4 @@
+#include "process_locale.h"
 #include "jet_writer.h"
 #include "testregistry.h"
 
@@ -34,21 +35,6 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
-
-// The process locale for the life of a scope (Qt sets the user's at start).
-class ProcessLocale {
-public:
-    explicit ProcessLocale(const char *name) : m_before(std::setlocale(LC_ALL, nullptr))
-    {
-        m_ok = std::setlocale(LC_ALL, name) != nullptr;
-    }
-    ~ProcessLocale() { std::setlocale(LC_ALL, m_before.constData()); }
-    bool ok() const { return m_ok; }
-
-private:
-    QByteArray m_before;
-    bool m_ok = false;
-};
 
 // Text of n characters: Turkish letters (two bytes each in the compressed
 // form's wide stretches) among plain ones, ending in a mark to see the end.
@@ -156,7 +142,7 @@ private slots:
         };
         QVERIFY(writeFile(path, jet::file("KanunParametreleri", cols, values)));
 
-        ProcessLocale set(locale.constData());
+        testing::ProcessLocale set(locale.constData());
         if (!set.ok())
             QSKIP(qPrintable("The locale " + locale + " is not generated on this machine (locale-gen)."));
         const QVector<SiblingRow> rows = JetFile(path).rows("KanunParametreleri");

@@ -1,3 +1,4 @@
+#include "process_locale.h"
 #include "jet_fixture.h"
 #include "modelenv.h"
 #include "quick_passwords.h"
@@ -56,21 +57,6 @@ struct Installation {
     {
         return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
-};
-
-// The process locale for the life of a scope (Qt sets the user's at start).
-class ProcessLocale {
-public:
-    explicit ProcessLocale(const char *name) : m_before(std::setlocale(LC_ALL, nullptr))
-    {
-        m_ok = std::setlocale(LC_ALL, name) != nullptr;
-    }
-    ~ProcessLocale() { std::setlocale(LC_ALL, m_before.constData()); }
-    bool ok() const { return m_ok; }
-
-private:
-    QByteArray m_before;
-    bool m_ok = false;
 };
 
 bool writeFile(const QString &path, const QByteArray &bytes)
@@ -269,7 +255,7 @@ private slots:
         Installation in;
         const QString path = core::dbPath(core::dbPersonel, 1);
         QVERIFY(writeFile(path, fx::personelWithMonths(600)));
-        const ProcessLocale set(locale.constData());
+        const testing::ProcessLocale set(locale.constData());
         if (!set.ok())
             QSKIP(qPrintable("The locale " + locale + " is not generated on this machine (locale-gen)."));
 
