@@ -22,7 +22,7 @@ namespace payroll {
 namespace {
 
 // The entry and exit days of a card inside one month (0 for none), and
-// whether the person is at work in that month at all.
+// whether the person is at work in that month, as the staff lists judge it.
 struct CalismaGunleri {
     int giris = 0;
     int cikis = 0;
@@ -33,19 +33,10 @@ CalismaGunleri calismaGunleri(const core::Recordset &kart, int yil, int ay)
 {
     AyKarti k;
     kartHesabiOku(k, kart, yil, ay);
-    CalismaGunleri g{k.girisGunu, k.cikisGunu, true};
-    auto tarih = [&kart](const char *kolon) {
-        return personnel::tarihOku(personnel::tarihYukle(kart.value(QLatin1String(kolon))));
-    };
-    const Donem donem{yil, ay};
-    const QDate ilk = tarih("Per_IseIlkGirisTarihi");
-    const QDate ayrilis = tarih("Per_IstenCikisTarihi");
-    const QDate donus = tarih("Per_SonGirisTarihi");
-    if (ilk.isValid() && ilk > donem.sonu())
-        g.calisiyor = false;
-    if (ayrilis.isValid() && ayrilis < donem.ayBasi() && !(donus.isValid() && donus >= ayrilis && donus <= donem.sonu()))
-        g.calisiyor = false;
-    return g;
+    auto tarih = [&kart](const char *kolon) { return personnel::tarihYukle(kart.value(QLatin1String(kolon))); };
+    return {k.girisGunu, k.cikisGunu,
+            calisiyorMu(tarih("Per_IseIlkGirisTarihi"), tarih("Per_IstenCikisTarihi"), tarih("Per_SonGirisTarihi"),
+                        Donem{yil, ay})};
 }
 
 QString slotKolonu(const char *aile, int slot) { return QLatin1String(aile) + QString::number(slot + 1); }

@@ -278,9 +278,10 @@ private slots:
     // A month that held the days the timesheet expected of it gives the
     // next month the days expected there from the card's entry and exit
     // dates: a monthly wage its whole month of 30 or the days up to the exit,
-    // a daily wage the month's calendar days. Any other month keeps its days
-    // within the next month's limit; no month declares more than 30 SGK
-    // days. A person who left before the next month keeps the days.
+    // a daily wage the month's calendar days. Any other month, and the month
+    // of a person not at work in the next one (left before it, or a card
+    // without an entry date), keeps its days within the next month's limit;
+    // no month declares more than 30 SGK days.
     void daysOfTheTargetMonth_data()
     {
         QTest::addColumn<QString>("ucretTipi");
@@ -301,7 +302,8 @@ private slots:
         QTest::newRow("monthly leaving on 10 February") << "1" << 1 << 26 << 30 << "2015-01-01" << "2016-02-10" << 6 << 10 << 600.0;
         QTest::newRow("monthly left on 16 January") << "1" << 1 << 12 << 16 << "2015-01-01" << "2016-01-16" << 12 << 16 << 1200.0;
         QTest::newRow("daily January 31 into February") << "2" << 1 << 27 << 30 << "" << "" << 25 << 29 << 2500.0;
-        QTest::newRow("daily February 29 into March") << "2" << 2 << 25 << 29 << "" << "" << 27 << 30 << 2700.0;
+        QTest::newRow("daily February 29 into March") << "2" << 2 << 25 << 29 << "" << "" << 25 << 29 << 2500.0;
+        QTest::newRow("daily whole February into March") << "2" << 2 << 25 << 29 << "2015-01-01" << "" << 27 << 30 << 2700.0;
         QTest::newRow("daily hired on 16 January") << "2" << 1 << 12 << 16 << "2016-01-16" << "" << 25 << 29 << 2500.0;
         QTest::newRow("daily part month kept") << "2" << 1 << 16 << 20 << "" << "" << 16 << 20 << 1600.0;
     }
