@@ -12,95 +12,74 @@ using core::Val;
 
 namespace {
 
-// The brackets as numbers, read once per law load.
-struct Brackets {
-    const BracketNumbers::Numbers &n;
-
-    explicit Brackets(const CalcState &st)
-        : n(st.VergiDilimiSayilari.of(st.VergiDilimleri))
-    {
-    }
-
-    double tax(double x) const
-    {
-        double sum = 0;
-        for (int i = 0; i < kVergiDilimiSayisi; ++i) {
-            const double u = n.limit[i];
-            const double lower = i == 0 ? 0 : n.limit[i - 1];
-            if (!(u > 0))
-                continue;
-            if (x <= u) {
-                sum += (x - lower) * n.rate[i] / 100;
-                break;
-            }
-            sum += (u - lower) * n.rate[i] / 100;
-        }
-        return sum;
-    }
-};
-
-bool is(const QString &value, const char *what) { return value.trimmed() == QLatin1String(what); }
-
 // A firm switch takes its amount unless it is "H", in both directions.
 bool applies(const QString &firmSwitch) { return firmSwitch != QLatin1String("H"); }
 
 // --- net to gross -----------------------------------------------------------
 
+// One candidate gross of the wage search.
 struct WageResult {
-    double S = 0, P = 0, Ui = 0, Ue = 0, X = 0, A = 0, N = 0, target = 0;
+    Deductions deductions;
+    double unemploymentEmployer = 0;
+    double agi = 0;    // the AGİ paid
+    double net = 0;
+    double target = 0; // the agreed net plus the AGİ paid
 };
 
 // One candidate gross of the wage search; writes the state as the search does.
-WageResult evalWage(CalcState &st, const Brackets &br, const NetInputs &in, double T, double G)
+WageResult evalWage(CalcState &st, const TaxBrackets &brackets, const NetInputs &in, double agreedNet, double gross)
 {
+    constexpr Order order = Order::NetToGross;
     WageResult r;
+    Deductions &d = r.deductions;
     auto &s = st.sonuc;
-    s.MthBrut = G;
+    s.MthBrut = gross;
     if (applies(st.FirmaDamgaPulu))
-        r.S = st.KanunDamgaVergisiOrani / 1000 * G;
-    s.MthSigorta = G > st.KanunSskTavan ? st.KanunSskTavan : G;
-    r.P = st.PerSskKesOrani / 100 * s.MthSigorta;
+        d.stampTax = stampTax(st, gross, order);
+    s.MthSigorta = sgkCapped(st, gross);
+    d.sgkPremium = sgkEmployeePremium(st, s.MthSigorta, order);
     if (applies(st.FirmaIssizlikSigortasi)) {
-        r.Ui = st.KanunIsciIssizlikOrani / 100 * s.MthSigorta;
-        r.Ue = st.KanunIsverenIssizlikOrani / 100 * s.MthSigorta;
+        d.unemploymentEmployee = unemploymentEmployeeShare(st, s.MthSigorta, order);
+        r.unemploymentEmployer = unemploymentEmployerShare(st, s.MthSigorta, order);
     }
     if (applies(st.FirmaVergi)) {
-        // A base below zero would give a negative tax.
-        const double B = std::max(0.0, G - (r.P + in.indirim + r.Ui) - in.sendika);
-        s.MthVergi = B;
-        st.KumVergiMatrahi = st.OncekiKumVergiMatrahi + B;
-        st.KumVergi = br.tax(st.KumVergiMatrahi);
-        r.X = st.KumVergi - br.tax(st.OncekiKumVergiMatrahi);
+        s.MthVergi = incomeTaxBase(gross, in.indirim, d.sgkPremium, d.unemploymentEmployee, in.sendika);
+        d.incomeTax = cumulativeIncomeTax(st, brackets, st.OncekiKumVergiMatrahi, s.MthVergi);
     }
-    r.A = std::max(0.0, in.agi <= r.X ? in.agi : r.X);
-    r.N = G + r.A - (r.S + r.P + r.X + r.Ui + in.ekGider);
-    r.target = T + r.A;
+    r.agi = agiPaid(in.agi, d.incomeTax);
+    r.net = netPay(gross, r.agi, d, in.ekGider, order);
+    r.target = agreedNet + r.agi;
     return r;
 }
 
+// One candidate gross of the extra incomes.
 struct ExtraResult {
-    double S2 = 0, Q = 0, P2 = 0, Y = 0, X2 = 0, N2 = 0;
+    Deductions deductions;
+    double sgkBase = 0;
+    double taxBase = 0;
+    double net = 0;
 };
 
 // One candidate gross of the extra incomes. `room` is what the wage left
-// below the SGK ceiling; `base` the cumulative tax base after the wage.
-ExtraResult evalExtra(CalcState &st, const Brackets &br, const NetInputs &in, double room, double base, double E)
+// below the SGK ceiling; `baseBefore` the cumulative tax base after the wage.
+ExtraResult evalExtra(CalcState &st, const TaxBrackets &brackets, const NetInputs &in, double room,
+                      double baseBefore, double gross)
 {
+    constexpr Order order = Order::NetToGross;
     ExtraResult r;
+    Deductions &d = r.deductions;
     if (applies(st.FirmaDamgaPulu))
-        r.S2 = st.KanunDamgaVergisiOrani / 1000 * E;
+        d.stampTax = stampTax(st, gross, order);
     if (in.ekSigorta > 0) {
-        r.Q = E > room ? room : E;
-        r.P2 = st.PerSskKesOrani / 100 * r.Q;
+        r.sgkBase = gross > room ? room : gross;
+        d.sgkPremium = sgkEmployeePremium(st, r.sgkBase, order);
     }
     if (applies(st.FirmaVergi)) {
         if (in.ekVergi > 0)
-            r.Y = std::max(0.0, E - r.P2);
-        st.KumVergiMatrahi = base + r.Y;
-        st.KumVergi = br.tax(st.KumVergiMatrahi);
-        r.X2 = st.KumVergi - br.tax(base);
+            r.taxBase = incomeTaxBase(gross, 0, d.sgkPremium, 0, 0);
+        d.incomeTax = cumulativeIncomeTax(st, brackets, baseBefore, r.taxBase);
     }
-    r.N2 = E - (r.S2 + r.P2 + r.X2);
+    r.net = netPay(gross, 0, d, 0, order);
     return r;
 }
 
@@ -150,35 +129,38 @@ std::ptrdiff_t firstMatchLiteral(double start, double limit, Eval eval, double *
     return -1;
 }
 
-void storeWage(CalcState &st, const NetInputs &in, const WageResult &w, double T)
+void storeWage(CalcState &st, const NetInputs &in, const WageResult &w, double agreedNet)
 {
     auto &s = st.sonuc;
+    const Deductions &d = w.deductions;
     s.MthIssizlik = s.MthBrut;
     s.MthDamgaVergisi = s.MthBrut;
     s.MthIssizlikIsci = s.MthSigorta;
-    s.PuaDamgaVergisi = w.S;
-    s.PuaIssizlikIsci = w.Ui;
-    s.PuaSigorta = w.P;
-    s.PuaIssizlikIsveren = w.Ue;
+    s.PuaDamgaVergisi = d.stampTax;
+    s.PuaIssizlikIsci = d.unemploymentEmployee;
+    s.PuaSigorta = d.sgkPremium;
+    s.PuaIssizlikIsveren = w.unemploymentEmployer;
     s.PuaVergiIndirimi = in.indirim;
-    s.PuaVergi = w.X;
-    s.PuaAgi = w.A > w.X ? w.X : w.A;
-    s.PuaNetUcret = roundCents(T + w.A);
+    s.PuaVergi = d.incomeTax;
+    s.PuaAgi = w.agi > d.incomeTax ? d.incomeTax : w.agi;
+    s.PuaNetUcret = roundCents(agreedNet + w.agi);
 }
 
-void storeExtra(CalcState &st, const NetInputs &in, const ExtraResult &x, double E, double T, double A)
+void storeExtra(CalcState &st, const NetInputs &in, const ExtraResult &x, double extraGross, double agreedNet,
+                double agi)
 {
     auto &s = st.sonuc;
-    s.MthBrut += E;
-    s.MthDamgaVergisi += E;
-    s.MthSigorta += x.Q;
-    s.MthIssizlik += x.Q;
-    s.MthIssizlikIsci += x.Q;
-    s.MthVergi += x.Y;
-    s.PuaDamgaVergisi += x.S2;
-    s.PuaSigorta += x.P2;
-    s.PuaVergi += x.X2;
-    s.PuaNetUcret = roundCents(T + A + in.ekNet);
+    const Deductions &d = x.deductions;
+    s.MthBrut += extraGross;
+    s.MthDamgaVergisi += extraGross;
+    s.MthSigorta += x.sgkBase;
+    s.MthIssizlik += x.sgkBase;
+    s.MthIssizlikIsci += x.sgkBase;
+    s.MthVergi += x.taxBase;
+    s.PuaDamgaVergisi += d.stampTax;
+    s.PuaSigorta += d.sgkPremium;
+    s.PuaVergi += d.incomeTax;
+    s.PuaNetUcret = roundCents(agreedNet + agi + in.ekNet);
 }
 
 // The cumulative base the extras are taxed on top of.
@@ -214,185 +196,122 @@ bool brutFromNet(CalcState &st, const NetInputs &in)
     st.sonuc.MthBrut = 0;
     if (in.gunBazi == 0)
         return false; // no day base, no target
-    const Brackets br(st);
-    const double T = in.net / in.gunBazi * st.SskGunu;
-    const double wageLimit = searchLimit(T, [&](double g) {
-        const WageResult w = evalWage(st, br, in, T, g);
-        return w.N - w.target;
+    const TaxBrackets brackets(st);
+    const double agreedNet = in.net / in.gunBazi * st.SskGunu;
+    const double wageLimit = searchLimit(agreedNet, [&](double g) {
+        const WageResult w = evalWage(st, brackets, in, agreedNet, g);
+        return w.net - w.target;
     });
 
     WageResult wage;
     bool found = false;
     if constexpr (Literal) {
-        double last = T;
-        found = firstMatchLiteral(T, wageLimit, [&](double g) {
-            wage = evalWage(st, br, in, T, g);
-            return sameMoney(wage.N, wage.target);
+        double last = agreedNet;
+        found = firstMatchLiteral(agreedNet, wageLimit, [&](double g) {
+            wage = evalWage(st, brackets, in, agreedNet, g);
+            return sameMoney(wage.net, wage.target);
         }, &last) >= 0;
     } else {
-        const detail::Candidates cands(T, wageLimit);
+        const detail::Candidates cands(agreedNet, wageLimit);
         const auto k = firstMatch(cands, [&](std::size_t i) {
-            const WageResult w = evalWage(st, br, in, T, cands.at(i));
-            return std::make_pair(w.N - w.target, sameMoney(w.N, w.target));
+            const WageResult w = evalWage(st, brackets, in, agreedNet, cands.at(i));
+            return std::make_pair(w.net - w.target, sameMoney(w.net, w.target));
         });
         found = k >= 0;
         // Leave the state as the last candidate tried left it.
         if (found)
-            wage = evalWage(st, br, in, T, cands.at(std::size_t(k)));
+            wage = evalWage(st, brackets, in, agreedNet, cands.at(std::size_t(k)));
         else if (cands.count() > 0)
-            wage = evalWage(st, br, in, T, cands.at(cands.count() - 1));
+            wage = evalWage(st, brackets, in, agreedNet, cands.at(cands.count() - 1));
     }
     if (!found)
         return false;
-    storeWage(st, in, wage, T);
+    storeWage(st, in, wage, agreedNet);
 
     if (!(in.ekNet > 0))
         return true;
 
     const double room = roomBelowCeiling(st);
-    const double base = baseAfterWage(st);
+    const double baseBefore = baseAfterWage(st);
     const double extraLimit = searchLimit(in.ekNet, [&](double e) {
-        return evalExtra(st, br, in, room, base, e).N2 - in.ekNet;
+        return evalExtra(st, brackets, in, room, baseBefore, e).net - in.ekNet;
     });
     ExtraResult extra;
-    double E = 0;
+    double extraGross = 0;
     bool extraFound = false;
     if constexpr (Literal) {
         double last = in.ekNet;
         extraFound = firstMatchLiteral(in.ekNet, extraLimit, [&](double e) {
-            extra = evalExtra(st, br, in, room, base, e);
-            E = e;
-            return sameMoney(extra.N2, in.ekNet);
+            extra = evalExtra(st, brackets, in, room, baseBefore, e);
+            extraGross = e;
+            return sameMoney(extra.net, in.ekNet);
         }, &last) >= 0;
     } else {
         const detail::Candidates cands(in.ekNet, extraLimit);
         const auto k = firstMatch(cands, [&](std::size_t i) {
-            const ExtraResult x = evalExtra(st, br, in, room, base, cands.at(i));
-            return std::make_pair(x.N2 - in.ekNet, sameMoney(x.N2, in.ekNet));
+            const ExtraResult x = evalExtra(st, brackets, in, room, baseBefore, cands.at(i));
+            return std::make_pair(x.net - in.ekNet, sameMoney(x.net, in.ekNet));
         });
         extraFound = k >= 0;
         if (extraFound) {
-            E = cands.at(std::size_t(k));
-            extra = evalExtra(st, br, in, room, base, E);
+            extraGross = cands.at(std::size_t(k));
+            extra = evalExtra(st, brackets, in, room, baseBefore, extraGross);
         } else if (cands.count() > 0) {
-            evalExtra(st, br, in, room, base, cands.at(cands.count() - 1));
+            evalExtra(st, brackets, in, room, baseBefore, cands.at(cands.count() - 1));
         }
     }
     if (!extraFound)
         return false;
-    storeExtra(st, in, extra, E, T, wage.A);
+    storeExtra(st, in, extra, extraGross, agreedNet, wage.agi);
     return true;
 }
 
 } // namespace
 
-double bracketTax(const CalcState &state, double amount) { return Brackets(state).tax(amount); }
-
-AgiOrani agiOrani(CalcState &st)
-{
-    AgiOrani a;
-    if (!is(st.PerAgi, "1"))
-        return a;
-    const bool evli = is(st.PerMedeniDurum, "1");
-    if (evli && is(st.PerEsiCalisiyor, "2")) {
-        a.oran = 10;
-        a.cocukSiniri = 3;
-    } else if (evli && is(st.PerEsiCalisiyor, "1")) {
-        a.oran = 0;
-        a.cocukSiniri = 5;
-    }
-    a.oran += 50;
-    if (st.PerCocuk > a.cocukSiniri)
-        st.PerCocuk = std::uint8_t(a.cocukSiniri);
-    const int n = st.PerCocuk;
-    if (n == 1 || n == 2)
-        a.oran += 7.5 * n;
-    else if (n == 3)
-        a.oran += 25;
-    else if (n > 3)
-        a.oran += 25 + 5 * (n - 3);
-    if (a.oran > 100)
-        a.oran = 100;
-    return a;
-}
-
-double agiTutari(const CalcState &st, double oran)
-{
-    return roundCents(oran * (st.KanunAgiYillik / 12 * 15 / 100) / 100);
-}
-
 void CalcNetUcret(CalcState &st)
 {
+    constexpr Order order = Order::GrossToNet;
     auto &s = st.sonuc;
 
-    // 1. The net floor of the communiqué, from 2016 on and when switched on.
+    // The net floor of the communiqué, from 2016 on and when switched on.
     st.AsgariNetTaban = 0;
     if (st.HesapYil > 2015 && Val(st.TebligKontrol) == 1)
         st.AsgariNetTaban = st.TebligNetTaban;
 
-    // 2. Stamp tax on the gross.
     if (applies(st.FirmaDamgaPulu))
-        s.PuaDamgaVergisi = st.KanunDamgaVergisiOrani * s.MthBrut / 1000;
+        s.PuaDamgaVergisi = stampTax(st, s.MthBrut, order);
 
-    // 3. SGK premium on the capped base.
-    if (s.MthSigorta > st.KanunSskTavan)
-        s.MthSigorta = st.KanunSskTavan;
-    s.PuaSigorta = st.PerSskKesOrani * s.MthSigorta / 100;
+    s.MthSigorta = sgkCapped(st, s.MthSigorta);
+    s.PuaSigorta = sgkEmployeePremium(st, s.MthSigorta, order);
 
-    // 4. Unemployment insurance on the same capped base, as net to gross takes it.
-    s.MthIssizlik = std::min(s.MthIssizlik, st.KanunSskTavan);
-    s.MthIssizlikIsci = std::min(s.MthIssizlikIsci, st.KanunSskTavan);
+    // Unemployment insurance on the capped base too, as net to gross takes it.
+    s.MthIssizlik = sgkCapped(st, s.MthIssizlik);
+    s.MthIssizlikIsci = sgkCapped(st, s.MthIssizlikIsci);
     if (applies(st.FirmaIssizlikSigortasi)) {
-        s.PuaIssizlikIsveren = st.KanunIsverenIssizlikOrani * s.MthIssizlik / 100;
-        s.PuaIssizlikIsci = s.MthIssizlik * st.KanunIsciIssizlikOrani / 100;
+        s.PuaIssizlikIsveren = unemploymentEmployerShare(st, s.MthIssizlik, order);
+        s.PuaIssizlikIsci = unemploymentEmployeeShare(st, s.MthIssizlik, order);
     }
 
-    // 5. Tax reductions.
-    if (is(st.PerOzelIndirim, "2")) {
-        s.PuaVergiIndirimi = 0;
-    } else {
-        s.MthVergiIndirimi = st.KanunOzelIndirim / 30 * st.SskGunu;
-        s.PuaVergiIndirimi = s.MthVergiIndirimi;
-        if (is(st.PerGocmenStatu, "1"))
-            s.PuaVergiIndirimi += st.KanunGocmenIndirimi / 30 * st.SskGunu;
-        const double derece = Val(st.PerSakatlikDerecesi);
-        if (derece > 1) {
-            if (derece == 2)
-                s.PuaVergiIndirimi += st.SskGunu * st.KanunSakatIndirimi / 30;
-            else if (derece == 3)
-                s.PuaVergiIndirimi += st.SskGunu * st.KanunSakatIndirimi2 / 30;
-            else if (derece == 4)
-                s.PuaVergiIndirimi += st.SskGunu * st.KanunSakatIndirimi3 / 30;
-        }
-    }
+    const TaxReductions reductions = taxReductions(st);
+    if (reductions.apply)
+        s.MthVergiIndirimi = reductions.special;
+    s.PuaVergiIndirimi = reductions.total;
 
-    // 6. Income tax by the cumulative brackets.
     if (applies(st.FirmaVergi)) {
-        const Brackets br(st);
-        // A month whose reductions and premiums exceed its gross has no tax base.
-        const double B = std::max(0.0, s.MthVergi - (s.PuaVergiIndirimi + s.PuaSigorta + s.PuaIssizlikIsci));
-        s.MthVergi = B;
+        s.MthVergi = incomeTaxBase(s.MthVergi, s.PuaVergiIndirimi, s.PuaSigorta, s.PuaIssizlikIsci, 0);
         if (st.HesapAy == 1)
             st.OncekiKumVergiMatrahi = 0;
-        const double t0 = br.tax(st.OncekiKumVergiMatrahi);
-        st.KumVergiMatrahi = st.OncekiKumVergiMatrahi + B;
-        st.KumVergi = br.tax(st.KumVergiMatrahi);
-        s.PuaVergi = st.KumVergi - t0;
+        s.PuaVergi = cumulativeIncomeTax(st, TaxBrackets(st), st.OncekiKumVergiMatrahi, s.MthVergi);
     }
 
-    // 7. The minimum living allowance.
     s.PuaAgi = 0;
-    if (is(st.PerAgi, "1")) {
-        s.PuaAgi = agiTutari(st, agiOrani(st).oran);
-        if (s.PuaAgi > s.PuaVergi)
-            s.PuaAgi = s.PuaVergi;
-        if (s.PuaAgi < 0)
-            s.PuaAgi = 0;
-    }
+    if (agiApplies(st))
+        s.PuaAgi = agiPaid(agiTutari(st, agiOrani(st).oran), s.PuaVergi);
 
-    // 8. Net, 9. raised to the floor, 10. two decimals.
+    // The net, raised to the floor by more AGİ, to two decimals.
     auto net = [&] {
-        return s.MthBrut + s.PuaAgi - (s.PuaSigorta + s.PuaDamgaVergisi + s.PuaVergi + st.EkGiderToplam + s.PuaIssizlikIsci);
+        const Deductions d{s.PuaDamgaVergisi, s.PuaSigorta, s.PuaIssizlikIsci, s.PuaVergi};
+        return netPay(s.MthBrut, s.PuaAgi, d, st.EkGiderToplam, order);
     };
     s.PuaNetUcret = net();
     if (st.AsgariNetTaban > 0 && s.PuaNetUcret < st.AsgariNetTaban) {

@@ -1,25 +1,13 @@
 #pragma once
-// Gross to net and net to gross on a calculation state.
+// Gross to net and net to gross on a calculation state. Each premium and
+// tax they take is computed in deductions.h.
 #include "payroll/engine/calc_state.h"
+#include "payroll/engine/deductions.h"
 
 #include <cstddef>
 #include <vector>
 
 namespace payroll {
-
-// The cumulative income tax of an amount by the state's brackets.
-double bracketTax(const CalcState &state, double amount);
-
-// The AGİ rate of the person, in percent: 0 unless PerAgi is "1"; otherwise
-// 50, 10 more for a spouse who does not work, and the children's share.
-// PerCocuk above the family's child limit is lowered to it in place.
-struct AgiOrani {
-    double oran = 0;
-    int cocukSiniri = 5;
-};
-AgiOrani agiOrani(CalcState &state);
-// The monthly AGİ of a rate: rate x (annual base / 12 x 15 %), two decimals.
-double agiTutari(const CalcState &state, double oran);
 
 // Gross to net: the premiums, taxes, AGİ and net of the month from the
 // bases the caller put into the results block. Reads no file: the net floor

@@ -1,0 +1,70 @@
+#include "payroll/engine/deductions.h"
+
+#include "core/base/numbers.h"
+
+namespace payroll {
+
+namespace {
+
+bool is(const QString &value, const char *what) { return value.trimmed() == QLatin1String(what); }
+
+} // namespace
+
+TaxReductions taxReductions(const CalcState &st)
+{
+    TaxReductions r;
+    if (is(st.PerOzelIndirim, "2"))
+        return r;
+    r.apply = true;
+    r.special = st.KanunOzelIndirim / 30 * st.SskGunu;
+    r.total = r.special;
+    if (is(st.PerGocmenStatu, "1"))
+        r.total += st.KanunGocmenIndirimi / 30 * st.SskGunu;
+    const double derece = core::Val(st.PerSakatlikDerecesi);
+    if (derece == 2)
+        r.total += st.SskGunu * st.KanunSakatIndirimi / 30;
+    else if (derece == 3)
+        r.total += st.SskGunu * st.KanunSakatIndirimi2 / 30;
+    else if (derece == 4)
+        r.total += st.SskGunu * st.KanunSakatIndirimi3 / 30;
+    return r;
+}
+
+double bracketTax(const CalcState &state, double amount) { return TaxBrackets(state).tax(amount); }
+
+bool agiApplies(const CalcState &st) { return is(st.PerAgi, "1"); }
+
+AgiOrani agiOrani(CalcState &st)
+{
+    AgiOrani a;
+    if (!agiApplies(st))
+        return a;
+    const bool evli = is(st.PerMedeniDurum, "1");
+    if (evli && is(st.PerEsiCalisiyor, "2")) {
+        a.oran = 10;
+        a.cocukSiniri = 3;
+    } else if (evli && is(st.PerEsiCalisiyor, "1")) {
+        a.oran = 0;
+        a.cocukSiniri = 5;
+    }
+    a.oran += 50;
+    if (st.PerCocuk > a.cocukSiniri)
+        st.PerCocuk = std::uint8_t(a.cocukSiniri);
+    const int n = st.PerCocuk;
+    if (n == 1 || n == 2)
+        a.oran += 7.5 * n;
+    else if (n == 3)
+        a.oran += 25;
+    else if (n > 3)
+        a.oran += 25 + 5 * (n - 3);
+    if (a.oran > 100)
+        a.oran = 100;
+    return a;
+}
+
+double agiTutari(const CalcState &st, double oran)
+{
+    return core::roundCents(oran * (st.KanunAgiYillik / 12 * 15 / 100) / 100);
+}
+
+} // namespace payroll

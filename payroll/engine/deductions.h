@@ -1,0 +1,162 @@
+#pragma once
+// Each premium and tax of a month, once, for gross to net and net to gross:
+// the SGK ceiling and employee premium, unemployment insurance (employee and
+// employer shares), stamp tax, tax reductions, the income-tax base, the
+// cumulative income tax by the brackets, AGİ and the net.
+//
+// A share of a base is rounded as each direction has always rounded it, so
+// the functions take the direction: gross to net multiplies the rate by the
+// base in double precision and divides last; net to gross divides the
+// single-precision rate first, in single precision, and multiplies the base
+// by that. The two differ in the last bits.
+#include "payroll/engine/calc_state.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace payroll {
+
+enum class Order { GrossToNet, NetToGross };
+
+// rate / per of base, rounded as `order` does.
+inline double shareOf(float rate, int per, double base, Order order)
+{
+    return order == Order::GrossToNet ? rate * base / per : rate / per * base;
+}
+
+// --- SGK ---------------------------------------------------------------------
+
+// A premium base held to the SGK ceiling (a base equal to it stays).
+inline double sgkCapped(const CalcState &st, double base) { return base > st.KanunSskTavan ? st.KanunSskTavan : base; }
+
+// The employee's SGK premium on a capped base.
+inline double sgkEmployeePremium(const CalcState &st, double cappedBase, Order order)
+{
+    return shareOf(st.PerSskKesOrani, 100, cappedBase, order);
+}
+
+// --- unemployment insurance ----------------------------------------------------
+
+// The employee's and the employer's share on a (capped) base.
+inline double unemploymentEmployeeShare(const CalcState &st, double base, Order order)
+{
+    return shareOf(st.KanunIsciIssizlikOrani, 100, base, order);
+}
+inline double unemploymentEmployerShare(const CalcState &st, double base, Order order)
+{
+    return shareOf(st.KanunIsverenIssizlikOrani, 100, base, order);
+}
+
+// --- stamp tax -----------------------------------------------------------------
+
+// Stamp tax on a gross, the rate per mille.
+inline double stampTax(const CalcState &st, double gross, Order order)
+{
+    return shareOf(st.KanunDamgaVergisiOrani, 1000, gross, order);
+}
+
+// --- income tax ----------------------------------------------------------------
+
+// The month's tax reductions of the person: the special reduction and, on
+// top of it, the immigrant and disability ones, for the month's SGK days.
+// None when PerOzelIndirim is "2".
+struct TaxReductions {
+    bool apply = false;
+    double special = 0; // the special reduction alone
+    double total = 0;
+};
+TaxReductions taxReductions(const CalcState &st);
+
+// The month's income-tax base: the taxable amount less the reductions, the
+// SGK premium, the employee's unemployment share and the union dues; never
+// below zero (premiums above the gross give no tax base).
+inline double incomeTaxBase(double taxable, double reductions, double sgkPremium, double unemploymentEmployee,
+                            double unionDues)
+{
+    return std::max(0.0, taxable - (reductions + sgkPremium + unemploymentEmployee) - unionDues);
+}
+
+// The income-tax brackets as numbers (the state's texts read once per load).
+class TaxBrackets {
+public:
+    explicit TaxBrackets(const CalcState &st)
+        : m_n(st.VergiDilimiSayilari.of(st.VergiDilimleri))
+    {
+    }
+    // The cumulative income tax of an amount.
+    double tax(double amount) const
+    {
+        double sum = 0;
+        for (int i = 0; i < kVergiDilimiSayisi; ++i) {
+            const double upper = m_n.limit[std::size_t(i)];
+            const double lower = i == 0 ? 0 : m_n.limit[std::size_t(i - 1)];
+            if (!(upper > 0))
+                continue;
+            if (amount <= upper) {
+                sum += (amount - lower) * m_n.rate[std::size_t(i)] / 100;
+                break;
+            }
+            sum += (upper - lower) * m_n.rate[std::size_t(i)] / 100;
+        }
+        return sum;
+    }
+
+private:
+    const BracketNumbers::Numbers &m_n;
+};
+
+// The cumulative income tax of an amount by the state's brackets.
+double bracketTax(const CalcState &state, double amount);
+
+// The income tax of the month by the cumulative method: the tax of the
+// cumulative base after the month less the tax of the base before it.
+// Sets KumVergiMatrahi and KumVergi.
+inline double cumulativeIncomeTax(CalcState &st, const TaxBrackets &brackets, double baseBefore, double monthBase)
+{
+    st.KumVergiMatrahi = baseBefore + monthBase;
+    st.KumVergi = brackets.tax(st.KumVergiMatrahi);
+    return st.KumVergi - brackets.tax(baseBefore);
+}
+
+// --- minimum living allowance (AGİ) ---------------------------------------------
+
+// Whether the person gets AGİ (PerAgi "1").
+bool agiApplies(const CalcState &state);
+// The AGİ rate of the person, in percent: 0 unless PerAgi is "1"; otherwise
+// 50, 10 more for a spouse who does not work, and the children's share.
+// PerCocuk above the family's child limit is lowered to it in place.
+struct AgiOrani {
+    double oran = 0;
+    int cocukSiniri = 5;
+};
+AgiOrani agiOrani(CalcState &state);
+// The monthly AGİ of a rate: rate x (annual base / 12 x 15 %), two decimals.
+double agiTutari(const CalcState &state, double oran);
+
+// The AGİ paid: never more than the month's income tax, never below zero.
+inline double agiPaid(double agi, double incomeTax)
+{
+    const double paid = agi > incomeTax ? incomeTax : agi;
+    return paid < 0 ? 0.0 : paid;
+}
+
+// --- net -----------------------------------------------------------------------
+
+// The deductions a net is taken from.
+struct Deductions {
+    double stampTax = 0;
+    double sgkPremium = 0;
+    double unemploymentEmployee = 0;
+    double incomeTax = 0;
+};
+
+// The gross plus AGİ less the deductions and the extra deductions, summed in
+// the order each direction has always summed them.
+inline double netPay(double gross, double agi, const Deductions &d, double extraDeductions, Order order)
+{
+    if (order == Order::GrossToNet)
+        return gross + agi - (d.sgkPremium + d.stampTax + d.incomeTax + extraDeductions + d.unemploymentEmployee);
+    return gross + agi - (d.stampTax + d.sgkPremium + d.incomeTax + d.unemploymentEmployee + extraDeductions);
+}
+
+} // namespace payroll
