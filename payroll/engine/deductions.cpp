@@ -10,8 +10,11 @@ bool is(const QString &value, const char *what) { return value.trimmed() == QLat
 
 } // namespace
 
-TaxReductions taxReductions(const CalcState &st)
+TaxReductions taxReductions(const CalcState &st, Order order)
 {
+    const auto daysOf = [&](double amount) {
+        return order == Order::GrossToNet ? st.SskGunu * amount / 30 : amount / 30 * st.SskGunu;
+    };
     TaxReductions r;
     if (is(st.PerOzelIndirim, "2"))
         return r;
@@ -22,11 +25,11 @@ TaxReductions taxReductions(const CalcState &st)
         r.total += st.KanunGocmenIndirimi / 30 * st.SskGunu;
     const double derece = core::Val(st.PerSakatlikDerecesi);
     if (derece == 2)
-        r.total += st.SskGunu * st.KanunSakatIndirimi / 30;
+        r.total += daysOf(st.KanunSakatIndirimi);
     else if (derece == 3)
-        r.total += st.SskGunu * st.KanunSakatIndirimi2 / 30;
+        r.total += daysOf(st.KanunSakatIndirimi2);
     else if (derece == 4)
-        r.total += st.SskGunu * st.KanunSakatIndirimi3 / 30;
+        r.total += daysOf(st.KanunSakatIndirimi3);
     return r;
 }
 

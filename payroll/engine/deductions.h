@@ -58,14 +58,16 @@ inline double stampTax(const CalcState &st, double gross, Order order)
 // --- income tax ----------------------------------------------------------------
 
 // The month's tax reductions of the person: the special reduction and, on
-// top of it, the immigrant and disability ones, for the month's SGK days.
-// None when PerOzelIndirim is "2".
+// top of it, the immigrant and disability ones, each / 30 x SskGunu (gross
+// to net takes the disability one as SskGunu x amount / 30). None when
+// PerOzelIndirim is "2". Net to gross gets them from its caller, who
+// computes them here too.
 struct TaxReductions {
     bool apply = false;
     double special = 0; // the special reduction alone
     double total = 0;
 };
-TaxReductions taxReductions(const CalcState &st);
+TaxReductions taxReductions(const CalcState &st, Order order);
 
 // The month's income-tax base: the taxable amount less the reductions, the
 // SGK premium, the employee's unemployment share and the union dues; never

@@ -292,7 +292,7 @@ void CalcNetUcret(CalcState &st)
         s.PuaIssizlikIsci = unemploymentEmployeeShare(st, s.MthIssizlik, order);
     }
 
-    const TaxReductions reductions = taxReductions(st);
+    const TaxReductions reductions = taxReductions(st, order);
     if (reductions.apply)
         s.MthVergiIndirimi = reductions.special;
     s.PuaVergiIndirimi = reductions.total;

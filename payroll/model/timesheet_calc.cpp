@@ -288,23 +288,7 @@ BrutHazirlik bruttenNeteHazirla(CalcState &state, const BrutGirdisi &girdi)
     return hazirlik;
 }
 
-double vergiIndirimi(const CalcState &state)
-{
-    if (state.PerOzelIndirim.trimmed() == QLatin1String("2"))
-        return 0;
-    const double gun = state.SskGunu;
-    double indirim = state.KanunOzelIndirim / 30 * gun;
-    if (state.PerGocmenStatu.trimmed() == QLatin1String("1"))
-        indirim += state.KanunGocmenIndirimi / 30 * gun;
-    const double derece = core::Val(state.PerSakatlikDerecesi);
-    if (derece == 2)
-        indirim += state.KanunSakatIndirimi / 30 * gun;
-    else if (derece == 3)
-        indirim += state.KanunSakatIndirimi2 / 30 * gun;
-    else if (derece == 4)
-        indirim += state.KanunSakatIndirimi3 / 30 * gun;
-    return indirim;
-}
+double vergiIndirimi(const CalcState &state) { return taxReductions(state, Order::NetToGross).total; }
 
 NetHedefi netHedefi(UcretTipi tip, double ucret, double ikramiye, std::int16_t sskGunu, double odenenGun)
 {
