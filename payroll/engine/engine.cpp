@@ -38,6 +38,7 @@ WageResult evalWage(CalcState &st, const TaxBrackets &brackets, const NetInputs 
         d.stampTax = stampTax(st, gross, order);
     s.MthSigorta = sgkCapped(st, gross);
     d.sgkPremium = sgkEmployeePremium(st, s.MthSigorta, order);
+    // Unemployment insurance on the capped SGK base.
     if (applies(st.FirmaIssizlikSigortasi)) {
         d.unemploymentEmployee = unemploymentEmployeeShare(st, s.MthSigorta, order);
         r.unemploymentEmployer = unemploymentEmployerShare(st, s.MthSigorta, order);
@@ -62,6 +63,8 @@ struct ExtraResult {
 
 // One candidate gross of the extra incomes. `room` is what the wage left
 // below the SGK ceiling; `baseBefore` the cumulative tax base after the wage.
+// The extras carry no unemployment insurance, and their tax base is their
+// gross less their SGK premium alone.
 ExtraResult evalExtra(CalcState &st, const TaxBrackets &brackets, const NetInputs &in, double room,
                       double baseBefore, double gross)
 {
