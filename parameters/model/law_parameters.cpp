@@ -17,10 +17,8 @@ QString iso(const QDate &date) { return date.toString(Qt::ISODate); }
 QStringList valueColumns()
 {
     QStringList columns;
-    for (const char *c : kTutarKolonlari)
-        columns << QLatin1String(c);
-    for (const char *c : kOranKolonlari)
-        columns << QLatin1String(c);
+    for (const KanunParametresi &p : kKanunParametreleri)
+        columns << QLatin1String(p.kolon);
     columns << QStringLiteral("gunlukCalismaSaati") << QStringLiteral("sskTabanSecimi");
     return columns;
 }
@@ -28,10 +26,8 @@ QStringList valueColumns()
 QVariantList values(const KanunParametreSeti &set)
 {
     QVariantList list;
-    for (double v : set.tutarlar)
-        list << v;
-    for (double v : set.oranlar)
-        list << v;
+    for (std::size_t i = 0; i < kParametreSayisi; ++i)
+        list << deger(set, i);
     list << set.gunlukCalismaSaati << set.sskTabanSecimi;
     return list;
 }
@@ -66,10 +62,8 @@ std::optional<KanunParametreSeti> readSet(Database &db, const QDate &date)
         return std::nullopt;
     KanunParametreSeti set;
     set.GecerlilikTarihi = date;
-    for (size_t i = 0; i < kTutarKolonlari.size(); ++i)
-        set.tutarlar[i] = number(rs, kTutarKolonlari[i]);
-    for (size_t i = 0; i < kOranKolonlari.size(); ++i)
-        set.oranlar[i] = number(rs, kOranKolonlari[i]);
+    for (std::size_t i = 0; i < kParametreSayisi; ++i)
+        deger(set, i) = number(rs, kKanunParametreleri[i].kolon);
     set.gunlukCalismaSaati = number(rs, "gunlukCalismaSaati");
     set.sskTabanSecimi = rs.text(QStringLiteral("sskTabanSecimi"));
     set.matrahlar = readBrackets(db, date);

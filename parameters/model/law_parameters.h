@@ -4,6 +4,7 @@
 // VergiMatrahlari, kept in the order they were written; and the loader of
 // the set in force at a date, which the payroll calculation uses.
 #include "core/model/database.h"
+#include "parameters/model/law_table.h"
 
 #include <QDate>
 #include <QList>
@@ -13,14 +14,6 @@
 #include <optional>
 
 namespace parameters {
-
-// Amount columns, in the order of the screen's amount cells.
-inline constexpr std::array<const char *, 12> kTutarKolonlari = {
-    "sskTaban",    "sskTavan",       "sskTabanCirak",  "asgariUcret",   "asgariUcretCirak", "ozelIndirim",
-    "AGIyillik",   "gocmenIndirimi", "sakatIndirimi",  "sakatIndirimi2", "sakatIndirimi3",  "kidemTazminatTavan"};
-// Rate columns, in the order of the screen's rate cells.
-inline constexpr std::array<const char *, 5> kOranKolonlari = {
-    "isverenIssizlikSigorta", "isciIssizlikSigorta", "genelMesaiOrani", "fazlaMesaiOrani", "damgaVergisi"};
 
 // A set holds at most this many brackets: the calculation has room for no
 // more. A set with more is neither stored nor loaded.
@@ -46,12 +39,26 @@ struct VergiMatrahi {
 
 struct KanunParametreSeti {
     QDate GecerlilikTarihi;
-    std::array<double, 12> tutarlar{};
-    std::array<double, 5> oranlar{};
+    // The amounts and the rates of kKanunParametreleri, each kind in table
+    // order (turSirasi); deger() reaches them by the table's row.
+    std::array<double, kTutarSayisi> tutarlar{};
+    std::array<double, kOranSayisi> oranlar{};
     double gunlukCalismaSaati = 0; // whole hours as the screen stores them
     QString sskTabanSecimi; // "S" or empty
     QVector<VergiMatrahi> matrahlar;
 };
+
+// The value of row `satir` of kKanunParametreleri.
+inline double &deger(KanunParametreSeti &set, std::size_t satir)
+{
+    const std::size_t sira = turSirasi(satir);
+    return kKanunParametreleri[satir].tur == KutuTuru::Tutar ? set.tutarlar[sira] : set.oranlar[sira];
+}
+inline double deger(const KanunParametreSeti &set, std::size_t satir)
+{
+    const std::size_t sira = turSirasi(satir);
+    return kKanunParametreleri[satir].tur == KutuTuru::Tutar ? set.tutarlar[sira] : set.oranlar[sira];
+}
 
 // A date as the screens show it: dd.MM.yyyy.
 QString tarihYazisi(const QDate &date);
@@ -76,8 +83,8 @@ int saklanacakMatrahSayisi(const QVector<VergiMatrahi> &matrahlar);
 
 // The first value of a set that cannot be stored, in the screen's order:
 // the amounts, the rates, the daily hours, then the limit and the rate of
-// each bracket a save keeps. `sira` is the amount's or rate's index, or the
-// bracket's index in `matrahlar`.
+// each bracket a save keeps. `sira` is the index in `tutarlar` or `oranlar`
+// (turSatiri gives its row), or the bracket's index in `matrahlar`.
 struct SigmayanDeger {
     enum Alan { Tutar, Oran, CalismaSaati, MatrahSiniri, MatrahOrani };
     Alan alan = Tutar;

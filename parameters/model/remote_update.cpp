@@ -56,10 +56,8 @@ std::optional<KanunParametreSeti> UzakParametreSetiOku(platform::net::RemoteData
     set.GecerlilikTarihi = dateOf(stored);
     if (!set.GecerlilikTarihi.isValid())
         throw platform::Error(platform::ErrTypeMismatch, QStringLiteral("Type mismatch"));
-    for (std::size_t i = 0; i < kTutarKolonlari.size(); ++i)
-        set.tutarlar[i] = number(row, kTutarKolonlari[i]);
-    for (std::size_t i = 0; i < kOranKolonlari.size(); ++i)
-        set.oranlar[i] = number(row, kOranKolonlari[i]);
+    for (std::size_t i = 0; i < kParametreSayisi; ++i)
+        deger(set, i) = number(row, kKanunParametreleri[i].kolon);
     set.gunlukCalismaSaati = number(row, "gunlukCalismaSaati");
     set.sskTabanSecimi = core::NzText(field(row, "sskTabanSecimi")) == QLatin1String("S") ? QStringLiteral("S") : QString();
 

@@ -50,12 +50,14 @@ using platform::grid::Grid;
 
 namespace {
 
-const char *const kTutarBasliklari[12] = {
-    "SSK Tabanı (Nor./Emek.)", "SSK Tavanı (Nor./Emek.)", "SSK Taban (Çırak)", "Asgari Ücret", "Asgari Ücret (Çırak)",
-    "Özel İndirim", "AGİ (yıllık)", "Göçmen İndirimi", "1-", "2-", "3-", "Kıdem Tazminat Tavanı"};
-const char *const kOranBasliklari[5] = {"İşsizlik Sigortası (İşveren %)", "İşsizlik Sigortası (İşçi %)",
-                                        "Mesai Oranı (Genel-Pazar)", "Mesai Oranı (Fazla mesai)",
-                                        "Damga Vergisi (BİNDE)"};
+QString baslik(const KanunParametresi &p) { return QString::fromUtf8(p.baslik); }
+
+// The name of a box in a refusal: the disability boxes carry only their
+// degree beside them.
+QString kutuAdi(const KanunParametresi &p)
+{
+    return p.yer == Yer::Sakatlik ? QStringLiteral("Sakatlık İndirimi ") + baslik(p) : baslik(p);
+}
 
 QLabel *heading(const QString &text, QWidget *parent)
 {
@@ -138,42 +140,54 @@ frm_kanunParametreleri::frm_kanunParametreleri(QWidget *parent)
     dates->addWidget(sprTarihler, 1);
     dates->addWidget(XPButton5);
 
-    for (int i = 0; i < 13; ++i)
+    for (std::size_t i = 0; i < sprDoubleS.size(); ++i)
         sprDoubleS[i] = makeNumberCell(this, QStringLiteral("sprDoubleS_%1").arg(i), kTutarUstSinir);
-    for (int i = 0; i < 5; ++i)
+    for (std::size_t i = 0; i < sprSingleS.size(); ++i)
         sprSingleS[i] = makeNumberCell(this, QStringLiteral("sprSingleS_%1").arg(i), kOranHucreSiniri);
     txtCalismaSaati = makeBox(this, QStringLiteral("txtCalismaSaati"), 2);
     txtCalismaSaati->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
+    // The boxes of the parameters stand in table order at their places;
+    // Enter walks them in the order they stand.
+    QList<QWidget *> boxOrder;
+    auto rowsAt = [this, &boxOrder](QFormLayout *form, Yer yer) {
+        for (const KanunParametresi &p : kKanunParametreleri)
+            if (p.yer == yer) {
+                form->addRow(baslik(p), kutusu(p));
+                boxOrder << kutusu(p);
+            }
+    };
+
     // Amounts.
     auto *amounts = new QFormLayout;
     amounts->addRow(heading(QStringLiteral("SSK Ücret Bilgileri"), this));
-    for (int i = 0; i <= 4; ++i)
-        amounts->addRow(QString::fromUtf8(kTutarBasliklari[i]), sprDoubleS[i]);
+    rowsAt(amounts, Yer::SskUcret);
     amounts->addRow(heading(QStringLiteral("İlave Bilgiler"), this));
-    for (int i = 5; i <= 7; ++i)
-        amounts->addRow(QString::fromUtf8(kTutarBasliklari[i]), sprDoubleS[i]);
-    // The three disability cells take the column's whole width, under
-    // their caption.
+    rowsAt(amounts, Yer::Ilave);
+    // The disability cells take the column's whole width, under their
+    // caption.
     auto *disability = new QHBoxLayout;
-    for (int i = 8; i <= 10; ++i) {
-        disability->addWidget(new QLabel(QString::fromUtf8(kTutarBasliklari[i]), this));
-        disability->addWidget(sprDoubleS[i], 1);
-        fitWidestAmount(sprDoubleS[i]);
+    for (const KanunParametresi &p : kKanunParametreleri) {
+        if (p.yer != Yer::Sakatlik)
+            continue;
+        disability->addWidget(new QLabel(baslik(p), this));
+        disability->addWidget(kutusu(p), 1);
+        fitWidestAmount(kutusu(p));
+        boxOrder << kutusu(p);
     }
     auto *disabilityCaption = new QLabel(QStringLiteral("Sakatlık İndirimi"), this);
     disabilityCaption->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     amounts->addRow(disabilityCaption);
     amounts->addRow(disability);
-    amounts->addRow(QString::fromUtf8(kOranBasliklari[4]), sprSingleS[4]);
+    rowsAt(amounts, Yer::SaatOncesi);
     amounts->addRow(QStringLiteral("Günlük Çalışma Saati"), txtCalismaSaati);
-    amounts->addRow(QString::fromUtf8(kTutarBasliklari[11]), sprDoubleS[11]);
+    boxOrder << txtCalismaSaati;
+    rowsAt(amounts, Yer::SaatSonrasi);
 
     // Rates and the base choice.
     auto *rates = new QFormLayout;
     rates->addRow(heading(QStringLiteral("Oranlar"), this));
-    for (int i = 0; i <= 3; ++i)
-        rates->addRow(QString::fromUtf8(kOranBasliklari[i]), sprSingleS[i]);
+    rowsAt(rates, Yer::Oranlar);
     optSSK = new QRadioButton(QStringLiteral("SSK Tabanı"), this);
     optSSK->setObjectName(QStringLiteral("optSSK"));
     optAsgari = new QRadioButton(QStringLiteral("Asgari Tabanı"), this);
@@ -182,6 +196,7 @@ frm_kanunParametreleri::frm_kanunParametreleri(QWidget *parent)
     base->addWidget(optSSK);
     base->addWidget(optAsgari);
     rates->addRow(QStringLiteral("SSK Tabanı"), base);
+    boxOrder << optSSK << optAsgari;
 
     // Tax brackets.
     sprMatrahlar = new Grid(0, 2, this);
@@ -207,10 +222,10 @@ frm_kanunParametreleri::frm_kanunParametreleri(QWidget *parent)
     QPalette darkRed = chkTeblig->palette();
     darkRed.setColor(QPalette::WindowText, QColor(0x80, 0, 0));
     chkTeblig->setPalette(darkRed);
-    sprDoubleS[12]->setParent(fraTeblig);
+    sprDoubleS[kTebligKutusu]->setParent(fraTeblig);
     btnTeblig = makeButton(fraTeblig, QStringLiteral("btnTeblig"), QStringLiteral("Tebliği Görüntüle"));
     teblig->addWidget(chkTeblig);
-    teblig->addWidget(sprDoubleS[12]);
+    teblig->addWidget(sprDoubleS[kTebligKutusu]);
     teblig->addWidget(btnTeblig);
 
     auto *right = new QVBoxLayout;
@@ -221,6 +236,9 @@ frm_kanunParametreleri::frm_kanunParametreleri(QWidget *parent)
     right->addWidget(XPButton4);
     right->addWidget(separator(this));
     right->addWidget(fraTeblig);
+    // The communiqué's box is the amount array's but stands in its frame.
+    boxOrder << sprMatrahlar << XPButton4 << chkTeblig << sprDoubleS[kTebligKutusu] << btnTeblig;
+    core::tabOrder(boxOrder);
 
     Image2 = makeHelpPicture(this, QStringLiteral("Kanunlar"));
     XPButton6 = makeButton(this, QStringLiteral("XPButton6"), QStringLiteral("Güncelle"));
@@ -295,7 +313,7 @@ void frm_kanunParametreleri::TebligOku()
     const double amount = core::NumOrZeroValue(
         core::IniOkuYaz(QStringLiteral("OKU"), ini, QStringLiteral("teblig"), QStringLiteral("29871")));
     if (amount > 0)
-        sprDoubleS[12]->SetFloat(1, 1, amount);
+        sprDoubleS[kTebligKutusu]->SetFloat(1, 1, amount);
 }
 
 void frm_kanunParametreleri::chkTeblig_Click()
@@ -311,7 +329,7 @@ void frm_kanunParametreleri::chkTeblig_Click()
     }
     const QString ini = core::KurumIniPath();
     if (chkTeblig->isChecked()) {
-        const QString shown = sprDoubleS[12]->GetText(1, 1);
+        const QString shown = sprDoubleS[kTebligKutusu]->GetText(1, 1);
         if (core::NumOrZeroValue(shown) == 0) {
             platform::ui::MsgBox(QStringLiteral("Bir ücret sınırı girmeniz gerekmektedir"), platform::ui::vbCritical,
                                  QStringLiteral("DİKKAT"));
@@ -363,10 +381,8 @@ void frm_kanunParametreleri::XPButton6_Click()
         sprTarihler->SetText(1, 1, tarihYazisi(remote->GecerlilikTarihi));
         sprTarihler->SetActiveCell(1, 1);
         EkraniTemizle();
-        for (int i = 0; i < 12; ++i)
-            sprDoubleS[i]->SetFloat(1, 1, remote->tutarlar[i]);
-        for (int i = 0; i < 5; ++i)
-            sprSingleS[i]->SetFloat(1, 1, remote->oranlar[i]);
+        for (std::size_t i = 0; i < kParametreSayisi; ++i)
+            kutusu(kKanunParametreleri[i])->SetFloat(1, 1, deger(*remote, i));
         txtCalismaSaati->setText(core::CStr(remote->gunlukCalismaSaati));
         if (remote->sskTabanSecimi == QLatin1String("S"))
             optSSK->setChecked(true);
@@ -400,6 +416,11 @@ void frm_kanunParametreleri::valueCellKeyDown(Grid *cell, int keyCode)
             editor->clear();
     }
     core::EnterAsTab(keyCode, cell);
+}
+
+Grid *frm_kanunParametreleri::kutusu(const KanunParametresi &p) const
+{
+    return p.tur == KutuTuru::Tutar ? sprDoubleS[std::size_t(p.kutu)] : sprSingleS[std::size_t(p.kutu)];
 }
 
 QString frm_kanunParametreleri::tarihMetniAt(int row) { return core::GetSprTxt(sprTarihler, row, 1); }
@@ -447,10 +468,8 @@ void frm_kanunParametreleri::TarihOku(int row)
         const auto set = ParametreSetiOku(db, *date);
         if (!set)
             return;
-        for (int i = 0; i < 12; ++i)
-            sprDoubleS[i]->SetFloat(1, 1, set->tutarlar[i]);
-        for (int i = 0; i < 5; ++i)
-            sprSingleS[i]->SetFloat(1, 1, set->oranlar[i]);
+        for (std::size_t i = 0; i < kParametreSayisi; ++i)
+            kutusu(kKanunParametreleri[i])->SetFloat(1, 1, deger(*set, i));
         txtCalismaSaati->setText(core::CStr(set->gunlukCalismaSaati));
         if (set->sskTabanSecimi == QLatin1String("S"))
             optSSK->setChecked(true);
@@ -491,10 +510,8 @@ void frm_kanunParametreleri::MatrahlariOku(int row)
 KanunParametreSeti frm_kanunParametreleri::ekrandakiSet() const
 {
     KanunParametreSeti set;
-    for (int i = 0; i < 12; ++i)
-        set.tutarlar[i] = cellNumber(sprDoubleS[i]);
-    for (int i = 0; i < 5; ++i)
-        set.oranlar[i] = cellNumber(sprSingleS[i]);
+    for (std::size_t i = 0; i < kParametreSayisi; ++i)
+        deger(set, i) = cellNumber(kutusu(kKanunParametreleri[i]));
     // Hours that are not a whole number in range are kept out of range, so
     // that the fit check names them.
     set.gunlukCalismaSaati = tamSaat(txtCalismaSaati->text()).value_or(-1);
@@ -518,16 +535,16 @@ bool frm_kanunParametreleri::degerlerSigiyor(const KanunParametreSeti &set)
     QString alir = tutarAraligi();
     switch (sigmayan->alan) {
     case SigmayanDeger::Tutar:
-        grid = sprDoubleS[i];
-        kutu = QString::fromUtf8(kTutarBasliklari[i]);
-        if (i >= 8 && i <= 10)
-            kutu.prepend(QStringLiteral("Sakatlık İndirimi "));
+    case SigmayanDeger::Oran: {
+        const bool tutar = sigmayan->alan == SigmayanDeger::Tutar;
+        const KanunParametresi &p =
+            kKanunParametreleri[turSatiri(tutar ? KutuTuru::Tutar : KutuTuru::Oran, std::size_t(i))];
+        grid = kutusu(p);
+        kutu = kutuAdi(p);
+        if (!tutar)
+            alir = oranAraligi();
         break;
-    case SigmayanDeger::Oran:
-        grid = sprSingleS[i];
-        kutu = QString::fromUtf8(kOranBasliklari[i]);
-        alir = oranAraligi();
-        break;
+    }
     case SigmayanDeger::CalismaSaati:
         sigmiyor(QStringLiteral("Günlük Çalışma Saati"), txtCalismaSaati->text(), QStringLiteral("tam saat"));
         txtCalismaSaati->setFocus();
@@ -586,10 +603,8 @@ bool frm_kanunParametreleri::AyrintiKaydet(int row)
 
 void frm_kanunParametreleri::EkraniTemizle()
 {
-    for (int i = 0; i < 12; ++i)
-        sprDoubleS[i]->SetText(1, 1, QString());
-    for (Grid *cell : sprSingleS)
-        cell->SetText(1, 1, QString());
+    for (const KanunParametresi &p : kKanunParametreleri)
+        kutusu(p)->SetText(1, 1, QString());
     for (int row = 1; row <= sprMatrahlar->MaxRows(); ++row) {
         sprMatrahlar->SetText(1, row, QString());
         sprMatrahlar->SetText(2, row, QString());

@@ -1,6 +1,8 @@
 #pragma once
 // The law-parameter screen: lists the validity dates, shows the set of the
 // chosen date with its tax brackets, and stores, adds and deletes sets.
+#include "parameters/model/law_table.h"
+
 #include <QWidget>
 #include <array>
 
@@ -30,8 +32,10 @@ public:
     QPushButton *XPButton3 = nullptr; // Yeni Tarih
     Grid *sprTarihler = nullptr;
     QPushButton *XPButton5 = nullptr; // Tarih Sil
-    std::array<Grid *, 13> sprDoubleS{}; // amounts; 12 is the net-wage floor of the communiqué frame
-    std::array<Grid *, 5> sprSingleS{};  // rates
+    // The boxes of kKanunParametreleri; sprDoubleS[kTebligKutusu] is the
+    // net-wage floor of the communiqué frame.
+    std::array<Grid *, kutuSayisi(KutuTuru::Tutar)> sprDoubleS{}; // amounts
+    std::array<Grid *, kutuSayisi(KutuTuru::Oran)> sprSingleS{};  // rates
     QLineEdit *txtCalismaSaati = nullptr;
     QRadioButton *optSSK = nullptr;
     QRadioButton *optAsgari = nullptr;
@@ -71,6 +75,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The box of a row of kKanunParametreleri.
+    Grid *kutusu(const KanunParametresi &p) const;
     void valueCellKeyDown(Grid *cell, int keyCode);
     // Names the first value that does not fit where the set stores it.
     KanunParametreSeti ekrandakiSet() const;

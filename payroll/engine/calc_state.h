@@ -3,6 +3,8 @@
 // the person and firm attributes, the month's inputs, the results block and
 // the cumulative tax. The screens share one instance (calcState()); the
 // engine functions take the state they work on.
+#include "parameters/model/law_table.h"
+
 #include <QDate>
 #include <QString>
 #include <array>
@@ -60,23 +62,9 @@ private:
     mutable Numbers m_numbers; // empty texts read as 0
 };
 
-struct CalcState {
-    // Law parameters in force (written by the loader only).
-    QDate KanunGecerlilikTarihi;
-    double KanunSskTavan = 0;
-    double KanunAsgariUcret = 0;
-    double KanunOzelIndirim = 0;
-    double KanunAgiYillik = 0;
-    double KanunGocmenIndirimi = 0;
-    double KanunSakatIndirimi = 0;
-    double KanunSakatIndirimi2 = 0;
-    double KanunSakatIndirimi3 = 0;
-    float KanunIsverenIssizlikOrani = 0;
-    float KanunIsciIssizlikOrani = 0;
-    float KanunGenelMesaiOrani = 0;
-    float KanunFazlaMesaiOrani = 0;
-    float KanunDamgaVergisiOrani = 0;
-    std::uint8_t KanunGunlukCalismaSaati = 0;
+// The law parameters in force (KanunSskTavan, ...) are the members of its
+// base, which the law-parameter table fills.
+struct CalcState : parameters::KanunDegerleri {
     std::array<VergiDilimi, kVergiDilimiSayisi> VergiDilimleri;
     BracketNumbers VergiDilimiSayilari; // VergiDilimleri read, see above
 

@@ -27,21 +27,14 @@ void KanunParametreleriOKU(CalcState &st, const QString &date)
     if (!set)
         return;
 
-    // The amounts and rates in the order of kTutarKolonlari and kOranKolonlari.
     st.KanunGecerlilikTarihi = set->GecerlilikTarihi;
-    st.KanunSskTavan = set->tutarlar[1];
-    st.KanunAsgariUcret = set->tutarlar[3];
-    st.KanunOzelIndirim = set->tutarlar[5];
-    st.KanunAgiYillik = set->tutarlar[6];
-    st.KanunGocmenIndirimi = set->tutarlar[7];
-    st.KanunSakatIndirimi = set->tutarlar[8];
-    st.KanunSakatIndirimi2 = set->tutarlar[9];
-    st.KanunSakatIndirimi3 = set->tutarlar[10];
-    st.KanunIsverenIssizlikOrani = float(set->oranlar[0]);
-    st.KanunIsciIssizlikOrani = float(set->oranlar[1]);
-    st.KanunGenelMesaiOrani = float(set->oranlar[2]);
-    st.KanunFazlaMesaiOrani = float(set->oranlar[3]);
-    st.KanunDamgaVergisiOrani = float(set->oranlar[4]);
+    for (std::size_t i = 0; i < parameters::kParametreSayisi; ++i) {
+        const parameters::KanunParametresi &p = parameters::kKanunParametreleri[i];
+        if (p.tutarAlani)
+            st.*p.tutarAlani = parameters::deger(*set, i);
+        if (p.oranAlani)
+            st.*p.oranAlani = float(parameters::deger(*set, i));
+    }
     st.KanunGunlukCalismaSaati = toByte(set->gunlukCalismaSaati);
 
     // Rows of an earlier set never stay behind.

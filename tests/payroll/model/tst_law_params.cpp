@@ -12,8 +12,10 @@
 #include "platform/error.h"
 
 #include <QTest>
+#include <functional>
 
 using payroll::CalcState;
+Q_DECLARE_METATYPE(std::function<double(const payroll::CalcState &)>)
 
 namespace {
 
@@ -99,6 +101,67 @@ private slots:
             QCOMPARE(int(st.KanunGunlukCalismaSaati), 8); // 7,5 rounds to even
             QCOMPARE(limits(st), QStringList({"12600/15", "30000/20"}));
         }
+    }
+
+    // Every column of a set goes into its own member and nowhere else:
+    // each column gets a value of its own, so a member fed from the wrong
+    // column, or from none, shows.
+    void everyColumnReachesItsMember_data()
+    {
+        using Member = std::function<double(const CalcState &)>;
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<Member>("member");
+        const QList<QPair<const char *, Member>> map{
+            {"sskTavan", [](const CalcState &st) { return st.KanunSskTavan; }},
+            {"asgariUcret", [](const CalcState &st) { return st.KanunAsgariUcret; }},
+            {"ozelIndirim", [](const CalcState &st) { return st.KanunOzelIndirim; }},
+            {"AGIyillik", [](const CalcState &st) { return st.KanunAgiYillik; }},
+            {"gocmenIndirimi", [](const CalcState &st) { return st.KanunGocmenIndirimi; }},
+            {"sakatIndirimi", [](const CalcState &st) { return st.KanunSakatIndirimi; }},
+            {"sakatIndirimi2", [](const CalcState &st) { return st.KanunSakatIndirimi2; }},
+            {"sakatIndirimi3", [](const CalcState &st) { return st.KanunSakatIndirimi3; }},
+            {"isverenIssizlikSigorta", [](const CalcState &st) { return double(st.KanunIsverenIssizlikOrani); }},
+            {"isciIssizlikSigorta", [](const CalcState &st) { return double(st.KanunIsciIssizlikOrani); }},
+            {"genelMesaiOrani", [](const CalcState &st) { return double(st.KanunGenelMesaiOrani); }},
+            {"fazlaMesaiOrani", [](const CalcState &st) { return double(st.KanunFazlaMesaiOrani); }},
+            {"damgaVergisi", [](const CalcState &st) { return double(st.KanunDamgaVergisiOrani); }},
+            {"gunlukCalismaSaati", [](const CalcState &st) { return double(st.KanunGunlukCalismaSaati); }},
+        };
+        for (const auto &[column, member] : map)
+            QTest::newRow(column) << QString::fromLatin1(column) << member;
+    }
+    void everyColumnReachesItsMember()
+    {
+        QFETCH(QString, column);
+        QFETCH(std::function<double(const CalcState &)>, member);
+        testing::ModelEnv env;
+        DbFixture db(env);
+        // Every number column of the template, whole values that a single
+        // and the hours' byte hold exactly.
+        QStringList columns;
+        QVariantList values{QStringLiteral("2016-01-01")};
+        QHash<QString, double> valueOf;
+        {
+            core::Database sabit = core::openDatabase(core::dbSabit);
+            core::Recordset rs = sabit.openSnapshot("PRAGMA table_info(KanunParametreleri)");
+            for (; !rs.eof(); rs.moveNext()) {
+                const QString name = rs.text("name");
+                if (name == "GecerlilikTarihi" || name == "sskTabanSecimi")
+                    continue;
+                columns << name;
+                valueOf[name] = 11 + columns.size();
+                values << valueOf[name];
+            }
+        }
+        QVERIFY(valueOf.contains(column));
+        db.exec(core::dbSabit,
+                QStringLiteral("INSERT INTO KanunParametreleri (GecerlilikTarihi, %1) VALUES (?%2)")
+                    .arg(columns.join(", "), QStringLiteral(", ?").repeated(columns.size())),
+                values);
+        CalcState st;
+        payroll::KanunParametreleriOKU(st, "01.01.2016");
+        QCOMPARE(st.KanunGecerlilikTarihi, QDate(2016, 1, 1));
+        QCOMPARE(member(st), valueOf[column]);
     }
 
     void bracketsAreSortedAndNothingStaysBehind()
