@@ -4,7 +4,6 @@
 // person's totals; at the end the table's totals row.
 #include "payroll_documents/reports/bordro_raporu.h"
 
-
 namespace payroll_documents {
 
 class ar_A4PersonelPuantajListesi : public BordroRaporu {

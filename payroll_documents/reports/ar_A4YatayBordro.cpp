@@ -7,7 +7,6 @@
 #include "core/ui/error_box.h"
 #include "core/ui/keyboard.h"
 
-
 namespace payroll_documents {
 
 namespace rpt = platform::report;
