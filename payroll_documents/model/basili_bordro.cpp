@@ -79,11 +79,36 @@ BasiliBordro basiliBordro(const BordroTablosu &tablo)
 {
     BasiliBordro b;
     const qsizetype satirSayisi = tablo.satirlar.size() - (tablo.toplamVar ? 1 : 0);
+    auto metin = [&tablo](qsizetype satir, int kolon) { return tablo.satirlar[satir].hucre[size_t(kolon)].toString(); };
+    auto ayniKisi = [&metin](qsizetype a, qsizetype b) {
+        return metin(a, kolTcNo) == metin(b, kolTcNo) && metin(a, kolSgkNo) == metin(b, kolSgkNo)
+               && metin(a, kolAdSoyad) == metin(b, kolAdSoyad);
+    };
     for (qsizetype i = 0; i < satirSayisi; ++i) {
         b.satirlar.append(basiliSatir(tablo.satirlar[i]));
         b.toplam.ekle(b.satirlar.constLast());
+        if (i == 0 || !ayniKisi(i - 1, i))
+            b.kisiToplamlari.append(BasiliSatir{});
+        b.kisi.append(int(b.kisiToplamlari.size() - 1));
+        b.kisiToplamlari.last().ekle(b.satirlar.constLast());
     }
     return b;
+}
+
+BasiliIsverenPaylari basiliIsverenPaylari(const BordroTablosu &tablo, const BasiliBordro &baski,
+                                          const IsverenOranlari &oranlar)
+{
+    BasiliIsverenPaylari p;
+    for (qsizetype i = 0; i < baski.satirlar.size(); ++i) {
+        const double matrah = baski.satirlar[i].deger(kolSigortaMatrahi);
+        const bool emekli = emekliStatusu(tablo.satirlar[i].hucre[kolSskStatu].toString());
+        const IsverenPayi pay = isverenPayi(matrah, emekli, oranlar);
+        const BasiliIsverenPayi kurus{std::llround(pay.prim * 100), std::llround(pay.issizlik * 100)};
+        p.satirlar.append(kurus);
+        p.toplam.prim += kurus.prim;
+        p.toplam.issizlik += kurus.issizlik;
+    }
+    return p;
 }
 
 } // namespace payroll_documents

@@ -35,12 +35,34 @@ struct BasiliSatir {
 // balance by more than rounding prints its parts rounded as they are.
 BasiliSatir basiliSatir(const BordroSatiri &satir);
 
-// The whole table as printed: its person-month rows and the totals of the
-// printed figures. The table's own totals row is not used.
+// The whole table as printed: its person-month rows, the totals of the
+// printed figures, and each person's totals. The table's own totals row is
+// not used.
 struct BasiliBordro {
     QVector<BasiliSatir> satirlar; // the table's person-month rows, in order
     BasiliSatir toplam;
+    // A person is a run of consecutive rows with the same identity number,
+    // SGK number and name (a yearly table's months of one card): kisi[i] is
+    // the person of row i, kisiToplamlari[kisi[i]] the totals of its rows.
+    QVector<int> kisi;
+    QVector<BasiliSatir> kisiToplamlari;
+
+    const BasiliSatir &kisiToplami(qsizetype satir) const { return kisiToplamlari[kisi[satir]]; }
 };
 BasiliBordro basiliBordro(const BordroTablosu &tablo);
+
+// The employer's two amounts of a printed row, in kuruş.
+struct BasiliIsverenPayi {
+    qint64 prim = 0;
+    qint64 issizlik = 0;
+};
+// The employer's amounts of every printed row, each from the row's printed
+// SGK base and its SSK status (column 33), and their totals.
+struct BasiliIsverenPaylari {
+    QVector<BasiliIsverenPayi> satirlar;
+    BasiliIsverenPayi toplam;
+};
+BasiliIsverenPaylari basiliIsverenPaylari(const BordroTablosu &tablo, const BasiliBordro &baski,
+                                          const IsverenOranlari &oranlar);
 
 } // namespace payroll_documents

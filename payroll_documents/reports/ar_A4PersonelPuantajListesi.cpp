@@ -131,7 +131,6 @@ void ar_A4PersonelPuantajListesi::ReportStart()
 {
     raporBaslat(rpt::OrientPortrait, 453, 226, 226, 226);
     setField(kGrupAlani, QString());
-    m_toplam.fill(0);
     item(QStringLiteral("lblBaslik"))
         .setText(yilMetni() + QStringLiteral(" Yılına Ait Personel Bazında Puantaj Listesi"));
     groupHeader(0).newPage = LTipi;
@@ -144,7 +143,7 @@ void ar_A4PersonelPuantajListesi::FetchData(bool &eof)
     const int n = tabloSatirSayisi();
     if (m_satir > n - 1) {
         if (!field(kGrupAlani).toString().trimmed().isEmpty())
-            kisiToplamlari();
+            kisiToplamlari(m_satir - 1);
         genelToplamlar(n);
         eof = true;
         return;
@@ -154,8 +153,7 @@ void ar_A4PersonelPuantajListesi::FetchData(bool &eof)
                            + hucre(m_satir, kolSgkNo) + QStringLiteral("  ADI SOYADI: ") + hucre(m_satir, kolAdSoyad);
     if (baslik != field(kGrupAlani).toString()) {
         if (!field(kGrupAlani).toString().trimmed().isEmpty())
-            kisiToplamlari();
-        m_toplam.fill(0);
+            kisiToplamlari(m_satir - 1);
         setField(kGrupAlani, baslik);
     }
     for (int c = 4; c <= 21; ++c)
@@ -164,16 +162,14 @@ void ar_A4PersonelPuantajListesi::FetchData(bool &eof)
     item(QStringLiteral("Field66")).setText(hucreSayisi(m_satir, kolDigerKesinti));
     item(QStringLiteral("Field67")).setText(hucreSayisi(m_satir, kolBrutArtiAgi));
     item(QStringLiteral("Field68")).setText(hucreSayisi(m_satir, kolTumKesintiler));
-    // The person's totals add the lines as printed: each to two decimals.
-    for (size_t k = 0; k < m_toplam.size(); ++k)
-        m_toplam[k] += hucreYuzde(m_satir, kKolonlar[k].kolon);
     ++m_satir;
 }
 
-void ar_A4PersonelPuantajListesi::kisiToplamlari()
+void ar_A4PersonelPuantajListesi::kisiToplamlari(int satir)
 {
-    for (size_t k = 0; k < m_toplam.size(); ++k) {
-        const double x = double(m_toplam[k]) / 100;
+    const BasiliSatir &toplam = m_baski.kisiToplami(satir - 1);
+    for (size_t k = 0; k < std::size(kKolonlar); ++k) {
+        const double x = toplam.deger(kKolonlar[k].kolon);
         const QString metin = int(k) < kGunSayisi ? core::CStr(x) : core::Format(x, "###.00");
         item(QStringLiteral("fld%1").arg(k + 1)).setText(core::NumOrBlank(metin).toString());
     }

@@ -4,8 +4,6 @@
 // person's totals; at the end the table's totals row.
 #include "payroll_documents/reports/bordro_raporu.h"
 
-#include <array>
-
 namespace payroll_documents {
 
 class ar_A4PersonelPuantajListesi : public BordroRaporu {
@@ -21,10 +19,9 @@ public:
     void FetchData(bool &eof) override;
 
 private:
-    void kisiToplamlari();
+    // The totals of the person of table row `satir`.
+    void kisiToplamlari(int satir);
     void genelToplamlar(int toplamSatiri);
-
-    std::array<qint64, 18> m_toplam{}; // hundredths
 };
 
 } // namespace payroll_documents

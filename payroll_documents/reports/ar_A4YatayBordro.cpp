@@ -7,8 +7,6 @@
 #include "core/ui/error_box.h"
 #include "core/ui/keyboard.h"
 
-#include <cmath>
-
 namespace payroll_documents {
 
 namespace rpt = platform::report;
@@ -98,8 +96,6 @@ void ar_A4YatayBordro::ReportStart()
     firmaOranlariniOku();
     core::SetDefaultCursor();
     Title = QStringLiteral("ÜCRET BORDROSU");
-    m_primToplami = 0;
-    m_issizlikToplami = 0;
 }
 
 void ar_A4YatayBordro::firmaOranlariniOku()
@@ -111,6 +107,7 @@ void ar_A4YatayBordro::firmaOranlariniOku()
             return;
         m_oranlar = isverenOranlari(core::FirmaOku(*db), m_girdi.isverenIssizlikOrani);
     });
+    m_isveren = basiliIsverenPaylari(m_girdi.tablo, m_baski, m_oranlar);
 }
 
 void ar_A4YatayBordro::FetchData(bool &eof)
@@ -132,14 +129,9 @@ void ar_A4YatayBordro::FetchData(bool &eof)
     for (const auto &e : ekler)
         alan(e.alanNo).setText(hucreSayisi(m_satir, e.kolon));
 
-    // The employer's shares are worked out from the base as printed.
-    const double matrah = hucreDegeri(m_satir, kolSigortaMatrahi);
-    const IsverenPayi pay = isverenPayi(matrah, emekliStatusu(hucre(m_satir, kolSskStatu)), m_oranlar);
-    const qint64 prim = std::llround(pay.prim * 100), issizlik = std::llround(pay.issizlik * 100);
-    alan(74).setText(tutar(prim));
-    alan(75).setText(tutar(issizlik));
-    m_primToplami += prim;
-    m_issizlikToplami += issizlik;
+    const BasiliIsverenPayi &isveren = m_isveren.satirlar[m_satir - 1];
+    alan(74).setText(tutar(isveren.prim));
+    alan(75).setText(tutar(isveren.issizlik));
     ++m_satir;
 }
 
@@ -153,8 +145,8 @@ void ar_A4YatayBordro::raporToplamlari(int toplamSatiri)
     } ekler[] = {{69, kolDigerKesinti}, {70, kolBrutArtiAgi}, {71, kolTumKesintiler}, {60, kolVergiMatrahi}, {73, kolEkGelir}};
     for (const auto &e : ekler)
         alan(e.alanNo).setText(hucreSayisi(toplamSatiri, e.kolon));
-    alan(76).setText(tutar(m_primToplami));
-    alan(77).setText(tutar(m_issizlikToplami));
+    alan(76).setText(tutar(m_isveren.toplam.prim));
+    alan(77).setText(tutar(m_isveren.toplam.issizlik));
 }
 
 } // namespace payroll_documents

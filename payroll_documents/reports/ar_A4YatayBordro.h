@@ -2,6 +2,7 @@
 // The monthly wage payroll on A4 landscape: one line per person of a
 // monthly payroll table with the employer's two shares beside it, and the
 // report totals at the end.
+#include "payroll_documents/model/basili_bordro.h"
 #include "payroll_documents/model/bordro_table.h"
 #include "payroll_documents/reports/bordro_raporu.h"
 
@@ -23,8 +24,8 @@ private:
     void raporToplamlari(int toplamSatiri);
 
     IsverenOranlari m_oranlar;
-    qint64 m_primToplami = 0; // kuruş
-    qint64 m_issizlikToplami = 0;
+    // The employer's amounts of the rows, from the rates of the run.
+    BasiliIsverenPaylari m_isveren;
 };
 
 } // namespace payroll_documents

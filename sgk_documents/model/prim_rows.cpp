@@ -20,14 +20,51 @@ namespace {
 const QString kTutarDeseni = QStringLiteral("#,###.00");
 const QString kToplamDeseni = QStringLiteral("###.00");
 
-// A stored card date as the program's date text when it lies in the month;
-// the empty text otherwise.
-QString buAyMi(const QString &tarih, const payroll::Donem &donem)
+// A stored card date when it is a valid one within the month; null otherwise.
+QDate buAyMi(const QVariant &stored, const payroll::Donem &donem)
 {
-    const std::optional<QDate> d = core::ReadDate(tarih);
+    const std::optional<QDate> d = core::ReadDate(personnel::tarihYukle(stored));
     if (!d || d->year() != donem.yil || d->month() != donem.ay)
-        return QString();
-    return tarih;
+        return QDate();
+    return *d;
+}
+
+// The card's part of a document row.
+struct KartBilgisi {
+    QDate giris;
+    QDate cikis;
+    QString cikisNedeni;
+    QString ilkSoyadi;
+};
+
+// Entry is the re-entry date when that is a valid date, else the first entry
+// date, and only when it lies in the month; exit and its reason only when the
+// exit date lies in the month. A missing card gives an empty one; any failure
+// (a reason code outside 0-255 included) gives none.
+std::optional<KartBilgisi> kartBilgisi(core::Database &db, const QString &tcno, const payroll::Donem &donem)
+{
+    try {
+        core::Recordset rs = db.openSnapshot(
+            QStringLiteral("SELECT Per_IlkSoyadi, Per_IseIlkGirisTarihi, Per_IstenCikisTarihi, Per_AyrilisNedeni, "
+                           "Per_SonGirisTarihi FROM PersonelBilgi WHERE Per_Tcno = ?"),
+            {tcno.trimmed()});
+        KartBilgisi k;
+        if (!rs.eof()) {
+            k.ilkSoyadi = core::NzText(rs.value(QStringLiteral("Per_IlkSoyadi")));
+            const QVariant sonGiris = rs.value(QStringLiteral("Per_SonGirisTarihi"));
+            k.giris = core::IsValidDate(personnel::tarihYukle(sonGiris))
+                          ? buAyMi(sonGiris, donem)
+                          : buAyMi(rs.value(QStringLiteral("Per_IseIlkGirisTarihi")), donem);
+            k.cikis = buAyMi(rs.value(QStringLiteral("Per_IstenCikisTarihi")), donem);
+            if (k.cikis.isValid())
+                k.cikisNedeni = core::codeDescription(
+                    payroll::toByte(core::NumOrZeroValue(rs.value(QStringLiteral("Per_AyrilisNedeni")))),
+                    core::kodIstenAyrilma);
+        }
+        return k;
+    } catch (...) {
+        return std::nullopt;
+    }
 }
 
 const QString kStatuKosulu =
@@ -37,37 +74,41 @@ const QString kStatuKosulu =
 
 QString PersonelGirisCikisOku(core::Database &db, const QString &tcno, const payroll::Donem &donem)
 {
-    try {
-        core::Recordset rs = db.openSnapshot(
-            QStringLiteral("SELECT Per_IlkSoyadi, Per_IseIlkGirisTarihi, Per_IstenCikisTarihi, Per_AyrilisNedeni, "
-                           "Per_SonGirisTarihi FROM PersonelBilgi WHERE Per_Tcno = ?"),
-            {tcno.trimmed()});
-        QString giris, cikis, neden, ilkSoyadi;
-        if (!rs.eof()) {
-            ilkSoyadi = core::NzText(rs.value(QStringLiteral("Per_IlkSoyadi")));
-            const QString sonGiris = personnel::tarihYukle(rs.value(QStringLiteral("Per_SonGirisTarihi")));
-            if (core::IsValidDate(sonGiris))
-                giris = buAyMi(sonGiris, donem);
-            else
-                giris = buAyMi(personnel::tarihYukle(rs.value(QStringLiteral("Per_IseIlkGirisTarihi"))), donem);
-            cikis = buAyMi(personnel::tarihYukle(rs.value(QStringLiteral("Per_IstenCikisTarihi"))), donem);
-            if (!cikis.isEmpty())
-                neden = core::codeDescription(
-                    payroll::toByte(core::NumOrZeroValue(rs.value(QStringLiteral("Per_AyrilisNedeni")))),
-                    core::kodIstenAyrilma);
-        }
-        return giris + u'@' + cikis + u'@' + neden + u'@' + ilkSoyadi;
-    } catch (...) {
+    const std::optional<KartBilgisi> k = kartBilgisi(db, tcno, donem);
+    if (!k)
         return QString();
-    }
+    return belgeTarihMetni(k->giris) + u'@' + belgeTarihMetni(k->cikis) + u'@' + k->cikisNedeni + u'@' + k->ilkSoyadi;
 }
 
-int primSatiriGunu(const QStringList &satir)
+QString belgeGunMetni(double gun) { return core::CStr(gun); }
+
+QString belgeTutarMetni(double tutar) { return core::Format(tutar, kTutarDeseni); }
+
+QString belgeTarihMetni(const QDate &tarih)
 {
-    return int(std::nearbyint(core::readRegionalOrZero(satir.value(kolSgkGunu - 1))));
+    return tarih.isValid() ? tarih.toString(QStringLiteral("dd.MM.yyyy")) : QString();
 }
 
-double primSatiriMatrahi(const QStringList &satir) { return core::readRegionalOrZero(satir.value(kolPrimMatrahi - 1)); }
+QStringList belgeSatiriMetinleri(const BelgeSatiri &s)
+{
+    return {s.sgkNo,
+            s.tcNo,
+            s.ad,
+            s.soyad,
+            s.ilkSoyadi,
+            belgeGunMetni(s.sgkGunu),
+            belgeTutarMetni(s.primMatrahi),
+            belgeGunMetni(s.normalGun),
+            belgeTutarMetni(s.normalKazanc),
+            belgeTarihMetni(s.giris),
+            belgeTarihMetni(s.cikis),
+            s.eksikGunNedeni,
+            s.cikisNedeni};
+}
+
+int primSatiriGunu(const BelgeSatiri &satir) { return int(std::nearbyint(satir.sgkGunu)); }
+
+double primSatiriMatrahi(const BelgeSatiri &satir) { return core::FormatAndRead(satir.primMatrahi, kTutarDeseni); }
 
 void primListesiHazirla(core::Database &db, const payroll::Donem &donem, const QString &statu,
                         const std::function<bool(const QString &tcno)> &listede, const SatirEkle &ekle)
@@ -83,29 +124,35 @@ void primListesiHazirla(core::Database &db, const payroll::Donem &donem, const Q
         const QString tcno = core::NzText(alan("TCNO"));
         if (!listede(tcno))
             continue;
-        const QStringList kart = PersonelGirisCikisOku(db, tcno, donem).split(u'@');
-        if (kart.size() != 4)
+        const std::optional<KartBilgisi> kart = kartBilgisi(db, tcno, donem);
+        if (!kart)
             throw platform::Error(platform::ErrSubscriptOutOfRange, QStringLiteral("Subscript out of range"));
         const core::AdSoyad isim = core::AdSoyadAyir(core::NzText(alan("PUA_PER_ADSOYAD")));
-        const QString eksikGunNedeni = core::codeDescription(
+        BelgeSatiri satir;
+        satir.sgkNo = core::NzText(alan("PUA_PER_SGKNO"));
+        satir.tcNo = tcno;
+        satir.ad = isim.Ad;
+        satir.soyad = isim.Soyad;
+        satir.ilkSoyadi = kart->ilkSoyadi;
+        satir.sgkGunu = core::NumOrZeroValue(alan("PUA_SSKGUNU"));
+        satir.primMatrahi = core::NumOrZeroValue(alan("PUA_MTH_SIGORTA"));
+        satir.normalGun = core::NumOrZeroValue(alan("PUA_NORMALGUN"));
+        satir.normalKazanc = core::NumOrZeroValue(alan("PUA_NORMALGELIR"));
+        satir.giris = kart->giris;
+        satir.cikis = kart->cikis;
+        satir.eksikGunNedeni = core::codeDescription(
             payroll::toByte(core::NumOrZeroValue(alan("PUA_EKSIKGUNNEDENI"))), core::kodEksikGun);
-        QStringList satir;
-        satir << core::NzText(alan("PUA_PER_SGKNO")) << tcno << isim.Ad << isim.Soyad << kart[3]
-              << core::NumOrZero(alan("PUA_SSKGUNU")).toString()
-              << core::Format(core::NumOrZeroValue(alan("PUA_MTH_SIGORTA")), kTutarDeseni)
-              << core::NumOrZero(alan("PUA_NORMALGUN")).toString()
-              << core::Format(core::NumOrZeroValue(alan("PUA_NORMALGELIR")), kTutarDeseni) << kart[0] << kart[1]
-              << eksikGunNedeni << kart[2];
+        satir.cikisNedeni = kart->cikisNedeni;
         ekle(satir, ++alinan, okunan);
     }
 }
 
 AyToplamlari belgeToplamlari(core::Database &db, const payroll::Donem &donem, const QString &statu,
-                             const QList<QStringList> &satirlar)
+                             const QList<BelgeSatiri> &satirlar)
 {
     AyToplamlari t;
-    for (const QStringList &satir : satirlar) {
-        const QString tcno = satir.value(kolTcNo - 1).trimmed();
+    for (const BelgeSatiri &satir : satirlar) {
+        const QString tcno = satir.tcNo.trimmed();
         t.primGunu += primSatiriGunu(satir);
         t.primMatrahi += primSatiriMatrahi(satir);
         if (tcno.isEmpty())
@@ -119,9 +166,7 @@ AyToplamlari belgeToplamlari(core::Database &db, const payroll::Donem &donem, co
             {tcno, statu});
         if (kart.eof())
             continue;
-        auto buAy = [&](const char *name) {
-            return !buAyMi(personnel::tarihYukle(kart.value(QString::fromLatin1(name))), donem).isEmpty();
-        };
+        auto buAy = [&](const char *name) { return buAyMi(kart.value(QString::fromLatin1(name)), donem).isValid(); };
         t.iseGirenler += int(buAy("Per_IseIlkGirisTarihi")) + int(buAy("Per_SonGirisTarihi"));
         t.istenAyrilanlar += int(buAy("Per_IstenCikisTarihi"));
     }

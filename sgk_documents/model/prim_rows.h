@@ -8,6 +8,8 @@
 #include "core/model/firma.h"
 #include "payroll/model/staff_list.h"
 
+#include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -16,11 +18,38 @@
 
 namespace sgk_documents {
 
-// Columns of a document row, 1-based as the row table holds them.
+// One row of the document: an insured person's month as both pages print it.
+struct BelgeSatiri {
+    QString sgkNo;          // SGK registry number stored with the month
+    QString tcNo;           // identity number
+    QString ad;             // first word of the stored name
+    QString soyad;          // the other words
+    QString ilkSoyadi;      // maiden surname of the card
+    double sgkGunu = 0;     // SGK premium days, a fraction kept
+    double primMatrahi = 0; // SGK premium base
+    double normalGun = 0;   // normal working days
+    double normalKazanc = 0;
+    QDate giris;            // entry within the month (re-entry first); null when none
+    QDate cikis;            // exit within the month; null when none
+    QString eksikGunNedeni; // missing-day reason
+    QString cikisNedeni;    // exit reason, with an exit only
+};
+
+// A row's columns, 1-based, as the documents screen's row table holds them.
 enum PrimKolonu : int {
     kolSgkNo = 1, kolTcNo, kolAd, kolSoyad, kolIlkSoyadi, kolSgkGunu, kolPrimMatrahi, kolNormalGun,
     kolNormalKazanc, kolGiris, kolCikis, kolEksikGunNedeni, kolCikisNedeni, kPrimKolonSayisi = kolCikisNedeni
 };
+
+// How a row's figures print: days as their number ("21,5"), amounts with
+// two decimals and grouped thousands ("1.234,50", ",50"), dates as
+// "dd.MM.yyyy" (nothing for none).
+QString belgeGunMetni(double gun);
+QString belgeTutarMetni(double tutar);
+QString belgeTarihMetni(const QDate &tarih);
+// The row's 13 texts in PrimKolonu order, as the row table and the
+// continuation pages show them.
+QStringList belgeSatiriMetinleri(const BelgeSatiri &satir);
 
 // The rows a page holds: the front page and each continuation page.
 inline constexpr int kIlkSayfaSatiri = 7;
@@ -37,17 +66,17 @@ inline QString statuRakami(bool emekli) { return emekli ? QStringLiteral("2") : 
 // included) gives the empty text.
 QString PersonelGirisCikisOku(core::Database &db, const QString &tcno, const payroll::Donem &donem);
 
-// The SGK days, to the nearest whole day, and the premium base of a document
-// row, as the page totals add them; 0 for a cell that is no number.
-int primSatiriGunu(const QStringList &satir);
-double primSatiriMatrahi(const QStringList &satir);
+// The SGK days, to the nearest whole day, and the premium base as printed
+// (to the kuruş) of a document row, as the page totals add them.
+int primSatiriGunu(const BelgeSatiri &satir);
+double primSatiriMatrahi(const BelgeSatiri &satir);
 
 // Builds the document rows of the month: the stored months of the status
 // (`statu` "1" or "2") whose person `listede` accepts, in the order of the
-// SGK number stored with the month. Each row (13 texts, PrimKolonu order)
-// goes to `ekle` as soon as it is made, with the count of rows taken and of
-// month rows read; a failure throws after the rows already handed over.
-using SatirEkle = std::function<void(const QStringList &satir, int alinan, int okunan)>;
+// SGK number stored with the month. Each row goes to `ekle` as soon as it is
+// made, with the count of rows taken and of month rows read; a failure throws
+// after the rows already handed over.
+using SatirEkle = std::function<void(const BelgeSatiri &satir, int alinan, int okunan)>;
 void primListesiHazirla(core::Database &db, const payroll::Donem &donem, const QString &statu,
                         const std::function<bool(const QString &tcno)> &listede, const SatirEkle &ekle);
 
@@ -66,7 +95,7 @@ struct AyToplamlari {
 // card entered and re-entered in the month twice; a date that fails the
 // date test counts nowhere.
 AyToplamlari belgeToplamlari(core::Database &db, const payroll::Donem &donem, const QString &statu,
-                             const QList<QStringList> &satirlar);
+                             const QList<BelgeSatiri> &satirlar);
 
 // A stored month row of the status that the staff list of the month leaves
 // out, and why.

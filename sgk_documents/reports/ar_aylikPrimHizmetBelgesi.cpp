@@ -48,15 +48,11 @@ const QString kPrimAlanlari[7][3] = {
     {QStringLiteral("Field57"), QStringLiteral("Field58"), QStringLiteral("Field59")},
 };
 
-// The day and month of a valid date text as plain numbers.
-void gunAy(const QString &tarih, Item &gun, Item &ay)
+// The day and month of a date as plain numbers; nothing for none.
+void gunAy(const QDate &tarih, Item &gun, Item &ay)
 {
-    gun.setText(QString());
-    ay.setText(QString());
-    if (const std::optional<QDate> d = core::ReadDate(tarih)) {
-        gun.setText(QString::number(d->day()));
-        ay.setText(QString::number(d->month()));
-    }
+    gun.setText(tarih.isValid() ? QString::number(tarih.day()) : QString());
+    ay.setText(tarih.isValid() ? QString::number(tarih.month()) : QString());
 }
 
 } // namespace
@@ -328,7 +324,7 @@ void ar_aylikPrimHizmetBelgesi::BilgiOku()
             pageFooter().item(QStringLiteral("Field90")).setText(firma->isverenAdSoyad);
         }
 
-        const AyToplamlari ay = belgeToplamlari(db, donem, statu, girdi.belgeSatirlari);
+        const AyToplamlari ay = belgeToplamlari(db, donem, statu, girdi.satirlar);
         h.item(QStringLiteral("Field30")).setText(core::CStr(double(ay.sigortaliSayisi)));
         h.item(QStringLiteral("Field31")).setText(core::CStr(ay.primGunu));
         h.item(QStringLiteral("Field32")).setText(core::CStr(double(ay.iseGirenler)));
@@ -345,7 +341,7 @@ void ar_aylikPrimHizmetBelgesi::BilgiOku()
         h.item(QStringLiteral("Field59")).setText(tablo.genelToplam);
         db.close();
 
-        ToplamSayfaSayisi = belgeSayfaSayisi(int(girdi.belgeSatirlari.size()));
+        ToplamSayfaSayisi = belgeSayfaSayisi(int(girdi.satirlar.size()));
         h.item(QStringLiteral("Field64")).setText(QString::number(ToplamSayfaSayisi));
         bildirge::yaz(bildirge::kSayfaSayisi, QString::number(ToplamSayfaSayisi));
         bildirge::ilkSayfaYaz({girdi.yil, girdi.ay, statu, QString::number(core::data().AktifKurumNo)});
@@ -357,30 +353,36 @@ void ar_aylikPrimHizmetBelgesi::BilgiOku()
 
 void ar_aylikPrimHizmetBelgesi::FetchData(bool &eof)
 {
-    if (SiraNo > girdi.satirlar.size()) {
+    // Seven rows, blank ones after a shorter list.
+    if (SiraNo > kIlkSayfaSatiri) {
         eof = true;
         return;
     }
     eof = false;
     Section &d = detail();
-    const QStringList &satir = girdi.satirlar[SiraNo - 1];
-    auto hucre = [&satir](int col) { return satir.value(col - 1); };
     auto alanYaz = [&d](const char *name, const QString &text) { d.item(QString::fromLatin1(name)).setText(text); };
-    alanYaz("Field68", hucre(kolSgkNo));
-    alanYaz("Field69", hucre(kolTcNo));
-    alanYaz("Field70", hucre(kolAd));
-    alanYaz("Field71", hucre(kolSoyad));
-    alanYaz("Field72", hucre(kolIlkSoyadi));
-    alanYaz("Field73", hucre(kolSgkGunu));
-    SayfaGunToplami += primSatiriGunu(satir);
-    alanYaz("Field74", hucre(kolPrimMatrahi));
-    SayfaPekToplami += primSatiriMatrahi(satir);
-    gunAy(hucre(kolGiris), d.item(QStringLiteral("Field77")), d.item(QStringLiteral("Field78")));
-    gunAy(hucre(kolCikis), d.item(QStringLiteral("Field92")), d.item(QStringLiteral("Field93")));
-    alanYaz("Field79", hucre(kolEksikGunNedeni));
-    alanYaz("Field80", hucre(kolCikisNedeni));
-    if (!hucre(kolTcNo).trimmed().isEmpty())
-        ++SayfaSigortaliSayisi;
+    if (SiraNo <= girdi.satirlar.size()) {
+        const BelgeSatiri &satir = girdi.satirlar[SiraNo - 1];
+        alanYaz("Field68", satir.sgkNo);
+        alanYaz("Field69", satir.tcNo);
+        alanYaz("Field70", satir.ad);
+        alanYaz("Field71", satir.soyad);
+        alanYaz("Field72", satir.ilkSoyadi);
+        alanYaz("Field73", belgeGunMetni(satir.sgkGunu));
+        SayfaGunToplami += primSatiriGunu(satir);
+        alanYaz("Field74", belgeTutarMetni(satir.primMatrahi));
+        SayfaPekToplami += primSatiriMatrahi(satir);
+        gunAy(satir.giris, d.item(QStringLiteral("Field77")), d.item(QStringLiteral("Field78")));
+        gunAy(satir.cikis, d.item(QStringLiteral("Field92")), d.item(QStringLiteral("Field93")));
+        alanYaz("Field79", satir.eksikGunNedeni);
+        alanYaz("Field80", satir.cikisNedeni);
+        if (!satir.tcNo.trimmed().isEmpty())
+            ++SayfaSigortaliSayisi;
+    } else {
+        for (const char *name : {"Field68", "Field69", "Field70", "Field71", "Field72", "Field73", "Field74", "Field77",
+                                 "Field78", "Field92", "Field93", "Field79", "Field80"})
+            alanYaz(name, QString());
+    }
     alanYaz("Field66", QString::number(SiraNo));
     ++SiraNo;
 }

@@ -227,12 +227,13 @@ void ar_aylikPrimHizmetBelgesi2::FetchData(bool &eof)
         }
         AlanlariTemizle(true);
     } else {
-        const QStringList &satir = girdi.satirlar[GridSatiri - 1];
+        const BelgeSatiri &satir = girdi.satirlar[GridSatiri - 1];
+        const QStringList metinler = belgeSatiriMetinleri(satir);
         for (int c = 1; c <= kPrimKolonSayisi; ++c)
-            d.item(QStringLiteral("Field%1").arg(67 + c)).setText(satir.value(c - 1));
+            d.item(QStringLiteral("Field%1").arg(67 + c)).setText(metinler[c - 1]);
         SayfaGunToplami += primSatiriGunu(satir);
         SayfaPekToplami += primSatiriMatrahi(satir);
-        if (!satir.value(kolTcNo - 1).trimmed().isEmpty())
+        if (!satir.tcNo.trimmed().isEmpty())
             ++SayfaKisiSayisi;
     }
     eof = false;

@@ -1,6 +1,8 @@
 #pragma once
 // What the SGK paper layouts share: the emblem picture, the nine boxes of the
 // workplace registry number, and emptying the numbered fields of a section.
+#include "sgk_documents/model/prim_rows.h"
+
 #include "platform/report/report.h"
 
 #include <QImage>
@@ -15,10 +17,10 @@ struct PrimBelgesiGirdisi {
     QString yil;                 // the year as typed
     QString ay;                  // the month as typed
     bool emekli = false;         // "EMEKLİ" chosen instead of "NORMAL"
-    QList<QStringList> satirlar; // the document rows the run prints (PrimKolonu order)
-    // The rows the document prints on all its pages: the front page's block 1,
-    // its premiums and its page count follow them.
-    QList<QStringList> belgeSatirlari{};
+    // The document's rows on all its pages: the front page prints the first
+    // seven (blank rows after a shorter list) and its block 1, premiums and
+    // page count follow them all; the continuation pages print from the 8th.
+    QList<BelgeSatiri> satirlar;
     // The unemployment rates of the law set in force for the month.
     float isverenIssizlikOrani = 0;
     float isciIssizlikOrani = 0;

@@ -3,7 +3,6 @@
 #include "sgk_documents/model/prim_rows.h"
 #include "sgk_documents/reports/ar_aylikPrimHizmetBelgesi.h"
 #include "sgk_documents/reports/ar_aylikPrimHizmetBelgesi2.h"
-#include "sgk_documents/screens/is_tablolari.h"
 
 #include "core/base/text_utils.h"
 #include "core/model/database.h"
@@ -332,6 +331,7 @@ void frm_belgeler::primListesiHazirla()
 {
     core::SetBusyCursor();
     sprPrim->setMaxRows(0);
+    m_primSatirlari.clear();
     const QString statu = statuRakami(!Option1[0]->isChecked());
     const payroll::Donem donem = donemOf(TXTzaman);
     core::Trap(QStringLiteral("primListesiHazirla"), [&] {
@@ -340,13 +340,15 @@ void frm_belgeler::primListesiHazirla()
             return;
         sgk_documents::primListesiHazirla(
             *db, donem, statu, [this](const QString &tcno) { return core::FindSprRow(sprPersonel, 1, 4, tcno) > 0; },
-            [this](const QStringList &satir, int alinan, int okunan) {
+            [this](const BelgeSatiri &satir, int alinan, int okunan) {
+                m_primSatirlari.append(satir);
                 const int row = sprPrim->MaxRows() + 1;
                 sprPrim->setMaxRows(row);
                 platform::widgets::DrawPercentBar(PicBAR, alinan, okunan, QStringLiteral("Personel >>> "),
                                                   ui::vbColor(0xFF), ui::vbColor(0xFFFFFF), true);
-                for (int c = 1; c <= satir.size(); ++c)
-                    core::SetSprTxt(sprPrim, row, c, satir[c - 1]);
+                const QStringList metinler = belgeSatiriMetinleri(satir);
+                for (int c = 1; c <= metinler.size(); ++c)
+                    core::SetSprTxt(sprPrim, row, c, metinler[c - 1]);
             });
     });
     core::SetDefaultCursor();
@@ -387,14 +389,13 @@ void frm_belgeler::listeDisiSatirlariBildir()
 void frm_belgeler::cmdPrimListesi_Click()
 {
     primListesiHazirla();
-    const QList<QStringList> belge = isTablosuSatirlari(sprPrim);
-    PrimBelgesiGirdisi girdi{TXTzaman[0]->text(), TXTzaman[1]->text(), !Option1[0]->isChecked(), belge, belge};
-    if (sprPrim->MaxRows() <= 0) {
+    PrimBelgesiGirdisi girdi{TXTzaman[0]->text(), TXTzaman[1]->text(), !Option1[0]->isChecked(), m_primSatirlari};
+    if (m_primSatirlari.isEmpty()) {
         ui::MsgBox(donemAdi() + QStringLiteral(" Ayına hesaplanmış bir puantaj bulunamadı."),
                    ui::vbCritical | ui::vbOKOnly, QStringLiteral("Dikkat"));
     } else if (XPOption1[0]->isChecked()) {
+        // The table keeps the front page's seven rows, as the paper prints them.
         sprPrim->setMaxRows(kIlkSayfaSatiri);
-        girdi.satirlar = isTablosuSatirlari(sprPrim);
         // The premium rates of the law set in force at the month's end.
         // Without that law set (the error box has named the fault) the paper is not printed.
         payroll::CalcState kanun;
@@ -428,7 +429,7 @@ void frm_belgeler::cmdPrimListesi_Click()
         if (!alindi) {
             ui::MsgBox(QStringLiteral("Devam sayfalarından önce bu ayın ve seçili statünün İlk Sayfası alınmalıdır."),
                        ui::vbCritical | ui::vbOKOnly, QStringLiteral("Dikkat"));
-        } else if (sprPrim->MaxRows() <= kIlkSayfaSatiri) {
+        } else if (m_primSatirlari.size() <= kIlkSayfaSatiri) {
             // Every printed row is on the front page.
             ui::MsgBox(QStringLiteral("Bu ayın ve seçili statünün sigortalıları İlk Sayfa'ya sığmaktadır; belgenin "
                                       "devam sayfası yoktur."),

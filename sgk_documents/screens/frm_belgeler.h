@@ -1,6 +1,9 @@
 #pragma once
 // The documents screen: the month and its staff list, and the SGK papers of
 // that month (the premium and service document with its page choice).
+#include "sgk_documents/model/prim_rows.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -104,6 +107,7 @@ public:
     // Work tables the papers read.
     Grid *sprVizite = nullptr;
     Grid *sprPuantaj = nullptr;
+    // The premium document's rows as texts; the papers take primSatirlari().
     Grid *sprPrim = nullptr;
     Grid *sprBildirge = nullptr;
 
@@ -140,6 +144,8 @@ public:
     // The declaration, made on first use.
     ar_Bildirge *bildirgeRaporu() const { return m_bildirge; }
 
+    // The premium document's rows of the last build.
+    const QList<BelgeSatiri> &primSatirlari() const { return m_primSatirlari; }
     // The premium document's two reports, made on first use.
     ar_aylikPrimHizmetBelgesi *ilkSayfaRaporu() const { return m_ilkSayfa; }
     ar_aylikPrimHizmetBelgesi2 *devamSayfalariRaporu() const { return m_devamSayfalari; }
@@ -152,7 +158,8 @@ public slots:
     void DonemAyarla();
     // Refills the staff list for the chosen month.
     void PersonelDoldur();
-    // Rebuilds sprPrim for the month and status chosen.
+    // Rebuilds the premium document's rows for the month and status chosen,
+    // and sprPrim with their texts.
     void primListesiHazirla();
 
     void ZamanSec_Click(int index);
@@ -209,6 +216,7 @@ private:
     void personelListesiAc();
 
     bool m_loaded = false;
+    QList<BelgeSatiri> m_primSatirlari;
     ar_aylikPrimHizmetBelgesi *m_ilkSayfa = nullptr;
     ar_aylikPrimHizmetBelgesi2 *m_devamSayfalari = nullptr;
     ar_vizitePersonel *m_vizite = nullptr;

@@ -30,7 +30,6 @@
 #include <QTest>
 
 #include <functional>
-#include <type_traits>
 
 using platform::report::PageElement;
 using platform::report::PageModel;
@@ -169,18 +168,15 @@ template <class Rapor>
 PageModel primBelgesi(int satirSayisi)
 {
     core::Database db = core::openDatabase(core::dbPersonel, 1);
-    QList<QStringList> satirlar;
+    QList<sgk_documents::BelgeSatiri> satirlar;
     sgk_documents::primListesiHazirla(
         db, {2016, 1}, QStringLiteral("1"), [](const QString &) { return true; },
-        [&](const QStringList &s, int, int) { satirlar << s; });
+        [&](const sgk_documents::BelgeSatiri &s, int, int) { satirlar << s; });
     db.close();
     while (!satirlar.isEmpty() && satirlar.size() < satirSayisi)
         satirlar << satirlar.first();
     Rapor r;
-    const bool onSayfa = std::is_same_v<Rapor, sgk_documents::ar_aylikPrimHizmetBelgesi>;
-    r.girdi = {QStringLiteral("2016"), QStringLiteral("1"), false,
-               onSayfa ? satirlar.mid(0, sgk_documents::kIlkSayfaSatiri) : satirlar, satirlar,
-               float(99.99), float(99.99)};
+    r.girdi = {QStringLiteral("2016"), QStringLiteral("1"), false, satirlar, float(99.99), float(99.99)};
     r.Run();
     return r.Pages();
 }

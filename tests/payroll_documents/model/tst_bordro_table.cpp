@@ -320,6 +320,71 @@ private slots:
         QCOMPARE(b.toplam[kolYil], 0); // not totalled
     }
 
+    // A person's totals add his run of rows as printed; the same card again
+    // after another one, or under another name, starts a new person.
+    void personTotalsAddTheirPrintedRows()
+    {
+        BordroTablosu t;
+        const QList<QPair<QString, QString>> kisiler{{"111", "Ali Kaya"}, {"111", "Ali Kaya"}, {"222", "Bora Tan"},
+                                                     {"111", "Ali Kaya"}, {"111", "Ali Kayalı"}};
+        for (int i = 0; i < kisiler.size(); ++i) {
+            BordroSatiri s;
+            s.hucre[kolTcNo] = kisiler[i].first;
+            s.hucre[kolSgkNo] = QString();
+            s.hucre[kolAdSoyad] = kisiler[i].second;
+            s.hucre[kolNormalGun] = 10.5 + i;
+            s.hucre[kolNetUcret] = 100.125; // 100,13 printed
+            t.satirlar.append(s);
+        }
+        t.satirlar.append(BordroSatiri{}); // the totals row
+        t.toplamVar = true;
+        const BasiliBordro b = basiliBordro(t);
+        QCOMPARE(b.kisi, (QVector<int>{0, 0, 1, 2, 3}));
+        QCOMPARE(b.kisiToplamlari.size(), 4);
+        QCOMPARE(b.kisiToplami(1)[kolNetUcret], 20026);
+        QCOMPARE(b.kisiToplami(1)[kolNormalGun], 2200); // 10,5 + 11,5
+        QCOMPARE(b.kisiToplami(2)[kolNetUcret], 10013);
+        QCOMPARE(b.kisiToplami(4)[kolNormalGun], 1450);
+        qint64 net = 0;
+        for (const BasiliSatir &k : b.kisiToplamlari)
+            net += k[kolNetUcret];
+        QCOMPARE(net, b.toplam[kolNetUcret]);
+    }
+
+    // The employer's amounts of each printed row come from its printed base
+    // and its status; the totals add the rows' amounts.
+    void employerSharesOfThePrintedRows()
+    {
+        IsverenOranlari o;
+        o.kisaVade = 2;
+        o.malulYasliOlum = 11;
+        o.genelSaglik = 7.5;
+        o.issizlik = 50;
+        o.emekliKisaVade = 2;
+        o.destekPrimi = 22.5;
+        BordroTablosu t;
+        const QList<QPair<double, QString>> satirlar{
+            {1111.11, "1"}, {1111.11, " 2 "}, {0.005, ""}, {-1000, "1"}, {0, "2"}};
+        for (const auto &[matrah, statu] : satirlar) {
+            BordroSatiri s;
+            s.hucre[kolSigortaMatrahi] = matrah;
+            s.hucre[kolSskStatu] = statu;
+            t.satirlar.append(s);
+        }
+        t.satirlar.append(BordroSatiri{});
+        t.toplamVar = true;
+        const BasiliIsverenPaylari p = basiliIsverenPaylari(t, basiliBordro(t), o);
+        QVector<QPair<qint64, qint64>> got;
+        for (const BasiliIsverenPayi &s : p.satirlar)
+            got << qMakePair(s.prim, s.issizlik);
+        // 0,005 prints as 0,01: half of it is a kuruş, not nothing.
+        const QVector<QPair<qint64, qint64>> expected{
+            {22777, 55556}, {0, 27222}, {0, 1}, {-20500, -50000}, {0, 0}};
+        QCOMPARE(got, expected);
+        QCOMPARE(p.toplam.prim, 22777 - 20500);
+        QCOMPARE(p.toplam.issizlik, 55556 + 27222 + 1 - 50000);
+    }
+
     void employerShares_data()
     {
         QTest::addColumn<double>("base");

@@ -16,7 +16,8 @@ namespace {
 const Donem kAralik2009{2009, 12};
 
 struct Build {
-    QList<QStringList> rows;
+    QList<BelgeSatiri> satirlar;
+    QList<QStringList> rows; // their texts
     QList<QPair<int, int>> counts; // taken, read
 };
 
@@ -25,8 +26,9 @@ Build build(core::Database &db, const QString &statu, const QStringList &listed,
     Build b;
     primListesiHazirla(
         db, donem, statu, [&](const QString &tcno) { return listed.contains(tcno); },
-        [&](const QStringList &row, int taken, int read) {
-            b.rows << row;
+        [&](const BelgeSatiri &row, int taken, int read) {
+            b.satirlar << row;
+            b.rows << belgeSatiriMetinleri(row);
             b.counts << qMakePair(taken, read);
         });
     return b;
@@ -131,7 +133,7 @@ private slots:
         try {
             primListesiHazirla(
                 d.db, kAralik2009, "1", [](const QString &) { return true; },
-                [&](const QStringList &row, int, int) { b.rows << row; });
+                [&](const BelgeSatiri &row, int, int) { b.rows << belgeSatiriMetinleri(row); });
         } catch (const platform::Error &) {
             failed = true;
         }
@@ -209,7 +211,7 @@ private slots:
         d.card("55555555555", "2", {{"Per_IseIlkGirisTarihi", "2009-12-02"}});
         d.month("55555555555", 2009, 12, {{"PUA_SSKGUNU", 30}, {"PUA_MTH_SIGORTA", 9999}});
 
-        const AyToplamlari t = belgeToplamlari(d.db, kAralik2009, "1", build(d.db, "1", listed).rows);
+        const AyToplamlari t = belgeToplamlari(d.db, kAralik2009, "1", build(d.db, "1", listed).satirlar);
         QCOMPARE((QList<double>{double(t.sigortaliSayisi), t.primGunu, double(t.iseGirenler),
                                 double(t.istenAyrilanlar), t.primMatrahi}),
                  totals);
@@ -221,12 +223,12 @@ private slots:
     {
         testing::ModelEnv env;
         DocumentDb d(env);
-        QList<QStringList> rows(3, QStringList(kPrimKolonSayisi));
-        rows[0][kolTcNo - 1] = "99999999999"; // no card: counted, never a hire
-        rows[0][kolSgkGunu - 1] = "21,5";
-        rows[0][kolPrimMatrahi - 1] = "1.000.000.000,01";
-        rows[1][kolSgkGunu - 1] = "10";
-        rows[1][kolPrimMatrahi - 1] = ",99";
+        QList<BelgeSatiri> rows(3);
+        rows[0].tcNo = "99999999999"; // no card: counted, never a hire
+        rows[0].sgkGunu = 21.5;
+        rows[0].primMatrahi = 1000000000.01;
+        rows[1].sgkGunu = 10;
+        rows[1].primMatrahi = 0.99;
         const AyToplamlari t = belgeToplamlari(d.db, kAralik2009, "1", rows);
         QCOMPARE(t.sigortaliSayisi, 1);
         QCOMPARE(t.primGunu, 32.0);

@@ -607,13 +607,13 @@ private slots:
         testing::TestEnv env;
         BelgeFixture f(env);
         core::IniOkuYaz("YAZ", core::KurumIniPath(), "BILDIRGE", "3", "12,5");
-        QList<QStringList> satirlar(rows, QStringList(13));
+        QList<sgk_documents::BelgeSatiri> satirlar(rows);
         for (int r = 0; r < 7; ++r)
-            satirlar[r][1] = "front page row";
+            satirlar[r].tcNo = "front page row";
         if (rows == 8) {
-            satirlar[7][0] = "S8";
-            satirlar[7][5] = "10";
-            satirlar[7][6] = "1.000,50";
+            satirlar[7].sgkNo = "S8";
+            satirlar[7].sgkGunu = 10;
+            satirlar[7].primMatrahi = 1000.5;
         }
         sgk_documents::ar_aylikPrimHizmetBelgesi2 report;
         report.girdi = {"2009", "12", false, satirlar};
