@@ -26,8 +26,12 @@ struct TopluAlan {
 };
 
 // Writes the fields into the cards of the given Per_IDs in one transaction;
-// an id without a card is passed over. Nothing else of a card changes. Any
-// failure throws with nothing written. The number of cards changed.
+// an id without a card is passed over. Nothing else of a card changes. A
+// card that the change would leave failing the card's checks (card_checks.h;
+// a missing hire date passes) refuses the whole change: it throws
+// ErrInvalidPropertyValue naming the first such person and the check's
+// message. Any failure throws with nothing written. The number of cards
+// changed.
 int topluAktar(core::Database &db, const QVector<qint32> &perIds, const QVector<TopluAlan> &alanlar);
 
 // Why a new identity number cannot be given.

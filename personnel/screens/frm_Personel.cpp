@@ -1,6 +1,7 @@
 #include "personnel/screens/frm_Personel.h"
 
 #include "personnel/model/pick_lists.h"
+#include "personnel/model/card_checks.h"
 #include "personnel/model/card_edit.h"
 #include "personnel/model/card_io.h"
 #include "personnel/model/card_record.h"
@@ -1005,27 +1006,17 @@ bool frm_Personel::Kaydet(const QString &mode)
 {
     if (m_yuklemeHatali)
         return false;
-    if (!core::IsValidDate(pTarih[0]->GetText(1, 1))
-        && ui::MsgBox(QStringLiteral("İŞE GİRİŞ TARİHİ OLMAYAN PERSONELLER, PUANTAJ İŞLEMİNDE EKRANA GETİRİLMEZ.\r\n"
-                                     "İŞE GİRİŞ TARİHİNİ ŞİMDİ GİRMEK İSTERMİSİNİZ ?"),
-                      ui::vbYesNo | ui::vbQuestion, QStringLiteral("DİKKAT"))
-               == ui::vbYes)
-        return false;
-    if (xpCombo[1]->currentText().trimmed().isEmpty()) {
-        ui::MsgBox(QStringLiteral("Ücret Tipi -BOŞ- olamaz. Lütfen AYLIK yada GÜNLÜK seçeneklerinden birini seçiniz."),
-                   ui::vbCritical, QStringLiteral("Dikkat"));
-        return false;
+    const DenetlenenKart denetlenen = denetlenenKart(kartDegerleri());
+    KartHatasi hata = kartDenetle(denetlenen, false);
+    if (hata.denetim == KartDenetimi::IseGirisTarihi) {
+        if (ui::MsgBox(hata.mesaj, ui::vbYesNo | ui::vbQuestion, hata.baslik) == ui::vbYes)
+            return false;
+        hata = kartDenetle(denetlenen, true);
     }
-    if (txt[0]->text().trimmed().isEmpty() || txt[2]->text().trimmed().isEmpty()
-        || txt[3]->text().trimmed().isEmpty()) {
-        ui::MsgBox(QStringLiteral("TC Numarası, Ad veya Soyad bilgilerinden herhangibiri BOŞ olamaz."), ui::vbCritical,
-                   QStringLiteral("Dikkat"));
-        return false;
-    }
-    if (!tcGecerli(txt[0]->text())) {
-        ui::MsgBox(QStringLiteral("T.C. Kimlik numarası 11 haneden küçük olamaz."), ui::vbCritical,
-                   QStringLiteral("Dikkat"));
-        txt[0]->setFocus();
+    if (hata) {
+        ui::MsgBox(hata.mesaj, ui::vbCritical, hata.baslik);
+        if (hata.denetim == KartDenetimi::TcNo)
+            txt[0]->setFocus();
         return false;
     }
     if (!degistirilebilir())

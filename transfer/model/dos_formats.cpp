@@ -2,6 +2,7 @@
 
 #include "transfer/model/dos_import.h"
 
+#include "personnel/model/card_checks.h"
 #include "personnel/model/card_record.h"
 
 #include "core/base/dos_text.h"
@@ -256,6 +257,20 @@ QVariantList kartDegerleri(const QStringList &f, const QString &tcno)
             f[48]};
 }
 
+// What the card's checks refuse of a register line's card, named by the
+// line; "" when it passes. A card without a hire date passes: the card
+// screen stores one when its question is answered "No", and old registers
+// often lack the date.
+QString sicilKartHatasi(const DosKaydi &k, const QVariantList &degerler)
+{
+    const auto deger = [&](const char *kolon) { return degerler.at(kKartKolonlari.indexOf(QLatin1String(kolon))); };
+    const personnel::KartHatasi hata = personnel::kartDenetle(
+        personnel::kayitliKart(deger("Per_Tcno"), deger("Per_Ad"), deger("Per_Soyad"), deger("Per_UcretTipi"),
+                               deger("Per_IseIlkGirisTarihi")),
+        true);
+    return hata ? QStringLiteral("%1. satır: %2").arg(k.satir).arg(hata.mesaj) : QString();
+}
+
 // Province and district of registry: blanks, "-" and "_" become "/", the
 // pieces are not merged. An empty field sets neither, a field without a
 // separator no district.
@@ -317,6 +332,8 @@ void siciltxtAcKaydet(const QByteArray &bytes, Database &db)
             tcno = gecici.sonraki();
         QVariantList degerler = kartDegerleri(f, tcno);
         Q_ASSERT(degerler.size() == kKartKolonlari.size());
+        if (const QString hata = sicilKartHatasi(k, degerler); !hata.isEmpty())
+            throw Error(personnel::ErrInvalidPropertyValue, hata);
         const QVariant varOlan = bul.scalar({tcno});
         if (!varOlan.isNull()) {
             degerler << varOlan;
@@ -474,6 +491,8 @@ QString kayitHatasi(DosTur tur, const DosKaydi &k, const DosKolonGenislikleri &g
     QString hata = uzun(tablo, kolonlar, degerler);
     if (hata.isEmpty() && tur == DosTur::Sicil)
         hata = uzun(QStringLiteral("PersonelNufus"), kNufusKolonlari, nufusDegerleri(f, QVariant()));
+    if (hata.isEmpty() && tur == DosTur::Sicil)
+        hata = sicilKartHatasi(k, degerler);
     return hata;
 }
 

@@ -52,9 +52,10 @@ QVector<DosKaydi> dosKayitlari(DosTur tur, const QByteArray &bytes);
 
 // What keeps the file from being imported, "" when nothing does: an empty
 // firm record file, a record with too few or too many fields, a NUL byte, a
-// value longer than its column, a timesheet file whose lines do not make
-// whole records, a firm name that cannot be listed. Names the line of the
-// first bad record ("17. satır: ...").
+// value longer than its column, a register line whose card the personnel
+// card's checks refuse (with the card screen's message), a timesheet file
+// whose lines do not make whole records, a firm name that cannot be listed.
+// Names the line of the first bad record ("17. satır: ...").
 QString dosHatasi(DosTur tur, const QByteArray &bytes, const DosKolonGenislikleri &genislikler);
 
 // The institution name of a firm record: field 2, else field 1, else field 0,
@@ -67,7 +68,8 @@ QString dosKurumAdi(const QStringList &alanlar);
 // The firm record into the employer row 1; returns the institution name.
 QString FirmatxtAcKaydet(const QByteArray &bytes, core::Database &db);
 // The register: a card per line, found by identity number and replaced, or
-// added with its civil-registry row; placeholder numbers for the others.
+// added with its civil-registry row; placeholder numbers for the others. A
+// line whose card the card's checks refuse fails, naming the line.
 void siciltxtAcKaydet(const QByteArray &bytes, core::Database &db);
 // The timesheets: a row per person and month not yet held; records of an
 // unknown SGK number are skipped.

@@ -5,11 +5,14 @@
 #include "core/model/database.h"
 #include "personnel/model/bulk_changes.h"
 #include "personnel/model/card_record.h"
+#include "platform/error.h"
 
 #include <QFile>
 #include <QTest>
 
 using namespace personnel;
+
+Q_DECLARE_METATYPE(personnel::TopluAlan)
 
 namespace {
 
@@ -145,6 +148,62 @@ private slots:
                          .arg(ids.last()));
         QVERIFY(testing::failureOf([&] { topluAktar(d.db, ids, {{1, 2}}); }) != 0);
         QCOMPARE(d.count("SELECT count(*) FROM PersonelBilgi WHERE Per_UcretTipi='2'"), 0);
+    }
+
+    // A change that would leave a card the card screen refuses is refused
+    // whole, naming the first such person in the order given (b, made last,
+    // comes first); a card without a hire date passes, as the screen stores
+    // it after its question.
+    void refusesACardTheCardScreenRefuses_data()
+    {
+        QTest::addColumn<QVector<TopluAlan>>("alanlar");
+        QTest::addColumn<QString>("bozuk"); // SQL that spoils card b first, "" for none
+        QTest::addColumn<QString>("hata");  // the description, "" when the change goes through
+        const QString ucretBos = "Ücret Tipi -BOŞ- olamaz. Lütfen AYLIK yada GÜNLÜK seçeneklerinden birini seçiniz.";
+        QTest::newRow("wage type emptied") << QVector<TopluAlan>{{3, 2}, {1, 0}} << ""
+                                           << "Veli Er (TC: 22222222220): " + ucretBos;
+        QTest::newRow("wage type not chosen") << QVector<TopluAlan>{{1, -1}} << ""
+                                              << "Veli Er (TC: 22222222220): " + ucretBos;
+        QTest::newRow("wage type emptied, then chosen") << QVector<TopluAlan>{{1, 0}, {1, 2}} << "" << "";
+        QTest::newRow("stored surname blank, other field")
+            << QVector<TopluAlan>{{3, 2}} << "UPDATE PersonelBilgi SET Per_Soyad=' ' WHERE Per_Tcno='22222222220'"
+            << "Veli (TC: 22222222220): TC Numarası, Ad veya Soyad bilgilerinden herhangibiri BOŞ olamaz.";
+        QTest::newRow("stored wage type empty, now chosen")
+            << QVector<TopluAlan>{{1, 1}} << "UPDATE PersonelBilgi SET Per_UcretTipi='' WHERE Per_Tcno='22222222220'"
+            << "";
+        QTest::newRow("stored number of ten digits")
+            << QVector<TopluAlan>{{0, 2}} << "UPDATE PersonelBilgi SET Per_Tcno='2222222222' WHERE Per_Tcno='22222222220'"
+            << "Veli Er (TC: 2222222222): T.C. Kimlik numarası 11 haneden küçük olamaz.";
+    }
+    void refusesACardTheCardScreenRefuses()
+    {
+        QFETCH(QVector<TopluAlan>, alanlar);
+        QFETCH(QString, bozuk);
+        QFETCH(QString, hata);
+        testing::ModelEnv env;
+        BulkDb d(env);
+        const qint32 a = d.kart("11111111110", "Ali", "Kaya");
+        const qint32 c = d.kart("33333333330", "Ayşe", "Şen");
+        const qint32 b = d.kart("22222222220", "Veli", "Er");
+        if (!bozuk.isEmpty())
+            d.db.execute(bozuk);
+        const QVariantMap onceA = d.satir(a), onceB = d.satir(b), onceC = d.satir(c);
+        int sayi = -1;
+        QString bulunan;
+        try {
+            sayi = topluAktar(d.db, {b, a, c}, alanlar);
+        } catch (const platform::Error &e) {
+            QCOMPARE(e.number(), ErrInvalidPropertyValue);
+            bulunan = e.description();
+        }
+        QCOMPARE(bulunan, hata);
+        if (hata.isEmpty()) {
+            QCOMPARE(sayi, 3);
+            return;
+        }
+        QCOMPARE(d.satir(a), onceA);
+        QCOMPARE(d.satir(b), onceB);
+        QCOMPARE(d.satir(c), onceC);
     }
 
     void numberChangeMovesCardAndMonths()

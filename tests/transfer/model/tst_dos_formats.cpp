@@ -350,6 +350,24 @@ private slots:
         QCOMPARE(count(inst.db, QStringLiteral("PersonelBilgi")), int(stored.size() + numbers.size()));
     }
 
+    // The reader itself stores no card that the card's checks refuse: it
+    // fails naming the line.
+    void readerRefusesACardTheCardRefuses()
+    {
+        testing::ModelEnv env;
+        Institution inst(env);
+        const QByteArray bytes = registerLine({{2, "ALI KAYA"}, {47, "12345678901"}})
+                                 + registerLine({{2, "VELI ER"}, {47, "1234567890."}});
+        QString hata;
+        try {
+            transfer::siciltxtAcKaydet(bytes, inst.db);
+        } catch (const platform::Error &e) {
+            hata = e.description();
+        }
+        QCOMPARE(hata, QStringLiteral("2. satır: T.C. Kimlik numarası 11 haneden küçük olamaz."));
+        QCOMPARE(cell(inst.db, QStringLiteral("SELECT COUNT(*) FROM PersonelBilgi WHERE Per_Ad = 'VELI'")).toInt(), 0);
+    }
+
     void placeholderPastElevenDigitsFails()
     {
         testing::ModelEnv env;
@@ -529,6 +547,19 @@ private slots:
         longFather[1] = registerLine({{18, QByteArray(21, 'B')}}).chopped(2);
         QTest::newRow("SXT father's name of 21 letters") << sicil << crlfJoin(longFather)
                                                          << "2. satır: N_BabaAdi en çok 20 karakter alır, 21 karakter var.";
+        // Cards the personnel card would refuse; a line without a hire date
+        // (line 2 of the sound register) passes.
+        QList<QByteArray> letterInNumber = sxt;
+        QList<QByteArray> line2 = letterInNumber[1].split('@');
+        line2[47] = "1234567890A";
+        letterInNumber[1] = line2.join('@');
+        QTest::newRow("SXT identity number with a letter")
+            << sicil << crlfJoin(letterInNumber) << "2. satır: T.C. Kimlik numarası 11 haneden küçük olamaz.";
+        QList<QByteArray> oneWordName = sxt;
+        oneWordName.insert(1, registerLine({{2, "ALI "}, {47, "12345678902"}}).chopped(2));
+        QTest::newRow("SXT one-word name and a blank")
+            << sicil << crlfJoin(oneWordName)
+            << "2. satır: TC Numarası, Ad veya Soyad bilgilerinden herhangibiri BOŞ olamaz.";
         QList<QByteArray> longTitle = crlfLines(fxt);
         QList<QByteArray> titleFields = longTitle[0].split('@');
         titleFields[2] = QByteArray(51, 'T');

@@ -203,6 +203,13 @@ private slots:
         nulLine[0].replace("YILMAZ", QByteArray("YIL\0MAZ", 7));
         QTest::newRow("register line with a NUL byte")
             << "2" << "2.SXT" << crlfJoin(nulLine) << "2.SXT, 1. satır: 48 numaralı alanda NUL (0) karakteri var.";
+        QList<QByteArray> letterInNumber = sxt;
+        QList<QByteArray> line3 = letterInNumber[2].split('@');
+        line3[47] = "2345678901X";
+        letterInNumber[2] = line3.join('@');
+        QTest::newRow("register card the personnel card refuses")
+            << "2" << "2.SXT" << crlfJoin(letterInNumber)
+            << "2.SXT, 3. satır: T.C. Kimlik numarası 11 haneden küçük olamaz.";
         QTest::newRow("timesheets cut short") << "2" << "2.PXT" << crlfJoin(pxt.mid(0, 26))
                                               << "2.PXT, 25. satır: kayıt eksik, satır sayısı (26) 4'ün katı değil.";
         QTest::newRow("blank firm name") << "2" << "2.FXT" << QByteArray(" @ @ ") + QByteArray(32, '@') + "\r\n"

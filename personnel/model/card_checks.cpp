@@ -1,0 +1,56 @@
+#include "personnel/model/card_checks.h"
+
+#include "core/base/text_utils.h"
+#include "personnel/model/card_record.h"
+#include "platform/error.h"
+
+namespace personnel {
+
+namespace {
+
+constexpr int kUcretTipiListesi = 1;
+
+KartHatasi hata(KartDenetimi denetim, const QString &mesaj, const QString &baslik) { return {denetim, mesaj, baslik}; }
+
+} // namespace
+
+DenetlenenKart denetlenenKart(const KartDegerleri &kart)
+{
+    return {kart.txt[0], kart.txt[2], kart.txt[3], kart.kod[kUcretTipiListesi], kart.tarih[0]};
+}
+
+DenetlenenKart kayitliKart(const QVariant &tcno, const QVariant &ad, const QVariant &soyad, const QVariant &ucretTipi,
+                           const QVariant &iseGiris)
+{
+    int sira = -1;
+    try {
+        sira = kodYukle(ucretTipi, int(kodListesi(kUcretTipiListesi).size()));
+    } catch (const platform::Error &) {
+    }
+    return {metinYukle(tcno), metinYukle(ad), metinYukle(soyad), sira, tarihYukle(iseGiris)};
+}
+
+KartHatasi kartDenetle(const DenetlenenKart &kart, bool tarihsizKabul)
+{
+    if (!tarihsizKabul && !core::IsValidDate(kart.iseGiris))
+        return hata(KartDenetimi::IseGirisTarihi,
+                    QStringLiteral("İŞE GİRİŞ TARİHİ OLMAYAN PERSONELLER, PUANTAJ İŞLEMİNDE EKRANA GETİRİLMEZ.\r\n"
+                                   "İŞE GİRİŞ TARİHİNİ ŞİMDİ GİRMEK İSTERMİSİNİZ ?"),
+                    QStringLiteral("DİKKAT"));
+    // The text of the chosen item: the empty item, no choice and a position
+    // past the list all read as blank.
+    if (kodListesi(kUcretTipiListesi).value(kart.ucretTipi).trimmed().isEmpty())
+        return hata(KartDenetimi::UcretTipi,
+                    QStringLiteral("Ücret Tipi -BOŞ- olamaz. Lütfen AYLIK yada GÜNLÜK seçeneklerinden birini seçiniz."),
+                    QStringLiteral("Dikkat"));
+    if (kart.tcno.trimmed().isEmpty() || kart.ad.trimmed().isEmpty() || kart.soyad.trimmed().isEmpty())
+        return hata(KartDenetimi::Kimlik,
+                    QStringLiteral("TC Numarası, Ad veya Soyad bilgilerinden herhangibiri BOŞ olamaz."),
+                    QStringLiteral("Dikkat"));
+    if (!tcGecerli(kart.tcno))
+        return hata(KartDenetimi::TcNo, QStringLiteral("T.C. Kimlik numarası 11 haneden küçük olamaz."),
+                    QStringLiteral("Dikkat"));
+    return {};
+}
+
+} // namespace personnel

@@ -1,0 +1,50 @@
+#pragma once
+// The checks a personnel card passes before it is stored: the card screen's
+// save, the DOS register import and the bulk card changes all ask here, so
+// none of them stores a card that the others would refuse.
+#include "personnel/model/card_io.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace personnel {
+
+// What the checks look at, as the card's controls hold it.
+struct DenetlenenKart {
+    QString tcno;       // "TC KİMLİK NO" as typed
+    QString ad, soyad;  // "ADI", "SOYADI" as typed
+    int ucretTipi = -1; // position chosen in "Ücret Tipi"; 0 the empty item, -1 none
+    QString iseGiris;   // "İşe İlk Giriş Tarihi" as typed
+};
+
+// The card on the screen.
+DenetlenenKart denetlenenKart(const KartDegerleri &kart);
+// A stored card (or one about to be stored) as the card screen would show
+// it: the stored columns through the card's load rules. A wage type that
+// the list cannot show counts as none chosen.
+DenetlenenKart kayitliKart(const QVariant &tcno, const QVariant &ad, const QVariant &soyad, const QVariant &ucretTipi,
+                           const QVariant &iseGiris);
+
+enum class KartDenetimi {
+    Gecti,
+    IseGirisTarihi, // no valid hire date: the screen asks, and stores the card without one on "No"
+    UcretTipi,      // no wage type chosen
+    Kimlik,         // identity number, first name or surname blank
+    TcNo,           // the identity number is not 11 digits
+};
+
+// The check a card fails, with the card screen's message and its title.
+struct KartHatasi {
+    KartDenetimi denetim = KartDenetimi::Gecti;
+    QString mesaj;
+    QString baslik;
+    explicit operator bool() const { return denetim != KartDenetimi::Gecti; }
+};
+
+// The first check the card fails, in the screen's order: the hire date, the
+// wage type, the identity number and names, the identity number's digits.
+// With `tarihsizKabul` a card without a hire date passes that check (the
+// screen's "No"; the import and the bulk changes never ask).
+KartHatasi kartDenetle(const DenetlenenKart &kart, bool tarihsizKabul);
+
+} // namespace personnel
