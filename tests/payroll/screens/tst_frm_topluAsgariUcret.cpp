@@ -1,3 +1,4 @@
+#include "shown_messages.h"
 #include "testenv.h"
 #include "testregistry.h"
 
@@ -157,30 +158,9 @@ struct WageScreenFixture {
         screen->show();
         return screen;
     }
-    QStringList messages() const
-    {
-        QStringList l;
-        for (const auto &m : env.responder.messages)
-            l << m.text;
-        return l;
-    }
-    QStringList titles() const
-    {
-        QStringList l;
-        for (const auto &m : env.responder.messages)
-            l << m.title;
-        return l;
-    }
-    QStringList errorSections() const
-    {
-        QStringList out;
-        for (const auto &m : env.responder.messages)
-            if (m.title == QLatin1String("GENEL HATA")) {
-                const int at = int(m.text.indexOf(QStringLiteral("Bölüm Adı      : ")));
-                out << m.text.mid(at + 17).section(QStringLiteral("\r\n"), 0, 0);
-            }
-        return out;
-    }
+    QStringList messages() const { return testing::texts(env); }
+    QStringList titles() const { return testing::titles(env); }
+    QStringList errorSections() const { return testing::errorSections(env); }
     testing::TestEnv &env;
     QPointer<frm_topluAsgariUcret> screen;
     int ali = 0, can = 0, deniz = 0, ece = 0, fatma = 0, gul = 0;

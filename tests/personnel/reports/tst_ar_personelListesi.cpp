@@ -1,3 +1,4 @@
+#include "shown_messages.h"
 #include "testenv.h"
 #include "testregistry.h"
 
@@ -21,6 +22,8 @@ using personnel::ar_personelListesi;
 namespace rpt = platform::report;
 
 namespace {
+
+using testing::errorSections;
 
 struct ListFixture {
     explicit ListFixture(testing::TestEnv &env) : env(env)
@@ -89,17 +92,6 @@ QList<QStringList> rows(const rpt::PageModel &pages)
             out << row;
         }
     }
-    return out;
-}
-
-QStringList errorSections(const testing::TestEnv &env)
-{
-    QStringList out;
-    for (const auto &m : env.responder.messages)
-        if (m.title == QLatin1String("GENEL HATA")) {
-            const int at = int(m.text.indexOf(QStringLiteral("Bölüm Adı      : ")));
-            out << m.text.mid(at + 17).section(QStringLiteral("\r\n"), 0, 0);
-        }
     return out;
 }
 

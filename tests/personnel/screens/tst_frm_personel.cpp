@@ -1,3 +1,4 @@
+#include "shown_messages.h"
 #include "testenv.h"
 #include "testregistry.h"
 #include "length_limits.h"
@@ -35,6 +36,9 @@ using personnel::frm_Personel;
 namespace ui = platform::ui;
 
 namespace {
+
+using testing::lastErrorSection;
+using testing::titles;
 
 struct CardFixture {
     explicit CardFixture(testing::TestEnv &env) : env(env)
@@ -111,24 +115,6 @@ QStringList listed(const frm_Personel *s)
     for (int r = 1; r <= s->sprPersonel->MaxRows(); ++r)
         l << s->sprPersonel->GetText(4, r);
     return l;
-}
-
-QString lastErrorSection(const testing::TestEnv &env)
-{
-    for (auto it = env.responder.messages.crbegin(); it != env.responder.messages.crend(); ++it)
-        if (it->title == QLatin1String("GENEL HATA")) {
-            const int at = int(it->text.indexOf(QStringLiteral("Bölüm Adı      : ")));
-            return it->text.mid(at + 17).section(QStringLiteral("\r\n"), 0, 0);
-        }
-    return QString();
-}
-
-QStringList titles(const testing::TestEnv &env)
-{
-    QStringList t;
-    for (const auto &m : env.responder.messages)
-        t << m.title;
-    return t;
 }
 
 } // namespace

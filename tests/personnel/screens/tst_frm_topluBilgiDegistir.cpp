@@ -1,3 +1,4 @@
+#include "shown_messages.h"
 #include "testenv.h"
 #include "testregistry.h"
 
@@ -111,23 +112,8 @@ struct BulkFixture {
         screen->show();
         return screen;
     }
-    QStringList messages() const
-    {
-        QStringList l;
-        for (const auto &m : env.responder.messages)
-            l << m.text;
-        return l;
-    }
-    QStringList errorSections() const
-    {
-        QStringList out;
-        for (const auto &m : env.responder.messages)
-            if (m.title == QLatin1String("GENEL HATA")) {
-                const int at = int(m.text.indexOf(QStringLiteral("Bölüm Adı      : ")));
-                out << m.text.mid(at + 17).section(QStringLiteral("\r\n"), 0, 0);
-            }
-        return out;
-    }
+    QStringList messages() const { return testing::texts(env); }
+    QStringList errorSections() const { return testing::errorSections(env); }
     testing::TestEnv &env;
     QPointer<frm_topluBilgiDegistir> screen;
 };
