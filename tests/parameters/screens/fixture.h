@@ -1,6 +1,7 @@
 #pragma once
 // A program folder with the database templates, an active institution and a
 // user with the write right; the module values are put back afterwards.
+#include "institution_db.h"
 #include "testenv.h"
 
 #include "core/ui/child_forms.h"
@@ -25,8 +26,7 @@ struct ParametersFixture {
         core::startup().AppDir = env.appDir();
         env.installTemplates();
         core::data().AktifKurumNo = 1;
-        QDir().mkpath(core::kurumFolder(1));
-        QFile::copy(env.appDir() + "/MDQ/personel.mdq", core::personelDbPath(1));
+        testing::addInstitution(1);
         core::user().YazmaHakki = true;
         core::user().OkumaHakki = true;
     }

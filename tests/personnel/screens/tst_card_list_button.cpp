@@ -1,3 +1,4 @@
+#include "institution_db.h"
 #include "testenv.h"
 #include "testregistry.h"
 
@@ -31,9 +32,7 @@ private slots:
         core::startup().FotoDir = env.appDir() + "/Fotolar";
         core::startup().MakineId = "M1";
         env.installTemplates();
-        QDir().mkpath(core::kurumFolder(1));
-        QFile::copy(core::mdqFolder() + "/personel.mdq", core::personelDbPath(1));
-        QFile(core::personelDbPath(1)).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        testing::addInstitution(1);
         QDir().mkpath(env.machineDir() + "/Bosluk");
         core::data().AktifKurumNo = 1;
         core::user().YazmaHakki = core::user().OkumaHakki = true;
