@@ -17,30 +17,40 @@
 
 namespace testing {
 
+// Fresh module values, the templates in the program folder, and institution
+// 1 active with its own database; nobody signed in.
+inline void setUpProgram(const ModelEnv &env)
+{
+    core::resetStartupValues();
+    core::resetDataValues();
+    core::resetUserValues();
+    core::startup().AppDir = env.appDir();
+    env.installTemplates();
+    addInstitution(1);
+    core::data().AktifKurumNo = 1;
+}
+
+// Closes what the screens left behind and puts the module values back.
+inline void putBackProgram()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    core::AcikForm() = nullptr;
+    core::destroyMainWindow();
+    core::resetUserValues();
+    core::resetDataValues();
+    core::resetStartupValues();
+}
+
 class ScreenWorld {
 public:
     explicit ScreenWorld(const ModelEnv &env)
     {
-        core::resetStartupValues();
-        core::resetDataValues();
-        core::resetUserValues();
-        core::startup().AppDir = env.appDir();
-        env.installTemplates();
-        addInstitution(1);
-        core::data().AktifKurumNo = 1;
+        setUpProgram(env);
         core::user().KullaniciId = 1;
         core::user().YazmaHakki = true;
         core::user().OkumaHakki = true;
     }
-    ~ScreenWorld()
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        core::AcikForm() = nullptr;
-        core::destroyMainWindow();
-        core::resetUserValues();
-        core::resetDataValues();
-        core::resetStartupValues();
-    }
+    ~ScreenWorld() { putBackProgram(); }
     ScreenWorld(const ScreenWorld &) = delete;
     ScreenWorld &operator=(const ScreenWorld &) = delete;
 
