@@ -2,6 +2,9 @@
 // The payroll screen's world: a program folder with the database templates,
 // institution 1 active, a user with every right, cards and stored months
 // written straight into its Personel.mdb; module values put back afterwards.
+#include "grid_text.h"
+#include "institution_db.h"
+#include "screen_world.h"
 #include "testenv.h"
 
 #include "core/model/database.h"
@@ -23,24 +26,13 @@
 #include <QPointer>
 #include <QVariantMap>
 
-struct BordroFixture {
-    explicit BordroFixture(testing::TestEnv &env, const QString &today) : env(env)
+struct BordroFixture : testing::ScreenWorld {
+    explicit BordroFixture(testing::TestEnv &env, const QString &today) : ScreenWorld(env), env(env)
     {
-        core::resetStartupValues();
-        core::resetDataValues();
-        core::resetUserValues();
         core::resetFirmValues();
         core::resetActiveReportAyar();
         payroll::calcState() = payroll::CalcState{};
         env.setEnv("PERSONEL_TODAY", today);
-        core::startup().AppDir = env.appDir();
-        env.installTemplates();
-        QDir().mkpath(core::kurumFolder(1));
-        QFile::copy(core::mdqFolder() + "/personel.mdq", core::personelDbPath(1));
-        core::data().AktifKurumNo = 1;
-        core::user().KullaniciId = 1; // the support account holds every right
-        core::user().YazmaHakki = true;
-        core::user().OkumaHakki = true;
         // A machine with a printer: the report set-up has nothing to say.
         platform::report::Printer::setAvailabilityProbe([] { return true; });
     }
@@ -48,15 +40,9 @@ struct BordroFixture {
     {
         delete screen.data();
         platform::report::Printer::setAvailabilityProbe({});
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        core::AcikForm() = nullptr;
-        core::destroyMainWindow();
         payroll::calcState() = payroll::CalcState{};
         core::resetActiveReportAyar();
         core::resetFirmValues();
-        core::resetUserValues();
-        core::resetDataValues();
-        core::resetStartupValues();
     }
 
     static void exec(int kind, const QString &sql, const QVariantList &params = {})
@@ -67,12 +53,7 @@ struct BordroFixture {
 
     static void insert(const QString &table, const QVariantMap &columns)
     {
-        QStringList marks;
-        for (int i = 0; i < columns.size(); ++i)
-            marks << QStringLiteral("?");
-        exec(core::dbPersonel,
-             "INSERT INTO " + table + " (" + columns.keys().join(',') + ") VALUES (" + marks.join(',') + ")",
-             columns.values());
+        testing::insertRow(core::dbPersonel, table, columns, 1);
     }
 
     // A card; dates as ISO text, as the card stores them.
@@ -119,14 +100,7 @@ struct BordroFixture {
     QPointer<payroll_documents::frm_bordro> screen;
 };
 
-// The identity numbers of the staff list, in list order.
-inline QStringList listed(const payroll_documents::frm_bordro *s)
-{
-    QStringList list;
-    for (int row = 1; row <= s->sprPersonel->MaxRows(); ++row)
-        list << s->sprPersonel->GetText(4, row);
-    return list;
-}
+using testing::listed;
 
 // The ticks of the staff list, in list order.
 inline QString ticks(const payroll_documents::frm_bordro *s)

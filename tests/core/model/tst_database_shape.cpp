@@ -1,3 +1,4 @@
+#include "db_files.h"
 #include "modelenv.h"
 #include "testregistry.h"
 
@@ -13,6 +14,8 @@
 #include <sys/stat.h>
 
 namespace {
+
+using testing::bytesOf;
 
 struct ShapeEnv {
     testing::ModelEnv env;
@@ -59,13 +62,6 @@ struct ShapeEnv {
         }
     }
 };
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
 
 } // namespace
 

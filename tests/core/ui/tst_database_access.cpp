@@ -1,3 +1,4 @@
+#include "db_files.h"
 #include "testenv.h"
 #include "testregistry.h"
 #include "core/ui/data_access.h"
@@ -24,6 +25,10 @@
 using namespace platform::ui;
 
 namespace {
+
+using testing::bytesOf;
+using testing::damagePage;
+
 // The program's values for one test: its program folder, no institution.
 struct DataReset {
     explicit DataReset(const testing::TestEnv &env)
@@ -38,29 +43,6 @@ struct DataReset {
         core::resetStartupValues();
     }
 };
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
-// Overwrites the root page of the table or index with garbage.
-void damagePage(const QString &path, const QString &table)
-{
-    qint64 pageSize = 0;
-    qint64 root = 0;
-    {
-        core::Database db(path);
-        pageSize = db.scalar("PRAGMA page_size").toLongLong();
-        root = db.scalar("SELECT rootpage FROM sqlite_master WHERE name=?", {table}).toLongLong();
-    }
-    QFile f(path);
-    QVERIFY(root > 1 && f.open(QIODevice::ReadWrite));
-    f.seek((root - 1) * pageSize);
-    f.write(QByteArray(int(pageSize), '\xA5'));
-}
 
 // Writes `file` (relative to the program folder) as a damaged database of
 // the template's kind: "garbage page" (of `table`, or an index), "zero bytes", "not a

@@ -1,6 +1,7 @@
 #pragma once
 // A program folder with the database templates, an active institution and a
 // user with the write right; the module values are put back afterwards.
+#include "screen_world.h"
 #include "testenv.h"
 
 #include "core/ui/child_forms.h"
@@ -19,26 +20,11 @@
 struct ParametersFixture {
     explicit ParametersFixture(const testing::TestEnv &env)
     {
-        core::resetStartupValues();
-        core::resetDataValues();
-        core::resetUserValues();
-        core::startup().AppDir = env.appDir();
-        env.installTemplates();
-        core::data().AktifKurumNo = 1;
-        QDir().mkpath(core::kurumFolder(1));
-        QFile::copy(env.appDir() + "/MDQ/personel.mdq", core::personelDbPath(1));
+        testing::setUpProgram(env);
         core::user().YazmaHakki = true;
         core::user().OkumaHakki = true;
     }
-    ~ParametersFixture()
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        core::AcikForm() = nullptr;
-        core::destroyMainWindow();
-        core::resetUserValues();
-        core::resetDataValues();
-        core::resetStartupValues();
-    }
+    ~ParametersFixture() { testing::putBackProgram(); }
 };
 
 // True once a screen that deletes itself on close is gone.

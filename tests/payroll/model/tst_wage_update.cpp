@@ -1,4 +1,5 @@
 #include "failure.h"
+#include "institution_db.h"
 #include "modelenv.h"
 #include "testregistry.h"
 
@@ -26,12 +27,7 @@ struct WageFixture {
         core::resetDataValues();
         core::resetStartupValues();
     }
-    static void addInstitution(int n)
-    {
-        QDir().mkpath(core::kurumFolder(n));
-        QFile::copy(core::mdqFolder() + "/personel.mdq", core::personelDbPath(n));
-        QFile(core::personelDbPath(n)).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    }
+    static void addInstitution(int n) { testing::addInstitution(n); }
     static core::Database db(int kurum = 1) { return core::openDatabase(core::dbPersonel, kurum); }
     static core::Database sabit() { return core::openDatabase(core::dbSabit); }
 
@@ -49,11 +45,7 @@ struct WageFixture {
     static QVariantMap row(int perId, int kurum = 1)
     {
         core::Database d = db(kurum);
-        core::Recordset rs = d.openSnapshot("SELECT * FROM PersonelBilgi WHERE Per_ID=?", {perId});
-        QVariantMap m;
-        for (const QString &c : rs.fieldNames())
-            m.insert(c, rs.value(c));
-        return m;
+        return testing::firstRow(d, "SELECT * FROM PersonelBilgi WHERE Per_ID=?", {perId});
     }
     static double wage(int perId, int kurum = 1)
     {
@@ -62,15 +54,7 @@ struct WageFixture {
     static QStringList months(int kurum = 1)
     {
         core::Database d = db(kurum);
-        core::Recordset rs = d.openSnapshot("SELECT * FROM PersonelPuantaj ORDER BY rowid");
-        QStringList l;
-        for (; !rs.eof(); rs.moveNext()) {
-            QStringList v;
-            for (const QString &c : rs.fieldNames())
-                v << rs.value(c).toString();
-            l << v.join('|');
-        }
-        return l;
+        return testing::rowTexts(d, "SELECT * FROM PersonelPuantaj ORDER BY rowid");
     }
     static void lawSet(const QString &iso, double asgari)
     {

@@ -2,6 +2,9 @@
 // A program folder with the database templates, institution 1 active, a
 // user with every right, and cards written straight into the database; the
 // module values are put back afterwards.
+#include "grid_text.h"
+#include "institution_db.h"
+#include "screen_world.h"
 #include "testenv.h"
 
 #include "core/model/database.h"
@@ -20,40 +23,18 @@
 #include <QPointer>
 #include <QVariantMap>
 
-struct PuantajFixture {
-    explicit PuantajFixture(testing::TestEnv &env, const QString &today) : env(env)
+struct PuantajFixture : testing::ScreenWorld {
+    explicit PuantajFixture(testing::TestEnv &env, const QString &today) : ScreenWorld(env), env(env)
     {
-        core::resetStartupValues();
-        core::resetDataValues();
-        core::resetUserValues();
         payroll::calcState() = payroll::CalcState{};
         env.setEnv("PERSONEL_TODAY", today);
-        core::startup().AppDir = env.appDir();
         core::startup().FotoDir = env.appDir() + "/Fotolar";
         QDir().mkpath(core::startup().FotoDir);
-        env.installTemplates();
-        addInstitution(1);
-        core::data().AktifKurumNo = 1;
-        core::user().KullaniciId = 1; // the support account holds every right
-        core::user().YazmaHakki = true;
-        core::user().OkumaHakki = true;
     }
     ~PuantajFixture()
     {
         delete screen.data();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        core::AcikForm() = nullptr;
-        core::destroyMainWindow();
         payroll::calcState() = payroll::CalcState{};
-        core::resetUserValues();
-        core::resetDataValues();
-        core::resetStartupValues();
-    }
-
-    static void addInstitution(int kurumNo)
-    {
-        QDir().mkpath(core::kurumFolder(kurumNo));
-        QFile::copy(core::mdqFolder() + "/personel.mdq", core::personelDbPath(kurumNo));
     }
 
     static void exec(int kind, const QString &sql, const QVariantList &params = {}, int kurumNo = 0)
@@ -65,12 +46,7 @@ struct PuantajFixture {
     // A card of the given columns; dates as ISO text, as the card stores them.
     static void card(const QVariantMap &columns, int kurumNo = 1)
     {
-        QStringList marks;
-        for (int i = 0; i < columns.size(); ++i)
-            marks << QStringLiteral("?");
-        exec(core::dbPersonel,
-             "INSERT INTO PersonelBilgi (" + columns.keys().join(',') + ") VALUES (" + marks.join(',') + ")",
-             columns.values(), kurumNo);
+        testing::insertRow(core::dbPersonel, "PersonelBilgi", columns, kurumNo);
     }
     static void card(const QString &tcno, const QString &ad, const QString &soyad, const QString &ilk,
                      const QVariant &cikis = QVariant(), const QVariant &son = QVariant(), int kurumNo = 1)
@@ -109,11 +85,4 @@ struct PuantajFixture {
 // What a one-cell box shows.
 inline QString shown(platform::grid::Grid *box) { return box->GetText(1, 1); }
 
-// The identity numbers of the list, in grid order.
-inline QStringList listed(const payroll::frm_puantaj *s)
-{
-    QStringList list;
-    for (int row = 1; row <= s->sprPersonel->MaxRows(); ++row)
-        list << s->sprPersonel->GetText(4, row);
-    return list;
-}
+using testing::listed;

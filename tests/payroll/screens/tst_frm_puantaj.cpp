@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "shown_messages.h"
 #include "testregistry.h"
 
 #include "core/model/ini_store.h"
@@ -23,6 +24,8 @@ using payroll::frm_puantaj;
 
 namespace {
 
+using testing::lastErrorSection;
+
 void writePhoto(const QString &path)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -39,18 +42,6 @@ void clickRow(frm_puantaj *s, int row)
     platform::grid::Grid *grid = s->sprPersonel;
     const QRect cell = grid->visualRect(grid->model()->index(row - 1, 0));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-}
-
-// The section name of the last error box, or "" when none was shown.
-QString lastErrorSection(const testing::TestEnv &env)
-{
-    for (auto it = env.responder.messages.crbegin(); it != env.responder.messages.crend(); ++it)
-        if (it->title == QLatin1String("GENEL HATA")) {
-            const QString text = it->text;
-            const int at = int(text.indexOf(QStringLiteral("Bölüm Adı      : ")));
-            return text.mid(at + 17).section(QStringLiteral("\r\n"), 0, 0);
-        }
-    return QString();
 }
 
 } // namespace

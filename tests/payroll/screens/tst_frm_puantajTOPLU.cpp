@@ -20,6 +20,8 @@ using payroll::frm_puantajTOPLU;
 
 namespace {
 
+using testing::column;
+
 const QString kSoru = QStringLiteral("5. aya ait puantaj hesabı birsonraki ay'a aktarılacak ve hesaplanacaktır.\r\n\r\n"
                                      "İşleme devam etmek istiyor musunuz?");
 const QString kBitti = QStringLiteral("Aktarım tamamlanmıştır. Lütfen bilgilerinizi kontrol ediniz.");
@@ -100,14 +102,6 @@ struct TopluFixture : PuantajFixture {
 
     QPointer<frm_puantajTOPLU> toplu;
 };
-
-QStringList column(platform::grid::Grid *grid, int col)
-{
-    QStringList list;
-    for (int row = 1; row <= grid->MaxRows(); ++row)
-        list << grid->GetText(col, row);
-    return list;
-}
 
 QString label(frm_puantajTOPLU *s, int i) { return s->Label1[size_t(i)]->text(); }
 

@@ -1,5 +1,6 @@
 #include "fixture.h"
 #include "real_message_box.h"
+#include "shown_messages.h"
 #include "testregistry.h"
 
 #include "core/base/numbers.h"
@@ -21,6 +22,8 @@ using payroll::frm_puantaj;
 using platform::grid::Grid;
 
 namespace {
+
+using testing::errorSection;
 
 // July 2016 (31 days) and June 2016 (30 days); the law set of 2016 with a
 // daily working time of 8 hours.
@@ -74,12 +77,6 @@ bool focusIn(Grid *box)
 {
     QWidget *f = QApplication::focusWidget();
     return f && (f == box || box->isAncestorOf(f));
-}
-
-QString errorSection(const platform::ui::Message &m)
-{
-    const int at = int(m.text.indexOf(QStringLiteral("Bölüm Adı      : ")));
-    return m.text.mid(at + 17).section(QStringLiteral("\r\n"), 0, 0);
 }
 
 const QString kSayimMesaji = QStringLiteral("Çalışılan gün sayısı ile girilen değerler tutmuyor. Lütfen düzeltiniz.");

@@ -1,3 +1,6 @@
+#include "grid_text.h"
+#include "screen_world.h"
+#include "shown_messages.h"
 #include "testenv.h"
 #include "testregistry.h"
 
@@ -30,6 +33,8 @@ namespace ui = platform::ui;
 
 namespace {
 
+using testing::column;
+
 const QString kSoru1 = QStringLiteral("İşaretli olan personellerin ücret bilgileri, girmiş olduğunuz yeni ücrete göre "
                                       "güncellenecektir.\r\nİşleme devam etmek istiyormusunuz?");
 const QString kSoru2 = QStringLiteral("İşaretli olan KURUMLAR'da görevli personellerin ücret bilgileri, girmiş olduğunuz "
@@ -46,26 +51,17 @@ const QStringList kSetler{"2023-01-01=800", "2023-07-01=1000", "2024-01-01=1500"
 
 // Institutions 1 (active) and 3 with cards, 2 deleted, 4 listed without a
 // data folder; law sets of 2023-01-01, 2023-07-01 and 2024-01-01.
-struct WageScreenFixture {
-    explicit WageScreenFixture(testing::TestEnv &env, const QString &today = QStringLiteral("15.08.2023")) : env(env)
+struct WageScreenFixture : testing::ScreenWorld {
+    explicit WageScreenFixture(testing::TestEnv &env, const QString &today = QStringLiteral("15.08.2023"))
+        : ScreenWorld(env), env(env)
     {
-        core::resetStartupValues();
-        core::resetDataValues();
-        core::resetUserValues();
         payroll::calcState() = payroll::CalcState{};
         env.setEnv("PERSONEL_TODAY", today);
-        core::startup().AppDir = env.appDir();
-        env.installTemplates();
-        addInstitution(1);
         addInstitution(3);
         QFile ini(core::KurumIniPath());
         QVERIFY(ini.open(QIODevice::WriteOnly));
         ini.write(QStringLiteral("[KURUMLAR]\r\n1=Bir Ltd\r\n2=\r\n3=Üç AŞ\r\n4=Dört Koop\r\n").toUtf8());
         ini.close();
-        core::data().AktifKurumNo = 1;
-        core::user().KullaniciId = 1;
-        core::user().YazmaHakki = true;
-        core::user().OkumaHakki = true;
         lawSet("2023-01-01", 800);
         lawSet("2023-07-01", 1000);
         lawSet("2024-01-01", 1500);
@@ -79,19 +75,7 @@ struct WageScreenFixture {
     ~WageScreenFixture()
     {
         delete screen.data();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        core::AcikForm() = nullptr;
-        core::destroyMainWindow();
         payroll::calcState() = payroll::CalcState{};
-        core::resetUserValues();
-        core::resetDataValues();
-        core::resetStartupValues();
-    }
-    static void addInstitution(int n)
-    {
-        QDir().mkpath(core::kurumFolder(n));
-        QFile::copy(core::mdqFolder() + "/personel.mdq", core::personelDbPath(n));
-        QFile(core::personelDbPath(n)).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     }
     static core::Database db(int kurum = 1) { return core::openDatabase(core::dbPersonel, kurum); }
     static core::Database sabit() { return core::openDatabase(core::dbSabit); }
@@ -139,16 +123,8 @@ struct WageScreenFixture {
     {
         core::Database d = db(kurum);
         QStringList l;
-        for (const char *sql : {"SELECT * FROM PersonelBilgi ORDER BY Per_ID", "SELECT * FROM PersonelPuantaj ORDER BY rowid"}) {
-            core::Recordset rs = d.openSnapshot(sql);
-            for (; !rs.eof(); rs.moveNext()) {
-                QStringList v;
-                for (const QString &c : rs.fieldNames())
-                    if (c != QLatin1String("Per_Ucret"))
-                        v << rs.value(c).toString();
-                l << v.join('|');
-            }
-        }
+        for (const char *sql : {"SELECT * FROM PersonelBilgi ORDER BY Per_ID", "SELECT * FROM PersonelPuantaj ORDER BY rowid"})
+            l << testing::rowTexts(d, sql, {}, {QStringLiteral("Per_Ucret")});
         return l;
     }
     frm_topluAsgariUcret *open()
@@ -157,42 +133,13 @@ struct WageScreenFixture {
         screen->show();
         return screen;
     }
-    QStringList messages() const
-    {
-        QStringList l;
-        for (const auto &m : env.responder.messages)
-            l << m.text;
-        return l;
-    }
-    QStringList titles() const
-    {
-        QStringList l;
-        for (const auto &m : env.responder.messages)
-            l << m.title;
-        return l;
-    }
-    QStringList errorSections() const
-    {
-        QStringList out;
-        for (const auto &m : env.responder.messages)
-            if (m.title == QLatin1String("GENEL HATA")) {
-                const int at = int(m.text.indexOf(QStringLiteral("Bölüm Adı      : ")));
-                out << m.text.mid(at + 17).section(QStringLiteral("\r\n"), 0, 0);
-            }
-        return out;
-    }
+    QStringList messages() const { return testing::texts(env); }
+    QStringList titles() const { return testing::titles(env); }
+    QStringList errorSections() const { return testing::errorSections(env); }
     testing::TestEnv &env;
     QPointer<frm_topluAsgariUcret> screen;
     int ali = 0, can = 0, deniz = 0, ece = 0, fatma = 0, gul = 0;
 };
-
-QStringList column(const Grid *g, int col)
-{
-    QStringList l;
-    for (int r = 1; r <= g->MaxRows(); ++r)
-        l << g->GetText(col, r);
-    return l;
-}
 
 // First name=mark of every row of the person list.
 QStringList marks(const Grid *g)

@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "shown_messages.h"
 #include "testregistry.h"
 
 #include "core/base/numbers.h"
@@ -18,6 +19,8 @@ using payroll::frm_puantaj;
 namespace ui = platform::ui;
 
 namespace {
+
+using testing::lastErrorSection;
 
 const QString kTc = QStringLiteral("11111111110");
 
@@ -64,16 +67,6 @@ int rows()
 {
     core::Database db = core::openDatabase(core::dbPersonel);
     return db.scalar("SELECT count(*) FROM PersonelPuantaj").toInt();
-}
-
-QString errorSection(const testing::TestEnv &env)
-{
-    for (auto it = env.responder.messages.crbegin(); it != env.responder.messages.crend(); ++it)
-        if (it->title == QLatin1String("GENEL HATA")) {
-            const int at = int(it->text.indexOf(QStringLiteral("Bölüm Adı      : ")));
-            return it->text.mid(at + 17).section(QStringLiteral("\r\n"), 0, 0);
-        }
-    return QString();
 }
 
 QString period(const frm_puantaj *s) { return s->TXTzaman[0]->text() + "/" + s->TXTzaman[1]->text(); }
@@ -164,7 +157,7 @@ private slots:
         QCOMPARE(period(s), QStringLiteral("2015/12"));
         QCOMPARE(calcState().KanunSskTavan, 2000.0); // the shown month's set again
         if (refusal == "code")
-            QCOMPARE(errorSection(env), QStringLiteral("PuantajAKTAR"));
+            QCOMPARE(lastErrorSection(env), QStringLiteral("PuantajAKTAR"));
         else if (!message.isEmpty()) {
             QCOMPARE(env.responder.last().text, message);
             QCOMPARE(env.responder.last().title, QStringLiteral("Dikkat"));

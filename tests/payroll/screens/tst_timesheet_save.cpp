@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "shown_messages.h"
 #include "testregistry.h"
 
 #include "core/base/numbers.h"
@@ -20,6 +21,8 @@ using platform::grid::Grid;
 namespace ui = platform::ui;
 
 namespace {
+
+using testing::lastErrorSection;
 
 const QString kTc = QStringLiteral("11111111110");
 const QString kTc2 = QStringLiteral("22222222220");
@@ -92,16 +95,6 @@ void days(frm_puantaj *s)
 {
     put(s->spRX[5], 26);
     put(s->spRX[6], 4);
-}
-
-QString errorSection(const testing::TestEnv &env)
-{
-    for (auto it = env.responder.messages.crbegin(); it != env.responder.messages.crend(); ++it)
-        if (it->title == QLatin1String("GENEL HATA")) {
-            const int at = int(it->text.indexOf(QStringLiteral("Bölüm Adı      : ")));
-            return it->text.mid(at + 17).section(QStringLiteral("\r\n"), 0, 0);
-        }
-    return QString();
 }
 
 QString longDelete()
@@ -300,7 +293,7 @@ private slots:
         env.responder.answers.enqueue(ui::vbYes);
         s->btnKaydet->click();
 
-        QCOMPARE(errorSection(env), QStringLiteral("PuantajKaydet"));
+        QCOMPARE(lastErrorSection(env), QStringLiteral("PuantajKaydet"));
         QVERIFY(!env.ended());
         QCOMPARE(rows(), 1);
         QCOMPARE(column("PUA_IKRAMIYE", 2016, 7).toDouble(), 0.0);
@@ -463,7 +456,7 @@ private slots:
         month(2016, 7, 500, 50);
         PuantajFixture::exec(core::dbPersonel, "UPDATE PersonelPuantaj SET PUA_EKGELIR3 = 300");
         frm_puantaj *s = f.open();
-        QCOMPARE(errorSection(env), QStringLiteral("PuantajOKU"));
+        QCOMPARE(lastErrorSection(env), QStringLiteral("PuantajOKU"));
         QVERIFY(locked(s));
         const int shownMessages = int(env.responder.messages.size());
 
@@ -551,7 +544,7 @@ private slots:
                                                "BEGIN SELECT RAISE(ABORT, 'refused'); END");
         env.responder.answers.enqueue(ui::vbYes);
         s->XPButton4->click();
-        QCOMPARE(errorSection(env), QStringLiteral("Hesap Sil"));
+        QCOMPARE(lastErrorSection(env), QStringLiteral("Hesap Sil"));
         QCOMPARE(rows(), 1);
         QVERIFY(locked(s));
     }

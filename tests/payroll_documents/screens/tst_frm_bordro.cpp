@@ -1,4 +1,5 @@
 #include "../bordro_fixture.h"
+#include "shown_messages.h"
 #include "testregistry.h"
 
 #include "core/screens/menu.h"
@@ -18,6 +19,8 @@ using payroll_documents::frm_bordro;
 
 namespace {
 
+using testing::titles;
+
 void doubleClickRow(frm_bordro *s, int row)
 {
     platform::grid::Grid *grid = s->sprPersonel;
@@ -27,14 +30,6 @@ void doubleClickRow(frm_bordro *s, int row)
 }
 
 QString statusText() { return core::anaform()->StatusBar1->currentMessage(); }
-
-QStringList titles(const testing::TestEnv &env)
-{
-    QStringList list;
-    for (const platform::ui::Message &m : env.responder.messages)
-        list << m.title;
-    return list;
-}
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "failure.h"
+#include "institution_db.h"
 #include "modelenv.h"
 #include "testregistry.h"
 
@@ -48,23 +49,11 @@ struct BulkDb {
     // Every column of a card, by name.
     QVariantMap satir(qint32 id)
     {
-        core::Recordset rs = db.openSnapshot("SELECT * FROM PersonelBilgi WHERE Per_ID=?", {id});
-        QVariantMap m;
-        for (const QString &c : rs.fieldNames())
-            m.insert(c, rs.value(c));
-        return m;
+        return testing::firstRow(db, "SELECT * FROM PersonelBilgi WHERE Per_ID=?", {id});
     }
     QStringList aylar(const QString &tc)
     {
-        core::Recordset rs = db.openSnapshot("SELECT * FROM PersonelPuantaj WHERE TCNO=? ORDER BY PUA_AY", {tc});
-        QStringList l;
-        for (; !rs.eof(); rs.moveNext()) {
-            QStringList v;
-            for (const QString &c : rs.fieldNames())
-                v << rs.value(c).toString();
-            l << v.join('|');
-        }
-        return l;
+        return testing::rowTexts(db, "SELECT * FROM PersonelPuantaj WHERE TCNO=? ORDER BY PUA_AY", {tc});
     }
     QString tcOf(qint32 id) { return db.scalar("SELECT Per_Tcno FROM PersonelBilgi WHERE Per_ID=?", {id}).toString(); }
     int count(const QString &sql, const QVariantList &p = {}) { return db.scalar(sql, p).toInt(); }

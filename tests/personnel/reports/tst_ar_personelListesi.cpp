@@ -1,3 +1,6 @@
+#include "institution_db.h"
+#include "run_tool.h"
+#include "shown_messages.h"
 #include "testenv.h"
 #include "testregistry.h"
 
@@ -22,6 +25,10 @@ namespace rpt = platform::report;
 
 namespace {
 
+using testing::runTool;
+
+using testing::errorSections;
+
 struct ListFixture {
     explicit ListFixture(testing::TestEnv &env) : env(env)
     {
@@ -31,9 +38,7 @@ struct ListFixture {
         core::resetActiveReportAyar();
         core::startup().AppDir = env.appDir();
         env.installTemplates();
-        QDir().mkpath(core::kurumFolder(1));
-        QFile::copy(core::mdqFolder() + "/personel.mdq", core::personelDbPath(1));
-        QFile(core::personelDbPath(1)).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        testing::addInstitution(1);
         QDir().mkpath(env.machineDir() + "/Bosluk");
         core::data().AktifKurumNo = 1;
         rpt::Printer::setAvailabilityProbe([] { return true; });
@@ -54,15 +59,7 @@ struct ListFixture {
         core::resetDataValues();
         core::resetStartupValues();
     }
-    static void card(const QVariantMap &cols)
-    {
-        QStringList marks;
-        for (int i = 0; i < cols.size(); ++i)
-            marks << "?";
-        core::Database db = core::openDatabase(core::dbPersonel, 1);
-        db.execute("INSERT INTO PersonelBilgi (" + cols.keys().join(',') + ") VALUES (" + marks.join(',') + ")",
-                   cols.values());
-    }
+    static void card(const QVariantMap &cols) { testing::insertRow(core::dbPersonel, "PersonelBilgi", cols, 1); }
     static void cards(int n)
     {
         core::Database db = core::openDatabase(core::dbPersonel, 1);
@@ -90,26 +87,6 @@ QList<QStringList> rows(const rpt::PageModel &pages)
         }
     }
     return out;
-}
-
-QStringList errorSections(const testing::TestEnv &env)
-{
-    QStringList out;
-    for (const auto &m : env.responder.messages)
-        if (m.title == QLatin1String("GENEL HATA")) {
-            const int at = int(m.text.indexOf(QStringLiteral("Bölüm Adı      : ")));
-            out << m.text.mid(at + 17).section(QStringLiteral("\r\n"), 0, 0);
-        }
-    return out;
-}
-
-QString runTool(const QString &program, const QStringList &arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace

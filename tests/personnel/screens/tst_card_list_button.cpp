@@ -1,3 +1,4 @@
+#include "screen_world.h"
 #include "testenv.h"
 #include "testregistry.h"
 
@@ -24,30 +25,17 @@ private slots:
     void showsTheListOverTheCardScreen()
     {
         testing::TestEnv env;
-        core::resetStartupValues();
-        core::resetDataValues();
-        core::resetUserValues();
-        core::startup().AppDir = env.appDir();
+        testing::setUpProgram(env);
         core::startup().FotoDir = env.appDir() + "/Fotolar";
         core::startup().MakineId = "M1";
-        env.installTemplates();
-        QDir().mkpath(core::kurumFolder(1));
-        QFile::copy(core::mdqFolder() + "/personel.mdq", core::personelDbPath(1));
-        QFile(core::personelDbPath(1)).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         QDir().mkpath(env.machineDir() + "/Bosluk");
-        core::data().AktifKurumNo = 1;
         core::user().YazmaHakki = core::user().OkumaHakki = true;
         platform::report::Printer::setAvailabilityProbe([] { return true; });
         QPointer<personnel::frm_Personel> screen;
         const auto cleanup = qScopeGuard([&] {
             platform::report::Printer::setAvailabilityProbe({});
             delete screen.data();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            core::AcikForm() = nullptr;
-            core::destroyMainWindow();
-            core::resetUserValues();
-            core::resetDataValues();
-            core::resetStartupValues();
+            testing::putBackProgram();
         });
         {
             core::Database db = core::openDatabase(core::dbPersonel, 1);

@@ -1,5 +1,6 @@
 #include "gov_pages.h"
 #include "local_server.h"
+#include "screen_world.h"
 #include "testenv.h"
 #include "testregistry.h"
 
@@ -45,34 +46,17 @@ const char kTc[] = "12345678901";
 
 // One card with a full identity on the active institution, and the photo
 // folder; the user may write.
-struct PhotoCard {
-    explicit PhotoCard(testing::TestEnv &env) : env(env)
+struct PhotoCard : testing::ScreenWorld {
+    explicit PhotoCard(testing::TestEnv &env) : ScreenWorld(env), env(env)
     {
-        core::resetStartupValues();
-        core::resetDataValues();
-        core::resetUserValues();
-        core::startup().AppDir = env.appDir();
         core::startup().FotoDir = env.appDir() + "/Fotolar";
         core::startup().MakineId = "M1";
         QDir().mkpath(core::startup().FotoDir);
-        env.installTemplates();
-        QDir().mkpath(core::kurumFolder(1));
-        QFile::copy(core::mdqFolder() + "/personel.mdq", core::personelDbPath(1));
-        QFile(core::personelDbPath(1)).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        core::data().AktifKurumNo = 1;
-        core::user().KullaniciId = 1;
-        core::user().YazmaHakki = true;
-        core::user().OkumaHakki = true;
     }
     ~PhotoCard()
     {
         platform::capture::setStandInDevices(std::nullopt);
         delete screen.data();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        core::AcikForm() = nullptr;
-        core::resetUserValues();
-        core::resetDataValues();
-        core::resetStartupValues();
     }
     static void card(const QString &tc, const QString &babaAdi = "Veli", const QString &dogum = "1980-03-04",
                      const QString &ilkSoyad = "Kara")

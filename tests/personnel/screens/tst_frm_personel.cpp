@@ -1,3 +1,7 @@
+#include "grid_text.h"
+#include "institution_db.h"
+#include "screen_world.h"
+#include "shown_messages.h"
 #include "testenv.h"
 #include "testregistry.h"
 #include "length_limits.h"
@@ -36,39 +40,18 @@ namespace ui = platform::ui;
 
 namespace {
 
-struct CardFixture {
-    explicit CardFixture(testing::TestEnv &env) : env(env)
+using testing::lastErrorSection;
+using testing::listed;
+using testing::titles;
+
+struct CardFixture : testing::ScreenWorld {
+    explicit CardFixture(testing::TestEnv &env) : ScreenWorld(env), env(env)
     {
-        core::resetStartupValues();
-        core::resetDataValues();
-        core::resetUserValues();
-        core::startup().AppDir = env.appDir();
         core::startup().FotoDir = env.appDir() + "/Fotolar";
         core::startup().MakineId = "M1";
         QDir().mkpath(core::startup().FotoDir);
-        env.installTemplates();
-        addInstitution(1);
-        core::data().AktifKurumNo = 1;
-        core::user().KullaniciId = 1;
-        core::user().YazmaHakki = true;
-        core::user().OkumaHakki = true;
     }
-    ~CardFixture()
-    {
-        delete screen.data();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        core::AcikForm() = nullptr;
-        core::destroyMainWindow();
-        core::resetUserValues();
-        core::resetDataValues();
-        core::resetStartupValues();
-    }
-    static void addInstitution(int n)
-    {
-        QDir().mkpath(core::kurumFolder(n));
-        QFile::copy(core::mdqFolder() + "/personel.mdq", core::personelDbPath(n));
-        QFile(core::personelDbPath(n)).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    }
+    ~CardFixture() { delete screen.data(); }
     static void exec(int kind, const QString &sql, const QVariantList &p = {}, int kurum = 0)
     {
         core::Database db = core::openDatabase(kind, kurum);
@@ -82,12 +65,8 @@ struct CardFixture {
     // A card; returns its Per_ID.
     static int card(const QVariantMap &cols, int kurum = 1)
     {
-        QStringList marks;
-        for (int i = 0; i < cols.size(); ++i)
-            marks << "?";
         core::Database db = core::openDatabase(core::dbPersonel, kurum);
-        db.execute("INSERT INTO PersonelBilgi (" + cols.keys().join(',') + ") VALUES (" + marks.join(',') + ")",
-                   cols.values());
+        testing::insertRow(db, "PersonelBilgi", cols);
         return db.scalar("SELECT max(Per_ID) FROM PersonelBilgi").toInt();
     }
     static int card(const QString &tc, const QString &ad, const QString &soyad, const QString &bolum = QString())
@@ -104,32 +83,6 @@ struct CardFixture {
     testing::TestEnv &env;
     QPointer<frm_Personel> screen;
 };
-
-QStringList listed(const frm_Personel *s)
-{
-    QStringList l;
-    for (int r = 1; r <= s->sprPersonel->MaxRows(); ++r)
-        l << s->sprPersonel->GetText(4, r);
-    return l;
-}
-
-QString lastErrorSection(const testing::TestEnv &env)
-{
-    for (auto it = env.responder.messages.crbegin(); it != env.responder.messages.crend(); ++it)
-        if (it->title == QLatin1String("GENEL HATA")) {
-            const int at = int(it->text.indexOf(QStringLiteral("Bölüm Adı      : ")));
-            return it->text.mid(at + 17).section(QStringLiteral("\r\n"), 0, 0);
-        }
-    return QString();
-}
-
-QStringList titles(const testing::TestEnv &env)
-{
-    QStringList t;
-    for (const auto &m : env.responder.messages)
-        t << m.title;
-    return t;
-}
 
 } // namespace
 

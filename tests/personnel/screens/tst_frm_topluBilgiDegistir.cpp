@@ -1,3 +1,7 @@
+#include "grid_text.h"
+#include "institution_db.h"
+#include "screen_world.h"
+#include "shown_messages.h"
 #include "testenv.h"
 #include "testregistry.h"
 
@@ -31,39 +35,14 @@ namespace ui = platform::ui;
 
 namespace {
 
+using testing::column;
+
 const QString kHakYok = QStringLiteral("Programın bu bölümünde değişiklik yapma hakkınız yok. Lütfen sistem yöneticisi ile "
                                        "görüşünüz.");
 
-struct BulkFixture {
-    explicit BulkFixture(testing::TestEnv &env) : env(env)
-    {
-        core::resetStartupValues();
-        core::resetDataValues();
-        core::resetUserValues();
-        core::startup().AppDir = env.appDir();
-        env.installTemplates();
-        addInstitution(1);
-        core::data().AktifKurumNo = 1;
-        core::user().KullaniciId = 1;
-        core::user().YazmaHakki = true;
-        core::user().OkumaHakki = true;
-    }
-    ~BulkFixture()
-    {
-        delete screen.data();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        core::AcikForm() = nullptr;
-        core::destroyMainWindow();
-        core::resetUserValues();
-        core::resetDataValues();
-        core::resetStartupValues();
-    }
-    static void addInstitution(int n)
-    {
-        QDir().mkpath(core::kurumFolder(n));
-        QFile::copy(core::mdqFolder() + "/personel.mdq", core::personelDbPath(n));
-        QFile(core::personelDbPath(n)).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    }
+struct BulkFixture : testing::ScreenWorld {
+    explicit BulkFixture(testing::TestEnv &env) : ScreenWorld(env), env(env) {}
+    ~BulkFixture() { delete screen.data(); }
     static core::Database db(int kurum = 1) { return core::openDatabase(core::dbPersonel, kurum); }
     // A card with every coded column "1" and `aylar` months; its Per_ID.
     static int card(const QString &tc, const QString &ad, const QString &soyad, int aylar = 2, int kurum = 1)
@@ -85,25 +64,13 @@ struct BulkFixture {
     static QVariantMap row(int perId)
     {
         core::Database d = db();
-        core::Recordset rs = d.openSnapshot("SELECT * FROM PersonelBilgi WHERE Per_ID=?", {perId});
-        QVariantMap m;
-        for (const QString &c : rs.fieldNames())
-            m.insert(c, rs.value(c));
-        return m;
+        return testing::firstRow(d, "SELECT * FROM PersonelBilgi WHERE Per_ID=?", {perId});
     }
     static int count(const QString &sql, const QVariantList &p = {}) { return db().scalar(sql, p).toInt(); }
     static QStringList months()
     {
         core::Database d = db();
-        core::Recordset rs = d.openSnapshot("SELECT * FROM PersonelPuantaj ORDER BY rowid");
-        QStringList l;
-        for (; !rs.eof(); rs.moveNext()) {
-            QStringList v;
-            for (const QString &c : rs.fieldNames())
-                v << rs.value(c).toString();
-            l << v.join('|');
-        }
-        return l;
+        return testing::rowTexts(d, "SELECT * FROM PersonelPuantaj ORDER BY rowid");
     }
     frm_topluBilgiDegistir *open()
     {
@@ -111,34 +78,11 @@ struct BulkFixture {
         screen->show();
         return screen;
     }
-    QStringList messages() const
-    {
-        QStringList l;
-        for (const auto &m : env.responder.messages)
-            l << m.text;
-        return l;
-    }
-    QStringList errorSections() const
-    {
-        QStringList out;
-        for (const auto &m : env.responder.messages)
-            if (m.title == QLatin1String("GENEL HATA")) {
-                const int at = int(m.text.indexOf(QStringLiteral("Bölüm Adı      : ")));
-                out << m.text.mid(at + 17).section(QStringLiteral("\r\n"), 0, 0);
-            }
-        return out;
-    }
+    QStringList messages() const { return testing::texts(env); }
+    QStringList errorSections() const { return testing::errorSections(env); }
     testing::TestEnv &env;
     QPointer<frm_topluBilgiDegistir> screen;
 };
-
-QStringList column(const Grid *g, int col)
-{
-    QStringList l;
-    for (int r = 1; r <= g->MaxRows(); ++r)
-        l << g->GetText(col, r);
-    return l;
-}
 
 void doubleClick(Grid *g, int row, int col)
 {

@@ -1,3 +1,4 @@
+#include "db_files.h"
 #include "testenv.h"
 #include "testregistry.h"
 
@@ -12,6 +13,9 @@ using platform::Error;
 using namespace platform::db;
 
 namespace {
+
+using testing::bytesOf;
+using testing::damagePage;
 
 // An empty file is an empty database; the statements make the fixture.
 QString makeDb(const testing::TestEnv &env, const QString &name, const QStringList &statements)
@@ -47,29 +51,6 @@ int count(const QString &path, const QString &table)
 {
     Database db(path);
     return db.scalar(QStringLiteral("SELECT count(*) FROM ") + table).toInt();
-}
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
-// Overwrites the root page of the table with garbage.
-void damagePage(const QString &path, const QString &table)
-{
-    qint64 pageSize = 0;
-    qint64 root = 0;
-    {
-        Database db(path);
-        pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
-        root = db.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name=?"), {table}).toLongLong();
-    }
-    QFile f(path);
-    QVERIFY(root > 1 && f.open(QIODevice::ReadWrite));
-    f.seek((root - 1) * pageSize);
-    f.write(QByteArray(int(pageSize), '\xA5'));
 }
 
 // A file that is not a sound database, made from the people fixture.

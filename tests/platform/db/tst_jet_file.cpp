@@ -1,3 +1,4 @@
+#include "failure.h"
 #include "process_locale.h"
 #include "jet_writer.h"
 #include "testregistry.h"
@@ -18,17 +19,7 @@ using namespace platform::db;
 
 namespace {
 
-int errorOf(const std::function<void()> &body, QString *text = nullptr)
-{
-    try {
-        body();
-    } catch (const platform::Error &e) {
-        if (text)
-            *text = e.description();
-        return e.number();
-    }
-    return 0;
-}
+using testing::failureOf;
 
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -113,7 +104,7 @@ private slots:
         QVERIFY(rows[1].value("FIRMA_VNO").isNull());
         QVERIFY(rows[1].value("SERMAYE").isNull());
         QCOMPARE(rows[1].value("KURULUS"), QVariant(QDateTime(QDate(2020, 2, 29), QTime(13, 30))));
-        QCOMPARE(errorOf([&] { file->rows("YOK"); }), int(platform::ErrTableNotFound));
+        QCOMPARE(failureOf([&] { file->rows("YOK"); }), int(platform::ErrTableNotFound));
     }
 
     // Stored values arrive exactly, whatever locale the process runs in (the
@@ -217,7 +208,7 @@ private slots:
         QCOMPARE(seen, 300);
         // What the receiver throws ends the reading and reaches the caller.
         seen = 0;
-        QCOMPARE(errorOf([&] {
+        QCOMPARE(failureOf([&] {
                      file.forEachRow("PersonelPuantaj", [&](const SiblingRow &) {
                          if (++seen == 5)
                              throw platform::Error(platform::ErrInvalidCall, "dur");
@@ -263,7 +254,7 @@ private slots:
         QVERIFY(writeFile(path, bytes));
 
         QString text;
-        const int error = errorOf(
+        const int error = failureOf(
             [&] {
                 JetFile file(path);
                 for (const QString &t : file.tableNames())
@@ -275,7 +266,7 @@ private slots:
         if (!named.isEmpty())
             QVERIFY2(text.contains(named), qPrintable(text));
         // The same through the sibling reader's rows.
-        QVERIFY(errorOf([&] { openSiblingFile(path)->rows(table); }) != 0);
+        QVERIFY(failureOf([&] { openSiblingFile(path)->rows(table); }) != 0);
     }
 
     void refusesWhatIsNoJetFile_data()
@@ -298,8 +289,8 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(content);
         }
-        QCOMPARE(errorOf([&] { JetFile file(path); }), error);
-        QCOMPARE(errorOf([&] { openSiblingFile(path); }), error);
+        QCOMPARE(failureOf([&] { JetFile file(path); }), error);
+        QCOMPARE(failureOf([&] { openSiblingFile(path); }), error);
     }
 
     void anInstalledOpenerTakesOverUntilRemoved()
@@ -317,9 +308,9 @@ private slots:
         QCOMPARE(row.text("AD"), QStringLiteral("x"));
         QVERIFY(row.value("Soyad").isNull());
         // A missing file is refused before the opener is asked.
-        QCOMPARE(errorOf([&] { openSiblingFile(dir.filePath("yok.mdb")); }), int(platform::ErrFileNotFound));
+        QCOMPARE(failureOf([&] { openSiblingFile(dir.filePath("yok.mdb")); }), int(platform::ErrFileNotFound));
         setSiblingOpener({});
-        QCOMPARE(errorOf([&] { openSiblingFile(path); }), int(ErrUnrecognizedFormat));
+        QCOMPARE(failureOf([&] { openSiblingFile(path); }), int(ErrUnrecognizedFormat));
     }
 };
 

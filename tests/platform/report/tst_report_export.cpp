@@ -1,3 +1,4 @@
+#include "run_tool.h"
 #include "sample_layout.h"
 #include "testenv.h"
 #include "testregistry.h"
@@ -12,14 +13,8 @@
 using namespace platform::report;
 
 namespace {
-QString runTool(const QString &program, const QStringList &arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+
+using testing::runTool;
 
 QByteArray readAll(const QString &path)
 {

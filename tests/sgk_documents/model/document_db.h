@@ -1,6 +1,7 @@
 #pragma once
 // An institution database made from the built template, with cards and
 // month rows written straight into it, and the code tables of sabit.mdb.
+#include "institution_db.h"
 #include "modelenv.h"
 
 #include "core/model/database.h"
@@ -16,8 +17,7 @@ struct DocumentDb {
         core::resetStartupValues();
         core::startup().AppDir = env.appDir();
         env.installTemplates();
-        QDir().mkpath(core::kurumFolder(1));
-        QFile::copy(core::mdqFolder() + "/personel.mdq", core::personelDbPath(1));
+        testing::addInstitution(1);
         db = core::openDatabase(core::dbPersonel, 1);
     }
     ~DocumentDb()
@@ -28,11 +28,7 @@ struct DocumentDb {
 
     static void insert(core::Database &into, const QString &table, const QVariantMap &columns)
     {
-        QStringList marks;
-        for (int i = 0; i < columns.size(); ++i)
-            marks << QStringLiteral("?");
-        into.execute("INSERT INTO " + table + " (" + columns.keys().join(',') + ") VALUES (" + marks.join(',') + ")",
-                     columns.values());
+        testing::insertRow(into, table, columns);
     }
     // A card; dates as ISO text, as the card stores them.
     void card(const QString &tcno, const QString &statu, const QVariantMap &more = {})

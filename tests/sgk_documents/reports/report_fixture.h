@@ -2,6 +2,7 @@
 // A program folder with the database templates and institution 1 active,
 // its Personel.mdb made from the template, and a printer. The module values are put back
 // afterwards.
+#include "institution_db.h"
 #include "testenv.h"
 
 #include "core/model/database.h"
@@ -22,8 +23,7 @@ struct RaporFixture {
         env.setEnv("PERSONEL_TODAY", today);
         core::startup().AppDir = env.appDir();
         env.installTemplates();
-        QDir().mkpath(core::kurumFolder(1));
-        QFile::copy(core::mdqFolder() + "/personel.mdq", core::personelDbPath(1));
+        testing::addInstitution(1);
         core::data().AktifKurumNo = 1;
     }
     ~RaporFixture()

@@ -3,6 +3,9 @@
 // user with every right, cards and months written straight into the
 // database, and the documents screen opened as the menu opens it. The
 // module values are put back afterwards.
+#include "grid_text.h"
+#include "institution_db.h"
+#include "screen_world.h"
 #include "testenv.h"
 
 #include "core/model/database.h"
@@ -24,38 +27,22 @@
 #include <QPointer>
 #include <QVariantMap>
 
-struct BelgeFixture {
-    explicit BelgeFixture(testing::TestEnv &env, const QString &today = QStringLiteral("15.12.2009")) : env(env)
+struct BelgeFixture : testing::ScreenWorld {
+    explicit BelgeFixture(testing::TestEnv &env, const QString &today = QStringLiteral("15.12.2009"))
+        : ScreenWorld(env), env(env)
     {
-        core::resetStartupValues();
-        core::resetDataValues();
-        core::resetUserValues();
         core::resetFirmValues();
         payroll::calcState() = payroll::CalcState{};
         platform::report::Printer::setAvailabilityProbe([] { return true; });
         env.setEnv("PERSONEL_TODAY", today);
-        core::startup().AppDir = env.appDir();
-        env.installTemplates();
-        QDir().mkpath(core::kurumFolder(1));
-        QFile::copy(core::mdqFolder() + "/personel.mdq", core::personelDbPath(1));
-        core::data().AktifKurumNo = 1;
-        core::user().KullaniciId = 1; // the support account holds every right
-        core::user().YazmaHakki = true;
-        core::user().OkumaHakki = true;
         sgk_documents::registerScreens();
     }
     ~BelgeFixture()
     {
         delete screen.data();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        core::AcikForm() = nullptr;
-        core::destroyMainWindow();
         platform::report::Printer::setAvailabilityProbe({});
         payroll::calcState() = payroll::CalcState{};
         core::resetFirmValues();
-        core::resetUserValues();
-        core::resetDataValues();
-        core::resetStartupValues();
     }
 
     static void exec(int kind, const QString &sql, const QVariantList &params = {})
@@ -65,11 +52,7 @@ struct BelgeFixture {
     }
     static void insert(int kind, const QString &table, const QVariantMap &columns)
     {
-        QStringList marks;
-        for (int i = 0; i < columns.size(); ++i)
-            marks << QStringLiteral("?");
-        exec(kind, "INSERT INTO " + table + " (" + columns.keys().join(',') + ") VALUES (" + marks.join(',') + ")",
-             columns.values());
+        testing::insertRow(kind, table, columns);
     }
     // A card; dates as ISO text, as the card stores them. Status 1 and an
     // entry long before the month unless given.
@@ -109,11 +92,4 @@ struct BelgeFixture {
     QPointer<sgk_documents::frm_belgeler> screen;
 };
 
-// The identity numbers of the staff list, in grid order.
-inline QStringList listed(const sgk_documents::frm_belgeler *s)
-{
-    QStringList list;
-    for (int row = 1; row <= s->sprPersonel->MaxRows(); ++row)
-        list << s->sprPersonel->GetText(4, row);
-    return list;
-}
+using testing::listed;

@@ -1,3 +1,4 @@
+#include "failure.h"
 #include "process_locale.h"
 #include "jet_fixture.h"
 #include "modelenv.h"
@@ -36,6 +37,8 @@ using testing::ProgramFolder;
 namespace fx = testing::jetfixture;
 
 namespace {
+
+using testing::failureOf;
 
 // A program folder whose database of one kind is the earlier program's file.
 struct Installation {
@@ -87,18 +90,6 @@ QString jetArchive(const Installation &in)
     if (testing::runProgram("zip", {"-q", "-P", transfer::backupPassword(), archive, "1/Personel.mdb"}, source) != 0)
         return QString();
     return archive;
-}
-
-int errorOf(const std::function<void()> &body, QString *text = nullptr)
-{
-    try {
-        body();
-    } catch (const platform::Error &e) {
-        if (text)
-            *text = e.description();
-        return e.number();
-    }
-    return 0;
 }
 
 } // namespace
@@ -234,7 +225,7 @@ private slots:
         const QStringList before = Installation::entries(in.env.appDir());
 
         QString text;
-        QCOMPARE(errorOf([&] { core::takeOverJetDatabase(path, core::dbSabit); }, &text), int(core::ErrJetUnreadable));
+        QCOMPARE(failureOf([&] { core::takeOverJetDatabase(path, core::dbSabit); }, &text), int(core::ErrJetUnreadable));
         QVERIFY2(text.contains(path) && text.contains("okunamadı"), qPrintable(text));
         QCOMPARE(testing::fileContent(path), bytes);
         QCOMPARE(Installation::entries(in.env.appDir()), before);
@@ -317,7 +308,7 @@ private slots:
         const QStringList before = Installation::entries(folder);
 
         QString text;
-        QCOMPARE(errorOf([&] { core::takeOverJetDatabase(path, kind); }, &text), int(core::ErrJetUnreadable));
+        QCOMPARE(failureOf([&] { core::takeOverJetDatabase(path, kind); }, &text), int(core::ErrJetUnreadable));
         QVERIFY2(text.startsWith(path + " dosyası ") && text.contains("bırakıldı"), qPrintable(text));
         for (const QString &words : said)
             QVERIFY2(text.contains(words), qPrintable(text));
