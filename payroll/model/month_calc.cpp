@@ -302,6 +302,70 @@ bool nettenBrute(CalcState &st, AyDegerleri &d, UcretTipi tip)
     return true;
 }
 
+// ---- The month's calculation ----
+
+static bool adim(const AdimCalistirici &calistir, AyAdimi a, const std::function<void()> &govde)
+{
+    if (!calistir) {
+        govde();
+        return true;
+    }
+    return calistir(a, govde);
+}
+
+GunKontrolu sskGunKontrolu(CalcState &st, AyDegerleri &d, UcretTipi tip, int yil, int ay,
+                           const AdimCalistirici &calistir)
+{
+    GunKontrolu k;
+    adim(calistir, AyAdimi::GunKontrolu, [&] {
+        const int ayGunu = ayinGunSayisi(yil, ay);
+        const bool brut = st.PerHesaplamaTipi == QLatin1String("B");
+        if (brut)
+            gunlukUcretHesapla(st, d, tip);
+        bool sayildi = false;
+        adim(calistir, AyAdimi::GunSayimi, [&] {
+            k.sayim = sskGunuBul(d, tip, ayGunu);
+            sayildi = true;
+        });
+        // The day amounts follow the count, refused or failed as it may be.
+        if (brut)
+            gunTutarlariniYaz(st, d, tip);
+        if (!sayildi)
+            return;
+        if (!k.sayim.uygun) {
+            k.sonuc = GunKontrolu::SayimReddi;
+            return;
+        }
+        k.sskGunu = toByte(d[KSskGunu]);
+        k.beklenen = beklenenGun(d, tip, ayGunu);
+        k.sonuc = sskGunuUygun(tip, k.sskGunu, k.beklenen) ? GunKontrolu::Uygun : GunKontrolu::Uyusmuyor;
+    });
+    return k;
+}
+
+AyHesabi ayiHesapla(CalcState &st, AyDegerleri &d, UcretTipi tip, int yil, int ay, const AdimCalistirici &calistir)
+{
+    AyHesabi h;
+    st.PuantajHesaplandi = false;
+    st.HesapAy = toInteger(ay);
+    st.HesapYil = toInteger(yil);
+    h.kontrol = sskGunKontrolu(st, d, tip, yil, ay, calistir);
+    if (h.kontrol.uygun()) {
+        if (st.PerHesaplamaTipi == QLatin1String("B")) {
+            bruttenNete(st, d);
+            h.hesaplandi = true;
+        } else {
+            ozelKesintiToplami(d);
+            h.hesaplandi = nettenBrute(st, d, tip);
+        }
+    }
+    if (!h.hesaplandi)
+        ClearHesapSonuc(st);
+    st.PuantajHesaplandi = h.hesaplandi;
+    h.tavanMesaji = tavanMesaji(h.hesaplandi ? kutudaGosterilen(KSonuc, st.sonuc.MthBrut) : 0, st.KanunSskTavan);
+    return h;
+}
+
 void kayitliAyiAc(AyDegerleri &d, const PuantajSatiri &s, const std::optional<Kumulatif> &onceki,
                   const std::function<QString(int code, int kind)> &aciklama,
                   const std::function<QString(int code)> &bayraklar)
@@ -450,40 +514,21 @@ TopluKisiHesabi TopluAyHesabi::kisi(core::Database &db, const QString &tcnoIn, c
             d.yaz(i + 1, 0);
     }
     h.hesaplandi = true;
-    st.HesapAy = toInteger(m_ay);
-    st.HesapYil = toInteger(m_yil);
-    const bool brut = st.PerHesaplamaTipi == QLatin1String("B");
-    // The check: the days counted again; a gross-paid month has its day
-    // amounts rewritten.
-    if (brut)
-        gunlukUcretHesapla(st, d, tip);
-    const bool sayildi = sskGunuBul(d, tip, m_ayGunu).uygun;
-    if (brut)
-        gunTutarlariniYaz(st, d, tip);
-    const bool gunTamam = sayildi && sskGunuUygun(tip, toByte(d[KSskGunu]), beklenenGun(d, tip, m_ayGunu));
-    if (!gunTamam) {
-        ClearHesapSonuc(st);
+    const AyHesabi a = ayiHesapla(st, d, tip, m_yil, m_ay);
+    if (!a.kontrol.uygun()) {
         sonuc.durum = TopluDurum::GunUyusmuyor;
         return h;
     }
-    bool hesaplandi = false;
-    if (brut) {
-        bruttenNete(st, d);
-        hesaplandi = true;
-    } else {
-        ozelKesintiToplami(d);
-        hesaplandi = nettenBrute(st, d, tip);
-        if (!hesaplandi)
-            ClearHesapSonuc(st);
-    }
-    h.tavanMesaji = tavanMesaji(hesaplandi ? kutudaGosterilen(KSonuc, st.sonuc.MthBrut) : 0, st.KanunSskTavan);
-    if (!hesaplandi) {
+    h.tavanMesaji = a.tavanMesaji;
+    if (!a.hesaplandi) {
         sonuc.durum = TopluDurum::Hesaplanamadi;
         return h;
     }
     sonuc.durum = TopluDurum::Kaydet;
     sonuc.satir = ayinSatiri(d, AyAnahtari{tcno, m_yil, m_ay}, kart.adSoyad().trimmed(), kart.sgkNo.trimmed(), st);
     ClearHesapSonuc(st);
+    // The run stores the month itself: nothing is left for "Kaydet".
+    st.PuantajHesaplandi = false;
     return h;
 }
 

@@ -162,6 +162,53 @@ void bruttenNete(CalcState &state, AyDegerleri &d);
 // the gross goes back over the day and overtime amounts.
 bool nettenBrute(CalcState &state, AyDegerleri &d, UcretTipi tip);
 
+// ---- The month's calculation ----
+
+// The steps of the check and the calculation that a screen traps under
+// their own names; the bulk run lets a failure end the person's turn.
+enum class AyAdimi {
+    GunSayimi,   // counting the SGK days
+    GunKontrolu, // the check as a whole
+};
+// Runs a step; false when it failed and the caller reported it. Without a
+// runner a failure throws.
+using AdimCalistirici = std::function<bool(AyAdimi adim, const std::function<void()> &govde)>;
+
+// The SGK-day check of a month: a gross-paid month has its daily wage and
+// day amounts worked out again around the count; then the days counted
+// must agree with the days expected.
+struct GunKontrolu {
+    enum Sonuc {
+        Hata,       // a step failed (reported by the runner)
+        SayimReddi, // the count refused the entered days
+        Uyusmuyor,  // counted and expected days differ
+        Uygun,
+    };
+    Sonuc sonuc = Hata;
+    SskSayimi sayim;
+    std::uint8_t sskGunu = 0;
+    std::uint8_t beklenen = 0;
+    bool uygun() const { return sonuc == Uygun; }
+};
+GunKontrolu sskGunKontrolu(CalcState &state, AyDegerleri &d, UcretTipi tip, int yil, int ay,
+                           const AdimCalistirici &calistir = {});
+
+// What the month's calculation came to.
+struct AyHesabi {
+    GunKontrolu kontrol;
+    bool hesaplandi = false; // gross to net ran, or net to gross found a gross
+    // The ceiling message for the gross as its box shows it (0 when not
+    // calculated).
+    std::optional<QString> tavanMesaji;
+};
+
+// The month's calculation, for the timesheet and the bulk run alike: the
+// period into the state, the SGK-day check, gross to net or net to gross by
+// the person's calculation type, and the ceiling test. A refused check or
+// a net without a gross leaves the state's results cleared.
+AyHesabi ayiHesapla(CalcState &state, AyDegerleri &d, UcretTipi tip, int yil, int ay,
+                    const AdimCalistirici &calistir = {});
+
 // A stored month into the values, with the carried-in cumulative values
 // (not the month's own) in boxes 3 and 4. `aciklama` gives a code's
 // description by kind, `bayraklar` an income code's flags.
