@@ -1826,7 +1826,7 @@ void frm_puantaj::ilerlemeGoster(bool son)
     m_sonBoyama.start();
 }
 
-TopluKisiSonucu frm_puantaj::topluKisi(TopluAyHesabi &hesap, core::Database &db, Grid *grid, int row)
+TopluKisiSonucu frm_puantaj::topluKisi(TopluAyHesabi &hesap, Grid *grid, int row)
 {
     if (grid == sprPersonel)
         Pbar->setValue(Pbar->value() + 1);
@@ -1836,7 +1836,7 @@ TopluKisiSonucu frm_puantaj::topluKisi(TopluAyHesabi &hesap, core::Database &db,
     lblPers->setText(ad + u' ' + soyad);
     ilerlemeGoster(false);
 
-    const TopluKisiHesabi h = hesap.kisi(db, core::GetSprTxt(grid, row, 4, true), ad + u' ' + soyad);
+    const TopluKisiHesabi h = hesap.kisi(core::GetSprTxt(grid, row, 4, true), ad + u' ' + soyad);
     if (h.hesaplandi) {
         SskGunTamam = h.sonuc.durum != TopluDurum::GunUyusmuyor;
         if (h.tavanMesaji)
@@ -1890,10 +1890,10 @@ void frm_puantaj::topluCalistir(bool tumKurumlar)
                 Pbar->setValue(0);
                 return sprPersonelX->MaxRows();
             },
-            [&](core::Database &db, const TopluKurum &, int sira) {
+            [&](core::Database &, const TopluKurum &, int sira) {
                 if (!tumKurumlar)
                     sonSatir = sira;
-                return topluKisi(hesap, db, tumKurumlar ? sprPersonelX : sprPersonel, sira);
+                return topluKisi(hesap, tumKurumlar ? sprPersonelX : sprPersonel, sira);
             });
         OnceKaydet once([&calisma] { calisma.bekleyenleriYaz(); });
         listeler = calisma.calistir(kurumlar);

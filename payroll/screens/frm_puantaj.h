@@ -296,7 +296,7 @@ private:
     QString gelirKoduBayraklari(int code);
     // One person of a run, the grid row's: the progress shown, the month
     // calculated; what to store or why not.
-    TopluKisiSonucu topluKisi(TopluAyHesabi &hesap, platform::db::Database &db, Grid *grid, int row);
+    TopluKisiSonucu topluKisi(TopluAyHesabi &hesap, Grid *grid, int row);
     void topluCalistir(bool tumKurumlar);
     void paneliKapat();
     // Repaints the progress bar and the person's label, at most every 50 ms
