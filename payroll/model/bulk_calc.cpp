@@ -100,10 +100,31 @@ TopluCalisma::TopluCalisma(KisiSayisi kisiSayisi, Kisi kisi)
 
 TopluCalisma::~TopluCalisma() = default;
 
+void TopluCalisma::commit()
+{
+    try {
+        m_db->commit();
+    } catch (...) {
+        // The messages still reach the clerk.
+        mesajlariGoster();
+        throw;
+    }
+}
+
+void TopluCalisma::mesajlariGoster()
+{
+    // Taken first: showing one may come back here.
+    const QStringList mesajlar = std::exchange(m_mesajlar, {});
+    if (m_goster)
+        for (const QString &m : mesajlar)
+            m_goster(m);
+}
+
 void TopluCalisma::bekleyenleriYaz()
 {
     if (m_db && m_db->inTransaction())
-        m_db->commit();
+        commit();
+    mesajlariGoster();
 }
 
 void TopluCalisma::kaydet(const PuantajSatiri &satir)
@@ -116,7 +137,7 @@ void TopluCalisma::kaydet(const PuantajSatiri &satir)
     // person's row alone.
     yazimIcinde(*m_db, [&] { m_yazici->yaz(satir); });
     if (m_acik.elapsed() >= m_aralik)
-        m_db->commit();
+        commit();
 }
 
 TopluListeler TopluCalisma::calistir(const QVector<TopluKurum> &kurumlar)
@@ -189,6 +210,11 @@ TopluListeler TopluCalisma::calistir(const QVector<TopluKurum> &kurumlar)
                 l.hesaplanamayan << s.adSoyad;
                 break;
             }
+            if (s.mesaj)
+                m_mesajlar << *s.mesaj;
+            // Nothing left to commit: the messages need not wait.
+            if (!db.inTransaction())
+                mesajlariGoster();
         }
         bekleyenleriYaz();
     }

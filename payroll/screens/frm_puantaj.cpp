@@ -1836,11 +1836,11 @@ TopluKisiSonucu frm_puantaj::topluKisi(TopluAyHesabi &hesap, Grid *grid, int row
     lblPers->setText(ad + u' ' + soyad);
     ilerlemeGoster(false);
 
-    const TopluKisiHesabi h = hesap.kisi(core::GetSprTxt(grid, row, 4, true), ad + u' ' + soyad);
+    TopluKisiHesabi h = hesap.kisi(core::GetSprTxt(grid, row, 4, true), ad + u' ' + soyad);
     if (h.hesaplandi) {
         SskGunTamam = h.sonuc.durum != TopluDurum::GunUyusmuyor;
-        if (h.tavanMesaji)
-            ui::MsgBox(*h.tavanMesaji, ui::vbCritical, QStringLiteral("DİKKAT"));
+        // Shown by the run after its next commit.
+        h.sonuc.mesaj = h.tavanMesaji;
         btnKaydet->setEnabled(!h.tavanMesaji);
     }
     return h.sonuc;
@@ -1895,6 +1895,8 @@ void frm_puantaj::topluCalistir(bool tumKurumlar)
                     sonSatir = sira;
                 return topluKisi(hesap, tumKurumlar ? sprPersonelX : sprPersonel, sira);
             });
+        calisma.setMesajGosterici(
+            [](const QString &mesaj) { ui::MsgBox(mesaj, ui::vbCritical, QStringLiteral("DİKKAT")); });
         OnceKaydet once([&calisma] { calisma.bekleyenleriYaz(); });
         listeler = calisma.calistir(kurumlar);
     });

@@ -519,7 +519,8 @@ private slots:
     }
 
     // A message during the run (the ceiling) waits on saves already
-    // committed; the month above the ceiling is stored all the same.
+    // committed, its own month's included; the month above the ceiling is
+    // stored all the same.
     void messagesWaitOnCommittedSaves()
     {
         testing::TestEnv env;
@@ -536,10 +537,11 @@ private slots:
         core::SetSprTxt(s->sprT[1], 1, 1, 4);
         s->XPButton6->click();
         ui::setResponder(&env.responder);
-        // The question, then the ceiling message with ALİ's month committed.
+        // The question, then the ceiling message after the commit of both
+        // months, ZEKİ's own included.
         QCOMPARE(counting.messages.size(), 2);
         QVERIFY(counting.messages[1].text.startsWith("SGK TAVAN ÜCRETİ"));
-        QCOMPARE(counting.seen, (QList<int>{0, 1}));
+        QCOMPARE(counting.seen, (QList<int>{0, 2}));
         QCOMPARE(rows(1), 2);
     }
 };
