@@ -188,10 +188,7 @@ private slots:
 
         payroll::frm_puantaj *s = f.open();
         QCOMPARE(s->sprPersonel->MaxRows(), kPersons);
-        qint64 ms = 0;
-        QBENCHMARK_ONCE {
-            ms = run(env, s);
-        }
+        const qint64 ms = run(env, s);
         const int n = months(kKurumlar);
         QCOMPARE(n, kKurumlar * kPersons);
         QCOMPARE(env.responder.messages.size(), 1);

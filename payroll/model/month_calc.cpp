@@ -480,7 +480,7 @@ void TopluAyHesabi::kurumHazirla(core::Database &db)
                 kart = ayKartiOku(rs, m_yil, m_ay);
             } catch (const platform::Error &) {
             }
-            m_kartlar.insert(tcno.toString(), std::move(kart));
+            m_kartlar.emplace(tcno.toString(), std::move(kart));
         }
     }
     m_aylar = donemAylari(db, m_yil, m_ay);
