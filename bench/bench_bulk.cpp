@@ -192,6 +192,26 @@ private slots:
         const int n = months(kKurumlar);
         QCOMPARE(n, kKurumlar * kPersons);
         QCOMPARE(env.responder.messages.size(), 1);
+        // BENCH_BULK_DUMP=file: every stored column of the months, to compare builds.
+        if (const QByteArray dump = qgetenv("BENCH_BULK_DUMP"); !dump.isEmpty()) {
+            QFile out(QString::fromLocal8Bit(dump));
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            for (int k = 1; k <= kKurumlar; ++k) {
+                core::Database db = core::openDatabase(core::dbPersonel, k);
+                QSqlQuery q(QSqlDatabase::database(db.connectionName()));
+                QVERIFY(q.exec("SELECT * FROM PersonelPuantaj ORDER BY TCNO, PUA_YIL, PUA_AY"));
+                while (q.next()) {
+                    QStringList cells;
+                    for (int i = 0; i < q.record().count(); ++i) {
+                        const QVariant v = q.value(i);
+                        cells << (v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 17)
+                                                                  : v.toString())
+                                + ':' + QString::number(v.typeId());
+                    }
+                    out.write(cells.join('|').toUtf8() + '\n');
+                }
+            }
+        }
         const qint64 limit = plainWrite(kKurumlar);
         QCOMPARE(months(kKurumlar), n);
         qInfo("%d institutions of %d persons: %d months stored in %lld ms; the same rows by one prepared INSERT: "
