@@ -48,49 +48,46 @@ QString topluSonMesaji(const TopluListeler &l)
 
 // The month rows of one institution written as ayYaz writes them (a row
 // added, or the first stored one edited keeping its identity, name and SGK
-// number), through statements prepared once for the connection.
+// number), through statements prepared once for the connection. A new month
+// costs one statement: the insert itself finds that none is stored.
 class TopluCalisma::AyYazici {
 public:
-    explicit AyYazici(core::Database &db)
-        : m_bul(db, QStringLiteral("SELECT rowid FROM PersonelPuantaj WHERE TCNO = ? AND PUA_YIL = ? AND PUA_AY = ? "
-                                   "ORDER BY rowid LIMIT 1")),
-          m_ekle(db, ekleSql()), m_guncelle(db, guncelleSql())
-    {
-    }
+    explicit AyYazici(core::Database &db) : m_ekle(db, ekleSql()), m_guncelle(db, guncelleSql()) {}
 
     void yaz(const PuantajSatiri &satir)
     {
-        const QVariant rowId = m_bul.scalar({satir.anahtar.tcno, satir.anahtar.yil, satir.anahtar.ay});
-        const QVariantList degerler = puantajDegerleri(satir);
-        if (rowId.isNull()) {
-            m_ekle.execute(degerler);
-            return;
-        }
+        const QVariantList anahtar = {satir.anahtar.tcno, satir.anahtar.yil, satir.anahtar.ay};
+        QVariantList degerler = puantajDegerleri(satir);
         QVariantList atanan = degerler.mid(kKimlikKolonlari);
-        atanan << rowId;
+        degerler << anahtar;
+        if (m_ekle.execute(degerler) > 0)
+            return;
+        atanan << anahtar;
         m_guncelle.execute(atanan);
     }
 
 private:
     // TCNO, PUA_YIL, PUA_AY, PUA_PER_ADSOYAD, PUA_PER_SGKNO.
     static constexpr int kKimlikKolonlari = 5;
+    static QString kayitli() { return QStringLiteral("FROM PersonelPuantaj WHERE TCNO = ? AND PUA_YIL = ? AND PUA_AY = ?"); }
 
     static QString ekleSql()
     {
         const QStringList kolonlar = puantajKolonlari();
         const QStringList isaretler(kolonlar.size(), QStringLiteral("?"));
-        return QStringLiteral("INSERT INTO PersonelPuantaj (") + kolonlar.join(u',') + QStringLiteral(") VALUES (")
-            + isaretler.join(u',') + u')';
+        return QStringLiteral("INSERT INTO PersonelPuantaj (") + kolonlar.join(u',') + QStringLiteral(") SELECT ")
+            + isaretler.join(u',') + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 ") + kayitli() + u')';
     }
     static QString guncelleSql()
     {
         QStringList atamalar;
         for (const QString &kolon : puantajKolonlari().mid(kKimlikKolonlari))
             atamalar << kolon + QStringLiteral("=?");
-        return QStringLiteral("UPDATE PersonelPuantaj SET ") + atamalar.join(u',') + QStringLiteral(" WHERE rowid = ?");
+        return QStringLiteral("UPDATE PersonelPuantaj SET ") + atamalar.join(u',')
+            + QStringLiteral(" WHERE rowid = (SELECT rowid ") + kayitli() + QStringLiteral(" ORDER BY rowid LIMIT 1)");
     }
 
-    platform::db::Statement m_bul, m_ekle, m_guncelle;
+    platform::db::Statement m_ekle, m_guncelle;
 };
 
 TopluCalisma::TopluCalisma(KisiSayisi kisiSayisi, Kisi kisi)
@@ -100,10 +97,31 @@ TopluCalisma::TopluCalisma(KisiSayisi kisiSayisi, Kisi kisi)
 
 TopluCalisma::~TopluCalisma() = default;
 
+void TopluCalisma::commit()
+{
+    try {
+        m_db->commit();
+    } catch (...) {
+        // The messages still reach the clerk.
+        mesajlariGoster();
+        throw;
+    }
+}
+
+void TopluCalisma::mesajlariGoster()
+{
+    // Taken first: showing one may come back here.
+    const QStringList mesajlar = std::exchange(m_mesajlar, {});
+    if (m_goster)
+        for (const QString &m : mesajlar)
+            m_goster(m);
+}
+
 void TopluCalisma::bekleyenleriYaz()
 {
     if (m_db && m_db->inTransaction())
-        m_db->commit();
+        commit();
+    mesajlariGoster();
 }
 
 void TopluCalisma::kaydet(const PuantajSatiri &satir)
@@ -112,11 +130,11 @@ void TopluCalisma::kaydet(const PuantajSatiri &satir)
         m_db->begin();
         m_acik.start();
     }
-    // A savepoint inside the open transaction: a failure undoes this
-    // person's row alone.
-    yazimIcinde(*m_db, [&] { m_yazici->yaz(satir); });
+    // One write statement: SQLite undoes a failed statement alone, so a
+    // failure leaves the other persons' rows in the open transaction.
+    m_yazici->yaz(satir);
     if (m_acik.elapsed() >= m_aralik)
-        m_db->commit();
+        commit();
 }
 
 TopluListeler TopluCalisma::calistir(const QVector<TopluKurum> &kurumlar)
@@ -189,6 +207,11 @@ TopluListeler TopluCalisma::calistir(const QVector<TopluKurum> &kurumlar)
                 l.hesaplanamayan << s.adSoyad;
                 break;
             }
+            if (s.mesaj)
+                m_mesajlar << *s.mesaj;
+            // Nothing left to commit: the messages need not wait.
+            if (!db.inTransaction())
+                mesajlariGoster();
         }
         bekleyenleriYaz();
     }

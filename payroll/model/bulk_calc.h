@@ -36,6 +36,7 @@ struct TopluKisiSonucu {
     TopluDurum durum = TopluDurum::Hesaplanamadi;
     QString adSoyad; // the name the lists show
     PuantajSatiri satir;
+    std::optional<QString> mesaj; // the ceiling's, shown once the saves before it are committed
 };
 
 // The persons and institutions of a run, in processing order.
@@ -73,6 +74,12 @@ public:
 
     // The longest a save waits for its commit, in milliseconds.
     void setKayitAraligi(int ms) { m_aralik = ms; }
+    // Shows a person's message. A message costs no commit of its own: it
+    // waits for the run's next commit (at most the save interval, or the
+    // institution's end) and is shown right after it, so that nothing waits
+    // on the write lock while the clerk reads and no message comes before
+    // the month it is about is stored.
+    void setMesajGosterici(std::function<void(const QString &mesaj)> goster) { m_goster = std::move(goster); }
 
     // Runs over the institutions in order. An institution without its
     // database is listed and passed over; a save that fails rolls back its
@@ -80,14 +87,17 @@ public:
     // commit throws (the saves since the last commit are lost).
     TopluListeler calistir(const QVector<TopluKurum> &kurumlar);
 
-    // Commits the saves made so far; the screen calls it before a message
-    // box, so that nothing waits on the write lock while the clerk reads.
+    // Commits the saves made so far, then shows the messages that waited
+    // for them; the screen calls it before any other message box, so that
+    // nothing waits on the write lock while the clerk reads.
     void bekleyenleriYaz();
 
     class AyYazici;
 
 private:
     void kaydet(const PuantajSatiri &satir);
+    void commit();
+    void mesajlariGoster();
 
     KisiSayisi m_kisiSayisi;
     Kisi m_kisi;
@@ -95,6 +105,8 @@ private:
     AyYazici *m_yazici = nullptr;
     QElapsedTimer m_acik; // since the open transaction began
     int m_aralik = 500;
+    std::function<void(const QString &)> m_goster;
+    QStringList m_mesajlar; // waiting for the next commit
 };
 
 // The months of the period stored in the institution, by identity number;

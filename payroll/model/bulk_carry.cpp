@@ -45,38 +45,16 @@ int kayitliHedefSayisi(core::Database &db, const QStringList &tcnolar, int yil, 
 
 bool TPersonelOKU(CalcState &st, core::Database &db, const QString &tcno, QString *statu)
 {
-    const core::Recordset kart = personnel::kartAc(db, tcno.trimmed());
-    if (kart.eof())
-        return false;
-    auto kolon = [&kart](const char *name) { return kart.value(QString::fromLatin1(name)); };
-    auto metin = [&kolon](const char *name) { return core::NzText(kolon(name)); };
-
     // Everything is read before the state changes, so a failure leaves it whole.
-    const QString etiket = personnel::sskStatuEtiketi(kolon("Per_SSKStatu"));
-    const bool cirak = personnel::cirakStatusu(kolon("Per_SSKStatu"));
-    QString hesaplama = metin("Per_HesaplamaTipi");
-    if (hesaplama.isEmpty())
-        hesaplama = QStringLiteral("B");
-    const float kesinti = float(core::NumOrZeroValue(kolon("Per_SSKKes")));
-    const QString ozel = metin("Per_OzelIndirim"), sakatlik = metin("Per_SakatlikDerecesi"),
-                  gocmen = metin("Per_GocmenStatu"), agi = metin("Per_AGI");
-    const std::uint8_t cocuk = toByte(core::NumOrZeroValue(kolon("Per_Cocuk")));
-    const QString medeni = metin("Per_MedeniDurum"), esi = metin("Per_EsiCalisiyor");
+    const std::optional<AyKarti> kart = kartiOku(db, tcno.trimmed());
+    if (!kart)
+        return false;
     const FirmaAnahtarlari firma = firmaAnahtarlariOku(db).value_or(
         FirmaAnahtarlari{st.FirmaIssizlikSigortasi, st.FirmaVergi, st.FirmaDamgaPulu});
-
-    st.PerHesaplamaTipi = hesaplama;
-    st.PerSskKesOrani = kesinti;
-    st.PerOzelIndirim = ozel;
-    st.PerSakatlikDerecesi = sakatlik;
-    st.PerGocmenStatu = gocmen;
-    st.PerAgi = agi;
-    st.PerCocuk = cocuk;
-    st.PerMedeniDurum = medeni;
-    st.PerEsiCalisiyor = esi;
-    firmaAnahtarlariniUygula(st, firma, cirak);
+    kartiUygula(st, *kart);
+    firmaAnahtarlariniUygula(st, firma, kart->cirak);
     if (statu)
-        *statu = etiket;
+        *statu = kart->statu;
     return true;
 }
 
@@ -92,6 +70,8 @@ void AtlananKisiler::ekle(KisiSonucu sonuc, const QString &ad)
 {
     if (sonuc == KisiSonucu::KartYok)
         kartYok << ad;
+    else if (sonuc == KisiSonucu::UcretTipiOkunamadi)
+        ucretTipiOkunamayan << ad;
     else if (sonuc == KisiSonucu::UcretYok)
         ucretYok << ad;
 }
@@ -111,6 +91,7 @@ QString atlananlarMesaji(const AtlananKisiler &a)
     };
     liste(QStringLiteral("Personel kartı bulunamayan personel:"), a.kartYok);
     liste(QStringLiteral("Kartında ücreti olmayan net ücretli personel:"), a.ucretYok);
+    liste(QStringLiteral("Ücret tipi okunamayan personel:"), a.ucretTipiOkunamayan);
     return text;
 }
 
@@ -152,8 +133,20 @@ KisiSonucu kisiyiAktar(CalcState &st, core::Database &db, const QString &tcnoIn,
     if (!var)
         return KisiSonucu::KaynakYok;
     bool kart = false;
-    if (!adim(bolumler.oku, hata, [&] { kart = TPersonelOKU(st, db, tcno); }))
+    try {
+        kart = TPersonelOKU(st, db, tcno);
+    } catch (const platform::Error &e) {
+        // A wage type the calculation cannot read: named, no error box.
+        if (e.number() == personnel::ErrInvalidPropertyValue)
+            return KisiSonucu::UcretTipiOkunamadi;
+        if (hata)
+            hata(bolumler.oku);
         return KisiSonucu::Hata;
+    } catch (...) {
+        if (hata)
+            hata(bolumler.oku);
+        return KisiSonucu::Hata;
+    }
     if (!kart)
         return KisiSonucu::KartYok;
     AktarimSonucu sonuc = AktarimSonucu::Hata;

@@ -48,18 +48,20 @@ enum class KisiSonucu {
     KaynakYok, // the month is not stored: passed over
     KartYok,   // no card of the identity number: passed over
     UcretYok,  // net paid without a wage on the card: passed over
+    UcretTipiOkunamadi, // the card's wage type cannot be read: passed over
     Hata,      // a step failed and was reported: passed over
 };
 
-// The persons a run passed over for want of a card or of a wage, in
-// processing order.
+// The persons a run passed over for want of a card, of a wage or of a
+// readable wage type, in processing order.
 struct AtlananKisiler {
     QStringList kartYok;
     QStringList ucretYok;
+    QStringList ucretTipiOkunamayan;
 
-    // Lists `ad` when the result is one of the two.
+    // Lists `ad` when the result is one of the three.
     void ekle(KisiSonucu sonuc, const QString &ad);
-    bool bos() const { return kartYok.isEmpty() && ucretYok.isEmpty(); }
+    bool bos() const { return kartYok.isEmpty() && ucretYok.isEmpty() && ucretTipiOkunamayan.isEmpty(); }
 };
 // The message after a run that names them, one a line under the reason;
 // empty when nobody was passed over so.

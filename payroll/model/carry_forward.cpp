@@ -21,24 +21,6 @@ namespace payroll {
 
 namespace {
 
-// The entry and exit days of a card inside one month (0 for none), and
-// whether the person is at work in that month, as the staff lists judge it.
-struct CalismaGunleri {
-    int giris = 0;
-    int cikis = 0;
-    bool calisiyor = true;
-};
-
-CalismaGunleri calismaGunleri(const core::Recordset &kart, int yil, int ay)
-{
-    AyKarti k;
-    kartHesabiOku(k, kart, yil, ay);
-    auto tarih = [&kart](const char *kolon) { return personnel::tarihYukle(kart.value(QLatin1String(kolon))); };
-    return {k.girisGunu, k.cikisGunu,
-            calisiyorMu(tarih("Per_IseIlkGirisTarihi"), tarih("Per_IstenCikisTarihi"), tarih("Per_SonGirisTarihi"),
-                        Donem{yil, ay})};
-}
-
 QString slotKolonu(const char *aile, int slot) { return QLatin1String(aile) + QString::number(slot + 1); }
 
 } // namespace
@@ -85,18 +67,15 @@ AktarimSonucu PuantajAKTAR(CalcState &st, core::Database &db, const QString &tcn
 
     AktarimSonucu sonuc = AktarimSonucu::Aktarildi;
     yazimIcinde(db, [&] {
-        double ucret = 0;
-        QString ucretTipi;
-        std::optional<CalismaGunleri> kaynakGunleri, hedefGunleri;
-        {
-            const core::Recordset kart = personnel::kartAc(db, tcno);
-            if (!kart.eof()) {
-                ucret = core::NumOrZeroValue(kart.value(QStringLiteral("Per_Ucret")));
-                st.PerHesaplamaTipi = core::NzText(kart.value(QStringLiteral("Per_HesaplamaTipi")));
-                ucretTipi = core::NzText(kart.value(QStringLiteral("Per_UcretTipi")));
-                kaynakGunleri = calismaGunleri(kart, yil, ay);
-                hedefGunleri = calismaGunleri(kart, hedef.yil, hedef.ay);
-            }
+        // The card of both months; a wage type that cannot be read fails the
+        // carry. Without a card the state keeps the caller's calculation type.
+        std::optional<AyKarti> kaynakKarti = kartiOku(db, tcno);
+        std::optional<AyKarti> hedefKarti = kaynakKarti;
+        const double ucret = kaynakKarti ? kaynakKarti->ucret : 0;
+        if (kaynakKarti) {
+            st.PerHesaplamaTipi = kaynakKarti->hesaplamaTipi;
+            kartGunleri(*kaynakKarti, yil, ay);
+            kartGunleri(*hedefKarti, hedef.yil, hedef.ay);
         }
         const bool netten = st.PerHesaplamaTipi == QLatin1String("N");
 
@@ -111,7 +90,9 @@ AktarimSonucu PuantajAKTAR(CalcState &st, core::Database &db, const QString &tcn
         }
         const PuantajSatiri kaynakAy = satirOku(kaynak);
         auto gun = [&kaynakAy](int kolon) { return kaynakAy.gunler[size_t(kolon)]; };
-        const UcretTipi tip = ucretTipi.trimmed() == QLatin1String("2") ? UcretTipi::Gunluk : UcretTipi::Aylik;
+        // Any wage type but the daily one carries as a monthly wage.
+        const UcretTipi tip =
+            kaynakKarti && kaynakKarti->ucretTipi == int(UcretTipi::Gunluk) ? UcretTipi::Gunluk : UcretTipi::Aylik;
 
         // The target month holds no more days than it allows: the working
         // days give up the excess (a daily wage its pay with them), and the
@@ -129,13 +110,14 @@ AktarimSonucu PuantajAKTAR(CalcState &st, core::Database &db, const QString &tcn
         // when the person is at work in it: a month begun on the 16th becomes
         // a whole month, and a month with an exit ends on its day.
         bool uyduruldu = false;
-        if (ucret > 0 && kaynakGunleri && hedefGunleri && hedefGunleri->calisiyor) {
+        if (ucret > 0 && kaynakKarti && aydaCalisiyor(*hedefKarti, hedef.yil, hedef.ay)) {
             const double eksik = gun(18);
             double kaynakta = 0, hedefte = 0;
             try {
-                kaynakta = beklenenSskGunu(tip, ayinGunSayisi(yil, ay), kaynakGunleri->giris, kaynakGunleri->cikis,
-                                           eksik).takvim;
-                hedefte = beklenenSskGunu(tip, hedefGunu, hedefGunleri->giris, hedefGunleri->cikis, eksik).takvim;
+                kaynakta = beklenenSskGunu(tip, ayinGunSayisi(yil, ay), kaynakKarti->girisGunu,
+                                           kaynakKarti->cikisGunu, eksik).takvim;
+                hedefte =
+                    beklenenSskGunu(tip, hedefGunu, hedefKarti->girisGunu, hedefKarti->cikisGunu, eksik).takvim;
             } catch (const platform::Error &) {
                 // an exit before the entry: the days stay as carried
                 hedefte = odenen;

@@ -5,6 +5,7 @@
 #include "core/model/firm_values.h"
 #include "core/model/firma.h"
 #include "payroll/engine/engine.h"
+#include "payroll/model/staff_list.h"
 #include "personnel/model/card_record.h"
 #include "platform/error.h"
 #include "platform/grid/decimal.h"
@@ -100,14 +101,25 @@ void kartHesabiOku(AyKarti &k, const core::Recordset &rs, int yil, int ay)
     k.medeniDurum = metin("Per_MedeniDurum");
     k.esiCalisiyor = metin("Per_EsiCalisiyor");
     k.ucret = core::NumOrZeroValue(kolon("Per_Ucret"));
+    k.cikisTarihi = personnel::tarihYukle(kolon("Per_IstenCikisTarihi"));
+    k.ilkGirisTarihi = personnel::tarihYukle(kolon("Per_IseIlkGirisTarihi"));
+    k.sonGirisTarihi = personnel::tarihYukle(kolon("Per_SonGirisTarihi"));
+    k.ayrilisKodu = metin("Per_AyrilisNedeni");
+    kartGunleri(k, yil, ay);
+}
 
+void kartGunleri(AyKarti &k, int yil, int ay)
+{
+    k.girisGunu = 0;
+    k.cikisGunu = 0;
+    k.ayrilisNedeni.clear();
     auto buAy = [yil, ay](const QDate &d) { return d.isValid() && d.year() == yil && d.month() == ay; };
-    const QDate cikis = personnel::tarihOku(personnel::tarihYukle(kolon("Per_IstenCikisTarihi")));
-    const QDate ilkGiris = personnel::tarihOku(personnel::tarihYukle(kolon("Per_IseIlkGirisTarihi")));
-    const QDate sonGiris = personnel::tarihOku(personnel::tarihYukle(kolon("Per_SonGirisTarihi")));
+    const QDate cikis = personnel::tarihOku(k.cikisTarihi);
+    const QDate ilkGiris = personnel::tarihOku(k.ilkGirisTarihi);
+    const QDate sonGiris = personnel::tarihOku(k.sonGirisTarihi);
     if (buAy(cikis)) {
         k.cikisGunu = cikis.day();
-        k.ayrilisNedeni = metin("Per_AyrilisNedeni");
+        k.ayrilisNedeni = k.ayrilisKodu;
     }
     if (buAy(ilkGiris))
         k.girisGunu = ilkGiris.day();
@@ -119,6 +131,19 @@ void kartHesabiOku(AyKarti &k, const core::Recordset &rs, int yil, int ay)
             k.ayrilisNedeni.clear();
         }
     }
+}
+
+bool aydaCalisiyor(const AyKarti &k, int yil, int ay)
+{
+    return calisiyorMu(k.ilkGirisTarihi, k.cikisTarihi, k.sonGirisTarihi, Donem{yil, ay});
+}
+
+std::optional<AyKarti> kartiOku(core::Database &db, const QString &tcno)
+{
+    const core::Recordset rs = personnel::kartAc(db, tcno);
+    if (rs.eof())
+        return std::nullopt;
+    return ayKartiOku(rs, 0, 0);
 }
 
 AyKarti ayKartiOku(const core::Recordset &rs, int yil, int ay)
@@ -302,6 +327,70 @@ bool nettenBrute(CalcState &st, AyDegerleri &d, UcretTipi tip)
     return true;
 }
 
+// ---- The month's calculation ----
+
+static bool adim(const AdimCalistirici &calistir, AyAdimi a, const std::function<void()> &govde)
+{
+    if (!calistir) {
+        govde();
+        return true;
+    }
+    return calistir(a, govde);
+}
+
+GunKontrolu sskGunKontrolu(CalcState &st, AyDegerleri &d, UcretTipi tip, int yil, int ay,
+                           const AdimCalistirici &calistir)
+{
+    GunKontrolu k;
+    adim(calistir, AyAdimi::GunKontrolu, [&] {
+        const int ayGunu = ayinGunSayisi(yil, ay);
+        const bool brut = st.PerHesaplamaTipi == QLatin1String("B");
+        if (brut)
+            gunlukUcretHesapla(st, d, tip);
+        bool sayildi = false;
+        adim(calistir, AyAdimi::GunSayimi, [&] {
+            k.sayim = sskGunuBul(d, tip, ayGunu);
+            sayildi = true;
+        });
+        // The day amounts follow the count, refused or failed as it may be.
+        if (brut)
+            gunTutarlariniYaz(st, d, tip);
+        if (!sayildi)
+            return;
+        if (!k.sayim.uygun) {
+            k.sonuc = GunKontrolu::SayimReddi;
+            return;
+        }
+        k.sskGunu = toByte(d[KSskGunu]);
+        k.beklenen = beklenenGun(d, tip, ayGunu);
+        k.sonuc = sskGunuUygun(tip, k.sskGunu, k.beklenen) ? GunKontrolu::Uygun : GunKontrolu::Uyusmuyor;
+    });
+    return k;
+}
+
+AyHesabi ayiHesapla(CalcState &st, AyDegerleri &d, UcretTipi tip, int yil, int ay, const AdimCalistirici &calistir)
+{
+    AyHesabi h;
+    st.PuantajHesaplandi = false;
+    st.HesapAy = toInteger(ay);
+    st.HesapYil = toInteger(yil);
+    h.kontrol = sskGunKontrolu(st, d, tip, yil, ay, calistir);
+    if (h.kontrol.uygun()) {
+        if (st.PerHesaplamaTipi == QLatin1String("B")) {
+            bruttenNete(st, d);
+            h.hesaplandi = true;
+        } else {
+            ozelKesintiToplami(d);
+            h.hesaplandi = nettenBrute(st, d, tip);
+        }
+    }
+    if (!h.hesaplandi)
+        ClearHesapSonuc(st);
+    st.PuantajHesaplandi = h.hesaplandi;
+    h.tavanMesaji = tavanMesaji(h.hesaplandi ? kutudaGosterilen(KSonuc, st.sonuc.MthBrut) : 0, st.KanunSskTavan);
+    return h;
+}
+
 void kayitliAyiAc(AyDegerleri &d, const PuantajSatiri &s, const std::optional<Kumulatif> &onceki,
                   const std::function<QString(int code, int kind)> &aciklama,
                   const std::function<QString(int code)> &bayraklar)
@@ -376,18 +465,33 @@ TopluAyHesabi::TopluAyHesabi(CalcState &state, KodOnbellegi &kodlar, int yil, in
 
 void TopluAyHesabi::kurumHazirla(core::Database &db)
 {
-    m_kartlar = core::Recordset();
+    m_kartlar.clear();
     m_aylar.clear();
-    m_kartlar = db.openTable(QStringLiteral("PersonelBilgi"));
-    m_kartlar.setIndex(QStringLiteral("indexim"));
+    m_oncekiler.clear();
+    {
+        core::Recordset rs = db.openSnapshot(QStringLiteral("SELECT * FROM PersonelBilgi ORDER BY rowid"));
+        m_kartlar.reserve(rs.recordCount());
+        for (; !rs.eof(); rs.moveNext()) {
+            const QVariant tcno = rs.value(QStringLiteral("Per_Tcno"));
+            if (tcno.isNull() || m_kartlar.contains(tcno.toString()))
+                continue;
+            std::optional<AyKarti> kart;
+            try {
+                kart = ayKartiOku(rs, m_yil, m_ay);
+            } catch (const platform::Error &) {
+            }
+            m_kartlar.emplace(tcno.toString(), std::move(kart));
+        }
+    }
     m_aylar = donemAylari(db, m_yil, m_ay);
+    m_oncekiler = oncekiKumulatifler(db, m_yil, m_ay);
     // No Firma row leaves none of another institution's.
     const CalcState bos;
     m_firma = firmaAnahtarlariOku(db).value_or(
         FirmaAnahtarlari{bos.FirmaIssizlikSigortasi, bos.FirmaVergi, bos.FirmaDamgaPulu});
 }
 
-TopluKisiHesabi TopluAyHesabi::kisi(core::Database &db, const QString &tcnoIn, const QString &listeAdi)
+TopluKisiHesabi TopluAyHesabi::kisi(const QString &tcnoIn, const QString &listeAdi)
 {
     CalcState &st = m_state;
     TopluKisiHesabi h;
@@ -403,9 +507,10 @@ TopluKisiHesabi TopluAyHesabi::kisi(core::Database &db, const QString &tcnoIn, c
     AyDegerleri d;
     AyKarti kart;
     try {
-        if (tcno.isEmpty() || !m_kartlar.seek({tcno}))
+        const auto okunan = m_kartlar.constFind(tcno);
+        if (tcno.isEmpty() || okunan == m_kartlar.constEnd() || !*okunan)
             return h;
-        kart = ayKartiOku(m_kartlar, m_yil, m_ay);
+        kart = **okunan;
         if (!kart.adSoyad().trimmed().isEmpty())
             sonuc.adSoyad = kart.adSoyad();
         kartiUygula(st, kart);
@@ -414,8 +519,9 @@ TopluKisiHesabi TopluAyHesabi::kisi(core::Database &db, const QString &tcnoIn, c
             m_kodlar.aciklama(toByte(core::NumOrZeroValue(kart.ayrilisNedeni)), core::kodIstenAyrilma);
         firmaAnahtarlariniUygula(st, m_firma, kart.cirak);
         ClearHesapSonuc(st);
-        const AyAnahtari key{tcno, m_yil, m_ay};
-        const std::optional<Kumulatif> onceki = oncekiKumulatif(db, key);
+        const auto bulunan = m_oncekiler.constFind(tcno);
+        const std::optional<Kumulatif> onceki =
+            bulunan == m_oncekiler.constEnd() ? std::nullopt : std::optional<Kumulatif>(*bulunan);
         const auto ay = m_aylar.constFind(tcno);
         if (ay != m_aylar.constEnd()) {
             // A stored month is reopened on the values carried in.
@@ -450,40 +556,21 @@ TopluKisiHesabi TopluAyHesabi::kisi(core::Database &db, const QString &tcnoIn, c
             d.yaz(i + 1, 0);
     }
     h.hesaplandi = true;
-    st.HesapAy = toInteger(m_ay);
-    st.HesapYil = toInteger(m_yil);
-    const bool brut = st.PerHesaplamaTipi == QLatin1String("B");
-    // The check: the days counted again; a gross-paid month has its day
-    // amounts rewritten.
-    if (brut)
-        gunlukUcretHesapla(st, d, tip);
-    const bool sayildi = sskGunuBul(d, tip, m_ayGunu).uygun;
-    if (brut)
-        gunTutarlariniYaz(st, d, tip);
-    const bool gunTamam = sayildi && sskGunuUygun(tip, toByte(d[KSskGunu]), beklenenGun(d, tip, m_ayGunu));
-    if (!gunTamam) {
-        ClearHesapSonuc(st);
+    const AyHesabi a = ayiHesapla(st, d, tip, m_yil, m_ay);
+    if (!a.kontrol.uygun()) {
         sonuc.durum = TopluDurum::GunUyusmuyor;
         return h;
     }
-    bool hesaplandi = false;
-    if (brut) {
-        bruttenNete(st, d);
-        hesaplandi = true;
-    } else {
-        ozelKesintiToplami(d);
-        hesaplandi = nettenBrute(st, d, tip);
-        if (!hesaplandi)
-            ClearHesapSonuc(st);
-    }
-    h.tavanMesaji = tavanMesaji(hesaplandi ? kutudaGosterilen(KSonuc, st.sonuc.MthBrut) : 0, st.KanunSskTavan);
-    if (!hesaplandi) {
+    h.tavanMesaji = a.tavanMesaji;
+    if (!a.hesaplandi) {
         sonuc.durum = TopluDurum::Hesaplanamadi;
         return h;
     }
     sonuc.durum = TopluDurum::Kaydet;
     sonuc.satir = ayinSatiri(d, AyAnahtari{tcno, m_yil, m_ay}, kart.adSoyad().trimmed(), kart.sgkNo.trimmed(), st);
     ClearHesapSonuc(st);
+    // The run stores the month itself: nothing is left for "Kaydet".
+    st.PuantajHesaplandi = false;
     return h;
 }
 

@@ -80,8 +80,9 @@ struct AyDegerleri {
     std::array<double, kEkSlotSayisi> giderTutarlari() const;
 };
 
-// The card as the month's calculation reads it, through the card record's
-// conversions. Dates count only inside the month.
+// The card as every calculation reads it (the timesheet, the bulk run, the
+// carry-forward), through the card record's conversions. The day fields
+// count only inside the month read for.
 struct AyKarti {
     QString tcno;
     QString sgkNo;
@@ -103,6 +104,12 @@ struct AyKarti {
     int girisGunu = 0;     // day of an entry in the month, 0 for none
     int cikisGunu = 0;     // day of an exit in the month, 0 for none
     QString ayrilisNedeni; // the exit's reason code as stored, "" without an exit
+    // The three dates as the card holds them ("" for none) and the exit's
+    // reason whatever its month: what the day fields are worked out from.
+    QString ilkGirisTarihi;
+    QString cikisTarihi;
+    QString sonGirisTarihi;
+    QString ayrilisKodu;
 
     QString adSoyad() const { return ad + u' ' + soyad; }
 };
@@ -113,6 +120,13 @@ struct AyKarti {
 void kartKimligiOku(AyKarti &kart, const core::Recordset &rs);
 void kartHesabiOku(AyKarti &kart, const core::Recordset &rs, int yil, int ay);
 AyKarti ayKartiOku(const core::Recordset &rs, int yil, int ay);
+// The card's entry and exit days (and the exit's reason) for another month.
+void kartGunleri(AyKarti &kart, int yil, int ay);
+// True when the person is at work in the month, as the staff lists judge it.
+bool aydaCalisiyor(const AyKarti &kart, int yil, int ay);
+// The card of an identity number in the institution's database, its day
+// fields empty until kartGunleri; none when it has no card.
+std::optional<AyKarti> kartiOku(core::Database &db, const QString &tcno);
 
 // The card's attributes into the state (calculation type, premium rate,
 // reductions, children, marital status); the wage values start afresh.
@@ -162,6 +176,53 @@ void bruttenNete(CalcState &state, AyDegerleri &d);
 // the gross goes back over the day and overtime amounts.
 bool nettenBrute(CalcState &state, AyDegerleri &d, UcretTipi tip);
 
+// ---- The month's calculation ----
+
+// The steps of the check and the calculation that a screen traps under
+// their own names; the bulk run lets a failure end the person's turn.
+enum class AyAdimi {
+    GunSayimi,   // counting the SGK days
+    GunKontrolu, // the check as a whole
+};
+// Runs a step; false when it failed and the caller reported it. Without a
+// runner a failure throws.
+using AdimCalistirici = std::function<bool(AyAdimi adim, const std::function<void()> &govde)>;
+
+// The SGK-day check of a month: a gross-paid month has its daily wage and
+// day amounts worked out again around the count; then the days counted
+// must agree with the days expected.
+struct GunKontrolu {
+    enum Sonuc {
+        Hata,       // a step failed (reported by the runner)
+        SayimReddi, // the count refused the entered days
+        Uyusmuyor,  // counted and expected days differ
+        Uygun,
+    };
+    Sonuc sonuc = Hata;
+    SskSayimi sayim;
+    std::uint8_t sskGunu = 0;
+    std::uint8_t beklenen = 0;
+    bool uygun() const { return sonuc == Uygun; }
+};
+GunKontrolu sskGunKontrolu(CalcState &state, AyDegerleri &d, UcretTipi tip, int yil, int ay,
+                           const AdimCalistirici &calistir = {});
+
+// What the month's calculation came to.
+struct AyHesabi {
+    GunKontrolu kontrol;
+    bool hesaplandi = false; // gross to net ran, or net to gross found a gross
+    // The ceiling message for the gross as its box shows it (0 when not
+    // calculated).
+    std::optional<QString> tavanMesaji;
+};
+
+// The month's calculation, for the timesheet and the bulk run alike: the
+// period into the state, the SGK-day check, gross to net or net to gross by
+// the person's calculation type, and the ceiling test. A refused check or
+// a net without a gross leaves the state's results cleared.
+AyHesabi ayiHesapla(CalcState &state, AyDegerleri &d, UcretTipi tip, int yil, int ay,
+                    const AdimCalistirici &calistir = {});
+
 // A stored month into the values, with the carried-in cumulative values
 // (not the month's own) in boxes 3 and 4. `aciklama` gives a code's
 // description by kind, `bayraklar` an income code's flags.
@@ -196,10 +257,10 @@ struct TopluKisiHesabi {
     std::optional<QString> tavanMesaji;
 };
 
-// A bulk month of one institution after another: the cards on their index,
-// the stored months of the period and the firm switches read once for each
-// institution; each person loaded, given the panel's values, counted and
-// calculated in the state.
+// A bulk month of one institution after another: the cards, the stored
+// months of the period, the cumulative values carried into it and the firm
+// switches read once for each institution; each person loaded, given the
+// panel's values, counted and calculated in the state.
 class TopluAyHesabi {
 public:
     TopluAyHesabi(CalcState &state, KodOnbellegi &kodlar, int yil, int ay, const TopluPanel &panel);
@@ -207,8 +268,8 @@ public:
     // Reads the institution's cards, months and switches.
     void kurumHazirla(core::Database &db);
     // One person; `listeAdi` is the name the list shows, kept when the card
-    // is not found.
-    TopluKisiHesabi kisi(core::Database &db, const QString &tcno, const QString &listeAdi);
+    // is not found or cannot be read.
+    TopluKisiHesabi kisi(const QString &tcno, const QString &listeAdi);
 
 private:
     CalcState &m_state;
@@ -217,8 +278,11 @@ private:
     int m_ay;
     int m_ayGunu;
     TopluPanel m_panel;
-    core::Recordset m_kartlar;
+    // By identity number as stored, the first card by record order; none
+    // for a card that cannot be read.
+    QHash<QString, std::optional<AyKarti>> m_kartlar;
     QHash<QString, PuantajSatiri> m_aylar;
+    QHash<QString, Kumulatif> m_oncekiler;
     FirmaAnahtarlari m_firma;
 };
 

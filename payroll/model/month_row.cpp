@@ -2,8 +2,6 @@
 
 #include "platform/error.h"
 
-#include <QPair>
-#include <QVector>
 
 namespace payroll {
 
@@ -44,39 +42,49 @@ const std::array<SonucKolonu, 15> kSonucKolonlari = {{
     {"PUA_MTH_ISSIZLIKISVEREN", &HesapSonuc::MthIssizlikIsveren},
 }};
 
-QString slotKolonu(const char *aile, int slot) { return QLatin1String(aile) + QString::number(slot + 1); }
+// The columns of the six slots, by slot.
+const char *const kEkGelirKolonlari[kEkSlotSayisi] = {"PUA_EKGELIR1", "PUA_EKGELIR2", "PUA_EKGELIR3",
+                                                       "PUA_EKGELIR4", "PUA_EKGELIR5", "PUA_EKGELIR6"};
+const char *const kEkGelirTutarKolonlari[kEkSlotSayisi] = {"PUA_EKGELIRTUTAR1", "PUA_EKGELIRTUTAR2",
+                                                            "PUA_EKGELIRTUTAR3", "PUA_EKGELIRTUTAR4",
+                                                            "PUA_EKGELIRTUTAR5", "PUA_EKGELIRTUTAR6"};
+const char *const kEkGiderKolonlari[kEkSlotSayisi] = {"PUA_EKGIDER1", "PUA_EKGIDER2", "PUA_EKGIDER3",
+                                                       "PUA_EKGIDER4", "PUA_EKGIDER5", "PUA_EKGIDER6"};
+const char *const kEkGiderTutarKolonlari[kEkSlotSayisi] = {"PUA_EKGIDERTUTAR1", "PUA_EKGIDERTUTAR2",
+                                                            "PUA_EKGIDERTUTAR3", "PUA_EKGIDERTUTAR4",
+                                                            "PUA_EKGIDERTUTAR5", "PUA_EKGIDERTUTAR6"};
 
-using Degerler = QVector<QPair<QString, QVariant>>;
-
-Degerler kimlikDegerleri(const PuantajSatiri &s)
+// The row's identity columns (key, name, SGK number), then the month's, in
+// write order: f(column, value) for each.
+template <class F>
+void kimlikAlanlari(const PuantajSatiri &s, F &&f)
 {
-    return {{QStringLiteral("TCNO"), s.anahtar.tcno},
-            {QStringLiteral("PUA_YIL"), s.anahtar.yil},
-            {QStringLiteral("PUA_AY"), s.anahtar.ay},
-            {QStringLiteral("PUA_PER_ADSOYAD"), s.adSoyad},
-            {QStringLiteral("PUA_PER_SGKNO"), s.sgkNo}};
+    f("TCNO", s.anahtar.tcno);
+    f("PUA_YIL", s.anahtar.yil);
+    f("PUA_AY", s.anahtar.ay);
+    f("PUA_PER_ADSOYAD", s.adSoyad);
+    f("PUA_PER_SGKNO", s.sgkNo);
 }
 
-Degerler ayDegerleri(const PuantajSatiri &s)
+template <class F>
+void ayAlanlari(const PuantajSatiri &s, F &&f)
 {
-    Degerler d;
     for (int i = 0; i < kGunKolonSayisi; ++i)
-        d.append({QLatin1String(kGunKolonlari[size_t(i)]), s.gunler[size_t(i)]});
-    d.append({QStringLiteral("PUA_EKSIKGUNNEDENI"), s.eksikGunNedeni});
-    for (int i = 0; i < kEkSlotSayisi; ++i) {
-        d.append({slotKolonu("PUA_EKGELIR", i), s.ekGelir[size_t(i)]});
-        d.append({slotKolonu("PUA_EKGELIRTUTAR", i), s.ekGelirTutar[size_t(i)]});
-        d.append({slotKolonu("PUA_EKGIDER", i), s.ekGider[size_t(i)]});
-        d.append({slotKolonu("PUA_EKGIDERTUTAR", i), s.ekGiderTutar[size_t(i)]});
+        f(kGunKolonlari[size_t(i)], s.gunler[size_t(i)]);
+    f("PUA_EKSIKGUNNEDENI", s.eksikGunNedeni);
+    for (size_t i = 0; i < size_t(kEkSlotSayisi); ++i) {
+        f(kEkGelirKolonlari[i], s.ekGelir[i]);
+        f(kEkGelirTutarKolonlari[i], s.ekGelirTutar[i]);
+        f(kEkGiderKolonlari[i], s.ekGider[i]);
+        f(kEkGiderTutarKolonlari[i], s.ekGiderTutar[i]);
     }
     for (const SonucKolonu &k : kSonucKolonlari)
-        d.append({QLatin1String(k.kolon), s.sonuc.*k.alan});
-    d.append({QStringLiteral("PUA_ONCEKI_KUMVERGIMATRAHI"), s.oncekiKumVergiMatrahi});
-    d.append({QStringLiteral("PUA_ONCEKI_KUMVERGI"), s.oncekiKumVergi});
-    d.append({QStringLiteral("PUA_KUMVERGIMATRAHI"), s.kumVergiMatrahi});
-    d.append({QStringLiteral("PUA_KUMVERGI"), s.kumVergi});
-    d.append({QStringLiteral("PUA_NETUCRET"), s.sonuc.PuaNetUcret});
-    return d;
+        f(k.kolon, s.sonuc.*k.alan);
+    f("PUA_ONCEKI_KUMVERGIMATRAHI", s.oncekiKumVergiMatrahi);
+    f("PUA_ONCEKI_KUMVERGI", s.oncekiKumVergi);
+    f("PUA_KUMVERGIMATRAHI", s.kumVergiMatrahi);
+    f("PUA_KUMVERGI", s.kumVergi);
+    f("PUA_NETUCRET", s.sonuc.PuaNetUcret);
 }
 
 int tamSayi(const core::Recordset &rs, const QString &kolon) { return int(rs.number(kolon)); }
@@ -109,18 +117,24 @@ void yazimIcinde(core::Database &db, const std::function<void()> &work)
 
 QStringList puantajKolonlari()
 {
-    const PuantajSatiri bos;
-    QStringList kolonlar;
-    for (const auto &d : kimlikDegerleri(bos) + ayDegerleri(bos))
-        kolonlar << d.first;
+    static const QStringList kolonlar = [] {
+        const PuantajSatiri bos;
+        QStringList k;
+        auto ad = [&k](const char *kolon, const auto &) { k << QLatin1String(kolon); };
+        kimlikAlanlari(bos, ad);
+        ayAlanlari(bos, ad);
+        return k;
+    }();
     return kolonlar;
 }
 
 QVariantList puantajDegerleri(const PuantajSatiri &satir)
 {
     QVariantList degerler;
-    for (const auto &d : kimlikDegerleri(satir) + ayDegerleri(satir))
-        degerler << d.second;
+    degerler.reserve(puantajKolonlari().size());
+    auto deger = [&degerler](const char *, const auto &v) { degerler.append(QVariant(v)); };
+    kimlikAlanlari(satir, deger);
+    ayAlanlari(satir, deger);
     return degerler;
 }
 
@@ -159,10 +173,10 @@ PuantajSatiri satirOku(const core::Recordset &rs)
         s.gunler[size_t(i)] = rs.number(QLatin1String(kGunKolonlari[size_t(i)]));
     s.eksikGunNedeni = tamSayi(rs, QStringLiteral("PUA_EKSIKGUNNEDENI"));
     for (int i = 0; i < kEkSlotSayisi; ++i) {
-        s.ekGelir[size_t(i)] = tamSayi(rs, slotKolonu("PUA_EKGELIR", i));
-        s.ekGelirTutar[size_t(i)] = rs.number(slotKolonu("PUA_EKGELIRTUTAR", i));
-        s.ekGider[size_t(i)] = tamSayi(rs, slotKolonu("PUA_EKGIDER", i));
-        s.ekGiderTutar[size_t(i)] = rs.number(slotKolonu("PUA_EKGIDERTUTAR", i));
+        s.ekGelir[size_t(i)] = tamSayi(rs, QLatin1String(kEkGelirKolonlari[i]));
+        s.ekGelirTutar[size_t(i)] = rs.number(QLatin1String(kEkGelirTutarKolonlari[i]));
+        s.ekGider[size_t(i)] = tamSayi(rs, QLatin1String(kEkGiderKolonlari[i]));
+        s.ekGiderTutar[size_t(i)] = rs.number(QLatin1String(kEkGiderTutarKolonlari[i]));
     }
     for (const SonucKolonu &k : kSonucKolonlari)
         s.sonuc.*k.alan = rs.number(QLatin1String(k.kolon));
@@ -188,15 +202,14 @@ bool ayYaz(core::Database &db, const PuantajSatiri &satir)
     yazimIcinde(db, [&] {
         core::Recordset rs = ayKaydi(db, satir.anahtar);
         eklendi = rs.eof();
+        auto yaz = [&rs](const char *kolon, const auto &deger) { rs.setValue(QLatin1String(kolon), QVariant(deger)); };
         if (eklendi) {
             rs.addNew();
-            for (const auto &[kolon, deger] : kimlikDegerleri(satir))
-                rs.setValue(kolon, deger);
+            kimlikAlanlari(satir, yaz);
         } else {
             rs.edit();
         }
-        for (const auto &[kolon, deger] : ayDegerleri(satir))
-            rs.setValue(kolon, deger);
+        ayAlanlari(satir, yaz);
         rs.update();
     });
     return eklendi;
@@ -212,6 +225,25 @@ std::optional<Kumulatif> oncekiKumulatif(core::Database &db, const AyAnahtari &k
         return std::nullopt;
     return Kumulatif{tamSayi(rs, QStringLiteral("PUA_AY")), rs.number(QStringLiteral("PUA_KUMVERGIMATRAHI")),
                      rs.number(QStringLiteral("PUA_KUMVERGI"))};
+}
+
+QHash<QString, Kumulatif> oncekiKumulatifler(core::Database &db, int yil, int ay)
+{
+    // Each person's first row in the order oncekiKumulatif takes.
+    core::Recordset rs = db.openSnapshot(
+        QStringLiteral("SELECT TCNO, PUA_AY, PUA_KUMVERGIMATRAHI, PUA_KUMVERGI FROM (SELECT TCNO, PUA_AY, "
+                       "PUA_KUMVERGIMATRAHI, PUA_KUMVERGI, row_number() OVER (PARTITION BY TCNO ORDER BY PUA_AY DESC, "
+                       "rowid) AS sira FROM PersonelPuantaj WHERE PUA_YIL = ? AND PUA_AY < ? AND TCNO IS NOT NULL) "
+                       "WHERE sira = 1"),
+        {yil, ay});
+    QHash<QString, Kumulatif> kumulatifler;
+    kumulatifler.reserve(rs.recordCount());
+    for (; !rs.eof(); rs.moveNext())
+        kumulatifler.insert(rs.value(QStringLiteral("TCNO")).toString(),
+                            Kumulatif{tamSayi(rs, QStringLiteral("PUA_AY")),
+                                      rs.number(QStringLiteral("PUA_KUMVERGIMATRAHI")),
+                                      rs.number(QStringLiteral("PUA_KUMVERGI"))});
+    return kumulatifler;
 }
 
 int sonAy(core::Database &db, const QString &tcno, int yil)

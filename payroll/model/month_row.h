@@ -8,6 +8,7 @@
 #include "core/model/database.h"
 #include "payroll/engine/calc_state.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -93,6 +94,9 @@ struct Kumulatif {
 // Those of the highest stored month below key.ay in the same year; none for
 // January or when no earlier month of the year is stored.
 std::optional<Kumulatif> oncekiKumulatif(core::Database &db, const AyAnahtari &key);
+// The same for every person of the database at once, by identity number as
+// stored: one reading for a bulk run.
+QHash<QString, Kumulatif> oncekiKumulatifler(core::Database &db, int yil, int ay);
 
 // The highest month stored for the identity number in the year; 0 for none.
 int sonAy(core::Database &db, const QString &tcno, int yil);

@@ -869,12 +869,22 @@ void frm_puantaj::EkranTemizle()
     }
     for (Grid *box : spRX)
         core::SetSprTxt(box, 1, 1, QString());
-    for (int i : {0, 1, 2, 5})
+    for (int i : {0, 1, 2})
         lblGoster[i]->clear();
+    netGoster(std::nullopt);
     for (int i = 29; i <= 34; ++i)
         Label1[i]->clear();
-    for (QLabel *flag : lblEH)
-        flag->clear();
+    for (int k = 0; k < kEkSlotSayisi; ++k)
+        gelirBayraklariYaz(k, QString());
+}
+
+void frm_puantaj::gelirBayraklariYaz(int slot, const QString &flags)
+{
+    EkGelir &e = GelirBayraklari[size_t(slot)];
+    e.sigorta = flags.left(1) == QLatin1String("1");
+    e.vergi = flags.mid(1, 1) == QLatin1String("1");
+    lblEH[size_t(2 * slot)]->setText(flags.left(1));
+    lblEH[size_t(2 * slot + 1)]->setText(flags.mid(1, 1));
 }
 
 void frm_puantaj::ZamanSec_Click(int index)
@@ -957,8 +967,8 @@ AyDegerleri frm_puantaj::degerleriOku() const
         d.gelirKodu[size_t(k)] = kodDegeri(txtG[size_t(k)]);
         EkGelir &e = d.gelirler[size_t(k)];
         e.aciklama = txtAciklama[size_t(k)]->text();
-        e.sigorta = lblEH[size_t(2 * k)]->text() == QLatin1String("1");
-        e.vergi = lblEH[size_t(2 * k + 1)]->text() == QLatin1String("1");
+        e.sigorta = GelirBayraklari[size_t(k)].sigorta;
+        e.vergi = GelirBayraklari[size_t(k)].vergi;
         d.giderKodu[size_t(k)] = kodDegeri(txtG[size_t(6 + k)]);
         d.giderAciklamalari[size_t(k)] = txtAciklama[size_t(6 + k)]->text();
     }
@@ -1040,6 +1050,12 @@ void frm_puantaj::SaatTutariHesapla(int index)
     degerleriYaz(d);
 }
 
+void frm_puantaj::sayimMesaji(const SskSayimi &sayim)
+{
+    if (!TopluHesap)
+        ui::MsgBox(sskSayimMesaji(sayim), ui::vbCritical, QStringLiteral("Dikkat!!!"));
+}
+
 frm_puantaj::SayimSonucu frm_puantaj::SskGunuBul()
 {
     SayimSonucu sonuc = SayimSonucu::Hata;
@@ -1048,8 +1064,7 @@ frm_puantaj::SayimSonucu frm_puantaj::SskGunuBul()
         const SskSayimi sayim = sskGunuBul(d, UcretTipi(ucretTipi()), ayGunu());
         degerleriYaz(d);
         if (!sayim.uygun) {
-            if (!TopluHesap)
-                ui::MsgBox(sskSayimMesaji(sayim), ui::vbCritical, QStringLiteral("Dikkat!!!"));
+            sayimMesaji(sayim);
             SskGunTamam = false;
             sonuc = SayimSonucu::Reddedildi;
             return;
@@ -1069,45 +1084,36 @@ frm_puantaj::SayimSonucu frm_puantaj::GunTutarlariHesapla()
     return sayim;
 }
 
+AdimCalistirici frm_puantaj::adimTuzagi()
+{
+    return [](AyAdimi adim, const std::function<void()> &govde) {
+        return core::Trap(adim == AyAdimi::GunSayimi ? QStringLiteral("SSK Gunu BUl") : QStringLiteral("SSK Gun Uygun"),
+                          govde);
+    };
+}
+
+void frm_puantaj::kontrolSonucu(const GunKontrolu &k)
+{
+    if (k.sonuc == GunKontrolu::SayimReddi)
+        sayimMesaji(k.sayim);
+    else if (k.sonuc == GunKontrolu::Uyusmuyor && !TopluHesap)
+        ui::MsgBox(sskUygunMesaji(k.sskGunu, k.beklenen), ui::vbCritical, QStringLiteral("DİKKAT"));
+    SskGunTamam = k.uygun();
+}
+
 bool frm_puantaj::SskGunUygun()
 {
-    bool cevap = false;
+    AyDegerleri d = degerleriOku();
+    GunKontrolu k;
     core::Trap(QStringLiteral("SSK Gun Uygun"), [&] {
-        ayGunu();
-        // Every wage type is counted again; only a gross-paid month has its
-        // day amounts rewritten.
-        const SayimSonucu sayim =
-            calcState().PerHesaplamaTipi == QLatin1String("B") ? GunTutarlariHesapla() : SskGunuBul();
-        if (sayim != SayimSonucu::Uygun)
-            return;
-        const std::uint8_t s = toByte(kutu(KSskGunu));
-        const std::uint8_t c = beklenenGun();
-        if (sskGunuUygun(UcretTipi(ucretTipi()), s, c)) {
-            cevap = true;
-            return;
-        }
-        if (!TopluHesap)
-            ui::MsgBox(sskUygunMesaji(s, c), ui::vbCritical, QStringLiteral("DİKKAT"));
+        k = sskGunKontrolu(calcState(), d, UcretTipi(ucretTipi()), hesapYili(), hesapAyi(), adimTuzagi());
     });
-    SskGunTamam = cevap;
-    return cevap;
+    degerleriYaz(d);
+    kontrolSonucu(k);
+    return k.uygun();
 }
 
 // ---- The month's calculation ----
-
-void frm_puantaj::BruttenNete()
-{
-    if (!SskGunUygun()) {
-        sonuclariTemizle();
-        return;
-    }
-    CalcState &st = calcState();
-    AyDegerleri d = degerleriOku();
-    bruttenNete(st, d);
-    degerleriYaz(d);
-    sonuclariGoster();
-    st.PuantajHesaplandi = true;
-}
 
 void frm_puantaj::sonuclariGoster()
 {
@@ -1120,7 +1126,7 @@ void frm_puantaj::sonuclariGoster()
                                           r.MthVergi, r.MthDamgaVergisi, r.MthVergiIndirimi};
     for (int i = 0; i < 6; ++i)
         Label1[size_t(29 + i)]->setText(bazEtiketi(bazlar[size_t(i)]));
-    lblGoster[5]->setText(netEtiketi(r.PuaNetUcret));
+    netGoster(r.PuaNetUcret);
 }
 
 void frm_puantaj::sonuclariTemizle()
@@ -1131,48 +1137,47 @@ void frm_puantaj::sonuclariTemizle()
         core::SetSprTxt(spRX[size_t(i)], 1, 1, QString());
     for (int i = 29; i <= 34; ++i)
         Label1[size_t(i)]->clear();
-    lblGoster[5]->clear();
+    netGoster(std::nullopt);
 }
 
-void frm_puantaj::NettenBrute()
+void frm_puantaj::netGoster(std::optional<double> net)
 {
-    // A call without the button's reset: a month that finds no gross must
-    // not pass as an earlier calculated one.
-    CalcState &st = calcState();
-    st.PuantajHesaplandi = false;
-    if (!SskGunUygun()) {
-        sonuclariTemizle();
-        return;
-    }
-    OzelKesintiToplami();
-    AyDegerleri d = degerleriOku();
-    // No gross for the net (or no SGK day to pay): nothing is shown and the
-    // month stays uncalculated.
-    if (!nettenBrute(st, d, UcretTipi(ucretTipi()))) {
-        sonuclariTemizle();
-        if (!TopluHesap)
-            ui::MsgBox(brutBulunamadiMesaji(), ui::vbCritical, QStringLiteral("Dikkat"));
-        return;
-    }
-    sonuclariGoster();
-    st.PuantajHesaplandi = true;
-    degerleriYaz(d);
+    AyNeti = net.value_or(0);
+    if (net)
+        lblGoster[5]->setText(netEtiketi(*net));
+    else
+        lblGoster[5]->clear();
 }
+
+int frm_puantaj::hesapYili() const { return toInteger(core::NumOrZeroValue(TXTzaman[0]->text())); }
+
+int frm_puantaj::hesapAyi() const { return toInteger(core::NumOrZeroValue(TXTzaman[1]->text())); }
 
 void frm_puantaj::MaasHesapla()
 {
     core::Trap(QStringLiteral("MaasHesapla"), [this] {
         CalcState &st = calcState();
-        st.HesapAy = toInteger(core::NumOrZeroValue(TXTzaman[1]->text()));
-        st.HesapYil = toInteger(core::NumOrZeroValue(TXTzaman[0]->text()));
-        if (st.PerHesaplamaTipi == QLatin1String("B"))
-            BruttenNete();
-        else
-            NettenBrute();
-        const std::optional<QString> mesaj = tavanMesaji(kutu(KSonuc), st.KanunSskTavan);
-        if (mesaj)
-            ui::MsgBox(*mesaj, ui::vbCritical, QStringLiteral("DİKKAT"));
-        btnKaydet->setEnabled(!mesaj);
+        AyDegerleri d = degerleriOku();
+        AyHesabi h;
+        try {
+            h = ayiHesapla(st, d, UcretTipi(ucretTipi()), hesapYili(), hesapAyi(), adimTuzagi());
+        } catch (...) {
+            degerleriYaz(d);
+            throw;
+        }
+        degerleriYaz(d);
+        kontrolSonucu(h.kontrol);
+        if (h.hesaplandi) {
+            sonuclariGoster();
+        } else {
+            sonuclariTemizle();
+            // No gross for the net (or no SGK day to pay).
+            if (h.kontrol.uygun() && !TopluHesap)
+                ui::MsgBox(brutBulunamadiMesaji(), ui::vbCritical, QStringLiteral("Dikkat"));
+        }
+        if (h.tavanMesaji)
+            ui::MsgBox(*h.tavanMesaji, ui::vbCritical, QStringLiteral("DİKKAT"));
+        btnKaydet->setEnabled(!h.tavanMesaji);
     });
 }
 
@@ -1358,9 +1363,7 @@ void frm_puantaj::ayGoster(const std::optional<Kumulatif> &onceki, const std::op
         kutuYaz(spRX[size_t(KEkGelirTutar + i)], s.ekGelirTutar[size_t(i)]);
         txtAciklama[size_t(i)]->setText(
             kodAciklamasi(toByte(s.ekGelir[size_t(i)]), core::kodGelir));
-        const QString flags = gelirKoduBayraklari(s.ekGelir[size_t(i)]);
-        lblEH[size_t(2 * i)]->setText(flags.left(1));
-        lblEH[size_t(2 * i + 1)]->setText(flags.mid(1, 1));
+        gelirBayraklariYaz(i, gelirKoduBayraklari(s.ekGelir[size_t(i)]));
         kodYaz(txtG[size_t(6 + i)], s.ekGider[size_t(i)]);
         kutuYaz(spRX[size_t(KEkGiderTutar + i)], s.ekGiderTutar[size_t(i)]);
         txtAciklama[size_t(6 + i)]->setText(
@@ -1380,7 +1383,7 @@ void frm_puantaj::ayGoster(const std::optional<Kumulatif> &onceki, const std::op
         Label1[size_t(29 + i)]->setText(bazEtiketi(bazlar[size_t(i)]));
     kutuYaz(spRX[KOncekiKumMatrah], s.kumVergiMatrahi);
     kutuYaz(spRX[KOncekiKumVergi], s.kumVergi);
-    lblGoster[5]->setText(netEtiketi(r.PuaNetUcret));
+    netGoster(r.PuaNetUcret);
 }
 
 bool frm_puantaj::SonAyMi(const QString &tcno)
@@ -1465,8 +1468,8 @@ void frm_puantaj::PuaAktar_Click()
     const QString tcno = lblGoster[0]->text().trimmed();
     if (tcno.isEmpty() || !core::CheckYazmaHakki())
         return;
-    const QString net = lblGoster[5]->text().replace(QStringLiteral("NET : "), QString());
-    if (core::NumOrZeroValue(net) == 0) {
+    // The net as its label shows it: nothing shown is no calculation.
+    if (kutudaGosterilen(KSonuc, AyNeti) == 0) {
         ui::MsgBox(QStringLiteral("Puantaj hesabı yapılmamış bir ay'ı diğer ay'a aktaramazsınız...."), ui::vbCritical,
                    QStringLiteral("Dikkat"));
         return;
@@ -1594,8 +1597,7 @@ void frm_puantaj::XPButton3_Click()
         core::Trap(QStringLiteral("SigortaVergiGetir"),
                    [&] { bayraklar = SigortaVergiGetir(toByte(core::Val(secim.kod))); });
         core::SetDefaultCursor();
-        lblEH[size_t(2 * slot)]->setText(bayraklar.mid(0, 1));
-        lblEH[size_t(2 * slot + 1)]->setText(bayraklar.mid(1, 1));
+        gelirBayraklariYaz(slot, bayraklar);
     }
     listeyiKapat();
 }
@@ -1626,8 +1628,7 @@ void frm_puantaj::btnSil_Click(int index)
         return;
     core::SetSprTxt(spRX[size_t(KEkGelirTutar + index)], 1, 1, QString());
     if (index < 6) {
-        lblEH[size_t(2 * index)]->clear();
-        lblEH[size_t(2 * index + 1)]->clear();
+        gelirBayraklariYaz(index, QString());
     } else {
         OzelKesintiToplami();
     }
@@ -1825,7 +1826,7 @@ void frm_puantaj::ilerlemeGoster(bool son)
     m_sonBoyama.start();
 }
 
-TopluKisiSonucu frm_puantaj::topluKisi(TopluAyHesabi &hesap, core::Database &db, Grid *grid, int row)
+TopluKisiSonucu frm_puantaj::topluKisi(TopluAyHesabi &hesap, Grid *grid, int row)
 {
     if (grid == sprPersonel)
         Pbar->setValue(Pbar->value() + 1);
@@ -1835,11 +1836,11 @@ TopluKisiSonucu frm_puantaj::topluKisi(TopluAyHesabi &hesap, core::Database &db,
     lblPers->setText(ad + u' ' + soyad);
     ilerlemeGoster(false);
 
-    const TopluKisiHesabi h = hesap.kisi(db, core::GetSprTxt(grid, row, 4, true), ad + u' ' + soyad);
+    TopluKisiHesabi h = hesap.kisi(core::GetSprTxt(grid, row, 4, true), ad + u' ' + soyad);
     if (h.hesaplandi) {
         SskGunTamam = h.sonuc.durum != TopluDurum::GunUyusmuyor;
-        if (h.tavanMesaji)
-            ui::MsgBox(*h.tavanMesaji, ui::vbCritical, QStringLiteral("DİKKAT"));
+        // Shown by the run after its next commit.
+        h.sonuc.mesaj = h.tavanMesaji;
         btnKaydet->setEnabled(!h.tavanMesaji);
     }
     return h.sonuc;
@@ -1889,11 +1890,13 @@ void frm_puantaj::topluCalistir(bool tumKurumlar)
                 Pbar->setValue(0);
                 return sprPersonelX->MaxRows();
             },
-            [&](core::Database &db, const TopluKurum &, int sira) {
+            [&](core::Database &, const TopluKurum &, int sira) {
                 if (!tumKurumlar)
                     sonSatir = sira;
-                return topluKisi(hesap, db, tumKurumlar ? sprPersonelX : sprPersonel, sira);
+                return topluKisi(hesap, tumKurumlar ? sprPersonelX : sprPersonel, sira);
             });
+        calisma.setMesajGosterici(
+            [](const QString &mesaj) { ui::MsgBox(mesaj, ui::vbCritical, QStringLiteral("DİKKAT")); });
         OnceKaydet once([&calisma] { calisma.bekleyenleriYaz(); });
         listeler = calisma.calistir(kurumlar);
     });

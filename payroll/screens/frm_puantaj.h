@@ -70,6 +70,15 @@ public:
     // Index of the code box whose pick list is open, -1 while it is closed.
     int KodSecimAlani = -1;
 
+    // The net of the month shown (calculated or stored), 0 for none; its
+    // label shows it.
+    double AyNeti = 0;
+    // The SGK and tax flags of the six income codes; lblEH shows them.
+    std::array<EkGelir, kEkSlotSayisi> GelirBayraklari{};
+    // An income slot's flags ("10", "01", "11", "00"; "" for none), into
+    // the values and their labels.
+    void gelirBayraklariYaz(int slot, const QString &flags);
+
     // What the SGK-day count came to.
     enum class SayimSonucu { Uygun, Reddedildi, Hata };
 
@@ -162,9 +171,7 @@ public slots:
     SayimSonucu GunTutarlariHesapla();
     SayimSonucu SskGunuBul();
     bool SskGunUygun();
-    // The month's calculation.
-    void BruttenNete();
-    void NettenBrute();
+    // The month's calculation (the model's, on the boxes).
     void MaasHesapla();
     void btnPuantaj_Click();
     // The month's row: save, load, delete and reopen.
@@ -258,6 +265,16 @@ private:
     // second empties them.
     void sonuclariGoster();
     void sonuclariTemizle();
+    // The net and its label; none empties both.
+    void netGoster(std::optional<double> net);
+    // The period as the calculation takes it.
+    int hesapYili() const;
+    int hesapAyi() const;
+    // The calculation's steps trapped under the screen's section names.
+    static AdimCalistirici adimTuzagi();
+    // The messages of a check or count that refused, and SskGunTamam.
+    void sayimMesaji(const SskSayimi &sayim);
+    void kontrolSonucu(const GunKontrolu &k);
     // Hides the pick list and gives the screen back, the focus on the
     // slot's amount (the missing days for the reason).
     void listeyiKapat();
@@ -279,7 +296,7 @@ private:
     QString gelirKoduBayraklari(int code);
     // One person of a run, the grid row's: the progress shown, the month
     // calculated; what to store or why not.
-    TopluKisiSonucu topluKisi(TopluAyHesabi &hesap, platform::db::Database &db, Grid *grid, int row);
+    TopluKisiSonucu topluKisi(TopluAyHesabi &hesap, Grid *grid, int row);
     void topluCalistir(bool tumKurumlar);
     void paneliKapat();
     // Repaints the progress bar and the person's label, at most every 50 ms

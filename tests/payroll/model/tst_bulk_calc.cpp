@@ -189,6 +189,43 @@ private slots:
         QCOMPARE(BulkFixture::rows(2), 1);
     }
 
+    // A person's message waits for the run's next commit and comes right
+    // after it, in order: it costs no commit of its own, and another
+    // connection sees the month it is about.
+    void messagesWaitForTheNextCommit_data()
+    {
+        QTest::addColumn<int>("aralik");
+        QTest::addColumn<QList<int>>("seen"); // rows committed as the messages of persons 2 and 3 show
+        QTest::newRow("long interval: at the institution's end") << 60000 << QList<int>{4, 4};
+        QTest::newRow("every save: after its own") << 0 << QList<int>{2, 3};
+    }
+    void messagesWaitForTheNextCommit()
+    {
+        QFETCH(int, aralik);
+        QFETCH(QList<int>, seen);
+        testing::ModelEnv env;
+        BulkFixture f(env);
+        BulkFixture::institution(1);
+        QStringList mesajlar;
+        QList<int> gorulen;
+        TopluCalisma run([&](core::Database &, const TopluKurum &) { return 4; },
+                         [&](core::Database &, const TopluKurum &, int sira) {
+                             TopluKisiSonucu s = stored(QString::number(10 + sira));
+                             if (sira == 2 || sira == 3)
+                                 s.mesaj = "TAVAN " + QString::number(sira);
+                             return s;
+                         });
+        run.setKayitAraligi(aralik);
+        run.setMesajGosterici([&](const QString &m) {
+            mesajlar << m;
+            gorulen << BulkFixture::rows(1);
+        });
+        const TopluListeler l = run.calistir({{1, "BİR"}});
+        QCOMPARE(l.kaydedilen, 4);
+        QCOMPARE(mesajlar, QStringList({"TAVAN 2", "TAVAN 3"}));
+        QCOMPARE(gorulen, seen);
+    }
+
     void endMessage_data()
     {
         QTest::addColumn<QStringList>("gun");

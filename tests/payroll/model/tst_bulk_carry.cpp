@@ -5,8 +5,10 @@
 #include "core/model/database.h"
 #include "core/model/startup_values.h"
 #include "payroll/model/bulk_carry.h"
+#include "payroll/model/carry_forward.h"
 #include "payroll/model/law_params.h"
 #include "payroll/model/month_row.h"
+#include "platform/error.h"
 
 #include <QTest>
 
@@ -144,6 +146,68 @@ private slots:
         QCOMPARE(int(f.st.PerCocuk), 2);
         QCOMPARE(f.st.PerMedeniDurum, QString("E"));
         QCOMPARE(f.st.PerAgi, QString("1"));
+    }
+
+    // The card's wage type as every calculation reads it: none and monthly
+    // carry a month as monthly (June's 30 days stay 30 in July), daily as
+    // daily (31); a wage type that cannot be read is named and passed over,
+    // by the single carry as by the run, with nothing written.
+    void wageTypeOfTheCard_data()
+    {
+        QTest::addColumn<QVariant>("ucretTipi");
+        QTest::addColumn<int>("sonuc");
+        QTest::addColumn<double>("temmuzGunu"); // 0: not carried
+        QTest::newRow("none") << QVariant() << int(KisiSonucu::Aktarildi) << 30.0;
+        QTest::newRow("blank") << QVariant("") << int(KisiSonucu::Aktarildi) << 30.0;
+        QTest::newRow("0") << QVariant("0") << int(KisiSonucu::Aktarildi) << 30.0;
+        QTest::newRow("monthly") << QVariant("1") << int(KisiSonucu::Aktarildi) << 30.0;
+        QTest::newRow("daily") << QVariant("2") << int(KisiSonucu::Aktarildi) << 31.0;
+        QTest::newRow("daily as a number") << QVariant(2) << int(KisiSonucu::Aktarildi) << 31.0;
+        QTest::newRow("unreadable") << QVariant("X") << int(KisiSonucu::UcretTipiOkunamadi) << 0.0;
+        QTest::newRow("no such type") << QVariant("3") << int(KisiSonucu::UcretTipiOkunamadi) << 0.0;
+    }
+    void wageTypeOfTheCard()
+    {
+        QFETCH(QVariant, ucretTipi);
+        QFETCH(int, sonuc);
+        QFETCH(double, temmuzGunu);
+        testing::ModelEnv env;
+        BulkFixture f(env);
+        const QString tc = "11111111111";
+        f.card(tc, {{"Per_UcretTipi", ucretTipi}, {"Per_Ucret", 100}, {"Per_IseIlkGirisTarihi", "2010-01-01"}});
+        f.month(tc, 2016, 6, {{"PUA_NORMALGUN", 30}, {"PUA_NORMALGELIR", 3000}});
+
+        // The single carry fails and writes nothing.
+        payroll::aktarimaHazirla(f.st, 2016, 6);
+        bool aktarildi = false;
+        try {
+            aktarildi = payroll::PuantajAKTAR(f.st, f.db, tc, 2016, 6) == payroll::AktarimSonucu::Aktarildi;
+        } catch (const platform::Error &) {
+        }
+        QCOMPARE(aktarildi, temmuzGunu > 0);
+        QCOMPARE(f.stored(tc, 2016, 7), temmuzGunu > 0);
+        f.db.execute("DELETE FROM PersonelPuantaj WHERE PUA_AY = 7");
+
+        // The run: no error box, the person named in the end message.
+        QStringList hatalar;
+        payroll::AtlananKisiler atlanan;
+        payroll::kisileriAktar(f.st, f.db, {tc}, 2016, 6, payroll::kurumBolumleri(),
+                               [&](const QString &b) { hatalar << b; }, {},
+                               [&](int, KisiSonucu s, int) {
+                                   QCOMPARE(int(s), sonuc);
+                                   atlanan.ekle(s, "AD1 SOYAD - " + tc);
+                               });
+        QVERIFY(hatalar.isEmpty());
+        const auto temmuz = payroll::ayOku(f.db, payroll::AyAnahtari{tc, 2016, 7});
+        QCOMPARE(temmuz.has_value(), temmuzGunu > 0);
+        if (temmuz) {
+            QCOMPARE(temmuz->gunler[0], temmuzGunu);
+            QVERIFY(atlanan.bos());
+        } else {
+            QCOMPARE(payroll::atlananlarMesaji(atlanan),
+                     QString("Aşağıdaki personelin puantajı aktarılmamıştır.\r\n\r\nÜcret tipi okunamayan personel:"
+                             "\r\nAD1 SOYAD - 11111111111\r\n"));
+        }
     }
 
     void noCardLeavesTheStateAlone()

@@ -220,9 +220,9 @@ private slots:
                 liste = personelListesi(db, QString(), false, Donem{2016, 7});
                 return int(liste.size());
             },
-            [&](core::Database &db, const TopluKurum &, int sira) {
+            [&](core::Database &, const TopluKurum &, int sira) {
                 const PersonelSatiri &p = liste[sira - 1];
-                const TopluKisiHesabi h = hesap.kisi(db, p.Per_Tcno, p.Per_Ad + ' ' + p.Per_Soyad);
+                const TopluKisiHesabi h = hesap.kisi(p.Per_Tcno, p.Per_Ad + ' ' + p.Per_Soyad);
                 tavan += h.tavanMesaji ? 1 : 0;
                 return h.sonuc;
             });

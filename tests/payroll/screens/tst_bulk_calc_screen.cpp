@@ -6,6 +6,8 @@
 #include "core/ui/grid_utils.h"
 #include "payroll/model/month_row.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -124,6 +126,22 @@ bool sameMonth(const payroll::PuantajSatiri &a, const payroll::PuantajSatiri &b)
         && x.PuaVergi == y.PuaVergi && x.PuaDamgaVergisi == y.PuaDamgaVergisi && x.PuaNetUcret == y.PuaNetUcret
         && x.PuaIssizlikIsci == y.PuaIssizlikIsci && a.oncekiKumVergiMatrahi == b.oncekiKumVergiMatrahi
         && a.kumVergiMatrahi == b.kumVergiMatrahi && a.kumVergi == b.kumVergi;
+}
+
+// Every stored column of the period's months, by identity number.
+QMap<QString, QVariantMap> storedColumns(int kurum, int ay = 7)
+{
+    core::Database db = core::openDatabase(core::dbPersonel, kurum);
+    platform::db::Recordset rs =
+        db.openSnapshot("SELECT * FROM PersonelPuantaj WHERE PUA_YIL = 2016 AND PUA_AY = ?", {ay});
+    QMap<QString, QVariantMap> months;
+    for (; !rs.eof(); rs.moveNext()) {
+        QVariantMap row;
+        for (const QString &name : rs.fieldNames())
+            row.insert(name, rs.value(name));
+        months.insert(rs.value("TCNO").toString(), row);
+    }
+    return months;
 }
 
 // Records, at every message, how many months another connection sees.
@@ -419,8 +437,90 @@ private slots:
         QCOMPARE(s->Pbar->value(), 0);
     }
 
+    // The same months typed on the timesheet and run in bulk store the same
+    // values in every column: monthly, daily, net-paid, an apprentice, a
+    // month carried in, and a stored month reopened with its extra income
+    // and deduction.
+    void sameMonthsByHandAndInBulk()
+    {
+        testing::TestEnv env;
+        PuantajFixture f(env, "10.07.2016");
+        laws();
+        firm(1, "E");
+        person("11111111110", "ALİ", "KAYA", "1", "B", 3000);
+        person("22222222220", "BURAK", "ER", "2", "B", 100);
+        person("33333333330", "CEM", "TAŞ", "1", "N", 2000);
+        person("44444444440", "DENİZ", "AK", "1", "B", 4500);
+        person("55555555550", "EMRE", "SU", "1", "B", 3210.55);
+        person("77777777770", "GÜL", "EN", "2", "N", 80);
+        PuantajFixture::card({{"Per_Tcno", "66666666660"},
+                              {"Per_Ad", "FUAT"},
+                              {"Per_Soyad", "OK"},
+                              {"Per_IseIlkGirisTarihi", "2010-01-01"},
+                              {"Per_UcretTipi", "1"},
+                              {"Per_HesaplamaTipi", "B"},
+                              {"Per_Ucret", 1647},
+                              {"Per_SSKKes", 14},
+                              {"Per_SSKStatu", "3"}});
+        for (const QString tc : {"44444444440", "55555555550"})
+            stored(1, tc, 6, {{"PUA_KUMVERGIMATRAHI", 5000}, {"PUA_KUMVERGI", 700}});
+        const QVariantMap emre = {{"PUA_NORMALGUN", 20},       {"PUA_EKGELIR1", 5},        {"PUA_EKGELIRTUTAR1", 150},
+                                  {"PUA_EKGIDER1", 3},         {"PUA_EKGIDERTUTAR1", 50},  {"PUA_KUMVERGIMATRAHI", 1},
+                                  {"PUA_PER_ADSOYAD", "EMRE SU"}, {"PUA_NETUCRET", 1}};
+        stored(1, "55555555550", 7, emre);
+        frm_puantaj *s = f.open();
+        s->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s));
+        QCOMPARE(s->sprPersonel->MaxRows(), 7);
+
+        // By hand: each person chosen, a stored month reopened, the panel's
+        // days of his wage type and 2 overtime hours typed, calculated and
+        // saved.
+        for (int row = 1; row <= s->sprPersonel->MaxRows(); ++row) {
+            Grid *grid = s->sprPersonel;
+            const QRect cell = grid->visualRect(grid->model()->index(row - 1, 0));
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+            const QString tc = s->lblGoster[0]->text();
+            QCOMPARE(tc, core::GetSprTxt(grid, row, 4, true));
+            if (!s->Shape1->isHidden())
+                s->cmdDuzelt->click();
+            const bool gunluk = s->cmbTip->currentIndex() == 2;
+            core::SetSprTxt(s->spRX[5], 1, 1, gunluk ? 27 : 26, true);
+            core::SetSprTxt(s->spRX[6], 1, 1, 4, true);
+            s->spRX[19]->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), '2');
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            s->btnPuantaj->click();
+            QVERIFY2(calcState().PuantajHesaplandi, qPrintable(tc));
+            env.responder.answers.enqueue(ui::vbYes);
+            s->btnKaydet->click();
+        }
+        QCOMPARE(env.responder.messages.size(), 7); // the save's questions alone
+        const QMap<QString, QVariantMap> byHand = storedColumns(1);
+        QCOMPARE(byHand.size(), 7);
+
+        // The same months again in bulk.
+        PuantajFixture::exec(core::dbPersonel, "DELETE FROM PersonelPuantaj WHERE PUA_AY = 7");
+        stored(1, "55555555550", 7, emre);
+        openPanel(env, s, {"26", "4", "", "", "", "", "", "2", "", ""});
+        s->XPButton6->click();
+        QCOMPARE(env.responder.messages.size(), 8); // and the panel's question
+        const QMap<QString, QVariantMap> inBulk = storedColumns(1);
+        QCOMPARE(inBulk.keys(), byHand.keys());
+        for (auto it = byHand.cbegin(); it != byHand.cend(); ++it) {
+            const QVariantMap &bulk = inBulk[it.key()];
+            QCOMPARE(bulk.keys(), it->keys());
+            for (auto c = it->cbegin(); c != it->cend(); ++c)
+                QVERIFY2(bulk[c.key()] == *c, qPrintable(it.key() + ' ' + c.key() + ": " + c->toString()
+                                                            + " by hand, " + bulk[c.key()].toString() + " in bulk"));
+        }
+        QVERIFY(byHand["55555555550"]["PUA_EKGELIRTUTAR1"].toDouble() == 150);
+        QVERIFY(byHand["77777777770"]["PUA_NETUCRET"].toDouble() > 0);
+    }
+
     // A message during the run (the ceiling) waits on saves already
-    // committed; the month above the ceiling is stored all the same.
+    // committed, its own month's included; the month above the ceiling is
+    // stored all the same.
     void messagesWaitOnCommittedSaves()
     {
         testing::TestEnv env;
@@ -437,10 +537,11 @@ private slots:
         core::SetSprTxt(s->sprT[1], 1, 1, 4);
         s->XPButton6->click();
         ui::setResponder(&env.responder);
-        // The question, then the ceiling message with ALİ's month committed.
+        // The question, then the ceiling message after the commit of both
+        // months, ZEKİ's own included.
         QCOMPARE(counting.messages.size(), 2);
         QVERIFY(counting.messages[1].text.startsWith("SGK TAVAN ÜCRETİ"));
-        QCOMPARE(counting.seen, (QList<int>{0, 1}));
+        QCOMPARE(counting.seen, (QList<int>{0, 2}));
         QCOMPARE(rows(1), 2);
     }
 };

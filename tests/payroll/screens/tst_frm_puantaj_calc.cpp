@@ -278,8 +278,7 @@ private slots:
         putDays(s, {26, 4, 0, 0, 0});
         s->txtAciklama[0]->setText("Yemek");
         put(s->spRX[23], 100);
-        s->lblEH[0]->setText("1");
-        s->lblEH[1]->setText("1");
+        s->gelirBayraklariYaz(0, "11");
         s->txtAciklama[1]->setText("Prim");
         put(s->spRX[24], -50); // ignored
         s->txtAciklama[6]->setText("BES %2");

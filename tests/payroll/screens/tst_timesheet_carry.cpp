@@ -140,13 +140,13 @@ private slots:
         if (refusal == "code")
             PuantajFixture::exec(core::dbPersonel, "UPDATE PersonelPuantaj SET PUA_EKGELIR2 = 300 WHERE PUA_AY = 12");
         if (refusal == "no net")
-            s->lblGoster[5]->setText("NET : ");
+            s->AyNeti = 0;
         if (refusal == "days")
             core::SetSprTxt(s->spRX[5], 1, 1, 20);
         if (refusal == "not stored") {
             core::SetSprTxt(s->spRX[5], 1, 1, 26);
             core::SetSprTxt(s->spRX[6], 1, 1, 4);
-            s->lblGoster[5]->setText("NET : 2.000,00"); // calculated, never saved
+            s->AyNeti = 2000; // calculated, never saved
         }
         const int before = int(env.responder.messages.size());
         env.responder.answers.enqueue(refusal == "No" ? ui::vbNo : ui::vbYes);
