@@ -182,6 +182,7 @@ struct PreparedQuery {
 
     void bind(const QVariantList &params);
     void exec();
+    [[noreturn]] void failStep();
     bool next();
     QVariant value(int column) const;
     int columnCount() const { return stmt ? sqlite3_column_count(stmt) : 0; }
@@ -283,13 +284,18 @@ void PreparedQuery::exec()
         return;
     }
     step = sqlite3_step(stmt);
-    if (step != SQLITE_ROW && step != SQLITE_DONE) {
-        const int res = step;
-        sqlite3_reset(stmt);
-        step = SQLITE_DONE;
-        failWith(db, res, connection);
-    }
+    if (step != SQLITE_ROW && step != SQLITE_DONE)
+        failStep();
     firstRead = step == SQLITE_ROW;
+}
+
+void PreparedQuery::failStep()
+{
+    const int res = step;
+    const QString text = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_reset(stmt);
+    step = SQLITE_DONE;
+    failCode(res, text, connection);
 }
 
 bool PreparedQuery::next()
@@ -303,12 +309,8 @@ bool PreparedQuery::next()
     step = sqlite3_step(stmt);
     if (step == SQLITE_ROW)
         return true;
-    if (step != SQLITE_DONE) {
-        const int res = step;
-        sqlite3_reset(stmt);
-        step = SQLITE_DONE;
-        failWith(db, res, connection);
-    }
+    if (step != SQLITE_DONE)
+        failStep();
     return false;
 }
 
