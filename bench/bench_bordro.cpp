@@ -22,6 +22,8 @@
 
 #include <sys/resource.h>
 
+#include <utility>
+
 namespace {
 
 // The largest resident size of the process so far, in KB.
@@ -135,9 +137,12 @@ private slots:
               "them %.0f ms; ratio %.2f, limit 1.5",
               kPersons, int(s->YatayBordro()->Pages().size()), texts, elapsed / 1e6, floor / 1e6,
               double(elapsed) / double(floor));
-        qInfo("peak memory %ld KB before the click, %ld KB after the PDF: %.2f KB a person, limit 3 KB "
-              "(100000 persons: about %.0f MB, limit 400 MB)",
-              before, after, perPerson, (before + perPerson * 100000) / 1024.0);
+        // QTest runs a benchmark twice; the peak says something only on the first run.
+        static bool first = true;
+        if (std::exchange(first, false))
+            qInfo("peak memory %ld KB before the click, %ld KB after the PDF: %.2f KB a person, limit 3 KB "
+                  "(100000 persons: about %.0f MB, limit 400 MB)",
+                  before, after, perPerson, (before + perPerson * 100000) / 1024.0);
         QCOMPARE(s->sprBORDRO->MaxRows(), kPersons + 1);
         QVERIFY(QFileInfo(pdf).size() > 0);
     }
