@@ -232,7 +232,12 @@ void PreparedQuery::bind(const QVariantList &params)
         return sqlite3_bind_text(stmt, at, texts.last().constData(), int(texts.last().size()), SQLITE_STATIC);
     };
     for (int i = 0; i < count; ++i) {
-        const QVariant &v = params.at(i);
+        // Dates, date-times and booleans as SQLite keeps them; others as they are.
+        const QVariant &given = params.at(i);
+        const int kind = given.typeId();
+        const bool convert = kind == QMetaType::QDate || kind == QMetaType::QDateTime || kind == QMetaType::Bool;
+        const QVariant stored = convert ? toStored(given) : QVariant();
+        const QVariant &v = convert ? stored : given;
         const int at = i + 1;
         int res = SQLITE_OK;
         if (isNullValue(v)) {

@@ -3,6 +3,7 @@
 
 #include "platform/db/database.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -257,6 +258,8 @@ private slots:
         QTest::newRow("double") << QVariant(1234.5) << "real" << QVariant(1234.5);
         QTest::newRow("date") << QVariant(QDate(2024, 2, 29)) << "text" << QVariant(QStringLiteral("2024-02-29"));
         QTest::newRow("invalid date") << QVariant(QDate()) << "null" << QVariant();
+        QTest::newRow("date and time") << QVariant(QDateTime(QDate(2024, 2, 29), QTime(13, 45, 7))) << "text"
+                                       << QVariant(QStringLiteral("2024-02-29 13:45:07"));
         QTest::newRow("bytes") << QVariant(QByteArray("a\0b", 3)) << "blob" << QVariant(QByteArray("a\0b", 3));
     }
     void boundValueKinds()
