@@ -1,6 +1,9 @@
 // The landscape payroll of 1,000 persons for one month, from the click on
 // "Toplu Bordro" (monthly build and report run) to a written PDF file, over a
-// database holding six years of months for them. Run:
+// database holding six years of months for them. Beside it, in the same run:
+// a plain QPdfWriter drawing the same pages, texts and lines (limit: 1.5
+// times that), and the growth of the peak memory (getrusage) per person
+// (limit: 3 KB, so that 100,000 persons stay below 400 MB). Run:
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_bordro
 #include "../tests/payroll_documents/bordro_fixture.h"
 #include "testregistry.h"
@@ -10,8 +13,68 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPushButton>
 #include <QTest>
+
+#include <sys/resource.h>
+
+#include <utility>
+
+namespace {
+
+// The largest resident size of the process so far, in KB.
+long peakKb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+// The pages drawn by a plain QPdfWriter: each text in its box with its font,
+// each line and box; no report engine. Returns the texts drawn.
+int plainPdf(const platform::report::PageModel &pages, const QString &file)
+{
+    QPdfWriter writer(file);
+    writer.setResolution(1440);
+    int texts = 0;
+    QPainter painter;
+    for (int i = 0; i < pages.size(); ++i) {
+        const platform::report::Page &page = pages.at(i);
+        const QSizeF points(page.size.width() / 20.0, page.size.height() / 20.0);
+        const bool landscape = points.width() > points.height();
+        writer.setPageLayout(QPageLayout(QPageSize(landscape ? points.transposed() : points, QPageSize::Point),
+                                         landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
+        if (i == 0)
+            painter.begin(&writer);
+        else
+            writer.newPage();
+        for (const platform::report::PageElement &e : page.elements) {
+            switch (e.kind) {
+            case platform::report::PageElement::Text:
+                painter.setFont(e.font);
+                painter.drawText(QRectF(e.rect), e.alignment, e.text);
+                ++texts;
+                break;
+            case platform::report::PageElement::Line:
+                painter.drawLine(e.rect.topLeft(), e.rect.bottomRight());
+                break;
+            case platform::report::PageElement::Box:
+                painter.drawRect(e.rect);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    painter.end();
+    return texts;
+}
+
+} // namespace
 
 class BenchBordro : public QObject {
     Q_OBJECT
@@ -56,14 +119,30 @@ private slots:
         const QString pdf = env.root() + "/bordro.pdf";
 
         QElapsedTimer timer;
+        const long before = peakKb();
+        qint64 elapsed = 0;
         QBENCHMARK_ONCE {
             timer.start();
             s->cmdTopluBordro->click();
             QVERIFY(s->YatayBordro());
             QVERIFY(platform::report::exportPdf(s->YatayBordro()->Pages(), pdf, s->YatayBordro()->Title));
+            elapsed = timer.nsecsElapsed();
         }
-        qInfo("%d persons, %d pages, %lld ms from the click to the PDF file", kPersons,
-              int(s->YatayBordro()->Pages().size()), timer.elapsed());
+        const long after = peakKb();
+        timer.start();
+        const int texts = plainPdf(s->YatayBordro()->Pages(), env.root() + "/plain.pdf");
+        const qint64 floor = timer.nsecsElapsed();
+        const double perPerson = double(after - before) / kPersons;
+        qInfo("%d persons, %d pages, %d texts: %.0f ms from the click to the PDF file; a plain QPdfWriter drawing "
+              "them %.0f ms; ratio %.2f, limit 1.5",
+              kPersons, int(s->YatayBordro()->Pages().size()), texts, elapsed / 1e6, floor / 1e6,
+              double(elapsed) / double(floor));
+        // QTest runs a benchmark twice; the peak says something only on the first run.
+        static bool first = true;
+        if (std::exchange(first, false))
+            qInfo("peak memory %ld KB before the click, %ld KB after the PDF: %.2f KB a person, limit 3 KB "
+                  "(100000 persons: about %.0f MB, limit 400 MB)",
+                  before, after, perPerson, (before + perPerson * 100000) / 1024.0);
         QCOMPARE(s->sprBORDRO->MaxRows(), kPersons + 1);
         QVERIFY(QFileInfo(pdf).size() > 0);
     }

@@ -1,6 +1,8 @@
 // The DOS import of one firm of 3,000 persons with a year of timesheets
 // (36,000 records): firm record, register and timesheets, each file in its
-// transaction, as the run imports them. Run: build/bench/bench_dos_import
+// transaction, as the run imports them, with the files checked first as the
+// run checks them. Shows the process's peak memory (getrusage), whose limit
+// is 100 MB. Run: build/bench/bench_dos_import
 #include "transfer/model/dos_import.h"
 
 #include "core/model/database.h"
@@ -10,6 +12,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -111,6 +115,10 @@ private slots:
         core::Database db = core::openDatabase(core::dbPersonel, 5);
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM PersonelBilgi")).toInt(), kPersons);
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM PersonelPuantaj")).toInt(), kPersons * kMonths);
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        qInfo("%d persons, %d months: peak memory %.1f MB, limit 100 MB", kPersons, kPersons * kMonths,
+              double(u.ru_maxrss) / 1024.0);
     }
 };
 

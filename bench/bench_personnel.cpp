@@ -1,11 +1,15 @@
-// The personnel list over 2,000 cards to its pages and to PDF, and "Değiştir"
-// of the bulk screen on 5,000 ticked cards with all seven fields. Each case
-// also fails when one run exceeds its limit. Run on one core:
+// The personnel list over 2,000 cards to its pages and to PDF, "Değiştir"
+// of the bulk screen on 5,000 ticked cards with all seven fields, and the
+// refill of the card screen's list of 5,000 cards beside the same query run
+// through SQLite's C API. The first three cases also fail when one run exceeds
+// its limit. Run on one core:
 //   taskset -c 0 build/bench/bench_personnel
 #include "testenv.h"
 #include "testregistry.h"
 
 #include "core/model/database.h"
+#include "platform/db/collation.h"
+#include "personnel/screens/frm_Personel.h"
 #include "core/model/startup_values.h"
 #include "core/model/rights.h"
 #include "core/ui/report_viewer.h"
@@ -21,7 +25,51 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <sqlite3.h>
+
+#include <algorithm>
+
 namespace {
+
+// The query of the card list ("*", sorted by department, name, surname).
+const char kListeSorgusu[] =
+    "SELECT Per_Ad, Per_Soyad, Per_ID, Per_Tcno, Per_IseIlkGirisTarihi, Per_IstenCikisTarihi, "
+    "Per_SonGirisTarihi, Per_SGKno, Per_SSKStatu FROM PersonelBilgi ORDER BY Per_Bolum COLLATE TURKCE, "
+    "Per_Ad COLLATE TURKCE, Per_Soyad COLLATE TURKCE, Per_ID";
+
+int turkce(void *, int la, const void *a, int lb, const void *b)
+{
+    return platform::db::compareTurkishUtf8(static_cast<const char *>(a), la, static_cast<const char *>(b), lb);
+}
+
+// The same query through SQLite's C API with the same collation: every row
+// stepped and every column read as text. Milliseconds.
+double plainQuery(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_create_collation(db, "TURKCE", SQLITE_UTF8, nullptr, turkce);
+    QElapsedTimer t;
+    t.start();
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, kListeSorgusu, -1, &st, nullptr);
+    qint64 bytes = 0;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        for (int c = 0; c < 9; ++c) {
+            sqlite3_column_text(st, c);
+            bytes += sqlite3_column_bytes(st, c);
+        }
+    sqlite3_finalize(st);
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    sqlite3_close(db);
+    return bytes > 0 ? ms : -1;
+}
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v.at(v.size() / 2);
+}
 
 struct BenchEnv {
     testing::TestEnv env;
@@ -121,6 +169,38 @@ private slots:
         }
         QCOMPARE(e.env.responder.last().text, QStringLiteral("Seçilen personellerin bilgileri güncellenmiştir"));
         QVERIFY2(longest < 1000, qPrintable(QString::number(longest) + " ms"));
+        delete s;
+    }
+
+    // "*" on the card screen: the list of 5,000 cards read again and shown,
+    // and the first card opened. Each run is timed beside the plain query.
+    void cardListRefill()
+    {
+        BenchEnv e(5000);
+        core::startup().FotoDir = e.env.appDir() + "/Fotolar";
+        core::startup().MakineId = "M1";
+        QDir().mkpath(core::startup().FotoDir);
+        core::user().KullaniciId = 1;
+        core::user().OkumaHakki = true;
+        auto *s = new personnel::frm_Personel;
+        s->show();
+        QCOMPARE(s->sprPersonel->MaxRows(), 5000);
+        const QString path = core::personelDbPath(1);
+        constexpr int kRuns = 15;
+        QList<double> refill, plain;
+        for (int i = 0; i < kRuns; ++i) {
+            QElapsedTimer t;
+            t.start();
+            s->PersonelDoldur();
+            refill << double(t.nsecsElapsed()) / 1e6;
+            plain << plainQuery(path);
+        }
+        QCOMPARE(s->sprPersonel->MaxRows(), 5000);
+        const double r = median(refill), p = median(plain);
+        qInfo("card list of 5000 cards: refill %.1f ms median (min %.1f, max %.1f); the same query through the "
+              "C API %.1f ms median (min %.1f); ratio %.2f, limit 1.5; limit on a quiet machine 25 ms",
+              r, *std::min_element(refill.begin(), refill.end()), *std::max_element(refill.begin(), refill.end()), p,
+              *std::min_element(plain.begin(), plain.end()), r / p);
         delete s;
     }
 };

@@ -6,11 +6,13 @@
 #include "platform/grid/grid.h"
 #include "platform/ui/units.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace core {
@@ -120,14 +122,21 @@ void PersonelPaneli::doldur(const QVector<QVector<QVariant>> &satirlar)
 {
     m_satirlar.setProgramSelecting(true);
     m_liste->setMaxRows(int(satirlar.size()));
-    for (int r = 0; r < satirlar.size(); ++r)
-        for (int c = 0; c < satirlar[r].size(); ++c) {
-            const QVariant &v = satirlar[r][c];
-            if (v.typeId() == QMetaType::QString)
-                m_liste->SetText(c + 1, r + 1, v.toString());
-            else
-                m_liste->SetValue(c + 1, r + 1, v);
-        }
+    QAbstractItemModel *model = m_liste->model();
+    {
+        // The view is told once for the whole list, not once a cell.
+        const QSignalBlocker birKez(model);
+        for (int r = 0; r < satirlar.size(); ++r)
+            for (int c = 0; c < satirlar[r].size(); ++c) {
+                const QVariant &v = satirlar[r][c];
+                if (v.typeId() == QMetaType::QString)
+                    m_liste->SetText(c + 1, r + 1, v.toString());
+                else
+                    m_liste->SetValue(c + 1, r + 1, v);
+            }
+    }
+    if (model->rowCount() > 0 && model->columnCount() > 0)
+        emit model->dataChanged(model->index(0, 0), model->index(model->rowCount() - 1, model->columnCount() - 1));
     m_satirlar.setProgramSelecting(false);
 }
 

@@ -16,7 +16,8 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
+#include <QTime>
+#include <QVarLengthArray>
 
 #include <sqlite3.h>
 
@@ -108,24 +109,16 @@ QString quoted(const QString &name)
     return '"' + name + '"';
 }
 
-// SQLite's primary result code of a failure (extended codes carry it in
-// their low byte).
-int resultCode(const QSqlError &e)
-{
-    bool ok = false;
-    const int code = e.nativeErrorCode().toInt(&ok);
-    return ok ? (code & 0xFF) : -1;
-}
-
 QString pathOf(const QString &connection)
 {
     return QSqlDatabase::database(connection, false).databaseName();
 }
 
-[[noreturn]] void fail(const QSqlError &e, const QString &connection)
+// `code` is SQLite's result code of the failure (extended codes carry the
+// primary one in their low byte), `text` its message.
+[[noreturn]] void failCode(int code, const QString &text, const QString &connection)
 {
-    const int code = resultCode(e);
-    const QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    code &= 0xFF;
     if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
         throw Error(ErrDbLocked, pathOf(connection) + QStringLiteral(" başka bir kullanıcı tarafından kullanılıyor."));
     if (code == SQLITE_NOTADB || text.contains(QLatin1String("not a database")))
@@ -168,13 +161,193 @@ std::shared_ptr<StatementCache> cacheOf(const QString &connection)
 
 } // namespace
 
+// A statement of SQLite's own, parsed once. Values are bound and rows read
+// here, straight from SQLite: Qt's query layer names every bound value and
+// copies every row, which a bulk run pays for per value.
 struct PreparedQuery {
-    explicit PreparedQuery(const QSqlDatabase &db) : query(db) {}
-    QSqlQuery query;
+    explicit PreparedQuery(QString c) : connection(std::move(c)) {}
+    ~PreparedQuery() { sqlite3_finalize(stmt); }
+    PreparedQuery(const PreparedQuery &) = delete;
+    PreparedQuery &operator=(const PreparedQuery &) = delete;
+
+    QString connection;
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *stmt = nullptr;
+    QVarLengthArray<QByteArray, 8> texts; // the bound texts, alive while bound
     qsizetype bound = -1; // values bound by the last run
     quint64 lastUse = 0;
     bool inUse = false;
+    int step = SQLITE_DONE; // the outcome of the last step
+    bool firstRead = false; // the first step's row is not yet handed out
+
+    void bind(const QVariantList &params);
+    void exec();
+    [[noreturn]] void failStep();
+    bool next();
+    QVariant value(int column) const;
+    int columnCount() const { return stmt ? sqlite3_column_count(stmt) : 0; }
+    QString columnName(int column) const;
 };
+
+namespace {
+
+// A failure of SQLite's, told as the layer's error.
+[[noreturn]] void failWith(sqlite3 *db, int code, const QString &connection)
+{
+    failCode(code, db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString(), connection);
+}
+
+// True for the values Qt's SQLite driver binds as NULL.
+bool isNullValue(const QVariant &v)
+{
+    if (v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return static_cast<const QString *>(v.constData())->isNull();
+    case QMetaType::QByteArray:
+        return static_cast<const QByteArray *>(v.constData())->isNull();
+    case QMetaType::QDateTime:
+        return static_cast<const QDateTime *>(v.constData())->isNull();
+    case QMetaType::QDate:
+        return static_cast<const QDate *>(v.constData())->isNull();
+    case QMetaType::QTime:
+        return static_cast<const QTime *>(v.constData())->isNull();
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+// Binds each value in order, by the types Qt's SQLite driver binds them.
+void PreparedQuery::bind(const QVariantList &params)
+{
+    texts.clear();
+    const int count = stmt ? sqlite3_bind_parameter_count(stmt) : 0;
+    if (count != params.size())
+        throw Error(ErrDbEngine, QStringLiteral("Parameter count mismatch"));
+    const auto bindText = [&](int at, QByteArray utf8) {
+        texts.append(std::move(utf8));
+        return sqlite3_bind_text(stmt, at, texts.last().constData(), int(texts.last().size()), SQLITE_STATIC);
+    };
+    for (int i = 0; i < count; ++i) {
+        // Dates, date-times and booleans as SQLite keeps them; others as they are.
+        const QVariant &given = params.at(i);
+        const int kind = given.typeId();
+        const bool convert = kind == QMetaType::QDate || kind == QMetaType::QDateTime || kind == QMetaType::Bool;
+        const QVariant stored = convert ? toStored(given) : QVariant();
+        const QVariant &v = convert ? stored : given;
+        const int at = i + 1;
+        int res = SQLITE_OK;
+        if (isNullValue(v)) {
+            res = sqlite3_bind_null(stmt, at);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::QByteArray: {
+                const QByteArray *bytes = static_cast<const QByteArray *>(v.constData());
+                res = sqlite3_bind_blob(stmt, at, bytes->constData(), int(bytes->size()), SQLITE_TRANSIENT);
+                break;
+            }
+            case QMetaType::Int:
+            case QMetaType::Bool:
+                res = sqlite3_bind_int(stmt, at, v.toInt());
+                break;
+            case QMetaType::Double:
+                res = sqlite3_bind_double(stmt, at, v.toDouble());
+                break;
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+                res = sqlite3_bind_int64(stmt, at, v.toLongLong());
+                break;
+            case QMetaType::QDateTime:
+                res = bindText(at, v.toDateTime().toString(Qt::ISODateWithMs).toUtf8());
+                break;
+            case QMetaType::QTime:
+                res = bindText(at, v.toTime().toString(QStringLiteral("hh:mm:ss.zzz")).toUtf8());
+                break;
+            case QMetaType::QString:
+                res = bindText(at, static_cast<const QString *>(v.constData())->toUtf8());
+                break;
+            default:
+                res = bindText(at, v.toString().toUtf8());
+                break;
+            }
+        }
+        if (res != SQLITE_OK)
+            failWith(db, res, connection);
+    }
+    bound = params.size();
+}
+
+// Runs the statement to its first row (or to its end).
+void PreparedQuery::exec()
+{
+    firstRead = false;
+    if (!stmt) { // nothing but blanks or comments
+        step = SQLITE_DONE;
+        return;
+    }
+    step = sqlite3_step(stmt);
+    if (step != SQLITE_ROW && step != SQLITE_DONE)
+        failStep();
+    firstRead = step == SQLITE_ROW;
+}
+
+void PreparedQuery::failStep()
+{
+    const int res = step;
+    const QString text = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_reset(stmt);
+    step = SQLITE_DONE;
+    failCode(res, text, connection);
+}
+
+bool PreparedQuery::next()
+{
+    if (firstRead) {
+        firstRead = false;
+        return true;
+    }
+    if (step != SQLITE_ROW)
+        return false;
+    step = sqlite3_step(stmt);
+    if (step == SQLITE_ROW)
+        return true;
+    if (step != SQLITE_DONE)
+        failStep();
+    return false;
+}
+
+// A column of the current row as Qt's SQLite driver gives it: integers as
+// qint64, reals as double, NULL as a null text.
+QVariant PreparedQuery::value(int column) const
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(stmt, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, column));
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB: {
+        const auto *data = static_cast<const char *>(sqlite3_column_blob(stmt, column));
+        return QVariant(QByteArray(data, sqlite3_column_bytes(stmt, column)));
+    }
+    default: {
+        const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+        const int size = sqlite3_column_bytes(stmt, column);
+        if (size == 0)
+            return QVariant(QStringLiteral(""));
+        return QVariant(QString::fromUtf8(data, size));
+    }
+    }
+}
+
+QString PreparedQuery::columnName(int column) const
+{
+    return QString::fromUtf8(sqlite3_column_name(stmt, column)).remove(u'"');
+}
 
 namespace {
 
@@ -191,11 +364,17 @@ public:
     {
         if (!m_p)
             return;
-        m_p->query.finish();
+        if (m_p->stmt)
+            sqlite3_reset(m_p->stmt);
+        m_p->step = SQLITE_DONE;
+        m_p->firstRead = false;
         m_p->inUse = false;
     }
-    QSqlQuery *operator->() const { return &m_p->query; }
-    QSqlQuery &operator*() const { return m_p->query; }
+    PreparedQuery *operator->() const { return m_p.get(); }
+    PreparedQuery &operator*() const { return *m_p; }
+    // Rows changed by the run, and the row id of the connection's last insert.
+    int numRowsAffected() const { return sqlite3_changes(m_p->db); }
+    qint64 lastInsertId() const { return sqlite3_last_insert_rowid(m_p->db); }
 
 private:
     std::shared_ptr<PreparedQuery> m_p;
@@ -239,10 +418,17 @@ std::shared_ptr<PreparedQuery> preparedFor(const QString &connection, const QStr
         (*found)->lastUse = ++g_uses;
         return *found;
     }
-    auto p = std::make_shared<PreparedQuery>(connectionOf(connection));
-    p->query.setForwardOnly(true);
-    if (!p->query.prepare(sql))
-        fail(p->query.lastError(), connection);
+    auto p = std::make_shared<PreparedQuery>(connection);
+    p->db = handleOf(connectionOf(connection));
+    if (!p->db)
+        throw Error(ErrObjectRequired, QStringLiteral("The database is not open"));
+    const QByteArray text = sql.toUtf8();
+    const char *tail = nullptr;
+    const int res = sqlite3_prepare_v2(p->db, text.constData(), int(text.size()) + 1, &p->stmt, &tail);
+    if (res != SQLITE_OK)
+        failWith(p->db, res, connection);
+    if (tail && !QByteArray(tail).trimmed().isEmpty())
+        throw Error(ErrDbEngine, QStringLiteral("Unable to execute multiple statements at a time"));
     p->lastUse = ++g_uses;
     if (!cached && !columnsMayChange(sql)) {
         if (cache->bySql.size() >= kCachedStatements)
@@ -254,15 +440,12 @@ std::shared_ptr<PreparedQuery> preparedFor(const QString &connection, const QStr
 
 // Runs a parsed statement with `params` bound in order; the query is
 // positioned before its first row.
-Lease runPrepared(const QString &connection, std::shared_ptr<PreparedQuery> p, const QVariantList &params)
+Lease runPrepared(std::shared_ptr<PreparedQuery> p, const QVariantList &params)
 {
     const WaitEnd waitEnd;
     Lease lease(p);
-    for (qsizetype i = 0; i < params.size(); ++i)
-        p->query.bindValue(int(i), toStored(params.at(i)));
-    p->bound = params.size();
-    if (!p->query.exec())
-        fail(p->query.lastError(), connection);
+    p->bind(params);
+    p->exec();
     return lease;
 }
 
@@ -276,13 +459,13 @@ Lease runHeld(const QString &connection, const QString &sql, std::weak_ptr<Prepa
         p = preparedFor(connection, sql, params.size());
         held = p;
     }
-    return runPrepared(connection, std::move(p), params);
+    return runPrepared(std::move(p), params);
 }
 
 // Runs a statement through the connection's cache.
 Lease run(const QString &connection, const QString &sql, const QVariantList &params)
 {
-    return runPrepared(connection, preparedFor(connection, sql, params.size()), params);
+    return runPrepared(preparedFor(connection, sql, params.size()), params);
 }
 
 QStringList firstColumn(const QString &connection, const QString &sql, const QVariantList &params)
@@ -384,6 +567,7 @@ void Recordset::close() noexcept
     m_open = false;
     m_rows.clear();
     m_rowIds.clear();
+    m_rowAt.clear();
     m_columns.clear();
     m_fieldOf.clear();
     m_pending.clear();
@@ -419,6 +603,18 @@ int Recordset::checkedField(const QString &name) const
     if (i < 0)
         throw Error(ErrItemNotFound, QStringLiteral("Item not found in this collection: ") + name);
     return i;
+}
+
+int Recordset::rowIndex(qint64 rowId) const
+{
+    // A bulk run seeks each of its rows once: a linear search would make it
+    // quadratic in the rows of the table.
+    if (m_rowAt.isEmpty() && !m_rowIds.isEmpty()) {
+        m_rowAt.reserve(m_rowIds.size());
+        for (int i = 0; i < m_rowIds.size(); ++i)
+            m_rowAt.insert(m_rowIds.at(i), i);
+    }
+    return m_rowAt.value(rowId, -1);
 }
 
 const QVariantList &Recordset::currentRow() const
@@ -514,7 +710,7 @@ void Recordset::update()
             sql += " (" + names.join(',') + ") VALUES (" + marks.join(',') + ')';
         }
         const Lease q = run(m_connection, sql, values);
-        rowId = q->lastInsertId().toLongLong();
+        rowId = q.lastInsertId();
     } else {
         rowId = m_rowIds.at(m_pos);
         if (!names.isEmpty()) {
@@ -540,11 +736,11 @@ void Recordset::update()
                         {rowId});
     QVariantList row;
     if (q->next()) {
-        const QSqlRecord rec = q->record();
-        for (const QString &c : m_columns)
-            row << q->value(rec.indexOf(c));
+        row.reserve(m_columns.size());
+        for (int i = 0; i < m_columns.size(); ++i)
+            row << q->value(i);
     }
-    const int at = m_rowIds.indexOf(rowId);
+    const int at = rowIndex(rowId);
     if (at >= 0) {
         m_rows[at] = row;
         m_pos = at;
@@ -552,6 +748,8 @@ void Recordset::update()
         m_rows.append(row);
         m_rowIds.append(rowId);
         m_pos = m_rows.size() - 1;
+        if (!m_rowAt.isEmpty())
+            m_rowAt.insert(rowId, m_pos);
     }
 }
 
@@ -563,6 +761,7 @@ void Recordset::deleteRow()
         {m_rowIds.at(m_pos)});
     m_rows.removeAt(m_pos);
     m_rowIds.removeAt(m_pos);
+    m_rowAt.clear(); // the rows after it moved up
 }
 
 void Recordset::reload(const QString &orderBy)
@@ -581,17 +780,19 @@ void Recordset::reload(const QString &orderBy)
     if (!orderBy.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + orderBy;
     const Lease q = run(m_connection, sql, m_whereParams);
-    const QSqlRecord rec = q->record();
+    const int count = q->columnCount();
     m_columns.clear();
     m_fieldOf.clear();
-    for (int i = 1; i < rec.count(); ++i)
-        m_columns << rec.fieldName(i);
+    for (int i = 1; i < count; ++i)
+        m_columns << q->columnName(i);
     m_rows.clear();
     m_rowIds.clear();
+    m_rowAt.clear();
     while (q->next()) {
         m_rowIds << q->value(0).toLongLong();
         QVariantList row;
-        for (int i = 1; i < rec.count(); ++i)
+        row.reserve(count - 1);
+        for (int i = 1; i < count; ++i)
             row << q->value(i);
         m_rows << row;
     }
@@ -648,7 +849,7 @@ bool Recordset::seek(const QVariantList &key)
     QVariantList params = m_whereParams;
     params << key;
     const Lease q = run(m_connection, m_seekSql, params);
-    const int at = q->next() ? int(m_rowIds.indexOf(q->value(0).toLongLong())) : -1;
+    const int at = q->next() ? rowIndex(q->value(0).toLongLong()) : -1;
     m_noMatch = at < 0;
     if (!m_noMatch)
         m_pos = at;
@@ -748,19 +949,20 @@ void Database::close() noexcept
 int Database::execute(const QString &sql, const QVariantList &params)
 {
     const Lease q = run(m_connection, sql, params);
-    return q->numRowsAffected();
+    return q.numRowsAffected();
 }
 
-Recordset Recordset::readAll(const QString &connection, QSqlQuery &q)
+Recordset Recordset::readAll(const QString &connection, PreparedQuery &q)
 {
     Recordset rs;
     rs.m_connection = connection;
-    const QSqlRecord rec = q.record();
-    for (int i = 0; i < rec.count(); ++i)
-        rs.m_columns << rec.fieldName(i);
+    const int count = q.columnCount();
+    for (int i = 0; i < count; ++i)
+        rs.m_columns << q.columnName(i);
     while (q.next()) {
         QVariantList row;
-        for (int i = 0; i < rec.count(); ++i)
+        row.reserve(count);
+        for (int i = 0; i < count; ++i)
             row << q.value(i);
         rs.m_rows << row;
     }
@@ -897,8 +1099,8 @@ Statement::Statement(Database &db, const QString &sql)
 int Statement::execute(const QVariantList &params)
 {
     const Lease q = runHeld(m_connection, m_sql, m_prepared, params);
-    m_lastInsertId = q->lastInsertId().toLongLong();
-    return q->numRowsAffected();
+    m_lastInsertId = q.lastInsertId();
+    return q.numRowsAffected();
 }
 
 QVariant Statement::scalar(const QVariantList &params)

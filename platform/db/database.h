@@ -16,7 +16,6 @@
 #include <memory>
 
 class QSqlDatabase;
-class QSqlQuery;
 
 namespace platform::db {
 
@@ -115,12 +114,14 @@ private:
     friend class Database;
     friend class Statement;
     // The rows of a query that has just run, read into a snapshot.
-    static Recordset readAll(const QString &connection, QSqlQuery &q);
+    static Recordset readAll(const QString &connection, PreparedQuery &q);
     int fieldIndex(const QString &name) const;
     int checkedField(const QString &name) const;
     void requireUpdatable() const;
     void reload(const QString &orderBy);
     const QVariantList &currentRow() const;
+    // The position of the row with this row id, or -1.
+    int rowIndex(qint64 rowId) const;
 
     enum EditMode { None, Adding, Editing };
     QString m_connection;
@@ -132,6 +133,8 @@ private:
     mutable QHash<QString, int> m_fieldOf;
     QVector<QVariantList> m_rows;
     QVector<qint64> m_rowIds;
+    // Position of each row id, made when first asked; cleared when rows go.
+    mutable QHash<qint64, int> m_rowAt;
     QStringList m_indexColumns;
     QString m_seekSql; // made for m_seekKeys columns of the index
     qsizetype m_seekKeys = 0;

@@ -90,52 +90,93 @@ DosTur dosTuru(const QString &fileName)
     return DosTur::Diger;
 }
 
-QList<QByteArray> dosSatirlari(const QByteArray &bytes)
+namespace {
+
+// Calls `satir` with each line of the file, in order, without copying it;
+// `satir` returns false to stop.
+template <class F>
+void satirlariGez(const QByteArray &bytes, F &&satir)
 {
-    QByteArray veri = bytes;
+    QByteArrayView veri(bytes);
     if (veri.endsWith(kCtrlZ))
         veri.chop(1);
-    QList<QByteArray> satirlar;
     qsizetype bas = 0;
     for (qsizetype i = 0; i < veri.size(); ++i) {
         if (veri.at(i) != '\r')
             continue;
-        satirlar << veri.mid(bas, i - bas);
+        if (!satir(veri.sliced(bas, i - bas)))
+            return;
         if (i + 1 < veri.size() && veri.at(i + 1) == '\n')
             ++i;
         bas = i + 1;
     }
     if (bas < veri.size())
-        satirlar << veri.mid(bas);
+        satir(veri.sliced(bas));
+}
+
+} // namespace
+
+QList<QByteArray> dosSatirlari(const QByteArray &bytes)
+{
+    QList<QByteArray> satirlar;
+    satirlariGez(bytes, [&](QByteArrayView s) {
+        satirlar << s.toByteArray();
+        return true;
+    });
     return satirlar;
+}
+
+qsizetype dosSatirSayisi(const QByteArray &bytes)
+{
+    qsizetype n = 0;
+    satirlariGez(bytes, [&](QByteArrayView) {
+        ++n;
+        return true;
+    });
+    return n;
+}
+
+void dosKayitlariniGez(DosTur tur, const QByteArray &bytes, const std::function<bool(const DosKaydi &)> &kayit)
+{
+    switch (tur) {
+    case DosTur::Firma:
+        satirlariGez(bytes, [&](QByteArrayView s) {
+            kayit({1, bol(core::DosToTurkce(s.toByteArray()))});
+            return false;
+        });
+        break;
+    case DosTur::Sicil: {
+        int satir = 0;
+        satirlariGez(bytes, [&](QByteArrayView s) { return kayit({++satir, bol(core::DosToTurkce(s.toByteArray()))}); });
+        break;
+    }
+    case DosTur::Puantaj: {
+        // Four lines make one record; a last incomplete group is left out.
+        int satir = 0;
+        QByteArray birlesik;
+        satirlariGez(bytes, [&](QByteArrayView s) {
+            birlesik += s;
+            if (++satir % 4 != 0)
+                return true;
+            QString metin = core::DosToTurkce(birlesik);
+            birlesik.clear();
+            metin.replace(QLatin1Char('.'), QLatin1Char(','));
+            return kayit({satir - 3, bol(metin)});
+        });
+        break;
+    }
+    case DosTur::Diger:
+        break;
+    }
 }
 
 QVector<DosKaydi> dosKayitlari(DosTur tur, const QByteArray &bytes)
 {
-    const QList<QByteArray> satirlar = dosSatirlari(bytes);
     QVector<DosKaydi> kayitlar;
-    switch (tur) {
-    case DosTur::Firma:
-        if (!satirlar.isEmpty())
-            kayitlar.append({1, bol(core::DosToTurkce(satirlar.first()))});
-        break;
-    case DosTur::Sicil:
-        kayitlar.reserve(satirlar.size());
-        for (int i = 0; i < satirlar.size(); ++i)
-            kayitlar.append({i + 1, bol(core::DosToTurkce(satirlar.at(i)))});
-        break;
-    case DosTur::Puantaj:
-        kayitlar.reserve(satirlar.size() / 4);
-        for (int i = 0; i + 4 <= satirlar.size(); i += 4) {
-            const QByteArray kayit = satirlar.at(i) + satirlar.at(i + 1) + satirlar.at(i + 2) + satirlar.at(i + 3);
-            QString metin = core::DosToTurkce(kayit);
-            metin.replace(QLatin1Char('.'), QLatin1Char(','));
-            kayitlar.append({i + 1, bol(metin)});
-        }
-        break;
-    case DosTur::Diger:
-        break;
-    }
+    dosKayitlariniGez(tur, bytes, [&](const DosKaydi &k) {
+        kayitlar.append(k);
+        return true;
+    });
     return kayitlar;
 }
 
@@ -396,13 +437,12 @@ QVariantList puantajDegerleri(const QStringList &f, const QString &tcno, qint64 
 
 void PuantajtxtAcKaydet(const QByteArray &bytes, Database &db)
 {
-    const qsizetype satirSayisi = dosSatirlari(bytes).size();
+    const qsizetype satirSayisi = dosSatirSayisi(bytes);
     if (satirSayisi % 4 != 0)
         throw Error(kErrPastEndOfFile,
                     QStringLiteral("%1. satır: kayıt eksik, satır sayısı (%2) 4'ün katı değil.")
                         .arg(satirSayisi / 4 * 4 + 1)
                         .arg(satirSayisi));
-    const QVector<DosKaydi> kayitlar = dosKayitlari(DosTur::Puantaj, bytes);
     const SgkKartlari kartlar(db);
 
     // The months already held, looked up inside the caller's transaction.
@@ -414,20 +454,22 @@ void PuantajtxtAcKaydet(const QByteArray &bytes, Database &db)
     rs.close();
 
     Statement satirlar(db, eklemeSql(QStringLiteral("PersonelPuantaj"), kPuantajKolonlari));
-    for (const DosKaydi &k : kayitlar) {
+    // One record at a time: a year of a large firm's months never lies in memory as fields.
+    dosKayitlariniGez(DosTur::Puantaj, bytes, [&](const DosKaydi &k) {
         alanSayisiniDenetle(k, kPuantajAlanSayisi);
         const QStringList &f = k.alanlar;
         const QString tcno = SSKno2TCNO(f[5], kartlar);
         if (tcno.isEmpty())
-            continue;
+            return true;
         const qint64 yil = tamSayi(core::Val(f[3]));
         const qint64 ay = tamSayi(core::Val(f[4]));
         const QString anahtar = ayAnahtari(tcno, yil, ay);
         if (aylar.contains(anahtar))
-            continue;
+            return true;
         aylar.insert(anahtar);
         satirlar.execute(puantajDegerleri(f, tcno, yil, ay));
-    }
+        return true;
+    });
 }
 
 namespace {
@@ -530,16 +572,24 @@ QString dosHatasi(DosTur tur, const QByteArray &bytes, const DosKolonGenislikler
 {
     if (tur == DosTur::Diger)
         return QString();
-    const QVector<DosKaydi> kayitlar = dosKayitlari(tur, bytes);
-    if (tur == DosTur::Firma && kayitlar.isEmpty())
+    QString hata;
+    QStringList firma;
+    bool bos = true;
+    dosKayitlariniGez(tur, bytes, [&](const DosKaydi &k) {
+        if (bos && tur == DosTur::Firma)
+            firma = k.alanlar;
+        bos = false;
+        hata = kayitHatasi(tur, k, genislikler);
+        return hata.isEmpty();
+    });
+    if (tur == DosTur::Firma && bos)
         return QStringLiteral("dosya boş.");
-    for (const DosKaydi &k : kayitlar)
-        if (const QString hata = kayitHatasi(tur, k, genislikler); !hata.isEmpty())
-            return hata;
-    if (tur == DosTur::Firma && !core::IsValidKurumAdi(dosKurumAdi(kayitlar.first().alanlar)))
+    if (!hata.isEmpty())
+        return hata;
+    if (tur == DosTur::Firma && !core::IsValidKurumAdi(dosKurumAdi(firma)))
         return QStringLiteral("1. satır: firma adı boş ya da \"[\", \"]\" veya \"=\" içeriyor.");
     if (tur == DosTur::Puantaj) {
-        const qsizetype satirSayisi = dosSatirlari(bytes).size();
+        const qsizetype satirSayisi = dosSatirSayisi(bytes);
         if (satirSayisi % 4 != 0)
             return QStringLiteral("%1. satır: kayıt eksik, satır sayısı (%2) 4'ün katı değil.")
                 .arg(satirSayisi / 4 * 4 + 1)

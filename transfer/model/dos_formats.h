@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 namespace transfer {
 
 enum class DosTur { Diger, Firma, Sicil, Puantaj }; // other, FXT, SXT, PXT
@@ -39,6 +41,8 @@ DosKolonGenislikleri dosSablonGenislikleri();
 
 // The lines of a file.
 QList<QByteArray> dosSatirlari(const QByteArray &bytes);
+// How many lines dosSatirlari gives, without making them.
+qsizetype dosSatirSayisi(const QByteArray &bytes);
 
 // One record: its first line's number (from 1) and its fields.
 struct DosKaydi {
@@ -49,6 +53,9 @@ struct DosKaydi {
 // line of a register, every four lines of a timesheet file (a last
 // incomplete group is left out; every "." turned into ",").
 QVector<DosKaydi> dosKayitlari(DosTur tur, const QByteArray &bytes);
+// The same records handed over one at a time, so that a large file is never
+// held as fields whole; `kayit` returns false to stop.
+void dosKayitlariniGez(DosTur tur, const QByteArray &bytes, const std::function<bool(const DosKaydi &)> &kayit);
 
 // What keeps the file from being imported, "" when nothing does: an empty
 // firm record file, a record with too few or too many fields, a NUL byte, a

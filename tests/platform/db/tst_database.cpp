@@ -4,6 +4,7 @@
 
 #include "platform/db/database.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -192,6 +193,75 @@ private slots:
             QCOMPARE(rs.seek(key), month != 0);
             if (month != 0)
                 QCOMPARE(rs.value("Ay").toInt(), month);
+        }
+    }
+
+    // Seeks find rows added and the rows behind a deleted one at their new places.
+    void seekAfterRowsAddedAndDeleted()
+    {
+        testing::TestEnv env;
+        Database db(people(env));
+        Recordset rs = db.openTable("Kisi");
+        rs.setIndex("indexim");
+        QVERIFY(rs.seek({"a", 2020, 12}));
+        rs.addNew();
+        rs.setValue("Ad", QStringLiteral("d"));
+        rs.setValue("Yil", 2022);
+        rs.setValue("Ay", 3);
+        rs.update();
+        QVERIFY(rs.seek({"a", 2020, 1}));
+        QVERIFY(rs.seek({"d", 2022}));
+        QCOMPARE(rs.value("Ay").toInt(), 3);
+        QCOMPARE(rs.position(), rs.recordCount() - 1);
+        QVERIFY(rs.seek({"a", 2020, 1}));
+        rs.deleteRow();
+        QVERIFY(!rs.seek({"a", 2020, 1}));
+        for (const auto &[name, month] : {QPair<QString, int>{"a", 12}, {"b", 2}, {"d", 3}}) {
+            QVERIFY(rs.seek({name}));
+            QCOMPARE(rs.text("Ad"), name);
+            QCOMPARE(rs.value("Ay").toInt(), month);
+        }
+    }
+
+    // Each kind of value is stored as the kind SQLite keeps it as, and read back the same.
+    void boundValueKinds_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QVariant>("read");
+        QTest::newRow("null text") << QVariant(QString()) << "null" << QVariant();
+        QTest::newRow("empty text") << QVariant(QStringLiteral("")) << "text" << QVariant(QStringLiteral(""));
+        QTest::newRow("Turkish text") << QVariant(QStringLiteral("Işık Ğ")) << "text" << QVariant(QStringLiteral("Işık Ğ"));
+        QTest::newRow("invalid variant") << QVariant() << "null" << QVariant();
+        QTest::newRow("int") << QVariant(7) << "integer" << QVariant(qint64(7));
+        QTest::newRow("long long") << QVariant(qint64(1) << 40) << "integer" << QVariant(qint64(1) << 40);
+        QTest::newRow("bool") << QVariant(true) << "integer" << QVariant(qint64(1));
+        QTest::newRow("double") << QVariant(1234.5) << "real" << QVariant(1234.5);
+        QTest::newRow("date") << QVariant(QDate(2024, 2, 29)) << "text" << QVariant(QStringLiteral("2024-02-29"));
+        QTest::newRow("invalid date") << QVariant(QDate()) << "null" << QVariant();
+        QTest::newRow("date and time") << QVariant(QDateTime(QDate(2024, 2, 29), QTime(13, 45, 7))) << "text"
+                                       << QVariant(QStringLiteral("2024-02-29 13:45:07"));
+        QTest::newRow("bytes") << QVariant(QByteArray("a\0b", 3)) << "blob" << QVariant(QByteArray("a\0b", 3));
+    }
+    void boundValueKinds()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, stored);
+        QFETCH(QVariant, read);
+        testing::TestEnv env;
+        Database db(makeDb(env, "k.db", {"CREATE TABLE k (v)"}));
+        QCOMPARE(db.execute(QStringLiteral("INSERT INTO k VALUES (?)"), {value}), 1);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT typeof(v) FROM k")).toString(), stored);
+        Recordset rs = db.openSnapshot(QStringLiteral("SELECT v FROM k WHERE v IS ? OR v = ?"), {value, value});
+        QCOMPARE(rs.recordCount(), 1);
+        const QVariant got = rs.value("v");
+        if (!read.isValid()) {
+            QVERIFY(got.isNull());
+            QCOMPARE(rs.text("v"), QString());
+        } else {
+            QCOMPARE(got.typeId(), read.typeId());
+            QCOMPARE(got, read);
+            QVERIFY(!got.toString().isNull() || got.typeId() != QMetaType::QString);
         }
     }
 
