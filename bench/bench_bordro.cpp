@@ -5,6 +5,7 @@
 // times that), and the growth of the peak memory (getrusage) per person
 // (limit: 3 KB, so that 100,000 persons stay below 400 MB). Run:
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_bordro
+// With BENCH_BORDRO_PDF=<file> the written PDF is kept there.
 #include "../tests/payroll_documents/bordro_fixture.h"
 #include "testregistry.h"
 
@@ -12,6 +13,7 @@
 #include "platform/report/exporters.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
@@ -145,6 +147,11 @@ private slots:
                   before, after, perPerson, (before + perPerson * 100000) / 1024.0);
         QCOMPARE(s->sprBORDRO->MaxRows(), kPersons + 1);
         QVERIFY(QFileInfo(pdf).size() > 0);
+        // A copy of the PDF, to compare the papers of two builds.
+        if (const QString copy = qEnvironmentVariable("BENCH_BORDRO_PDF"); !copy.isEmpty()) {
+            QFile::remove(copy);
+            QVERIFY(QFile::copy(pdf, copy));
+        }
     }
 };
 

@@ -15,17 +15,19 @@ namespace platform::report {
 
 struct PageElement {
     enum Kind { Text, Line, Box, Picture, CheckBox };
+    // The members are ordered so that a page of many elements wastes no room
+    // between them.
     Kind kind = Text;
     QRect rect;             // twips on the paper; for a line, from topLeft to bottomRight
+    int alignment = 0;      // Qt::Alignment
     QString text;           // texts and check-box captions
     QFont font;
-    int alignment = 0;      // Qt::Alignment
-    bool wordWrap = true;
-    bool checked = false;   // check boxes
     int lineWidth = 1;      // lines and box borders, pixels at 100 %
     QColor color;           // lines and box borders; black when not set
-    QImage image;           // pictures
+    bool wordWrap = true;
+    bool checked = false;   // check boxes
     bool keepAspectRatio = false; // pictures: whole, in proportion, centred
+    QImage image;           // pictures
     QString section;        // the name of the section that drew it
     QString name;           // the name of the item that drew it
     // Texts and check-box captions: the room the text is laid out in (the

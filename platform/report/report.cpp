@@ -340,7 +340,7 @@ void Report::pushPage()
 {
     if (!m_footerDone)
         completePage();
-    m_pages.append(m_current);
+    m_pages.append(std::move(m_current));
     m_pageOpen = false;
     pageFinished();
 }
@@ -402,10 +402,12 @@ void Report::draw(Section &section, int top, const QHash<QString, QVariant> &fie
             e.checked = it.checked;
             break;
         }
-        measureElement(e);
+        // Fitting measures the text at each size it tries.
         if (it.shrinkToFit)
             shrinkToFit(e);
-        page.elements.append(e);
+        else
+            measureElement(e);
+        page.elements.append(std::move(e));
     }
 }
 
