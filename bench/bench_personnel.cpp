@@ -1,8 +1,8 @@
 // The personnel list over 2,000 cards to its pages and to PDF, "Değiştir"
 // of the bulk screen on 5,000 ticked cards with all seven fields, and the
 // refill of the card screen's list of 5,000 cards beside the same query run
-// through SQLite's C API. The first three cases also fail when one run exceeds
-// its limit. Run on one core:
+// through SQLite's C API, and the card lock the refill takes, alone. The first
+// three cases also fail when one run exceeds its limit. Run on one core:
 //   taskset -c 0 build/bench/bench_personnel
 #include "testenv.h"
 #include "testregistry.h"
@@ -12,6 +12,7 @@
 #include "personnel/screens/frm_Personel.h"
 #include "core/model/startup_values.h"
 #include "core/model/rights.h"
+#include "core/ui/data_access.h"
 #include "core/ui/report_viewer.h"
 #include "personnel/reports/ar_personelListesi.h"
 #include "personnel/screens/frm_topluBilgiDegistir.h"
@@ -32,10 +33,9 @@
 namespace {
 
 // The query of the card list ("*", sorted by department, name, surname).
-const char kListeSorgusu[] =
-    "SELECT Per_Ad, Per_Soyad, Per_ID, Per_Tcno, Per_IseIlkGirisTarihi, Per_IstenCikisTarihi, "
-    "Per_SonGirisTarihi, Per_SGKno, Per_SSKStatu FROM PersonelBilgi ORDER BY Per_Bolum COLLATE TURKCE, "
-    "Per_Ad COLLATE TURKCE, Per_Soyad COLLATE TURKCE, Per_ID";
+const char kListeSorgusu[] = "SELECT Per_Ad, Per_Soyad, Per_ID, Per_Tcno FROM PersonelBilgi ORDER BY Per_Bolum COLLATE "
+                             "TURKCE, Per_Ad COLLATE TURKCE, Per_Soyad COLLATE TURKCE, Per_ID";
+constexpr int kListeKolonlari = 4;
 
 int turkce(void *, int la, const void *a, int lb, const void *b)
 {
@@ -55,7 +55,7 @@ double plainQuery(const QString &path)
     sqlite3_prepare_v2(db, kListeSorgusu, -1, &st, nullptr);
     qint64 bytes = 0;
     while (sqlite3_step(st) == SQLITE_ROW)
-        for (int c = 0; c < 9; ++c) {
+        for (int c = 0; c < kListeKolonlari; ++c) {
             sqlite3_column_text(st, c);
             bytes += sqlite3_column_bytes(st, c);
         }
@@ -186,21 +186,30 @@ private slots:
         s->show();
         QCOMPARE(s->sprPersonel->MaxRows(), 5000);
         const QString path = core::personelDbPath(1);
+        const qint32 ilkKart = qint32(s->sprPersonel->GetText(3, 1).toInt());
         constexpr int kRuns = 15;
-        QList<double> refill, plain;
+        QList<double> refill, plain, lock;
         for (int i = 0; i < kRuns; ++i) {
             QElapsedTimer t;
             t.start();
             s->PersonelDoldur();
             refill << double(t.nsecsElapsed()) / 1e6;
             plain << plainQuery(path);
+            // The lock the refill takes on the card it opens (a committed
+            // write), alone: part of the refill, not of the query.
+            t.restart();
+            QVERIFY(core::KullaniciKontrolKaydet(ilkKart) == core::KartKilidi::Alindi);
+            lock << double(t.nsecsElapsed()) / 1e6;
         }
         QCOMPARE(s->sprPersonel->MaxRows(), 5000);
+        const auto enAz = [](const QList<double> &v) { return *std::min_element(v.begin(), v.end()); };
+        const auto enCok = [](const QList<double> &v) { return *std::max_element(v.begin(), v.end()); };
         const double r = median(refill), p = median(plain);
         qInfo("card list of 5000 cards: refill %.1f ms median (min %.1f, max %.1f); the same query through the "
-              "C API %.1f ms median (min %.1f); ratio %.2f, limit 1.5; limit on a quiet machine 25 ms",
-              r, *std::min_element(refill.begin(), refill.end()), *std::max_element(refill.begin(), refill.end()), p,
-              *std::min_element(plain.begin(), plain.end()), r / p);
+              "C API %.1f ms median (min %.1f, max %.1f); ratio %.2f, limit 1.5; limit on a quiet machine 25 ms",
+              r, enAz(refill), enCok(refill), p, enAz(plain), enCok(plain), r / p);
+        qInfo("of the refill, the lock on the card it opens: %.1f ms median (min %.1f, max %.1f)", median(lock),
+              enAz(lock), enCok(lock));
         delete s;
     }
 };

@@ -120,20 +120,28 @@ void PersonelPaneli::bosalt()
 
 void PersonelPaneli::doldur(const QVector<QVector<QVariant>> &satirlar)
 {
+    doldur(int(satirlar.size()), [&satirlar](platform::grid::Grid *liste, int row) {
+        const QVector<QVariant> &hucreler = satirlar[row - 1];
+        for (int c = 0; c < hucreler.size(); ++c) {
+            const QVariant &v = hucreler[c];
+            if (v.typeId() == QMetaType::QString)
+                liste->SetText(c + 1, row, v.toString());
+            else
+                liste->SetValue(c + 1, row, v);
+        }
+    });
+}
+
+void PersonelPaneli::doldur(int satirSayisi, const std::function<void(platform::grid::Grid *liste, int row)> &satir)
+{
     m_satirlar.setProgramSelecting(true);
-    m_liste->setMaxRows(int(satirlar.size()));
+    m_liste->setMaxRows(satirSayisi);
     QAbstractItemModel *model = m_liste->model();
     {
         // The view is told once for the whole list, not once a cell.
         const QSignalBlocker birKez(model);
-        for (int r = 0; r < satirlar.size(); ++r)
-            for (int c = 0; c < satirlar[r].size(); ++c) {
-                const QVariant &v = satirlar[r][c];
-                if (v.typeId() == QMetaType::QString)
-                    m_liste->SetText(c + 1, r + 1, v.toString());
-                else
-                    m_liste->SetValue(c + 1, r + 1, v);
-            }
+        for (int r = 1; r <= satirSayisi; ++r)
+            satir(m_liste, r);
     }
     if (model->rowCount() > 0 && model->columnCount() > 0)
         emit model->dataChanged(model->index(0, 0), model->index(model->rowCount() - 1, model->columnCount() - 1));

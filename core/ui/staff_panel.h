@@ -77,6 +77,9 @@ public:
     // active row load nothing meanwhile.
     void bosalt();
     void doldur(const QVector<QVector<QVariant>> &satirlar);
+    // The same for `satirSayisi` rows whose cells `satir` writes into the
+    // list, row by row (rows from 1), with no copy of the rows between.
+    void doldur(int satirSayisi, const std::function<void(platform::grid::Grid *liste, int row)> &satir);
 
     // The chosen letter on a yellow ground, the others dark red.
     void HarfVurgula(int index);

@@ -206,9 +206,18 @@ bool tcGecerli(const QString &tcno)
 
 QVector<ListeSatiri> listeSatirlari(core::Database &db, const ListeSecimi &secim)
 {
+    // Only the four columns the list shows: the dates of the full reader are
+    // parsed for every row.
+    QVariantList params;
+    const QString sql = listeSorgusu(secim, QStringLiteral("Per_Ad, Per_Soyad, Per_ID, Per_Tcno"), params);
+    core::Recordset rs = db.openSnapshot(sql, params);
     QVector<ListeSatiri> liste;
-    for (const PersonelListeKaydi &p : personelListesiOku(db, secim))
-        liste.append({p.Per_Ad, p.Per_Soyad, qint32(p.Per_ID.toLongLong()), p.Per_Tcno});
+    liste.reserve(rs.recordCount());
+    for (; !rs.eof(); rs.moveNext())
+        liste.append({core::NzText(rs.value(QStringLiteral("Per_Ad"))),
+                      core::NzText(rs.value(QStringLiteral("Per_Soyad"))),
+                      qint32(rs.value(QStringLiteral("Per_ID")).toLongLong()),
+                      core::NzText(rs.value(QStringLiteral("Per_Tcno")))});
     return liste;
 }
 

@@ -6,13 +6,11 @@
 
 namespace personnel {
 
-QVector<PersonelListeKaydi> personelListesiOku(core::Database &db, const ListeSecimi &secim)
+QString listeSorgusu(const ListeSecimi &secim, const QString &kolonlar, QVariantList &params)
 {
     const QString ad = QStringLiteral("Per_Ad COLLATE TURKCE"), soyad = QStringLiteral("Per_Soyad COLLATE TURKCE");
-    QString sql = QStringLiteral("SELECT Per_Ad, Per_Soyad, Per_ID, Per_Tcno, Per_IseIlkGirisTarihi, "
-                                 "Per_IstenCikisTarihi, Per_SonGirisTarihi, Per_SGKno, Per_SSKStatu "
-                                 "FROM PersonelBilgi");
-    QVariantList params;
+    QString sql = QStringLiteral("SELECT ") + kolonlar + QStringLiteral(" FROM PersonelBilgi");
+    params.clear();
     const QString secili = secim.harf.trimmed();
     if (!secili.isEmpty() && secili != QLatin1String("*")) {
         const QString buyuk = core::TrUpper(secili);
@@ -27,7 +25,17 @@ QVector<PersonelListeKaydi> personelListesiOku(core::Database &db, const ListeSe
         sql += QStringLiteral("Per_Tcno DESC, ");
     sql += (secim.soyadinaGore ? soyad + QStringLiteral(", ") + ad : ad + QStringLiteral(", ") + soyad)
            + QStringLiteral(", Per_ID");
+    return sql;
+}
 
+QVector<PersonelListeKaydi> personelListesiOku(core::Database &db, const ListeSecimi &secim)
+{
+    QVariantList params;
+    const QString sql = listeSorgusu(secim,
+                                     QStringLiteral("Per_Ad, Per_Soyad, Per_ID, Per_Tcno, Per_IseIlkGirisTarihi, "
+                                                    "Per_IstenCikisTarihi, Per_SonGirisTarihi, Per_SGKno, "
+                                                    "Per_SSKStatu"),
+                                     params);
     core::Recordset rs = db.openSnapshot(sql, params);
     QVector<PersonelListeKaydi> liste;
     liste.reserve(rs.recordCount());

@@ -38,6 +38,10 @@ struct ListeSecimi {
     bool tcnoAzalanOnce = false;
 };
 
+// The query of the selection's cards reading `kolonlar` (a column list), and
+// its parameters in `params`.
+QString listeSorgusu(const ListeSecimi &secim, const QString &kolonlar, QVariantList &params);
+
 // The cards of the selection in Turkish alphabetical order, Per_ID last.
 // Failures throw platform::Error.
 QVector<PersonelListeKaydi> personelListesiOku(core::Database &db, const ListeSecimi &secim);

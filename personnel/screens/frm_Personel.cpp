@@ -823,10 +823,14 @@ void frm_Personel::PersonelDoldur()
         core::ScopedDb db(core::dbPersonel);
         if (!(acildi = db.isOpen()))
             return;
-        QVector<QVector<QVariant>> satirlar;
-        for (const ListeSatiri &p : kartListesi(*db, SeciliHarf, XPCheck1->isChecked()))
-            satirlar.append({p.Per_Ad, p.Per_Soyad, p.Per_ID, p.Per_Tcno});
-        m_panel->doldur(satirlar);
+        const QVector<ListeSatiri> liste = kartListesi(*db, SeciliHarf, XPCheck1->isChecked());
+        m_panel->doldur(int(liste.size()), [&liste](Grid *g, int row) {
+            const ListeSatiri &p = liste[row - 1];
+            g->SetText(1, row, p.Per_Ad);
+            g->SetText(2, row, p.Per_Soyad);
+            g->SetInteger(3, row, p.Per_ID);
+            g->SetText(4, row, p.Per_Tcno);
+        });
     });
     core::SetDefaultCursor();
     if (!doldu || !acildi)

@@ -293,6 +293,46 @@ private slots:
             got << s.Per_Tcno;
         QCOMPARE(got, expected);
     }
+
+    // The card list reads its own four columns: its rows are the full
+    // reader's, texts trimmed and null-safe alike, for each selection.
+    void listRowsAreTheFullReadersRows_data()
+    {
+        QTest::addColumn<QString>("harf");
+        QTest::addColumn<bool>("soyadinaGore");
+        QTest::newRow("everyone") << "*" << false;
+        QTest::newRow("by surname") << "*" << true;
+        QTest::newRow("letter") << "a" << false;
+        QTest::newRow("surname letter") << "K" << true;
+    }
+    void listRowsAreTheFullReadersRows()
+    {
+        QFETCH(QString, harf);
+        QFETCH(bool, soyadinaGore);
+        testing::ModelEnv env;
+        CardDb c(env);
+        const QList<QVariantList> rows = {
+            {"1", "  Ahmet ", "Kaya", "02"}, {"2", QVariant(), "Kara", "01"}, {"3", "ahmet", QVariant(), ""},
+            {QVariant(), "Ali", " Koç", "01"},
+        };
+        for (const QVariantList &r : rows)
+            c.db.execute("INSERT INTO PersonelBilgi (Per_Tcno, Per_Ad, Per_Soyad, Per_Bolum) VALUES (?,?,?,?)", r);
+        ListeSecimi secim;
+        secim.harf = harf;
+        secim.soyadinaGore = soyadinaGore;
+        secim.bolumOnce = true;
+        const QVector<PersonelListeKaydi> tam = personelListesiOku(c.db, secim);
+        const QVector<ListeSatiri> liste = kartListesi(c.db, harf, soyadinaGore);
+        QVERIFY(!liste.isEmpty());
+        QCOMPARE(liste.size(), tam.size());
+        for (qsizetype i = 0; i < liste.size(); ++i) {
+            QCOMPARE(liste[i].Per_Ad, tam[i].Per_Ad);
+            QCOMPARE(liste[i].Per_Ad.isNull(), tam[i].Per_Ad.isNull());
+            QCOMPARE(liste[i].Per_Soyad, tam[i].Per_Soyad);
+            QCOMPARE(liste[i].Per_Tcno, tam[i].Per_Tcno);
+            QCOMPARE(liste[i].Per_ID, qint32(tam[i].Per_ID.toLongLong()));
+        }
+    }
 };
 
 PERSONEL_TEST(TestCardIo);
