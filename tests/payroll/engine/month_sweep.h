@@ -1,5 +1,5 @@
 #pragma once
-// Random months for the engine: a fixed-seed stream of calculation states
+// Random months for the engine: a stream of calculation states from a fixed start value
 // (law sets, persons, firm switches, bases, net-paid months) and the engine's
 // every output of each, written as exact hex doubles. make_month_sweep writes
 // month_sweep.txt; the test recomputes the same months and compares bits.
@@ -36,8 +36,8 @@ struct Month {
 // expression: the order of operands is not fixed.
 class Draw {
 public:
-    explicit Draw(std::uint64_t seed)
-        : m_rng(seed)
+    explicit Draw(std::uint64_t start)
+        : m_rng(start)
     {
     }
     int below(int n) { return int(m_rng() % std::uint64_t(n)); }

@@ -16,7 +16,7 @@ int main(int argc, char **argv)
         std::perror(argv[1]);
         return 1;
     }
-    std::fprintf(f, "# Engine outputs of the random months of month_sweep.h (seed %llu), exact hex doubles.\n",
+    std::fprintf(f, "# Engine outputs of the random months of month_sweep.h (start value %llu), exact hex doubles.\n",
                  static_cast<unsigned long long>(sweep::kSeed));
     std::fprintf(f, "# kind\tmonth\t%s\n", qPrintable(sweep::outputNames().join(QLatin1Char('\t'))));
     int index = 0;
