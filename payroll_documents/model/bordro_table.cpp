@@ -4,6 +4,10 @@
 #include "core/base/value_utils.h"
 #include "core/model/firma.h"
 
+#include <QStringList>
+
+#include <iterator>
+
 namespace payroll_documents {
 
 HucreTuru hucreTuru(int kolon)
@@ -49,22 +53,8 @@ BordroSatiri BordroToplamlari::satir() const
 
 namespace {
 
-// The stored month's columns the table copies.
-const char *const kKolonlar =
-    "SELECT PUA_PER_SGKNO, TCNO, PUA_PER_ADSOYAD, PUA_NORMALGUN, PUA_HAFTATATILI, PUA_GENELTATIL, "
-    "PUA_YILLIKIZIN, PUA_MAZERETIZINGUNU, PUA_IKRAMIYE, PUA_MTH_BRUT, PUA_SSKGUNU, PUA_MTH_SIGORTA, "
-    "PUA_SIGORTA, PUA_ISSIZLIKISCI, PUA_KUMVERGIMATRAHI, PUA_KUMVERGI, PUA_VERGI, PUA_DAMGAVERGISI, "
-    "PUA_AGI, PUA_NETUCRET, PUA_YIL, PUA_AY, PUA_MTH_VERGI, PUA_GENELMESAIGELIRI, PUA_FAZLAMESAIGELIRI, "
-    "PUA_VERGIINDIRIMI, "
-    "PUA_EKGELIRTUTAR1, PUA_EKGELIRTUTAR2, PUA_EKGELIRTUTAR3, PUA_EKGELIRTUTAR4, PUA_EKGELIRTUTAR5, "
-    "PUA_EKGELIRTUTAR6, "
-    "PUA_EKGIDERTUTAR1, PUA_EKGIDERTUTAR2, PUA_EKGIDERTUTAR3, PUA_EKGIDERTUTAR4, PUA_EKGIDERTUTAR5, "
-    "PUA_EKGIDERTUTAR6 FROM PersonelPuantaj ";
-// One person's month, and one person's months of a year in month order.
-const char *const kAyKosulu = "WHERE TCNO = ? AND PUA_YIL = ? AND PUA_AY = ? ORDER BY rowid LIMIT 1";
-const char *const kYilKosulu = "WHERE TCNO = ? AND PUA_YIL = ? ORDER BY PUA_AY, rowid";
-
-// Columns copied one to one; `aylik` only by the monthly build.
+// Columns copied one to one, in the order the query reads them; `aylik`
+// only by the monthly build.
 struct Kaynak {
     int kolon;
     const char *alan;
@@ -85,12 +75,32 @@ constexpr Kaynak kKaynaklar[] = {
     {kolVergiMatrahi, "PUA_MTH_VERGI", true}, {kolGenelMesai, "PUA_GENELMESAIGELIRI", true},
     {kolFazlaMesai, "PUA_FAZLAMESAIGELIRI", true}, {kolVergiIndirimi, "PUA_VERGIINDIRIMI", true},
 };
+constexpr int kKaynakSayisi = int(std::size(kKaynaklar));
+// After them the six extra incomes, then the six extra deductions.
+constexpr int kEkGelirSutunu = kKaynakSayisi;
+constexpr int kEkGiderSutunu = kKaynakSayisi + 6;
 
-double tutarToplami(const core::Recordset &rs, const char *onek)
+// The stored month's columns the table copies, followed by `kosul`.
+QString sorgu(const char *kosul)
+{
+    QStringList alanlar;
+    for (const Kaynak &k : kKaynaklar)
+        alanlar << QString::fromLatin1(k.alan);
+    for (const char *onek : {"PUA_EKGELIRTUTAR", "PUA_EKGIDERTUTAR"})
+        for (int i = 1; i <= 6; ++i)
+            alanlar << QString::fromLatin1(onek) + QString::number(i);
+    return QStringLiteral("SELECT ") + alanlar.join(QStringLiteral(", ")) + QStringLiteral(" FROM PersonelPuantaj ")
+        + QString::fromLatin1(kosul);
+}
+// One person's month, and one person's months of a year in month order.
+const char *const kAyKosulu = "WHERE TCNO = ? AND PUA_YIL = ? AND PUA_AY = ? ORDER BY rowid LIMIT 1";
+const char *const kYilKosulu = "WHERE TCNO = ? AND PUA_YIL = ? ORDER BY PUA_AY, rowid";
+
+double tutarToplami(const core::Recordset &rs, int ilkSutun)
 {
     double toplam = 0;
-    for (int i = 1; i <= 6; ++i)
-        toplam += core::NumOrZeroValue(rs.value(QString::fromLatin1(onek) + QString::number(i)));
+    for (int i = 0; i < 6; ++i)
+        toplam += core::NumOrZeroValue(rs.value(ilkSutun + i));
     return toplam;
 }
 
@@ -99,21 +109,22 @@ BordroSatiri satirOku(const core::Recordset &rs, const std::optional<QString> &s
 {
     const bool aylik = sskStatu.has_value();
     BordroSatiri s;
-    for (const Kaynak &k : kKaynaklar) {
+    for (int i = 0; i < kKaynakSayisi; ++i) {
+        const Kaynak &k = kKaynaklar[i];
         if (k.aylik && !aylik)
             continue;
-        const QVariant v = rs.value(QString::fromLatin1(k.alan));
+        const QVariant v = rs.value(i);
         s.hucre[size_t(k.kolon)] = hucreTuru(k.kolon) == HucreTuru::Metin ? QVariant(core::NzText(v))
                                                                           : QVariant(core::NumOrZeroValue(v));
     }
     const double sigorta = s.sayi(kolSigorta), issizlik = s.sayi(kolIssizlikIsci);
     const double vergi = s.sayi(kolVergi), damga = s.sayi(kolDamgaVergisi);
-    const double digerKesinti = tutarToplami(rs, "PUA_EKGIDERTUTAR");
+    const double digerKesinti = tutarToplami(rs, kEkGiderSutunu);
     s.hucre[kolYasalKesinti] = sigorta + issizlik + vergi + damga;
     s.hucre[kolDigerKesinti] = digerKesinti;
     s.hucre[kolBrutArtiAgi] = s.sayi(kolBrut) + s.sayi(kolAgi);
     s.hucre[kolTumKesintiler] = digerKesinti + sigorta + issizlik + vergi + damga;
-    s.hucre[kolEkGelir] = tutarToplami(rs, "PUA_EKGELIRTUTAR");
+    s.hucre[kolEkGelir] = tutarToplami(rs, kEkGelirSutunu);
     if (aylik)
         s.hucre[kolSskStatu] = *sskStatu;
     return s;
@@ -129,11 +140,11 @@ void aylikBordroHazirla(core::Database &db, const QVector<BordroKisisi> &kisiler
         return;
     BordroToplamlari toplamlar;
     // Parsed once for the whole list.
-    platform::db::Statement sorgu(db, QString::fromLatin1(kKolonlar) + QString::fromLatin1(kAyKosulu));
+    platform::db::Statement ayinSatiri(db, sorgu(kAyKosulu));
     const int k = int(kisiler.size());
     int islenen = 0;
     for (const BordroKisisi &kisi : kisiler) {
-        core::Recordset rs = sorgu.snapshot({kisi.tcno.trimmed(), yil, ay});
+        core::Recordset rs = ayinSatiri.snapshot({kisi.tcno.trimmed(), yil, ay});
         if (!rs.eof()) {
             tablo.satirlar.append(satirOku(rs, kisi.sskStatu));
             toplamlar.ekle(tablo.satirlar.constLast());
@@ -155,11 +166,11 @@ void yillikBordroHazirla(core::Database &db, const QVector<QString> &tcnolar, in
     if (tcnolar.isEmpty())
         return;
     BordroToplamlari toplamlar(false);
-    platform::db::Statement sorgu(db, QString::fromLatin1(kKolonlar) + QString::fromLatin1(kYilKosulu));
+    platform::db::Statement yilinSatirlari(db, sorgu(kYilKosulu));
     const int k = int(tcnolar.size());
     int islenen = 0;
     for (const QString &tcno : tcnolar) {
-        core::Recordset rs = sorgu.snapshot({tcno.trimmed(), yil});
+        core::Recordset rs = yilinSatirlari.snapshot({tcno.trimmed(), yil});
         for (; !rs.eof(); rs.moveNext()) {
             tablo.satirlar.append(satirOku(rs, std::nullopt));
             toplamlar.ekle(tablo.satirlar.constLast());

@@ -187,6 +187,13 @@ struct PreparedQuery {
     QVariant value(int column) const;
     int columnCount() const { return stmt ? sqlite3_column_count(stmt) : 0; }
     QString columnName(int column) const;
+    // The names of the result's columns, made once while SQLite's names stay
+    // the same (a change of schema may prepare the statement anew).
+    QStringList columnNames();
+
+private:
+    QStringList m_names;
+    QList<QByteArray> m_rawNames;
 };
 
 namespace {
@@ -347,6 +354,23 @@ QVariant PreparedQuery::value(int column) const
 QString PreparedQuery::columnName(int column) const
 {
     return QString::fromUtf8(sqlite3_column_name(stmt, column)).remove(u'"');
+}
+
+QStringList PreparedQuery::columnNames()
+{
+    const int count = columnCount();
+    bool same = count == m_rawNames.size();
+    for (int i = 0; same && i < count; ++i)
+        same = qstrcmp(m_rawNames.at(i), sqlite3_column_name(stmt, i)) == 0;
+    if (!same) {
+        m_names.clear();
+        m_rawNames.clear();
+        for (int i = 0; i < count; ++i) {
+            m_rawNames << QByteArray(sqlite3_column_name(stmt, i));
+            m_names << columnName(i);
+        }
+    }
+    return m_names;
 }
 
 namespace {
@@ -624,9 +648,12 @@ const QVariantList &Recordset::currentRow() const
     return m_rows.at(m_pos);
 }
 
-QVariant Recordset::value(const QString &name) const
+QVariant Recordset::value(const QString &name) const { return value(checkedField(name)); }
+
+QVariant Recordset::value(int i) const
 {
-    const int i = checkedField(name);
+    if (i < 0 || i >= m_columns.size())
+        throw Error(ErrItemNotFound, QStringLiteral("Item not found in this collection: ") + QString::number(i));
     if (m_editMode != None) {
         if (i < m_pending.size() && m_pending.at(i).isValid())
             return m_pending.at(i).value<QVariantList>().value(0);
@@ -956,9 +983,8 @@ Recordset Recordset::readAll(const QString &connection, PreparedQuery &q)
 {
     Recordset rs;
     rs.m_connection = connection;
-    const int count = q.columnCount();
-    for (int i = 0; i < count; ++i)
-        rs.m_columns << q.columnName(i);
+    rs.m_columns = q.columnNames();
+    const int count = int(rs.m_columns.size());
     while (q.next()) {
         QVariantList row;
         row.reserve(count);

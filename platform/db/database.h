@@ -88,6 +88,8 @@ public:
     // ErrNoCurrentRecord. While a row is being added or edited, the pending
     // value.
     QVariant value(const QString &name) const;
+    // The same by position in fieldNames(), from 0; for rows read in bulk.
+    QVariant value(int column) const;
     QString text(const QString &name) const;     // null reads as ""
     double number(const QString &name) const;    // null or text reads as 0
     QDate date(const QString &name) const;       // ISO text; invalid when null

@@ -296,6 +296,27 @@ private slots:
         QCOMPARE(highest.scalar({"b"}).toInt(), 2);
     }
 
+    // The column names a statement hands out follow the table when it
+    // changes between two runs; values read by position match by name.
+    void columnsFollowTheTable()
+    {
+        testing::TestEnv env;
+        Database db(people(env));
+        Statement all(db, QStringLiteral("SELECT * FROM Kisi WHERE Ad=? ORDER BY rowid"));
+        Recordset before = all.snapshot({"b"});
+        const QStringList columns{"ID", "Ad", "Yil", "Ay", "Tarih", "Ucret"};
+        QCOMPARE(before.fieldNames(), columns);
+        QCOMPARE(before.value(3), before.value("Ay"));
+        QCOMPARE(failureNumber([&] { (void)before.value(6); }), int(platform::ErrItemNotFound));
+        QCOMPARE(failureNumber([&] { (void)before.value(-1); }), int(platform::ErrItemNotFound));
+        db.execute(QStringLiteral("ALTER TABLE Kisi RENAME COLUMN Ay TO Donem"));
+        db.execute(QStringLiteral("ALTER TABLE Kisi ADD COLUMN Not1 TEXT"));
+        const Recordset after = all.snapshot({"b"});
+        QCOMPARE(after.fieldNames(), (QStringList{"ID", "Ad", "Yil", "Donem", "Tarih", "Ucret", "Not1"}));
+        QCOMPARE(after.value("Donem").toInt(), 2);
+        QCOMPARE(before.fieldNames(), columns);
+    }
+
     void statementFailures()
     {
         testing::TestEnv env;
