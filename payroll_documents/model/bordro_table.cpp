@@ -104,6 +104,20 @@ double tutarToplami(const core::Recordset &rs, int ilkSutun)
     return toplam;
 }
 
+// One read of the file over a whole build: a lookup each would lock and
+// check the file anew. Within the caller's transaction, that one holds.
+class TekOkuma {
+public:
+    explicit TekOkuma(core::Database &db)
+    {
+        if (!db.inTransaction())
+            m_okuma.emplace(db, false);
+    }
+
+private:
+    std::optional<platform::db::Transaction> m_okuma;
+};
+
 // A row of the current stored month; the monthly build passes the SSK status.
 BordroSatiri satirOku(const core::Recordset &rs, const std::optional<QString> &sskStatu)
 {
@@ -139,8 +153,10 @@ void aylikBordroHazirla(core::Database &db, const QVector<BordroKisisi> &kisiler
     if (kisiler.isEmpty())
         return;
     BordroToplamlari toplamlar;
+    const TekOkuma okuma(db);
     // Parsed once for the whole list.
     platform::db::Statement ayinSatiri(db, sorgu(kAyKosulu));
+    tablo.satirlar.reserve(kisiler.size() + 1);
     const int k = int(kisiler.size());
     int islenen = 0;
     for (const BordroKisisi &kisi : kisiler) {
@@ -166,6 +182,7 @@ void yillikBordroHazirla(core::Database &db, const QVector<QString> &tcnolar, in
     if (tcnolar.isEmpty())
         return;
     BordroToplamlari toplamlar(false);
+    const TekOkuma okuma(db);
     platform::db::Statement yilinSatirlari(db, sorgu(kYilKosulu));
     const int k = int(tcnolar.size());
     int islenen = 0;

@@ -92,7 +92,14 @@ QString BordroRaporu::hucreSayisi(int row, int col) const
     return core::NumOrBlank(hucre(row, col)).toString();
 }
 
-rpt::Item &BordroRaporu::alan(int numara) { return item(QStringLiteral("field") + core::CStr(double(numara))); }
+rpt::Item &BordroRaporu::alan(int numara)
+{
+    // Every row sets the same fields: each is looked up by its name once.
+    rpt::Item *&bulunan = m_alanlar[numara];
+    if (!bulunan)
+        bulunan = &item(QStringLiteral("field") + core::CStr(double(numara)));
+    return *bulunan;
+}
 
 void BordroRaporu::ReportEnd() { core::FinishReportViewer(*this); }
 

@@ -6,6 +6,7 @@
 #include "payroll_documents/model/bordro_table.h"
 #include "platform/report/report.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -62,6 +63,9 @@ protected:
     // The figures printed: rows 1 to n - 1 of the table and their totals.
     const BasiliBordro m_baski;
     int m_satir = 1;
+
+private:
+    QHash<int, platform::report::Item *> m_alanlar; // alan() by number
 };
 
 // One column of a payroll layout: caption, detail field, report-footer field

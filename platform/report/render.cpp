@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <vector>
+
 namespace platform::report {
 
 QString reportFontFamily()
@@ -54,11 +56,39 @@ bool guiRuns() { return qobject_cast<QGuiApplication *>(QCoreApplication::instan
 
 } // namespace
 
+namespace {
+
+// The metrics of the paper's font for a layout font. The texts of a page
+// come in runs of a few fonts: the last ones are kept.
+const QFontMetricsF &paperMetrics(const QFont &font)
+{
+    struct Entry {
+        QFont font;
+        QFontMetricsF metrics;
+    };
+    static std::vector<Entry> recent;
+    // Let go of the fonts before the application that made them goes.
+    static const bool cleared = [] {
+        qAddPostRoutine([] { recent.clear(); });
+        return true;
+    }();
+    Q_UNUSED(cleared);
+    for (const Entry &e : recent)
+        if (e.font == font && e.font.resolveMask() == font.resolveMask())
+            return e.metrics;
+    if (recent.size() >= 8)
+        recent.erase(recent.begin());
+    recent.push_back({font, QFontMetricsF(drawingFont(font, 1.0, true), twipDevice())});
+    return recent.back().metrics;
+}
+
+} // namespace
+
 QSizeF measureText(const QFont &font, const QString &text, double width, bool wordWrap)
 {
     if (!guiRuns())
         return {};
-    const QFontMetricsF metrics(drawingFont(font, 1.0, true), twipDevice());
+    const QFontMetricsF &metrics = paperMetrics(font);
     const int flags = Qt::AlignLeft | Qt::AlignTop | (wordWrap ? Qt::TextWordWrap : 0);
     return metrics.boundingRect(QRectF(0, 0, qMax(1.0, width), 1e6), flags, text).size();
 }
@@ -158,12 +188,23 @@ void renderPage(QPainter &painter, const Page &page, double pixelsPerTwip, QPoin
         const double w = qMax(1.0, width * pixelsPerTwip * 15.0);
         return QPen(color.isValid() ? color : QColor(Qt::black), w);
     };
+    // Elements come in runs of one font: each is made for drawing once.
+    QFont layoutFont, drawnFont;
+    bool fontMade = false;
+    const auto fontFor = [&](const QFont &font) -> const QFont & {
+        if (!fontMade || !(font == layoutFont) || font.resolveMask() != layoutFont.resolveMask()) {
+            layoutFont = font;
+            drawnFont = drawingFont(font, zoom, forPdf);
+            fontMade = true;
+        }
+        return drawnFont;
+    };
     painter.save();
     for (const PageElement &e : page.elements) {
         switch (e.kind) {
         case PageElement::Text: {
             painter.setPen(Qt::black);
-            painter.setFont(drawingFont(e.font, zoom, forPdf));
+            painter.setFont(fontFor(e.font));
             // On screen the type is rounded to whole pixels and may stand out of
             // a box it fits on paper by a pixel; it is never cut there.
             const int flags = e.alignment | (e.wordWrap ? Qt::TextWordWrap : 0) | (forPdf ? 0 : Qt::TextDontClip);
@@ -201,7 +242,7 @@ void renderPage(QPainter &painter, const Page &page, double pixelsPerTwip, QPoin
                 painter.drawLine(box.topRight(), box.bottomLeft());
             }
             if (!e.text.isEmpty()) {
-                painter.setFont(drawingFont(e.font, zoom, forPdf));
+                painter.setFont(fontFor(e.font));
                 painter.drawText(caption, Qt::AlignLeft | Qt::AlignVCenter | (forPdf ? 0 : Qt::TextDontClip), e.text);
             }
             break;
