@@ -56,11 +56,11 @@ bool exportRtf(const PageModel &pages, const QString &fileName)
         for (const PageElement &e : page.elements) {
             if (e.kind != PageElement::Text || e.text.trimmed().isEmpty())
                 continue;
-            const int half = qRound((e.font.pointSizeF() > 0 ? e.font.pointSizeF() : 10) * 2);
+            const int half = qRound((e.font().pointSizeF() > 0 ? e.font().pointSizeF() : 10) * 2);
             doc += "{\\pard\\pvpg\\phpg\\posx" + QByteArray::number(e.rect.left()) + "\\posy"
                    + QByteArray::number(e.rect.top()) + "\\absw" + QByteArray::number(qMax(1, e.rect.width()))
-                   + "\\absh-" + QByteArray::number(qMax(1, e.rect.height())) + alignment(e.alignment)
-                   + "\\f0\\fs" + QByteArray::number(half) + (e.font.bold() ? "\\b " : " ") + rtfText(e.text)
+                   + "\\absh-" + QByteArray::number(qMax(1, e.rect.height())) + alignment(e.alignment())
+                   + "\\f0\\fs" + QByteArray::number(half) + (e.font().bold() ? "\\b " : " ") + rtfText(e.text)
                    + "\\par}\n";
         }
     }

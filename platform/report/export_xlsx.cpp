@@ -58,7 +58,7 @@ bool exportXlsx(const PageModel &pages, const QString &fileName)
                 ++col;
             used.insert(col);
             const QByteArray text = e->text.trimmed().toUtf8();
-            worksheet_write_string(sheet, row, lxw_col_t(col), text.constData(), e->font.bold() ? bold : nullptr);
+            worksheet_write_string(sheet, row, lxw_col_t(col), text.constData(), e->font().bold() ? bold : nullptr);
             widest[col] = qMax(widest[col], int(e->text.trimmed().size()));
         }
         if (any)

@@ -7,38 +7,57 @@
 #include <QList>
 #include <QRect>
 #include <QRectF>
+#include <QSharedData>
 #include <QSizeF>
 #include <QSize>
 #include <QString>
 
 namespace platform::report {
 
-struct PageElement {
-    enum Kind { Text, Line, Box, Picture, CheckBox };
-    // The members are ordered so that a page of many elements wastes no room
-    // between them.
-    Kind kind = Text;
-    QRect rect;             // twips on the paper; for a line, from topLeft to bottomRight
-    int alignment = 0;      // Qt::Alignment
-    QString text;           // texts and check-box captions
+// How the elements one item draws look: shared by all of them, so that a
+// page of many texts keeps each text and its place, and little else.
+struct ElementStyle : QSharedData {
+    QString section;        // the name of the section that drew it
+    QString name;           // the name of the item that drew it
     QFont font;
-    int lineWidth = 1;      // lines and box borders, pixels at 100 %
     QColor color;           // lines and box borders; black when not set
+    QImage image;           // pictures
+    int alignment = 0;      // Qt::Alignment
+    int lineWidth = 1;      // lines and box borders, pixels at 100 %
     bool wordWrap = true;
     bool checked = false;   // check boxes
     bool keepAspectRatio = false; // pictures: whole, in proportion, centred
-    QImage image;           // pictures
-    QString section;        // the name of the section that drew it
-    QString name;           // the name of the item that drew it
+};
+
+struct PageElement {
+    enum Kind : quint8 { Text, Line, Box, Picture, CheckBox };
+    Kind kind = Text;
+    QRect rect;             // twips on the paper; for a line, from topLeft to bottomRight
+    QString text;           // texts and check-box captions
+    QExplicitlySharedDataPointer<ElementStyle> style; // never changed once shared
+
+    const QString &section() const { return look().section; }
+    const QString &name() const { return look().name; }
+    const QFont &font() const { return look().font; }
+    const QColor &color() const { return look().color; }
+    const QImage &image() const { return look().image; }
+    int alignment() const { return look().alignment; }
+    int lineWidth() const { return look().lineWidth; }
+    bool wordWrap() const { return look().wordWrap; }
+    bool checked() const { return look().checked; }
+    bool keepAspectRatio() const { return look().keepAspectRatio; }
+
     // Texts and check-box captions: the room the text is laid out in (the
     // box, less the tick square of a check box) and the size the text takes
     // there with the font it is drawn with, both in twips. Empty when there
-    // is no text or nothing could measure it (no GUI application).
-    QRectF textRoom;
-    QSizeF textSize;
-
+    // is no text or nothing can measure it (no GUI application).
+    QRectF textRoom() const;
+    QSizeF textSize() const;
     // Whether the text is whole in its room: no wider and no taller.
     bool textFits() const;
+
+private:
+    const ElementStyle &look() const;
 };
 
 } // namespace platform::report

@@ -146,19 +146,28 @@ QRectF checkBoxCaptionRoom(const QRectF &box)
     return box.adjusted(side * 1.5, 0, 0, 0);
 }
 
-void measureElement(PageElement &e)
+const ElementStyle &PageElement::look() const
 {
-    e.textRoom = QRectF();
-    e.textSize = QSizeF();
-    if (e.text.isEmpty())
-        return;
-    if (e.kind == PageElement::Text) {
-        e.textRoom = QRectF(e.rect);
-        e.textSize = measureText(e.font, e.text, e.textRoom.width(), e.wordWrap);
-    } else if (e.kind == PageElement::CheckBox) {
-        e.textRoom = checkBoxCaptionRoom(QRectF(e.rect));
-        e.textSize = measureText(e.font, e.text, e.textRoom.width(), false);
-    }
+    static const ElementStyle none;
+    return style ? *style : none;
+}
+
+QRectF PageElement::textRoom() const
+{
+    if (text.isEmpty())
+        return {};
+    if (kind == Text)
+        return QRectF(rect);
+    if (kind == CheckBox)
+        return checkBoxCaptionRoom(QRectF(rect));
+    return {};
+}
+
+QSizeF PageElement::textSize() const
+{
+    if (text.isEmpty() || (kind != Text && kind != CheckBox))
+        return {};
+    return measureText(font(), text, textRoom().width(), kind == Text && wordWrap());
 }
 
 QRectF fittedPictureRect(const QRectF &box, const QSizeF &imageSize)
@@ -170,13 +179,15 @@ QRectF fittedPictureRect(const QRectF &box, const QSizeF &imageSize)
                   size.width(), size.height());
 }
 
-bool PageElement::textFits() const
+bool textFitsRoom(const QSizeF &size, const QRectF &room)
 {
-    if (!textSize.isValid())
+    if (!size.isValid())
         return true;
     // Half a twip for the rounding of the measurement.
-    return textSize.width() <= textRoom.width() + 0.5 && textSize.height() <= textRoom.height() + 0.5;
+    return size.width() <= room.width() + 0.5 && size.height() <= room.height() + 0.5;
 }
+
+bool PageElement::textFits() const { return textFitsRoom(textSize(), textRoom()); }
 
 void renderPage(QPainter &painter, const Page &page, double pixelsPerTwip, QPointF origin, double zoom, bool forPdf)
 {
@@ -204,30 +215,30 @@ void renderPage(QPainter &painter, const Page &page, double pixelsPerTwip, QPoin
         switch (e.kind) {
         case PageElement::Text: {
             painter.setPen(Qt::black);
-            painter.setFont(fontFor(e.font));
+            painter.setFont(fontFor(e.font()));
             // On screen the type is rounded to whole pixels and may stand out of
             // a box it fits on paper by a pixel; it is never cut there.
-            const int flags = e.alignment | (e.wordWrap ? Qt::TextWordWrap : 0) | (forPdf ? 0 : Qt::TextDontClip);
+            const int flags = e.alignment() | (e.wordWrap() ? Qt::TextWordWrap : 0) | (forPdf ? 0 : Qt::TextDontClip);
             painter.drawText(toDevice(e.rect), flags, e.text);
             break;
         }
         case PageElement::Line: {
-            painter.setPen(pen(e.lineWidth, e.color));
+            painter.setPen(pen(e.lineWidth(), e.color()));
             const QPointF a(origin.x() + e.rect.left() * pixelsPerTwip, origin.y() + e.rect.top() * pixelsPerTwip);
             const QPointF b(origin.x() + e.rect.right() * pixelsPerTwip, origin.y() + e.rect.bottom() * pixelsPerTwip);
             painter.drawLine(a, b);
             break;
         }
         case PageElement::Box:
-            painter.setPen(pen(e.lineWidth, e.color));
+            painter.setPen(pen(e.lineWidth(), e.color()));
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(toDevice(e.rect));
             break;
         case PageElement::Picture:
-            if (!e.image.isNull())
-                painter.drawImage(e.keepAspectRatio ? fittedPictureRect(toDevice(e.rect), QSizeF(e.image.size()))
-                                                    : toDevice(e.rect),
-                                  e.image);
+            if (!e.image().isNull())
+                painter.drawImage(e.keepAspectRatio() ? fittedPictureRect(toDevice(e.rect), QSizeF(e.image().size()))
+                                                      : toDevice(e.rect),
+                                  e.image());
             break;
         case PageElement::CheckBox: {
             const QRectF r = toDevice(e.rect);
@@ -237,12 +248,12 @@ void renderPage(QPainter &painter, const Page &page, double pixelsPerTwip, QPoin
             painter.setPen(pen(1));
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(box);
-            if (e.checked) {
+            if (e.checked()) {
                 painter.drawLine(box.topLeft(), box.bottomRight());
                 painter.drawLine(box.topRight(), box.bottomLeft());
             }
             if (!e.text.isEmpty()) {
-                painter.setFont(fontFor(e.font));
+                painter.setFont(fontFor(e.font()));
                 painter.drawText(caption, Qt::AlignLeft | Qt::AlignVCenter | (forPdf ? 0 : Qt::TextDontClip), e.text);
             }
             break;
@@ -271,7 +282,7 @@ QList<PageElement> Page::byName(const QString &name) const
 {
     QList<PageElement> out;
     for (const PageElement &e : elements)
-        if (e.name.compare(name, Qt::CaseInsensitive) == 0)
+        if (e.name().compare(name, Qt::CaseInsensitive) == 0)
             out.append(e);
     return out;
 }
@@ -280,7 +291,7 @@ QList<PageElement> Page::bySection(const QString &section) const
 {
     QList<PageElement> out;
     for (const PageElement &e : elements)
-        if (e.section == section)
+        if (e.section() == section)
             out.append(e);
     return out;
 }

@@ -28,8 +28,9 @@ QStringList wrappedLines(const QFont &font, const QString &text, double width);
 bool breaksAtBlanksOnly(const QFont &font, const QString &text, double width);
 // The room of a check box's caption: the box less its tick square.
 QRectF checkBoxCaptionRoom(const QRectF &box);
-// Measures the text of a text or check-box element into textRoom and textSize.
-void measureElement(PageElement &element);
+// Whether a text of `size` is whole in `room`: no wider and no taller. A
+// text that could not be measured counts as whole.
+bool textFitsRoom(const QSizeF &size, const QRectF &room);
 // The rectangle a picture of `imageSize` takes in `box` kept in proportion and centred.
 QRectF fittedPictureRect(const QRectF &box, const QSizeF &imageSize);
 

@@ -33,45 +33,68 @@ std::function<bool()> &probe()
     return p;
 }
 
-// Whether the element's text, laid out as it stands, is whole in its room;
-// a wrapped text only when every line it makes ends at a blank.
-bool fitsAsLaidOut(PageElement &e)
+// Whether `text`, laid out in `font` as it stands, is whole in its room; a
+// wrapped text only when every line it makes ends at a blank.
+bool fitsAsLaidOut(const PageElement &e, const QRectF &room, const QFont &font, bool wordWrap)
 {
-    measureElement(e);
-    if (!e.textFits())
+    const bool wraps = e.kind == PageElement::Text && wordWrap;
+    if (!textFitsRoom(measureText(font, e.text, room.width(), wraps), room))
         return false;
-    return !e.wordWrap || e.kind != PageElement::Text || breaksAtBlanksOnly(e.font, e.text, e.textRoom.width());
+    return !wraps || breaksAtBlanksOnly(font, e.text, room.width());
 }
 
 // Takes the type down a quarter point at a time until the text fits its
 // room. A text breaks into lines only at its blanks, so a number, a date or
 // a code never wraps: it is drawn smaller. A text with blanks (a name, an
 // address) takes more lines where the room holds them before it is drawn
-// smaller, a one-line field too.
+// smaller, a one-line field too. The element gets a style of its own only
+// when its font or wrapping changes.
 void shrinkToFit(PageElement &e)
 {
-    const bool designedWrap = e.wordWrap;
+    if (e.text.isEmpty())
+        return;
+    const QRectF room = e.textRoom();
+    const bool designedWrap = e.wordWrap();
     const bool words = e.kind == PageElement::Text && e.text.contains(u' ');
-    double size = e.font.pointSizeF() > 0 ? e.font.pointSizeF() : 10.0;
+    QFont font = e.font();
+    bool wordWrap = designedWrap;
+    double size = font.pointSizeF() > 0 ? font.pointSizeF() : 10.0;
+    const auto settle = [&] {
+        if (font == e.font() && font.resolveMask() == e.font().resolveMask() && wordWrap == e.wordWrap())
+            return;
+        auto own = QExplicitlySharedDataPointer<ElementStyle>(new ElementStyle(*e.style));
+        own->font = font;
+        own->wordWrap = wordWrap;
+        e.style = own;
+    };
     for (;;) {
-        e.font.setPointSizeF(size);
+        font.setPointSizeF(size);
         if (!designedWrap || !words) {
-            e.wordWrap = false;
-            if (fitsAsLaidOut(e))
-                return;
+            wordWrap = false;
+            if (fitsAsLaidOut(e, room, font, wordWrap))
+                return settle();
         }
         if (words) {
-            e.wordWrap = true;
-            if (fitsAsLaidOut(e))
-                return;
+            wordWrap = true;
+            if (fitsAsLaidOut(e, room, font, wordWrap))
+                return settle();
         }
         if (size <= 1.0)
             break;
         size = qMax(1.0, size - 0.25);
     }
     // Nothing fits: the smallest type, broken at blanks where it has any.
-    e.wordWrap = words && (designedWrap || breaksAtBlanksOnly(e.font, e.text, e.textRoom.width()));
-    measureElement(e);
+    wordWrap = words && (designedWrap || breaksAtBlanksOnly(font, e.text, room.width()));
+    settle();
+}
+
+// Whether `style` is how `item` of `section` draws now.
+bool drawsAs(const ElementStyle &style, const QString &section, const Item &item)
+{
+    return style.alignment == item.alignment && style.wordWrap == item.wordWrap && style.checked == item.checked
+        && style.lineWidth == item.lineWidth && style.keepAspectRatio == item.keepAspectRatio
+        && style.color == item.color && style.image.cacheKey() == item.picture.cacheKey() && style.font == item.font
+        && style.font.resolveMask() == item.font.resolveMask() && style.name == item.name && style.section == section;
 }
 } // namespace
 
@@ -340,6 +363,8 @@ void Report::pushPage()
 {
     if (!m_footerDone)
         completePage();
+    // A finished page keeps no room to grow.
+    m_current.elements.squeeze();
     m_pages.append(std::move(m_current));
     m_pageOpen = false;
     pageFinished();
@@ -371,14 +396,23 @@ void Report::draw(Section &section, int top, const QHash<QString, QVariant> &fie
         const Item &it = *ptr;
         if (!it.visible)
             continue;
+        // The elements of one item share its style while it stays the same.
+        QExplicitlySharedDataPointer<ElementStyle> &style = m_styles[&it];
+        if (!style || !drawsAs(*style, section.name(), it)) {
+            style = new ElementStyle;
+            style->section = section.name();
+            style->name = it.name;
+            style->font = it.font;
+            style->alignment = it.alignment;
+            style->wordWrap = it.wordWrap;
+            style->lineWidth = it.lineWidth;
+            style->color = it.color;
+            style->checked = it.checked;
+            style->keepAspectRatio = it.keepAspectRatio;
+            style->image = it.picture;
+        }
         PageElement e;
-        e.section = section.name();
-        e.name = it.name;
-        e.font = it.font;
-        e.alignment = it.alignment;
-        e.wordWrap = it.wordWrap;
-        e.lineWidth = it.lineWidth;
-        e.color = it.color;
+        e.style = style;
         e.rect = it.geometry.translated(left, top);
         switch (it.kind) {
         case Item::Label:
@@ -391,22 +425,14 @@ void Report::draw(Section &section, int top, const QHash<QString, QVariant> &fie
             break;
         case Item::Line: e.kind = PageElement::Line; break;
         case Item::Box: e.kind = PageElement::Box; break;
-        case Item::Picture:
-            e.kind = PageElement::Picture;
-            e.image = it.picture;
-            e.keepAspectRatio = it.keepAspectRatio;
-            break;
+        case Item::Picture: e.kind = PageElement::Picture; break;
         case Item::CheckBox:
             e.kind = PageElement::CheckBox;
             e.text = it.text;
-            e.checked = it.checked;
             break;
         }
-        // Fitting measures the text at each size it tries.
         if (it.shrinkToFit)
             shrinkToFit(e);
-        else
-            measureElement(e);
         page.elements.append(std::move(e));
     }
 }

@@ -16,6 +16,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace platform::report {
@@ -273,6 +274,8 @@ private:
     int m_rowIndex = 0;
 
     PageModel m_pages;
+    // The style each item's elements share, while the item stays the same.
+    std::unordered_map<const Item *, QExplicitlySharedDataPointer<ElementStyle>> m_styles;
     Page m_current;
     int m_y = 0;
     int m_detailsOnPage = 0;

@@ -265,9 +265,9 @@ constexpr double kOkunurBoyut = 5.0;
 // broken at its blanks.
 bool okunurSigar(const PageElement &e)
 {
-    QFont f = e.font;
+    QFont f = e.font();
     f.setPointSizeF(kOkunurBoyut);
-    const QSizeF room = e.textRoom.size();
+    const QSizeF room = e.textRoom().size();
     auto sigar = [&room](const QSizeF &size) {
         return size.width() <= room.width() + 0.5 && size.height() <= room.height() + 0.5;
     };
@@ -280,8 +280,8 @@ bool okunurSigar(const PageElement &e)
 // Where a text's letters stand: its measured size placed in its room.
 QRectF murekkep(const PageElement &e)
 {
-    const int flags = e.kind == PageElement::CheckBox ? int(Qt::AlignLeft | Qt::AlignVCenter) : e.alignment;
-    return QStyle::alignedRect(Qt::LeftToRight, Qt::Alignment(flags), e.textSize.toSize(), e.textRoom.toRect());
+    const int flags = e.kind == PageElement::CheckBox ? int(Qt::AlignLeft | Qt::AlignVCenter) : e.alignment();
+    return QStyle::alignedRect(Qt::LeftToRight, Qt::Alignment(flags), e.textSize().toSize(), e.textRoom().toRect());
 }
 
 // The tick squares of the page: check boxes and the small boxes of a form.
@@ -291,9 +291,9 @@ QList<QPair<QString, QRectF>> kareler(const platform::report::Page &page)
     for (const PageElement &e : page.elements) {
         if (e.kind == PageElement::CheckBox) {
             const double side = qMin(e.rect.height(), 180);
-            list << qMakePair(e.name, QRectF(e.rect.left(), e.rect.top() + (e.rect.height() - side) / 2, side, side));
+            list << qMakePair(e.name(), QRectF(e.rect.left(), e.rect.top() + (e.rect.height() - side) / 2, side, side));
         } else if (e.kind == PageElement::Box && e.rect.width() <= 400 && e.rect.height() <= 300) {
-            list << qMakePair(e.name, QRectF(e.rect));
+            list << qMakePair(e.name(), QRectF(e.rect));
         }
     }
     return list;
@@ -346,7 +346,7 @@ private slots:
                 if (e.text.isEmpty() || (e.kind != PageElement::Text && e.kind != PageElement::CheckBox))
                     continue;
                 ++texts;
-                QVERIFY2(e.textSize.isValid(), qPrintable(e.name));
+                QVERIFY2(e.textSize().isValid(), qPrintable(e.name()));
                 tcShown = tcShown || e.text.contains(kTcno);
                 billionShown = billionShown || milyar.match(e.text).hasMatch();
                 amountShown = amountShown || e.text.contains(QStringLiteral("99.999.999,99"))
@@ -356,28 +356,28 @@ private slots:
                     if (alan.intersects(murekkep(e)) && !alan.contains(murekkep(e)))
                         cut << QStringLiteral("page %1 %2: the tick square %3 stands on \"%4\"")
                                    .arg(page.number)
-                                   .arg(e.name, kare, e.text.left(40));
+                                   .arg(e.name(), kare, e.text.left(40));
                 if (e.kind == PageElement::Text) {
-                    if (e.wordWrap && e.text.contains(rakam)
-                        && !platform::report::breaksAtBlanksOnly(e.font, e.text, e.textRoom.width()))
+                    if (e.wordWrap() && e.text.contains(rakam)
+                        && !platform::report::breaksAtBlanksOnly(e.font(), e.text, e.textRoom().width()))
                         cut << QStringLiteral("page %1 %2 \"%3\": broken inside a number")
                                    .arg(page.number)
-                                   .arg(e.name, e.text.left(40));
-                    if (e.font.pointSizeF() < kOkunurBoyut && okunurSigar(e))
+                                   .arg(e.name(), e.text.left(40));
+                    if (e.font().pointSizeF() < kOkunurBoyut && okunurSigar(e))
                         cut << QStringLiteral("page %1 %2 \"%3\": %4 pt, though it fits at %5 pt")
                                    .arg(page.number)
-                                   .arg(e.name, e.text.left(40))
-                                   .arg(e.font.pointSizeF())
+                                   .arg(e.name(), e.text.left(40))
+                                   .arg(e.font().pointSizeF())
                                    .arg(kOkunurBoyut);
                 }
                 if (!e.textFits())
                     cut << QStringLiteral("page %1 %2/%3 \"%4\": %5 x %6 in %7 x %8")
                                .arg(page.number)
-                               .arg(e.section, e.name, e.text.left(40))
-                               .arg(e.textSize.width(), 0, 'f', 0)
-                               .arg(e.textSize.height(), 0, 'f', 0)
-                               .arg(e.textRoom.width(), 0, 'f', 0)
-                               .arg(e.textRoom.height(), 0, 'f', 0);
+                               .arg(e.section(), e.name(), e.text.left(40))
+                               .arg(e.textSize().width(), 0, 'f', 0)
+                               .arg(e.textSize().height(), 0, 'f', 0)
+                               .arg(e.textRoom().width(), 0, 'f', 0)
+                               .arg(e.textRoom().height(), 0, 'f', 0);
             }
         QVERIFY(texts > 0);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));

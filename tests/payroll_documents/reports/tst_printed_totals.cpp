@@ -88,11 +88,11 @@ QList<QPair<bool, QString>> inOrder(const PageModel &pages, const Sutun &s)
     for (const Page &page : pages) {
         QList<const platform::report::PageElement *> els;
         for (const auto &e : page.elements)
-            if (e.name.compare(s.line, Qt::CaseInsensitive) == 0 || e.name.compare(s.total, Qt::CaseInsensitive) == 0)
+            if (e.name().compare(s.line, Qt::CaseInsensitive) == 0 || e.name().compare(s.total, Qt::CaseInsensitive) == 0)
                 els << &e;
         std::stable_sort(els.begin(), els.end(), [](auto a, auto b) { return a->rect.top() < b->rect.top(); });
         for (const auto *e : els)
-            list << qMakePair(e->name.compare(s.total, Qt::CaseInsensitive) == 0, e->text);
+            list << qMakePair(e->name().compare(s.total, Qt::CaseInsensitive) == 0, e->text);
     }
     return list;
 }
@@ -310,16 +310,16 @@ private slots:
         for (const Page &page : pages) {
             int days = 0, blockBottom = 0, captionsTop = INT_MAX;
             for (const auto &e : page.elements) {
-                if (e.section.compare("Detail", Qt::CaseInsensitive) == 0 && !e.text.isEmpty()
+                if (e.section().compare("Detail", Qt::CaseInsensitive) == 0 && !e.text.isEmpty()
                     && QStringList({"Field4", "Field5", "Field6", "Field7", "Field8", "Field11"})
-                           .contains(e.name, Qt::CaseInsensitive)) {
+                           .contains(e.name(), Qt::CaseInsensitive)) {
                     ++days;
-                    QVERIFY2(e.font.pointSizeF() == size, qPrintable(e.name + " \"" + e.text + "\" at "
-                                                                      + QString::number(e.font.pointSizeF())));
+                    QVERIFY2(e.font().pointSizeF() == size, qPrintable(e.name() + " \"" + e.text + "\" at "
+                                                                      + QString::number(e.font().pointSizeF())));
                 }
-                if (e.name.startsWith("lblSol") || e.name.startsWith("lblSag"))
+                if (e.name().startsWith("lblSol") || e.name().startsWith("lblSag"))
                     blockBottom = std::max(blockBottom, e.rect.bottom());
-                if (e.name.startsWith("lblKolon"))
+                if (e.name().startsWith("lblKolon"))
                     captionsTop = std::min(captionsTop, e.rect.top());
             }
             QVERIFY(days > 0);
@@ -338,14 +338,14 @@ private slots:
         const Page &page = pages.first();
         int captions = 0;
         for (const auto &colon : page.elements) {
-            if (!colon.name.startsWith("lbl") || !colon.name.endsWith('_') || colon.text != QLatin1String(":"))
+            if (!colon.name().startsWith("lbl") || !colon.name().endsWith('_') || colon.text != QLatin1String(":"))
                 continue;
-            const QString name = colon.name.chopped(1);
+            const QString name = colon.name().chopped(1);
             for (const auto &e : page.elements) {
-                if (e.name != name || e.rect.top() != colon.rect.top())
+                if (e.name() != name || e.rect.top() != colon.rect.top())
                     continue;
                 ++captions;
-                const double inkRight = e.textRoom.left() + e.textSize.width();
+                const double inkRight = e.textRoom().left() + e.textSize().width();
                 QVERIFY2(colon.rect.left() - inkRight >= 60,
                          qPrintable(QStringLiteral("\"%1\" ends at %2, its colon stands at %3")
                                         .arg(e.text)

@@ -19,7 +19,7 @@ QStringList sectionOrder(const Page &page)
 {
     QList<QPair<int, QString>> starts;
     for (const PageElement &e : page.elements) {
-        const QPair<int, QString> entry{e.rect.top(), e.section};
+        const QPair<int, QString> entry{e.rect.top(), e.section()};
         if (e.kind == PageElement::Text && !starts.contains(entry))
             starts.append(entry);
     }
@@ -74,7 +74,7 @@ private slots:
         const QList<PageElement> names = page.byName(QStringLiteral("fldAd"));
         QCOMPARE(names.at(2).text, QStringLiteral("Çalışan 3"));
         QCOMPARE(page.byName(QStringLiteral("Image1")).size(), 1);
-        QVERIFY(!page.byName(QStringLiteral("Image1")).first().image.isNull());
+        QVERIFY(!page.byName(QStringLiteral("Image1")).first().image().isNull());
         QCOMPARE(page.byName(QStringLiteral("Line1")).first().kind, PageElement::Line);
         QCOMPARE(page.byName(QStringLiteral("chkEmekli")).first().kind, PageElement::CheckBox);
     }
@@ -370,14 +370,14 @@ private slots:
         r.setRows({QVariantMap()});
         r.Run();
         const PageElement &e = r.Pages().first().elements.first();
-        QVERIFY(e.textSize.isValid());
+        QVERIFY(e.textSize().isValid());
         const double room = checkBox ? box.width() - qMin(box.height(), 180) * 1.5 : box.width();
-        QCOMPARE(e.textRoom.width(), room);
-        QCOMPARE(e.textRoom.height(), double(box.height()));
+        QCOMPARE(e.textRoom().width(), room);
+        QCOMPARE(e.textRoom().height(), double(box.height()));
         QCOMPARE(e.textFits(), fits);
-        QCOMPARE(e.font.pointSizeF() < points, shrunk);
+        QCOMPARE(e.font().pointSizeF() < points, shrunk);
         if (wrap && fits)
-            QVERIFY(e.textSize.height() > e.font.pointSizeF() * 20 * 1.5); // two lines
+            QVERIFY(e.textSize().height() > e.font().pointSizeF() * 20 * 1.5); // two lines
     }
 
     // A long name breaks at its words before its type gets smaller; an
@@ -399,12 +399,12 @@ private slots:
         const Page &page = r.Pages().first();
         const PageElement name = page.byName("name").first();
         QVERIFY(name.textFits());
-        QVERIFY(name.wordWrap);
-        QCOMPARE(name.font.pointSizeF(), 7.0);
+        QVERIFY(name.wordWrap());
+        QCOMPARE(name.font().pointSizeF(), 7.0);
         const PageElement amount = page.byName("amount").first();
         QVERIFY(amount.textFits());
-        QVERIFY(amount.font.pointSizeF() < 7.0);
-        QVERIFY(amount.textSize.height() < 7 * 20 * 1.5); // one line
+        QVERIFY(amount.font().pointSizeF() < 7.0);
+        QVERIFY(amount.textSize().height() < 7 * 20 * 1.5); // one line
     }
 
     // Fitting breaks a text into lines only at its blanks: a number, a date
@@ -450,9 +450,9 @@ private slots:
         r.Run();
         const PageElement &e = r.Pages().first().elements.first();
         QVERIFY(e.textFits());
-        const QStringList drawn = e.wordWrap ? wrappedLines(e.font, e.text, e.textRoom.width()) : QStringList{e.text};
+        const QStringList drawn = e.wordWrap() ? wrappedLines(e.font(), e.text, e.textRoom().width()) : QStringList{e.text};
         QCOMPARE(drawn, lines);
-        QCOMPARE(e.font.pointSizeF() < 7.0, shrunk);
+        QCOMPARE(e.font().pointSizeF() < 7.0, shrunk);
     }
 
     void picturesKeepTheirProportions()

@@ -54,7 +54,7 @@ struct RaporFixture {
 inline const platform::report::PageElement *element(const platform::report::Page &page, const QString &name)
 {
     for (const platform::report::PageElement &e : page.elements)
-        if (e.name.compare(name, Qt::CaseInsensitive) == 0)
+        if (e.name().compare(name, Qt::CaseInsensitive) == 0)
             return &e;
     return nullptr;
 }
@@ -63,5 +63,5 @@ inline const platform::report::PageElement *element(const platform::report::Page
 inline bool ticked(const platform::report::Page &page, const QString &name)
 {
     const platform::report::PageElement *e = element(page, name);
-    return e && e->kind == platform::report::PageElement::CheckBox && e->checked;
+    return e && e->kind == platform::report::PageElement::CheckBox && e->checked();
 }

@@ -41,7 +41,7 @@ struct Girdi {
 bool photo(const Page &page)
 {
     const PageElement *e = element(page, "Image1");
-    return e && !e->image.isNull();
+    return e && !e->image().isNull();
 }
 
 Page run(ar_Bildirge &r, const BildirgeGirdisi &girdi)

@@ -206,10 +206,10 @@ private slots:
         QCOMPARE(p.textOf("Field38"), QStringLiteral("15.12.2009"));
         bool ticked = false, photo = false;
         for (const platform::report::PageElement &e : p.elements) {
-            if (e.name == "CheckBox3")
-                ticked = e.checked;
-            if (e.name == "Image1")
-                photo = !e.image.isNull();
+            if (e.name() == "CheckBox3")
+                ticked = e.checked();
+            if (e.name() == "Image1")
+                photo = !e.image().isNull();
         }
         QVERIFY(ticked);
         QVERIFY(photo);

@@ -425,7 +425,7 @@ private slots:
         QVERIFY(frame.adjusted(60, 45, -60, -45).contains(placed(p1, "Label75", *r)));
         const auto picture = p1.byName("Image1").value(0);
         QCOMPARE(picture.rect.size(), QSize(2112, 1050));
-        QCOMPARE(picture.image.size(), QSize(138, 61));
+        QCOMPARE(picture.image().size(), QSize(138, 61));
 
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext is not installed");
