@@ -84,6 +84,8 @@ BasiliBordro basiliBordro(const BordroTablosu &tablo)
         return metin(a, kolTcNo) == metin(b, kolTcNo) && metin(a, kolSgkNo) == metin(b, kolSgkNo)
                && metin(a, kolAdSoyad) == metin(b, kolAdSoyad);
     };
+    b.satirlar.reserve(satirSayisi);
+    b.kisi.reserve(satirSayisi);
     for (qsizetype i = 0; i < satirSayisi; ++i) {
         b.satirlar.append(basiliSatir(tablo.satirlar[i]));
         b.toplam.ekle(b.satirlar.constLast());
@@ -92,6 +94,7 @@ BasiliBordro basiliBordro(const BordroTablosu &tablo)
         b.kisi.append(int(b.kisiToplamlari.size() - 1));
         b.kisiToplamlari.last().ekle(b.satirlar.constLast());
     }
+    b.kisiToplamlari.squeeze();
     return b;
 }
 

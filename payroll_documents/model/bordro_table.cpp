@@ -30,6 +30,61 @@ HucreTuru hucreTuru(int kolon)
     }
 }
 
+namespace {
+// The place of a text column among the four, or -1.
+int metinYeri(int kolon)
+{
+    switch (kolon) {
+    case kolSgkNo:
+        return 0;
+    case kolTcNo:
+        return 1;
+    case kolAdSoyad:
+        return 2;
+    case kolSskStatu:
+        return 3;
+    default:
+        return -1;
+    }
+}
+} // namespace
+
+QVariant BordroHucreleri::oku(int kolon) const
+{
+    if (!dolu(kolon))
+        return QVariant();
+    const int yer = metinYeri(kolon);
+    return yer >= 0 ? QVariant(m_metin[size_t(yer)]) : QVariant(m_sayi[size_t(kolon)]);
+}
+
+double BordroHucreleri::sayi(int kolon) const
+{
+    if (!dolu(kolon))
+        return 0;
+    const int yer = metinYeri(kolon);
+    return yer >= 0 ? QVariant(m_metin[size_t(yer)]).toDouble() : m_sayi[size_t(kolon)];
+}
+
+void BordroHucreleri::yaz(int kolon, const QVariant &v)
+{
+    if (kolon < 1 || kolon > kBordroKolonSayisi)
+        return;
+    const int yer = metinYeri(kolon);
+    const quint64 bit = quint64(1) << kolon;
+    if (!v.isValid()) {
+        m_dolu &= ~bit;
+        if (yer >= 0)
+            m_metin[size_t(yer)] = QString();
+        m_sayi[size_t(kolon)] = 0;
+        return;
+    }
+    m_dolu |= bit;
+    if (yer >= 0)
+        m_metin[size_t(yer)] = v.toString();
+    else
+        m_sayi[size_t(kolon)] = v.toDouble();
+}
+
 bool toplanir(int kolon)
 {
     return (kolon >= kolNormalGun && kolon <= kolNetUcret) || (kolon >= kolDigerKesinti && kolon <= kolEkGelir);

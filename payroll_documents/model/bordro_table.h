@@ -67,11 +67,51 @@ HucreTuru hucreTuru(int kolon);
 // True for the columns the totals row sums: 4 to 21 and 24 to 28.
 bool toplanir(int kolon);
 
-// One row: cells 1 .. 34 (index 0 unused). A null cell is empty; a text
-// column holds a QString, any other a double.
+// The cells 1 .. 34 of one row. An empty cell reads as a null QVariant; a
+// text column holds a QString, any other a double. Kept compact: a payroll
+// holds a row per person.
+class BordroHucreleri {
+public:
+    // One cell, read and written as a QVariant.
+    class Hucre {
+    public:
+        Hucre &operator=(const QVariant &v)
+        {
+            m_h.yaz(m_kolon, v);
+            return *this;
+        }
+        operator QVariant() const { return m_h.oku(m_kolon); }
+        QString toString() const { return m_h.oku(m_kolon).toString(); }
+        double toDouble() const { return m_h.sayi(m_kolon); }
+        bool isValid() const { return m_h.dolu(m_kolon); }
+
+    private:
+        friend class BordroHucreleri;
+        Hucre(BordroHucreleri &h, int kolon) : m_h(h), m_kolon(kolon) {}
+        BordroHucreleri &m_h;
+        int m_kolon;
+    };
+
+    Hucre operator[](size_t kolon) { return Hucre(*this, int(kolon)); }
+    QVariant operator[](size_t kolon) const { return oku(int(kolon)); }
+
+    QVariant oku(int kolon) const;
+    // The cell as a number; 0 when empty.
+    double sayi(int kolon) const;
+    bool dolu(int kolon) const { return kolon >= 1 && kolon <= kBordroKolonSayisi && (m_dolu >> kolon) & 1; }
+    // An invalid value empties the cell.
+    void yaz(int kolon, const QVariant &v);
+
+private:
+    std::array<double, kBordroKolonSayisi + 1> m_sayi{};
+    std::array<QString, 4> m_metin; // the four text columns, in column order
+    quint64 m_dolu = 0;             // bit k: cell k holds a value
+};
+
+// One row of the table.
 struct BordroSatiri {
-    std::array<QVariant, kBordroKolonSayisi + 1> hucre;
-    double sayi(int kolon) const { return hucre[size_t(kolon)].toDouble(); }
+    BordroHucreleri hucre;
+    double sayi(int kolon) const { return hucre.sayi(kolon); }
 };
 
 // The table as the last build left it: person-month rows in the order they

@@ -55,6 +55,41 @@ QVariant cell(const BordroTablosu &t, int row, int col) { return t.satirlar.at(r
 class TestBordroTable : public QObject {
     Q_OBJECT
 private slots:
+    // A cell gives back what was written to it, by the kind of its column;
+    // an unwritten or cleared cell is empty.
+    void cellsHoldWhatWasWritten()
+    {
+        BordroSatiri s;
+        QVERIFY(!s.hucre[kolBrut].isValid());
+        QVERIFY(!s.hucre[kolTcNo].isValid());
+        QCOMPARE(s.sayi(kolBrut), 0.0);
+        s.hucre[kolTcNo] = QStringLiteral("12345678901");
+        s.hucre[kolSgkNo] = QString();
+        s.hucre[kolSskStatu] = QStringLiteral("2");
+        s.hucre[kolBrut] = 1234.565;
+        s.hucre[kolVergiIndirimi] = -0.01;
+        s.hucre[kolNormalGun] = 0.0;
+        const BordroSatiri &okunan = s;
+        QCOMPARE(okunan.hucre[kolTcNo], QVariant(QStringLiteral("12345678901")));
+        QCOMPARE(okunan.hucre[kolTcNo].typeId(), QMetaType::QString);
+        QVERIFY(okunan.hucre[kolSgkNo].isValid());
+        QCOMPARE(okunan.hucre[kolSgkNo].toString(), QString());
+        QCOMPARE(s.sayi(kolSskStatu), 2.0);
+        QCOMPARE(okunan.hucre[kolBrut], QVariant(1234.565));
+        QCOMPARE(okunan.hucre[kolVergiIndirimi].toDouble(), -0.01);
+        QVERIFY(okunan.hucre[kolNormalGun].isValid());
+        QVERIFY(!okunan.hucre[kolAgi].isValid());
+        s.hucre[kolBrut] = QVariant();
+        s.hucre[kolTcNo] = QVariant();
+        QVERIFY(!okunan.hucre[kolBrut].isValid());
+        QVERIFY(!okunan.hucre[kolTcNo].isValid());
+        QCOMPARE(s.sayi(kolBrut), 0.0);
+        // A copy keeps its own cells.
+        BordroSatiri kopya = s;
+        kopya.hucre[kolSskStatu] = QStringLiteral("1");
+        QCOMPARE(s.hucre[kolSskStatu].toString(), QStringLiteral("2"));
+    }
+
     void rowsFollowTheListWithOnlyStoredMonths()
     {
         testing::ModelEnv env;
