@@ -14,6 +14,8 @@
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 namespace platform::grid {
 
 namespace {
@@ -33,7 +35,10 @@ public:
     Grid *grid = nullptr;
     int rows = 0;
     int cols = 0;
-    QMap<int, QMap<int, Cell>> cells; // row -> col -> cell, both from 1
+    // Row -> its cells, column c at c - 1; a row is kept only while a cell of
+    // it holds something. A row of cells side by side costs a fraction of a
+    // map entry per cell.
+    QMap<int, QVector<Cell>> cells;
     QMap<int, QString> colHeaders;
     QMap<int, QString> rowHeaders;
     QMap<int, ColumnFormat> formats;
@@ -47,10 +52,30 @@ public:
     const Cell *cell(int col, int row) const
     {
         const auto r = cells.constFind(row);
-        if (r == cells.constEnd())
+        if (r == cells.constEnd() || col < 1 || col > r->size())
             return nullptr;
-        const auto c = r->constFind(col);
-        return c == r->constEnd() ? nullptr : &*c;
+        return &r->at(col - 1);
+    }
+
+    // The cell, made (with its row) when missing; inside the grid only.
+    Cell &cellAt(int col, int row)
+    {
+        QVector<Cell> &r = cells[row];
+        if (r.size() < col)
+            r.resize(col);
+        return r[col - 1];
+    }
+
+    static bool emptyRow(const QVector<Cell> &r)
+    {
+        return std::all_of(r.cbegin(), r.cend(), [](const Cell &c) { return c.isEmpty(); });
+    }
+
+    void dropIfEmpty(int row)
+    {
+        const auto r = cells.find(row);
+        if (r != cells.end() && emptyRow(*r))
+            cells.erase(r);
     }
 
     QVariant content(int col, int row) const
@@ -133,13 +158,10 @@ public:
             qWarning("grid: write outside the grid dropped (col %d, row %d; %d x %d)", col, row, cols, rows);
             return;
         }
-        Cell &c = cells[row][col];
+        Cell &c = cellAt(col, row);
         c.content = content;
-        if (c.isEmpty()) {
-            cells[row].remove(col);
-            if (cells[row].isEmpty())
-                cells.remove(row);
-        }
+        if (c.isEmpty())
+            dropIfEmpty(row);
         changed(col, row);
     }
 
@@ -149,7 +171,10 @@ public:
     {
         if (!inside(col, row))
             return;
-        cells[row][col].back = color;
+        Cell &c = cellAt(col, row);
+        c.back = color;
+        if (c.isEmpty())
+            dropIfEmpty(row);
         changed(col, row);
     }
 
@@ -171,9 +196,9 @@ public:
                 r = cells.erase(r);
                 continue;
             }
-            for (auto c = r->begin(); c != r->end();)
-                c = c.key() > cols ? r->erase(c) : std::next(c);
-            r = r->isEmpty() ? cells.erase(r) : std::next(r);
+            if (r->size() > cols)
+                r->resize(cols);
+            r = emptyRow(*r) ? cells.erase(r) : std::next(r);
         }
         endResetModel();
     }
@@ -182,7 +207,7 @@ public:
     // 1..rows or landing in the removed range are dropped.
     void shiftRows(int from, int count, bool insert)
     {
-        QMap<int, QMap<int, Cell>> moved;
+        QMap<int, QVector<Cell>> moved;
         for (auto r = cells.cbegin(); r != cells.cend(); ++r) {
             int target = r.key();
             if (insert) {
