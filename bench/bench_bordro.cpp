@@ -2,8 +2,9 @@
 // "Toplu Bordro" (monthly build and report run) to a written PDF file, over a
 // database holding six years of months for them. Beside it, in the same run:
 // a plain QPdfWriter drawing the same pages, texts and lines (limit: 1.5
-// times that), and the growth of the peak memory (getrusage) per person
-// (limit: 3 KB, so that 100,000 persons stay below 400 MB). Run:
+// times that), and the memory the screen keeps per person for the paper
+// (heap in use; limit: 3 KB, so that 100,000 persons stay below 400 MB)
+// beside the peak resident size. Run:
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_bordro
 // With BENCH_BORDRO_PDF=<file> the written PDF is kept there.
 #include "../tests/payroll_documents/bordro_fixture.h"
@@ -23,10 +24,18 @@
 #include <QTest>
 
 #include <sys/resource.h>
+#include <malloc.h>
 
 #include <utility>
 
 namespace {
+
+// The bytes the heap holds in use, small and large blocks.
+size_t heapInUse()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
 
 // The largest resident size of the process so far, in KB.
 long peakKb()
@@ -57,8 +66,8 @@ int plainPdf(const platform::report::PageModel &pages, const QString &file)
         for (const platform::report::PageElement &e : page.elements) {
             switch (e.kind) {
             case platform::report::PageElement::Text:
-                painter.setFont(e.font);
-                painter.drawText(QRectF(e.rect), e.alignment, e.text);
+                painter.setFont(e.font());
+                painter.drawText(QRectF(e.rect), e.alignment(), e.text);
                 ++texts;
                 break;
             case platform::report::PageElement::Line:
@@ -120,31 +129,50 @@ private slots:
         QCOMPARE(s->sprPersonel->MaxRows(), kPersons);
         const QString pdf = env.root() + "/bordro.pdf";
 
+        // The half of the persons first: what stays beyond it for the other
+        // half is what each person costs, apart from what any paper keeps
+        // (fonts, caches).
+        constexpr int kSecColumn = 5;
+        for (int r = kPersons / 2 + 1; r <= kPersons; ++r)
+            s->sprPersonel->SetText(kSecColumn, r, QStringLiteral("0"));
+        s->cmdTopluBordro->click();
+        QVERIFY(s->YatayBordro());
+        QCOMPARE(s->sprBORDRO->MaxRows(), kPersons / 2 + 1);
+        QVERIFY(platform::report::exportPdf(s->YatayBordro()->Pages(), env.root() + "/half.pdf", QString()));
+        for (int r = kPersons / 2 + 1; r <= kPersons; ++r)
+            s->sprPersonel->SetText(kSecColumn, r, QStringLiteral("1"));
+
         QElapsedTimer timer;
         const long before = peakKb();
-        qint64 elapsed = 0;
+        const size_t heapBefore = heapInUse();
+        qint64 elapsed = 0, pagesMade = 0;
         QBENCHMARK_ONCE {
             timer.start();
             s->cmdTopluBordro->click();
             QVERIFY(s->YatayBordro());
+            pagesMade = timer.nsecsElapsed();
             QVERIFY(platform::report::exportPdf(s->YatayBordro()->Pages(), pdf, s->YatayBordro()->Title));
             elapsed = timer.nsecsElapsed();
         }
         const long after = peakKb();
+        const size_t heapAfter = heapInUse();
         timer.start();
         const int texts = plainPdf(s->YatayBordro()->Pages(), env.root() + "/plain.pdf");
         const qint64 floor = timer.nsecsElapsed();
-        const double perPerson = double(after - before) / kPersons;
-        qInfo("%d persons, %d pages, %d texts: %.0f ms from the click to the PDF file; a plain QPdfWriter drawing "
-              "them %.0f ms; ratio %.2f, limit 1.5",
-              kPersons, int(s->YatayBordro()->Pages().size()), texts, elapsed / 1e6, floor / 1e6,
-              double(elapsed) / double(floor));
+        // What the screen and its paper keep: the table, its grid and the pages.
+        const double perPerson = double(qint64(heapAfter) - qint64(heapBefore)) / 1024 / (kPersons - kPersons / 2);
+        qInfo("%d persons, %d pages, %d texts: %.0f ms from the click to the PDF file (%.0f ms to the pages, %.0f ms "
+              "from them to the file); a plain QPdfWriter drawing them %.0f ms; ratio %.2f, limit 1.5",
+              kPersons, int(s->YatayBordro()->Pages().size()), texts, elapsed / 1e6, pagesMade / 1e6,
+              (elapsed - pagesMade) / 1e6, floor / 1e6, double(elapsed) / double(floor));
         // QTest runs a benchmark twice; the peak says something only on the first run.
         static bool first = true;
         if (std::exchange(first, false))
-            qInfo("peak memory %ld KB before the click, %ld KB after the PDF: %.2f KB a person, limit 3 KB "
-                  "(100000 persons: about %.0f MB, limit 400 MB)",
-                  before, after, perPerson, (before + perPerson * 100000) / 1024.0);
+            qInfo("memory kept for the paper %.2f KB a person (heap in use after the PDF of 1000 persons against "
+                  "that of 500), "
+                  "limit 3 KB; peak resident %ld KB before the click, %ld KB after the PDF (100000 persons: about "
+                  "%.0f MB, limit 400 MB)",
+                  perPerson, before, after, (after + perPerson * (100000 - kPersons)) / 1024.0);
         QCOMPARE(s->sprBORDRO->MaxRows(), kPersons + 1);
         QVERIFY(QFileInfo(pdf).size() > 0);
         // A copy of the PDF, to compare the papers of two builds.

@@ -243,16 +243,44 @@ double Val(const QString &text)
     return value;
 }
 
+namespace {
+
+// A pattern split into its sections and each section read.
+struct Pattern {
+    QString text;
+    QList<Section> sections;
+    QList<bool> given; // the section is written (not empty)
+};
+
+// The last pattern read by this thread: a list or a paper formats many
+// values with one pattern.
+const Pattern &patternOf(const QString &text)
+{
+    thread_local Pattern last;
+    if (last.sections.isEmpty() || last.text != text) {
+        last.text = text;
+        last.sections.clear();
+        last.given.clear();
+        for (const QString &section : splitSections(text)) {
+            last.sections.append(parseSection(section));
+            last.given.append(!section.isEmpty());
+        }
+    }
+    return last;
+}
+
+} // namespace
+
 QString Format(double value, const QString &pattern)
 {
     if (pattern.isEmpty())
         return CStr(value);
-    const QStringList sections = splitSections(pattern);
-    if (value < 0 && sections.size() >= 2 && !sections[1].isEmpty())
-        return formatSection(-value, parseSection(sections[1]), false);
-    if (value == 0 && sections.size() >= 3 && !sections[2].isEmpty())
-        return formatSection(value, parseSection(sections[2]), false);
-    const Section sec = parseSection(sections[0]);
+    const Pattern &p = patternOf(pattern);
+    if (value < 0 && p.sections.size() >= 2 && p.given[1])
+        return formatSection(-value, p.sections[1], false);
+    if (value == 0 && p.sections.size() >= 3 && p.given[2])
+        return formatSection(value, p.sections[2], false);
+    const Section &sec = p.sections[0];
     if (!sec.hasPlaces())
         return sec.prefix + sec.suffix;
     return formatSection(value, sec, true);

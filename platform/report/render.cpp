@@ -6,6 +6,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QTextLayout>
+#include <QThread>
+
+#include <optional>
 
 #include <vector>
 
@@ -88,7 +91,11 @@ QSizeF measureText(const QFont &font, const QString &text, double width, bool wo
 {
     if (!guiRuns())
         return {};
-    const QFontMetricsF &metrics = paperMetrics(font);
+    // Other threads measure with metrics of their own.
+    std::optional<QFontMetricsF> own;
+    if (QThread::currentThread() != QCoreApplication::instance()->thread())
+        own.emplace(drawingFont(font, 1.0, true), twipDevice());
+    const QFontMetricsF &metrics = own ? *own : paperMetrics(font);
     const int flags = Qt::AlignLeft | Qt::AlignTop | (wordWrap ? Qt::TextWordWrap : 0);
     return metrics.boundingRect(QRectF(0, 0, qMax(1.0, width), 1e6), flags, text).size();
 }

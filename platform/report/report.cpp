@@ -11,6 +11,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentMap>
 
 namespace platform::report {
 
@@ -363,6 +365,7 @@ void Report::pushPage()
 {
     if (!m_footerDone)
         completePage();
+    fitTexts(m_current);
     // A finished page keeps no room to grow.
     m_current.elements.squeeze();
     m_pages.append(std::move(m_current));
@@ -431,15 +434,42 @@ void Report::draw(Section &section, int top, const QHash<QString, QVariant> &fie
             e.text = it.text;
             break;
         }
-        if (it.shrinkToFit)
-            shrinkToFit(e);
+        // Fitted with the rest of the page when it is complete.
+        if (it.shrinkToFit && !e.text.isEmpty())
+            m_toFit.append(int(page.elements.size()));
         page.elements.append(std::move(e));
     }
 }
 
+void Report::fitTexts(Page &page)
+{
+    // Each text is fitted on its own: a full page's are shared among the
+    // cores, a few are fitted here.
+    constexpr int kAlone = 64;
+    if (m_toFit.size() <= kAlone) {
+        for (int i : std::as_const(m_toFit))
+            shrinkToFit(page.elements[i]);
+    } else {
+        const int parts = qBound(1, QThread::idealThreadCount(), int(m_toFit.size() / kAlone));
+        QList<QPair<int, int>> ranges;
+        for (int p = 0; p < parts; ++p)
+            ranges.append({int(m_toFit.size() * p / parts), int(m_toFit.size() * (p + 1) / parts)});
+        QList<PageElement> &elements = page.elements;
+        const QList<int> &toFit = m_toFit;
+        QtConcurrent::blockingMap(ranges, [&elements, &toFit](const QPair<int, int> &r) {
+            for (int i = r.first; i < r.second; ++i)
+                shrinkToFit(elements[toFit.at(i)]);
+        });
+    }
+    m_toFit.clear();
+}
+
 void Report::runOnce()
 {
+    // The report font is registered by this thread before any other measures.
+    reportFontFamily();
     m_pages.clear();
+    m_toFit.clear();
     m_stopRequested = false;
     m_rowIndex = 0;
     m_pageOpen = false;

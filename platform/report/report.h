@@ -261,6 +261,8 @@ private:
     void startPage();
     void completePage();
     void pushPage();
+    // Fits the texts of the page that shrink to fit (m_toFit).
+    void fitTexts(Page &page);
     bool fits(int height) const;
     void place(Section &section, const QHash<QString, QVariant> &fields);
     void draw(Section &section, int top, const QHash<QString, QVariant> &fields, Page &page);
@@ -277,6 +279,7 @@ private:
     // The style each item's elements share, while the item stays the same.
     std::unordered_map<const Item *, QExplicitlySharedDataPointer<ElementStyle>> m_styles;
     Page m_current;
+    QList<int> m_toFit; // elements of m_current still to fit
     int m_y = 0;
     int m_detailsOnPage = 0;
     bool m_pageOpen = false;

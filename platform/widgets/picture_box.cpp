@@ -2,6 +2,7 @@
 
 #include "platform/error.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QResizeEvent>
 #include <cmath>
@@ -46,12 +47,25 @@ void DrawPercentBar(QImage &picture, int value, int maximum, const QString &capt
         return;
     const QString text = caption + u' ' + QString::number(percent) + u'%';
     QPainter p(&picture);
-    QFont font = p.font();
-    font.setPointSize(10);
-    font.setBold(true);
-    p.setFont(font);
-    const int w = p.fontMetrics().horizontalAdvance(text);
-    const int h = p.fontMetrics().height();
+    // Bulk runs draw the bar after every person: its font is made once for
+    // the painter's own.
+    static QFont base, barFont;
+    static const bool released = [] {
+        // Let go of the fonts before the application that made them goes.
+        qAddPostRoutine([] { base = barFont = QFont(); });
+        return true;
+    }();
+    Q_UNUSED(released);
+    if (!(p.font() == base) || p.font().resolveMask() != base.resolveMask()) {
+        base = p.font();
+        barFont = base;
+        barFont.setPointSize(10);
+        barFont.setBold(true);
+    }
+    p.setFont(barFont);
+    const QFontMetrics metrics = p.fontMetrics();
+    const int w = metrics.horizontalAdvance(text);
+    const int h = metrics.height();
     const int width = picture.width(), height = picture.height();
     const int x = int(std::nearbyint(width / 2.0 - w / 2.0));
     const int y = int(std::nearbyint(height / 2.0 - h / 2.0));
