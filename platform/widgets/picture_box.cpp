@@ -49,10 +49,13 @@ void DrawPercentBar(QImage &picture, int value, int maximum, const QString &capt
     QPainter p(&picture);
     // Bulk runs draw the bar after every person: its font is made once for
     // the painter's own.
-    static QFont base, barFont;
+    static QFont base, barFont, measuredIn;
+    // The text changes with the percent only: its size is kept until then.
+    static QString measured;
+    static int w = 0, h = 0, dpmX = 0, dpmY = 0;
     static const bool released = [] {
         // Let go of the fonts before the application that made them goes.
-        qAddPostRoutine([] { base = barFont = QFont(); });
+        qAddPostRoutine([] { base = barFont = measuredIn = QFont(); });
         return true;
     }();
     Q_UNUSED(released);
@@ -63,9 +66,16 @@ void DrawPercentBar(QImage &picture, int value, int maximum, const QString &capt
         barFont.setBold(true);
     }
     p.setFont(barFont);
-    const QFontMetrics metrics = p.fontMetrics();
-    const int w = metrics.horizontalAdvance(text);
-    const int h = metrics.height();
+    if (text != measured || !(measuredIn == barFont) || measuredIn.resolveMask() != barFont.resolveMask()
+        || dpmX != picture.dotsPerMeterX() || dpmY != picture.dotsPerMeterY()) {
+        const QFontMetrics metrics = p.fontMetrics();
+        measured = text;
+        measuredIn = barFont;
+        dpmX = picture.dotsPerMeterX();
+        dpmY = picture.dotsPerMeterY();
+        w = metrics.horizontalAdvance(text);
+        h = metrics.height();
+    }
     const int width = picture.width(), height = picture.height();
     const int x = int(std::nearbyint(width / 2.0 - w / 2.0));
     const int y = int(std::nearbyint(height / 2.0 - h / 2.0));
