@@ -14,6 +14,8 @@
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 
+#include <vector>
+
 namespace platform::grid {
 
 namespace {
@@ -21,7 +23,6 @@ namespace {
 struct Cell {
     QVariant content; // QString, double, or nothing
     QColor back;
-    bool isEmpty() const { return !content.isValid() && !back.isValid(); }
 };
 
 } // namespace
@@ -33,7 +34,8 @@ public:
     Grid *grid = nullptr;
     int rows = 0;
     int cols = 0;
-    QMap<int, QMap<int, Cell>> cells; // row -> col -> cell, both from 1
+    // rows x cols cells, row by row, both from 1: see at().
+    std::vector<Cell> cells;
     QMap<int, QString> colHeaders;
     QMap<int, QString> rowHeaders;
     QMap<int, ColumnFormat> formats;
@@ -43,15 +45,17 @@ public:
 
     bool inside(int col, int row) const { return row >= 1 && row <= rows && col >= 1 && col <= cols; }
     ColumnFormat format(int col) const { return formats.value(col); }
-
-    const Cell *cell(int col, int row) const
+    CellType typeOf(int col) const
     {
-        const auto r = cells.constFind(row);
-        if (r == cells.constEnd())
-            return nullptr;
-        const auto c = r->constFind(col);
-        return c == r->constEnd() ? nullptr : &*c;
+        const auto f = formats.constFind(col);
+        return f == formats.cend() ? ColumnFormat().type : f->type;
     }
+
+    static size_t at(int col, int row, int colCount) { return size_t(row - 1) * size_t(colCount) + size_t(col - 1); }
+
+    const Cell *cell(int col, int row) const { return inside(col, row) ? &cells[at(col, row, cols)] : nullptr; }
+    // A cell inside the grid, to write.
+    Cell &cellAt(int col, int row) { return cells[at(col, row, cols)]; }
 
     QVariant content(int col, int row) const
     {
@@ -104,7 +108,7 @@ public:
     // What a text becomes in a cell of the column.
     QVariant fromText(int col, const QString &t) const
     {
-        if (format(col).type == CellType::Number) {
+        if (typeOf(col) == CellType::Number) {
             const auto n = readRegional(t);
             return n ? QVariant(*n) : QVariant();
         }
@@ -113,6 +117,8 @@ public:
 
     void changed(int col, int row)
     {
+        if (signalsBlocked())
+            return; // a fill that tells the view once at its end
         const QModelIndex i = index(row - 1, col - 1);
         emit dataChanged(i, i);
     }
@@ -133,13 +139,7 @@ public:
             qWarning("grid: write outside the grid dropped (col %d, row %d; %d x %d)", col, row, cols, rows);
             return;
         }
-        Cell &c = cells[row][col];
-        c.content = content;
-        if (c.isEmpty()) {
-            cells[row].remove(col);
-            if (cells[row].isEmpty())
-                cells.remove(row);
-        }
+        cellAt(col, row).content = content;
         changed(col, row);
     }
 
@@ -149,7 +149,7 @@ public:
     {
         if (!inside(col, row))
             return;
-        cells[row][col].back = color;
+        cellAt(col, row).back = color;
         changed(col, row);
     }
 
@@ -164,17 +164,17 @@ public:
         newRows = qMax(0, newRows);
         newCols = qMax(0, newCols);
         beginResetModel();
+        if (newCols == cols) {
+            cells.resize(size_t(newRows) * size_t(newCols));
+        } else {
+            std::vector<Cell> kept(size_t(newRows) * size_t(newCols));
+            for (int row = 1; row <= qMin(rows, newRows); ++row)
+                for (int col = 1; col <= qMin(cols, newCols); ++col)
+                    kept[at(col, row, newCols)] = std::move(cells[at(col, row, cols)]);
+            cells = std::move(kept);
+        }
         rows = newRows;
         cols = newCols;
-        for (auto r = cells.begin(); r != cells.end();) {
-            if (r.key() > rows) {
-                r = cells.erase(r);
-                continue;
-            }
-            for (auto c = r->begin(); c != r->end();)
-                c = c.key() > cols ? r->erase(c) : std::next(c);
-            r = r->isEmpty() ? cells.erase(r) : std::next(r);
-        }
         endResetModel();
     }
 
@@ -182,21 +182,22 @@ public:
     // 1..rows or landing in the removed range are dropped.
     void shiftRows(int from, int count, bool insert)
     {
-        QMap<int, QMap<int, Cell>> moved;
-        for (auto r = cells.cbegin(); r != cells.cend(); ++r) {
-            int target = r.key();
+        std::vector<Cell> moved(cells.size());
+        for (int row = 1; row <= rows; ++row) {
+            int target = row;
             if (insert) {
-                if (r.key() >= from)
+                if (row >= from)
                     target += count;
-            } else if (r.key() >= from) {
-                if (r.key() < from + count)
+            } else if (row >= from) {
+                if (row < from + count)
                     continue;
                 target -= count;
             }
-            if (target <= rows)
-                moved.insert(target, *r);
+            if (target >= 1 && target <= rows)
+                std::move(cells.begin() + qsizetype(at(1, row, cols)), cells.begin() + qsizetype(at(1, row + 1, cols)),
+                          moved.begin() + qsizetype(at(1, target, cols)));
         }
-        cells = moved;
+        cells = std::move(moved);
         if (rows > 0 && cols > 0)
             emit dataChanged(index(0, 0), index(rows - 1, cols - 1));
     }
@@ -441,7 +442,8 @@ void Grid::SetValue(int col, int row, const QVariant &value)
 
 void Grid::ClearAll()
 {
-    m_model->cells.clear();
+    for (Cell &c : m_model->cells)
+        c = Cell();
     if (m_model->rows > 0 && m_model->cols > 0)
         emit m_model->dataChanged(m_model->index(0, 0), m_model->index(m_model->rows - 1, m_model->cols - 1));
 }
