@@ -29,7 +29,13 @@ QVariant Nz(const QVariant &value, std::optional<bool> keepBlanks, std::optional
     return result;
 }
 
-QString NzText(const QVariant &value) { return Nz(value).toString(); }
+QString NzText(const QVariant &value)
+{
+    // A text, the common case, without the round through Nz's variant.
+    if (value.typeId() == QMetaType::QString)
+        return value.isNull() ? QString() : trimBlanks(*static_cast<const QString *>(value.constData()));
+    return Nz(value).toString();
+}
 
 QVariant NumOrZero(const QVariant &value)
 {

@@ -214,10 +214,8 @@ QVector<ListeSatiri> listeSatirlari(core::Database &db, const ListeSecimi &secim
     QVector<ListeSatiri> liste;
     liste.reserve(rs.recordCount());
     for (; !rs.eof(); rs.moveNext())
-        liste.append({core::NzText(rs.value(QStringLiteral("Per_Ad"))),
-                      core::NzText(rs.value(QStringLiteral("Per_Soyad"))),
-                      qint32(rs.value(QStringLiteral("Per_ID")).toLongLong()),
-                      core::NzText(rs.value(QStringLiteral("Per_Tcno")))});
+        liste.append({core::NzText(rs.value(0)), core::NzText(rs.value(1)), qint32(rs.value(2).toLongLong()),
+                      core::NzText(rs.value(3))});
     return liste;
 }
 
