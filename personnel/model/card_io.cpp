@@ -206,26 +206,39 @@ bool tcGecerli(const QString &tcno)
 
 QVector<ListeSatiri> listeSatirlari(core::Database &db, const ListeSecimi &secim)
 {
+    QVector<ListeSatiri> liste;
+    listeSatirlari(db, secim, liste);
+    return liste;
+}
+
+void listeSatirlari(core::Database &db, const ListeSecimi &secim, QVector<ListeSatiri> &liste)
+{
     // Only the four columns the list shows: the dates of the full reader are
     // parsed for every row.
     QVariantList params;
     const QString sql = listeSorgusu(secim, QStringLiteral("Per_Ad, Per_Soyad, Per_ID, Per_Tcno"), params);
-    core::Recordset rs = db.openSnapshot(sql, params);
-    QVector<ListeSatiri> liste;
-    liste.reserve(rs.recordCount());
-    for (; !rs.eof(); rs.moveNext())
-        liste.append({core::NzText(rs.value(0)), core::NzText(rs.value(1)), qint32(rs.value(2).toLongLong()),
-                      core::NzText(rs.value(3))});
-    return liste;
+    // Each row goes straight into the list, with no recordset between.
+    liste.clear();
+    db.forEachRow(sql, params, [&liste](const QVariantList &row) {
+        liste.append({core::NzText(row.at(0)), core::NzText(row.at(1)), qint32(row.at(2).toLongLong()),
+                      core::NzText(row.at(3))});
+    });
 }
 
 QVector<ListeSatiri> kartListesi(core::Database &db, const QString &harf, bool soyadinaGore)
+{
+    QVector<ListeSatiri> liste;
+    kartListesi(db, harf, soyadinaGore, liste);
+    return liste;
+}
+
+void kartListesi(core::Database &db, const QString &harf, bool soyadinaGore, QVector<ListeSatiri> &liste)
 {
     ListeSecimi secim;
     secim.harf = harf;
     secim.soyadinaGore = soyadinaGore;
     secim.bolumOnce = true;
-    return listeSatirlari(db, secim);
+    listeSatirlari(db, secim, liste);
 }
 
 } // namespace personnel

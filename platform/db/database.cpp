@@ -1002,6 +1002,18 @@ Recordset Database::openSnapshot(const QString &sql, const QVariantList &params)
     return Recordset::readAll(m_connection, *q);
 }
 
+void Database::forEachRow(const QString &sql, const QVariantList &params,
+                          const std::function<void(const QVariantList &row)> &row)
+{
+    const Lease q = run(m_connection, sql, params);
+    QVariantList values(q->columnCount());
+    while (q->next()) {
+        for (int i = 0; i < values.size(); ++i)
+            values[i] = q->value(i);
+        row(values);
+    }
+}
+
 Recordset Database::openDynaset(const QString &tableName, const QString &where, const QVariantList &params)
 {
     Recordset rs;

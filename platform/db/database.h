@@ -170,6 +170,11 @@ public:
     int execute(const QString &sql, const QVariantList &params = {});
     // A read-only recordset of a query.
     Recordset openSnapshot(const QString &sql, const QVariantList &params = {});
+    // Runs a query and hands each row to `row` as it is read, the values as
+    // openSnapshot gives them, by column position; no rows are kept. The
+    // list handed over is refilled for the next row.
+    void forEachRow(const QString &sql, const QVariantList &params,
+                    const std::function<void(const QVariantList &row)> &row);
     // An updatable recordset of the rows of `table` that match `where`
     // (an SQL condition with "?" placeholders, or empty for every row).
     Recordset openDynaset(const QString &table, const QString &where = QString(),

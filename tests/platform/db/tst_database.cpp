@@ -263,6 +263,53 @@ private slots:
             QCOMPARE(got, read);
             QVERIFY(!got.toString().isNull() || got.typeId() != QMetaType::QString);
         }
+        // Read row by row, the same value.
+        QList<QVariantList> rows;
+        db.forEachRow(QStringLiteral("SELECT v FROM k WHERE v IS ? OR v = ?"), {value, value},
+                      [&rows](const QVariantList &row) { rows << row; });
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().size(), 1);
+        QCOMPARE(rows.first().first().typeId(), got.typeId());
+        QCOMPARE(rows.first().first().isNull(), got.isNull());
+        QCOMPARE(rows.first().first(), got);
+    }
+
+    // Rows handed over one by one are the snapshot's rows; a row kept stays
+    // as it was read. A run of the same text inside the walk, and a failure
+    // in it, leave the statement usable.
+    void rowsOneByOne()
+    {
+        testing::TestEnv env;
+        Database db(people(env));
+        const QString sql =
+            QStringLiteral("SELECT Ad, Yil, Ay, Tarih, Ucret FROM Kisi WHERE Yil >= ? ORDER BY Ad, Yil, Ay");
+        QList<QVariantList> kept;
+        int inner = 0;
+        db.forEachRow(sql, {2020}, [&](const QVariantList &row) {
+            kept << row;
+            db.forEachRow(sql, {2021}, [&inner](const QVariantList &) { ++inner; });
+        });
+        QCOMPARE(inner, 4);
+        Recordset rs = db.openSnapshot(sql, {2020});
+        QCOMPARE(kept.size(), rs.recordCount());
+        for (const QVariantList &row : kept) {
+            QCOMPARE(row.size(), 5);
+            for (int c = 0; c < row.size(); ++c) {
+                QCOMPARE(row.at(c).typeId(), rs.value(c).typeId());
+                QCOMPARE(row.at(c).isNull(), rs.value(c).isNull());
+                QCOMPARE(row.at(c), rs.value(c));
+            }
+            rs.moveNext();
+        }
+        QCOMPARE(failureNumber([&] {
+                     db.forEachRow(sql, {2020}, [](const QVariantList &) {
+                         throw Error(platform::ErrItemNotFound, QStringLiteral("stop"));
+                     });
+                 }),
+                 platform::ErrItemNotFound);
+        int again = 0;
+        db.forEachRow(sql, {2020}, [&again](const QVariantList &) { ++again; });
+        QCOMPARE(again, 4);
     }
 
     void statementRunsAgainWithNewValues()
