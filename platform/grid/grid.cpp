@@ -123,7 +123,7 @@ public:
         emit dataChanged(i, i);
     }
 
-    void store(int col, int row, const QVariant &content)
+    void store(int col, int row, QVariant content)
     {
         if (row == 0 || col == 0) {
             if (row == 0 && col >= 1) {
@@ -139,7 +139,7 @@ public:
             qWarning("grid: write outside the grid dropped (col %d, row %d; %d x %d)", col, row, cols, rows);
             return;
         }
-        cellAt(col, row).content = content;
+        cellAt(col, row).content = std::move(content);
         changed(col, row);
     }
 
