@@ -4,8 +4,7 @@
 
 namespace core {
 
-namespace {
-QString trimBlanks(const QString &s)
+QString TrimBlanks(const QString &s)
 {
     int b = 0, e = s.size();
     while (b < e && s[b] == u' ')
@@ -14,14 +13,13 @@ QString trimBlanks(const QString &s)
         --e;
     return s.mid(b, e - b);
 }
-} // namespace
 
 QVariant Nz(const QVariant &value, std::optional<bool> keepBlanks, std::optional<bool> blankAsSpace)
 {
     QVariant result = QString();
     try {
         if (value.isValid() && !value.isNull())
-            result = keepBlanks ? value : QVariant(trimBlanks(CStr(value)));
+            result = keepBlanks ? value : QVariant(TrimBlanks(CStr(value)));
     } catch (...) {
     }
     if (blankAsSpace && result.typeId() == QMetaType::QString && result.toString().isEmpty())
@@ -33,7 +31,7 @@ QString NzText(const QVariant &value)
 {
     // A text, the common case, without the round through Nz's variant.
     if (value.typeId() == QMetaType::QString)
-        return value.isNull() ? QString() : trimBlanks(*static_cast<const QString *>(value.constData()));
+        return value.isNull() ? QString() : TrimBlanks(*static_cast<const QString *>(value.constData()));
     return Nz(value).toString();
 }
 
@@ -74,11 +72,11 @@ AdSoyad splitName(const QString &fullName, const AdSoyad &placeholders)
     if (parts.size() >= 2) {
         QString soyad;
         for (int i = 1; i < parts.size(); ++i)
-            soyad += trimBlanks(parts[i]) + u' ';
+            soyad += TrimBlanks(parts[i]) + u' ';
         names.Soyad = soyad;
     }
-    names.Ad = trimBlanks(names.Ad);
-    names.Soyad = trimBlanks(names.Soyad);
+    names.Ad = TrimBlanks(names.Ad);
+    names.Soyad = TrimBlanks(names.Soyad);
     return names;
 }
 } // namespace

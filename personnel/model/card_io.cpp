@@ -217,11 +217,14 @@ void listeSatirlari(core::Database &db, const ListeSecimi &secim, QVector<ListeS
     // parsed for every row.
     QVariantList params;
     const QString sql = listeSorgusu(secim, QStringLiteral("Per_Ad, Per_Soyad, Per_ID, Per_Tcno"), params);
-    // Each row goes straight into the list, with no recordset between.
+    // Each row goes straight into the list, with no recordset between; a
+    // stored text is read as a text, as NzText would give it.
+    const auto metin = [](const platform::db::Row &row, int column) {
+        return row.isText(column) ? core::TrimBlanks(row.text(column)) : core::NzText(row.value(column));
+    };
     liste.clear();
-    db.forEachRow(sql, params, [&liste](const QVariantList &row) {
-        liste.append({core::NzText(row.at(0)), core::NzText(row.at(1)), qint32(row.at(2).toLongLong()),
-                      core::NzText(row.at(3))});
+    db.forEachRow(sql, params, [&](const platform::db::Row &row) {
+        liste.append({metin(row, 0), metin(row, 1), qint32(row.value(2).toLongLong()), metin(row, 3)});
     });
 }
 

@@ -263,20 +263,23 @@ private slots:
             QCOMPARE(got, read);
             QVERIFY(!got.toString().isNull() || got.typeId() != QMetaType::QString);
         }
-        // Read row by row, the same value.
-        QList<QVariantList> rows;
-        db.forEachRow(QStringLiteral("SELECT v FROM k WHERE v IS ? OR v = ?"), {value, value},
-                      [&rows](const QVariantList &row) { rows << row; });
-        QCOMPARE(rows.size(), 1);
-        QCOMPARE(rows.first().size(), 1);
-        QCOMPARE(rows.first().first().typeId(), got.typeId());
-        QCOMPARE(rows.first().first().isNull(), got.isNull());
-        QCOMPARE(rows.first().first(), got);
+        // Read row by row, the same value, and as a text the same text.
+        int rows = 0;
+        db.forEachRow(QStringLiteral("SELECT v FROM k WHERE v IS ? OR v = ?"), {value, value}, [&](const Row &row) {
+            ++rows;
+            QCOMPARE(row.size(), 1);
+            QCOMPARE(row.value(0).typeId(), got.typeId());
+            QCOMPARE(row.value(0).isNull(), got.isNull());
+            QCOMPARE(row.value(0), got);
+            QCOMPARE(row.isText(0), stored == QLatin1String("text"));
+            QCOMPARE(row.text(0), got.toString());
+            QCOMPARE(row.text(0).isNull(), got.toString().isNull());
+        });
+        QCOMPARE(rows, 1);
     }
 
-    // Rows handed over one by one are the snapshot's rows; a row kept stays
-    // as it was read. A run of the same text inside the walk, and a failure
-    // in it, leave the statement usable.
+    // Rows handed over one by one are the snapshot's rows. A run of the same
+    // text inside the walk, and a failure in it, leave the statement usable.
     void rowsOneByOne()
     {
         testing::TestEnv env;
@@ -285,9 +288,12 @@ private slots:
             QStringLiteral("SELECT Ad, Yil, Ay, Tarih, Ucret FROM Kisi WHERE Yil >= ? ORDER BY Ad, Yil, Ay");
         QList<QVariantList> kept;
         int inner = 0;
-        db.forEachRow(sql, {2020}, [&](const QVariantList &row) {
-            kept << row;
-            db.forEachRow(sql, {2021}, [&inner](const QVariantList &) { ++inner; });
+        db.forEachRow(sql, {2020}, [&](const Row &row) {
+            QVariantList values;
+            for (int c = 0; c < row.size(); ++c)
+                values << row.value(c);
+            kept << values;
+            db.forEachRow(sql, {2021}, [&inner](const Row &) { ++inner; });
         });
         QCOMPARE(inner, 4);
         Recordset rs = db.openSnapshot(sql, {2020});
@@ -302,13 +308,11 @@ private slots:
             rs.moveNext();
         }
         QCOMPARE(failureNumber([&] {
-                     db.forEachRow(sql, {2020}, [](const QVariantList &) {
-                         throw Error(platform::ErrItemNotFound, QStringLiteral("stop"));
-                     });
+                     db.forEachRow(sql, {2020}, [](const Row &row) { row.value(5); });
                  }),
                  platform::ErrItemNotFound);
         int again = 0;
-        db.forEachRow(sql, {2020}, [&again](const QVariantList &) { ++again; });
+        db.forEachRow(sql, {2020}, [&again](const Row &) { ++again; });
         QCOMPARE(again, 4);
     }
 
