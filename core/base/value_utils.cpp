@@ -4,13 +4,15 @@
 
 namespace core {
 
-QString TrimBlanks(const QString &s)
+QString TrimBlanks(QString s)
 {
     int b = 0, e = s.size();
     while (b < e && s[b] == u' ')
         ++b;
     while (e > b && s[e - 1] == u' ')
         --e;
+    if (b == 0 && e == s.size())
+        return s; // nothing to cut: the text itself, not a copy
     return s.mid(b, e - b);
 }
 
