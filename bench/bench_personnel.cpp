@@ -1,7 +1,8 @@
 // The personnel list over 2,000 cards to its pages and to PDF, "Değiştir"
 // of the bulk screen on 5,000 ticked cards with all seven fields, and the
-// refill of the card screen's list of 5,000 cards beside the same query run
-// through SQLite's C API, and the card lock the refill takes, alone. The first
+// refill of the card screen's list of 5,000 cards: the list beside the same
+// query run through SQLite's C API, the whole click with the first card
+// opened, and the card lock that click takes, alone. The first
 // three cases also fail when one run exceeds its limit. Run on one core:
 //   taskset -c 0 build/bench/bench_personnel
 #include "testenv.h"
@@ -19,6 +20,7 @@
 #include "platform/report/exporters.h"
 #include "platform/grid/grid.h"
 
+#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -172,8 +174,12 @@ private slots:
         delete s;
     }
 
-    // "*" on the card screen: the list of 5,000 cards read again and shown,
-    // and the first card opened. Each run is timed beside the plain query.
+    // "*" on the card screen: the list of 5,000 cards read again and put in
+    // the grid, then the first card opened, which takes the card's lock (a
+    // committed write). One click is timed in two spans: up to the moment the
+    // grid tells its view that the whole list is there, set beside the plain
+    // query; and the whole click, up to the opened card, which is what the
+    // user waits for before the screen draws again.
     void cardListRefill()
     {
         BenchEnv e(5000);
@@ -187,28 +193,42 @@ private slots:
         QCOMPARE(s->sprPersonel->MaxRows(), 5000);
         const QString path = core::personelDbPath(1);
         const qint32 ilkKart = qint32(s->sprPersonel->GetText(3, 1).toInt());
+        QElapsedTimer t;
+        qint64 listeBitti = -1;
+        const QAbstractItemModel *model = s->sprPersonel->model();
+        connect(model, &QAbstractItemModel::dataChanged, this,
+                [&](const QModelIndex &from, const QModelIndex &to) {
+                    if (listeBitti < 0 && from.row() == 0 && to.row() == model->rowCount() - 1)
+                        listeBitti = t.nsecsElapsed();
+                });
         constexpr int kRuns = 15;
-        QList<double> refill, plain, lock;
+        QList<double> list, click, plain, lock;
         for (int i = 0; i < kRuns; ++i) {
-            QElapsedTimer t;
+            listeBitti = -1;
             t.start();
             s->PersonelDoldur();
-            refill << double(t.nsecsElapsed()) / 1e6;
+            click << double(t.nsecsElapsed()) / 1e6;
+            QVERIFY(listeBitti > 0);
+            list << double(listeBitti) / 1e6;
             plain << plainQuery(path);
-            // The lock the refill takes on the card it opens (a committed
-            // write), alone: part of the refill, not of the query.
+            // The lock the click takes on the card it opens, alone.
             t.restart();
             QVERIFY(core::KullaniciKontrolKaydet(ilkKart) == core::KartKilidi::Alindi);
             lock << double(t.nsecsElapsed()) / 1e6;
         }
+        disconnect(model, nullptr, this, nullptr);
         QCOMPARE(s->sprPersonel->MaxRows(), 5000);
+        QCOMPARE(s->sprPersonel->ActiveRow(), 1);
         const auto enAz = [](const QList<double> &v) { return *std::min_element(v.begin(), v.end()); };
         const auto enCok = [](const QList<double> &v) { return *std::max_element(v.begin(), v.end()); };
-        const double r = median(refill), p = median(plain);
-        qInfo("card list of 5000 cards: refill %.1f ms median (min %.1f, max %.1f); the same query through the "
-              "C API %.1f ms median (min %.1f, max %.1f); ratio %.2f, limit 1.5; limit on a quiet machine 25 ms",
-              r, enAz(refill), enCok(refill), p, enAz(plain), enCok(plain), r / p);
-        qInfo("of the refill, the lock on the card it opens: %.1f ms median (min %.1f, max %.1f)", median(lock),
+        const double l = median(list), p = median(plain);
+        qInfo("card list of 5000 cards: the list read and filled %.1f ms median (min %.1f, max %.1f); the same query "
+              "through the C API %.1f ms median (min %.1f, max %.1f); ratio %.2f, limit 1.5",
+              l, enAz(list), enCok(list), p, enAz(plain), enCok(plain), l / p);
+        qInfo("the whole click, the first card opened with its lock: %.1f ms median (min %.1f, max %.1f); limit on a "
+              "quiet machine 25 ms",
+              median(click), enAz(click), enCok(click));
+        qInfo("of the click, the lock on the card it opens: %.1f ms median (min %.1f, max %.1f)", median(lock),
               enAz(lock), enCok(lock));
         delete s;
     }

@@ -4,24 +4,24 @@
 
 namespace core {
 
-namespace {
-QString trimBlanks(const QString &s)
+QString TrimBlanks(QString s)
 {
     int b = 0, e = s.size();
     while (b < e && s[b] == u' ')
         ++b;
     while (e > b && s[e - 1] == u' ')
         --e;
+    if (b == 0 && e == s.size())
+        return s; // nothing to cut: the text itself, not a copy
     return s.mid(b, e - b);
 }
-} // namespace
 
 QVariant Nz(const QVariant &value, std::optional<bool> keepBlanks, std::optional<bool> blankAsSpace)
 {
     QVariant result = QString();
     try {
         if (value.isValid() && !value.isNull())
-            result = keepBlanks ? value : QVariant(trimBlanks(CStr(value)));
+            result = keepBlanks ? value : QVariant(TrimBlanks(CStr(value)));
     } catch (...) {
     }
     if (blankAsSpace && result.typeId() == QMetaType::QString && result.toString().isEmpty())
@@ -29,7 +29,13 @@ QVariant Nz(const QVariant &value, std::optional<bool> keepBlanks, std::optional
     return result;
 }
 
-QString NzText(const QVariant &value) { return Nz(value).toString(); }
+QString NzText(const QVariant &value)
+{
+    // A text, the common case, without the round through Nz's variant.
+    if (value.typeId() == QMetaType::QString)
+        return value.isNull() ? QString() : TrimBlanks(*static_cast<const QString *>(value.constData()));
+    return Nz(value).toString();
+}
 
 QVariant NumOrZero(const QVariant &value)
 {
@@ -68,11 +74,11 @@ AdSoyad splitName(const QString &fullName, const AdSoyad &placeholders)
     if (parts.size() >= 2) {
         QString soyad;
         for (int i = 1; i < parts.size(); ++i)
-            soyad += trimBlanks(parts[i]) + u' ';
+            soyad += TrimBlanks(parts[i]) + u' ';
         names.Soyad = soyad;
     }
-    names.Ad = trimBlanks(names.Ad);
-    names.Soyad = trimBlanks(names.Soyad);
+    names.Ad = TrimBlanks(names.Ad);
+    names.Soyad = TrimBlanks(names.Soyad);
     return names;
 }
 } // namespace

@@ -15,6 +15,8 @@ QVariant Nz(const QVariant &value, std::optional<bool> keepBlanks = std::nullopt
             std::optional<bool> blankAsSpace = std::nullopt);
 // Nz(value) as a QString.
 QString NzText(const QVariant &value);
+// The text with the blanks (spaces) around it removed, as Nz removes them.
+QString TrimBlanks(QString text);
 
 // The trimmed text of the value when it reads as a number in the program's
 // form ("," decimal, "." thousands), otherwise the number 0. Never fails.

@@ -206,28 +206,42 @@ bool tcGecerli(const QString &tcno)
 
 QVector<ListeSatiri> listeSatirlari(core::Database &db, const ListeSecimi &secim)
 {
+    QVector<ListeSatiri> liste;
+    listeSatirlari(db, secim, liste);
+    return liste;
+}
+
+void listeSatirlari(core::Database &db, const ListeSecimi &secim, QVector<ListeSatiri> &liste)
+{
     // Only the four columns the list shows: the dates of the full reader are
     // parsed for every row.
     QVariantList params;
     const QString sql = listeSorgusu(secim, QStringLiteral("Per_Ad, Per_Soyad, Per_ID, Per_Tcno"), params);
-    core::Recordset rs = db.openSnapshot(sql, params);
-    QVector<ListeSatiri> liste;
-    liste.reserve(rs.recordCount());
-    for (; !rs.eof(); rs.moveNext())
-        liste.append({core::NzText(rs.value(QStringLiteral("Per_Ad"))),
-                      core::NzText(rs.value(QStringLiteral("Per_Soyad"))),
-                      qint32(rs.value(QStringLiteral("Per_ID")).toLongLong()),
-                      core::NzText(rs.value(QStringLiteral("Per_Tcno")))});
-    return liste;
+    // Each row goes straight into the list, with no recordset between; a
+    // stored text is read as a text, as NzText would give it.
+    const auto metin = [](const platform::db::Row &row, int column) {
+        return row.isText(column) ? core::TrimBlanks(row.text(column)) : core::NzText(row.value(column));
+    };
+    liste.clear();
+    db.forEachRow(sql, params, [&](const platform::db::Row &row) {
+        liste.append({metin(row, 0), metin(row, 1), qint32(row.value(2).toLongLong()), metin(row, 3)});
+    });
 }
 
 QVector<ListeSatiri> kartListesi(core::Database &db, const QString &harf, bool soyadinaGore)
+{
+    QVector<ListeSatiri> liste;
+    kartListesi(db, harf, soyadinaGore, liste);
+    return liste;
+}
+
+void kartListesi(core::Database &db, const QString &harf, bool soyadinaGore, QVector<ListeSatiri> &liste)
 {
     ListeSecimi secim;
     secim.harf = harf;
     secim.soyadinaGore = soyadinaGore;
     secim.bolumOnce = true;
-    return listeSatirlari(db, secim);
+    listeSatirlari(db, secim, liste);
 }
 
 } // namespace personnel

@@ -61,10 +61,14 @@ struct ListeSatiri {
 
 // The staff list of the selection as rows of names and numbers.
 QVector<ListeSatiri> listeSatirlari(core::Database &db, const ListeSecimi &secim);
+// The same into `liste`, emptied first; the room it has is kept, so a list
+// read again into it grows no more.
+void listeSatirlari(core::Database &db, const ListeSecimi &secim, QVector<ListeSatiri> &liste);
 
 // Everybody ("*" or blank), or those whose first name (surname with
 // `soyadinaGore`) begins with the letter in Turkish upper case; ordered by
 // department, then the chosen name and the other, in Turkish order.
 QVector<ListeSatiri> kartListesi(core::Database &db, const QString &harf, bool soyadinaGore);
+void kartListesi(core::Database &db, const QString &harf, bool soyadinaGore, QVector<ListeSatiri> &liste);
 
 } // namespace personnel

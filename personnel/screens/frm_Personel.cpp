@@ -823,9 +823,9 @@ void frm_Personel::PersonelDoldur()
         core::ScopedDb db(core::dbPersonel);
         if (!(acildi = db.isOpen()))
             return;
-        const QVector<ListeSatiri> liste = kartListesi(*db, SeciliHarf, XPCheck1->isChecked());
-        m_panel->doldur(int(liste.size()), [&liste](Grid *g, int row) {
-            const ListeSatiri &p = liste[row - 1];
+        kartListesi(*db, SeciliHarf, XPCheck1->isChecked(), m_liste);
+        m_panel->doldur(int(m_liste.size()), [this](Grid *g, int row) {
+            const ListeSatiri &p = m_liste.at(row - 1);
             g->SetText(1, row, p.Per_Ad);
             g->SetText(2, row, p.Per_Soyad);
             g->SetInteger(3, row, p.Per_ID);

@@ -1,6 +1,8 @@
 #pragma once
 // The personnel card screen: the institution's persons by letter and name,
 // the type-ahead search, and one card loaded from and saved to the database.
+#include "personnel/model/card_io.h"
+
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -190,6 +192,7 @@ private:
 
     bool m_loaded = false;
     core::PersonelPaneli *m_panel = nullptr;
+    QVector<ListeSatiri> m_liste; // the list's rows, read again at each fill
     core::KodSecimListesi *m_kodListesi = nullptr;
     bool m_yuklemeHatali = false; // the card on screen stopped half-filled
     bool m_kilitOkunamadi = false; // the card lock could not be read at the last load

@@ -1002,6 +1002,36 @@ Recordset Database::openSnapshot(const QString &sql, const QVariantList &params)
     return Recordset::readAll(m_connection, *q);
 }
 
+void Database::forEachRow(const QString &sql, const QVariantList &params, const std::function<void(const Row &row)> &row)
+{
+    const Lease q = run(m_connection, sql, params);
+    const Row current(*q);
+    while (q->next())
+        row(current);
+}
+
+int Row::size() const { return m_q.columnCount(); }
+
+QVariant Row::value(int column) const
+{
+    if (column < 0 || column >= size())
+        throw Error(ErrItemNotFound, QStringLiteral("Item not found in this collection: ") + QString::number(column));
+    return m_q.value(column);
+}
+
+bool Row::isText(int column) const
+{
+    return column >= 0 && column < size() && sqlite3_column_type(m_q.stmt, column) == SQLITE_TEXT;
+}
+
+QString Row::text(int column) const
+{
+    if (!isText(column))
+        return value(column).toString();
+    const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_q.stmt, column));
+    return QString::fromUtf8(data, sqlite3_column_bytes(m_q.stmt, column));
+}
+
 Recordset Database::openDynaset(const QString &tableName, const QString &where, const QVariantList &params)
 {
     Recordset rs;

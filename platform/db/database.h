@@ -64,6 +64,25 @@ class Database;
 class Statement;
 struct PreparedQuery;
 
+// The row a query stands on while Database::forEachRow reads it, its columns
+// by position; valid only during that call.
+class Row {
+public:
+    int size() const;
+    // The value as openSnapshot gives it.
+    QVariant value(int column) const;
+    // True when the column holds a text (not NULL, a number or bytes).
+    bool isText(int column) const;
+    // The column's text, a stored text made straight from the row; other
+    // values as value(column).toString().
+    QString text(int column) const;
+
+private:
+    friend class Database;
+    explicit Row(const PreparedQuery &q) : m_q(q) {}
+    const PreparedQuery &m_q;
+};
+
 // Rows of a query or a table, read into memory. A snapshot is read-only;
 // a table or dynaset recordset can add and edit rows of its one table.
 class Recordset {
@@ -170,6 +189,9 @@ public:
     int execute(const QString &sql, const QVariantList &params = {});
     // A read-only recordset of a query.
     Recordset openSnapshot(const QString &sql, const QVariantList &params = {});
+    // Runs a query and hands each row to `row` as it is read; no rows are
+    // kept.
+    void forEachRow(const QString &sql, const QVariantList &params, const std::function<void(const Row &row)> &row);
     // An updatable recordset of the rows of `table` that match `where`
     // (an SQL condition with "?" placeholders, or empty for every row).
     Recordset openDynaset(const QString &table, const QString &where = QString(),

@@ -14,7 +14,7 @@
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 
-#include <algorithm>
+#include <vector>
 
 namespace platform::grid {
 
@@ -23,7 +23,6 @@ namespace {
 struct Cell {
     QVariant content; // QString, double, or nothing
     QColor back;
-    bool isEmpty() const { return !content.isValid() && !back.isValid(); }
 };
 
 } // namespace
@@ -35,10 +34,8 @@ public:
     Grid *grid = nullptr;
     int rows = 0;
     int cols = 0;
-    // Row -> its cells, column c at c - 1; a row is kept only while a cell of
-    // it holds something. A row of cells side by side costs a fraction of a
-    // map entry per cell.
-    QMap<int, QVector<Cell>> cells;
+    // rows x cols cells, row by row, both from 1: see at().
+    std::vector<Cell> cells;
     QMap<int, QString> colHeaders;
     QMap<int, QString> rowHeaders;
     QMap<int, ColumnFormat> formats;
@@ -48,35 +45,17 @@ public:
 
     bool inside(int col, int row) const { return row >= 1 && row <= rows && col >= 1 && col <= cols; }
     ColumnFormat format(int col) const { return formats.value(col); }
-
-    const Cell *cell(int col, int row) const
+    CellType typeOf(int col) const
     {
-        const auto r = cells.constFind(row);
-        if (r == cells.constEnd() || col < 1 || col > r->size())
-            return nullptr;
-        return &r->at(col - 1);
+        const auto f = formats.constFind(col);
+        return f == formats.cend() ? ColumnFormat().type : f->type;
     }
 
-    // The cell, made (with its row) when missing; inside the grid only.
-    Cell &cellAt(int col, int row)
-    {
-        QVector<Cell> &r = cells[row];
-        if (r.size() < col)
-            r.resize(col);
-        return r[col - 1];
-    }
+    static size_t at(int col, int row, int colCount) { return size_t(row - 1) * size_t(colCount) + size_t(col - 1); }
 
-    static bool emptyRow(const QVector<Cell> &r)
-    {
-        return std::all_of(r.cbegin(), r.cend(), [](const Cell &c) { return c.isEmpty(); });
-    }
-
-    void dropIfEmpty(int row)
-    {
-        const auto r = cells.find(row);
-        if (r != cells.end() && emptyRow(*r))
-            cells.erase(r);
-    }
+    const Cell *cell(int col, int row) const { return inside(col, row) ? &cells[at(col, row, cols)] : nullptr; }
+    // A cell inside the grid, to write.
+    Cell &cellAt(int col, int row) { return cells[at(col, row, cols)]; }
 
     QVariant content(int col, int row) const
     {
@@ -129,7 +108,7 @@ public:
     // What a text becomes in a cell of the column.
     QVariant fromText(int col, const QString &t) const
     {
-        if (format(col).type == CellType::Number) {
+        if (typeOf(col) == CellType::Number) {
             const auto n = readRegional(t);
             return n ? QVariant(*n) : QVariant();
         }
@@ -138,11 +117,13 @@ public:
 
     void changed(int col, int row)
     {
+        if (signalsBlocked())
+            return; // a fill that tells the view once at its end
         const QModelIndex i = index(row - 1, col - 1);
         emit dataChanged(i, i);
     }
 
-    void store(int col, int row, const QVariant &content)
+    void store(int col, int row, QVariant content)
     {
         if (row == 0 || col == 0) {
             if (row == 0 && col >= 1) {
@@ -158,10 +139,7 @@ public:
             qWarning("grid: write outside the grid dropped (col %d, row %d; %d x %d)", col, row, cols, rows);
             return;
         }
-        Cell &c = cellAt(col, row);
-        c.content = content;
-        if (c.isEmpty())
-            dropIfEmpty(row);
+        cellAt(col, row).content = std::move(content);
         changed(col, row);
     }
 
@@ -171,10 +149,7 @@ public:
     {
         if (!inside(col, row))
             return;
-        Cell &c = cellAt(col, row);
-        c.back = color;
-        if (c.isEmpty())
-            dropIfEmpty(row);
+        cellAt(col, row).back = color;
         changed(col, row);
     }
 
@@ -189,17 +164,17 @@ public:
         newRows = qMax(0, newRows);
         newCols = qMax(0, newCols);
         beginResetModel();
+        if (newCols == cols) {
+            cells.resize(size_t(newRows) * size_t(newCols));
+        } else {
+            std::vector<Cell> kept(size_t(newRows) * size_t(newCols));
+            for (int row = 1; row <= qMin(rows, newRows); ++row)
+                for (int col = 1; col <= qMin(cols, newCols); ++col)
+                    kept[at(col, row, newCols)] = std::move(cells[at(col, row, cols)]);
+            cells = std::move(kept);
+        }
         rows = newRows;
         cols = newCols;
-        for (auto r = cells.begin(); r != cells.end();) {
-            if (r.key() > rows) {
-                r = cells.erase(r);
-                continue;
-            }
-            if (r->size() > cols)
-                r->resize(cols);
-            r = emptyRow(*r) ? cells.erase(r) : std::next(r);
-        }
         endResetModel();
     }
 
@@ -207,21 +182,22 @@ public:
     // 1..rows or landing in the removed range are dropped.
     void shiftRows(int from, int count, bool insert)
     {
-        QMap<int, QVector<Cell>> moved;
-        for (auto r = cells.cbegin(); r != cells.cend(); ++r) {
-            int target = r.key();
+        std::vector<Cell> moved(cells.size());
+        for (int row = 1; row <= rows; ++row) {
+            int target = row;
             if (insert) {
-                if (r.key() >= from)
+                if (row >= from)
                     target += count;
-            } else if (r.key() >= from) {
-                if (r.key() < from + count)
+            } else if (row >= from) {
+                if (row < from + count)
                     continue;
                 target -= count;
             }
-            if (target <= rows)
-                moved.insert(target, *r);
+            if (target >= 1 && target <= rows)
+                std::move(cells.begin() + qsizetype(at(1, row, cols)), cells.begin() + qsizetype(at(1, row + 1, cols)),
+                          moved.begin() + qsizetype(at(1, target, cols)));
         }
-        cells = moved;
+        cells = std::move(moved);
         if (rows > 0 && cols > 0)
             emit dataChanged(index(0, 0), index(rows - 1, cols - 1));
     }
@@ -466,7 +442,8 @@ void Grid::SetValue(int col, int row, const QVariant &value)
 
 void Grid::ClearAll()
 {
-    m_model->cells.clear();
+    for (Cell &c : m_model->cells)
+        c = Cell();
     if (m_model->rows > 0 && m_model->cols > 0)
         emit m_model->dataChanged(m_model->index(0, 0), m_model->index(m_model->rows - 1, m_model->cols - 1));
 }

@@ -21,6 +21,30 @@ private slots:
         QCOMPARE(core::Nz(QStringLiteral("\tx\t")), QVariant(QStringLiteral("\tx\t"))); // only blanks go
     }
 
+    // The text of a value as Nz gives it, texts straight and others through Nz.
+    void nzText_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("blanks go") << QVariant(QStringLiteral("  Gülşah  ")) << QStringLiteral("Gülşah");
+        QTest::newRow("tabs stay") << QVariant(QStringLiteral("\tx\t")) << QStringLiteral("\tx\t");
+        QTest::newRow("only blanks") << QVariant(QStringLiteral("   ")) << QString();
+        QTest::newRow("empty") << QVariant(QStringLiteral("")) << QString();
+        QTest::newRow("SQL NULL") << QVariant(QMetaType::fromType<QString>()) << QString();
+        QTest::newRow("null text") << QVariant(QString()) << QString();
+        QTest::newRow("nothing") << QVariant() << QString();
+        QTest::newRow("number") << QVariant(12.5) << QStringLiteral("12,5");
+        QTest::newRow("integer") << QVariant(qint64(12345678901)) << QStringLiteral("12345678901");
+    }
+
+    void nzText()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, expected);
+        QCOMPARE(core::NzText(value), expected);
+        QCOMPARE(core::NzText(value), core::Nz(value).toString());
+    }
+
     void numOrZero_data()
     {
         QTest::addColumn<QVariant>("value");

@@ -332,6 +332,15 @@ private slots:
             QCOMPARE(liste[i].Per_Tcno, tam[i].Per_Tcno);
             QCOMPARE(liste[i].Per_ID, qint32(tam[i].Per_ID.toLongLong()));
         }
+        // Read again into a list that holds another selection's rows.
+        QVector<ListeSatiri> tekrar;
+        kartListesi(c.db, QStringLiteral("*"), !soyadinaGore, tekrar);
+        kartListesi(c.db, harf, soyadinaGore, tekrar);
+        QCOMPARE(tekrar.size(), liste.size());
+        for (qsizetype i = 0; i < liste.size(); ++i) {
+            QCOMPARE(tekrar[i].Per_ID, liste[i].Per_ID);
+            QCOMPARE(tekrar[i].Per_Ad, liste[i].Per_Ad);
+        }
     }
 };
 

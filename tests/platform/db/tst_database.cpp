@@ -263,6 +263,57 @@ private slots:
             QCOMPARE(got, read);
             QVERIFY(!got.toString().isNull() || got.typeId() != QMetaType::QString);
         }
+        // Read row by row, the same value, and as a text the same text.
+        int rows = 0;
+        db.forEachRow(QStringLiteral("SELECT v FROM k WHERE v IS ? OR v = ?"), {value, value}, [&](const Row &row) {
+            ++rows;
+            QCOMPARE(row.size(), 1);
+            QCOMPARE(row.value(0).typeId(), got.typeId());
+            QCOMPARE(row.value(0).isNull(), got.isNull());
+            QCOMPARE(row.value(0), got);
+            QCOMPARE(row.isText(0), stored == QLatin1String("text"));
+            QCOMPARE(row.text(0), got.toString());
+            QCOMPARE(row.text(0).isNull(), got.toString().isNull());
+        });
+        QCOMPARE(rows, 1);
+    }
+
+    // Rows handed over one by one are the snapshot's rows. A run of the same
+    // text inside the walk, and a failure in it, leave the statement usable.
+    void rowsOneByOne()
+    {
+        testing::TestEnv env;
+        Database db(people(env));
+        const QString sql =
+            QStringLiteral("SELECT Ad, Yil, Ay, Tarih, Ucret FROM Kisi WHERE Yil >= ? ORDER BY Ad, Yil, Ay");
+        QList<QVariantList> kept;
+        int inner = 0;
+        db.forEachRow(sql, {2020}, [&](const Row &row) {
+            QVariantList values;
+            for (int c = 0; c < row.size(); ++c)
+                values << row.value(c);
+            kept << values;
+            db.forEachRow(sql, {2021}, [&inner](const Row &) { ++inner; });
+        });
+        QCOMPARE(inner, 4);
+        Recordset rs = db.openSnapshot(sql, {2020});
+        QCOMPARE(kept.size(), rs.recordCount());
+        for (const QVariantList &row : kept) {
+            QCOMPARE(row.size(), 5);
+            for (int c = 0; c < row.size(); ++c) {
+                QCOMPARE(row.at(c).typeId(), rs.value(c).typeId());
+                QCOMPARE(row.at(c).isNull(), rs.value(c).isNull());
+                QCOMPARE(row.at(c), rs.value(c));
+            }
+            rs.moveNext();
+        }
+        QCOMPARE(failureNumber([&] {
+                     db.forEachRow(sql, {2020}, [](const Row &row) { row.value(5); });
+                 }),
+                 platform::ErrItemNotFound);
+        int again = 0;
+        db.forEachRow(sql, {2020}, [&again](const Row &) { ++again; });
+        QCOMPARE(again, 4);
     }
 
     void statementRunsAgainWithNewValues()

@@ -140,6 +140,53 @@ private slots:
         QCOMPARE(g.GetText(1, 2), QString());
     }
 
+    // Every cell keeps its row and column when the grid grows or shrinks in
+    // either direction and when rows move; what falls outside is gone.
+    void cellsStayInPlaceWhenTheGridChanges()
+    {
+        Grid g(3, 3);
+        const auto fill = [&g] {
+            for (int r = 1; r <= g.MaxRows(); ++r)
+                for (int c = 1; c <= g.MaxCols(); ++c)
+                    g.SetText(c, r, QStringLiteral("%1.%2").arg(r).arg(c));
+        };
+        const auto rows = [&g] {
+            QStringList out;
+            for (int r = 1; r <= g.MaxRows(); ++r) {
+                QStringList row;
+                for (int c = 1; c <= g.MaxCols(); ++c)
+                    row << g.GetText(c, r);
+                out << row.join(u' ');
+            }
+            return out;
+        };
+        fill();
+        g.setMaxCols(2);
+        g.setMaxCols(4);
+        QCOMPARE(rows(), QStringList({"1.1 1.2  ", "2.1 2.2  ", "3.1 3.2  "}));
+        g.setMaxRows(2);
+        g.setMaxCols(3);
+        g.setMaxRows(4);
+        QCOMPARE(rows(), QStringList({"1.1 1.2 ", "2.1 2.2 ", "  ", "  "}));
+
+        fill();
+        g.setRow(2);
+        g.setCol(3);
+        g.setBackColor(Qt::red);
+        g.InsertRows(2, 1);
+        QCOMPARE(rows(), QStringList({"1.1 1.2 1.3", "  ", "2.1 2.2 2.3", "3.1 3.2 3.3"}));
+        g.setRow(3);
+        QCOMPARE(g.BackColor(), QColor(Qt::red));
+        g.DeleteRows(1, 2);
+        QCOMPARE(rows(), QStringList({"2.1 2.2 2.3", "3.1 3.2 3.3", "  ", "  "}));
+        g.setRow(1);
+        QCOMPARE(g.BackColor(), QColor(Qt::red));
+
+        g.ClearAll();
+        QCOMPARE(rows(), QStringList({"  ", "  ", "  ", "  "}));
+        QCOMPARE(g.BackColor(), QColor());
+    }
+
     void activeCellAndSignals()
     {
         Grid g(3, 2);
