@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -353,18 +354,25 @@ void frm_bordro::tabloyuYaz(const BordroTablosu &tablo)
 {
     m_tablo = tablo;
     sprBORDRO->setMaxRows(int(tablo.satirlar.size()));
-    for (int i = 0; i < tablo.satirlar.size(); ++i) {
-        const BordroSatiri &satir = tablo.satirlar[i];
-        for (int c = 1; c <= kBordroKolonSayisi; ++c) {
-            const QVariant &v = satir.hucre[size_t(c)];
-            if (!v.isValid())
-                continue;
-            if (hucreTuru(c) == HucreTuru::Metin)
-                sprBORDRO->SetText(c, i + 1, v.toString());
-            else
-                sprBORDRO->SetFloat(c, i + 1, v.toDouble());
+    QAbstractItemModel *model = sprBORDRO->model();
+    {
+        // The grid's view is told once for the whole table, not once a cell.
+        const QSignalBlocker birKez(model);
+        for (int i = 0; i < tablo.satirlar.size(); ++i) {
+            const BordroSatiri &satir = tablo.satirlar[i];
+            for (int c = 1; c <= kBordroKolonSayisi; ++c) {
+                const QVariant v = satir.hucre[size_t(c)];
+                if (!v.isValid())
+                    continue;
+                if (hucreTuru(c) == HucreTuru::Metin)
+                    sprBORDRO->SetText(c, i + 1, v.toString());
+                else
+                    sprBORDRO->SetFloat(c, i + 1, v.toDouble());
+            }
         }
     }
+    if (model->rowCount() > 0 && model->columnCount() > 0)
+        emit model->dataChanged(model->index(0, 0), model->index(model->rowCount() - 1, model->columnCount() - 1));
 }
 
 BordroGirdisi frm_bordro::raporGirdisi() const
