@@ -90,12 +90,18 @@ void shrinkToFit(PageElement &e)
     settle();
 }
 
+// What of an item its elements show: a tick only on a check box, a
+// picture only on a picture.
+bool tickOf(const Item &item) { return item.kind == Item::CheckBox && item.checked; }
+QImage pictureOf(const Item &item) { return item.kind == Item::Picture ? item.picture : QImage(); }
+bool keepsAspectRatio(const Item &item) { return item.kind == Item::Picture && item.keepAspectRatio; }
+
 // Whether `style` is how `item` of `section` draws now.
 bool drawsAs(const ElementStyle &style, const QString &section, const Item &item)
 {
-    return style.alignment == item.alignment && style.wordWrap == item.wordWrap && style.checked == item.checked
-        && style.lineWidth == item.lineWidth && style.keepAspectRatio == item.keepAspectRatio
-        && style.color == item.color && style.image.cacheKey() == item.picture.cacheKey() && style.font == item.font
+    return style.alignment == item.alignment && style.wordWrap == item.wordWrap && style.checked == tickOf(item)
+        && style.lineWidth == item.lineWidth && style.keepAspectRatio == keepsAspectRatio(item)
+        && style.color == item.color && style.image.cacheKey() == pictureOf(item).cacheKey() && style.font == item.font
         && style.font.resolveMask() == item.font.resolveMask() && style.name == item.name && style.section == section;
 }
 } // namespace
@@ -410,9 +416,9 @@ void Report::draw(Section &section, int top, const QHash<QString, QVariant> &fie
             style->wordWrap = it.wordWrap;
             style->lineWidth = it.lineWidth;
             style->color = it.color;
-            style->checked = it.checked;
-            style->keepAspectRatio = it.keepAspectRatio;
-            style->image = it.picture;
+            style->checked = tickOf(it);
+            style->keepAspectRatio = keepsAspectRatio(it);
+            style->image = pictureOf(it);
         }
         PageElement e;
         e.style = style;
