@@ -14,16 +14,51 @@
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <vector>
 
 namespace platform::grid {
 
 namespace {
 
-struct Cell {
-    QVariant content; // QString, double, or nothing
-    QColor back;
-};
+// One value per cell, rows x cols, row by row: see GridModel::at().
+template <typename T>
+void resizeCells(std::vector<T> &cells, int rows, int cols, int newRows, int newCols)
+{
+    if (newCols == cols) {
+        cells.resize(size_t(newRows) * size_t(newCols));
+        return;
+    }
+    std::vector<T> kept(size_t(newRows) * size_t(newCols));
+    for (int row = 1; row <= qMin(rows, newRows); ++row)
+        for (int col = 1; col <= qMin(cols, newCols); ++col)
+            kept[size_t(row - 1) * size_t(newCols) + size_t(col - 1)] =
+                std::move(cells[size_t(row - 1) * size_t(cols) + size_t(col - 1)]);
+    cells = std::move(kept);
+}
+
+// Moves rows from `from` on by `count` (down when inserting, else up); rows
+// leaving 1..rows or landing in the removed range are dropped.
+template <typename T>
+void shiftCells(std::vector<T> &cells, int rows, int cols, int from, int count, bool insert)
+{
+    std::vector<T> moved(cells.size());
+    for (int row = 1; row <= rows; ++row) {
+        int target = row;
+        if (insert) {
+            if (row >= from)
+                target += count;
+        } else if (row >= from) {
+            if (row < from + count)
+                continue;
+            target -= count;
+        }
+        if (target >= 1 && target <= rows)
+            std::move(cells.begin() + qsizetype(row - 1) * cols, cells.begin() + qsizetype(row) * cols,
+                      moved.begin() + qsizetype(target - 1) * cols);
+    }
+    cells = std::move(moved);
+}
 
 } // namespace
 
@@ -34,8 +69,10 @@ public:
     Grid *grid = nullptr;
     int rows = 0;
     int cols = 0;
-    // rows x cols cells, row by row, both from 1: see at().
-    std::vector<Cell> cells;
+    // rows x cols cells, row by row, both from 1: see at(). The colours are
+    // kept only once a cell has one: most grids never colour a cell.
+    std::vector<QVariant> contents; // QString, double, or nothing
+    std::vector<QColor> backs;
     QMap<int, QString> colHeaders;
     QMap<int, QString> rowHeaders;
     QMap<int, ColumnFormat> formats;
@@ -53,15 +90,7 @@ public:
 
     static size_t at(int col, int row, int colCount) { return size_t(row - 1) * size_t(colCount) + size_t(col - 1); }
 
-    const Cell *cell(int col, int row) const { return inside(col, row) ? &cells[at(col, row, cols)] : nullptr; }
-    // A cell inside the grid, to write.
-    Cell &cellAt(int col, int row) { return cells[at(col, row, cols)]; }
-
-    QVariant content(int col, int row) const
-    {
-        const Cell *c = cell(col, row);
-        return c ? c->content : QVariant();
-    }
+    QVariant content(int col, int row) const { return inside(col, row) ? contents[at(col, row, cols)] : QVariant(); }
 
     static bool ticked(const QVariant &v)
     {
@@ -139,7 +168,7 @@ public:
             qWarning("grid: write outside the grid dropped (col %d, row %d; %d x %d)", col, row, cols, rows);
             return;
         }
-        cellAt(col, row).content = std::move(content);
+        contents[at(col, row, cols)] = std::move(content);
         changed(col, row);
     }
 
@@ -149,14 +178,15 @@ public:
     {
         if (!inside(col, row))
             return;
-        cellAt(col, row).back = color;
+        if (backs.empty())
+            backs.resize(contents.size());
+        backs[at(col, row, cols)] = color;
         changed(col, row);
     }
 
     QColor back(int col, int row) const
     {
-        const Cell *c = cell(col, row);
-        return c ? c->back : QColor();
+        return inside(col, row) && !backs.empty() ? backs[at(col, row, cols)] : QColor();
     }
 
     void resize(int newRows, int newCols)
@@ -164,15 +194,9 @@ public:
         newRows = qMax(0, newRows);
         newCols = qMax(0, newCols);
         beginResetModel();
-        if (newCols == cols) {
-            cells.resize(size_t(newRows) * size_t(newCols));
-        } else {
-            std::vector<Cell> kept(size_t(newRows) * size_t(newCols));
-            for (int row = 1; row <= qMin(rows, newRows); ++row)
-                for (int col = 1; col <= qMin(cols, newCols); ++col)
-                    kept[at(col, row, newCols)] = std::move(cells[at(col, row, cols)]);
-            cells = std::move(kept);
-        }
+        resizeCells(contents, rows, cols, newRows, newCols);
+        if (!backs.empty())
+            resizeCells(backs, rows, cols, newRows, newCols);
         rows = newRows;
         cols = newCols;
         endResetModel();
@@ -182,22 +206,9 @@ public:
     // 1..rows or landing in the removed range are dropped.
     void shiftRows(int from, int count, bool insert)
     {
-        std::vector<Cell> moved(cells.size());
-        for (int row = 1; row <= rows; ++row) {
-            int target = row;
-            if (insert) {
-                if (row >= from)
-                    target += count;
-            } else if (row >= from) {
-                if (row < from + count)
-                    continue;
-                target -= count;
-            }
-            if (target >= 1 && target <= rows)
-                std::move(cells.begin() + qsizetype(at(1, row, cols)), cells.begin() + qsizetype(at(1, row + 1, cols)),
-                          moved.begin() + qsizetype(at(1, target, cols)));
-        }
-        cells = std::move(moved);
+        shiftCells(contents, rows, cols, from, count, insert);
+        if (!backs.empty())
+            shiftCells(backs, rows, cols, from, count, insert);
         if (rows > 0 && cols > 0)
             emit dataChanged(index(0, 0), index(rows - 1, cols - 1));
     }
@@ -442,8 +453,8 @@ void Grid::SetValue(int col, int row, const QVariant &value)
 
 void Grid::ClearAll()
 {
-    for (Cell &c : m_model->cells)
-        c = Cell();
+    std::fill(m_model->contents.begin(), m_model->contents.end(), QVariant());
+    m_model->backs.clear();
     if (m_model->rows > 0 && m_model->cols > 0)
         emit m_model->dataChanged(m_model->index(0, 0), m_model->index(m_model->rows - 1, m_model->cols - 1));
 }

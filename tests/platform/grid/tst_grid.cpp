@@ -182,8 +182,27 @@ private slots:
         g.setRow(1);
         QCOMPARE(g.BackColor(), QColor(Qt::red));
 
+        // A colour follows its cell when the columns change too.
+        g.setMaxCols(5);
+        g.setRow(1);
+        g.setCol(3);
+        QCOMPARE(g.BackColor(), QColor(Qt::red));
+        g.setCol(4);
+        QCOMPARE(g.BackColor(), QColor());
+
         g.ClearAll();
-        QCOMPARE(rows(), QStringList({"  ", "  ", "  ", "  "}));
+        QCOMPARE(rows(), QStringList({"    ", "    ", "    ", "    "}));
+        g.setCol(3);
+        QCOMPARE(g.BackColor(), QColor());
+        // Colours after a clear start afresh.
+        g.setRow(4);
+        g.setCol(5);
+        g.setBackColor(Qt::blue);
+        g.setMaxRows(5);
+        g.InsertRows(1, 1);
+        g.setRow(5);
+        QCOMPARE(g.BackColor(), QColor(Qt::blue));
+        g.setRow(4);
         QCOMPARE(g.BackColor(), QColor());
     }
 
