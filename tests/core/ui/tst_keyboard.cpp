@@ -9,7 +9,10 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTest>
+
+#include <cmath>
 
 using platform::grid::Grid;
 
@@ -172,6 +175,51 @@ private slots:
         for (int x = 0; x < 200 && !changed; ++x)
             changed = picture.pixelColor(x, 20) != picture.pixelColor(x, 0);
         QVERIFY(changed);
+    }
+
+    // Runs of calls as a bulk run makes them, against the bar drawn in place
+    // each time: the caption on the back colour, then the bar inverted over it.
+    void percentBarIsDrawnAsInPlace()
+    {
+        struct Call {
+            int value, maximum;
+            QString caption;
+            QColor fore, back;
+        };
+        const QString a = QStringLiteral("Listelenen Personel >>> "), b = QStringLiteral("Hesaplanan gÜn >>> ");
+        QList<Call> calls;
+        for (int v = 1; v <= 240; ++v)
+            calls.append({v, 240, a, QColor(0xFF0000), Qt::white});
+        for (int v = 1; v <= 30; ++v)
+            calls.append({v, 30, v % 2 ? a : b, Qt::black, v > 20 ? QColor(0x00FFFF) : QColor(Qt::white)});
+        for (const QSize size : {QSize(200, 40), QSize(301, 17)}) {
+            QImage picture(size, QImage::Format_RGB32), expected(size, QImage::Format_RGB32);
+            picture.fill(Qt::white);
+            expected.fill(Qt::white);
+            for (const Call &c : calls) {
+                platform::widgets::DrawPercentBar(picture, c.value, c.maximum, c.caption, c.fore, c.back, true);
+                QPainter p(&expected);
+                QFont font = p.font();
+                font.setPointSize(10);
+                font.setBold(true);
+                p.setFont(font);
+                const int percent = int(std::floor(double(c.value) / c.maximum * 100 + 0.5));
+                const QString text = c.caption + u' ' + QString::number(percent) + u'%';
+                const int w = p.fontMetrics().horizontalAdvance(text), h = p.fontMetrics().height();
+                const int x = int(std::nearbyint(size.width() / 2.0 - w / 2.0));
+                const int y = int(std::nearbyint(size.height() / 2.0 - h / 2.0));
+                p.fillRect(x, y, w, h, c.back);
+                p.setPen(c.fore);
+                p.drawText(QRect(x, y, w, h), Qt::AlignLeft | Qt::AlignTop, text);
+                p.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+                if (percent > 0)
+                    p.fillRect(QRect(0, 0, int(std::lround(double(size.width()) * percent / 100)), size.height()), c.fore);
+                else
+                    p.fillRect(QRect(QPoint(), size), c.back);
+                p.end();
+                QVERIFY2(picture == expected, qPrintable(QStringLiteral("%1 of %2").arg(c.value).arg(c.maximum)));
+            }
+        }
     }
 
     void percentBarOfMaximumZeroFails()
