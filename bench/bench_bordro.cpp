@@ -25,6 +25,7 @@
 
 #include <sys/resource.h>
 #include <malloc.h>
+#include <time.h>
 
 #include <utility>
 
@@ -43,6 +44,14 @@ long peakKb()
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss;
+}
+
+// The processor time of the calling thread so far, in nanoseconds.
+qint64 threadCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
 // The pages drawn by a plain QPdfWriter: each text in its box with its font,
@@ -145,12 +154,14 @@ private slots:
         QElapsedTimer timer;
         const long before = peakKb();
         const size_t heapBefore = heapInUse();
-        qint64 elapsed = 0, pagesMade = 0;
+        qint64 elapsed = 0, pagesMade = 0, pagesCpu = 0;
         QBENCHMARK_ONCE {
             timer.start();
+            const qint64 cpuBefore = threadCpuNs();
             s->cmdTopluBordro->click();
             QVERIFY(s->YatayBordro());
             pagesMade = timer.nsecsElapsed();
+            pagesCpu = threadCpuNs() - cpuBefore;
             QVERIFY(platform::report::exportPdf(s->YatayBordro()->Pages(), pdf, s->YatayBordro()->Title));
             elapsed = timer.nsecsElapsed();
         }
@@ -161,9 +172,10 @@ private slots:
         const qint64 floor = timer.nsecsElapsed();
         // What the screen and its paper keep: the table, its grid and the pages.
         const double perPerson = double(qint64(heapAfter) - qint64(heapBefore)) / 1024 / (kPersons - kPersons / 2);
-        qInfo("%d persons, %d pages, %d texts: %.0f ms from the click to the PDF file (%.0f ms to the pages, %.0f ms "
-              "from them to the file); a plain QPdfWriter drawing them %.0f ms; ratio %.2f, limit 1.5",
-              kPersons, int(s->YatayBordro()->Pages().size()), texts, elapsed / 1e6, pagesMade / 1e6,
+        qInfo("%d persons, %d pages, %d texts: %.0f ms from the click to the PDF file (%.0f ms to the pages, the "
+              "screen's thread busy %.0f ms of them; %.0f ms from them to the file); a plain QPdfWriter drawing them "
+              "%.0f ms; ratio %.2f, limit 1.5",
+              kPersons, int(s->YatayBordro()->Pages().size()), texts, elapsed / 1e6, pagesMade / 1e6, pagesCpu / 1e6,
               (elapsed - pagesMade) / 1e6, floor / 1e6, double(elapsed) / double(floor));
         // QTest runs a benchmark twice; the peak says something only on the first run.
         static bool first = true;

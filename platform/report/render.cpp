@@ -59,45 +59,38 @@ bool guiRuns() { return qobject_cast<QGuiApplication *>(QCoreApplication::instan
 
 } // namespace
 
-namespace {
-
-// The metrics of the paper's font for a layout font. The texts of a page
-// come in runs of a few fonts: the last ones are kept.
-const QFontMetricsF &paperMetrics(const QFont &font)
+const QFontMetricsF &PaperMetrics::of(const QFont &font)
 {
-    struct Entry {
-        QFont font;
-        QFontMetricsF metrics;
-    };
-    static std::vector<Entry> recent;
-    // Let go of the fonts before the application that made them goes.
-    static const bool cleared = [] {
-        qAddPostRoutine([] { recent.clear(); });
-        return true;
-    }();
-    Q_UNUSED(cleared);
-    for (const Entry &e : recent)
+    for (const Entry &e : m_recent)
         if (e.font == font && e.font.resolveMask() == font.resolveMask())
             return e.metrics;
-    if (recent.size() >= 8)
-        recent.erase(recent.begin());
-    recent.push_back({font, QFontMetricsF(drawingFont(font, 1.0, true), twipDevice())});
-    return recent.back().metrics;
+    if (m_recent.size() >= 8)
+        m_recent.erase(m_recent.begin());
+    m_recent.push_back({font, QFontMetricsF(drawingFont(font, 1.0, true), twipDevice())});
+    return m_recent.back().metrics;
 }
 
-} // namespace
-
-QSizeF measureText(const QFont &font, const QString &text, double width, bool wordWrap)
+QSizeF measureText(const QFont &font, const QString &text, double width, bool wordWrap, PaperMetrics *metrics)
 {
     if (!guiRuns())
         return {};
-    // Other threads measure with metrics of their own.
-    std::optional<QFontMetricsF> own;
-    if (QThread::currentThread() != QCoreApplication::instance()->thread())
-        own.emplace(drawingFont(font, 1.0, true), twipDevice());
-    const QFontMetricsF &metrics = own ? *own : paperMetrics(font);
+    std::optional<PaperMetrics> own;
+    if (!metrics) {
+        if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
+            static PaperMetrics application;
+            // Let go of the fonts before the application that made them goes.
+            static const bool cleared = [] {
+                qAddPostRoutine([] { application.clear(); });
+                return true;
+            }();
+            Q_UNUSED(cleared);
+            metrics = &application;
+        } else {
+            metrics = &own.emplace();
+        }
+    }
     const int flags = Qt::AlignLeft | Qt::AlignTop | (wordWrap ? Qt::TextWordWrap : 0);
-    return metrics.boundingRect(QRectF(0, 0, qMax(1.0, width), 1e6), flags, text).size();
+    return metrics->of(font).boundingRect(QRectF(0, 0, qMax(1.0, width), 1e6), flags, text).size();
 }
 
 namespace {

@@ -2,7 +2,11 @@
 // Paints a page of the page model on any paint device.
 #include "page_model.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QStringList>
+
+#include <vector>
 
 class QPainter;
 
@@ -16,10 +20,27 @@ QString reportFontFamily();
 // the report font; `forPdf` always takes the report font so it is embedded.
 QFont drawingFont(const QFont &font, double zoom, bool forPdf = false);
 
+// The metrics of the paper's fonts for the layout fonts one thread measures
+// with. Texts come in runs of a few fonts: the last ones are kept.
+class PaperMetrics {
+public:
+    const QFontMetricsF &of(const QFont &font);
+    void clear() { m_recent.clear(); }
+
+private:
+    struct Entry {
+        QFont font;
+        QFontMetricsF metrics;
+    };
+    std::vector<Entry> m_recent;
+};
+
 // The size in twips that `text` takes drawn in `font` (as drawingFont makes
 // it for the PDF) within `width` twips, wrapped at words when `wordWrap`.
-// An invalid size when no GUI application runs.
-QSizeF measureText(const QFont &font, const QString &text, double width, bool wordWrap);
+// An invalid size when no GUI application runs. Another thread than the
+// application's passes metrics of its own, or makes them for this text.
+QSizeF measureText(const QFont &font, const QString &text, double width, bool wordWrap,
+                   PaperMetrics *metrics = nullptr);
 // The lines `text` takes drawn in `font` (as measureText lays it out) within
 // `width` twips, wrapped at words; explicit line breaks start new lines.
 QStringList wrappedLines(const QFont &font, const QString &text, double width);

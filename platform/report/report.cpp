@@ -12,7 +12,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QThread>
-#include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace platform::report {
 
@@ -37,10 +37,10 @@ std::function<bool()> &probe()
 
 // Whether `text`, laid out in `font` as it stands, is whole in its room; a
 // wrapped text only when every line it makes ends at a blank.
-bool fitsAsLaidOut(const PageElement &e, const QRectF &room, const QFont &font, bool wordWrap)
+bool fitsAsLaidOut(const PageElement &e, const QRectF &room, const QFont &font, bool wordWrap, PaperMetrics *metrics)
 {
     const bool wraps = e.kind == PageElement::Text && wordWrap;
-    if (!textFitsRoom(measureText(font, e.text, room.width(), wraps), room))
+    if (!textFitsRoom(measureText(font, e.text, room.width(), wraps, metrics), room))
         return false;
     return !wraps || breaksAtBlanksOnly(font, e.text, room.width());
 }
@@ -51,7 +51,7 @@ bool fitsAsLaidOut(const PageElement &e, const QRectF &room, const QFont &font, 
 // address) takes more lines where the room holds them before it is drawn
 // smaller, a one-line field too. The element gets a style of its own only
 // when its font or wrapping changes.
-void shrinkToFit(PageElement &e)
+void shrinkToFit(PageElement &e, PaperMetrics *metrics)
 {
     if (e.text.isEmpty())
         return;
@@ -73,12 +73,12 @@ void shrinkToFit(PageElement &e)
         font.setPointSizeF(size);
         if (!designedWrap || !words) {
             wordWrap = false;
-            if (fitsAsLaidOut(e, room, font, wordWrap))
+            if (fitsAsLaidOut(e, room, font, wordWrap, metrics))
                 return settle();
         }
         if (words) {
             wordWrap = true;
-            if (fitsAsLaidOut(e, room, font, wordWrap))
+            if (fitsAsLaidOut(e, room, font, wordWrap, metrics))
                 return settle();
         }
         if (size <= 1.0)
@@ -228,7 +228,11 @@ Report::Report(QObject *parent)
     buildEngineTools();
 }
 
-Report::~Report() { delete m_viewer.data(); }
+Report::~Report()
+{
+    waitForFitting();
+    delete m_viewer.data();
+}
 
 void Report::buildEngineTools()
 {
@@ -371,9 +375,10 @@ void Report::pushPage()
 {
     if (!m_footerDone)
         completePage();
-    fitTexts(m_current);
-    // A finished page keeps no room to grow.
+    // A finished page keeps no room to grow; its elements stay where they
+    // are while their texts are fitted.
     m_current.elements.squeeze();
+    fitTexts(m_current);
     m_pages.append(std::move(m_current));
     m_pageOpen = false;
     pageFinished();
@@ -449,31 +454,39 @@ void Report::draw(Section &section, int top, const QHash<QString, QVariant> &fie
 
 void Report::fitTexts(Page &page)
 {
-    // Each text is fitted on its own: a full page's are shared among the
-    // cores, a few are fitted here.
+    // Each text is fitted on its own, so the order cannot matter.
     constexpr int kAlone = 64;
     if (m_toFit.size() <= kAlone) {
         for (int i : std::as_const(m_toFit))
-            shrinkToFit(page.elements[i]);
-    } else {
-        const int parts = qBound(1, QThread::idealThreadCount(), int(m_toFit.size() / kAlone));
-        QList<QPair<int, int>> ranges;
-        for (int p = 0; p < parts; ++p)
-            ranges.append({int(m_toFit.size() * p / parts), int(m_toFit.size() * (p + 1) / parts)});
-        QList<PageElement> &elements = page.elements;
-        const QList<int> &toFit = m_toFit;
-        QtConcurrent::blockingMap(ranges, [&elements, &toFit](const QPair<int, int> &r) {
-            for (int i = r.first; i < r.second; ++i)
-                shrinkToFit(elements[toFit.at(i)]);
-        });
+            shrinkToFit(page.elements[i], nullptr);
+        m_toFit.clear();
+        return;
     }
-    m_toFit.clear();
+    const QList<int> toFit = std::exchange(m_toFit, {});
+    PageElement *elements = page.elements.data();
+    const int parts = qBound(1, QThread::idealThreadCount(), int(toFit.size() / kAlone));
+    for (int p = 0; p < parts; ++p) {
+        const int from = int(toFit.size() * p / parts), to = int(toFit.size() * (p + 1) / parts);
+        m_fitting.append(QtConcurrent::run([elements, toFit, from, to] {
+            PaperMetrics metrics;
+            for (int i = from; i < to; ++i)
+                shrinkToFit(elements[toFit.at(i)], &metrics);
+        }));
+    }
+}
+
+void Report::waitForFitting() const
+{
+    for (QFuture<void> &f : m_fitting)
+        f.waitForFinished();
+    m_fitting.clear();
 }
 
 void Report::runOnce()
 {
     // The report font is registered by this thread before any other measures.
     reportFontFamily();
+    waitForFitting();
     m_pages.clear();
     m_toFit.clear();
     m_stopRequested = false;
@@ -536,6 +549,7 @@ void Report::runOnce()
     }
     if (m_pageOpen)
         pushPage();
+    waitForFitting();
     ReportEnd();
     emit pagesChanged();
     emit toolsChanged();
@@ -576,6 +590,7 @@ void Report::Stop() { m_stopRequested = true; }
 void Report::pageFinished()
 {
     if (m_viewer && m_viewer->isVisible()) {
+        waitForFitting();
         emit pagesChanged();
         QCoreApplication::processEvents();
     }
@@ -630,6 +645,7 @@ QString Report::noPrinterMessage() { return QStringLiteral("Bilgisayarınızda t
 
 void Report::printPages()
 {
+    waitForFitting();
     if (!Printer::available()) {
         ui::MsgBox(noPrinterMessage(), ui::vbCritical | ui::vbOKOnly, QStringLiteral("DİKKAT !"));
         return;

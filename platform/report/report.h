@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFuture>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -210,7 +211,12 @@ public:
     void Restart();
     void Stop();
     bool isRunning() const { return m_running; }
-    const PageModel &Pages() const { return m_pages; }
+    // The pages made so far; their texts are fitted to their boxes.
+    const PageModel &Pages() const
+    {
+        waitForFitting();
+        return m_pages;
+    }
     // The number of the page being filled, from 1, during a run.
     int pageNumber() const { return int(m_pages.size()) + 1; }
 
@@ -261,8 +267,10 @@ private:
     void startPage();
     void completePage();
     void pushPage();
-    // Fits the texts of the page that shrink to fit (m_toFit).
+    // Fits the texts of the page that shrink to fit (m_toFit): a few at
+    // once, a full page's on other threads while the next page is made.
     void fitTexts(Page &page);
+    void waitForFitting() const;
     bool fits(int height) const;
     void place(Section &section, const QHash<QString, QVariant> &fields);
     void draw(Section &section, int top, const QHash<QString, QVariant> &fields, Page &page);
@@ -280,6 +288,9 @@ private:
     std::unordered_map<const Item *, QExplicitlySharedDataPointer<ElementStyle>> m_styles;
     Page m_current;
     QList<int> m_toFit; // elements of m_current still to fit
+    // Texts of finished pages being fitted: their pages are not touched
+    // before these end.
+    mutable QList<QFuture<void>> m_fitting;
     int m_y = 0;
     int m_detailsOnPage = 0;
     bool m_pageOpen = false;

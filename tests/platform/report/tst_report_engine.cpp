@@ -455,6 +455,63 @@ private slots:
         QCOMPARE(e.font().pointSizeF() < 7.0, shrunk);
     }
 
+    // Full pages are fitted on other threads while the next one is made:
+    // every text ends as it does fitted alone, on the pages as they are
+    // read at the end of the run and after it.
+    void fullPagesFitAsTextsAlone()
+    {
+        const auto amount = [](int i) {
+            return QStringLiteral("%1,%2").arg(qint64(1) << (i % 37)).arg(i % 37 * 2, 2, 10, QLatin1Char('0'));
+        };
+        const auto layout = [](Report &r) {
+            r.detail().height = 200;
+            for (int c = 0; c < 3; ++c) {
+                Item &it = r.detail().addField(QStringLiteral("f%1").arg(c), 100 + c * 1000, 0, 600 + c * 150, 190);
+                it.dataField = QStringLiteral("v%1").arg(c);
+                it.font.setPointSizeF(8);
+                it.shrinkToFit = true;
+            }
+        };
+        QHash<QString, double> alone;
+        for (int i = 0; i < 37; ++i) {
+            Report r;
+            layout(r);
+            r.setRows({QVariantMap{{QStringLiteral("v0"), amount(i)}, {QStringLiteral("v1"), amount(i)},
+                                   {QStringLiteral("v2"), amount(i)}}});
+            r.Run();
+            for (const PageElement &e : r.Pages().first().elements)
+                alone.insert(e.name() + e.text, e.font().pointSizeF());
+        }
+        struct Counting : Report {
+            int fittedAtEnd = 0;
+            void ReportEnd() override
+            {
+                for (const Page &page : Pages())
+                    for (const PageElement &e : page.elements)
+                        fittedAtEnd += e.textFits() ? 1 : 0;
+            }
+        } r;
+        layout(r);
+        QList<QVariantMap> rows;
+        for (int i = 0; i < 400; ++i)
+            rows.append({{QStringLiteral("v0"), amount(i)}, {QStringLiteral("v1"), amount(i + 1)},
+                         {QStringLiteral("v2"), amount(i + 2)}});
+        r.setRows(rows);
+        r.Run();
+        QVERIFY(r.Pages().size() > 3);
+        int texts = 0, shrunk = 0;
+        for (const Page &page : r.Pages())
+            for (const PageElement &e : page.elements) {
+                QCOMPARE(e.font().pointSizeF(), alone.value(e.name() + e.text));
+                QVERIFY(e.textFits());
+                ++texts;
+                shrunk += e.font().pointSizeF() < 8 ? 1 : 0;
+            }
+        QCOMPARE(texts, 1200);
+        QVERIFY(shrunk > 100);
+        QCOMPARE(r.fittedAtEnd, 1200);
+    }
+
     void picturesKeepTheirProportions()
     {
         QCOMPARE(fittedPictureRect(QRectF(0, 0, 1000, 1000), QSizeF(200, 100)), QRectF(0, 250, 1000, 500));
