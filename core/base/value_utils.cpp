@@ -2,6 +2,9 @@
 
 #include "core/base/numbers.h"
 
+#include <charconv>
+#include <cmath>
+
 namespace core {
 
 QString TrimBlanks(QString s)
@@ -45,7 +48,27 @@ QVariant NumOrZero(const QVariant &value)
     return 0;
 }
 
-double NumOrZeroValue(const QVariant &value) { return readRegionalOrZero(NzText(value)); }
+double NumOrZeroValue(const QVariant &value)
+{
+    // A stored number reads back from its text at 15 significant digits:
+    // the same rounding, without the text.
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Int:
+    case QMetaType::LongLong: {
+        const double v = value.toDouble();
+        if (!std::isfinite(v) || v == 0.0)
+            return 0.0;
+        char buf[64];
+        const auto written = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 14);
+        double read = 0;
+        std::from_chars(buf, written.ptr, read, std::chars_format::scientific);
+        return v < 0 ? -read : read;
+    }
+    default:
+        return readRegionalOrZero(NzText(value));
+    }
+}
 
 QVariant NumOrBlank(const QVariant &value)
 {

@@ -1,9 +1,12 @@
 #include "testenv.h"
 #include "testregistry.h"
 
+#include "core/base/numbers.h"
 #include "core/base/value_utils.h"
 
 #include <QTest>
+
+#include <cmath>
 
 class TestValueUtils : public QObject {
     Q_OBJECT
@@ -67,6 +70,37 @@ private slots:
         QCOMPARE(r.toString(), expected.toString());
         QCOMPARE(r.typeId() == QMetaType::QString, expected.typeId() == QMetaType::QString);
         QCOMPARE(core::NumOrZeroValue(value), number);
+    }
+
+    // A stored number reads as its text would read back.
+    void numOrZeroOfNumbersReadsAsTheirText()
+    {
+        const QList<QVariant> values{0.1 + 0.2,
+                                     1500.1 * 0.14,
+                                     -1500.1 * 0.14,
+                                     0.0,
+                                     -0.0,
+                                     1.0 / 3,
+                                     123456789012345.67,
+                                     1234567890123456.7,
+                                     9.99999999999999e14,
+                                     0.000123456789012345678,
+                                     0.0000123456789012345678,
+                                     -1e300,
+                                     5e-324,
+                                     std::nan(""),
+                                     HUGE_VAL,
+                                     -HUGE_VAL,
+                                     QVariant(qint64(9007199254740993)),
+                                     QVariant(qint64(-123456789012345678)),
+                                     QVariant(int(-2147483647 - 1)),
+                                     QVariant(30)};
+        for (const QVariant &v : values) {
+            const double viaText = core::readRegionalOrZero(core::NzText(v));
+            const double read = core::NumOrZeroValue(v);
+            QVERIFY2(read == viaText && std::signbit(read) == std::signbit(viaText),
+                     qPrintable(core::NzText(v) + QStringLiteral(" read as %1").arg(read, 0, 'g', 17)));
+        }
     }
 
     void numOrBlank()
