@@ -6,6 +6,7 @@
 #include "core/ui/keyboard.h"
 #include "core/ui/report_margins.h"
 #include "core/ui/report_viewer.h"
+#include "platform/grid/decimal.h"
 #include "platform/report/viewer.h"
 
 #include <QEvent>
@@ -117,7 +118,28 @@ QString gunMetni(qint64 yuzde) { return yuzde == 0 ? QString() : core::CStr(doub
 
 QString tutarMetni(qint64 kurus)
 {
-    return kurus == 0 ? QString() : core::Format(double(kurus) / 100, QStringLiteral("#,##0.00"));
+    if (kurus == 0)
+        return QString();
+    // Up to 15 digits the kuruş are the digits "#,##0.00" shows: written
+    // straight from them. Larger amounts go through the pattern's rounding.
+    constexpr qint64 kTamBasamak = 1000000000000000;
+    if (kurus <= -kTamBasamak || kurus >= kTamBasamak)
+        return core::Format(double(kurus) / 100, QStringLiteral("#,##0.00"));
+    const qint64 mutlak = kurus < 0 ? -kurus : kurus;
+    const QString lira = QString::number(mutlak / 100);
+    QString metin;
+    metin.reserve(lira.size() + lira.size() / 3 + 4);
+    if (kurus < 0)
+        metin += u'-';
+    for (qsizetype i = 0; i < lira.size(); ++i) {
+        if (i > 0 && (lira.size() - i) % 3 == 0)
+            metin += QChar(platform::grid::kGroupSep);
+        metin += lira.at(i);
+    }
+    metin += QChar(platform::grid::kDecimalSep);
+    metin += QChar(u'0' + int(mutlak % 100 / 10));
+    metin += QChar(u'0' + int(mutlak % 10));
+    return metin;
 }
 
 QFont raporYazisi(double punto, bool kalin)

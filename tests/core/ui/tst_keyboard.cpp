@@ -192,7 +192,7 @@ private slots:
             calls.append({v, 240, a, QColor(0xFF0000), Qt::white});
         for (int v = 1; v <= 30; ++v)
             calls.append({v, 30, v % 2 ? a : b, Qt::black, v > 20 ? QColor(0x00FFFF) : QColor(Qt::white)});
-        for (const QSize size : {QSize(200, 40), QSize(301, 17)}) {
+        for (const QSize size : {QSize(200, 40), QSize(301, 17), QSize(90, 9)}) {
             QImage picture(size, QImage::Format_RGB32), expected(size, QImage::Format_RGB32);
             picture.fill(Qt::white);
             expected.fill(Qt::white);

@@ -199,6 +199,20 @@ QList<QStringList> linesOf(const QString &paper)
 class TestPrintedTotals : public QObject {
     Q_OBJECT
 private slots:
+    // An amount prints as "#,##0.00" shows its kuruş, blank for none.
+    void amountsPrintAsThePatternShowsThem()
+    {
+        const QList<qint64> kuruslar{1, 9, 10, 99, 100, 105, 99999, 100000, 123456, 99999999, 100000000,
+                                     123456789012, 99999999999999, 999999999999999, 1000000000000000,
+                                     1234567890123456, 9007199254740993};
+        QCOMPARE(payroll_documents::tutarMetni(0), QString());
+        QCOMPARE(payroll_documents::tutarMetni(123456789), QStringLiteral("1.234.567,89"));
+        QCOMPARE(payroll_documents::tutarMetni(-5), QStringLiteral("-0,05"));
+        for (const qint64 k : kuruslar)
+            for (const qint64 kurus : {k, -k})
+                QCOMPARE(payroll_documents::tutarMetni(kurus), core::Format(double(kurus) / 100, "#,##0.00"));
+    }
+
     void totalsAreTheSumOfThePrintedLines_data()
     {
         QTest::addColumn<QString>("paper");
