@@ -161,15 +161,32 @@ double tutarToplami(const core::Recordset &rs, int ilkSutun)
 
 // One read of the file over a whole build: a lookup each would lock and
 // check the file anew. Within the caller's transaction, that one holds.
+// The build reads each person's page once: a small page cache recycles its
+// pages where a large one would take new memory for every page; the
+// connection's own size comes back at the end.
 class TekOkuma {
 public:
-    explicit TekOkuma(core::Database &db)
+    explicit TekOkuma(core::Database &db) : m_db(db)
     {
         if (!db.inTransaction())
             m_okuma.emplace(db, false);
+        m_sayfalar = db.scalar(QStringLiteral("PRAGMA cache_size")).toLongLong();
+        db.execute(QStringLiteral("PRAGMA cache_size = -256"));
     }
+    ~TekOkuma()
+    {
+        try {
+            m_db.execute(QStringLiteral("PRAGMA cache_size = %1").arg(m_sayfalar));
+        } catch (...) {
+            // The size is only a hint; the read ends all the same.
+        }
+    }
+    TekOkuma(const TekOkuma &) = delete;
+    TekOkuma &operator=(const TekOkuma &) = delete;
 
 private:
+    core::Database &m_db;
+    qint64 m_sayfalar = 0;
     std::optional<platform::db::Transaction> m_okuma;
 };
 
