@@ -11,6 +11,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QMutex>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -35,6 +36,47 @@ std::function<bool()> &probe()
     return p;
 }
 
+} // namespace
+
+// The styles of fitted texts: one for each style, size and wrapping, made
+// by whichever thread fits first and shared by the texts fitted alike.
+class FittedStyles {
+public:
+    QExplicitlySharedDataPointer<ElementStyle> of(const QExplicitlySharedDataPointer<ElementStyle> &base,
+                                                  double points, const QFont &font, bool wordWrap)
+    {
+        const QMutexLocker locked(&m_lock);
+        for (const Fitted &f : m_made.value(base.data()))
+            if (f.points == points && f.wordWrap == wordWrap)
+                return f.style;
+        Fitted f{points, wordWrap, QExplicitlySharedDataPointer<ElementStyle>(new ElementStyle(*base))};
+        f.style->font = font;
+        f.style->wordWrap = wordWrap;
+        if (!m_made.contains(base.data()))
+            m_bases.append(base); // kept, so that its address names no other style
+        m_made[base.data()].append(f);
+        return f.style;
+    }
+    void clear()
+    {
+        const QMutexLocker locked(&m_lock);
+        m_made.clear();
+        m_bases.clear();
+    }
+
+private:
+    struct Fitted {
+        double points;
+        bool wordWrap;
+        QExplicitlySharedDataPointer<ElementStyle> style;
+    };
+    QMutex m_lock;
+    QHash<const ElementStyle *, QList<Fitted>> m_made;
+    QList<QExplicitlySharedDataPointer<ElementStyle>> m_bases;
+};
+
+namespace {
+
 // Whether `text`, laid out in `font` as it stands, is whole in its room; a
 // wrapped text only when every line it makes ends at a blank.
 bool fitsAsLaidOut(const PageElement &e, const QRectF &room, const QFont &font, bool wordWrap, PaperMetrics *metrics)
@@ -51,7 +93,7 @@ bool fitsAsLaidOut(const PageElement &e, const QRectF &room, const QFont &font, 
 // address) takes more lines where the room holds them before it is drawn
 // smaller, a one-line field too. The element gets a style of its own only
 // when its font or wrapping changes.
-void shrinkToFit(PageElement &e, PaperMetrics *metrics)
+void shrinkToFit(PageElement &e, PaperMetrics *metrics, FittedStyles &styles)
 {
     if (e.text.isEmpty())
         return;
@@ -64,10 +106,7 @@ void shrinkToFit(PageElement &e, PaperMetrics *metrics)
     const auto settle = [&] {
         if (font == e.font() && font.resolveMask() == e.font().resolveMask() && wordWrap == e.wordWrap())
             return;
-        auto own = QExplicitlySharedDataPointer<ElementStyle>(new ElementStyle(*e.style));
-        own->font = font;
-        own->wordWrap = wordWrap;
-        e.style = own;
+        e.style = styles.of(e.style, size, font, wordWrap);
     };
     for (;;) {
         font.setPointSizeF(size);
@@ -219,7 +258,8 @@ Report::Report(QObject *parent)
       m_pageHeader(std::make_unique<Section>(SectionKind::PageHeader, QStringLiteral("PageHeader"))),
       m_detail(std::make_unique<Section>(SectionKind::Detail, QStringLiteral("Detail"))),
       m_pageFooter(std::make_unique<Section>(SectionKind::PageFooter, QStringLiteral("PageFooter"))),
-      m_reportFooter(std::make_unique<Section>(SectionKind::ReportFooter, QStringLiteral("ReportFooter")))
+      m_reportFooter(std::make_unique<Section>(SectionKind::ReportFooter, QStringLiteral("ReportFooter"))),
+      m_fitted(std::make_unique<FittedStyles>())
 {
     const QFont font(QStringLiteral("Arial"), 10);
     for (Section *s : sections())
@@ -458,7 +498,7 @@ void Report::fitTexts(Page &page)
     constexpr int kAlone = 64;
     if (m_toFit.size() <= kAlone) {
         for (int i : std::as_const(m_toFit))
-            shrinkToFit(page.elements[i], nullptr);
+            shrinkToFit(page.elements[i], nullptr, *m_fitted);
         m_toFit.clear();
         return;
     }
@@ -467,10 +507,10 @@ void Report::fitTexts(Page &page)
     const int parts = qBound(1, QThread::idealThreadCount(), int(toFit.size() / kAlone));
     for (int p = 0; p < parts; ++p) {
         const int from = int(toFit.size() * p / parts), to = int(toFit.size() * (p + 1) / parts);
-        m_fitting.append(QtConcurrent::run([elements, toFit, from, to] {
+        m_fitting.append(QtConcurrent::run([elements, toFit, from, to, styles = m_fitted.get()] {
             PaperMetrics metrics;
             for (int i = from; i < to; ++i)
-                shrinkToFit(elements[toFit.at(i)], &metrics);
+                shrinkToFit(elements[toFit.at(i)], &metrics, *styles);
         }));
     }
 }
@@ -487,6 +527,7 @@ void Report::runOnce()
     // The report font is registered by this thread before any other measures.
     reportFontFamily();
     waitForFitting();
+    m_fitted->clear();
     m_pages.clear();
     m_toFit.clear();
     m_stopRequested = false;

@@ -22,6 +22,8 @@
 
 namespace platform::report {
 
+class FittedStyles;
+
 class ReportViewer;
 
 // The general failure code the printer settings raise when no printer exists.
@@ -291,6 +293,9 @@ private:
     // Texts of finished pages being fitted: their pages are not touched
     // before these end.
     mutable QList<QFuture<void>> m_fitting;
+    // The styles the fitted texts take, shared by the texts of one item
+    // fitted alike.
+    std::unique_ptr<FittedStyles> m_fitted;
     int m_y = 0;
     int m_detailsOnPage = 0;
     bool m_pageOpen = false;

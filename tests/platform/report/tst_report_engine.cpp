@@ -500,10 +500,14 @@ private slots:
         r.Run();
         QVERIFY(r.Pages().size() > 3);
         int texts = 0, shrunk = 0;
+        // Texts of one item fitted alike share one style, whichever page and thread fitted them.
+        QHash<QPair<QString, double>, const ElementStyle *> styles;
         for (const Page &page : r.Pages())
             for (const PageElement &e : page.elements) {
                 QCOMPARE(e.font().pointSizeF(), alone.value(e.name() + e.text));
                 QVERIFY(e.textFits());
+                QCOMPARE(styles.value({e.name(), e.font().pointSizeF()}, e.style.data()), e.style.data());
+                styles.insert({e.name(), e.font().pointSizeF()}, e.style.data());
                 ++texts;
                 shrunk += e.font().pointSizeF() < 8 ? 1 : 0;
             }
