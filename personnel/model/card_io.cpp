@@ -220,7 +220,9 @@ void listeSatirlari(core::Database &db, const ListeSecimi &secim, QVector<ListeS
     // Each row goes straight into the list, with no recordset between; a
     // stored text is read as a text, as NzText would give it.
     const auto metin = [](const platform::db::Row &row, int column) {
-        return row.isText(column) ? core::TrimBlanks(row.text(column)) : core::NzText(row.value(column));
+        if (std::optional<QString> stored = row.storedText(column))
+            return core::TrimBlanks(*std::move(stored));
+        return core::NzText(row.value(column));
     };
     liste.clear();
     db.forEachRow(sql, params, [&](const platform::db::Row &row) {

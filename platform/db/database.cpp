@@ -1026,8 +1026,16 @@ bool Row::isText(int column) const
 
 QString Row::text(int column) const
 {
+    if (std::optional<QString> stored = storedText(column))
+        return *std::move(stored);
+    return value(column).toString();
+}
+
+std::optional<QString> Row::storedText(int column) const
+{
     if (!isText(column))
-        return value(column).toString();
+        return std::nullopt;
+    // The text first, then its length, as SQLite asks.
     const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_q.stmt, column));
     return QString::fromUtf8(data, sqlite3_column_bytes(m_q.stmt, column));
 }

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QSqlDatabase;
 
@@ -76,6 +77,8 @@ public:
     // The column's text, a stored text made straight from the row; other
     // values as value(column).toString().
     QString text(int column) const;
+    // The column's text when it holds a text; nothing for any other value.
+    std::optional<QString> storedText(int column) const;
 
 private:
     friend class Database;

@@ -274,6 +274,8 @@ private slots:
             QCOMPARE(row.isText(0), stored == QLatin1String("text"));
             QCOMPARE(row.text(0), got.toString());
             QCOMPARE(row.text(0).isNull(), got.toString().isNull());
+            QCOMPARE(row.storedText(0).has_value(), row.isText(0));
+            QCOMPARE(row.storedText(0).value_or(QString()), row.isText(0) ? got.toString() : QString());
         });
         QCOMPARE(rows, 1);
     }
