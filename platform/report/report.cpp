@@ -8,10 +8,10 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QPainter>
+#include <QMutex>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QMutex>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 

@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <cmath>
-#include <cstring>
 
 namespace platform::widgets {
 
@@ -109,26 +108,8 @@ void DrawPercentBar(QImage &picture, int value, int maximum, const QString &capt
             b.setPen(fore);
             b.drawText(QRect(0, 0, w, h), Qt::AlignLeft | Qt::AlignTop, text);
         }
-        if (picture.format() != QImage::Format_RGB32 || fore.alpha() != 255) {
-            p.setCompositionMode(QPainter::CompositionMode_Source);
-            p.drawImage(x, y, box);
-        } else {
-            // The common picture: the box copied and the bar inverted by hand.
-            p.end();
-            const int left = qMax(0, x), right = qMin(width, x + w);
-            for (int row = qMax(0, y); row < qMin(height, y + h) && left < right; ++row)
-                std::memcpy(reinterpret_cast<QRgb *>(picture.scanLine(row)) + left,
-                            reinterpret_cast<const QRgb *>(box.constScanLine(row - y)) + (left - x),
-                            size_t(right - left) * sizeof(QRgb));
-            const QRgb color = (percent > 0 ? fore : back).rgb();
-            const int barWidth = percent > 0 ? int(std::lround(double(width) * percent / 100)) : width;
-            for (int row = 0; row < height; ++row) {
-                QRgb *line = reinterpret_cast<QRgb *>(picture.scanLine(row));
-                for (int col = 0; col < qMin(barWidth, width); ++col)
-                    line[col] = ~(color ^ line[col]) | 0xff000000;
-            }
-            return;
-        }
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(x, y, box);
     }
     p.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
     if (percent > 0)
