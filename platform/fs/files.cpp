@@ -108,6 +108,20 @@ QString findExisting(const QString &path)
         return QString();
     if (QFileInfo::exists(p))
         return p;
+    // Most misses differ in the last name only: when its folder is there as
+    // written, that folder alone is read.
+    if (const qsizetype slash = p.lastIndexOf('/'); slash > 0) {
+        const QString parent = p.left(slash), last = p.mid(slash + 1);
+        if (!last.isEmpty() && last != QLatin1String(".") && last != QLatin1String("..")
+            && QFileInfo(parent).isDir()) {
+            const QStringList entries =
+                QDir(parent).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            for (const QString &e : entries)
+                if (e.compare(last, Qt::CaseInsensitive) == 0)
+                    return parent + '/' + e;
+            return QString();
+        }
+    }
     const bool absolute = p.startsWith('/');
     const QStringList parts = p.split('/', Qt::SkipEmptyParts);
     QString current = absolute ? QStringLiteral("/") : QStringLiteral(".");

@@ -23,6 +23,8 @@ private slots:
         QCOMPARE(findExisting(app + "/DATA/1/personel.mdb"), app + "/data/1/Personel.mdb");
         QCOMPARE(findExisting(app + "\\data\\1\\PERSONEL.MDB"), app + "/data/1/Personel.mdb");
         QCOMPARE(findExisting(app + "/data/2/personel.mdb"), QString());
+        QCOMPARE(findExisting(app + "/data/1/yok.mdb"), QString()); // the folder is there, the file is not
+        QCOMPARE(findExisting(app + "/data/1/PERSONEL.MDB/x"), QString()); // a file is no folder
         QCOMPARE(findExisting(QString()), QString());
         // A new file keeps the spelling it was given.
         QCOMPARE(resolve(app + "/data/9/Yeni.mdb"), app + "/data/9/Yeni.mdb");
