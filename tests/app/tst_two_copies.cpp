@@ -35,6 +35,15 @@ struct Copy {
         }
         return process.readLine().trimmed();
     }
+    // The next line past any "waiting": a commit may also wait a moment for
+    // the other copy, whose retries take the file's read lock for an instant.
+    QByteArray nextLinePastWaits()
+    {
+        QByteArray line = nextLine();
+        while (line == "waiting")
+            line = nextLine();
+        return line;
+    }
     bool succeeded()
     {
         return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit
@@ -63,9 +72,9 @@ private slots:
         Copy second("22222222220", "write");
         QCOMPARE(second.nextLine(), QByteArray("waiting"));
         first.process.write("\n");
-        QCOMPARE(first.nextLine(), QByteArray("done"));
+        QCOMPARE(first.nextLinePastWaits(), QByteArray("done"));
         QVERIFY2(first.succeeded(), first.process.readAllStandardError().constData());
-        QCOMPARE(second.nextLine(), QByteArray("done"));
+        QCOMPARE(second.nextLinePastWaits(), QByteArray("done"));
         QVERIFY2(second.succeeded(), second.process.readAllStandardError().constData());
 
         core::Database db = core::openDatabase(core::dbPersonel, 1);
