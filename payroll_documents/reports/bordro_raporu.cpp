@@ -126,16 +126,8 @@ QString tutarMetni(qint64 kurus)
     if (kurus <= -kTamBasamak || kurus >= kTamBasamak)
         return core::Format(double(kurus) / 100, QStringLiteral("#,##0.00"));
     const qint64 mutlak = kurus < 0 ? -kurus : kurus;
-    const QString lira = QString::number(mutlak / 100);
-    QString metin;
-    metin.reserve(lira.size() + lira.size() / 3 + 4);
-    if (kurus < 0)
-        metin += u'-';
-    for (qsizetype i = 0; i < lira.size(); ++i) {
-        if (i > 0 && (lira.size() - i) % 3 == 0)
-            metin += QChar(platform::grid::kGroupSep);
-        metin += lira.at(i);
-    }
+    QString metin = kurus < 0 ? QStringLiteral("-") : QString();
+    metin += platform::grid::groupThousands(QString::number(mutlak / 100));
     metin += QChar(platform::grid::kDecimalSep);
     metin += QChar(u'0' + int(mutlak % 100 / 10));
     metin += QChar(u'0' + int(mutlak % 10));

@@ -23,7 +23,6 @@
 namespace platform::report {
 
 class FittedStyles;
-
 class ReportViewer;
 
 // The general failure code the printer settings raise when no printer exists.
