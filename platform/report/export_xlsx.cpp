@@ -35,31 +35,31 @@ bool exportXlsx(const PageModel &pages, const QString &fileName)
     std::map<int, int> widest; // column -> characters
     lxw_row_t row = 0;
     for (const Page &page : pages) {
-        QList<const PageElement *> texts;
+        QList<PageElement> texts;
         for (const PageElement &e : page.elements)
             if (e.kind == PageElement::Text && !e.text.trimmed().isEmpty())
-                texts.append(&e);
-        std::stable_sort(texts.begin(), texts.end(), [](const PageElement *a, const PageElement *b) {
-            return a->rect.top() != b->rect.top() ? a->rect.top() < b->rect.top() : a->rect.left() < b->rect.left();
+                texts.append(e);
+        std::stable_sort(texts.begin(), texts.end(), [](const PageElement &a, const PageElement &b) {
+            return a.rect.top() != b.rect.top() ? a.rect.top() < b.rect.top() : a.rect.left() < b.rect.left();
         });
         int rowTop = -1000000;
         bool any = false;
         std::set<int> used;
-        for (const PageElement *e : texts) {
-            if (e->rect.top() - rowTop > kRowTolerance) {
+        for (const PageElement &e : texts) {
+            if (e.rect.top() - rowTop > kRowTolerance) {
                 if (any)
                     ++row;
-                rowTop = e->rect.top();
+                rowTop = e.rect.top();
                 used.clear();
                 any = true;
             }
-            int col = column.at(e->rect.left());
+            int col = column.at(e.rect.left());
             while (used.count(col)) // two texts at one edge in one row
                 ++col;
             used.insert(col);
-            const QByteArray text = e->text.trimmed().toUtf8();
-            worksheet_write_string(sheet, row, lxw_col_t(col), text.constData(), e->font().bold() ? bold : nullptr);
-            widest[col] = qMax(widest[col], int(e->text.trimmed().size()));
+            const QByteArray text = e.text.trimmed().toUtf8();
+            worksheet_write_string(sheet, row, lxw_col_t(col), text.constData(), e.font().bold() ? bold : nullptr);
+            widest[col] = qMax(widest[col], int(e.text.trimmed().size()));
         }
         if (any)
             row += 2; // a blank row between pages

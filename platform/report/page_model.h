@@ -11,6 +11,9 @@
 #include <QSizeF>
 #include <QSize>
 #include <QString>
+#include <QStringView>
+
+#include <iterator>
 
 namespace platform::report {
 
@@ -67,10 +70,95 @@ Q_DECLARE_TYPEINFO(platform::report::PageElement, Q_RELOCATABLE_TYPE);
 
 namespace platform::report {
 
+// The elements of a page in the order they were drawn. A payroll page holds
+// thousands: each is kept in 24 bytes, its text in one buffer of the page
+// and its style in a table of the page, and read back as a PageElement.
+class PageElements {
+    struct Stored {
+        QRect rect;
+        quint32 style = 0;        // in m_styles
+        quint32 textEnd : 28 = 0; // in m_texts; the text starts where the one before ends
+        quint32 kind : 4 = 0;
+    };
+    static constexpr qsizetype kMaxTexts = (qsizetype(1) << 28) - 1; // characters a page keeps
+
+public:
+    class const_iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = PageElement;
+        using difference_type = qsizetype;
+        using pointer = void;
+        using reference = PageElement;
+
+        const_iterator() = default;
+        PageElement operator*() const { return m_of->at(m_i); }
+        const_iterator &operator++() { ++m_i; return *this; }
+        const_iterator operator++(int) { const_iterator was = *this; ++m_i; return was; }
+        const_iterator &operator--() { --m_i; return *this; }
+        const_iterator &operator+=(qsizetype n) { m_i += n; return *this; }
+        const_iterator operator+(qsizetype n) const { return const_iterator(m_of, m_i + n); }
+        const_iterator operator-(qsizetype n) const { return const_iterator(m_of, m_i - n); }
+        qsizetype operator-(const_iterator other) const { return m_i - other.m_i; }
+        PageElement operator[](qsizetype n) const { return m_of->at(m_i + n); }
+        bool operator==(const const_iterator &other) const { return m_i == other.m_i; }
+        bool operator!=(const const_iterator &other) const { return m_i != other.m_i; }
+        bool operator<(const const_iterator &other) const { return m_i < other.m_i; }
+
+    private:
+        friend class PageElements;
+        const_iterator(const PageElements *of, qsizetype i) : m_of(of), m_i(i) {}
+        const PageElements *m_of = nullptr;
+        qsizetype m_i = 0;
+    };
+
+    qsizetype size() const { return m_items.size(); }
+    bool isEmpty() const { return m_items.isEmpty(); }
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, size()); }
+
+    // Element `i`, its text copied out of the page.
+    PageElement at(qsizetype i) const;
+    // Element `i` with its text read in place: for a reader that is done
+    // with it before the page changes or goes.
+    PageElement view(qsizetype i) const;
+    PageElement operator[](qsizetype i) const { return at(i); }
+    PageElement first() const { return at(0); }
+    PageElement last() const { return at(size() - 1); }
+
+    // What element `i` is without copying its text: the text stays valid
+    // while the page is alive and not changed.
+    PageElement::Kind kindAt(qsizetype i) const { return PageElement::Kind(m_items.at(i).kind); }
+    const QRect &rectAt(qsizetype i) const { return m_items.at(i).rect; }
+    QStringView textAt(qsizetype i) const
+    {
+        const qsizetype from = i > 0 ? qsizetype(m_items.at(i - 1).textEnd) : 0;
+        return QStringView(m_texts).sliced(from, qsizetype(m_items.at(i).textEnd) - from);
+    }
+    const QExplicitlySharedDataPointer<ElementStyle> &styleAt(qsizetype i) const
+    {
+        return m_styles.at(m_items.at(i).style);
+    }
+
+    void append(const PageElement &e);
+    // Element `i` takes another look (a text fitted to its room).
+    void setStyle(qsizetype i, QExplicitlySharedDataPointer<ElementStyle> style);
+    // Gives back the room kept for more elements.
+    void squeeze();
+
+private:
+    quint32 styleIndex(const QExplicitlySharedDataPointer<ElementStyle> &style);
+
+    QList<Stored> m_items;
+    QString m_texts;
+    QList<QExplicitlySharedDataPointer<ElementStyle>> m_styles;
+    quint32 m_lastStyle = 0;
+};
+
 struct Page {
     int number = 0;         // from 1
     QSize size;             // twips
-    QList<PageElement> elements;
+    PageElements elements;
 
     // The texts of the page, top to bottom, left to right.
     QStringList texts() const;

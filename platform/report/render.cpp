@@ -211,7 +211,8 @@ void renderPage(QPainter &painter, const Page &page, double pixelsPerTwip, QPoin
         return drawnFont;
     };
     painter.save();
-    for (const PageElement &e : page.elements) {
+    for (qsizetype i = 0; i < page.elements.size(); ++i) {
+        const PageElement e = page.elements.view(i);
         switch (e.kind) {
         case PageElement::Text: {
             painter.setPen(Qt::black);
@@ -263,36 +264,100 @@ void renderPage(QPainter &painter, const Page &page, double pixelsPerTwip, QPoin
     painter.restore();
 }
 
+PageElement PageElements::at(qsizetype i) const
+{
+    PageElement e;
+    e.kind = kindAt(i);
+    e.rect = rectAt(i);
+    e.text = textAt(i).toString();
+    e.style = styleAt(i);
+    return e;
+}
+
+PageElement PageElements::view(qsizetype i) const
+{
+    PageElement e;
+    e.kind = kindAt(i);
+    e.rect = rectAt(i);
+    const QStringView text = textAt(i);
+    e.text = QString::fromRawData(text.data(), text.size());
+    e.style = styleAt(i);
+    return e;
+}
+
+quint32 PageElements::styleIndex(const QExplicitlySharedDataPointer<ElementStyle> &style)
+{
+    // Rows of a page draw their items in the same order: the search starts
+    // after the style found last.
+    const qsizetype n = m_styles.size();
+    for (qsizetype k = 1; k <= n; ++k) {
+        const qsizetype i = (qsizetype(m_lastStyle) + k) % n;
+        if (m_styles.at(i) == style)
+            return m_lastStyle = quint32(i);
+    }
+    m_styles.append(style);
+    return m_lastStyle = quint32(n);
+}
+
+void PageElements::append(const PageElement &e)
+{
+    Stored s;
+    s.rect = e.rect;
+    s.style = styleIndex(e.style);
+    s.kind = e.kind;
+    m_texts.append(QStringView(e.text).first(qMin(e.text.size(), kMaxTexts - m_texts.size())));
+    s.textEnd = quint32(m_texts.size());
+    m_items.append(s);
+}
+
+void PageElements::setStyle(qsizetype i, QExplicitlySharedDataPointer<ElementStyle> style)
+{
+    m_items[i].style = styleIndex(style);
+}
+
+void PageElements::squeeze()
+{
+    m_items.squeeze();
+    m_texts.squeeze();
+    m_styles.squeeze();
+}
+
 QStringList Page::texts() const
 {
-    QList<const PageElement *> list;
-    for (const PageElement &e : elements)
-        if (e.kind == PageElement::Text)
-            list.append(&e);
-    std::stable_sort(list.begin(), list.end(), [](const PageElement *a, const PageElement *b) {
-        return a->rect.top() != b->rect.top() ? a->rect.top() < b->rect.top() : a->rect.left() < b->rect.left();
+    QList<qsizetype> list;
+    for (qsizetype i = 0; i < elements.size(); ++i)
+        if (elements.kindAt(i) == PageElement::Text)
+            list.append(i);
+    std::stable_sort(list.begin(), list.end(), [this](qsizetype a, qsizetype b) {
+        const QRect &ra = elements.rectAt(a), &rb = elements.rectAt(b);
+        return ra.top() != rb.top() ? ra.top() < rb.top() : ra.left() < rb.left();
     });
     QStringList out;
-    for (const PageElement *e : list)
-        out.append(e->text);
+    out.reserve(list.size());
+    for (qsizetype i : list)
+        out.append(elements.textAt(i).toString());
     return out;
 }
 
 QList<PageElement> Page::byName(const QString &name) const
 {
     QList<PageElement> out;
-    for (const PageElement &e : elements)
-        if (e.name().compare(name, Qt::CaseInsensitive) == 0)
-            out.append(e);
+    for (qsizetype i = 0; i < elements.size(); ++i) {
+        const ElementStyle *style = elements.styleAt(i).data();
+        if ((style ? style->name : QString()).compare(name, Qt::CaseInsensitive) == 0)
+            out.append(elements.at(i));
+    }
     return out;
 }
 
 QList<PageElement> Page::bySection(const QString &section) const
 {
     QList<PageElement> out;
-    for (const PageElement &e : elements)
-        if (e.section() == section)
-            out.append(e);
+    for (qsizetype i = 0; i < elements.size(); ++i) {
+        const ElementStyle *style = elements.styleAt(i).data();
+        if ((style ? style->section : QString()) == section)
+            out.append(elements.at(i));
+    }
     return out;
 }
 

@@ -497,28 +497,55 @@ void Report::fitTexts(Page &page)
     // Each text is fitted on its own, so the order cannot matter.
     constexpr int kAlone = 64;
     if (m_toFit.size() <= kAlone) {
-        for (int i : std::as_const(m_toFit))
-            shrinkToFit(page.elements[i], nullptr, *m_fitted);
+        for (int i : std::as_const(m_toFit)) {
+            PageElement e = page.elements.view(i);
+            shrinkToFit(e, nullptr, *m_fitted);
+            if (e.style != page.elements.styleAt(i))
+                page.elements.setStyle(i, std::move(e.style));
+        }
         m_toFit.clear();
         return;
     }
     const QList<int> toFit = std::exchange(m_toFit, {});
-    PageElement *elements = page.elements.data();
+    // The page goes to m_pages next; its elements are only read until the
+    // parts are done, so each part reads its own shallow copy.
+    const qsizetype pageIndex = m_pages.size();
     const int parts = qBound(1, QThread::idealThreadCount(), int(toFit.size() / kAlone));
     for (int p = 0; p < parts; ++p) {
         const int from = int(toFit.size() * p / parts), to = int(toFit.size() * (p + 1) / parts);
-        m_fitting.append(QtConcurrent::run([elements, toFit, from, to, styles = m_fitted.get()] {
-            PaperMetrics metrics;
-            for (int i = from; i < to; ++i)
-                shrinkToFit(elements[toFit.at(i)], &metrics, *styles);
-        }));
+        m_fitting.append({pageIndex, QtConcurrent::run([elements = page.elements, toFit, from, to,
+                                                        styles = m_fitted.get()]() mutable {
+                              Restyled restyled;
+                              {
+                                  PaperMetrics metrics;
+                                  for (int i = from; i < to; ++i) {
+                                      PageElement e = elements.view(toFit.at(i));
+                                      shrinkToFit(e, &metrics, *styles);
+                                      if (e.style != elements.styleAt(toFit.at(i)))
+                                          restyled.append({toFit.at(i), std::move(e.style)});
+                                  }
+                              }
+                              // The copy goes before the page takes the styles, which
+                              // then changes it in place.
+                              elements = PageElements();
+                              return restyled;
+                          })});
     }
 }
 
 void Report::waitForFitting() const
 {
-    for (QFuture<void> &f : m_fitting)
-        f.waitForFinished();
+    // All parts first: a page changed while a part still reads it would be copied.
+    for (Fitting &f : m_fitting)
+        f.restyled.waitForFinished();
+    for (Fitting &f : m_fitting) {
+        const Restyled restyled = f.restyled.result();
+        if (f.page < m_pages.size()) {
+            PageElements &elements = m_pages[f.page].elements;
+            for (const auto &[i, style] : restyled)
+                elements.setStyle(i, style);
+        }
+    }
     m_fitting.clear();
 }
 

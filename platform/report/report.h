@@ -17,6 +17,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -284,14 +285,21 @@ private:
     QList<QVariantMap> m_rows;
     int m_rowIndex = 0;
 
-    PageModel m_pages;
+    // Finished pages take the styles of their fitted texts when they are
+    // next read, also through a const reader.
+    mutable PageModel m_pages;
     // The style each item's elements share, while the item stays the same.
     std::unordered_map<const Item *, QExplicitlySharedDataPointer<ElementStyle>> m_styles;
     Page m_current;
     QList<int> m_toFit; // elements of m_current still to fit
-    // Texts of finished pages being fitted: their pages are not touched
-    // before these end.
-    mutable QList<QFuture<void>> m_fitting;
+    // Texts of finished pages being fitted: each part gives the elements of
+    // its page (an index into m_pages) that take another style.
+    using Restyled = QList<std::pair<qsizetype, QExplicitlySharedDataPointer<ElementStyle>>>;
+    struct Fitting {
+        qsizetype page;
+        QFuture<Restyled> restyled;
+    };
+    mutable QList<Fitting> m_fitting;
     // The styles the fitted texts take, shared by the texts of one item
     // fitted alike.
     std::unique_ptr<FittedStyles> m_fitted;

@@ -51,7 +51,7 @@ protected:
         renderPage(p, page, scale, paper.topLeft(), m_viewer->zoomPercent() / 100.0);
         const int found = m_viewer->foundElement();
         if (found >= 0 && found < page.elements.size()) {
-            const QRect r = page.elements.at(found).rect;
+            const QRect r = page.elements.rectAt(found);
             p.fillRect(QRectF(paper.left() + r.x() * scale, paper.top() + r.y() * scale, r.width() * scale,
                               r.height() * scale),
                        QColor(255, 255, 0, 90));
@@ -233,9 +233,9 @@ void ReportViewer::find()
         const int p = (startPage + n) % qMax(1, int(pages.size()));
         if (p >= pages.size())
             break;
-        const QList<PageElement> &elements = pages.at(p).elements;
+        const PageElements &elements = pages.at(p).elements;
         for (int i = (n == 0 ? startElement : 0); i < elements.size(); ++i) {
-            if (elements.at(i).text.contains(text, Qt::CaseInsensitive)) {
+            if (elements.textAt(i).contains(text, Qt::CaseInsensitive)) {
                 m_page = p;
                 m_found = i;
                 updateView();

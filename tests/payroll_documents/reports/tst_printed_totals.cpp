@@ -86,13 +86,13 @@ QList<QPair<bool, QString>> inOrder(const PageModel &pages, const Sutun &s)
 {
     QList<QPair<bool, QString>> list;
     for (const Page &page : pages) {
-        QList<const platform::report::PageElement *> els;
+        QList<platform::report::PageElement> els;
         for (const auto &e : page.elements)
             if (e.name().compare(s.line, Qt::CaseInsensitive) == 0 || e.name().compare(s.total, Qt::CaseInsensitive) == 0)
-                els << &e;
-        std::stable_sort(els.begin(), els.end(), [](auto a, auto b) { return a->rect.top() < b->rect.top(); });
-        for (const auto *e : els)
-            list << qMakePair(e->name().compare(s.total, Qt::CaseInsensitive) == 0, e->text);
+                els << e;
+        std::stable_sort(els.begin(), els.end(), [](const auto &a, const auto &b) { return a.rect.top() < b.rect.top(); });
+        for (const auto &e : els)
+            list << qMakePair(e.name().compare(s.total, Qt::CaseInsensitive) == 0, e.text);
     }
     return list;
 }

@@ -516,6 +516,47 @@ private slots:
         QCOMPARE(r.fittedAtEnd, 1200);
     }
 
+    // A page keeps its elements packed: each reads back as it was drawn,
+    // and a copy of the page changes apart from the page it came from.
+    void pageElementsReadBackAsDrawn()
+    {
+        QExplicitlySharedDataPointer<ElementStyle> a(new ElementStyle), b(new ElementStyle);
+        a->name = QStringLiteral("fldAd");
+        b->name = QStringLiteral("lblToplam");
+        const QString longText(70000, u'ş');
+        const QList<PageElement> drawn{
+            {PageElement::Text, QRect(10, 20, 300, 200), QStringLiteral("Ayşe Işık"), a},
+            {PageElement::Text, QRect(10, 220, 300, 200), QString(), a},
+            {PageElement::Line, QRect(QPoint(500, 900), QPoint(20, 40)), QString(), b},
+            {PageElement::CheckBox, QRect(0, 0, 100, 100), QStringLiteral("Evet"), {}},
+            {PageElement::Text, QRect(-5, 7, 1, 1), longText, b},
+            {PageElement::Box, QRect(1, 2, 3, 4), QString(), a},
+            {PageElement::Text, QRect(10, 420, 300, 200), QStringLiteral("1.234,56"), b},
+        };
+        Page page;
+        for (const PageElement &e : drawn)
+            page.elements.append(e);
+        page.elements.squeeze();
+        const auto same = [](const PageElement &x, const PageElement &y) {
+            return x.kind == y.kind && x.rect == y.rect && x.text == y.text && x.style == y.style;
+        };
+        QCOMPARE(page.elements.size(), drawn.size());
+        for (qsizetype i = 0; i < drawn.size(); ++i)
+            QVERIFY2(same(page.elements.at(i), drawn.at(i)), qPrintable(QString::number(i)));
+        QCOMPARE(page.textOf(QStringLiteral("FLDAD")), QStringLiteral("Ayşe Işık"));
+        QCOMPARE(page.byName(QStringLiteral("lbltoplam")).size(), 3);
+        QCOMPARE(page.texts(), (QStringList{longText, QStringLiteral("Ayşe Işık"), QString(), QStringLiteral("1.234,56")}));
+
+        Page copy = page;
+        QExplicitlySharedDataPointer<ElementStyle> c(new ElementStyle);
+        copy.elements.setStyle(0, c);
+        copy.elements.setStyle(6, a);
+        QVERIFY(copy.elements.at(0).style == c && copy.elements.at(6).style == a);
+        QVERIFY(copy.elements.at(1).style == a && copy.elements.at(4).style == b);
+        for (qsizetype i = 0; i < drawn.size(); ++i)
+            QVERIFY2(same(page.elements.at(i), drawn.at(i)), qPrintable(QString::number(i)));
+    }
+
     void picturesKeepTheirProportions()
     {
         QCOMPARE(fittedPictureRect(QRectF(0, 0, 1000, 1000), QSizeF(200, 100)), QRectF(0, 250, 1000, 500));

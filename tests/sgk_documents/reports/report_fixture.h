@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QVariantList>
 
+#include <optional>
+
 struct RaporFixture {
     explicit RaporFixture(testing::TestEnv &env, const QString &today = QStringLiteral("15.12.2009"))
     {
@@ -51,17 +53,17 @@ struct RaporFixture {
 };
 
 // The first element an item drew on the page, whatever its kind.
-inline const platform::report::PageElement *element(const platform::report::Page &page, const QString &name)
+inline std::optional<platform::report::PageElement> element(const platform::report::Page &page, const QString &name)
 {
     for (const platform::report::PageElement &e : page.elements)
         if (e.name().compare(name, Qt::CaseInsensitive) == 0)
-            return &e;
-    return nullptr;
+            return e;
+    return std::nullopt;
 }
 
 // Whether the check box of that name is drawn ticked.
 inline bool ticked(const platform::report::Page &page, const QString &name)
 {
-    const platform::report::PageElement *e = element(page, name);
+    const std::optional<platform::report::PageElement> e = element(page, name);
     return e && e->kind == platform::report::PageElement::CheckBox && e->checked();
 }

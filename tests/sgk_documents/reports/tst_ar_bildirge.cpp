@@ -40,7 +40,7 @@ struct Girdi {
 
 bool photo(const Page &page)
 {
-    const PageElement *e = element(page, "Image1");
+    const std::optional<PageElement> e = element(page, "Image1");
     return e && !e->image().isNull();
 }
 

@@ -90,7 +90,7 @@ QList<QPair<int, int>> sutunlar(const Page &page)
     QList<QPair<int, int>> list;
     const int sol = element(page, "Label39")->rect.left();
     for (int i = 39; i <= 45; ++i)
-        if (const PageElement *e = element(page, QStringLiteral("Label%1").arg(i)))
+        if (const std::optional<PageElement> e = element(page, QStringLiteral("Label%1").arg(i)))
             list << qMakePair(e->rect.left() - sol, e->rect.width());
     return list;
 }
