@@ -75,7 +75,7 @@ BasiliSatir basiliSatir(const BordroSatiri &satir)
     return s;
 }
 
-BasiliBordro basiliBordro(const BordroTablosu &tablo)
+BasiliBordro basiliBordro(const BordroTablosu &tablo, bool kisiToplamlari)
 {
     BasiliBordro b;
     const qsizetype satirSayisi = tablo.satirlar.size() - (tablo.toplamVar ? 1 : 0);
@@ -85,10 +85,13 @@ BasiliBordro basiliBordro(const BordroTablosu &tablo)
                && metin(a, kolAdSoyad) == metin(b, kolAdSoyad);
     };
     b.satirlar.reserve(satirSayisi);
-    b.kisi.reserve(satirSayisi);
+    if (kisiToplamlari)
+        b.kisi.reserve(satirSayisi);
     for (qsizetype i = 0; i < satirSayisi; ++i) {
         b.satirlar.append(basiliSatir(tablo.satirlar[i]));
         b.toplam.ekle(b.satirlar.constLast());
+        if (!kisiToplamlari)
+            continue;
         if (i == 0 || !ayniKisi(i - 1, i))
             b.kisiToplamlari.append(BasiliSatir{});
         b.kisi.append(int(b.kisiToplamlari.size() - 1));

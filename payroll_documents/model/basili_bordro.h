@@ -47,9 +47,17 @@ struct BasiliBordro {
     QVector<int> kisi;
     QVector<BasiliSatir> kisiToplamlari;
 
-    const BasiliSatir &kisiToplami(qsizetype satir) const { return kisiToplamlari[kisi[satir]]; }
+    const BasiliSatir &kisiToplami(qsizetype satir) const
+    {
+        Q_ASSERT_X(satir < kisi.size(), "kisiToplami", "built without the persons' totals");
+        static const BasiliSatir yok;
+        return satir >= 0 && satir < kisi.size() ? kisiToplamlari[kisi[satir]] : yok;
+    }
 };
-BasiliBordro basiliBordro(const BordroTablosu &tablo);
+// Without `kisiToplamlari` the persons are not told apart (kisi and
+// kisiToplamlari stay empty): a paper that prints no person's totals keeps
+// no second copy of its rows.
+BasiliBordro basiliBordro(const BordroTablosu &tablo, bool kisiToplamlari = true);
 
 // The employer's two amounts of a printed row, in kuruş.
 struct BasiliIsverenPayi {

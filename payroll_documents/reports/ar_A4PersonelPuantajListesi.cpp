@@ -54,7 +54,7 @@ constexpr int kGunSayisi = 6; // the first six are day counts
 
 ar_A4PersonelPuantajListesi::ar_A4PersonelPuantajListesi(BordroGirdisi girdi, QObject *parent)
     : BordroRaporu(std::move(girdi), QStringLiteral("ar_A4PersonelPuantajListesi"), QStringLiteral("YILLIK PUANTAJ LİSTESİ"),
-                   parent)
+                   parent, true)
 {
     reportHeader().height = 0;
     pageFooter().height = 0;

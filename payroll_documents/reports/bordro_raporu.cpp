@@ -19,16 +19,17 @@ namespace {
 
 // The papers take the table's last row for its totals row, also after a
 // build that failed before writing one; the rows above it are printed.
-BasiliBordro baskisi(BordroTablosu tablo)
+BasiliBordro baskisi(BordroTablosu tablo, bool kisiToplamlari)
 {
     tablo.toplamVar = !tablo.satirlar.isEmpty();
-    return basiliBordro(tablo);
+    return basiliBordro(tablo, kisiToplamlari);
 }
 
 } // namespace
 
-BordroRaporu::BordroRaporu(BordroGirdisi girdi, const QString &name, const QString &title, QObject *parent)
-    : Report(parent), m_girdi(std::move(girdi)), m_baski(baskisi(m_girdi.tablo))
+BordroRaporu::BordroRaporu(BordroGirdisi girdi, const QString &name, const QString &title, QObject *parent,
+                           bool kisiToplamlari)
+    : Report(parent), m_girdi(std::move(girdi)), m_baski(baskisi(m_girdi.tablo, kisiToplamlari))
 {
     Name = name;
     Title = title;

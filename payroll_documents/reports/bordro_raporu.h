@@ -27,8 +27,10 @@ struct BordroGirdisi {
 class BordroRaporu : public platform::report::Report {
     Q_OBJECT
 public:
-    // The window belongs to `parent` when it is a widget.
-    BordroRaporu(BordroGirdisi girdi, const QString &name, const QString &title, QObject *parent);
+    // The window belongs to `parent` when it is a widget. Only a paper that
+    // prints each person's totals asks for them (`kisiToplamlari`).
+    BordroRaporu(BordroGirdisi girdi, const QString &name, const QString &title, QObject *parent,
+                 bool kisiToplamlari = false);
 
     void ReportEnd() override;
     void ToolbarClick(platform::report::Tool &tool) override;

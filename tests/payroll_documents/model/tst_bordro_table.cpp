@@ -384,6 +384,14 @@ private slots:
         for (const BasiliSatir &k : b.kisiToplamlari)
             net += k[kolNetUcret];
         QCOMPARE(net, b.toplam[kolNetUcret]);
+
+        // A paper without persons' totals prints the same rows and totals.
+        const BasiliBordro yalin = basiliBordro(t, false);
+        QVERIFY(yalin.kisi.isEmpty() && yalin.kisiToplamlari.isEmpty());
+        QCOMPARE(yalin.satirlar.size(), b.satirlar.size());
+        for (qsizetype i = 0; i < b.satirlar.size(); ++i)
+            QVERIFY(yalin.satirlar[i].yuzde == b.satirlar[i].yuzde);
+        QVERIFY(yalin.toplam.yuzde == b.toplam.yuzde);
     }
 
     // The employer's amounts of each printed row come from its printed base
