@@ -1,5 +1,6 @@
 #include "grid.h"
 
+#include "cellstore.h"
 #include "decimal.h"
 #include "keys.h"
 
@@ -19,49 +20,6 @@
 
 namespace platform::grid {
 
-namespace {
-
-// One value per cell, rows x cols, row by row: see GridModel::at().
-template <typename T>
-void resizeCells(std::vector<T> &cells, int rows, int cols, int newRows, int newCols)
-{
-    if (newCols == cols) {
-        cells.resize(size_t(newRows) * size_t(newCols));
-        return;
-    }
-    std::vector<T> kept(size_t(newRows) * size_t(newCols));
-    for (int row = 1; row <= qMin(rows, newRows); ++row)
-        for (int col = 1; col <= qMin(cols, newCols); ++col)
-            kept[size_t(row - 1) * size_t(newCols) + size_t(col - 1)] =
-                std::move(cells[size_t(row - 1) * size_t(cols) + size_t(col - 1)]);
-    cells = std::move(kept);
-}
-
-// Moves rows from `from` on by `count` (down when inserting, else up); rows
-// leaving 1..rows or landing in the removed range are dropped.
-template <typename T>
-void shiftCells(std::vector<T> &cells, int rows, int cols, int from, int count, bool insert)
-{
-    std::vector<T> moved(cells.size());
-    for (int row = 1; row <= rows; ++row) {
-        int target = row;
-        if (insert) {
-            if (row >= from)
-                target += count;
-        } else if (row >= from) {
-            if (row < from + count)
-                continue;
-            target -= count;
-        }
-        if (target >= 1 && target <= rows)
-            std::move(cells.begin() + qsizetype(row - 1) * cols, cells.begin() + qsizetype(row) * cols,
-                      moved.begin() + qsizetype(target - 1) * cols);
-    }
-    cells = std::move(moved);
-}
-
-} // namespace
-
 class GridModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
@@ -71,7 +29,7 @@ public:
     int cols = 0;
     // rows x cols cells, row by row, both from 1: see at(). The colours are
     // kept only once a cell has one: most grids never colour a cell.
-    std::vector<QVariant> contents; // QString, double, or nothing
+    CellStore cells;
     std::vector<QColor> backs;
     QMap<int, QString> colHeaders;
     QMap<int, QString> rowHeaders;
@@ -90,7 +48,7 @@ public:
 
     static size_t at(int col, int row, int colCount) { return size_t(row - 1) * size_t(colCount) + size_t(col - 1); }
 
-    QVariant content(int col, int row) const { return inside(col, row) ? contents[at(col, row, cols)] : QVariant(); }
+    QVariant content(int col, int row) const { return inside(col, row) ? cells.value(at(col, row, cols)) : QVariant(); }
 
     static bool ticked(const QVariant &v)
     {
@@ -168,7 +126,7 @@ public:
             qWarning("grid: write outside the grid dropped (col %d, row %d; %d x %d)", col, row, cols, rows);
             return;
         }
-        contents[at(col, row, cols)] = std::move(content);
+        cells.set(at(col, row, cols), content);
         changed(col, row);
     }
 
@@ -179,7 +137,7 @@ public:
         if (!inside(col, row))
             return;
         if (backs.empty())
-            backs.resize(contents.size());
+            backs.resize(cells.size());
         backs[at(col, row, cols)] = color;
         changed(col, row);
     }
@@ -194,7 +152,7 @@ public:
         newRows = qMax(0, newRows);
         newCols = qMax(0, newCols);
         beginResetModel();
-        resizeCells(contents, rows, cols, newRows, newCols);
+        cells.resize(rows, cols, newRows, newCols);
         if (!backs.empty())
             resizeCells(backs, rows, cols, newRows, newCols);
         rows = newRows;
@@ -206,7 +164,7 @@ public:
     // 1..rows or landing in the removed range are dropped.
     void shiftRows(int from, int count, bool insert)
     {
-        shiftCells(contents, rows, cols, from, count, insert);
+        cells.shiftRows(rows, cols, from, count, insert);
         if (!backs.empty())
             shiftCells(backs, rows, cols, from, count, insert);
         if (rows > 0 && cols > 0)
@@ -453,7 +411,7 @@ void Grid::SetValue(int col, int row, const QVariant &value)
 
 void Grid::ClearAll()
 {
-    std::fill(m_model->contents.begin(), m_model->contents.end(), QVariant());
+    m_model->cells.clear();
     m_model->backs.clear();
     if (m_model->rows > 0 && m_model->cols > 0)
         emit m_model->dataChanged(m_model->index(0, 0), m_model->index(m_model->rows - 1, m_model->cols - 1));
