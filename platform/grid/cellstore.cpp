@@ -18,12 +18,6 @@ QVariant CellStore::value(size_t i) const
     return QVariant();
 }
 
-double CellStore::number(size_t i) const
-{
-    const quint64 bits = m_cells[i].bits;
-    return tagged(bits) ? 0.0 : std::bit_cast<double>(bits);
-}
-
 void CellStore::set(size_t i, const QVariant &value)
 {
     if (!value.isValid())

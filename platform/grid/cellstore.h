@@ -64,7 +64,6 @@ public:
     // QVariant() when empty, a double, or the cell's QString (shared).
     QVariant value(size_t i) const;
     bool isNumber(size_t i) const { return !tagged(m_cells[i].bits); }
-    double number(size_t i) const;
 
     // A double is kept as a number, an invalid variant empties the cell,
     // anything else is kept as its text.
