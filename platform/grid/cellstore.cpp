@@ -18,12 +18,14 @@ QVariant CellStore::value(size_t i) const
     return QVariant();
 }
 
-void CellStore::set(size_t i, const QVariant &value)
+void CellStore::set(size_t i, QVariant value)
 {
     if (!value.isValid())
         setEmpty(i);
     else if (value.typeId() == QMetaType::Double)
         setNumber(i, value.toDouble());
+    else if (value.typeId() == QMetaType::QString)
+        setText(i, std::move(*static_cast<QString *>(value.data()))); // taken over, not copied
     else
         setText(i, value.toString());
 }
@@ -50,21 +52,21 @@ void CellStore::setNumber(size_t i, double value)
     m_cells[i].bits = std::isnan(value) ? kNaN : std::bit_cast<quint64>(value);
 }
 
-void CellStore::setText(size_t i, const QString &text)
+void CellStore::setText(size_t i, QString text)
 {
     if (isText(m_cells[i].bits)) {
-        m_texts[slotOf(m_cells[i].bits)] = text;
+        m_texts[slotOf(m_cells[i].bits)] = std::move(text);
         return;
     }
     quint32 slot;
     if (!m_free.empty()) {
         slot = m_free.back();
         m_free.pop_back();
-        m_texts[slot] = text;
+        m_texts[slot] = std::move(text);
     } else {
         Q_ASSERT(m_texts.size() < std::numeric_limits<quint32>::max());
         slot = quint32(m_texts.size());
-        m_texts.push_back(text);
+        m_texts.push_back(std::move(text));
     }
     m_cells[i].bits = kText | slot;
 }
@@ -88,24 +90,29 @@ void CellStore::shiftRows(int rows, int cols, int from, int count, bool insert)
     sweep();
 }
 
+// The texts kept move down to the first slots, in their order; the list
+// keeps its capacity for the next fill.
 void CellStore::sweep()
 {
     if (m_texts.empty())
         return;
     constexpr quint32 none = std::numeric_limits<quint32>::max();
     std::vector<quint32> moved(m_texts.size(), none);
-    std::vector<QString> kept;
-    for (Cell &c : m_cells) {
-        if (!isText(c.bits))
+    for (const Cell &c : m_cells)
+        if (isText(c.bits))
+            moved[slotOf(c.bits)] = 0;
+    quint32 kept = 0;
+    for (quint32 slot = 0; slot < quint32(m_texts.size()); ++slot) {
+        if (moved[slot] == none)
             continue;
-        quint32 &to = moved[slotOf(c.bits)];
-        if (to == none) {
-            to = quint32(kept.size());
-            kept.push_back(std::move(m_texts[slotOf(c.bits)]));
-        }
-        c.bits = kText | to;
+        if (slot != kept)
+            m_texts[kept] = std::move(m_texts[slot]);
+        moved[slot] = kept++;
     }
-    m_texts = std::move(kept);
+    m_texts.resize(kept);
+    for (Cell &c : m_cells)
+        if (isText(c.bits))
+            c.bits = kText | moved[slotOf(c.bits)];
     m_free.clear();
 }
 

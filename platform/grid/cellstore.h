@@ -67,10 +67,10 @@ public:
 
     // A double is kept as a number, an invalid variant empties the cell,
     // anything else is kept as its text.
-    void set(size_t i, const QVariant &value);
+    void set(size_t i, QVariant value);
     void setEmpty(size_t i);
     void setNumber(size_t i, double value);
-    void setText(size_t i, const QString &text);
+    void setText(size_t i, QString text);
 
     // Empties every cell; the size stays.
     void clear();

@@ -126,7 +126,7 @@ public:
             qWarning("grid: write outside the grid dropped (col %d, row %d; %d x %d)", col, row, cols, rows);
             return;
         }
-        cells.set(at(col, row, cols), content);
+        cells.set(at(col, row, cols), std::move(content));
         changed(col, row);
     }
 
