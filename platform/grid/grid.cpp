@@ -130,7 +130,17 @@ public:
         changed(col, row);
     }
 
-    void writeText(int col, int row, const QString &t) { store(col, row, fromText(col, t)); }
+    void writeText(int col, int row, const QString &t)
+    {
+        // A list's fill writes texts by the thousand: a text cell takes the
+        // text as it is, without a variant around it.
+        if (inside(col, row) && typeOf(col) != CellType::Number) {
+            cells.setText(at(col, row, cols), t);
+            changed(col, row);
+            return;
+        }
+        store(col, row, fromText(col, t));
+    }
 
     void setBack(int col, int row, const QColor &color)
     {
