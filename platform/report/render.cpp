@@ -266,11 +266,8 @@ void renderPage(QPainter &painter, const Page &page, double pixelsPerTwip, QPoin
 
 PageElement PageElements::at(qsizetype i) const
 {
-    PageElement e;
-    e.kind = kindAt(i);
-    e.rect = rectAt(i);
+    PageElement e = view(i);
     e.text = textAt(i).toString();
-    e.style = styleAt(i);
     return e;
 }
 

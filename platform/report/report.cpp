@@ -129,6 +129,17 @@ void shrinkToFit(PageElement &e, PaperMetrics *metrics, FittedStyles &styles)
     settle();
 }
 
+// The style element `i` takes fitted to its room; none when it keeps its own.
+QExplicitlySharedDataPointer<ElementStyle> fittedStyle(const PageElements &elements, qsizetype i,
+                                                       PaperMetrics *metrics, FittedStyles &styles)
+{
+    PageElement e = elements.view(i);
+    shrinkToFit(e, metrics, styles);
+    if (e.style == elements.styleAt(i))
+        return {};
+    return e.style;
+}
+
 // What of an item its elements show: a tick only on a check box, a
 // picture only on a picture.
 bool tickOf(const Item &item) { return item.kind == Item::CheckBox && item.checked; }
@@ -497,12 +508,9 @@ void Report::fitTexts(Page &page)
     // Each text is fitted on its own, so the order cannot matter.
     constexpr int kAlone = 64;
     if (m_toFit.size() <= kAlone) {
-        for (int i : std::as_const(m_toFit)) {
-            PageElement e = page.elements.view(i);
-            shrinkToFit(e, nullptr, *m_fitted);
-            if (e.style != page.elements.styleAt(i))
-                page.elements.setStyle(i, std::move(e.style));
-        }
+        for (int i : std::as_const(m_toFit))
+            if (auto style = fittedStyle(page.elements, i, nullptr, *m_fitted))
+                page.elements.setStyle(i, std::move(style));
         m_toFit.clear();
         return;
     }
@@ -518,12 +526,9 @@ void Report::fitTexts(Page &page)
                               Restyled restyled;
                               {
                                   PaperMetrics metrics;
-                                  for (int i = from; i < to; ++i) {
-                                      PageElement e = elements.view(toFit.at(i));
-                                      shrinkToFit(e, &metrics, *styles);
-                                      if (e.style != elements.styleAt(toFit.at(i)))
-                                          restyled.append({toFit.at(i), std::move(e.style)});
-                                  }
+                                  for (int i = from; i < to; ++i)
+                                      if (auto style = fittedStyle(elements, toFit.at(i), &metrics, *styles))
+                                          restyled.append({toFit.at(i), std::move(style)});
                               }
                               // The copy goes before the page takes the styles, which
                               // then changes it in place.
