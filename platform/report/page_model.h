@@ -83,9 +83,10 @@ class PageElements {
     static constexpr qsizetype kMaxTexts = (qsizetype(1) << 28) - 1; // characters a page keeps
 
 public:
+    // Reads the elements one after another, as values.
     class const_iterator {
     public:
-        using iterator_category = std::random_access_iterator_tag;
+        using iterator_category = std::forward_iterator_tag;
         using value_type = PageElement;
         using difference_type = qsizetype;
         using pointer = void;
@@ -95,15 +96,8 @@ public:
         PageElement operator*() const { return m_of->at(m_i); }
         const_iterator &operator++() { ++m_i; return *this; }
         const_iterator operator++(int) { const_iterator was = *this; ++m_i; return was; }
-        const_iterator &operator--() { --m_i; return *this; }
-        const_iterator &operator+=(qsizetype n) { m_i += n; return *this; }
-        const_iterator operator+(qsizetype n) const { return const_iterator(m_of, m_i + n); }
-        const_iterator operator-(qsizetype n) const { return const_iterator(m_of, m_i - n); }
-        qsizetype operator-(const_iterator other) const { return m_i - other.m_i; }
-        PageElement operator[](qsizetype n) const { return m_of->at(m_i + n); }
         bool operator==(const const_iterator &other) const { return m_i == other.m_i; }
         bool operator!=(const const_iterator &other) const { return m_i != other.m_i; }
-        bool operator<(const const_iterator &other) const { return m_i < other.m_i; }
 
     private:
         friend class PageElements;
@@ -122,9 +116,7 @@ public:
     // Element `i` with its text read in place: for a reader that is done
     // with it before the page changes or goes.
     PageElement view(qsizetype i) const;
-    PageElement operator[](qsizetype i) const { return at(i); }
     PageElement first() const { return at(0); }
-    PageElement last() const { return at(size() - 1); }
 
     // What element `i` is without copying its text: the text stays valid
     // while the page is alive and not changed.

@@ -339,22 +339,18 @@ QStringList Page::texts() const
 QList<PageElement> Page::byName(const QString &name) const
 {
     QList<PageElement> out;
-    for (qsizetype i = 0; i < elements.size(); ++i) {
-        const ElementStyle *style = elements.styleAt(i).data();
-        if ((style ? style->name : QString()).compare(name, Qt::CaseInsensitive) == 0)
+    for (qsizetype i = 0; i < elements.size(); ++i)
+        if (elements.view(i).name().compare(name, Qt::CaseInsensitive) == 0)
             out.append(elements.at(i));
-    }
     return out;
 }
 
 QList<PageElement> Page::bySection(const QString &section) const
 {
     QList<PageElement> out;
-    for (qsizetype i = 0; i < elements.size(); ++i) {
-        const ElementStyle *style = elements.styleAt(i).data();
-        if ((style ? style->section : QString()) == section)
+    for (qsizetype i = 0; i < elements.size(); ++i)
+        if (elements.view(i).section() == section)
             out.append(elements.at(i));
-    }
     return out;
 }
 
