@@ -1,65 +1,123 @@
-// Gross to net and net to gross per call, the quick search beside the walk
-// over every candidate. Run: build/bench/bench_payroll
+// Net to gross per month beside its limit: the limit is one gross-to-net
+// month (bases and CalcNetUcret) timed alone, times the gross-to-net months
+// the search computes. Run: build/bench/bench_payroll
 #include "fixtures.h"
 #include "payroll/engine/engine.h"
 
-#include <QCoreApplication>
-#include <QTest>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <vector>
 
-class BenchPayroll : public QObject {
-    Q_OBJECT
-private:
-    static payroll::CalcState state()
-    {
-        payroll::CalcState st = fixtures::law2016();
-        st.HesapAy = 6;
-        st.OncekiKumVergiMatrahi = 20000;
-        payroll::ClearHesapSonuc(st);
-        return st;
-    }
+namespace {
 
-private slots:
-    void grossToNet_data()
-    {
-        QTest::addColumn<double>("gross");
-        QTest::newRow("small") << 1647.0;
-        QTest::newRow("large") << 40000.0;
-    }
-    void grossToNet()
-    {
-        QFETCH(double, gross);
-        payroll::CalcState st = state();
-        QBENCHMARK {
-            fixtures::setGross(st, gross);
-            payroll::CalcNetUcret(st);
-        }
-    }
+using Clock = std::chrono::steady_clock;
 
-    void netToGross_data()
-    {
-        QTest::addColumn<double>("net");
-        QTest::addColumn<bool>("literal");
-        QTest::newRow("small, quick") << 1177.46 << false;
-        QTest::newRow("small, every candidate") << 1177.46 << true;
-        QTest::newRow("large, quick") << 15000.0 << false;
-        QTest::newRow("large, every candidate") << 15000.0 << true;
-    }
-    void netToGross()
-    {
-        QFETCH(double, net);
-        QFETCH(bool, literal);
-        payroll::NetInputs in;
-        in.net = net;
-        in.agi = 123.53;
-        QBENCHMARK {
-            payroll::CalcState st = state();
-            if (literal)
-                payroll::detail::CalcBrutFromNetLiteral(st, in);
-            else
-                payroll::CalcBrutFromNet(st, in);
-        }
-    }
+payroll::CalcState state(int ay, double onceki)
+{
+    payroll::CalcState st = fixtures::law2016();
+    st.HesapAy = std::int16_t(ay);
+    st.OncekiKumVergiMatrahi = onceki;
+    st.PerAgi = "1";
+    st.PerSakatlikDerecesi = "2";
+    st.KanunSakatIndirimi = 900;
+    payroll::ClearHesapSonuc(st);
+    return st;
+}
+
+struct Month {
+    payroll::CalcState st;
+    payroll::NetInputs in;
 };
 
-QTEST_GUILESS_MAIN(BenchPayroll)
-#include "bench_payroll.moc"
+// Net-paid months of every shape: wages from the minimum to above the
+// ceiling, extras of every kind, deductions, union dues and overtime.
+std::vector<Month> months(int n)
+{
+    std::mt19937_64 rng(2016);
+    auto cents = [&rng](double lo, double hi) {
+        return double(std::int64_t(lo * 100) + std::int64_t(rng() % std::uint64_t((hi - lo) * 100 + 1))) / 100;
+    };
+    std::vector<Month> all;
+    for (int i = 0; i < n; ++i) {
+        Month m{state(1 + int(rng() % 12), rng() % 2 ? cents(0, 60000) : 0), {}};
+        m.in.net = rng() % 4 ? cents(1177.46, 6000) : cents(6000, 25000);
+        m.in.ekGider = rng() % 3 ? 0 : cents(0, 300);
+        m.in.sendika = rng() % 3 ? 0 : cents(0, 60);
+        const int extras = int(rng() % 4);
+        for (int k = 0; k < extras; ++k)
+            m.in.ekler[std::size_t(k)] = {cents(50, 1500), rng() % 2 == 0, rng() % 2 == 0,
+                                          k == 0 && rng() % 4 == 0 ? payroll::EkTuru::Yemek : payroll::EkTuru::Diger};
+        m.in.yemekIstisnasi = 85.54;
+        if (rng() % 4 == 0) {
+            m.in.ucretNeti = m.in.net;
+            m.in.ucretGunu = 30;
+            m.in.mesaiSaati = {0, double(rng() % 30)};
+        }
+        all.push_back(m);
+    }
+    return all;
+}
+
+template <class F>
+double nanosecondsEach(int count, F f)
+{
+    const auto start = Clock::now();
+    f();
+    return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / count;
+}
+
+} // namespace
+
+int main()
+{
+    const int n = 20000;
+    const std::vector<Month> ms = months(n);
+    std::vector<payroll::NetBrutleri> found(ms.size());
+
+    // Best of five rounds of each, alternated.
+    double netToGross = 1e300, grossToNet = 1e300;
+    long steps = 0;
+    for (int round = 0; round < 5; ++round) {
+        std::vector<payroll::CalcState> states;
+        states.reserve(ms.size());
+        for (const Month &m : ms)
+            states.push_back(m.st);
+        netToGross = std::min(netToGross, nanosecondsEach(n, [&] {
+            for (std::size_t i = 0; i < ms.size(); ++i)
+                payroll::CalcBrutFromNet(states[i], ms[i].in, &found[i]);
+        }));
+        steps = 0;
+        for (const payroll::NetBrutleri &b : found)
+            steps += b.hesaplar;
+
+        // The same months' grosses, each gross to net once.
+        std::vector<payroll::CalcState> again;
+        again.reserve(ms.size());
+        for (const Month &m : ms)
+            again.push_back(m.st);
+        grossToNet = std::min(grossToNet, nanosecondsEach(n, [&] {
+            for (std::size_t i = 0; i < ms.size(); ++i) {
+                payroll::CalcState &st = again[i];
+                st.EkGiderToplam = ms[i].in.ekGider;
+                payroll::AyKalemleri k;
+                k.ucret = found[i].ucret + found[i].mesai[0] + found[i].mesai[1];
+                k.ekler = ms[i].in.ekler;
+                for (std::size_t e = 0; e < k.ekler.size(); ++e)
+                    k.ekler[e].tutar = found[i].ekler[e];
+                k.yemekIstisnasi = ms[i].in.yemekIstisnasi;
+                k.sendika = ms[i].in.sendika;
+                payroll::ayBazlari(st, k);
+                payroll::CalcNetUcret(st);
+            }
+        }));
+    }
+    const double perMonth = double(steps) / n;
+    const double limit = grossToNet * perMonth;
+    std::printf("gross to net, one month:          %8.0f ns\n", grossToNet);
+    std::printf("net to gross, gross-to-net months: %8.2f a month\n", perMonth);
+    std::printf("net to gross, a month:            %8.0f ns (limit %.0f ns, ratio %.2f; goal under 10000 ns)\n",
+                netToGross, limit, netToGross / limit);
+    return 0;
+}

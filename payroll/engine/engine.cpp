@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace payroll {
 
@@ -17,256 +18,158 @@ bool applies(const QString &firmSwitch) { return firmSwitch != QLatin1String("H"
 
 // --- net to gross -----------------------------------------------------------
 
-// One candidate gross of the wage search.
-struct WageResult {
-    Deductions deductions;
-    double unemploymentEmployer = 0;
-    double agi = 0;    // the AGİ paid
-    double net = 0;
-    double target = 0; // the agreed net plus the AGİ paid
-};
+// An amount in whole kuruş, as its two decimals show it.
+std::int64_t kurus(double value) { return std::llround(roundCents(value) * 100); }
+double tl(std::int64_t kurus) { return double(kurus) / 100; }
 
-// One candidate gross of the wage search; writes the state as the search does.
-WageResult evalWage(CalcState &st, const TaxBrackets &brackets, const NetInputs &in, double agreedNet, double gross)
+// Past this gross (in kuruş) no net is looked for.
+constexpr std::int64_t kEnBuyuk = std::int64_t(1e12);
+
+// The smallest c >= lo whose net f(c) is at least `hedef`, all in kuruş;
+// f does not fall as c grows. The search starts at `tahmin` and moves by
+// secants (the net is linear between the law's steps), halving the bracket
+// whenever a secant gains less. None when no c up to kEnBuyuk reaches it.
+template <class F>
+std::optional<std::int64_t> enKucuk(std::int64_t lo, std::int64_t tahmin, std::int64_t hedef, F f)
 {
-    constexpr Order order = Order::NetToGross;
-    WageResult r;
-    Deductions &d = r.deductions;
-    auto &s = st.sonuc;
-    s.MthBrut = gross;
-    if (applies(st.FirmaDamgaPulu))
-        d.stampTax = stampTax(st, gross, order);
-    s.MthSigorta = sgkCapped(st, gross);
-    d.sgkPremium = sgkEmployeePremium(st, s.MthSigorta, order);
-    // Unemployment insurance on the capped SGK base.
-    if (applies(st.FirmaIssizlikSigortasi)) {
-        d.unemploymentEmployee = unemploymentEmployeeShare(st, s.MthSigorta, order);
-        r.unemploymentEmployer = unemploymentEmployerShare(st, s.MthSigorta, order);
+    std::int64_t alt = lo, ust = -1; // f(alt) < hedef <= f(ust) once known
+    std::int64_t x = std::max(lo, tahmin);
+    std::int64_t fx = f(x);
+    if (fx >= hedef) {
+        if (x == lo)
+            return lo;
+        ust = x;
+        const std::int64_t fl = f(lo);
+        if (fl >= hedef)
+            return lo;
+        x = lo;
+        fx = fl;
     }
-    if (applies(st.FirmaVergi)) {
-        s.MthVergi = incomeTaxBase(gross, in.indirim, d.sgkPremium, d.unemploymentEmployee, in.sendika);
-        d.incomeTax = cumulativeIncomeTax(st, brackets, st.OncekiKumVergiMatrahi, s.MthVergi);
+    std::int64_t fAlt = fx, fUst = 0;
+    alt = x;
+    // The last two points for the secant.
+    std::int64_t p0 = x, f0 = fx, p1 = x, f1 = fx;
+    bool yarila = false;
+    for (int adim = 0; adim < 400; ++adim) {
+        if (ust >= 0 && ust - alt <= 1)
+            return ust;
+        std::int64_t y;
+        if (ust >= 0 && yarila) {
+            y = alt + (ust - alt) / 2;
+        } else if (p1 != p0 && f1 != f0) {
+            const double egim = double(f1 - f0) / double(p1 - p0);
+            const double kok = double(p1) + double(hedef - f1) / egim;
+            y = std::isfinite(kok) && std::fabs(kok) < double(kEnBuyuk) * 2 ? std::int64_t(std::ceil(kok)) : alt + 1;
+        } else {
+            // Nothing to aim by yet: the shortfall at a slope of one.
+            y = alt + std::max<std::int64_t>(1, hedef - fAlt);
+        }
+        if (y <= alt)
+            y = alt + 1;
+        if (ust >= 0 && y >= ust)
+            y = ust - 1;
+        if (ust < 0 && y > kEnBuyuk) {
+            if (alt >= kEnBuyuk)
+                return std::nullopt;
+            y = kEnBuyuk;
+        }
+        const std::int64_t genislik = ust >= 0 ? ust - alt : 0;
+        const std::int64_t fy = f(y);
+        p0 = p1;
+        f0 = f1;
+        p1 = y;
+        f1 = fy;
+        if (fy >= hedef) {
+            ust = y;
+            fUst = fy;
+        } else {
+            alt = y;
+            fAlt = fy;
+        }
+        // A secant that did not halve the bracket is followed by a halving.
+        yarila = !yarila && genislik > 0 && (ust - alt) * 2 > genislik;
     }
-    r.agi = agiPaid(in.agi, d.incomeTax);
-    r.net = netPay(gross, r.agi, d, in.ekGider, order);
-    r.target = agreedNet + r.agi;
-    return r;
+    (void)fUst;
+    return std::nullopt;
 }
 
-// One candidate gross of the extra incomes.
-struct ExtraResult {
-    Deductions deductions;
-    double sgkBase = 0;
-    double taxBase = 0;
-    double net = 0;
-};
-
-// One candidate gross of the extra incomes. `room` is what the wage left
-// below the SGK ceiling; `baseBefore` the cumulative tax base after the wage.
-// The extras carry no unemployment insurance, and their tax base is their
-// gross less their SGK premium alone.
-ExtraResult evalExtra(CalcState &st, const TaxBrackets &brackets, const NetInputs &in, double room,
-                      double baseBefore, double gross)
-{
-    constexpr Order order = Order::NetToGross;
-    ExtraResult r;
-    Deductions &d = r.deductions;
-    if (applies(st.FirmaDamgaPulu))
-        d.stampTax = stampTax(st, gross, order);
-    if (in.ekSigorta > 0) {
-        r.sgkBase = gross > room ? room : gross;
-        d.sgkPremium = sgkEmployeePremium(st, r.sgkBase, order);
-    }
-    if (applies(st.FirmaVergi)) {
-        if (in.ekVergi > 0)
-            r.taxBase = incomeTaxBase(gross, 0, d.sgkPremium, 0, 0);
-        d.incomeTax = cumulativeIncomeTax(st, brackets, baseBefore, r.taxBase);
-    }
-    r.net = netPay(gross, 0, d, 0, order);
-    return r;
-}
-
-// Equal to two decimals, as their texts would be.
-bool sameMoney(double a, double b) { return roundCents(a) == roundCents(b); }
-
-// Below this difference no candidate can format like its target.
-constexpr double kBelow = -0.0100001;
-constexpr double kAbove = 0.0100001;
-
-// The first candidate whose result formats like its target, as a walk over
-// every candidate would find it. `eval` gives (difference, equal) for an index.
-template <class Eval>
-std::ptrdiff_t firstMatch(const detail::Candidates &c, Eval eval)
-{
-    const std::size_t n = c.count();
-    if (n == 0)
-        return -1;
-    // The difference grows with the candidate: skip the ones far below.
-    std::size_t lo = 0, hi = n;
-    while (lo < hi) {
-        const std::size_t mid = lo + (hi - lo) / 2;
-        if (eval(mid).first < kBelow)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    for (std::size_t k = lo; k < n; ++k) {
-        const auto [diff, equal] = eval(k);
-        if (equal)
-            return std::ptrdiff_t(k);
-        if (diff > kAbove)
-            break;
-    }
-    return -1;
-}
-
-template <class Eval>
-std::ptrdiff_t firstMatchLiteral(double start, double limit, Eval eval, double *last)
-{
-    std::ptrdiff_t k = 0;
-    for (double g = start; g <= limit; g += 0.01, ++k) {
-        *last = g;
-        if (eval(g))
-            return k;
-    }
-    return -1;
-}
-
-void storeWage(CalcState &st, const NetInputs &in, const WageResult &w, double agreedNet)
-{
-    auto &s = st.sonuc;
-    const Deductions &d = w.deductions;
-    s.MthIssizlik = s.MthBrut;
-    s.MthDamgaVergisi = s.MthBrut;
-    s.MthIssizlikIsci = s.MthSigorta;
-    s.PuaDamgaVergisi = d.stampTax;
-    s.PuaIssizlikIsci = d.unemploymentEmployee;
-    s.PuaSigorta = d.sgkPremium;
-    s.PuaIssizlikIsveren = w.unemploymentEmployer;
-    s.PuaVergiIndirimi = in.indirim;
-    s.PuaVergi = d.incomeTax;
-    s.PuaAgi = w.agi > d.incomeTax ? d.incomeTax : w.agi;
-    s.PuaNetUcret = roundCents(agreedNet + w.agi);
-}
-
-void storeExtra(CalcState &st, const NetInputs &in, const ExtraResult &x, double extraGross, double agreedNet,
-                double agi)
-{
-    auto &s = st.sonuc;
-    const Deductions &d = x.deductions;
-    s.MthBrut += extraGross;
-    s.MthDamgaVergisi += extraGross;
-    s.MthSigorta += x.sgkBase;
-    s.MthIssizlik += x.sgkBase;
-    s.MthIssizlikIsci += x.sgkBase;
-    s.MthVergi += x.taxBase;
-    s.PuaDamgaVergisi += d.stampTax;
-    s.PuaSigorta += d.sgkPremium;
-    s.PuaVergi += d.incomeTax;
-    s.PuaNetUcret = roundCents(agreedNet + agi + in.ekNet);
-}
-
-// The cumulative base the extras are taxed on top of.
-double baseAfterWage(const CalcState &st)
-{
-    return applies(st.FirmaVergi) ? st.KumVergiMatrahi : st.OncekiKumVergiMatrahi;
-}
-
-double roomBelowCeiling(const CalcState &st) { return std::max(0.0, st.KanunSskTavan - st.sonuc.MthSigorta); }
-
-// The first window of the search above its start, and the widest it grows to.
-constexpr double kWindow = 10000;
-constexpr double kWidest = 1e10;
-
-// The end of the search from `start`: the first window, doubled while the
-// result at its end still falls short of the target, so that every net the
-// law set can produce is found. A wider search walks the same candidates
-// first, so a gross inside the first window is the same in either.
-template <class Diff>
-double searchLimit(double start, Diff diffAt)
-{
-    double span = kWindow;
-    while (span < kWidest && diffAt(start + span) <= kAbove)
-        span *= 2;
-    return start + span;
-}
-
-template <bool Literal>
-bool brutFromNet(CalcState &st, const NetInputs &in)
-{
-    if (st.HesapAy == 1)
-        st.OncekiKumVergiMatrahi = 0;
-    st.sonuc.MthBrut = 0;
-    if (in.gunBazi == 0)
-        return false; // no day base, no target
-    const TaxBrackets brackets(st);
-    const double agreedNet = in.net / in.gunBazi * st.SskGunu;
-    const double wageLimit = searchLimit(agreedNet, [&](double g) {
-        const WageResult w = evalWage(st, brackets, in, agreedNet, g);
-        return w.net - w.target;
-    });
-
-    WageResult wage;
-    bool found = false;
-    if constexpr (Literal) {
-        double last = agreedNet;
-        found = firstMatchLiteral(agreedNet, wageLimit, [&](double g) {
-            wage = evalWage(st, brackets, in, agreedNet, g);
-            return sameMoney(wage.net, wage.target);
-        }, &last) >= 0;
-    } else {
-        const detail::Candidates cands(agreedNet, wageLimit);
-        const auto k = firstMatch(cands, [&](std::size_t i) {
-            const WageResult w = evalWage(st, brackets, in, agreedNet, cands.at(i));
-            return std::make_pair(w.net - w.target, sameMoney(w.net, w.target));
-        });
-        found = k >= 0;
-        // Leave the state as the last candidate tried left it.
-        if (found)
-            wage = evalWage(st, brackets, in, agreedNet, cands.at(std::size_t(k)));
-        else if (cands.count() > 0)
-            wage = evalWage(st, brackets, in, agreedNet, cands.at(cands.count() - 1));
-    }
-    if (!found)
-        return false;
-    storeWage(st, in, wage, agreedNet);
-
-    if (!(in.ekNet > 0))
-        return true;
-
-    const double room = roomBelowCeiling(st);
-    const double baseBefore = baseAfterWage(st);
-    const double extraLimit = searchLimit(in.ekNet, [&](double e) {
-        return evalExtra(st, brackets, in, room, baseBefore, e).net - in.ekNet;
-    });
-    ExtraResult extra;
-    double extraGross = 0;
-    bool extraFound = false;
-    if constexpr (Literal) {
-        double last = in.ekNet;
-        extraFound = firstMatchLiteral(in.ekNet, extraLimit, [&](double e) {
-            extra = evalExtra(st, brackets, in, room, baseBefore, e);
-            extraGross = e;
-            return sameMoney(extra.net, in.ekNet);
-        }, &last) >= 0;
-    } else {
-        const detail::Candidates cands(in.ekNet, extraLimit);
-        const auto k = firstMatch(cands, [&](std::size_t i) {
-            const ExtraResult x = evalExtra(st, brackets, in, room, baseBefore, cands.at(i));
-            return std::make_pair(x.net - in.ekNet, sameMoney(x.net, in.ekNet));
-        });
-        extraFound = k >= 0;
-        if (extraFound) {
-            extraGross = cands.at(std::size_t(k));
-            extra = evalExtra(st, brackets, in, room, baseBefore, extraGross);
-        } else if (cands.count() > 0) {
-            evalExtra(st, brackets, in, room, baseBefore, cands.at(cands.count() - 1));
+// The month of some grosses computed as gross to net does it, from the
+// state the search started with.
+class NetAyi {
+public:
+    NetAyi(CalcState &st, const NetInputs &in)
+        : m_st(st), m_giris(st.sonuc), m_kum(st.KumVergiMatrahi), m_kumVergi(st.KumVergi),
+          m_onceki(st.OncekiKumVergiMatrahi)
+    {
+        m_kalemler.yemekIstisnasi = in.yemekIstisnasi;
+        m_kalemler.sendika = in.sendika;
+        m_ekGider = in.ekGider;
+        // Each extra joins the month when its gross is looked for.
+        for (int k = 0; k < kEkKalemSayisi; ++k) {
+            m_kalemler.ekler[size_t(k)] = in.ekler[size_t(k)];
+            m_kalemler.ekler[size_t(k)].tutar = 0;
+            m_kalemler.ekler[size_t(k)].tur = EkTuru::Yok;
         }
     }
-    if (!extraFound)
-        return false;
-    storeExtra(st, in, extra, extraGross, agreedNet, wage.agi);
-    return true;
+    AyKalemleri &kalemler() { return m_kalemler; }
+    // The net before the AGİ, in kuruş.
+    std::int64_t net()
+    {
+        ++m_hesaplar;
+        hesapla();
+        return kurus(agiOncesiNet(m_st));
+    }
+    void hesapla()
+    {
+        m_st.sonuc = m_giris;
+        m_st.KumVergiMatrahi = m_kum;
+        m_st.KumVergi = m_kumVergi;
+        m_st.OncekiKumVergiMatrahi = m_onceki;
+        m_st.EkGiderToplam = m_ekGider;
+        ayBazlari(m_st, m_kalemler);
+        CalcNetUcret(m_st);
+    }
+    int hesaplar() const { return m_hesaplar; }
+    void geriAl()
+    {
+        m_st.sonuc = m_giris;
+        m_st.KumVergiMatrahi = m_kum;
+        m_st.KumVergi = m_kumVergi;
+        m_st.OncekiKumVergiMatrahi = m_onceki;
+    }
+
+private:
+    CalcState &m_st;
+    AyKalemleri m_kalemler;
+    const HesapSonuc m_giris;
+    const double m_kum;
+    const double m_kumVergi;
+    const double m_onceki;
+    double m_ekGider = 0;
+    int m_hesaplar = 0;
+};
+
+// The two overtime amounts of their hours at a daily wage, in whole kuruş.
+std::array<double, 2> mesaiTutarlari(const CalcState &st, double gunluk, const std::array<double, 2> &saat)
+{
+    std::array<double, 2> t{};
+    const float oranlar[2] = {st.KanunGenelMesaiOrani, st.KanunFazlaMesaiOrani};
+    for (int i = 0; i < 2; ++i) {
+        const double saatlik = gunluk / st.KanunGunlukCalismaSaati;
+        const float oran = oranlar[i];
+        t[size_t(i)] = roundCents(saat[size_t(i)] * (oran > 0 ? saatlik * oran : saatlik));
+    }
+    return t;
+}
+
+// The gross of the wage alone whose net before AGİ reaches `net`.
+std::optional<std::int64_t> ucretBrutu(NetAyi &ay, double net)
+{
+    const std::int64_t hedef = kurus(net);
+    return enKucuk(0, hedef, hedef, [&](std::int64_t c) {
+        ay.kalemler().ucret = tl(c);
+        return ay.net();
+    });
 }
 
 } // namespace
@@ -324,80 +227,128 @@ void CalcNetUcret(CalcState &st)
     s.PuaNetUcret = roundCents(s.PuaNetUcret);
 }
 
-bool CalcBrutFromNet(CalcState &state, const NetInputs &in) { return brutFromNet<false>(state, in); }
+void ayBazlari(CalcState &st, const AyKalemleri &k)
+{
+    auto &s = st.sonuc;
+    s.MthBrut = k.ucret;
+    s.MthSigorta = s.MthBrut;
+    s.MthVergi = s.MthBrut;
+    s.MthVergiIndirimi = 0;
+    auto ekle = [&s](const EkKalem &e) {
+        s.MthBrut += e.tutar;
+        if (e.sigorta)
+            s.MthSigorta += e.tutar;
+        if (e.vergi)
+            s.MthVergi += e.tutar;
+    };
+    for (const EkKalem &e : k.ekler)
+        if (e.tur == EkTuru::Yemek) {
+            ekle(e);
+            // The exemption lowers the SGK base whatever the row's flag.
+            s.MthSigorta -= k.yemekIstisnasi;
+            break;
+        }
+    for (const EkKalem &e : k.ekler)
+        if (e.tur == EkTuru::Diger)
+            ekle(e);
+    s.MthDamgaVergisi = s.MthBrut;
+    s.MthVergi -= k.sendika;
+    // The unemployment bases are taken before the engine caps the SGK base.
+    s.MthIssizlik = s.MthSigorta;
+    s.MthIssizlikIsci = s.MthSigorta;
+}
+
+double agiOncesiNet(const CalcState &st)
+{
+    const auto &s = st.sonuc;
+    const Deductions d{s.PuaDamgaVergisi, s.PuaSigorta, s.PuaIssizlikIsci, s.PuaVergi};
+    return netPay(s.MthBrut, 0, d, st.EkGiderToplam, Order::GrossToNet);
+}
+
+bool CalcBrutFromNet(CalcState &st, const NetInputs &in, NetBrutleri *brutler)
+{
+    if (st.HesapAy == 1)
+        st.OncekiKumVergiMatrahi = 0;
+    if (in.gunBazi == 0)
+        return false; // no day base, no target
+    bool sayilar = std::isfinite(in.net) && std::isfinite(in.ekGider) && std::isfinite(in.yemekIstisnasi)
+        && std::isfinite(in.sendika) && std::isfinite(in.ucretNeti) && std::isfinite(in.ucretGunu);
+    for (const EkKalem &e : in.ekler)
+        sayilar = sayilar && std::isfinite(e.tutar);
+    for (double saat : in.mesaiSaati)
+        sayilar = sayilar && std::isfinite(saat);
+    if (!sayilar)
+        return false;
+    NetAyi ay(st, in);
+    // The wage alone, without the deductions it must also cover: the month
+    // whose gross gives the overtime's daily wage.
+    NetInputs yalnizUcret = in;
+    yalnizUcret.ekGider = 0;
+    yalnizUcret.sendika = 0;
+    NetAyi ucretAyi(st, yalnizUcret);
+    NetBrutleri b;
+    const double ucretNeti = in.net / in.gunBazi * st.SskGunu;
+    const std::optional<std::int64_t> ucret = ucretBrutu(ay, ucretNeti);
+    if (!ucret) {
+        ay.geriAl();
+        return false;
+    }
+    b.ucret = tl(*ucret);
+    std::int64_t hedef = kurus(ucretNeti);
+
+    // Overtime at the daily gross of the wage alone, in whole kuruş; what
+    // it adds to the net is promised with it.
+    if (in.ucretGunu > 0 && st.KanunGunlukCalismaSaati != 0 && (in.mesaiSaati[0] != 0 || in.mesaiSaati[1] != 0)) {
+        const std::optional<std::int64_t> yalniz = ucretBrutu(ucretAyi, in.ucretNeti);
+        if (!yalniz) {
+            ay.geriAl();
+            return false;
+        }
+        const double gunluk = tl(*yalniz) / in.ucretGunu;
+        b.mesai = mesaiTutarlari(st, gunluk, in.mesaiSaati);
+        ay.kalemler().ucret = b.ucret;
+        const std::int64_t once = ay.net();
+        ay.kalemler().ucret = b.ucret + (b.mesai[0] + b.mesai[1]);
+        hedef += ay.net() - once;
+    }
+    // Summed as a gross-paid month sums its day and overtime amounts.
+    ay.kalemler().ucret = b.ucret + (b.mesai[0] + b.mesai[1]);
+
+    // Each extra income in turn, on top of what came before it, by the
+    // rules of its own kind.
+    for (int k = 0; k < kEkKalemSayisi; ++k) {
+        const EkKalem &e = in.ekler[size_t(k)];
+        if (e.tur == EkTuru::Yok || !(e.tutar > 0))
+            continue;
+        hedef += kurus(e.tutar);
+        EkKalem &kalem = ay.kalemler().ekler[size_t(k)];
+        kalem.tur = e.tur;
+        const std::optional<std::int64_t> brut = enKucuk(1, kurus(e.tutar), hedef, [&](std::int64_t c) {
+            kalem.tutar = tl(c);
+            return ay.net();
+        });
+        if (!brut) {
+            ay.geriAl();
+            return false;
+        }
+        kalem.tutar = tl(*brut);
+        b.ekler[size_t(k)] = kalem.tutar;
+    }
+    // The month stored is the gross-to-net month of these grosses. Its net
+    // before AGİ is the promised one, or a little above it where no whole
+    // kuruş of gross gives it exactly: the employee never gets less.
+    ay.hesapla();
+    b.hedef = tl(hedef);
+    b.hesaplar = ay.hesaplar() + ucretAyi.hesaplar() + 1;
+    if (brutler)
+        *brutler = b;
+    return true;
+}
 
 double CalcYemekIstisnasi(const CalcState &state, std::int16_t days)
 {
     const double daily = roundCents(state.KanunAsgariUcret / 30 * 6 / 100);
     return days * daily;
 }
-
-namespace detail {
-
-bool CalcBrutFromNetLiteral(CalcState &state, const NetInputs &in) { return brutFromNet<true>(state, in); }
-
-Candidates::Candidates(double start, double limit)
-{
-    const double step = 0.01;
-    double g = start;
-    std::size_t k = 0;
-    auto addLiteral = [&](double value) {
-        if (m_segments.empty() || !m_segments.back().literal)
-            m_segments.push_back(Segment{k, 0, 0, 0, true, {}});
-        m_segments.back().values.push_back(value);
-        ++m_segments.back().size;
-        ++k;
-    };
-    while (g <= limit) {
-        if (!(g >= 1.0) || !std::isfinite(g)) {
-            addLiteral(g);
-            g += step;
-            continue;
-        }
-        int e = 0;
-        std::frexp(g, &e); // g in [2^(e-1), 2^e)
-        const double top = std::ldexp(1.0, e);
-        const double g1 = g + step;
-        if (g1 >= top) { // the next one leaves this binade
-            addLiteral(g);
-            g = g1;
-            continue;
-        }
-        const double r = g1 - g;
-        const double g2 = g1 + step;
-        if (g2 < top && g2 - g1 != r) { // rounding depends on the candidate: go one by one
-            addLiteral(g);
-            g = g1;
-            continue;
-        }
-        // In this binade every addition adds exactly r.
-        const double unit = std::ldexp(1.0, e - 53);
-        const auto gu = static_cast<long long>(g / unit);
-        const auto ru = static_cast<long long>(r / unit);
-        const long long topUnits = 1LL << 53;
-        long long n = (topUnits - 1 - gu) / ru; // last index inside the binade
-        if (limit < top) {
-            const auto limitUnits = static_cast<long long>(std::floor(limit / unit));
-            n = std::min(n, (limitUnits - gu) / ru);
-        }
-        m_segments.push_back(Segment{k, std::size_t(n + 1), g, r, false, {}});
-        k += std::size_t(n + 1);
-        g = g + double(n) * r + step;
-    }
-    m_count = k;
-}
-
-double Candidates::at(std::size_t k) const
-{
-    auto it = std::upper_bound(m_segments.begin(), m_segments.end(), k,
-                               [](std::size_t v, const Segment &s) { return v < s.first; });
-    const Segment &seg = *(it - 1);
-    const std::size_t i = k - seg.first;
-    if (seg.literal)
-        return seg.values[i];
-    return seg.base + double(i) * seg.step;
-}
-
-} // namespace detail
 
 } // namespace payroll

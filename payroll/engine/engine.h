@@ -4,8 +4,8 @@
 #include "payroll/engine/calc_state.h"
 #include "payroll/engine/deductions.h"
 
-#include <cstddef>
-#include <vector>
+#include <array>
+#include <cstdint>
 
 namespace payroll {
 
@@ -14,53 +14,67 @@ namespace payroll {
 // comes from the state (TebligKontrol, TebligNetTaban).
 void CalcNetUcret(CalcState &state);
 
-// The agreed amounts of a net-paid month.
+// A month's gross as its parts, and the bases of gross to net made of them.
+// Only the first meal row counts: its SGK base loses the meal exemption
+// whatever its own flag.
+enum class EkTuru : std::uint8_t { Yok, Yemek, Diger };
+struct EkKalem {
+    double tutar = 0;
+    bool sigorta = false; // subject to SGK premium
+    bool vergi = false;   // subject to income tax
+    EkTuru tur = EkTuru::Yok;
+};
+constexpr int kEkKalemSayisi = 6;
+struct AyKalemleri {
+    double ucret = 0;          // the wage: day, overtime and bonus amounts less missing hours
+    std::array<EkKalem, kEkKalemSayisi> ekler{};
+    double yemekIstisnasi = 0; // taken off the SGK base when a meal row is there
+    double sendika = 0;        // union dues off the income-tax base
+};
+// MthBrut, MthSigorta (before the ceiling), MthVergi, MthDamgaVergisi, the
+// unemployment bases and MthVergiIndirimi (0) of the parts.
+void ayBazlari(CalcState &state, const AyKalemleri &kalemler);
+
+// The net of the month before the AGİ: gross less premiums, taxes and the
+// extra deductions, as gross to net left them, unrounded.
+double agiOncesiNet(const CalcState &state);
+
+// The agreed amounts of a net-paid month. Each extra income's amount is its
+// agreed net, grossed up by the rules of its own kind.
 struct NetInputs {
-    double net = 0;          // the month's agreed net (daily net x days for a daily wage)
-    double agi = 0;          // AGİ to pay on top
-    double indirim = 0;      // the month's tax reductions
-    double ekGider = 0;      // extra deductions the gross must cover
-    double ekNet = 0;        // agreed net of the extra incomes
-    double ekSigorta = 0;    // > 0: the extras are subject to SGK premium
-    double ekVergi = 0;      // > 0: the extras are subject to income tax
-    std::int16_t gunBazi = 30; // 30 for a monthly wage, the SGK days for a daily one
-    double sendika = 0;      // union dues that reduce the income-tax base
+    double net = 0;            // agreed net of the wage and bonus (daily net x days for a daily wage)
+    std::int16_t gunBazi = 30; // the wage's net is net / gunBazi x SskGunu
+    double ekGider = 0;        // extra deductions the gross must cover
+    std::array<EkKalem, kEkKalemSayisi> ekler{}; // the extra incomes' agreed nets and kinds
+    double yemekIstisnasi = 0;
+    double sendika = 0;
+    // Overtime is paid at the gross daily wage of the agreed wage alone
+    // (`ucretNeti`, the wage's net over gunBazi x SskGunu, for `ucretGunu`
+    // days; no bonus, extras or deductions), at the law's daily hours and
+    // rates, as a gross-paid month's is.
+    double ucretNeti = 0;
+    double ucretGunu = 0;
+    std::array<double, 2> mesaiSaati{}; // general and extra overtime hours
 };
 
-// Net to gross. True when a gross was found for the wage (and for the extra
-// incomes when there are any); false leaves nothing a caller may store.
-bool CalcBrutFromNet(CalcState &state, const NetInputs &in);
+// The grosses a net-paid month was found to have, each in whole kuruş.
+struct NetBrutleri {
+    double ucret = 0;                        // wage and bonus
+    std::array<double, 2> mesai{};           // the two overtime amounts
+    std::array<double, kEkKalemSayisi> ekler{}; // each extra income (0 where none)
+    double hedef = 0; // the net before AGİ the month promises, two decimals
+    int hesaplar = 0; // gross-to-net months the search computed
+};
+
+// Net to gross: the grosses whose gross-to-net month gives, before the AGİ,
+// the agreed net of the wage, then of the overtime, then of each extra
+// income in turn, each the smallest in whole kuruş whose net is not below
+// its share. The state is left as CalcNetUcret leaves it for those grosses,
+// the AGİ the month earns on top. False (the results block as it came)
+// when no gross gives the net.
+bool CalcBrutFromNet(CalcState &state, const NetInputs &in, NetBrutleri *brutler = nullptr);
 
 // The SGK-exempt meal amount of a number of days.
 double CalcYemekIstisnasi(const CalcState &state, std::int16_t days);
-
-namespace detail {
-
-// The candidates of the net-to-gross search: start, start + 0.01,
-// (start + 0.01) + 0.01, ... by repeated addition in double precision, up
-// to `limit`. Any candidate is reached without walking the ones before it.
-class Candidates {
-public:
-    Candidates(double start, double limit);
-    std::size_t count() const { return m_count; }
-    double at(std::size_t k) const;
-
-private:
-    struct Segment {
-        std::size_t first; // index of the segment's first candidate
-        std::size_t size;
-        double base;
-        double step;       // exact in this segment: base + i * step is exact
-        bool literal;      // candidates listed one by one
-        std::vector<double> values;
-    };
-    std::vector<Segment> m_segments;
-    std::size_t m_count = 0;
-};
-
-// The same search walking every candidate one by one (for comparison).
-bool CalcBrutFromNetLiteral(CalcState &state, const NetInputs &in);
-
-} // namespace detail
 
 } // namespace payroll

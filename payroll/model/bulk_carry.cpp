@@ -74,6 +74,12 @@ void AtlananKisiler::ekle(KisiSonucu sonuc, const QString &ad)
         ucretTipiOkunamayan << ad;
     else if (sonuc == KisiSonucu::UcretYok)
         ucretYok << ad;
+    else if (sonuc == KisiSonucu::Calismiyor)
+        calismayan << ad;
+    else if (sonuc == KisiSonucu::GunUyusmuyor)
+        gunUyusmayan << ad;
+    else if (sonuc == KisiSonucu::TavanAsildi)
+        tavaniAsan << ad;
 }
 
 QString atlananlarMesaji(const AtlananKisiler &a)
@@ -92,6 +98,9 @@ QString atlananlarMesaji(const AtlananKisiler &a)
     liste(QStringLiteral("Personel kartı bulunamayan personel:"), a.kartYok);
     liste(QStringLiteral("Kartında ücreti olmayan net ücretli personel:"), a.ucretYok);
     liste(QStringLiteral("Ücret tipi okunamayan personel:"), a.ucretTipiOkunamayan);
+    liste(QStringLiteral("Aktarılan ayda çalışmayan (işten ayrılmış) personel:"), a.calismayan);
+    liste(QStringLiteral("SGK gün sayısı aktarılan aya uymayan personel:"), a.gunUyusmayan);
+    liste(QStringLiteral("Brüt ücreti SGK tavanını aşan personel:"), a.tavaniAsan);
     return text;
 }
 
@@ -159,6 +168,12 @@ KisiSonucu kisiyiAktar(CalcState &st, core::Database &db, const QString &tcnoIn,
         return KisiSonucu::KaynakYok;
     case AktarimSonucu::UcretYok:
         return KisiSonucu::UcretYok;
+    case AktarimSonucu::Calismiyor:
+        return KisiSonucu::Calismiyor;
+    case AktarimSonucu::GunUyusmuyor:
+        return KisiSonucu::GunUyusmuyor;
+    case AktarimSonucu::TavanAsildi:
+        return KisiSonucu::TavanAsildi;
     case AktarimSonucu::Hata:
         break;
     }

@@ -49,19 +49,30 @@ enum class KisiSonucu {
     KartYok,   // no card of the identity number: passed over
     UcretYok,  // net paid without a wage on the card: passed over
     UcretTipiOkunamadi, // the card's wage type cannot be read: passed over
+    Calismiyor, // not at work in the next month (left before it): passed over
+    GunUyusmuyor, // net paid, SGK days that do not fit the next month: passed over
+    TavanAsildi,  // net paid, a gross above the SGK ceiling: passed over
     Hata,      // a step failed and was reported: passed over
 };
 
 // The persons a run passed over for want of a card, of a wage or of a
-// readable wage type, in processing order.
+// readable wage type, for not working in the next month, or for a net-paid
+// month the calculation refused, in processing order.
 struct AtlananKisiler {
     QStringList kartYok;
     QStringList ucretYok;
     QStringList ucretTipiOkunamayan;
+    QStringList calismayan;
+    QStringList gunUyusmayan;
+    QStringList tavaniAsan;
 
-    // Lists `ad` when the result is one of the three.
+    // Lists `ad` when the result is one of those.
     void ekle(KisiSonucu sonuc, const QString &ad);
-    bool bos() const { return kartYok.isEmpty() && ucretYok.isEmpty() && ucretTipiOkunamayan.isEmpty(); }
+    bool bos() const
+    {
+        return kartYok.isEmpty() && ucretYok.isEmpty() && ucretTipiOkunamayan.isEmpty() && calismayan.isEmpty()
+            && gunUyusmayan.isEmpty() && tavaniAsan.isEmpty();
+    }
 };
 // The message after a run that names them, one a line under the reason;
 // empty when nobody was passed over so.

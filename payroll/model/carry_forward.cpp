@@ -49,7 +49,17 @@ QString aktarimSorusu(int yil, int ay, int kayitli, int kisi)
     return soru + QStringLiteral("İşleme devam etmek istiyor musunuz?");
 }
 
-AktarimSonucu PuantajAKTAR(CalcState &st, core::Database &db, const QString &tcnoIn, int yil, int ay)
+QString calismiyorMesaji(const QString &cikisTarihi, int yil, int ay)
+{
+    const QString donem = core::AyAdi(ay) + QLatin1Char(' ') + QString::number(yil);
+    if (cikisTarihi.trimmed().isEmpty())
+        return QStringLiteral("Personel ") + donem + QStringLiteral(" ayında çalışmadığından aktarım yapılmadı.");
+    return QStringLiteral("Personel ") + cikisTarihi.trimmed() + QStringLiteral(" tarihinde işten ayrıldığından ")
+        + donem + QStringLiteral(" ayına aktarım yapılmadı.");
+}
+
+AktarimSonucu PuantajAKTAR(CalcState &st, core::Database &db, const QString &tcnoIn, int yil, int ay,
+                           QString *cikisTarihi, QString *tavanMesaji)
 {
     const QString tcno = tcnoIn.trimmed();
     st.SendikaVergiIndirimi =
@@ -82,6 +92,13 @@ AktarimSonucu PuantajAKTAR(CalcState &st, core::Database &db, const QString &tcn
         const core::Recordset kaynak = ayKaydi(db, AyAnahtari{tcno, yil, ay});
         if (kaynak.eof()) {
             sonuc = AktarimSonucu::KaynakYok;
+            return;
+        }
+        // Nobody is carried into a month he left before.
+        if (kaynakKarti && aydanOnceAyrildi(*hedefKarti, hedef.yil, hedef.ay)) {
+            sonuc = AktarimSonucu::Calismiyor;
+            if (cikisTarihi)
+                *cikisTarihi = hedefKarti->cikisTarihi;
             return;
         }
         if (netten && ucret <= 0) {
@@ -181,13 +198,29 @@ AktarimSonucu PuantajAKTAR(CalcState &st, core::Database &db, const QString &tcn
         }
 
         // The bases and the calculation as the timesheet does them.
+        double sgkGunleri = sskGunu;
         if (!netten) {
             bruttenNete(st, d);
         } else {
-            const double kesinti = kesintiToplami(d.giderTutarlari());
-            st.EkGiderToplam = kesinti > 0 ? kesinti : 0;
-            if (!nettenBrute(st, d, tip))
+            // A net-paid month goes through the month's own calculation, its
+            // SGK-day check and ceiling test included.
+            d.yaz(KGirisGunu, hedefKarti->girisGunu);
+            d.yaz(KCikisGunu, hedefKarti->cikisGunu);
+            d.yaz(KEksikGun, gun(18));
+            const AyHesabi h = ayiHesapla(st, d, tip, hedef.yil, hedef.ay);
+            if (!h.kontrol.uygun()) {
+                sonuc = AktarimSonucu::GunUyusmuyor;
+                return;
+            }
+            if (!h.hesaplandi)
                 throw platform::Error(platform::ErrInvalidCall, brutBulunamadiMesaji());
+            if (h.tavanMesaji) {
+                sonuc = AktarimSonucu::TavanAsildi;
+                if (tavanMesaji)
+                    *tavanMesaji = *h.tavanMesaji;
+                return;
+            }
+            sgkGunleri = d[KSskGunu];
         }
 
         // The copy, every column by name, with the target's key and results.
@@ -207,7 +240,7 @@ AktarimSonucu PuantajAKTAR(CalcState &st, core::Database &db, const QString &tcn
         }
         hedefRs.setValue(QStringLiteral("PUA_GENELMESAIGELIRI"), d[KGenelMesaiTutar]);
         hedefRs.setValue(QStringLiteral("PUA_FAZLAMESAIGELIRI"), d[KFazlaMesaiTutar]);
-        hedefRs.setValue(QStringLiteral("PUA_SSKGUNU"), sskGunu);
+        hedefRs.setValue(QStringLiteral("PUA_SSKGUNU"), sgkGunleri);
         for (int i = 0; i < 6; ++i)
             hedefRs.setValue(slotKolonu("PUA_EKGIDERTUTAR", i), d[KEkGiderTutar + i]);
         sonuclariYaz(hedefRs, st);

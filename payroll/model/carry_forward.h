@@ -14,6 +14,9 @@ enum class AktarimSonucu {
     Aktarildi, // the next month holds the calculated copy
     KaynakYok, // the month has no stored row: nothing written
     UcretYok,  // a net-paid person whose card has no wage: nothing written
+    Calismiyor, // the person left before the next month: nothing written
+    GunUyusmuyor, // a net-paid month whose SGK days do not fit the next month: nothing written
+    TavanAsildi,  // a net-paid month whose gross passes the SGK ceiling: nothing written
     Hata,      // for trapping callers: the carry failed and wrote nothing
 };
 
@@ -33,7 +36,14 @@ QString aktarimSorusu(int yil, int ay, int kayitli, int kisi);
 // HesapYil to the target; the caller has loaded the law parameters in force
 // at the target month's end and the person's attributes and firm switches.
 // A failure (a code above 255, no gross for the agreed net, the database)
-// throws and leaves the target month as it was.
-AktarimSonucu PuantajAKTAR(CalcState &state, core::Database &db, const QString &tcno, int yil, int ay);
+// throws and leaves the target month as it was. `cikisTarihi` gets the
+// card's exit date when the person left before the next month,
+// `tavanMesaji` the ceiling message of a gross above the SGK ceiling.
+AktarimSonucu PuantajAKTAR(CalcState &state, core::Database &db, const QString &tcno, int yil, int ay,
+                           QString *cikisTarihi = nullptr, QString *tavanMesaji = nullptr);
+
+// The refusal of a carry into month `ay` of `yil` (the target) for a person
+// who left before it, naming the exit date.
+QString calismiyorMesaji(const QString &cikisTarihi, int yil, int ay);
 
 } // namespace payroll

@@ -138,6 +138,16 @@ bool aydaCalisiyor(const AyKarti &k, int yil, int ay)
     return calisiyorMu(k.ilkGirisTarihi, k.cikisTarihi, k.sonGirisTarihi, Donem{yil, ay});
 }
 
+bool aydanOnceAyrildi(const AyKarti &k, int yil, int ay)
+{
+    const Donem donem{yil, ay};
+    const QDate ayrilis = personnel::tarihOku(k.cikisTarihi);
+    if (!ayrilis.isValid() || ayrilis >= donem.ayBasi())
+        return false;
+    const QDate donus = personnel::tarihOku(k.sonGirisTarihi);
+    return !(donus.isValid() && donus >= ayrilis && donus <= donem.sonu());
+}
+
 std::optional<AyKarti> kartiOku(core::Database &db, const QString &tcno)
 {
     const core::Recordset rs = personnel::kartAc(db, tcno);
@@ -299,31 +309,38 @@ void bruttenNete(CalcState &st, AyDegerleri &d)
     CalcNetUcret(st);
 }
 
-bool nettenBrute(CalcState &st, AyDegerleri &d, UcretTipi tip)
+bool nettenBrute(CalcState &st, AyDegerleri &d, UcretTipi tip, NetBrutleri *brutler)
 {
     NetGirdisi g;
     g.tip = tip;
     g.ucret = d[KUcret];
     for (int j = 0; j < 5; ++j)
         g.odenenGun += d[KGun + j];
+    g.genelMesaiSaati = d[KGenelMesaiSaat];
+    g.fazlaMesaiSaati = d[KFazlaMesaiSaat];
     ortakGirdiler(g, d);
     const NetInputs in = nettenBruteHazirla(st, g);
     yeniKumulatif(st);
-    if (st.SskGunu <= 0 || !CalcBrutFromNet(st, in))
+    NetBrutleri b;
+    if (st.SskGunu <= 0 || !CalcBrutFromNet(st, in, &b))
         return false;
 
-    // The gross back over the day and overtime amounts, so that the month
-    // reads like a gross-paid one.
+    // The month reads like a gross-paid one: the overtime amounts are the
+    // gross paid for the hours, and the day amounts carry the rest of the
+    // gross (the bonus and the extra incomes' gross included), while the
+    // bonus and extra-income boxes keep the nets agreed.
+    if (st.KanunGunlukCalismaSaati != 0) {
+        d.yaz(KGenelMesaiTutar, b.mesai[0]);
+        d.yaz(KFazlaMesaiTutar, b.mesai[1]);
+    }
     std::array<double, 5> gunler{};
     for (int j = 0; j < 5; ++j)
         gunler[size_t(j)] = d[KGun + j];
-    const BrutDagilimi b = brutuDagit(st, st.sonuc.MthBrut, gunler, d[KGenelMesaiSaat], d[KFazlaMesaiSaat]);
-    if (b.mesaiYaz) {
-        d.yaz(KGenelMesaiTutar, b.genelMesaiTutari);
-        d.yaz(KFazlaMesaiTutar, b.fazlaMesaiTutari);
-    }
+    const std::array<double, 5> tutarlar = brutuDagit(st.sonuc.MthBrut - b.mesai[0] - b.mesai[1], gunler);
     for (int j = 0; j < 5; ++j)
-        d.yaz(KGunTutar + j, b.gunTutarlari[size_t(j)]);
+        d.yaz(KGunTutar + j, tutarlar[size_t(j)]);
+    if (brutler)
+        *brutler = b;
     return true;
 }
 
@@ -381,7 +398,10 @@ AyHesabi ayiHesapla(CalcState &st, AyDegerleri &d, UcretTipi tip, int yil, int a
             h.hesaplandi = true;
         } else {
             ozelKesintiToplami(d);
-            h.hesaplandi = nettenBrute(st, d, tip);
+            NetBrutleri b;
+            h.hesaplandi = nettenBrute(st, d, tip, &b);
+            if (h.hesaplandi)
+                h.brutler = b;
         }
     }
     if (!h.hesaplandi)

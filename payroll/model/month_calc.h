@@ -124,6 +124,9 @@ AyKarti ayKartiOku(const core::Recordset &rs, int yil, int ay);
 void kartGunleri(AyKarti &kart, int yil, int ay);
 // True when the person is at work in the month, as the staff lists judge it.
 bool aydaCalisiyor(const AyKarti &kart, int yil, int ay);
+// True when the card's exit lies before the month and no re-entry brings
+// the person back by its end.
+bool aydanOnceAyrildi(const AyKarti &kart, int yil, int ay);
 // The card of an identity number in the institution's database, its day
 // fields empty until kartGunleri; none when it has no card.
 std::optional<AyKarti> kartiOku(core::Database &db, const QString &tcno);
@@ -173,8 +176,9 @@ std::uint8_t beklenenGun(AyDegerleri &d, UcretTipi tip, int ayGunu);
 void bruttenNete(CalcState &state, AyDegerleri &d);
 
 // Net to gross: false when no gross is found (or no SGK day pays). Found,
-// the gross goes back over the day and overtime amounts.
-bool nettenBrute(CalcState &state, AyDegerleri &d, UcretTipi tip);
+// the overtime amounts are the gross paid for the hours and the rest of the
+// gross goes over the day amounts; `brutler` gets the grosses found.
+bool nettenBrute(CalcState &state, AyDegerleri &d, UcretTipi tip, NetBrutleri *brutler = nullptr);
 
 // ---- The month's calculation ----
 
@@ -211,6 +215,7 @@ GunKontrolu sskGunKontrolu(CalcState &state, AyDegerleri &d, UcretTipi tip, int 
 struct AyHesabi {
     GunKontrolu kontrol;
     bool hesaplandi = false; // gross to net ran, or net to gross found a gross
+    std::optional<NetBrutleri> brutler; // what net to gross found
     // The ceiling message for the gross as its box shows it (0 when not
     // calculated).
     std::optional<QString> tavanMesaji;

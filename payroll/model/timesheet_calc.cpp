@@ -233,7 +233,6 @@ BrutHazirlik bruttenNeteHazirla(CalcState &state, const BrutGirdisi &girdi)
         brut += t;
     brut += girdi.genelMesaiTutari + girdi.fazlaMesaiTutari + girdi.ikramiye - girdi.eksikSaatTutari;
     s.MthBrut = brut;
-
     if (const auto bes = besSatiri(girdi.giderAciklamalari)) {
         if (bes->oran >= 1) {
             hazirlik.giderTutarlari[size_t(bes->satir)] = bes->oran * s.MthBrut / 100;
@@ -244,51 +243,17 @@ BrutHazirlik bruttenNeteHazirla(CalcState &state, const BrutGirdisi &girdi)
     const double sendika =
         sendikaIndirimi(state.SendikaVergiIndirimi, girdi.giderAciklamalari, hazirlik.giderTutarlari);
 
-    s.MthSigorta = s.MthBrut;
-    s.MthVergi = s.MthBrut;
-    s.MthVergiIndirimi = 0;
-
-    state.YemekIstisnasi = 0;
-    int yemekSatiri = -1;
-    for (int k = 0; k < 6; ++k) {
-        const EkGelir &e = girdi.ekGelirler[size_t(k)];
-        if (e.tutar > 0 && iceriyor(e.aciklama, "yemek")) {
-            yemekSatiri = k;
-            break;
-        }
-    }
-    if (yemekSatiri >= 0) {
-        const EkGelir &e = girdi.ekGelirler[size_t(yemekSatiri)];
-        s.MthBrut += e.tutar;
-        if (e.sigorta)
-            s.MthSigorta += e.tutar;
-        if (e.vergi)
-            s.MthVergi += e.tutar;
-        // The exemption lowers the SGK base whatever the row's flag.
-        state.YemekIstisnasi = CalcYemekIstisnasi(state, toInteger(girdi.calismaGunu));
-        s.MthSigorta -= state.YemekIstisnasi;
-    }
-    for (const EkGelir &e : girdi.ekGelirler) {
-        if (!(e.tutar > 0) || iceriyor(e.aciklama, "yemek"))
-            continue;
-        s.MthBrut += e.tutar;
-        if (e.sigorta)
-            s.MthSigorta += e.tutar;
-        if (e.vergi)
-            s.MthVergi += e.tutar;
-    }
-
-    s.MthDamgaVergisi = s.MthBrut;
-    s.MthVergi -= sendika;
-    // The unemployment bases are taken before the engine caps the SGK base.
-    s.MthIssizlik = s.MthSigorta;
-    s.MthIssizlikIsci = s.MthSigorta;
+    AyKalemleri k;
+    k.ucret = s.MthBrut;
+    k.ekler = ekKalemleri(girdi.ekGelirler);
+    k.sendika = sendika;
+    state.YemekIstisnasi = yemekIstisnasi(state, k.ekler, girdi.calismaGunu);
+    k.yemekIstisnasi = state.YemekIstisnasi;
+    ayBazlari(state, k);
     state.SskGunu = toInteger(girdi.sskGunu);
     state.OncekiKumVergiMatrahi = girdi.oncekiKumVergiMatrahi;
     return hazirlik;
 }
-
-double vergiIndirimi(const CalcState &state) { return taxReductions(state, Order::NetToGross).total; }
 
 NetHedefi netHedefi(UcretTipi tip, double ucret, double ikramiye, std::int16_t sskGunu, double odenenGun)
 {
@@ -304,27 +269,32 @@ NetHedefi netHedefi(UcretTipi tip, double ucret, double ikramiye, std::int16_t s
     return h;
 }
 
-EkGelirNetleri ekGelirNetleri(const CalcState &state, const std::array<EkGelir, 6> &ekGelirler, double calismaGunu)
+std::array<EkKalem, kEkKalemSayisi> ekKalemleri(const std::array<EkGelir, 6> &ekGelirler)
 {
-    EkGelirNetleri ek;
-    auto ekle = [&ek](const EkGelir &e) {
-        ek.tutar += e.tutar;
-        if (e.sigorta)
-            ek.sigorta += e.tutar;
-        if (e.vergi)
-            ek.vergi += e.tutar;
-    };
-    for (const EkGelir &e : ekGelirler) {
-        if (e.tutar > 0 && iceriyor(e.aciklama, "yemek")) {
-            ekle(e);
-            ek.sigorta -= CalcYemekIstisnasi(state, toInteger(calismaGunu));
-            break;
-        }
+    std::array<EkKalem, kEkKalemSayisi> ekler{};
+    bool yemek = false;
+    for (size_t k = 0; k < ekler.size(); ++k) {
+        const EkGelir &e = ekGelirler[k];
+        EkKalem &kalem = ekler[k];
+        kalem.tutar = e.tutar;
+        kalem.sigorta = e.sigorta;
+        kalem.vergi = e.vergi;
+        if (!(e.tutar > 0))
+            continue;
+        if (!iceriyor(e.aciklama, "yemek"))
+            kalem.tur = EkTuru::Diger;
+        else if (!yemek)
+            kalem.tur = EkTuru::Yemek, yemek = true;
     }
-    for (const EkGelir &e : ekGelirler)
-        if (e.tutar > 0 && !iceriyor(e.aciklama, "yemek"))
-            ekle(e);
-    return ek;
+    return ekler;
+}
+
+double yemekIstisnasi(const CalcState &state, const std::array<EkKalem, kEkKalemSayisi> &ekler, double calismaGunu)
+{
+    for (const EkKalem &e : ekler)
+        if (e.tur == EkTuru::Yemek)
+            return CalcYemekIstisnasi(state, toInteger(calismaGunu));
+    return 0;
 }
 
 NetInputs nettenBruteHazirla(CalcState &state, const NetGirdisi &girdi)
@@ -336,31 +306,26 @@ NetInputs nettenBruteHazirla(CalcState &state, const NetGirdisi &girdi)
     const double kesinti = kesintiToplami(girdi.giderTutarlari);
     in.ekGider = kesinti > 0 ? kesinti : 0;
     in.sendika = sendikaIndirimi(state.SendikaVergiIndirimi, girdi.giderAciklamalari, girdi.giderTutarlari);
-    in.agi = agiTutari(state, agiOrani(state).oran);
-    in.indirim = vergiIndirimi(state);
-    const EkGelirNetleri ek = ekGelirNetleri(state, girdi.ekGelirler, girdi.calismaGunu);
-    in.ekNet = ek.tutar;
-    in.ekSigorta = ek.sigorta;
-    in.ekVergi = ek.vergi;
+    in.ekler = ekKalemleri(girdi.ekGelirler);
+    state.YemekIstisnasi = yemekIstisnasi(state, in.ekler, girdi.calismaGunu);
+    in.yemekIstisnasi = state.YemekIstisnasi;
     const NetHedefi hedef = netHedefi(girdi.tip, girdi.ucret, girdi.ikramiye, state.SskGunu, girdi.odenenGun);
     in.net = hedef.net;
     in.gunBazi = hedef.gunBazi;
+    // The wage alone and the days it pays: the overtime's daily gross.
+    const NetHedefi ucret = netHedefi(girdi.tip, girdi.ucret, 0, state.SskGunu, girdi.odenenGun);
+    if (ucret.gunBazi != 0)
+        in.ucretNeti = ucret.net / ucret.gunBazi * state.SskGunu;
+    in.ucretGunu = girdi.tip == UcretTipi::Gunluk ? std::max(girdi.odenenGun, double(state.SskGunu))
+                                                   : double(state.SskGunu);
+    in.mesaiSaati = {girdi.genelMesaiSaati, girdi.fazlaMesaiSaati};
     return in;
 }
 
-BrutDagilimi brutuDagit(const CalcState &state, double brut, const std::array<double, 5> &gunler,
-                        double genelMesaiSaati, double fazlaMesaiSaati)
+std::array<double, 5> brutuDagit(double brut, const std::array<double, 5> &gunler)
 {
-    BrutDagilimi d;
-    const double gunluk = brut / 30;
-    if (state.KanunGunlukCalismaSaati != 0) {
-        d.mesaiYaz = true;
-        d.genelMesaiTutari = saatTutari(17, genelMesaiSaati, gunluk, state).tutar;
-        d.fazlaMesaiTutari = saatTutari(19, fazlaMesaiSaati, gunluk, state).tutar;
-    }
     // The same trim as a monthly wage's day amounts, the gross as the wage.
-    d.gunTutarlari = gunTutarlari(gunler, gunluk, UcretTipi::Aylik, brut);
-    return d;
+    return gunTutarlari(gunler, brut / 30, UcretTipi::Aylik, brut);
 }
 
 QString brutBulunamadiMesaji()

@@ -128,11 +128,6 @@ struct BrutHazirlik {
 };
 BrutHazirlik bruttenNeteHazirla(CalcState &state, const BrutGirdisi &girdi);
 
-// The month's tax reductions: the special reduction, the immigrant one and
-// the one of the disability degree ("2" to "4"), each / 30 x SskGunu; none
-// at all when PerOzelIndirim is "2".
-double vergiIndirimi(const CalcState &state);
-
 // The net the search aims at and its day divisor: the wage with the bonus;
 // for a daily wage both times the SGK days, which are then the divisor.
 struct NetHedefi {
@@ -143,15 +138,12 @@ struct NetHedefi {
 // 31-day month; 0 takes the SGK days.
 NetHedefi netHedefi(UcretTipi tip, double ucret, double ikramiye, std::int16_t sskGunu, double odenenGun = 0);
 
-// The extra incomes of a net-paid month as net amounts with their SGK- and
-// tax-subject parts. Only the first meal income counts, and its SGK part
-// loses the meal exemption of the working days whatever its flag.
-struct EkGelirNetleri {
-    double tutar = 0;
-    double sigorta = 0;
-    double vergi = 0;
-};
-EkGelirNetleri ekGelirNetleri(const CalcState &state, const std::array<EkGelir, 6> &ekGelirler, double calismaGunu);
+// The six extra incomes as the month's parts, each by its kind: the first
+// meal income with an amount counts as the meal row, further meal rows
+// count nowhere, and a row without a positive amount adds nothing.
+std::array<EkKalem, kEkKalemSayisi> ekKalemleri(const std::array<EkGelir, 6> &ekGelirler);
+// The meal exemption of the working days when a meal row is there, else 0.
+double yemekIstisnasi(const CalcState &state, const std::array<EkKalem, kEkKalemSayisi> &ekler, double calismaGunu);
 
 // What a net-paid month's boxes hold.
 struct NetGirdisi {
@@ -161,28 +153,23 @@ struct NetGirdisi {
     double calismaGunu = 0;
     double sskGunu = 0;
     double odenenGun = 0; // sum of the five day counts; 0 when not known
+    double genelMesaiSaati = 0;
+    double fazlaMesaiSaati = 0;
     double oncekiKumVergiMatrahi = 0;
     std::array<EkGelir, 6> ekGelirler{};
     std::array<QString, 6> giderAciklamalari{};
     std::array<double, 6> giderTutarlari{};
 };
 
-// Puts the month into the state (SskGunu, OncekiKumVergiMatrahi, PerCocuk
-// lowered to the AGİ child limit) and gives what CalcBrutFromNet needs. The
-// deductions count as typed: no BES amount is worked out.
+// Puts the month into the state (SskGunu, OncekiKumVergiMatrahi) and gives
+// what CalcBrutFromNet needs: the agreed nets of the wage and of each extra
+// income with its kind, the deductions as typed (no BES amount is worked
+// out), the union dues, the meal exemption and the overtime hours.
 NetInputs nettenBruteHazirla(CalcState &state, const NetGirdisi &girdi);
 
-// The found gross spread back over the boxes of a net-paid month: the day
-// amounts at gross / 30, the residue above the gross off the last positive
-// one, and the overtime amounts restated at that daily gross.
-struct BrutDagilimi {
-    std::array<double, 5> gunTutarlari{};
-    bool mesaiYaz = false; // false without a daily working time: the boxes keep theirs
-    double genelMesaiTutari = 0;
-    double fazlaMesaiTutari = 0;
-};
-BrutDagilimi brutuDagit(const CalcState &state, double brut, const std::array<double, 5> &gunler,
-                        double genelMesaiSaati, double fazlaMesaiSaati);
+// The gross of a net-paid month's wage spread over its day amounts at
+// gross / 30, the residue above the gross off the last positive one.
+std::array<double, 5> brutuDagit(double brut, const std::array<double, 5> &gunler);
 
 // The message of a net whose gross was not found.
 QString brutBulunamadiMesaji();

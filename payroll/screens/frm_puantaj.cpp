@@ -1494,6 +1494,7 @@ void frm_puantaj::PuaAktar_Click()
 
     CalcState &st = calcState();
     AktarimSonucu sonuc = AktarimSonucu::Hata;
+    QString cikisTarihi, tavan;
     core::SetBusyCursor();
     // The next month is calculated with the law parameters in force at its end.
     const bool kanun = core::Trap(QStringLiteral("KanunParametreleriOKU"),
@@ -1502,7 +1503,7 @@ void frm_puantaj::PuaAktar_Click()
         core::Trap(QStringLiteral("PuantajAKTAR"), [&] {
             core::ScopedDb db(core::dbPersonel);
             if (db.isOpen())
-                sonuc = PuantajAKTAR(st, *db, tcno, yil, ay);
+                sonuc = PuantajAKTAR(st, *db, tcno, yil, ay, &cikisTarihi, &tavan);
         });
     core::SetDefaultCursor();
     if (sonuc != AktarimSonucu::Aktarildi) {
@@ -1512,6 +1513,13 @@ void frm_puantaj::PuaAktar_Click()
         else if (sonuc == AktarimSonucu::UcretYok)
             ui::MsgBox(QStringLiteral("Personel kartında ücret bulunmadığından aktarım yapılmadı."), ui::vbCritical,
                        QStringLiteral("Dikkat"));
+        else if (sonuc == AktarimSonucu::Calismiyor)
+            ui::MsgBox(calismiyorMesaji(cikisTarihi, hedef.yil, hedef.ay), ui::vbCritical, QStringLiteral("DİKKAT"));
+        else if (sonuc == AktarimSonucu::GunUyusmuyor)
+            ui::MsgBox(QStringLiteral("SGK gün sayısı aktarılacak aya uymadığından aktarım yapılmadı."), ui::vbCritical,
+                       QStringLiteral("DİKKAT"));
+        else if (sonuc == AktarimSonucu::TavanAsildi)
+            ui::MsgBox(tavan, ui::vbCritical, QStringLiteral("DİKKAT"));
         // The shown month keeps its own law parameters.
         DonemAyarla();
         return;

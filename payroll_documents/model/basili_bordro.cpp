@@ -2,6 +2,7 @@
 
 #include "core/base/numbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -21,12 +22,17 @@ qint64 yuzdeOf(double x) { return std::llround(core::roundCents(x) * 100); }
 
 // The deductions that take part in the net, in the order a tie favours.
 constexpr int kKesintiler[] = {kolVergi, kolDamgaVergisi, kolIssizlikIsci, kolSigorta, kolDigerKesinti};
-// Below this a distance in kuruş counts as none (the doubles' own noise).
+// Below this a distance in kuruş counts as none: the doubles' own noise,
+// which grows with the amount (15 significant digits are all a value has).
 constexpr double kSifir = 1e-6;
+double sifirOf(double kurus) { return std::max(kSifir, std::fabs(kurus) * 1e-13); }
 
-// Settles the deductions' rounding so that gross + AGİ - deductions = net.
-void netiDenklestir(BasiliSatir &s, const BordroSatiri &satir)
+// Settles the deductions' rounding so that gross + AGİ - deductions = net,
+// when the whole gap closes so; a month whose stored parts do not balance
+// prints them as they round, none moved.
+void netiDenklestir(BasiliSatir &basili, const BordroSatiri &satir)
 {
+    BasiliSatir s = basili;
     qint64 kesinti = 0;
     for (int k : kKesintiler)
         kesinti += s[k];
@@ -47,10 +53,10 @@ void netiDenklestir(BasiliSatir &s, const BordroSatiri &satir)
             const double tam = satir.sayi(k) * 100;
             const double kayma = tam - double(s[k]); // > 0: printed below the exact value
             // Only a part rounded the other way moves, and only once.
-            if (kayma * yon <= kSifir)
+            if (kayma * yon <= sifirOf(tam))
                 continue;
             const double uzaklik = 1 - std::fabs(kayma);
-            if (!enIyi || uzaklik < enIyi->uzaklik - kSifir)
+            if (!enIyi || uzaklik < enIyi->uzaklik - sifirOf(tam))
                 enIyi = Aday{k, uzaklik};
         }
         if (!enIyi)
@@ -58,6 +64,7 @@ void netiDenklestir(BasiliSatir &s, const BordroSatiri &satir)
         s.yuzde[size_t(enIyi->kolon)] += yon;
         fark -= yon;
     }
+    basili = s;
 }
 
 } // namespace

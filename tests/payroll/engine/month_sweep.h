@@ -21,9 +21,8 @@ namespace sweep {
 constexpr std::uint64_t kSeed = 20260049;
 constexpr int kGrossMonths = 2500;
 constexpr int kNetMonths = 1200;
-constexpr int kWalkedMonths = 30; // net to gross walking every candidate (slow)
 
-enum class Kind { GrossToNet, NetToGross, NetToGrossWalked };
+enum class Kind { GrossToNet, NetToGross };
 
 struct Month {
     Kind kind = Kind::GrossToNet;
@@ -197,21 +196,30 @@ inline void drawGross(Draw &d, payroll::CalcState &st)
     s.MthVergiIndirimi = 0;
 }
 
-// A net-paid month: the agreed net (monthly, or daily times days) and extras.
-inline void drawNet(Draw &d, payroll::NetInputs &in, const payroll::CalcState &st, bool walked)
+// A net-paid month: the agreed net (monthly, or daily times days), extras
+// of every kind, deductions, union dues and overtime.
+inline void drawNet(Draw &d, payroll::NetInputs &in, const payroll::CalcState &st)
 {
     const bool daily = d.chance(30);
-    const double hi = walked ? 1500 : (d.chance(10) ? 120000 : 20000);
+    const double hi = d.chance(10) ? 120000 : 20000;
     in.gunBazi = daily ? st.SskGunu : 30;
     in.net = daily ? d.cents(10, hi / 30) * st.SskGunu : d.cents(0, hi);
-    static const double agi[] = {0, 123.53, 185.29, 0.01};
-    in.agi = d.chance(70) ? d.of(agi) : d.cents(0, 400);
-    in.indirim = d.chance(60) ? 0 : d.cents(0, 900);
-    in.ekGider = d.chance(70) ? 0 : d.cents(0, walked ? 100 : 3000);
-    in.ekNet = d.chance(55) ? 0 : d.cents(0.01, walked ? 300 : 6000);
-    in.ekSigorta = d.chance(50) ? d.cents(0, 100) : -d.cents(0, 10);
-    in.ekVergi = d.chance(50) ? d.cents(0, 100) : -d.cents(0, 10);
+    in.ekGider = d.chance(70) ? 0 : d.cents(0, 3000);
     in.sendika = d.chance(80) ? 0 : d.cents(0, 150);
+    const int extras = d.chance(45) ? 0 : 1 + d.below(4);
+    for (int k = 0; k < extras; ++k) {
+        payroll::EkKalem &e = in.ekler[std::size_t(d.below(payroll::kEkKalemSayisi))];
+        e.tutar = d.cents(-10, 6000);
+        e.sigorta = d.chance(50);
+        e.vergi = d.chance(50);
+        e.tur = d.chance(15) ? payroll::EkTuru::Yemek : payroll::EkTuru::Diger;
+    }
+    in.yemekIstisnasi = d.chance(50) ? 0 : d.cents(0, 200);
+    if (d.chance(25)) {
+        in.ucretNeti = in.net / in.gunBazi * st.SskGunu * (d.chance(50) ? 1 : 0.8);
+        in.ucretGunu = st.SskGunu;
+        in.mesaiSaati = {double(d.below(20)), double(d.below(40))};
+    }
 }
 
 inline std::vector<Month> months()
@@ -227,13 +235,12 @@ inline std::vector<Month> months()
             if (kind == Kind::GrossToNet)
                 drawGross(d, m.state);
             else
-                drawNet(d, m.in, m.state, kind == Kind::NetToGrossWalked);
+                drawNet(d, m.in, m.state);
             all.push_back(std::move(m));
         }
     };
     add(Kind::GrossToNet, kGrossMonths);
     add(Kind::NetToGross, kNetMonths);
-    add(Kind::NetToGrossWalked, kWalkedMonths);
     return all;
 }
 
@@ -244,8 +251,6 @@ inline const char *kindName(Kind k)
         return "B";
     case Kind::NetToGross:
         return "N";
-    case Kind::NetToGrossWalked:
-        return "W";
     }
     return "?";
 }
@@ -270,9 +275,6 @@ inline std::vector<double> outputs(Month m)
         break;
     case Kind::NetToGross:
         found = payroll::CalcBrutFromNet(st, m.in);
-        break;
-    case Kind::NetToGrossWalked:
-        found = payroll::detail::CalcBrutFromNetLiteral(st, m.in);
         break;
     }
     const auto &s = st.sonuc;

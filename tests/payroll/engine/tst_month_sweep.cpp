@@ -21,7 +21,6 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::newRow("gross to net") << "B";
         QTest::newRow("net to gross") << "N";
-        QTest::newRow("net to gross, every candidate walked") << "W";
     }
     void sameBitsAsRecorded()
     {

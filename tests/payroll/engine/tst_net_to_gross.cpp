@@ -4,7 +4,6 @@
 #include "core/base/numbers.h"
 #include "payroll/engine/engine.h"
 
-#include <QRandomGenerator>
 #include <QTest>
 #include <cstring>
 #include <limits>
@@ -27,8 +26,6 @@ CalcState exampleState()
     return st;
 }
 
-bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
 } // namespace
 
 class TestNetToGross : public QObject {
@@ -49,16 +46,21 @@ private slots:
         QCOMPARE(money(s.PuaNetUcret), QStringLiteral("1000,00"));
         QCOMPARE(s.MthIssizlikIsci, s.MthSigorta);
         QCOMPARE(st.KumVergi, payroll::bracketTax(st, st.KumVergiMatrahi));
+        // One kuruş less falls short.
+        CalcState less = exampleState();
+        fixtures::setGross(less, 1398.77);
+        payroll::CalcNetUcret(less);
+        QCOMPARE(money(less.sonuc.PuaNetUcret), QStringLiteral("999,99"));
     }
 
     void minimumWageBackFromItsNet()
     {
         // 2016: net 1300,99 with AGİ 123,53 on top comes from the gross 1647,00.
         CalcState st = fixtures::law2016();
+        st.PerAgi = "1";
         payroll::ClearHesapSonuc(st);
         NetInputs in;
         in.net = 1177.46;
-        in.agi = 123.53;
         QVERIFY(payroll::CalcBrutFromNet(st, in));
         QCOMPARE(money(st.sonuc.MthBrut), QStringLiteral("1647,00"));
         QCOMPARE(money(st.sonuc.PuaAgi), QStringLiteral("123,53"));
@@ -117,42 +119,105 @@ private slots:
     void agiAboveTheTaxIsTheTax()
     {
         CalcState st = exampleState();
+        st.PerAgi = "1";
+        st.KanunAgiYillik = 80000; // an AGİ of 500
         NetInputs in;
         in.net = 1000;
-        in.agi = 500;
         QVERIFY(payroll::CalcBrutFromNet(st, in));
         QCOMPARE(st.sonuc.PuaAgi, st.sonuc.PuaVergi);
-        QCOMPARE(money(st.sonuc.PuaNetUcret), money(1000 + st.sonuc.PuaVergi));
+        QCOMPARE(money(st.sonuc.PuaNetUcret), money(payroll::agiOncesiNet(st) + st.sonuc.PuaVergi));
+        QCOMPARE(money(payroll::agiOncesiNet(st)), QStringLiteral("1000,00"));
     }
 
-    void extraIncomes()
+    // Each extra income is grossed up by the rules of its own kind, on top of
+    // the wage; the month is the gross-to-net month of the grosses.
+    void extraIncomesKeepTheirKind_data()
     {
+        QTest::addColumn<bool>("sigorta");
+        QTest::addColumn<bool>("vergi");
+        QTest::addColumn<bool>("yemek");
+        QTest::newRow("SGK and tax") << true << true << false;
+        QTest::newRow("SGK only") << true << false << false;
+        QTest::newRow("tax only") << false << true << false;
+        QTest::newRow("neither") << false << false << false;
+        QTest::newRow("meal, taxed, its exemption off the SGK base") << false << true << true;
+    }
+    void extraIncomesKeepTheirKind()
+    {
+        QFETCH(bool, sigorta);
+        QFETCH(bool, vergi);
+        QFETCH(bool, yemek);
         CalcState st = fixtures::law2016();
-        st.KanunSskTavan = 2000; // the wage leaves 353 below the ceiling
         st.HesapAy = 4;
-        st.OncekiKumVergiMatrahi = 12000;
+        st.OncekiKumVergiMatrahi = 12000; // the extra crosses into the second bracket
+        st.PerAgi = "1";
+        st.PerSakatlikDerecesi = "2";
+        st.KanunSakatIndirimi = 900;
         payroll::ClearHesapSonuc(st);
+        const CalcState before = st;
         NetInputs in;
         in.net = 1177.46;
-        in.indirim = 50;
-        in.ekNet = 500;
-        in.ekSigorta = 1;
-        in.ekVergi = 1;
+        in.ekGider = 20;
         in.sendika = 20;
-        QVERIFY(payroll::CalcBrutFromNet(st, in));
+        in.yemekIstisnasi = yemek ? 85.54 : 0;
+        in.ekler[2] = {500, sigorta, vergi, yemek ? payroll::EkTuru::Yemek : payroll::EkTuru::Diger};
+        payroll::NetBrutleri b;
+        QVERIFY(payroll::CalcBrutFromNet(st, in, &b));
+        QCOMPARE(money(b.hedef), QStringLiteral("1677,46"));
+
+        // The same grosses, gross to net.
+        CalcState g = before;
+        g.EkGiderToplam = 20;
+        payroll::AyKalemleri k;
+        k.ucret = b.ucret;
+        k.ekler = in.ekler;
+        k.ekler[2].tutar = b.ekler[2];
+        k.yemekIstisnasi = in.yemekIstisnasi;
+        k.sendika = 20;
+        payroll::ayBazlari(g, k);
+        payroll::CalcNetUcret(g);
+        QVERIFY(std::memcmp(&g.sonuc, &st.sonuc, sizeof g.sonuc) == 0);
+        QCOMPARE(money(payroll::agiOncesiNet(st)), QStringLiteral("1677,46"));
+        // The bases take the extra by its kind, and nothing else.
         const auto &s = st.sonuc;
-        // The SGK base never passes the ceiling.
-        QCOMPARE(money(s.MthSigorta), QStringLiteral("2000,00"));
-        // Reductions are shown once.
-        QCOMPARE(s.PuaVergiIndirimi, 50.0);
-        // The cumulative tax is the bracket tax of the cumulative base.
-        QCOMPARE(st.KumVergi, payroll::bracketTax(st, st.KumVergiMatrahi));
-        QCOMPARE(money(st.KumVergiMatrahi - st.OncekiKumVergiMatrahi), money(s.MthVergi));
-        QCOMPARE(money(s.PuaVergi), money(st.KumVergi - payroll::bracketTax(st, 12000)));
-        QCOMPARE(money(s.PuaNetUcret), QStringLiteral("1677,46"));
-        // What the person gets: gross less everything taken equals the agreed nets.
-        QCOMPARE(money(s.MthBrut - (s.PuaSigorta + s.PuaDamgaVergisi + s.PuaVergi + s.PuaIssizlikIsci)),
-                 QStringLiteral("1677,46"));
+        QCOMPARE(money(s.MthSigorta), money(b.ucret + (sigorta ? b.ekler[2] : 0) - in.yemekIstisnasi));
+        QCOMPARE(money(s.MthIssizlikIsci), money(s.MthSigorta));
+        QCOMPARE(money(s.MthBrut), money(b.ucret + b.ekler[2]));
+        // A kuruş less of the extra's gross falls short.
+        k.ekler[2].tutar -= 0.01;
+        g = before;
+        g.EkGiderToplam = 20;
+        payroll::ayBazlari(g, k);
+        payroll::CalcNetUcret(g);
+        QVERIFY(core::roundCents(payroll::agiOncesiNet(g)) < 1677.46);
+    }
+
+    // Overtime is paid at the gross daily wage of the agreed wage alone.
+    void overtimeAtTheWagesDailyGross()
+    {
+        CalcState st = fixtures::law2016();
+        st.KanunFazlaMesaiOrani = 1.5f;
+        st.KanunGenelMesaiOrani = 2;
+        payroll::ClearHesapSonuc(st);
+        NetInputs in;
+        in.net = 1500 + 300; // with a bonus
+        in.ucretNeti = 1500;
+        in.ucretGunu = 30;
+        in.mesaiSaati = {4, 10};
+        payroll::NetBrutleri b;
+        QVERIFY(payroll::CalcBrutFromNet(st, in, &b));
+        CalcState alone = fixtures::law2016();
+        payroll::ClearHesapSonuc(alone);
+        NetInputs wage;
+        wage.net = 1500;
+        payroll::NetBrutleri w;
+        QVERIFY(payroll::CalcBrutFromNet(alone, wage, &w));
+        const double daily = w.ucret / 30;
+        QCOMPARE(money(b.mesai[0]), money(4 * (daily / 8 * 2)));
+        QCOMPARE(money(b.mesai[1]), money(10 * (daily / 8 * 1.5)));
+        QCOMPARE(money(st.sonuc.MthBrut), money(b.ucret + b.mesai[0] + b.mesai[1]));
+        QVERIFY(b.hedef > 1800);
+        QVERIFY(core::roundCents(payroll::agiOncesiNet(st)) >= b.hedef);
     }
 
     void noAnswerStoresNothing_data()
@@ -178,52 +243,6 @@ private slots:
         QCOMPARE(st.sonuc.PuaSigorta, 6.78);
     }
 
-    // The quick search returns the very candidate the walk over every
-    // candidate returns, and leaves the same state.
-    void sameAsTheWalk_data()
-    {
-        QTest::addColumn<double>("net");
-        QTest::addColumn<double>("agi");
-        QTest::addColumn<double>("ekNet");
-        QTest::addColumn<double>("onceki");
-        QTest::addColumn<QString>("switches");
-        QTest::addColumn<bool>("found");
-        QTest::newRow("small") << 1000.0 << 0.0 << 0.0 << 0.0 << "E" << true;
-        QTest::newRow("minimum with AGİ") << 1177.46 << 123.53 << 0.0 << 0.0 << "E" << true;
-        QTest::newRow("large over ceiling and brackets") << 15000.0 << 150.0 << 0.0 << 60000.0 << "E" << true;
-        QTest::newRow("gross over 10000 above the net") << 25000.0 << 150.0 << 0.0 << 60000.0 << "E" << true;
-        QTest::newRow("extras") << 1500.0 << 100.0 << 750.0 << 14000.0 << "E" << true;
-        QTest::newRow("empty switches with extras") << 3000.0 << 0.0 << 400.0 << 0.0 << "" << true;
-        QTest::newRow("binade edge") << 1023.99 << 0.0 << 0.0 << 0.0 << "" << true;
-    }
-    void sameAsTheWalk()
-    {
-        QFETCH(double, net);
-        QFETCH(double, agi);
-        QFETCH(double, ekNet);
-        QFETCH(double, onceki);
-        QFETCH(QString, switches);
-        QFETCH(bool, found);
-        CalcState a = fixtures::law2016();
-        a.HesapAy = 6;
-        a.OncekiKumVergiMatrahi = onceki;
-        a.FirmaDamgaPulu = a.FirmaIssizlikSigortasi = a.FirmaVergi = switches;
-        payroll::ClearHesapSonuc(a);
-        CalcState b = a;
-        NetInputs in;
-        in.net = net;
-        in.agi = agi;
-        in.ekNet = ekNet;
-        in.ekSigorta = 1;
-        in.ekVergi = 1;
-        QCOMPARE(payroll::CalcBrutFromNet(a, in), found);
-        QCOMPARE(payroll::detail::CalcBrutFromNetLiteral(b, in), found);
-        QVERIFY(sameBits(a.sonuc.MthBrut, b.sonuc.MthBrut));
-        QVERIFY(std::memcmp(&a.sonuc, &b.sonuc, sizeof a.sonuc) == 0);
-        QVERIFY(sameBits(a.KumVergiMatrahi, b.KumVergiMatrahi));
-        QVERIFY(sameBits(a.KumVergi, b.KumVergi));
-    }
-
     // Every agreed net has its gross, however far above the net it lies.
     void highNetsFound_data()
     {
@@ -246,13 +265,11 @@ private slots:
         st.HesapAy = 6;
         st.OncekiKumVergiMatrahi = 70000;
         payroll::ClearHesapSonuc(st);
+        st.PerAgi = "1";
         NetInputs in;
         in.net = net;
-        in.agi = 123.53;
         in.ekGider = ekGider;
-        in.ekNet = ekNet;
-        in.ekSigorta = 1;
-        in.ekVergi = 1;
+        in.ekler[0] = {ekNet, true, true, ekNet > 0 ? payroll::EkTuru::Diger : payroll::EkTuru::Yok};
         QVERIFY(payroll::CalcBrutFromNet(st, in));
         const auto &s = st.sonuc;
         QCOMPARE(money(s.PuaNetUcret), money(net + s.PuaAgi + ekNet));
@@ -270,19 +287,6 @@ private slots:
         }
     }
 
-    void candidatesMatchRepeatedAddition()
-    {
-        for (double start : {0.0, 0.005, 0.99, 1000.0, 1023.99, 2047.995, 8191.5, 1398.78}) {
-            const double limit = start + 10000;
-            const payroll::detail::Candidates c(start, limit);
-            std::size_t k = 0;
-            for (double g = start; g <= limit; g += 0.01, ++k) {
-                if (!sameBits(c.at(k), g))
-                    QFAIL(qPrintable(QStringLiteral("start %1, candidate %2").arg(start).arg(k)));
-            }
-            QCOMPARE(c.count(), k);
-        }
-    }
 };
 
 PERSONEL_TEST(TestNetToGross);

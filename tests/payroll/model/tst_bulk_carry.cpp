@@ -296,6 +296,35 @@ private slots:
         QVERIFY(f.db.isOpen());
     }
 
+    // Someone who left before the next month is passed over and named with
+    // the others a run skips; one back by a re-entry is carried.
+    void leaverPassedOverAndNamed()
+    {
+        testing::ModelEnv env;
+        BulkFixture f(env);
+        const QStringList tc = {"11111111111", "22222222222", "33333333333"};
+        f.card(tc[0], {{"Per_Ad", "ALİ"}, {"Per_IstenCikisTarihi", "2016-05-20"}});
+        f.card(tc[1], {{"Per_IstenCikisTarihi", "2016-05-20"}, {"Per_SonGirisTarihi", "2016-06-10"}});
+        f.card(tc[2], {{"Per_IstenCikisTarihi", "2016-06-01"}});
+        for (const QString &t : tc)
+            f.month(t, 2016, 5);
+        payroll::aktarimaHazirla(f.st, 2016, 5);
+        QList<KisiSonucu> sonuclar;
+        payroll::AtlananKisiler atlanan;
+        const int aktarilan = payroll::kisileriAktar(
+            f.st, f.db, tc, 2016, 5, payroll::aktifKurumBolumleri(), {}, {}, [&](int i, KisiSonucu s, int) {
+                sonuclar << s;
+                atlanan.ekle(s, tc[i]);
+            });
+        QCOMPARE(aktarilan, 2);
+        QCOMPARE(sonuclar, QList<KisiSonucu>({KisiSonucu::Calismiyor, KisiSonucu::Aktarildi, KisiSonucu::Aktarildi}));
+        QVERIFY(!f.stored(tc[0], 2016, 6));
+        QVERIFY(f.stored(tc[1], 2016, 6));
+        QVERIFY(f.stored(tc[2], 2016, 6)); // leaves on the 1st: at work that day
+        QCOMPARE(atlanan.calismayan, QStringList{tc[0]});
+        QVERIFY(payroll::atlananlarMesaji(atlanan).contains("çalışmayan (işten ayrılmış) personel:\r\n" + tc[0]));
+    }
+
     void failingStepIsReportedUnderItsSection()
     {
         testing::ModelEnv env;

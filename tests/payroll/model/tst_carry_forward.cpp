@@ -9,7 +9,10 @@
 #include "core/model/startup_values.h"
 #include "payroll/model/carry_forward.h"
 #include "payroll/model/law_params.h"
+#include "payroll/model/lookups.h"
+#include "payroll/model/month_calc.h"
 #include "payroll/model/month_row.h"
+#include "core/model/firm_values.h"
 
 #include <QTest>
 
@@ -300,7 +303,6 @@ private slots:
         QTest::newRow("monthly half month without an entry date") << "1" << 1 << 12 << 16 << "" << "" << 12 << 16 << 1200.0;
         QTest::newRow("monthly hired on 16 January") << "1" << 1 << 12 << 16 << "2016-01-16" << "" << 26 << 30 << 2600.0;
         QTest::newRow("monthly leaving on 10 February") << "1" << 1 << 26 << 30 << "2015-01-01" << "2016-02-10" << 6 << 10 << 600.0;
-        QTest::newRow("monthly left on 16 January") << "1" << 1 << 12 << 16 << "2015-01-01" << "2016-01-16" << 12 << 16 << 1200.0;
         QTest::newRow("daily January 31 into February") << "2" << 1 << 27 << 30 << "" << "" << 25 << 29 << 2500.0;
         QTest::newRow("daily February 29 into March") << "2" << 2 << 25 << 29 << "" << "" << 25 << 29 << 2500.0;
         QTest::newRow("daily whole February into March") << "2" << 2 << 25 << 29 << "2015-01-01" << "" << 27 << 30 << 2700.0;
@@ -381,6 +383,78 @@ private slots:
         const double brut = target.value("PUA_MTH_BRUT").toDouble();
         QCOMPARE(core::Format(target.value("PUA_NORMALGELIR").toDouble() + target.value("PUA_HAFTATATILIGELIR").toDouble(), "0.00"),
                  core::Format(brut, "0.00"));
+    }
+
+    // A person who left before the next month is not carried into it: the
+    // refusal names the exit date, and nothing is written.
+    void leaverNotCarried()
+    {
+        testing::ModelEnv env;
+        CarryFixture f(env);
+        f.card("N", 2000, "1");
+        f.dates("2010-01-01", "2016-01-20");
+        f.month(2016, 1, {{"PUA_NORMALGUN", 20}, {"PUA_NORMALGELIR", 1553.35}, {"PUA_SSKGUNU", 20}});
+        payroll::KanunParametreleriOKU(f.st, "29.02.2016");
+        QString cikis;
+        QCOMPARE(payroll::PuantajAKTAR(f.st, f.db, kTc, 2016, 1, &cikis), AktarimSonucu::Calismiyor);
+        QCOMPARE(f.count(), 1);
+        QCOMPARE(payroll::calismiyorMesaji(cikis, 2016, 2),
+                 QStringLiteral("Personel 20.01.2016 tarihinde işten ayrıldığından Şubat 2016 ayına aktarım yapılmadı."));
+        // Back on 1 February: carried.
+        f.db.execute("UPDATE PersonelBilgi SET Per_SonGirisTarihi = '2016-02-01'");
+        QCOMPARE(f.carry(2016, 1, "29.02.2016"), AktarimSonucu::Aktarildi);
+        QCOMPARE(f.count(), 2);
+    }
+
+    // A net-paid month with extras carried forward is the month the
+    // timesheet calculates from the same values: the carried row, reopened
+    // and calculated again, gives the same results; a gross above the SGK
+    // ceiling is refused with the ceiling message.
+    void netPaidCarriedAsCalculated()
+    {
+        testing::ModelEnv env;
+        CarryFixture f(env);
+        f.card("N", 2500, "1");
+        f.dates("2010-01-01", "");
+        f.st.PerAgi = "1";
+        f.month(2016, 5, {{"PUA_NORMALGUN", 26}, {"PUA_HAFTATATILI", 4}, {"PUA_SSKGUNU", 30},
+                          {"PUA_FAZLAMESAI", 6}, {"PUA_EKGELIR1", 5}, {"PUA_EKGELIRTUTAR1", 150},
+                          {"PUA_EKGELIR2", 6}, {"PUA_EKGELIRTUTAR2", 400}, {"PUA_EKGIDER1", 7},
+                          {"PUA_EKGIDERTUTAR1", 60}, {"PUA_KUMVERGIMATRAHI", 11000}});
+        QCOMPARE(f.carry(2016, 5, "30.06.2016"), AktarimSonucu::Aktarildi);
+        const std::optional<payroll::PuantajSatiri> june = payroll::ayOku(f.db, payroll::AyAnahtari{kTc, 2016, 6});
+        QVERIFY(june);
+
+        // The timesheet's calculation of the same June.
+        CalcState st = f.st;
+        payroll::ClearHesapSonuc(st);
+        payroll::AyDegerleri d;
+        d.yaz(payroll::KUcret, 2500);
+        payroll::kayitliAyiAc(
+            d, *june, payroll::Kumulatif{5, 11000, 0},
+            [](int code, int kind) { return core::codeDescription(std::uint8_t(code), kind); },
+            [](int code) { return payroll::SigortaVergiGetir(std::uint8_t(code)); });
+        const payroll::AyHesabi h = payroll::ayiHesapla(st, d, payroll::UcretTipi::Aylik, 2016, 6);
+        QVERIFY(h.hesaplandi);
+        const payroll::HesapSonuc &a = june->sonuc, &b = st.sonuc;
+        for (auto m : {&payroll::HesapSonuc::PuaSigorta, &payroll::HesapSonuc::PuaVergi,
+                       &payroll::HesapSonuc::PuaDamgaVergisi, &payroll::HesapSonuc::PuaAgi,
+                       &payroll::HesapSonuc::PuaIssizlikIsci, &payroll::HesapSonuc::PuaIssizlikIsveren,
+                       &payroll::HesapSonuc::PuaNetUcret, &payroll::HesapSonuc::MthBrut,
+                       &payroll::HesapSonuc::MthSigorta, &payroll::HesapSonuc::MthIssizlikIsci})
+            QCOMPARE(core::Format(a.*m, "0.000000"), core::Format(b.*m, "0.000000"));
+        QVERIFY(june->sonuc.PuaNetUcret > 2500 + 150 + 400);
+        QVERIFY(june->gunler[15] > 0); // the overtime paid
+
+        // Above the ceiling: nothing written.
+        f.db.execute("DELETE FROM PersonelPuantaj WHERE PUA_AY = 6");
+        core::Database sabit = core::openDatabase(core::dbSabit);
+        sabit.execute("UPDATE KanunParametreleri SET sskTavan = 3000 WHERE GecerlilikTarihi = '2016-01-01'");
+        payroll::KanunParametreleriOKU(f.st, "30.06.2016");
+        QString tavan;
+        QCOMPARE(payroll::PuantajAKTAR(f.st, f.db, kTc, 2016, 5, nullptr, &tavan), AktarimSonucu::TavanAsildi);
+        QVERIFY(tavan.startsWith("SGK TAVAN ÜCRETİ hesaplama sonucu aşılmış durumda."));
+        QCOMPARE(f.count(), 1);
     }
 
     // Unemployment insurance is taken on the SGK base: an income not

@@ -274,13 +274,17 @@ private slots:
                 QCOMPARE(ay->kumVergi, beklenen.KumVergi);
             }
         }
-        // Net-paid: the gross found pays the agreed net.
+        // Net-paid: the gross found pays the agreed net and, on top of it,
+        // the net of the two overtime hours paid in the gross.
         for (int p : {5, 10, 55, 995}) {
             const Kisi k{p};
             QVERIFY(k.net() && !k.gunluk() && !k.tipsiz() && !k.buAyKayitli());
             const auto ay = ayOku(db, AyAnahtari{k.tcno(), 2016, 7});
             QVERIFY2(ay, qPrintable(k.tcno()));
-            QCOMPARE(para(ay->sonuc.PuaNetUcret), para(k.ucret()));
+            const double mesai = ay->gunler[15];
+            QVERIFY(mesai > 0);
+            QVERIFY2(ay->sonuc.PuaNetUcret > k.ucret() && ay->sonuc.PuaNetUcret < k.ucret() + mesai,
+                     qPrintable(para(ay->sonuc.PuaNetUcret)));
             QVERIFY(ay->sonuc.MthBrut > ay->sonuc.PuaNetUcret);
             QCOMPARE(ay->gunler[0], 26.0);
         }

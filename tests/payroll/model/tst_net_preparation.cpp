@@ -68,12 +68,9 @@ private slots:
         st.PerMedeniDurum = medeni;
         st.PerEsiCalisiyor = esi;
         st.PerCocuk = std::uint8_t(cocuk);
-        NetGirdisi g;
-        g.ucret = 1000;
-        g.sskGunu = 30;
-        const NetInputs in = nettenBruteHazirla(st, g);
+        const double aylik = agiTutari(st, agiOrani(st).oran);
         QCOMPARE(int(st.PerCocuk), cocukSonra);
-        QCOMPARE(money(in.agi), tutar);
+        QCOMPARE(money(aylik), tutar);
     }
 
     void taxReductions_data()
@@ -111,10 +108,8 @@ private slots:
         st.PerOzelIndirim = ozel;
         st.PerGocmenStatu = gocmen;
         st.PerSakatlikDerecesi = sakat;
-        NetGirdisi g;
-        g.ucret = 1000;
-        g.sskGunu = gun;
-        QCOMPARE(money(nettenBruteHazirla(st, g).indirim), money(indirim));
+        st.SskGunu = std::int16_t(gun);
+        QCOMPARE(money(payroll::taxReductions(st, Order::GrossToNet).total), money(indirim));
     }
 
     void netAndDayDivisor_data()
@@ -153,29 +148,24 @@ private slots:
         QCOMPARE(int(st.SskGunu), int(std::nearbyint(sskGunu)));
     }
 
-    void extraIncomesAsNets_data()
+    void extraIncomesByKind_data()
     {
         QTest::addColumn<QStringList>("rows");
-        QTest::addColumn<double>("tutar");
-        QTest::addColumn<double>("sigorta");
-        QTest::addColumn<double>("vergi");
+        QTest::addColumn<QString>("kinds"); // M meal, D other, - nothing
+        QTest::addColumn<double>("exemption");
         // 20 working days exempt 3,00 each: 60.
-        QTest::newRow("meal not SGK-subject goes negative") << QStringList{"Yemek|100|01"} << 100.0 << -60.0 << 100.0;
-        QTest::newRow("meal subject to both") << QStringList{"Yemek Kartı|100|11"} << 100.0 << 40.0 << 100.0;
-        QTest::newRow("second meal counts nowhere")
-            << QStringList{"Yemek|100|11", "yemek 2|70|11"} << 100.0 << 40.0 << 100.0;
+        QTest::newRow("meal") << QStringList{"Yemek|100|01"} << "M-----" << 60.0;
+        QTest::newRow("second meal counts nowhere") << QStringList{"Yemek|100|11", "yemek 2|70|11"} << "M-----" << 60.0;
         QTest::newRow("meal of 0 lets a later one count")
-            << QStringList{"Yemek|0|11", "Prim|200|10", "YEMEK|50|00"} << 250.0 << 140.0 << 0.0;
-        QTest::newRow("others by their flags")
-            << QStringList{"Prim|300|10", "Yol|200|01", "Giyim|50|00"} << 550.0 << 300.0 << 200.0;
-        QTest::newRow("negative ignored") << QStringList{"Prim|-50|11", "Yol|20|11"} << 20.0 << 20.0 << 20.0;
+            << QStringList{"Yemek|0|11", "Prim|200|10", "YEMEK|50|00"} << "-DM---" << 60.0;
+        QTest::newRow("others, no exemption") << QStringList{"Prim|300|10", "Yol|200|01", "Giyim|50|00"} << "DDD---" << 0.0;
+        QTest::newRow("negative ignored") << QStringList{"Prim|-50|11", "Yol|20|11"} << "-D----" << 0.0;
     }
-    void extraIncomesAsNets()
+    void extraIncomesByKind()
     {
         QFETCH(QStringList, rows);
-        QFETCH(double, tutar);
-        QFETCH(double, sigorta);
-        QFETCH(double, vergi);
+        QFETCH(QString, kinds);
+        QFETCH(double, exemption);
         CalcState st;
         st.KanunAsgariUcret = 1500;
         NetGirdisi g;
@@ -184,9 +174,17 @@ private slots:
         g.calismaGunu = 20;
         g.ekGelirler = gelirler(rows);
         const NetInputs in = nettenBruteHazirla(st, g);
-        QCOMPARE(in.ekNet, tutar);
-        QCOMPARE(in.ekSigorta, sigorta);
-        QCOMPARE(in.ekVergi, vergi);
+        QString got;
+        for (const EkKalem &e : in.ekler)
+            got += e.tur == EkTuru::Yemek ? u'M' : e.tur == EkTuru::Diger ? u'D' : u'-';
+        QCOMPARE(got, kinds);
+        QCOMPARE(in.yemekIstisnasi, exemption);
+        for (int k = 0; k < rows.size(); ++k) {
+            const EkGelir e = gelir(rows[k]);
+            QCOMPARE(in.ekler[size_t(k)].tutar, e.tutar);
+            QCOMPARE(in.ekler[size_t(k)].sigorta, e.sigorta);
+            QCOMPARE(in.ekler[size_t(k)].vergi, e.vergi);
+        }
     }
 
     // Everything the engine is handed, from one month's boxes.
@@ -217,16 +215,15 @@ private slots:
 
         QCOMPARE(int(st.SskGunu), 24);
         QCOMPARE(st.OncekiKumVergiMatrahi, 12345.67);
-        QCOMPARE(int(st.PerCocuk), 3);
         QCOMPARE(in.net, 2400.0);             // (80 + 20) x 24
         QCOMPARE(int(in.gunBazi), 24);
-        QCOMPARE(money(in.agi), QStringLiteral("209,99")); // 85 % of 247,05
-        QCOMPARE(money(in.indirim), QStringLiteral("240,00"));
+        QCOMPARE(in.ucretNeti, 1920.0);       // the wage alone: 80 x 24
+        QCOMPARE(in.ucretGunu, 24.0);
         QCOMPARE(in.ekGider, 180.0);          // as typed: no BES amount worked out
         QCOMPARE(in.sendika, 40.0);           // the first union row only
-        QCOMPARE(in.ekNet, 240.0);
-        QCOMPARE(in.ekSigorta, 240.0 - 54);   // 18 meal days of 3,00
-        QCOMPARE(in.ekVergi, 150.0);
+        QCOMPARE(in.yemekIstisnasi, 54.0);    // 18 meal days of 3,00
+        QCOMPARE(in.ekler[0].tur, EkTuru::Diger);
+        QCOMPARE(in.ekler[1].tur, EkTuru::Yemek);
 
         // Union dues lower the tax base only with the setting "1".
         st.SendikaVergiIndirimi = "E";
@@ -237,56 +234,28 @@ private slots:
     {
         QTest::addColumn<double>("brut");
         QTest::addColumn<QList<double>>("gunler");
-        QTest::addColumn<double>("genelSaat");
-        QTest::addColumn<double>("fazlaSaat");
-        QTest::addColumn<int>("calismaSaati");
-        QTest::addColumn<double>("fazlaOrani");
         QTest::addColumn<QStringList>("tutarlar");
-        QTest::addColumn<QStringList>("mesai"); // general and overtime amounts, none when kept
-        QTest::newRow("overtime restated at the daily gross")
-            << 30000.0 << QList<double>{30, 0, 0, 0, 0} << 0.0 << 10.0 << 8 << 1.5
-            << QStringList{"30000,00", "0,00", "0,00", "0,00", "0,00"} << QStringList{"0,00", "1875,00"};
+        QTest::newRow("a whole month")
+            << 30000.0 << QList<double>{30, 0, 0, 0, 0} << QStringList{"30000,00", "0,00", "0,00", "0,00", "0,00"};
         QTest::newRow("residue off the last positive amount")
-            << 1000.01 << QList<double>{10, 10, 10, 0, 0} << 4.0 << 0.0 << 8 << 1.5
-            << QStringList{"333,34", "333,34", "333,33", "0,00", "0,00"} << QStringList{"33,33", "0,00"};
+            << 1000.01 << QList<double>{10, 10, 10, 0, 0} << QStringList{"333,34", "333,34", "333,33", "0,00", "0,00"};
         QTest::newRow("leave first")
-            << 1000.01 << QList<double>{10, 10, 0, 0, 10} << 0.0 << 0.0 << 8 << 1.5
-            << QStringList{"333,34", "333,34", "0,00", "0,00", "333,33"} << QStringList{"0,00", "0,00"};
+            << 1000.01 << QList<double>{10, 10, 0, 0, 10} << QStringList{"333,34", "333,34", "0,00", "0,00", "333,33"};
         QTest::newRow("short of 30 days not corrected")
-            << 3000.0 << QList<double>{15, 0, 0, 0, 0} << 0.0 << 0.0 << 8 << 1.5
-            << QStringList{"1500,00", "0,00", "0,00", "0,00", "0,00"} << QStringList{"0,00", "0,00"};
-        QTest::newRow("overtime rate 0 counts as 1")
-            << 2400.0 << QList<double>{30, 0, 0, 0, 0} << 0.0 << 10.0 << 8 << 0.0
-            << QStringList{"2400,00", "0,00", "0,00", "0,00", "0,00"} << QStringList{"0,00", "100,00"};
-        QTest::newRow("no daily working time keeps the overtime boxes")
-            << 2400.0 << QList<double>{30, 0, 0, 0, 0} << 5.0 << 10.0 << 0 << 1.5
-            << QStringList{"2400,00", "0,00", "0,00", "0,00", "0,00"} << QStringList{};
+            << 3000.0 << QList<double>{15, 0, 0, 0, 0} << QStringList{"1500,00", "0,00", "0,00", "0,00", "0,00"};
     }
     void spreadBack()
     {
         QFETCH(double, brut);
         QFETCH(QList<double>, gunler);
-        QFETCH(double, genelSaat);
-        QFETCH(double, fazlaSaat);
-        QFETCH(int, calismaSaati);
-        QFETCH(double, fazlaOrani);
         QFETCH(QStringList, tutarlar);
-        QFETCH(QStringList, mesai);
-        CalcState st;
-        st.KanunGunlukCalismaSaati = std::uint8_t(calismaSaati);
-        st.KanunGenelMesaiOrani = 2;
-        st.KanunFazlaMesaiOrani = float(fazlaOrani);
         std::array<double, 5> g{};
         for (int j = 0; j < 5; ++j)
             g[size_t(j)] = gunler[j];
-        const BrutDagilimi d = brutuDagit(st, brut, g, genelSaat, fazlaSaat);
         QStringList got;
-        for (double t : d.gunTutarlari)
+        for (double t : brutuDagit(brut, g))
             got << money(t);
         QCOMPARE(got, tutarlar);
-        QCOMPARE(d.mesaiYaz, !mesai.isEmpty());
-        if (d.mesaiYaz)
-            QCOMPARE((QStringList{money(d.genelMesaiTutari), money(d.fazlaMesaiTutari)}), mesai);
     }
 };
 

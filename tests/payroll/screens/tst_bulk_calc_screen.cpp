@@ -282,7 +282,10 @@ private slots:
         // Its gross is found and the month stored again with the panel's days.
         const auto emre = month(1, "55555555550");
         QVERIFY(emre);
-        QCOMPARE(core::Format(emre->sonuc.PuaNetUcret, "0.00"), QStringLiteral("1000,00"));
+        // The agreed 1000 and the net of 2 overtime hours paid at the daily
+        // gross of the wage alone (the deduction raises no overtime).
+        QCOMPARE(core::Format(emre->gunler[15], "0.00"), QStringLiteral("17,48")); // 2 x 1.398,78 / 30 / 8 x 1,5
+        QVERIFY(emre->sonuc.PuaNetUcret > 1000 && emre->sonuc.PuaNetUcret < 1000 + emre->gunler[15]);
         QVERIFY(emre->sonuc.MthBrut > 20000 + 1000);
         QCOMPARE(emre->gunler[0], 26.0);
         QCOMPARE(rows(1), 3);
@@ -439,8 +442,8 @@ private slots:
 
     // The same months typed on the timesheet and run in bulk store the same
     // values in every column: monthly, daily, net-paid, an apprentice, a
-    // month carried in, and a stored month reopened with its extra income
-    // and deduction.
+    // month carried in, and stored months reopened with their extra incomes
+    // and deductions, a net-paid one among them.
     void sameMonthsByHandAndInBulk()
     {
         testing::TestEnv env;
@@ -453,6 +456,8 @@ private slots:
         person("44444444440", "DENİZ", "AK", "1", "B", 4500);
         person("55555555550", "EMRE", "SU", "1", "B", 3210.55);
         person("77777777770", "GÜL", "EN", "2", "N", 80);
+        person("88888888880", "HAKAN", "ÖZ", "1", "N", 2500);
+        PuantajFixture::exec(core::dbSabit, "INSERT INTO GelirTanimlari VALUES (6, 'Prim', '1', '1')");
         PuantajFixture::card({{"Per_Tcno", "66666666660"},
                               {"Per_Ad", "FUAT"},
                               {"Per_Soyad", "OK"},
@@ -468,10 +473,14 @@ private slots:
                                   {"PUA_EKGIDER1", 3},         {"PUA_EKGIDERTUTAR1", 50},  {"PUA_KUMVERGIMATRAHI", 1},
                                   {"PUA_PER_ADSOYAD", "EMRE SU"}, {"PUA_NETUCRET", 1}};
         stored(1, "55555555550", 7, emre);
+        const QVariantMap hakan = {{"PUA_NORMALGUN", 20},       {"PUA_EKGELIR1", 5},         {"PUA_EKGELIRTUTAR1", 150},
+                                   {"PUA_EKGELIR2", 6},         {"PUA_EKGELIRTUTAR2", 400},  {"PUA_EKGIDER1", 3},
+                                   {"PUA_EKGIDERTUTAR1", 60},   {"PUA_PER_ADSOYAD", "HAKAN ÖZ"}};
+        stored(1, "88888888880", 7, hakan);
         frm_puantaj *s = f.open();
         s->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(s));
-        QCOMPARE(s->sprPersonel->MaxRows(), 7);
+        QCOMPARE(s->sprPersonel->MaxRows(), 8);
 
         // By hand: each person chosen, a stored month reopened, the panel's
         // days of his wage type and 2 overtime hours typed, calculated and
@@ -495,16 +504,17 @@ private slots:
             env.responder.answers.enqueue(ui::vbYes);
             s->btnKaydet->click();
         }
-        QCOMPARE(env.responder.messages.size(), 7); // the save's questions alone
+        QCOMPARE(env.responder.messages.size(), 8); // the save's questions alone
         const QMap<QString, QVariantMap> byHand = storedColumns(1);
-        QCOMPARE(byHand.size(), 7);
+        QCOMPARE(byHand.size(), 8);
 
         // The same months again in bulk.
         PuantajFixture::exec(core::dbPersonel, "DELETE FROM PersonelPuantaj WHERE PUA_AY = 7");
         stored(1, "55555555550", 7, emre);
+        stored(1, "88888888880", 7, hakan);
         openPanel(env, s, {"26", "4", "", "", "", "", "", "2", "", ""});
         s->XPButton6->click();
-        QCOMPARE(env.responder.messages.size(), 8); // and the panel's question
+        QCOMPARE(env.responder.messages.size(), 9); // and the panel's question
         const QMap<QString, QVariantMap> inBulk = storedColumns(1);
         QCOMPARE(inBulk.keys(), byHand.keys());
         for (auto it = byHand.cbegin(); it != byHand.cend(); ++it) {
@@ -516,6 +526,17 @@ private slots:
         }
         QVERIFY(byHand["55555555550"]["PUA_EKGELIRTUTAR1"].toDouble() == 150);
         QVERIFY(byHand["77777777770"]["PUA_NETUCRET"].toDouble() > 0);
+        // The net-paid month with extras: its overtime is paid in its gross,
+        // whose parts add up to it, and its net holds the agreed nets.
+        const QVariantMap &h = byHand["88888888880"];
+        QVERIFY(h["PUA_FAZLAMESAIGELIRI"].toDouble() > 0);
+        QCOMPARE(h["PUA_EKGELIRTUTAR2"].toDouble(), 400.0);
+        double parcalar = h["PUA_GENELMESAIGELIRI"].toDouble() + h["PUA_FAZLAMESAIGELIRI"].toDouble();
+        for (const char *gun : {"PUA_NORMALGELIR", "PUA_HAFTATATILIGELIR", "PUA_GENELTATILGELIR",
+                                "PUA_YILLIKIZINGELIRI", "PUA_MAZERETIZINGELIRI"})
+            parcalar += h[gun].toDouble();
+        QCOMPARE(core::Format(parcalar, "0.00"), core::Format(h["PUA_MTH_BRUT"].toDouble(), "0.00"));
+        QVERIFY(h["PUA_NETUCRET"].toDouble() > 2500 + 150 + 400);
     }
 
     // A message during the run (the ceiling) waits on saves already

@@ -132,7 +132,8 @@ class TestTimesheetNet : public QObject {
     Q_OBJECT
 private slots:
     // A monthly net of 1000 for a full month with 10 overtime hours: the
-    // gross found, the results shown and the gross spread back.
+    // gross found, the overtime paid in it, the results shown and the
+    // wage's gross spread back.
     void netToGrossOnTheScreen()
     {
         testing::TestEnv env;
@@ -148,14 +149,16 @@ private slots:
         QVERIFY(env.responder.messages.isEmpty());
         QVERIFY(calcState().PuantajHesaplandi);
         QVERIFY(s->btnKaydet->isEnabled());
-        QCOMPARE(shown(s->spRX[35]), QStringLiteral("1.398,78"));
-        QCOMPARE(shown(s->spRX[36]), QStringLiteral("195,83"));
-        QCOMPARE(shown(s->spRX[37]), QStringLiteral("13,99"));
-        QCOMPARE(shown(s->spRX[38]), QStringLiteral("178,34"));
-        QCOMPARE(shown(s->spRX[39]), QStringLiteral("10,62"));
-        QCOMPARE(s->Label1[30]->text(), QStringLiteral("[ 1.398,78 ]"));
-        QCOMPARE(s->lblGoster[5]->text(), QStringLiteral("NET : 1.000,00"));
-        // Day amounts at 1398,78 / 30 a day, which add up to the gross.
+        // The wage's gross 1.398,78 and the overtime paid for the hours,
+        // 10 x 1.398,78 / 30 / 8 x 1,5 = 87,42, with their premiums and tax.
+        QCOMPARE(shown(s->spRX[35]), QStringLiteral("1.486,20"));
+        QCOMPARE(shown(s->spRX[36]), QStringLiteral("208,07"));
+        QCOMPARE(shown(s->spRX[37]), QStringLiteral("14,86"));
+        QCOMPARE(shown(s->spRX[38]), QStringLiteral("189,49"));
+        QCOMPARE(shown(s->spRX[39]), QStringLiteral("11,28"));
+        QCOMPARE(s->Label1[30]->text(), QStringLiteral("[ 1.486,20 ]"));
+        QCOMPARE(s->lblGoster[5]->text(), QStringLiteral("NET : 1.062,50"));
+        // Day amounts at 1398,78 / 30 a day, which add up to the wage's gross.
         QCOMPARE(shown(s->spRX[10]), QStringLiteral("1.025,77"));
         QCOMPARE(shown(s->spRX[11]), QStringLiteral("186,50"));
         QCOMPARE(shown(s->spRX[12]), QString());
@@ -167,7 +170,7 @@ private slots:
         // The wage box keeps the agreed net: a second press gives the same.
         QCOMPARE(shown(s->spRX[0]), QStringLiteral("1.000,00"));
         s->btnPuantaj->click();
-        QCOMPARE(shown(s->spRX[35]), QStringLiteral("1.398,78"));
+        QCOMPARE(shown(s->spRX[35]), QStringLiteral("1.486,20"));
         QCOMPARE(shown(s->spRX[10]), QStringLiteral("1.025,77"));
     }
 

@@ -296,6 +296,13 @@ private slots:
         QTest::newRow("a month that does not balance keeps its parts")
             << QList<double>{1000, 0, 140.005, 10, 0, 0, 0, 500}
             << QStringList{"140.01", "10", "0", "0", "0"} << false;
+        QTest::newRow("a gap rounding cannot close moves nothing")
+            << QList<double>{1000, 0, 140.035, 10, 100, 7.59, 0, 742.40}
+            << QStringList{"140.04", "10", "100", "7.59", "0"} << false;
+        // Six deductions of 99.999.999,99 add up a hair below 599.999.999,94.
+        QTest::newRow("the noise of large sums is not a rounding to move")
+            << QList<double>{700000000, 0, 0, 0, 0, 0, 99999999.99 * 6, 100000000.07}
+            << QStringList{"0", "0", "0", "0", "599999999.94"} << false;
         QTest::newRow("exact parts never move")
             << QList<double>{1000, 0, 140, 10, 100, 7.59, 0, 742.40}
             << QStringList{"140", "10", "100", "7.59", "0"} << false;
@@ -314,7 +321,7 @@ private slots:
 
         QStringList got;
         for (int k : {kolSigorta, kolIssizlikIsci, kolVergi, kolDamgaVergisi, kolDigerKesinti}) {
-            got << QString::number(b.deger(k));
+            got << QString::number(b.deger(k), 'g', 15);
             // Rounded down or up, never further.
             QVERIFY2(qAbs(b[k] - satir.sayi(k) * 100) < 1, qPrintable(QString::number(k)));
         }

@@ -1,0 +1,364 @@
+#include "modelenv.h"
+#include "testregistry.h"
+
+#include "core/base/numbers.h"
+#include "payroll/engine/engine.h"
+#include "payroll/model/month_calc.h"
+
+#include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <random>
+
+using namespace payroll;
+
+namespace {
+
+QString money(double v) { return core::Format(v, "##0.00"); }
+std::int64_t kurus(double v) { return std::llround(core::roundCents(v) * 100); }
+
+// The 2016 law set: ceiling 12.312, minimum wage 1.647, disability 900 / 470 / 210.
+CalcState law2016(int ay)
+{
+    CalcState st;
+    st.KanunSskTavan = 12312;
+    st.KanunAsgariUcret = 1647;
+    st.KanunAgiYillik = 19764;
+    st.KanunSakatIndirimi = 900;
+    st.KanunSakatIndirimi2 = 470;
+    st.KanunSakatIndirimi3 = 210;
+    st.KanunIsverenIssizlikOrani = 2;
+    st.KanunIsciIssizlikOrani = 1;
+    st.KanunDamgaVergisiOrani = 7.59f;
+    st.KanunGunlukCalismaSaati = 8;
+    st.KanunGenelMesaiOrani = 2;
+    st.KanunFazlaMesaiOrani = 1.5f;
+    const QStringList limits{"12600", "30000", "69000", "999999999"}, rates{"15", "20", "27", "35"};
+    for (int i = 0; i < kVergiDilimiSayisi; ++i) {
+        st.VergiDilimleri[size_t(i)].limit = limits.value(i);
+        st.VergiDilimleri[size_t(i)].rate = rates.value(i);
+    }
+    st.PerHesaplamaTipi = "N";
+    st.PerSskKesOrani = 14;
+    st.PerAgi = "1";
+    st.FirmaIssizlikSigortasi = "E";
+    st.FirmaVergi = "E";
+    st.FirmaDamgaPulu = "E";
+    st.SendikaVergiIndirimi = "1";
+    st.HesapYil = 2016;
+    st.HesapAy = std::int16_t(ay);
+    return st;
+}
+
+// A net-paid month as the timesheet holds it.
+struct NetAy {
+    UcretTipi tip = UcretTipi::Aylik;
+    double ucret = 0;
+    std::array<double, 5> gunler{30, 0, 0, 0, 0};
+    int girisGunu = 0;
+    double ikramiye = 0;
+    double genelMesai = 0; // hours
+    double fazlaMesai = 0;
+    double oncekiMatrah = 0;
+    // "description|net|flags" (SGK then tax), and the deductions "description|amount".
+    QStringList gelirler;
+    QStringList giderler;
+
+    AyDegerleri degerler() const
+    {
+        AyDegerleri d;
+        d.yaz(KUcret, ucret);
+        d.yaz(KGirisGunu, girisGunu);
+        for (int j = 0; j < 5; ++j)
+            d.yaz(KGun + j, gunler[size_t(j)]);
+        d.yaz(KIkramiye, ikramiye);
+        d.yaz(KGenelMesaiSaat, genelMesai);
+        d.yaz(KFazlaMesaiSaat, fazlaMesai);
+        d.yaz(KOncekiKumMatrah, oncekiMatrah);
+        for (int k = 0; k < gelirler.size(); ++k) {
+            const QStringList p = gelirler[k].split(u'|');
+            d.gelirler[size_t(k)] = {p[0], 0, p[2].startsWith(u'1'), p[2].endsWith(u'1')};
+            d.yaz(KEkGelirTutar + k, p[1].toDouble());
+        }
+        for (int k = 0; k < giderler.size(); ++k) {
+            const QStringList p = giderler[k].split(u'|');
+            d.giderAciklamalari[size_t(k)] = p[0];
+            d.yaz(KEkGiderTutar + k, p[1].toDouble());
+        }
+        return d;
+    }
+};
+
+// The same month paid by gross: the grosses found in the wage, overtime and
+// extra-income boxes, everything else as it was, through gross to net.
+CalcState brutAyi(const CalcState &basta, const AyDegerleri &netAy, const NetBrutleri &b)
+{
+    CalcState g = basta;
+    g.PerHesaplamaTipi = "B";
+    ClearHesapSonuc(g);
+    AyDegerleri d = netAy;
+    d.kutudakiGibi = false;
+    for (int j = 0; j < 5; ++j)
+        d.yaz(KGunTutar + j, 0);
+    d.yaz(KGunTutar, b.ucret);
+    d.yaz(KGenelMesaiTutar, b.mesai[0]);
+    d.yaz(KFazlaMesaiTutar, b.mesai[1]);
+    d.yaz(KIkramiye, 0);
+    d.yaz(KEksikSaatTutar, 0);
+    for (int k = 0; k < kEkSlotSayisi; ++k)
+        d.yaz(KEkGelirTutar + k, b.ekler[size_t(k)]);
+    bruttenNete(g, d);
+    return g;
+}
+
+// What the month promises before AGİ, without its overtime: the agreed net
+// of the wage and bonus over the SGK days, and each extra income's net.
+double soz(const NetAy &a, const AyDegerleri &d, int sskGunu)
+{
+    double gunler = 0;
+    for (double g : a.gunler)
+        gunler += g;
+    const double ucret = a.ucret + (a.ikramiye > 0 ? a.ikramiye : 0);
+    double t = a.tip == UcretTipi::Gunluk ? std::max(gunler, double(sskGunu)) * ucret : ucret / 30 * sskGunu;
+    t = core::roundCents(t);
+    for (const EkKalem &e : ekKalemleri(d.ekGelirler()))
+        if (e.tur != EkTuru::Yok)
+            t += e.tutar;
+    return t;
+}
+
+// The slot of the last extra income the month grossed up, -1 for none:
+// the last gross its search found.
+int sonEk(const AyDegerleri &d)
+{
+    const auto ekler = ekKalemleri(d.ekGelirler());
+    for (int k = kEkSlotSayisi - 1; k >= 0; --k)
+        if (ekler[size_t(k)].tur != EkTuru::Yok)
+            return k;
+    return -1;
+}
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+} // namespace
+
+class TestNetMonth : public QObject {
+    Q_OBJECT
+private slots:
+    // The months of a net-paid person worked out by hand for the 2016 set:
+    // March, single with AGİ (50 %), no earlier base, union dues off the
+    // tax base. Each grosses up to the gross whose gross-to-net month gives
+    // the agreed nets before AGİ, every premium and tax its own.
+    void workedMonths_data()
+    {
+        QTest::addColumn<double>("ucret");
+        QTest::addColumn<double>("ikramiye");
+        QTest::addColumn<double>("fazlaMesai");
+        QTest::addColumn<QString>("medeni");
+        QTest::addColumn<int>("cocuk");
+        QTest::addColumn<QString>("sakat");
+        QTest::addColumn<QList<double>>("gunler");
+        QTest::addColumn<QStringList>("gelirler");
+        QTest::addColumn<QStringList>("giderler");
+        // wage gross, overtime, extras' grosses; then MthBrut, SGK base, SGK
+        // premium, unemployment employee and employer, stamp, income tax,
+        // AGİ, net.
+        QTest::addColumn<QStringList>("brutler");
+        QTest::addColumn<QStringList>("ay");
+        const QList<double> otuz{30, 0, 0, 0, 0};
+        QTest::newRow("bonus extra subject to both: unemployment on it too")
+            << 2000.0 << 0.0 << 0.0 << "2" << 0 << "2" << otuz << QStringList{"Prim|500|11"}
+            << QStringList{"Sendika Aidatı|40"} << QStringList{"2656,28", "0,00", "699,39"}
+            << QStringList{"3355,67", "3355,67", "469,79", "33,56", "67,11", "25,47", "286,85", "123,53", "2623,53"};
+        QTest::newRow("SGK only: its premium off the tax base")
+            << 2000.0 << 0.0 << 0.0 << "2" << 0 << "2" << otuz << QStringList{"Harcırah|500|10"}
+            << QStringList{"Sendika Aidatı|40"} << QStringList{"2656,28", "0,00", "578,09"}
+            << QStringList{"3234,37", "3234,37", "452,81", "32,34", "64,69", "24,55", "184,67", "123,53", "2623,53"};
+        QTest::newRow("minimum wage: AGİ capped at the month's tax")
+            << 1177.46 << 0.0 << 0.0 << "2" << 0 << "2" << otuz << QStringList{"Yol|150|01"}
+            << QStringList{"Sendika Aidatı|20"} << QStringList{"1481,95", "0,00", "178,06"}
+            << QStringList{"1660,01", "1481,95", "207,47", "14,82", "29,64", "12,60", "77,66", "77,66", "1405,12"};
+        QTest::newRow("married, two children, bonus, overtime, two kinds of extras")
+            << 1500.0 << 300.0 << 10.0 << "1" << 2 << "3" << otuz << QStringList{"Prim|500|11", "Yol|200|01"}
+            << QStringList{"Sendika Aidatı|30"} << QStringList{"2454,85", "124,97", "699,39", "237,41"}
+            << QStringList{"3516,62", "3279,21", "459,09", "32,79", "65,58", "26,69", "378,71", "185,29", "2774,63"};
+        QTest::newRow("meal: the exemption of 26 working days")
+            << 2000.0 << 0.0 << 0.0 << "2" << 0 << "2" << QList<double>{26, 4, 0, 0, 0}
+            << QStringList{"Yemek|200|01"} << QStringList{"Sendika Aidatı|20"}
+            << QStringList{"2632,50", "0,00", "224,47"}
+            << QStringList{"2856,97", "2546,96", "356,57", "25,47", "50,94", "21,68", "233,24", "123,53", "2323,53"};
+        QTest::newRow("reductions beyond the wage's base come off the extra's")
+            << 800.0 << 0.0 << 0.0 << "2" << 0 << "2" << otuz << QStringList{"Yol|300|01"}
+            << QStringList{"Sendika Aidatı|20"} << QStringList{"973,40", "0,00", "339,63"}
+            << QStringList{"1313,03", "973,40", "136,28", "9,73", "19,47", "9,97", "37,05", "37,05", "1137,05"};
+    }
+    void workedMonths()
+    {
+        QFETCH(double, ucret);
+        QFETCH(double, ikramiye);
+        QFETCH(double, fazlaMesai);
+        QFETCH(QString, medeni);
+        QFETCH(int, cocuk);
+        QFETCH(QString, sakat);
+        QFETCH(QList<double>, gunler);
+        QFETCH(QStringList, gelirler);
+        QFETCH(QStringList, giderler);
+        QFETCH(QStringList, brutler);
+        QFETCH(QStringList, ay);
+        CalcState st = law2016(3);
+        st.PerMedeniDurum = medeni;
+        st.PerEsiCalisiyor = "2";
+        st.PerCocuk = std::uint8_t(cocuk);
+        st.PerSakatlikDerecesi = sakat;
+        NetAy a;
+        a.ucret = ucret;
+        a.ikramiye = ikramiye;
+        a.fazlaMesai = fazlaMesai;
+        for (int j = 0; j < 5; ++j)
+            a.gunler[size_t(j)] = gunler[j];
+        a.gelirler = gelirler;
+        a.giderler = giderler;
+        AyDegerleri d = a.degerler();
+        const AyHesabi h = ayiHesapla(st, d, a.tip, 2016, 3);
+        QVERIFY(h.hesaplandi);
+        QVERIFY(h.brutler);
+        QStringList got{money(h.brutler->ucret), money(h.brutler->mesai[1])};
+        for (int k = 0; k < gelirler.size(); ++k)
+            got << money(h.brutler->ekler[size_t(k)]);
+        QCOMPARE(got, brutler);
+        const auto &s = st.sonuc;
+        QCOMPARE((QStringList{money(s.MthBrut), money(s.MthSigorta), money(s.PuaSigorta), money(s.PuaIssizlikIsci),
+                              money(s.PuaIssizlikIsveren), money(s.PuaDamgaVergisi), money(s.PuaVergi),
+                              money(s.PuaAgi), money(s.PuaNetUcret)}),
+                 ay);
+        // The overtime paid is what its box shows; with 30 days the day
+        // amounts carry the rest of the gross.
+        QCOMPARE(money(d[KFazlaMesaiTutar]), brutler[1]);
+        double parcalar = d[KGenelMesaiTutar] + d[KFazlaMesaiTutar];
+        for (int j = 0; j < 5; ++j)
+            parcalar += d[KGunTutar + j];
+        QCOMPARE(money(parcalar), money(s.MthBrut));
+    }
+
+    // Seeded random net-paid months through the month's calculation: the
+    // grosses found, paid as a gross-paid month, give the stored month bit
+    // for bit; its net before AGİ is the promised one, or the least above it
+    // that a whole kuruş of gross gives; each premium is its base x rate.
+    void grossesGiveTheStoredMonth()
+    {
+        std::mt19937_64 rng(20261214);
+        auto below = [&rng](int n) { return int(rng() % std::uint64_t(n)); };
+        auto chance = [&](int percent) { return below(100) < percent; };
+        auto cents = [&](double lo, double hi) {
+            const auto a = std::int64_t(lo * 100), b = std::int64_t(hi * 100);
+            return double(a + std::int64_t(rng() % std::uint64_t(b - a + 1))) / 100;
+        };
+        static const char *kinds[] = {"Prim|%1|11", "Harcırah|%1|10", "Yol|%1|01", "Giyim|%1|00", "Yemek|%1|01",
+                                      "Yemek Kartı|%1|11", "Yemek|%1|10"};
+        int months = 0, withExtras = 0, daily = 0, part = 0, overtime = 0, aboveCeiling = 0;
+        for (int i = 0; i < 2500; ++i) {
+            const int ay = chance(15) ? 1 : 1 + below(12);
+            CalcState st = law2016(ay);
+            st.PerAgi = chance(80) ? "1" : "";
+            st.PerMedeniDurum = chance(50) ? "1" : "2";
+            st.PerEsiCalisiyor = chance(50) ? "2" : "1";
+            st.PerCocuk = std::uint8_t(below(6));
+            static const char *sakat[] = {"", "2", "3", "4"};
+            st.PerSakatlikDerecesi = sakat[below(4)];
+            st.SendikaVergiIndirimi = chance(70) ? "1" : "";
+            if (chance(20)) {
+                st.TebligKontrol = "1";
+                st.TebligNetTaban = 1300.99;
+            }
+            NetAy a;
+            const int ayGunu = ay == 2 ? 29 : (ay == 4 || ay == 6 || ay == 9 || ay == 11 ? 30 : 31);
+            if (chance(25)) {
+                a.tip = UcretTipi::Gunluk;
+                a.ucret = cents(20, 400);
+                const double gun = 1 + below(ayGunu);
+                a.gunler = {gun, 0, 0, 0, 0};
+                ++daily;
+            } else {
+                a.ucret = chance(15) ? 1177.46 : (chance(10) ? cents(300, 1177) : cents(1000, chance(15) ? 25000 : 6000));
+                if (chance(20)) {
+                    a.girisGunu = 2 + below(ayGunu - 1);
+                    a.gunler = {double(ayGunu - a.girisGunu + 1), 0, 0, 0, 0};
+                    ++part;
+                } else if (chance(30)) {
+                    a.gunler = {22, 8, 0, 0, 0};
+                }
+            }
+            if (chance(20))
+                a.ikramiye = cents(0, 2000);
+            if (chance(20)) {
+                a.genelMesai = below(3) == 0 ? below(20) : 0;
+                a.fazlaMesai = below(30);
+                ++overtime;
+            }
+            if (chance(25)) // near a bracket's limit
+                a.oncekiMatrah = 12600 - cents(0, 2500);
+            else if (ay > 1 && chance(50))
+                a.oncekiMatrah = cents(0, 60000);
+            const int ekSayisi = chance(30) ? 0 : 1 + below(4);
+            for (int k = 0; k < ekSayisi; ++k)
+                a.gelirler << QString::fromUtf8(kinds[below(7)]).arg(QString::number(cents(-20, 3000), 'f', 2));
+            if (chance(40))
+                a.giderler << QStringLiteral("Sendika Aidatı|") + QString::number(cents(0, 100), 'f', 2);
+            if (chance(30))
+                a.giderler << QStringLiteral("Avans|") + QString::number(cents(0, 800), 'f', 2);
+
+            const CalcState basta = st;
+            AyDegerleri d = a.degerler();
+            const AyHesabi h = ayiHesapla(st, d, a.tip, 2016, ay);
+            const QString what = QStringLiteral("month %1").arg(i);
+            QVERIFY2(h.kontrol.uygun(), qPrintable(what));
+            QVERIFY2(h.hesaplandi && h.brutler, qPrintable(what));
+            const NetBrutleri &b = *h.brutler;
+            ++months;
+            if (ekSayisi > 0)
+                ++withExtras;
+            if (st.sonuc.MthSigorta >= st.KanunSskTavan)
+                ++aboveCeiling;
+
+            // Paid as a gross-paid month, the grosses give the stored month.
+            const CalcState g = brutAyi(basta, d, b);
+            const auto &s = st.sonuc;
+            QVERIFY2(std::memcmp(&g.sonuc, &s, sizeof s) == 0, qPrintable(what));
+            QVERIFY2(sameBits(g.KumVergiMatrahi, st.KumVergiMatrahi) && sameBits(g.KumVergi, st.KumVergi),
+                     qPrintable(what));
+
+            // Before AGİ: the promise kept, by the least a kuruş of gross gives.
+            const double sozu = soz(a, d, st.SskGunu);
+            QVERIFY2(kurus(b.hedef) >= kurus(sozu), qPrintable(what));
+            if (a.fazlaMesai == 0 && a.genelMesai == 0)
+                QCOMPARE(kurus(b.hedef), kurus(sozu));
+            QVERIFY2(kurus(agiOncesiNet(st)) >= kurus(b.hedef), qPrintable(what));
+            // One kuruş less of the last gross searched falls short (overtime
+            // follows the wage's gross, and no gross goes below a kuruş).
+            NetBrutleri az = b;
+            const int son = sonEk(d);
+            double &sonBrut = son < 0 ? az.ucret : az.ekler[size_t(son)];
+            const bool mesaiIle = son < 0 && (a.fazlaMesai != 0 || a.genelMesai != 0);
+            if (sonBrut >= 0.02 && !mesaiIle) {
+                sonBrut -= 0.01;
+                QVERIFY2(kurus(agiOncesiNet(brutAyi(basta, d, az))) < kurus(b.hedef), qPrintable(what));
+            }
+
+            // Each premium is its base times its rate.
+            QCOMPARE(money(s.PuaSigorta), money(s.MthSigorta * 14 / 100));
+            QCOMPARE(money(s.PuaIssizlikIsci), money(s.MthIssizlikIsci / 100));
+            QCOMPARE(money(s.PuaIssizlikIsveren), money(s.MthIssizlik * 2 / 100));
+            QCOMPARE(money(s.PuaDamgaVergisi), money(s.MthDamgaVergisi * 7.59f / 1000));
+            QVERIFY2(s.MthSigorta <= st.KanunSskTavan, qPrintable(what));
+            // The stored net: the net before AGİ with the AGİ earned on top.
+            QVERIFY2(std::fabs(s.PuaNetUcret - (agiOncesiNet(st) + s.PuaAgi)) < 0.0051, qPrintable(what));
+        }
+        // The draws reach every kind of month.
+        QVERIFY(withExtras > 1000 && daily > 300 && part > 200 && overtime > 300 && aboveCeiling > 20);
+        QCOMPARE(months, 2500);
+    }
+};
+
+PERSONEL_TEST(TestNetMonth);
+#include "tst_net_month.moc"
