@@ -92,14 +92,11 @@ int main()
         for (const payroll::NetBrutleri &b : found)
             steps += b.hesaplar;
 
-        // The same months' grosses, each gross to net once.
-        std::vector<payroll::CalcState> again;
-        again.reserve(ms.size());
-        for (const Month &m : ms)
-            again.push_back(m.st);
+        // The same months' grosses, each gross to net once more on the
+        // state the search left (its brackets read, as the search has them).
         grossToNet = std::min(grossToNet, nanosecondsEach(n, [&] {
             for (std::size_t i = 0; i < ms.size(); ++i) {
-                payroll::CalcState &st = again[i];
+                payroll::CalcState &st = states[i];
                 st.EkGiderToplam = ms[i].in.ekGider;
                 payroll::AyKalemleri k;
                 k.ucret = found[i].ucret + found[i].mesai[0] + found[i].mesai[1];
