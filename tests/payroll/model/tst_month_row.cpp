@@ -5,6 +5,7 @@
 
 #include "core/model/database.h"
 #include "core/model/startup_values.h"
+#include "payroll/model/bulk_calc.h"
 #include "payroll/model/month_row.h"
 
 #include <QSet>
@@ -190,6 +191,51 @@ private slots:
         QCOMPARE(f.count(), 2);
         QCOMPARE(f.db.scalar("SELECT PUA_KUMVERGI FROM PersonelPuantaj ORDER BY rowid LIMIT 1").toDouble(), s.kumVergi);
         QCOMPARE(f.db.scalar("SELECT PUA_KUMVERGI FROM PersonelPuantaj ORDER BY rowid DESC LIMIT 1").toDouble(), 20.0);
+    }
+
+    // The bulk run's write and its reading of the period by column place
+    // keep every column as the month's own write and reading by name do: a
+    // new month whole, a stored one edited keeping its name and SGK number,
+    // a null text stored as NULL; empty columns and numbers kept as texts
+    // read alike.
+    void bulkWriteAndReadKeepEveryColumn()
+    {
+        testing::ModelEnv env;
+        RowFixture f(env);
+        const QString other = QStringLiteral("10987654321");
+        const PuantajSatiri first = distinctRow(2016, 3, 0);
+        PuantajSatiri second = distinctRow(2016, 3, 500);
+        second.adSoyad = QStringLiteral("AYŞE YILMAZ");
+        second.sgkNo = QStringLiteral("7654321");
+        PuantajSatiri third = distinctRow(2016, 3, 900);
+        third.anahtar.tcno = other;
+        third.sgkNo = QString();
+        const QVector<PuantajSatiri> rows{first, second, third};
+        payroll::TopluCalisma run([&](core::Database &, const payroll::TopluKurum &) { return int(rows.size()); },
+                                  [&](core::Database &, const payroll::TopluKurum &, int sira) {
+                                      payroll::TopluKisiSonucu s;
+                                      s.durum = payroll::TopluDurum::Kaydet;
+                                      s.satir = rows.at(sira - 1);
+                                      return s;
+                                  });
+        QCOMPARE(run.calistir({{1, QStringLiteral("BİR")}}).kaydedilen, 3);
+        f.db.execute("INSERT INTO PersonelPuantaj (TCNO, PUA_YIL, PUA_AY, PUA_NORMALGUN, PUA_EKGELIR1, "
+                     "PUA_NETUCRET) VALUES ('55555555555', 2016, 3, '12.5', 'x', '')");
+        QCOMPARE(f.count(), 3);
+        QCOMPARE(f.db.scalar("SELECT typeof(PUA_PER_SGKNO) FROM PersonelPuantaj WHERE TCNO = ?", {other}).toString(),
+                 QStringLiteral("null"));
+
+        const QHash<QString, PuantajSatiri> period = payroll::donemAylari(f.db, 2016, 3);
+        QCOMPARE(period.size(), 3);
+        PuantajSatiri expected = second;
+        expected.adSoyad = first.adSoyad;
+        expected.sgkNo = first.sgkNo;
+        compareRows(period.value(kTc), expected);
+        compareRows(period.value(other), third);
+        for (const QString &tc : {kTc, other, QStringLiteral("55555555555")})
+            compareRows(period.value(tc), *payroll::ayOku(f.db, AyAnahtari{tc, 2016, 3}));
+        QCOMPARE(period.value("55555555555").gunler[0], 12.5);
+        QVERIFY(period.value(other).sgkNo.isNull());
     }
 
     void emptyColumnsReadAsZero()
