@@ -244,20 +244,34 @@ std::optional<Kumulatif> oncekiKumulatif(core::Database &db, const AyAnahtari &k
 
 QHash<QString, Kumulatif> oncekiKumulatifler(core::Database &db, int yil, int ay)
 {
-    // Each person's first row in the order oncekiKumulatif takes.
+    // Each person's row that oncekiKumulatif takes: the highest month, the
+    // first by record number of it. One reading in record order, the choice
+    // made here: cheaper than SQL's sorting of every person's months.
+    struct Secilen {
+        double ay = 0; // as stored, for the comparison
+        Kumulatif k;
+    };
+    QHash<QString, Secilen> secilen;
+    db.forEachRow(QStringLiteral("SELECT TCNO, PUA_AY, PUA_KUMVERGIMATRAHI, PUA_KUMVERGI FROM PersonelPuantaj "
+                                 "WHERE PUA_YIL = ? AND PUA_AY < ? AND TCNO IS NOT NULL ORDER BY rowid"),
+                  {yil, ay}, [&secilen](const platform::db::Row &row) {
+                      Secilen s;
+                      alanaAl(s.ay, row.value(1));
+                      auto it = secilen.find(row.value(0).toString());
+                      if (it != secilen.end() && s.ay <= it->ay)
+                          return;
+                      s.k.ay = int(s.ay);
+                      alanaAl(s.k.kumVergiMatrahi, row.value(2));
+                      alanaAl(s.k.kumVergi, row.value(3));
+                      if (it == secilen.end())
+                          secilen.insert(row.value(0).toString(), s);
+                      else
+                          *it = s;
+                  });
     QHash<QString, Kumulatif> kumulatifler;
-    db.forEachRow(
-        QStringLiteral("SELECT TCNO, PUA_AY, PUA_KUMVERGIMATRAHI, PUA_KUMVERGI FROM (SELECT TCNO, PUA_AY, "
-                       "PUA_KUMVERGIMATRAHI, PUA_KUMVERGI, row_number() OVER (PARTITION BY TCNO ORDER BY PUA_AY DESC, "
-                       "rowid) AS sira FROM PersonelPuantaj WHERE PUA_YIL = ? AND PUA_AY < ? AND TCNO IS NOT NULL) "
-                       "WHERE sira = 1"),
-        {yil, ay}, [&kumulatifler](const platform::db::Row &row) {
-            Kumulatif k;
-            alanaAl(k.ay, row.value(1));
-            alanaAl(k.kumVergiMatrahi, row.value(2));
-            alanaAl(k.kumVergi, row.value(3));
-            kumulatifler.insert(row.value(0).toString(), k);
-        });
+    kumulatifler.reserve(secilen.size());
+    for (auto it = secilen.cbegin(); it != secilen.cend(); ++it)
+        kumulatifler.insert(it.key(), it->k);
     return kumulatifler;
 }
 

@@ -307,6 +307,7 @@ private slots:
         QTest::newRow("later months ignored") << QList<int>{1, 2, 9} << 3 << 2;
         QTest::newRow("not the month itself") << QList<int>{3, 5} << 5 << 3;
         QTest::newRow("no month stored") << QList<int>{} << 6 << 0;
+        QTest::newRow("a month stored twice: the first") << QList<int>{2, 4, 4, 1} << 6 << 4;
     }
     void carryIn()
     {
@@ -315,21 +316,33 @@ private slots:
         QFETCH(int, from);
         testing::ModelEnv env;
         RowFixture f(env);
-        for (int m : months)
-            f.month(kTc, 2016, m, m * 1000, m * 10);
+        QList<int> seen;
+        for (int m : months) {
+            const int again = int(seen.count(m)); // a second row of a month differs
+            f.month(kTc, 2016, m, m * 1000 + again, m * 10 + again);
+            seen << m;
+        }
         // Other persons, and the year before with every month.
         f.month("10987654321", 2016, month - 1, 1, 1);
         for (int m = 1; m <= 12; ++m)
             f.month(kTc, 2015, m, 7, 7);
+        // One person's reading and the bulk run's of everyone agree.
         const std::optional<payroll::Kumulatif> k = payroll::oncekiKumulatif(f.db, AyAnahtari{kTc, 2016, month});
+        const QHash<QString, payroll::Kumulatif> all = payroll::oncekiKumulatifler(f.db, 2016, month);
+        QCOMPARE(all.contains("10987654321"), month > 1);
         if (from == 0) {
             QVERIFY(!k);
+            QVERIFY(!all.contains(kTc));
             return;
         }
         QVERIFY(k);
         QCOMPARE(k->ay, from);
         QCOMPARE(k->kumVergiMatrahi, from * 1000.0);
         QCOMPARE(k->kumVergi, from * 10.0);
+        QVERIFY(all.contains(kTc));
+        QCOMPARE(all.value(kTc).ay, from);
+        QCOMPARE(all.value(kTc).kumVergiMatrahi, from * 1000.0);
+        QCOMPARE(all.value(kTc).kumVergi, from * 10.0);
     }
 
     void lastMonthAndDelete()
