@@ -329,7 +329,7 @@ private slots:
         // One person's reading and the bulk run's of everyone agree.
         const std::optional<payroll::Kumulatif> k = payroll::oncekiKumulatif(f.db, AyAnahtari{kTc, 2016, month});
         const QHash<QString, payroll::Kumulatif> all = payroll::oncekiKumulatifler(f.db, 2016, month);
-        QCOMPARE(all.contains("10987654321"), month > 1);
+        QVERIFY(all.contains("10987654321"));
         if (from == 0) {
             QVERIFY(!k);
             QVERIFY(!all.contains(kTc));
