@@ -1,12 +1,13 @@
 // The landscape payroll of 1,000 persons for one month, from the click on
 // "Toplu Bordro" (monthly build and report run) to a written PDF file, over a
 // database holding six years of months for them. Beside it, in the same run:
-// a plain QPdfWriter drawing the same pages, texts and lines (limit: 1.5
-// times that), and the memory the screen keeps per person for the paper
+// a plain QPdfWriter drawing the same pages, texts and lines (goal: within
+// 1.5 times that), and the memory the screen keeps per person for the paper
 // (heap in use; limit: 3 KB, so that 100,000 persons stay below 400 MB)
 // beside the peak resident size. Run:
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_bordro
 // With BENCH_BORDRO_PDF=<file> the written PDF is kept there.
+// Limit: a plain QPdfWriter drawing the run's own pages, texts and lines into a file.
 #include "../tests/payroll_documents/bordro_fixture.h"
 #include "testregistry.h"
 
@@ -174,7 +175,7 @@ private slots:
         const double perPerson = double(qint64(heapAfter) - qint64(heapBefore)) / 1024 / (kPersons - kPersons / 2);
         qInfo("%d persons, %d pages, %d texts: %.0f ms from the click to the PDF file (%.0f ms to the pages, the "
               "screen's thread busy %.0f ms of them; %.0f ms from them to the file); a plain QPdfWriter drawing them "
-              "%.0f ms; ratio %.2f, limit 1.5",
+              "(the limit) %.0f ms; ratio %.2f (goal 1.5)",
               kPersons, int(s->YatayBordro()->Pages().size()), texts, elapsed / 1e6, pagesMade / 1e6, pagesCpu / 1e6,
               (elapsed - pagesMade) / 1e6, floor / 1e6, double(elapsed) / double(floor));
         // QTest runs a benchmark twice; the peak says something only on the first run.

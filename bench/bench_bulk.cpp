@@ -1,16 +1,18 @@
 // The bulk calculation over all institutions: ten institutions of 1,000
 // persons each (gross- and net-paid, monthly and daily, some with extra
 // incomes, most with last month stored, some with this month stored
-// already), each person loaded, calculated and stored. Beside it, in the
-// same run, the limit: the same month rows written by one prepared INSERT
-// in one transaction. Then one institution of 10,000 and one of 100,000
-// persons, whose time per person-month should be the same. Run:
+// already), each person loaded, calculated and stored; then one institution
+// of 10,000 and one of 100,000 persons, whose time per person-month should
+// be the same. Goal: each run within 3 times its limit.
+// Limit: the same rows and columns into the same files through SQLite's C API, one prepared INSERT and one transaction a file.
+// Run (BENCH_BULK_ONLY=allInstitutions or oneInstitution for one case):
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_bulk
 #include "../tests/payroll/screens/fixture.h"
 #include "testregistry.h"
 
 #include "core/model/ini_store.h"
 #include "core/ui/grid_utils.h"
+#include "payroll/model/month_row.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,6 +22,10 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
+
+#include <sqlite3.h>
+
+#include <vector>
 
 class BenchBulk : public QObject {
     Q_OBJECT
@@ -55,12 +61,6 @@ private:
             }
         }
         tx.commit();
-    }
-
-    static void must(bool ok)
-    {
-        if (!ok)
-            qFatal("the limit's write failed");
     }
 
     static void laws()
@@ -103,48 +103,89 @@ private:
         return n;
     }
 
-    // The limit: the month rows the run stored, deleted and written again
-    // through one prepared INSERT per institution in one transaction each;
-    // the time of the writes alone in ms.
-    static qint64 plainWrite(int kurumlar)
+    // A value as SQLite holds it, for the limit's rows.
+    struct Cell {
+        int type = SQLITE_NULL;
+        sqlite3_int64 integer = 0;
+        double real = 0;
+        QByteArray text;
+    };
+
+    static void must(sqlite3 *c, int res, int want = SQLITE_OK)
     {
-        qint64 ms = 0;
+        if (res != want)
+            qFatal("the limit's write failed: %s", sqlite3_errmsg(c));
+    }
+
+    // The limit: the month rows the run stored, read back in the columns the
+    // run writes, deleted, and written again through SQLite's C API: one
+    // prepared INSERT and one transaction per file, values bound by type.
+    // The time from the prepare to the commit in ms, over the files.
+    static double plainWrite(int kurumlar)
+    {
+        const QStringList kolonlar = payroll::puantajKolonlari();
+        const QByteArray select = "SELECT " + kolonlar.join(u',').toUtf8()
+            + " FROM PersonelPuantaj WHERE PUA_YIL = 2016 AND PUA_AY = 7 ORDER BY rowid";
+        const QByteArray insert = "INSERT INTO PersonelPuantaj (" + kolonlar.join(u',').toUtf8() + ") VALUES ("
+            + QStringList(kolonlar.size(), QStringLiteral("?")).join(u',').toUtf8() + ')';
+        const int n = int(kolonlar.size());
+        qint64 ns = 0;
         for (int k = 1; k <= kurumlar; ++k) {
-            core::Database db = core::openDatabase(core::dbPersonel, k);
-            QSqlDatabase c = QSqlDatabase::database(db.connectionName());
-            QSqlQuery read(c);
-            read.setForwardOnly(true);
-            must(read.exec("SELECT * FROM PersonelPuantaj WHERE PUA_YIL = 2016 AND PUA_AY = 7"));
-            const QSqlRecord rec = read.record();
-            QVector<QVariantList> rows;
-            while (read.next()) {
-                QVariantList row;
-                for (int i = 0; i < rec.count(); ++i)
-                    row << read.value(i);
-                rows << row;
+            const QByteArray path = QFile::encodeName(core::openDatabase(core::dbPersonel, k).path());
+            sqlite3 *c = nullptr;
+            must(c, sqlite3_open_v2(path.constData(), &c, SQLITE_OPEN_READWRITE, nullptr));
+            std::vector<Cell> cells;
+            sqlite3_stmt *read = nullptr;
+            must(c, sqlite3_prepare_v2(c, select.constData(), -1, &read, nullptr));
+            while (sqlite3_step(read) == SQLITE_ROW) {
+                for (int i = 0; i < n; ++i) {
+                    Cell cell;
+                    cell.type = sqlite3_column_type(read, i);
+                    if (cell.type == SQLITE_INTEGER)
+                        cell.integer = sqlite3_column_int64(read, i);
+                    else if (cell.type == SQLITE_FLOAT)
+                        cell.real = sqlite3_column_double(read, i);
+                    else if (cell.type != SQLITE_NULL)
+                        cell.text = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(read, i)),
+                                               sqlite3_column_bytes(read, i));
+                    cells.push_back(std::move(cell));
+                }
             }
-            read.finish();
-            QStringList names, marks;
-            for (int i = 0; i < rec.count(); ++i) {
-                names << rec.fieldName(i);
-                marks << "?";
-            }
-            db.execute("DELETE FROM PersonelPuantaj WHERE PUA_YIL = 2016 AND PUA_AY = 7");
+            sqlite3_finalize(read);
+            must(c, sqlite3_exec(c, "DELETE FROM PersonelPuantaj WHERE PUA_YIL = 2016 AND PUA_AY = 7", nullptr,
+                                 nullptr, nullptr));
+
             QElapsedTimer timer;
             timer.start();
-            must(c.transaction());
-            QSqlQuery insert(c);
-            must(insert.prepare("INSERT INTO PersonelPuantaj (" + names.join(',') + ") VALUES ("
-                                   + marks.join(',') + ")"));
-            for (const QVariantList &row : rows) {
-                for (int i = 0; i < row.size(); ++i)
-                    insert.bindValue(i, row[i]);
-                must(insert.exec());
+            sqlite3_stmt *write = nullptr;
+            must(c, sqlite3_prepare_v2(c, insert.constData(), -1, &write, nullptr));
+            must(c, sqlite3_exec(c, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr));
+            for (size_t row = 0; row < cells.size(); row += size_t(n)) {
+                for (int i = 0; i < n; ++i) {
+                    const Cell &cell = cells[row + size_t(i)];
+                    switch (cell.type) {
+                    case SQLITE_INTEGER:
+                        sqlite3_bind_int64(write, i + 1, cell.integer);
+                        break;
+                    case SQLITE_FLOAT:
+                        sqlite3_bind_double(write, i + 1, cell.real);
+                        break;
+                    case SQLITE_NULL:
+                        sqlite3_bind_null(write, i + 1);
+                        break;
+                    default:
+                        sqlite3_bind_text(write, i + 1, cell.text.constData(), int(cell.text.size()), SQLITE_STATIC);
+                    }
+                }
+                must(c, sqlite3_step(write), SQLITE_DONE);
+                sqlite3_reset(write);
             }
-            must(c.commit());
-            ms += timer.elapsed();
+            must(c, sqlite3_exec(c, "COMMIT", nullptr, nullptr, nullptr));
+            sqlite3_finalize(write);
+            ns += timer.nsecsElapsed();
+            sqlite3_close(c);
         }
-        return ms;
+        return double(ns) / 1e6;
     }
 
     static void kurumIni(int kurumlar)
@@ -155,6 +196,16 @@ private:
         QFile f(core::KurumIniPath());
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(ini);
+    }
+
+    // The run's time against the limit's, printed; the time per person-month
+    // in µs.
+    static double report(const char *what, int n, double ms, double limit)
+    {
+        qInfo("%s: %d months stored in %.0f ms (%.1f µs a person-month); the limit, the same rows through SQLite's "
+              "C API: %.0f ms; ratio %.2f (goal 3)",
+              what, n, ms, 1000.0 * ms / n, limit, ms / qMax(limit, 1.0));
+        return 1000.0 * ms / n;
     }
 
     // One institution of n persons: the run's time per person-month in µs.
@@ -168,12 +219,19 @@ private:
         payroll::frm_puantaj *s = f.open();
         const qint64 ms = run(env, s);
         [&] { QCOMPARE(months(1), n); }();
-        const double us = 1000.0 * double(ms) / n;
-        qInfo("1 institution of %d persons: %lld ms, %.1f µs a person-month", n, ms, us);
-        return us;
+        const double limit = plainWrite(1);
+        return report(qPrintable(QStringLiteral("1 institution of %1 persons").arg(n)), n, double(ms), limit);
     }
 
 private slots:
+    // BENCH_BULK_ONLY=<case>: that case alone.
+    void init()
+    {
+        const QByteArray only = qgetenv("BENCH_BULK_ONLY");
+        if (!only.isEmpty() && only != QTest::currentTestFunction())
+            QSKIP("another case was chosen");
+    }
+
     void allInstitutions()
     {
         testing::TestEnv env;
@@ -212,20 +270,21 @@ private slots:
                 }
             }
         }
-        const qint64 limit = plainWrite(kKurumlar);
+        const double limit = plainWrite(kKurumlar);
         QCOMPARE(months(kKurumlar), n);
-        qInfo("%d institutions of %d persons: %d months stored in %lld ms; the same rows by one prepared INSERT: "
-              "%lld ms; ratio %.2f (goal 3)",
-              kKurumlar, kPersons, n, ms, limit, double(ms) / double(qMax<qint64>(limit, 1)));
+        report(qPrintable(QStringLiteral("%1 institutions of %2 persons").arg(kKurumlar).arg(kPersons)), n,
+               double(ms), limit);
     }
 
-    // Linear in the size of one institution: the time per person-month of
-    // 100,000 persons within 1.2 times that of 10,000.
+    // One institution of 10,000 and one of 100,000 persons, each against its
+    // limit; linear in the size: the time per person-month of 100,000 within
+    // 1.2 times that of 10,000.
     void oneInstitution()
     {
         const double small = perPersonMonth(10000);
         const double large = perPersonMonth(100000);
-        qInfo("per person-month, 100,000 against 10,000: %.2f (goal 1.2)", large / small);
+        qInfo("per person-month, 100,000 persons against 10,000: %.1f µs, limit %.1f µs; ratio %.2f (goal 1.2)", large,
+              small, large / small);
     }
 };
 

@@ -3,7 +3,10 @@
 // refill of the card screen's list of 5,000 cards: the list beside the same
 // query run through SQLite's C API, the whole click with the first card
 // opened, and the card lock that click takes, alone. The first
-// three cases also fail when one run exceeds its limit. Run on one core:
+// three cases also fail when one run exceeds its limit. Goal for the list:
+// within 1.5 times its limit.
+// Limit: the list's query run through SQLite's C API with the same collation, its rows read as texts.
+// Run on one core:
 //   taskset -c 0 build/bench/bench_personnel
 #include "testenv.h"
 #include "testregistry.h"
@@ -223,7 +226,7 @@ private slots:
         const auto enCok = [](const QList<double> &v) { return *std::max_element(v.begin(), v.end()); };
         const double l = median(list), p = median(plain);
         qInfo("card list of 5000 cards: the list read and filled %.1f ms median (min %.1f, max %.1f); the same query "
-              "through the C API %.1f ms median (min %.1f, max %.1f); ratio %.2f, limit 1.5",
+              "through the C API (the limit) %.1f ms median (min %.1f, max %.1f); ratio %.2f (goal 1.5)",
               l, enAz(list), enCok(list), p, enAz(plain), enCok(plain), l / p);
         qInfo("the whole click, the first card opened with its lock: %.1f ms median (min %.1f, max %.1f); limit on a "
               "quiet machine 25 ms",

@@ -1,11 +1,14 @@
 // From the start of the program to its first window, as a user starts it:
 // the time from starting the process until the first window of the program
 // is on screen, median of 12 starts on a program folder that has been
-// started once before. Goal: below 0,25 s. Run the optimised build, on the
-// display you use (an X or Wayland session; offscreen otherwise):
+// started once before. Goal: within 1,5 times the limit.
+// Limit: bench_plain_window, a QApplication showing one plain QWidget, linked with Qt Widgets alone, timed alike.
+// Run the optimised build, on the display you use (an X or Wayland session,
+// or Xvfb; offscreen otherwise):
 //   build/bench/bench_startup
-// Each start runs this program a second time as the program itself ("child"):
-// the same start as main() of `personel`, ending at the first window.
+// Each start runs this program a second time as the program itself ("child",
+// the same start as main() of `personel`, ending at the first window), and
+// then the plain window, so that the two are timed in pairs.
 #include "app/program.h"
 #include "core/screens/frm_splash.h"
 
@@ -20,11 +23,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
 constexpr int kStarts = 12;
-constexpr double kGoalSeconds = 0.25;
+constexpr double kGoalRatio = 1.5;
 
 // Ends the program at the first window that reaches the screen.
 class FirstWindow : public QObject {
@@ -63,6 +67,26 @@ int runChild(int argc, char **argv)
     return application.exec();
 }
 
+// Starts `program` with `arguments`; the seconds to its first window and
+// the line it printed, or a negative time when it showed none.
+std::pair<double, QList<QByteArray>> start(const QString &program, const QStringList &arguments)
+{
+    QElapsedTimer timer;
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    timer.start();
+    child.start(program, arguments);
+    while (!child.canReadLine() && child.waitForReadyRead(60000)) {
+    }
+    const QByteArray line = child.readLine().trimmed();
+    const double total = timer.nsecsElapsed() / 1e9;
+    child.waitForFinished(60000);
+    const QList<QByteArray> parts = line.split(' ');
+    if (parts.value(0) != "shown")
+        return {-1, parts};
+    return {total, parts};
+}
+
 double median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -92,22 +116,13 @@ int main(int argc, char **argv)
     qputenv("HOME", root.filePath(QStringLiteral("home")).toLocal8Bit());
     QDir().mkpath(root.filePath(QStringLiteral("home/Desktop")));
 
-    QList<double> totals, applications;
+    QList<double> totals, applications, plains;
     for (int i = 0; i <= kStarts; ++i) {
-        QElapsedTimer timer;
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        timer.start();
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("child")});
-        QByteArray line;
-        while (!child.canReadLine() && child.waitForReadyRead(60000)) {
-        }
-        line = child.readLine().trimmed();
-        const double total = timer.nsecsElapsed() / 1e9;
-        child.waitForFinished(60000);
-        const QList<QByteArray> parts = line.split(' ');
-        if (parts.value(0) != "shown") {
-            out << "the program showed no window (start " << i << ")\n";
+        const auto [total, parts] = start(QCoreApplication::applicationFilePath(), {QStringLiteral("child")});
+        const auto [plain, plainParts] =
+            start(QCoreApplication::applicationDirPath() + QStringLiteral("/bench_plain_window"), {});
+        if (total < 0 || plain < 0) {
+            out << "no window was shown (start " << i << ")\n";
             return 1;
         }
         if (i == 0) { // the first start on a new folder makes its files
@@ -115,13 +130,22 @@ int main(int argc, char **argv)
             continue;
         }
         totals << total;
+        plains << plain;
         applications << parts.value(1).toDouble() / 1000;
         out << "start " << i << ": " << seconds(total) << " s (application object " << seconds(applications.last())
-            << " s, first window " << parts.value(2) << ")\n";
+            << " s, first window " << parts.value(2) << "); plain window " << seconds(plain) << " s\n";
     }
     const double result = median(totals);
-    out << "median of " << kStarts << ": " << seconds(result) << " s to the first window, "
-        << seconds(median(applications)) << " s in the application object; goal below " << seconds(kGoalSeconds)
-        << " s: " << (result < kGoalSeconds ? "met" : "not met") << "\n";
+    const double limit = median(plains);
+    const double ratio = result / limit;
+    out << "median of " << kStarts << ": " << seconds(result) << " s to the first window (min "
+        << seconds(*std::min_element(totals.begin(), totals.end())) << ", max "
+        << seconds(*std::max_element(totals.begin(), totals.end())) << "), " << seconds(median(applications))
+        << " s in the application object; the limit, a plain Qt window: " << seconds(limit) << " s (min "
+        << seconds(*std::min_element(plains.begin(), plains.end())) << ", max "
+        << seconds(*std::max_element(plains.begin(), plains.end())) << "); ratio "
+        << QString::number(ratio, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')) << " (goal "
+        << QString::number(kGoalRatio, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')) << "): "
+        << (ratio <= kGoalRatio ? "met" : "not met") << "\n";
     return 0;
 }

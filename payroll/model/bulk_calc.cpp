@@ -3,6 +3,7 @@
 #include "core/model/firm_values.h"
 #include "payroll/model/institution_db.h"
 #include "payroll/model/lookups.h"
+#include "platform/db/values.h"
 #include "platform/error.h"
 
 #include <utility>
@@ -56,20 +57,27 @@ public:
 
     void yaz(const PuantajSatiri &satir)
     {
-        const QVariantList anahtar = {satir.anahtar.tcno, satir.anahtar.yil, satir.anahtar.ay};
-        QVariantList degerler = puantajDegerleri(satir);
-        QVariantList atanan = degerler.mid(kKimlikKolonlari);
-        degerler << anahtar;
-        if (m_ekle.execute(degerler) > 0)
+        m_degerler.clear();
+        kimlikDegerleri(satir, m_degerler);
+        ayDegerleri(satir, m_degerler);
+        anahtar(satir);
+        if (m_ekle.execute(m_degerler) > 0)
             return;
-        atanan << anahtar;
-        m_guncelle.execute(atanan);
+        m_degerler.clear();
+        ayDegerleri(satir, m_degerler);
+        anahtar(satir);
+        m_guncelle.execute(m_degerler);
     }
 
 private:
-    // TCNO, PUA_YIL, PUA_AY, PUA_PER_ADSOYAD, PUA_PER_SGKNO.
-    static constexpr int kKimlikKolonlari = 5;
     static QString kayitli() { return QStringLiteral("FROM PersonelPuantaj WHERE TCNO = ? AND PUA_YIL = ? AND PUA_AY = ?"); }
+
+    void anahtar(const PuantajSatiri &satir)
+    {
+        m_degerler.add(satir.anahtar.tcno);
+        m_degerler.add(satir.anahtar.yil);
+        m_degerler.add(satir.anahtar.ay);
+    }
 
     static QString ekleSql()
     {
@@ -81,13 +89,14 @@ private:
     static QString guncelleSql()
     {
         QStringList atamalar;
-        for (const QString &kolon : puantajKolonlari().mid(kKimlikKolonlari))
+        for (const QString &kolon : puantajKolonlari().mid(kKimlikKolonSayisi))
             atamalar << kolon + QStringLiteral("=?");
         return QStringLiteral("UPDATE PersonelPuantaj SET ") + atamalar.join(u',')
             + QStringLiteral(" WHERE rowid = (SELECT rowid ") + kayitli() + QStringLiteral(" ORDER BY rowid LIMIT 1)");
     }
 
-    platform::db::Statement m_ekle, m_guncelle;
+    platform::db::ValueStatement m_ekle, m_guncelle;
+    platform::db::Values m_degerler; // one buffer for every row
 };
 
 TopluCalisma::TopluCalisma(KisiSayisi kisiSayisi, Kisi kisi)
@@ -220,14 +229,15 @@ TopluListeler TopluCalisma::calistir(const QVector<TopluKurum> &kurumlar)
 
 QHash<QString, PuantajSatiri> donemAylari(core::Database &db, int yil, int ay)
 {
+    // The columns named, so that each is read by its place.
     QHash<QString, PuantajSatiri> aylar;
-    core::Recordset rs = db.openSnapshot(
-        QStringLiteral("SELECT * FROM PersonelPuantaj WHERE PUA_YIL = ? AND PUA_AY = ? ORDER BY rowid"), {yil, ay});
-    for (; !rs.eof(); rs.moveNext()) {
-        PuantajSatiri s = satirOku(rs);
-        if (!aylar.contains(s.anahtar.tcno))
-            aylar.insert(s.anahtar.tcno, std::move(s));
-    }
+    db.forEachRow(QStringLiteral("SELECT ") + puantajKolonlari().join(u',')
+                      + QStringLiteral(" FROM PersonelPuantaj WHERE PUA_YIL = ? AND PUA_AY = ? ORDER BY rowid"),
+                  {yil, ay}, [&aylar](const platform::db::Row &row) {
+                      PuantajSatiri s = satirOku(row);
+                      if (!aylar.contains(s.anahtar.tcno))
+                          aylar.insert(s.anahtar.tcno, std::move(s));
+                  });
     return aylar;
 }
 

@@ -1,5 +1,6 @@
 #include "payroll/model/month_row.h"
 
+#include "platform/db/values.h"
 #include "platform/error.h"
 
 
@@ -56,8 +57,8 @@ const char *const kEkGiderTutarKolonlari[kEkSlotSayisi] = {"PUA_EKGIDERTUTAR1", 
 
 // The row's identity columns (key, name, SGK number), then the month's, in
 // write order: f(column, value) for each.
-template <class F>
-void kimlikAlanlari(const PuantajSatiri &s, F &&f)
+template <class Satir, class F>
+void kimlikAlanlari(Satir &s, F &&f)
 {
     f("TCNO", s.anahtar.tcno);
     f("PUA_YIL", s.anahtar.yil);
@@ -66,8 +67,8 @@ void kimlikAlanlari(const PuantajSatiri &s, F &&f)
     f("PUA_PER_SGKNO", s.sgkNo);
 }
 
-template <class F>
-void ayAlanlari(const PuantajSatiri &s, F &&f)
+template <class Satir, class F>
+void ayAlanlari(Satir &s, F &&f)
 {
     for (int i = 0; i < kGunKolonSayisi; ++i)
         f(kGunKolonlari[size_t(i)], s.gunler[size_t(i)]);
@@ -88,6 +89,36 @@ void ayAlanlari(const PuantajSatiri &s, F &&f)
 }
 
 int tamSayi(const core::Recordset &rs, const QString &kolon) { return int(rs.number(kolon)); }
+
+// A stored value as a field of the row takes it, as the recordset reads
+// it: a text null for NULL, a number 0 for NULL or what is no number, a
+// whole number cut from it.
+void alanaAl(QString &alan, const QVariant &v) { alan = v.isNull() ? QString() : v.toString(); }
+void alanaAl(double &alan, const QVariant &v)
+{
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    alan = ok ? d : 0.0;
+}
+void alanaAl(int &alan, const QVariant &v)
+{
+    double d = 0;
+    alanaAl(d, v);
+    alan = int(d);
+}
+
+// The row from its columns in the order of puantajKolonlari(): deger(i)
+// gives the value of column i.
+template <class Deger>
+PuantajSatiri satirKur(Deger &&deger)
+{
+    PuantajSatiri s;
+    int sira = 0;
+    auto al = [&](const char *, auto &alan) { alanaAl(alan, deger(sira++)); };
+    kimlikAlanlari(s, al);
+    ayAlanlari(s, al);
+    return s;
+}
 
 } // namespace
 
@@ -128,14 +159,14 @@ QStringList puantajKolonlari()
     return kolonlar;
 }
 
-QVariantList puantajDegerleri(const PuantajSatiri &satir)
+void kimlikDegerleri(const PuantajSatiri &satir, platform::db::Values &degerler)
 {
-    QVariantList degerler;
-    degerler.reserve(puantajKolonlari().size());
-    auto deger = [&degerler](const char *, const auto &v) { degerler.append(QVariant(v)); };
-    kimlikAlanlari(satir, deger);
-    ayAlanlari(satir, deger);
-    return degerler;
+    kimlikAlanlari(satir, [&degerler](const char *, const auto &v) { degerler.add(v); });
+}
+
+void ayDegerleri(const PuantajSatiri &satir, platform::db::Values &degerler)
+{
+    ayAlanlari(satir, [&degerler](const char *, const auto &v) { degerler.add(v); });
 }
 
 void sonuclariAl(PuantajSatiri &satir, const CalcState &state)
@@ -163,29 +194,13 @@ core::Recordset ayKaydi(core::Database &db, const AyAnahtari &key)
 
 PuantajSatiri satirOku(const core::Recordset &rs)
 {
-    PuantajSatiri s;
-    s.anahtar.tcno = rs.text(QStringLiteral("TCNO"));
-    s.anahtar.yil = tamSayi(rs, QStringLiteral("PUA_YIL"));
-    s.anahtar.ay = tamSayi(rs, QStringLiteral("PUA_AY"));
-    s.adSoyad = rs.text(QStringLiteral("PUA_PER_ADSOYAD"));
-    s.sgkNo = rs.text(QStringLiteral("PUA_PER_SGKNO"));
-    for (int i = 0; i < kGunKolonSayisi; ++i)
-        s.gunler[size_t(i)] = rs.number(QLatin1String(kGunKolonlari[size_t(i)]));
-    s.eksikGunNedeni = tamSayi(rs, QStringLiteral("PUA_EKSIKGUNNEDENI"));
-    for (int i = 0; i < kEkSlotSayisi; ++i) {
-        s.ekGelir[size_t(i)] = tamSayi(rs, QLatin1String(kEkGelirKolonlari[i]));
-        s.ekGelirTutar[size_t(i)] = rs.number(QLatin1String(kEkGelirTutarKolonlari[i]));
-        s.ekGider[size_t(i)] = tamSayi(rs, QLatin1String(kEkGiderKolonlari[i]));
-        s.ekGiderTutar[size_t(i)] = rs.number(QLatin1String(kEkGiderTutarKolonlari[i]));
-    }
-    for (const SonucKolonu &k : kSonucKolonlari)
-        s.sonuc.*k.alan = rs.number(QLatin1String(k.kolon));
-    s.sonuc.PuaNetUcret = rs.number(QStringLiteral("PUA_NETUCRET"));
-    s.oncekiKumVergiMatrahi = rs.number(QStringLiteral("PUA_ONCEKI_KUMVERGIMATRAHI"));
-    s.oncekiKumVergi = rs.number(QStringLiteral("PUA_ONCEKI_KUMVERGI"));
-    s.kumVergiMatrahi = rs.number(QStringLiteral("PUA_KUMVERGIMATRAHI"));
-    s.kumVergi = rs.number(QStringLiteral("PUA_KUMVERGI"));
-    return s;
+    const QStringList kolonlar = puantajKolonlari();
+    return satirKur([&](int i) { return rs.value(kolonlar.at(i)); });
+}
+
+PuantajSatiri satirOku(const platform::db::Row &row)
+{
+    return satirKur([&](int i) { return row.value(i); });
 }
 
 std::optional<PuantajSatiri> ayOku(core::Database &db, const AyAnahtari &key)
@@ -229,20 +244,34 @@ std::optional<Kumulatif> oncekiKumulatif(core::Database &db, const AyAnahtari &k
 
 QHash<QString, Kumulatif> oncekiKumulatifler(core::Database &db, int yil, int ay)
 {
-    // Each person's first row in the order oncekiKumulatif takes.
-    core::Recordset rs = db.openSnapshot(
-        QStringLiteral("SELECT TCNO, PUA_AY, PUA_KUMVERGIMATRAHI, PUA_KUMVERGI FROM (SELECT TCNO, PUA_AY, "
-                       "PUA_KUMVERGIMATRAHI, PUA_KUMVERGI, row_number() OVER (PARTITION BY TCNO ORDER BY PUA_AY DESC, "
-                       "rowid) AS sira FROM PersonelPuantaj WHERE PUA_YIL = ? AND PUA_AY < ? AND TCNO IS NOT NULL) "
-                       "WHERE sira = 1"),
-        {yil, ay});
+    // Each person's row that oncekiKumulatif takes: the highest month, the
+    // first by record number of it. One reading in record order, the choice
+    // made here: cheaper than SQL's sorting of every person's months.
+    struct Secilen {
+        double ay = 0; // as stored, for the comparison
+        Kumulatif k;
+    };
+    QHash<QString, Secilen> secilen;
+    db.forEachRow(QStringLiteral("SELECT TCNO, PUA_AY, PUA_KUMVERGIMATRAHI, PUA_KUMVERGI FROM PersonelPuantaj "
+                                 "WHERE PUA_YIL = ? AND PUA_AY < ? AND TCNO IS NOT NULL ORDER BY rowid"),
+                  {yil, ay}, [&secilen](const platform::db::Row &row) {
+                      Secilen s;
+                      alanaAl(s.ay, row.value(1));
+                      auto it = secilen.find(row.value(0).toString());
+                      if (it != secilen.end() && s.ay <= it->ay)
+                          return;
+                      s.k.ay = int(s.ay);
+                      alanaAl(s.k.kumVergiMatrahi, row.value(2));
+                      alanaAl(s.k.kumVergi, row.value(3));
+                      if (it == secilen.end())
+                          secilen.insert(row.value(0).toString(), s);
+                      else
+                          *it = s;
+                  });
     QHash<QString, Kumulatif> kumulatifler;
-    kumulatifler.reserve(rs.recordCount());
-    for (; !rs.eof(); rs.moveNext())
-        kumulatifler.insert(rs.value(QStringLiteral("TCNO")).toString(),
-                            Kumulatif{tamSayi(rs, QStringLiteral("PUA_AY")),
-                                      rs.number(QStringLiteral("PUA_KUMVERGIMATRAHI")),
-                                      rs.number(QStringLiteral("PUA_KUMVERGI"))});
+    kumulatifler.reserve(secilen.size());
+    for (auto it = secilen.cbegin(); it != secilen.cend(); ++it)
+        kumulatifler.insert(it.key(), it->k);
     return kumulatifler;
 }
 

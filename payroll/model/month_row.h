@@ -15,6 +15,10 @@
 #include <functional>
 #include <optional>
 
+namespace platform::db {
+class Values;
+}
+
 namespace payroll {
 
 inline constexpr int kEkSlotSayisi = 6;
@@ -55,8 +59,11 @@ struct PuantajSatiri {
 // Every column the row's writers set, in write order: TCNO, PUA_YIL, PUA_AY,
 // PUA_PER_ADSOYAD, PUA_PER_SGKNO, then the month's values.
 QStringList puantajKolonlari();
-// The row's values in the order of puantajKolonlari().
-QVariantList puantajDegerleri(const PuantajSatiri &satir);
+inline constexpr int kKimlikKolonSayisi = 5;
+// The row's values in the order of puantajKolonlari(), added as they are:
+// the identity columns (the first kKimlikKolonSayisi), then the month's.
+void kimlikDegerleri(const PuantajSatiri &satir, platform::db::Values &degerler);
+void ayDegerleri(const PuantajSatiri &satir, platform::db::Values &degerler);
 
 // The results of the state as the row stores them, with the cumulative base
 // and tax after the month; the previous cumulative values stay as given.
@@ -72,6 +79,8 @@ void sonuclariYaz(core::Recordset &rs, const CalcState &state);
 core::Recordset ayKaydi(core::Database &db, const AyAnahtari &key);
 // The current row of a month recordset; empty columns read as 0.
 PuantajSatiri satirOku(const core::Recordset &rs);
+// The same of a row whose columns are puantajKolonlari(), in that order.
+PuantajSatiri satirOku(const platform::db::Row &row);
 std::optional<PuantajSatiri> ayOku(core::Database &db, const AyAnahtari &key);
 
 // Adds the month's row, or edits the stored one keeping its identity, name

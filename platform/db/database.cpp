@@ -1,6 +1,7 @@
 #include "database.h"
 
 #include "collation.h"
+#include "values.h"
 #include "platform/fs/files.h"
 
 #include <QAtomicInteger>
@@ -36,6 +37,7 @@ struct Database::BusyState {
     int timeoutMs = 0;
     QElapsedTimer waited;
     QString path;
+    sqlite3 *handle = nullptr; // the connection's, while it is open
 };
 
 namespace {
@@ -181,6 +183,7 @@ struct PreparedQuery {
     bool firstRead = false; // the first step's row is not yet handed out
 
     void bind(const QVariantList &params);
+    void bind(const Values &values);
     void exec();
     [[noreturn]] void failStep();
     bool next();
@@ -285,6 +288,39 @@ void PreparedQuery::bind(const QVariantList &params)
             failWith(db, res, connection);
     }
     bound = params.size();
+}
+
+// Binds each value in order, as bind() binds the same values in a list.
+void PreparedQuery::bind(const Values &values)
+{
+    texts.clear();
+    const int count = stmt ? sqlite3_bind_parameter_count(stmt) : 0;
+    if (count != values.size())
+        throw Error(ErrDbEngine, QStringLiteral("Parameter count mismatch"));
+    int at = 0;
+    for (const Values::Cell &v : values.cells()) {
+        ++at;
+        int res = SQLITE_OK;
+        switch (v.kind) {
+        case Values::Cell::Integer:
+            res = sqlite3_bind_int(stmt, at, v.integer);
+            break;
+        case Values::Cell::Real:
+            res = sqlite3_bind_double(stmt, at, v.real);
+            break;
+        case Values::Cell::Text:
+            if (v.text.isNull()) {
+                res = sqlite3_bind_null(stmt, at);
+            } else {
+                texts.append(v.text.toUtf8());
+                res = sqlite3_bind_text(stmt, at, texts.last().constData(), int(texts.last().size()), SQLITE_STATIC);
+            }
+            break;
+        }
+        if (res != SQLITE_OK)
+            failWith(db, res, connection);
+    }
+    bound = values.size();
 }
 
 // Runs the statement to its first row (or to its end).
@@ -464,7 +500,8 @@ std::shared_ptr<PreparedQuery> preparedFor(const QString &connection, const QStr
 
 // Runs a parsed statement with `params` bound in order; the query is
 // positioned before its first row.
-Lease runPrepared(std::shared_ptr<PreparedQuery> p, const QVariantList &params)
+template <class Params>
+Lease runPrepared(std::shared_ptr<PreparedQuery> p, const Params &params)
 {
     const WaitEnd waitEnd;
     Lease lease(p);
@@ -475,8 +512,8 @@ Lease runPrepared(std::shared_ptr<PreparedQuery> p, const QVariantList &params)
 
 // Runs a statement of a Statement, parsing it again when its parse has
 // gone (dropped from the cache, or the database closed: that fails).
-Lease runHeld(const QString &connection, const QString &sql, std::weak_ptr<PreparedQuery> &held,
-              const QVariantList &params)
+template <class Params>
+Lease runHeld(const QString &connection, const QString &sql, std::weak_ptr<PreparedQuery> &held, const Params &params)
 {
     std::shared_ptr<PreparedQuery> p = held.lock();
     if (!p || p->inUse || (p->bound >= 0 && p->bound != params.size())) {
@@ -905,8 +942,10 @@ Database::Database(const QString &path, int busyTimeoutMs)
             QSqlDatabase::removeDatabase(name);
             throw Error(ErrPathFileAccess, QStringLiteral("Could not open '") + path + QStringLiteral("': ") + e.text());
         }
-        if (sqlite3 *handle = handleOf(db))
+        if (sqlite3 *handle = handleOf(db)) {
             sqlite3_busy_handler(handle, onBusy, busy.get());
+            busy->handle = handle;
+        }
         registerTurkishCollation(db);
     }
     m_connection = name;
@@ -1141,16 +1180,9 @@ void Database::rollback() noexcept
 
 bool Database::inTransaction() const
 {
-    if (m_connection.isEmpty())
-        return false;
-    const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    if (!db.isOpen())
-        return false;
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return false;
-    auto *sqlite = *static_cast<sqlite3 *const *>(handle.data());
-    return sqlite && sqlite3_get_autocommit(sqlite) == 0;
+    // Asked for every row of a bulk run: the handle kept at the opening,
+    // not a look-up of the connection by its name.
+    return !m_connection.isEmpty() && m_busy && m_busy->handle && sqlite3_get_autocommit(m_busy->handle) == 0;
 }
 
 // ---------------------------------------------------------------- Statement
@@ -1177,6 +1209,17 @@ Recordset Statement::snapshot(const QVariantList &params)
 {
     const Lease q = runHeld(m_connection, m_sql, m_prepared, params);
     return Recordset::readAll(m_connection, *q);
+}
+
+ValueStatement::ValueStatement(Database &db, const QString &sql)
+    : m_connection(db.connectionName()), m_sql(sql), m_prepared(preparedFor(m_connection, sql, -1))
+{
+}
+
+int ValueStatement::execute(const Values &values)
+{
+    const Lease q = runHeld(m_connection, m_sql, m_prepared, values);
+    return q.numRowsAffected();
 }
 
 // ------------------------------------------------------------------ compact

@@ -5,6 +5,7 @@
 
 #include "core/model/database.h"
 #include "core/model/startup_values.h"
+#include "payroll/model/bulk_calc.h"
 #include "payroll/model/month_row.h"
 
 #include <QSet>
@@ -192,6 +193,51 @@ private slots:
         QCOMPARE(f.db.scalar("SELECT PUA_KUMVERGI FROM PersonelPuantaj ORDER BY rowid DESC LIMIT 1").toDouble(), 20.0);
     }
 
+    // The bulk run's write and its reading of the period by column place
+    // keep every column as the month's own write and reading by name do: a
+    // new month whole, a stored one edited keeping its name and SGK number,
+    // a null text stored as NULL; empty columns and numbers kept as texts
+    // read alike.
+    void bulkWriteAndReadKeepEveryColumn()
+    {
+        testing::ModelEnv env;
+        RowFixture f(env);
+        const QString other = QStringLiteral("10987654321");
+        const PuantajSatiri first = distinctRow(2016, 3, 0);
+        PuantajSatiri second = distinctRow(2016, 3, 500);
+        second.adSoyad = QStringLiteral("AYŞE YILMAZ");
+        second.sgkNo = QStringLiteral("7654321");
+        PuantajSatiri third = distinctRow(2016, 3, 900);
+        third.anahtar.tcno = other;
+        third.sgkNo = QString();
+        const QVector<PuantajSatiri> rows{first, second, third};
+        payroll::TopluCalisma run([&](core::Database &, const payroll::TopluKurum &) { return int(rows.size()); },
+                                  [&](core::Database &, const payroll::TopluKurum &, int sira) {
+                                      payroll::TopluKisiSonucu s;
+                                      s.durum = payroll::TopluDurum::Kaydet;
+                                      s.satir = rows.at(sira - 1);
+                                      return s;
+                                  });
+        QCOMPARE(run.calistir({{1, QStringLiteral("BİR")}}).kaydedilen, 3);
+        f.db.execute("INSERT INTO PersonelPuantaj (TCNO, PUA_YIL, PUA_AY, PUA_NORMALGUN, PUA_EKGELIR1, "
+                     "PUA_NETUCRET) VALUES ('55555555555', 2016, 3, '12.5', 'x', '')");
+        QCOMPARE(f.count(), 3);
+        QCOMPARE(f.db.scalar("SELECT typeof(PUA_PER_SGKNO) FROM PersonelPuantaj WHERE TCNO = ?", {other}).toString(),
+                 QStringLiteral("null"));
+
+        const QHash<QString, PuantajSatiri> period = payroll::donemAylari(f.db, 2016, 3);
+        QCOMPARE(period.size(), 3);
+        PuantajSatiri expected = second;
+        expected.adSoyad = first.adSoyad;
+        expected.sgkNo = first.sgkNo;
+        compareRows(period.value(kTc), expected);
+        compareRows(period.value(other), third);
+        for (const QString &tc : {kTc, other, QStringLiteral("55555555555")})
+            compareRows(period.value(tc), *payroll::ayOku(f.db, AyAnahtari{tc, 2016, 3}));
+        QCOMPARE(period.value("55555555555").gunler[0], 12.5);
+        QVERIFY(period.value(other).sgkNo.isNull());
+    }
+
     void emptyColumnsReadAsZero()
     {
         testing::ModelEnv env;
@@ -261,6 +307,7 @@ private slots:
         QTest::newRow("later months ignored") << QList<int>{1, 2, 9} << 3 << 2;
         QTest::newRow("not the month itself") << QList<int>{3, 5} << 5 << 3;
         QTest::newRow("no month stored") << QList<int>{} << 6 << 0;
+        QTest::newRow("a month stored twice: the first") << QList<int>{2, 4, 4, 1} << 6 << 4;
     }
     void carryIn()
     {
@@ -269,21 +316,33 @@ private slots:
         QFETCH(int, from);
         testing::ModelEnv env;
         RowFixture f(env);
-        for (int m : months)
-            f.month(kTc, 2016, m, m * 1000, m * 10);
+        QList<int> seen;
+        for (int m : months) {
+            const int again = int(seen.count(m)); // a second row of a month differs
+            f.month(kTc, 2016, m, m * 1000 + again, m * 10 + again);
+            seen << m;
+        }
         // Other persons, and the year before with every month.
         f.month("10987654321", 2016, month - 1, 1, 1);
         for (int m = 1; m <= 12; ++m)
             f.month(kTc, 2015, m, 7, 7);
+        // One person's reading and the bulk run's of everyone agree.
         const std::optional<payroll::Kumulatif> k = payroll::oncekiKumulatif(f.db, AyAnahtari{kTc, 2016, month});
+        const QHash<QString, payroll::Kumulatif> all = payroll::oncekiKumulatifler(f.db, 2016, month);
+        QVERIFY(all.contains("10987654321"));
         if (from == 0) {
             QVERIFY(!k);
+            QVERIFY(!all.contains(kTc));
             return;
         }
         QVERIFY(k);
         QCOMPARE(k->ay, from);
         QCOMPARE(k->kumVergiMatrahi, from * 1000.0);
         QCOMPARE(k->kumVergi, from * 10.0);
+        QVERIFY(all.contains(kTc));
+        QCOMPARE(all.value(kTc).ay, from);
+        QCOMPARE(all.value(kTc).kumVergiMatrahi, from * 1000.0);
+        QCOMPARE(all.value(kTc).kumVergi, from * 10.0);
     }
 
     void lastMonthAndDelete()

@@ -3,6 +3,7 @@
 #include "testregistry.h"
 
 #include "platform/db/database.h"
+#include "platform/db/values.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -347,6 +348,55 @@ private slots:
             QCOMPARE(db.scalar(QStringLiteral("SELECT %1 + count(*) FROM Kisi WHERE Ad=?").arg(i), {"c"}).toInt(), i + 2);
         QCOMPARE(monthsOf("c", 2022), (QList<int>{3, 7}));
         QCOMPARE(highest.scalar({"b"}).toInt(), 2);
+    }
+
+    // Values bound as they are store what the same values in a list store:
+    // a null text NULL, an empty one '', numbers as numbers.
+    void valuesBindAsAListDoes()
+    {
+        testing::TestEnv env;
+        Database db(people(env));
+        const QString sql = QStringLiteral("INSERT INTO Kisi (Ad, Yil, Ay, Tarih, Ucret) VALUES (?, ?, ?, ?, ?)");
+        Statement byList(db, sql);
+        ValueStatement byValues(db, sql);
+        Values v;
+        const auto both = [&](const QString &ad, int yil, int ay, const QString &tarih, double ucret) {
+            QCOMPARE(byList.execute({ad, yil, ay, tarih, ucret}), 1);
+            v.clear();
+            v.add(ad);
+            v.add(yil);
+            v.add(ay);
+            v.add(tarih);
+            v.add(ucret);
+            QCOMPARE(byValues.execute(v), 1);
+        };
+        both(QStringLiteral("ĞÜŞİÖÇ ığüşöç"), 2020, 3, QString(), 1.5);
+        both(QStringLiteral(""), -2147483647, 0, QStringLiteral("x"), 0.1 + 0.2);
+        both(QString(), 7, 12, QStringLiteral(""), -0.0);
+        QStringList rows;
+        db.forEachRow(QStringLiteral("SELECT quote(Ad), typeof(Ad), quote(Yil), typeof(Yil), quote(Ay), quote(Tarih), "
+                                     "typeof(Tarih), quote(Ucret), typeof(Ucret) FROM Kisi WHERE ID > 4 ORDER BY ID"),
+                      {}, [&rows](const Row &row) {
+                          QStringList cells;
+                          for (int i = 0; i < row.size(); ++i)
+                              cells << row.text(i);
+                          rows << cells.join(u'|');
+                      });
+        QCOMPARE(rows.size(), 6);
+        for (int i = 0; i < rows.size(); i += 2)
+            QCOMPARE(rows.at(i + 1), rows.at(i));
+        QCOMPARE(rows.at(4).section(u'|', 0, 1), QStringLiteral("NULL|null"));
+        QCOMPARE(rows.at(2).section(u'|', 5, 6), QStringLiteral("'x'|text"));
+
+        // A value short is refused; a closed database fails as a statement's does.
+        v.clear();
+        v.add(1);
+        QCOMPARE(failureNumber([&] { byValues.execute(v); }), int(ErrDbEngine));
+        QCOMPARE(failureNumber([&] { (void)ValueStatement(db, QStringLiteral("INSERT INTO Yok VALUES (?)")); }),
+                 int(platform::ErrTableNotFound));
+        db.close();
+        QCOMPARE(failureNumber([&] { byValues.execute(v); }), int(platform::ErrObjectRequired));
+        QCOMPARE(failureNumber([&] { ValueStatement().execute(v); }), int(platform::ErrObjectRequired));
     }
 
     // The column names a statement hands out follow the table when it
