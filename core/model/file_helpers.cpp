@@ -30,11 +30,13 @@ QString ComputerName()
     return name;
 }
 
-static bool emptyLevel(const QString &folder)
+static bool emptyLevel(const QString &folder, const std::function<bool(const QFileInfo &)> &keep = {})
 {
     QDir dir(folder);
     const QFileInfoList entries = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &entry : entries) {
+        if (keep && keep(entry))
+            continue;
         const QString path = entry.absoluteFilePath();
         if (entry.isSymLink()) {
             if (!QFile::remove(path))
@@ -53,14 +55,14 @@ static bool emptyLevel(const QString &folder)
     return true;
 }
 
-void EmptyFolder(const QString &folder)
+void EmptyFolder(const QString &folder, const std::function<bool(const QFileInfo &)> &keep)
 {
     if (!PathExists(folder, true))
         return;
     const QString existing = fs::findExisting(folder);
     if (!QFileInfo(existing).isDir() || QFileInfo(existing).isSymLink())
         return;
-    TrapSilently([&] { emptyLevel(existing); });
+    TrapSilently([&] { emptyLevel(existing, keep); });
 }
 
 bool PathExists(const QString &path)

@@ -2,6 +2,10 @@
 // File, folder and shell helpers shared by the whole program.
 #include <QString>
 
+#include <functional>
+
+class QFileInfo;
+
 namespace core {
 
 // The existing path (in its existing spelling), or the empty text.
@@ -10,8 +14,9 @@ QString ShortPath(const QString &path);
 QString ComputerName();
 // Removes everything inside the folder, keeping the folder. Symbolic links
 // are removed as links, never followed. Stops quietly at the first entry that
-// cannot be removed.
-void EmptyFolder(const QString &folder);
+// cannot be removed. An entry of the folder itself for which `keep` is true
+// stays with all it holds.
+void EmptyFolder(const QString &folder, const std::function<bool(const QFileInfo &)> &keep = {});
 // Without the folder flag: an ordinary file that can be opened for reading,
 // or any other existing path. With it: any existing file or folder.
 bool PathExists(const QString &path);

@@ -1,5 +1,6 @@
 #include "core/model/restore_staging.h"
 
+#include "core/model/file_helpers.h"
 #include "platform/fs/files.h"
 
 #include <QDir>
@@ -64,6 +65,14 @@ void removeAbandonedRestoreFolders(const QString &appDir)
         lock.unlock();
         staging.rmdir(name);
     }
+}
+
+void clearStagingForRestore(const QString &appDir)
+{
+    EmptyFolder(stagingFolder(appDir), [](const QFileInfo &entry) {
+        return entry.isDir() && !entry.isSymLink() && entry.fileName().startsWith(kPrefix);
+    });
+    removeAbandonedRestoreFolders(appDir);
 }
 
 } // namespace core

@@ -37,4 +37,9 @@ private:
 // restore holds. Never throws; a folder that cannot be removed stays.
 void removeAbandonedRestoreFolders(const QString &appDir);
 
+// Empties the staging folder before a restore: everything but the restore
+// folders, and of those only the ones no running restore holds (another
+// copy of the program may be restoring from its own). Never throws.
+void clearStagingForRestore(const QString &appDir);
+
 } // namespace core

@@ -369,7 +369,9 @@ void StartRemoteSupport()
     const QString program = fs::findExisting(fs::join(fs::programDir(), QStringLiteral("system/Alpemix")));
     if (program.isEmpty()) {
         const QString download = Setting(QString::fromLatin1(kWebSection), QString::fromLatin1(kWebSupportKey));
-        if (!download.isEmpty())
+        if (download.isEmpty())
+            ui::MsgBox(AddressNotSetText(kWebSection, kWebSupportKey), ui::vbExclamation, QStringLiteral("DİKKAT"));
+        else
             ShellOpen(download);
         return;
     }

@@ -246,9 +246,13 @@ void frm_kurumSec::btn_Sec_Click()
     Trap(QStringLiteral("Kurum Seç"), [this] {
         const int row = spRX->ActiveRow() > 0 ? spRX->ActiveRow() : 1;
         const int n = KurumNoOf(GetSprTxt(spRX, row, 1));
+        // An earlier program's file that is not taken over (declined, or
+        // refused with its reason) leaves the institution unchosen: the one
+        // before stays active.
+        if (n > 0 && !TakeOverJetDatabases(jetDatabasesOf({dbPersonel}, n)))
+            return;
         core::data().AktifKurumNo = qint16(n);
         IniOkuYaz(QStringLiteral("YAZ"), KurumIniPath(), kAktif, kIniKurum, QString::number(n));
-        TakeOverJetDatabases(jetDatabasesOf({dbPersonel}, n));
         DataKontrolEt();
         if (!fs::isFile(personelDbPath(n)))
             return; // the program is ending

@@ -72,6 +72,22 @@ NamedDamage damageOf(const QString &path)
     return {path, info.size(), info.lastModified()};
 }
 
+// IL.mdb when the start named it damaged.
+NamedDamage &namedIlDamage()
+{
+    static NamedDamage named;
+    return named;
+}
+
+// True while the file at `path` is the one that was named, unchanged.
+bool stillNamed(const NamedDamage &named, const QString &path)
+{
+    if (named.path.isEmpty())
+        return false;
+    const NamedDamage now = damageOf(path);
+    return path == named.path && now.size == named.size && now.modified == named.modified;
+}
+
 // A missing database whose compaction copy exists: true when the user chose
 // the copy and it is now in place; false for a new, empty file, with the
 // copy kept aside where the next compaction does not write over it.
@@ -162,6 +178,9 @@ Database OpenDataDb(int kind, int kurumNo)
                     return;
                 }
             }
+            // Named at start; the province lists stay empty without a word.
+            if (kind == dbIl && IlDataBozuk())
+                return;
             if (kind != dbPersonel) {
                 const QString path = dbPath(kind);
                 const QString backup = backupOfMissing(path);
@@ -239,7 +258,8 @@ void CompactDb(const QString &path)
 
 bool CheckSharedDatabases()
 {
-    for (const int kind : {dbSabit, dbUser}) {
+    namedIlDamage() = NamedDamage{};
+    for (const int kind : {dbSabit, dbUser, dbIl}) {
         // A missing file whose copy exists is asked about before anyone uses it.
         if (!backupOfMissing(dbPath(kind)).isEmpty())
             OpenDataDb(kind).close();
@@ -249,6 +269,14 @@ bool CheckSharedDatabases()
             // A file another copy holds busy is tested at its next start.
             if (!platform::db::isDamage(e.number()))
                 continue;
+            // Without the province list the program goes on.
+            if (kind == dbIl) {
+                ui::MsgBox(damageMessage(e, dbPath(kind),
+                                         QStringLiteral(" Personel kartında il ve ilçe listeleri boş kalacaktır.")),
+                           ui::vbCritical | ui::vbOKOnly, QStringLiteral("DİKKAT"));
+                namedIlDamage() = damageOf(dbPath(kind));
+                continue;
+            }
             ui::MsgBox(damageMessage(e, dbPath(kind), QStringLiteral(" Program sonlandırılacaktır.")),
                        ui::vbCritical | ui::vbOKOnly, QStringLiteral("DİKKAT"));
             ui::endProgram();
@@ -257,6 +285,8 @@ bool CheckSharedDatabases()
     }
     return true;
 }
+
+bool IlDataBozuk() { return stillNamed(namedIlDamage(), dbPath(dbIl)); }
 
 bool KurumDataKontrol()
 {
@@ -275,15 +305,7 @@ bool KurumDataKontrol()
     }
 }
 
-bool AktifKurumDataBozuk()
-{
-    const NamedDamage &named = namedDamage();
-    if (named.path.isEmpty() || data().AktifKurumNo == 0)
-        return false;
-    const QString path = dbPath(dbPersonel);
-    const NamedDamage now = damageOf(path);
-    return path == named.path && now.size == named.size && now.modified == named.modified;
-}
+bool AktifKurumDataBozuk() { return data().AktifKurumNo != 0 && stillNamed(namedDamage(), dbPath(dbPersonel)); }
 
 void installBusyPointerForWaits()
 {

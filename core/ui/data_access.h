@@ -23,10 +23,14 @@ void DataKontrolEt(const QString &flag = QString(), int kurumNo = 0);
 // a damaged file, whose last copy is kept as it was.
 void CompactDb(const QString &path);
 
-// Tests sabit.mdb and user.mdb with SQLite's quick check at start-up. A
-// damaged one is named to the user and the program ends; false then. A
-// missing one whose compaction copy exists is offered back first.
+// Tests sabit.mdb, user.mdb and IL.mdb at start-up. A damaged sabit.mdb or
+// user.mdb is named to the user and the program ends; false then. A damaged
+// IL.mdb is named once and the program goes on without its lists. A missing
+// one whose compaction copy exists is offered back first.
 bool CheckSharedDatabases();
+// True while IL.mdb is the damaged file that CheckSharedDatabases named,
+// unchanged since: it is not opened then.
+bool IlDataBozuk();
 
 // Tests the active institution's database with SQLite's quick check when it
 // is chosen. A damaged one is named to the user once, with its last copy,

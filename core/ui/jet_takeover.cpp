@@ -141,7 +141,9 @@ bool TakeOverJetDatabases(const QList<JetDatabase> &files)
                 taken = true;
             } catch (const platform::Error &e) {
                 window.hide();
-                if (e.number() != ErrJetUnreadable)
+                // A file refused, or a folder the program may not write to:
+                // the file stays as it is, and the message says why.
+                if (e.number() != ErrJetUnreadable && e.number() != platform::ErrPathFileAccess)
                     throw;
                 declined().insert(f.path);
                 ui::MsgBox(e.description(), ui::vbCritical | ui::vbOKOnly, QStringLiteral("DİKKAT"));

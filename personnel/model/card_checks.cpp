@@ -47,10 +47,25 @@ KartHatasi kartDenetle(const DenetlenenKart &kart, bool tarihsizKabul)
         return hata(KartDenetimi::Kimlik,
                     QStringLiteral("TC Numarası, Ad veya Soyad bilgilerinden herhangibiri BOŞ olamaz."),
                     QStringLiteral("Dikkat"));
-    if (!tcGecerli(kart.tcno))
-        return hata(KartDenetimi::TcNo, QStringLiteral("T.C. Kimlik numarası 11 haneden küçük olamaz."),
-                    QStringLiteral("Dikkat"));
+    if (const QString neden = tcHatasi(kart.tcno); !neden.isEmpty())
+        return hata(KartDenetimi::TcNo, neden, QStringLiteral("Dikkat"));
     return {};
+}
+
+QString tcHatasi(const QString &tcno)
+{
+    for (qsizetype i = 0; i < tcno.size(); ++i) {
+        const QChar c = tcno.at(i);
+        if (c >= u'0' && c <= u'9')
+            continue;
+        const QString ne = c.isSpace() ? QStringLiteral("boşluk") : QStringLiteral("\"") + c + QStringLiteral("\"");
+        return QStringLiteral("T.C. Kimlik numarası yalnızca rakamlardan oluşur; %1. hanede %2 var.").arg(i + 1).arg(ne);
+    }
+    if (tcno.size() < 11)
+        return QStringLiteral("T.C. Kimlik numarası 11 haneden küçük olamaz.");
+    if (tcno.size() > 11)
+        return QStringLiteral("T.C. Kimlik numarası 11 haneden büyük olamaz.");
+    return QString();
 }
 
 } // namespace personnel

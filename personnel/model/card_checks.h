@@ -30,7 +30,7 @@ enum class KartDenetimi {
     IseGirisTarihi, // no valid hire date: the screen asks, and stores the card without one on "No"
     UcretTipi,      // no wage type chosen
     Kimlik,         // identity number, first name or surname blank
-    TcNo,           // the identity number is not 11 digits
+    TcNo,           // the identity number is not 11 digits (tcHatasi says why)
 };
 
 // The check a card fails, with the card screen's message and its title.
@@ -46,5 +46,10 @@ struct KartHatasi {
 // With `tarihsizKabul` a card without a hire date passes that check (the
 // screen's "No"; the import and the bulk changes never ask).
 KartHatasi kartDenetle(const DenetlenenKart &kart, bool tarihsizKabul);
+
+// Why the text is not an identity number of 11 digits: the first character
+// that is not a digit (a blank named as such), else its length; the empty
+// text when it is one.
+QString tcHatasi(const QString &tcno);
 
 } // namespace personnel

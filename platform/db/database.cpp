@@ -484,7 +484,12 @@ std::shared_ptr<PreparedQuery> preparedFor(const QString &connection, const QStr
         throw Error(ErrObjectRequired, QStringLiteral("The database is not open"));
     const QByteArray text = sql.toUtf8();
     const char *tail = nullptr;
-    const int res = sqlite3_prepare_v2(p->db, text.constData(), int(text.size()) + 1, &p->stmt, &tail);
+    int res = SQLITE_OK;
+    {
+        // Parsing reads the schema, and so may wait for another copy too.
+        const WaitEnd waitEnd;
+        res = sqlite3_prepare_v2(p->db, text.constData(), int(text.size()) + 1, &p->stmt, &tail);
+    }
     if (res != SQLITE_OK)
         failWith(p->db, res, connection);
     if (tail && !QByteArray(tail).trimmed().isEmpty())

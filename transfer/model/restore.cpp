@@ -231,7 +231,7 @@ ZipOutcome restoreBackup(ZipHost &zip, const QString &archive, const QString &ap
             throw;
         return refusal(archive, e.description() + QStringLiteral("\nProgramı yeniden başlattığınızda tamamlanacaktır."));
     }
-    core::EmptyFolder(staging);
+    core::clearStagingForRestore(appDir);
     core::MakePath(staging);
 
     zip.UnZipPassword(password);

@@ -1,6 +1,9 @@
+#include "real_message_box.h"
 #include "testenv.h"
 #include "testregistry.h"
+#include "tests/transfer/takeover/jet_fixture.h"
 #include "core/ui/data_access.h"
+#include "core/ui/jet_takeover.h"
 
 #include "core/model/database.h"
 #include "core/screens/frm_kurumSec.h"
@@ -16,6 +19,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+
+#include <sys/fsuid.h>
+#include <unistd.h>
 
 using namespace platform::ui;
 
@@ -339,6 +345,92 @@ private slots:
         QCOMPARE(ini(env, "YENIALANEKLE2", "GUN2"), QStringLiteral("14.03.2024"));
         QCOMPARE(screen.result(), int(QDialog::Accepted));
         QVERIFY(env.responder.messages.isEmpty());
+    }
+
+    // An institution whose earlier program's file is not taken over is not
+    // chosen: one message with the reason (none after "Hayır"), and the
+    // institution chosen before stays, in the label and in Kurum.ini; with
+    // none chosen before, the screen stays open.
+    void institutionWhoseFileIsRefusedIsNotChosen_data()
+    {
+        QTest::addColumn<QString>("file");   // what institution 2's personel.mdb is
+        QTest::addColumn<bool>("before");    // institution 1 chosen before
+        QTest::addColumn<QString>("reason"); // in the one message after the question; empty: no message
+        const QString cut = " dosyası eski programın veritabanı olarak okunamadı";
+        QTest::newRow("cut file") << "cut" << true << cut;
+        QTest::newRow("another program's file") << "address book" << true << " dosyası bu programın tablolarından hiçbirini";
+        QTest::newRow("read-only folder") << "read-only folder" << true << " klasörüne yazılamıyor; ";
+        QTest::newRow("answered Hayır") << "declined" << true << "";
+        QTest::newRow("cut file, nothing chosen before") << "cut" << false << cut;
+    }
+    void institutionWhoseFileIsRefusedIsNotChosen()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, before);
+        QFETCH(QString, reason);
+        testing::TestEnv env;
+        KurumSecReset reset(env);
+        core::resetJetTakeOverState();
+        env.writeFile("app/Kurum.ini", "[KURUMLAR]\n1=Bir\n2=İki\n");
+        core::DataKontrolEt("H", 1);
+        const QString path = env.appDir() + "/data/2/personel.mdb";
+        const QByteArray months = testing::jetfixture::personelWithMonths(600);
+        const QByteArray bytes = file == "cut"            ? months.left(months.size() / 2 / 4096 * 4096)
+                                 : file == "address book" ? testing::jetfixture::addressBook()
+                                                          : testing::jetfixture::personel();
+        env.writeFile("app/data/2/personel.mdb", bytes);
+        if (before) {
+            core::frm_kurumSec first;
+            first.Form_Activate();
+            first.spRX->SetActiveCell(1, 1);
+            QTest::keyClick(first.btn_Sec, Qt::Key_Return);
+            QCOMPARE(core::data().AktifKurumNo, qint16(1));
+        }
+        const QString label = core::institution().KurumLabelText;
+        const QString aktif = ini(env, "AKTİF", "Kurum");
+
+        // Root may write anywhere: the folder is read-only to this thread's
+        // file access only, as it is to a user without the right.
+        const bool readOnly = file == "read-only folder";
+        const QFile::Permissions open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                        | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        if (readOnly) {
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+            for (QString f = QFileInfo(path).absolutePath(); f.startsWith(env.root()); f = QFileInfo(f).absolutePath())
+                QFile::setPermissions(f, open);
+        }
+        core::frm_kurumSec screen;
+        screen.Form_Activate();
+        screen.spRX->SetActiveCell(1, 2);
+        {
+            const testing::RealMessageBoxes real;
+            testing::MessageBoxCloser closer(file == "declined" ? Qt::Key_Escape : Qt::Key_Return);
+            testing::inEventLoop([&] {
+                const int was = readOnly ? ::setfsuid(65534) : 0;
+                QTest::keyClick(screen.btn_Sec, Qt::Key_Return);
+                if (readOnly)
+                    ::setfsuid(uid_t(was));
+            });
+            QCOMPARE(closer.texts.size(), reason.isEmpty() ? 1 : 2);
+            QVERIFY2(closer.texts.first().contains(path), qPrintable(closer.texts.first()));
+            if (!reason.isEmpty())
+                QVERIFY2(closer.texts.at(1).contains(reason) && closer.texts.at(1).contains(path),
+                         qPrintable(closer.texts.at(1)));
+            QVERIFY(!closer.stuck);
+        }
+        QCOMPARE(core::data().AktifKurumNo, qint16(before ? 1 : 0));
+        QCOMPARE(ini(env, "AKTİF", "Kurum"), aktif);
+        QCOMPARE(core::institution().KurumLabelText, label);
+        QCOMPARE(screen.result(), int(before ? QDialog::Accepted : QDialog::Rejected));
+        QFile jet(path);
+        QVERIFY(jet.open(QIODevice::ReadOnly));
+        QCOMPARE(jet.readAll(), bytes);
+
+        // Nothing later opens the refused file: counting, and the exit's compaction.
+        core::personelSayisi();
+        core::ExitProgram();
+        QCOMPARE(env.responder.messages.size(), 0);
+        QVERIFY(env.ended());
     }
 
     void selectingARemovedFolderRemakesIt()

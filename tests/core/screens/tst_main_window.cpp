@@ -1,7 +1,10 @@
 #include "main_window_fixture.h"
+#include "real_message_box.h"
 #include "testregistry.h"
 
+#include "core/model/remote_server.h"
 #include "core/model/version_check.h"
+#include "core/ui/shell.h"
 #include "core/ui/frm_Help.h"
 #include "platform/fs/files.h"
 #include "core/screens/frm_Logo.h"
@@ -19,6 +22,9 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QPointer>
+#include <QTextBrowser>
+#include <QTimer>
 
 using namespace platform::ui;
 using testing::MainWindowFixture;
@@ -27,6 +33,34 @@ using testing::VersionFixture;
 namespace {
 const QString kRefused = QStringLiteral("Programa giriş yetkiniz yok.\nLütfen sistem yetkilisi ile görüşünüz.");
 const QString kFirstSetup = QStringLiteral("Kurumunuza ait tanım bilgilerini girmeniz için yönlendirileceksiniz.");
+
+// Closes each page window of the program that opens with Escape, as the
+// user does, keeping the text it showed.
+class PageWindowCloser : public QObject {
+public:
+    PageWindowCloser() { qApp->installEventFilter(this); }
+    ~PageWindowCloser() override { qApp->removeEventFilter(this); }
+    QStringList texts;
+    QStringList titles;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        auto *window = qobject_cast<core::frm_Sayfa *>(object);
+        if (!window || event->type() != QEvent::Show)
+            return false;
+        QTimer::singleShot(0, this, [this, guard = QPointer<core::frm_Sayfa>(window)] {
+            if (!guard)
+                return;
+            texts << guard->txtSayfa->toPlainText();
+            titles << guard->windowTitle();
+            QTest::keyClick(guard->focusWidget() ? guard->focusWidget() : guard.data(), Qt::Key_Escape);
+            if (guard && guard->isVisible())
+                guard->reject();
+        });
+        return false;
+    }
+};
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -360,6 +394,58 @@ private slots:
         main->VerticalMenu1->itemButton(3, 3)->click();
         QCOMPARE(urls.opened.size(), 1);
         QCOMPARE(urls.opened.first().toLocalFile(), notes);
+    }
+
+    // On a machine without a program to open pages, the notes of this
+    // version show in a window of the program; the support link names the
+    // address it cannot open, or where its address is set.
+    void pagesWithoutADesktopOpener_data()
+    {
+        QTest::addColumn<int>("group");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("address"); // [WEB] DESTEK
+        QTest::addColumn<QString>("message"); // empty: the page window opens
+        QTest::newRow("Versiyonda Yapılanlar") << 3 << 3 << QString() << QString();
+        QTest::newRow("TEKNİK DESTEK, address set")
+            << 4 << 5 << "https://destek.example.invalid/indir"
+            << "Bu bilgisayarda adresi açacak bir internet tarayıcısı bulunamadı.\n\nAdres: "
+               "https://destek.example.invalid/indir";
+        QTest::newRow("TEKNİK DESTEK, no address")
+            << 4 << 5 << QString()
+            << core::AddressNotSetText(core::kWebSection, core::kWebSupportKey).replace("\r\n", "\n");
+    }
+    void pagesWithoutADesktopOpener()
+    {
+        QFETCH(int, group);
+        QFETCH(int, item);
+        QFETCH(QString, address);
+        QFETCH(QString, message);
+        testing::TestEnv env;
+        MainWindowFixture f(env);
+        MainWindowFixture::markCheckedToday();
+        core::IniOkuYaz("YAZ", core::KurumIniPath(), "beniOku", core::VersionText(), "OK");
+        env.writeFile("app/Versiyonda.html",
+                      "<html><head><title>Versiyonda Yapılanlar</title></head><body><p>Bordro yenilendi.</p></body></html>");
+        f.setSetting("WEB", "DESTEK", address);
+        f.loginAs("KORVAN", "qop");
+        core::frm_anaform *main = f.start();
+        env.responder.messages.clear();
+
+        const testing::RealMessageBoxes real;
+        testing::MessageBoxCloser boxes(Qt::Key_Return);
+        PageWindowCloser pages;
+        main->VerticalMenu1->openGroup(group);
+        testing::inEventLoop([&] { main->VerticalMenu1->itemButton(group, item)->click(); });
+        if (message.isEmpty()) {
+            QCOMPARE(boxes.texts, QStringList());
+            QCOMPARE(pages.titles, QStringList{"Versiyonda Yapılanlar"});
+            QCOMPARE(pages.texts.value(0).trimmed(), QStringLiteral("Bordro yenilendi."));
+        } else {
+            QCOMPARE(pages.texts, QStringList());
+            QCOMPARE(boxes.texts, QStringList{message});
+        }
+        QVERIFY(!boxes.stuck);
+        QVERIFY(!env.ended());
     }
 
     // The manual's link says where its address is set while it is not, and

@@ -6,6 +6,7 @@
 #include "core/model/file_helpers.h"
 
 #include <QDesktopServices>
+#include <QTextBrowser>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -126,15 +127,50 @@ private slots:
         QVERIFY(!env.ended());
     }
 
-    // A machine without a desktop opener (as here, with no handler set):
-    // nothing opens, and the program goes on without a message.
+    // A machine without a desktop opener (as here, with no handler set): a
+    // page is shown in a window of the program, anything else is named with
+    // where it is, and a missing file opens nothing and says nothing.
+    void shellOpenWithoutAnOpener_data()
+    {
+        QTest::addColumn<QString>("file");    // written under the program folder; empty: the address
+        QTest::addColumn<QString>("opened");  // what ShellOpen is given
+        QTest::addColumn<QString>("message"); // "*" stands for the file's path; empty: no message
+        QTest::addColumn<bool>("window");
+        QTest::newRow("page") << "Versiyonda.html" << "versiyonda.html" << "" << true;
+        QTest::newRow("text") << "oku.txt" << "oku.txt" << "" << true;
+        QTest::newRow("other file") << "kitapcik.pdf" << "kitapcik.pdf"
+                                    << "Bu bilgisayarda dosyayı açacak bir program bulunamadı.\r\n\r\nDosya: *" << false;
+        QTest::newRow("missing file") << "" << "yok.html" << "" << false;
+        QTest::newRow("address") << "" << "https://example.invalid/kitapcik.pdf"
+                                 << "Bu bilgisayarda adresi açacak bir internet tarayıcısı bulunamadı.\r\n\r\nAdres: "
+                                    "https://example.invalid/kitapcik.pdf"
+                                 << false;
+    }
     void shellOpenWithoutAnOpener()
     {
+        QFETCH(QString, file);
+        QFETCH(QString, opened);
+        QFETCH(QString, message);
+        QFETCH(bool, window);
         testing::TestEnv env;
-        const QString page = env.writeFile("app/Versiyonda.html", "<html/>");
-        QVERIFY(!QDesktopServices::openUrl(QUrl::fromLocalFile(page)));
-        core::ShellOpen(page);
-        QVERIFY(env.responder.messages.isEmpty());
+        const QString path = file.isEmpty() ? QString() : env.writeFile("app/" + file, "<p>sayfa</p>");
+        QString shown;
+        env.responder.onModal = [&shown](QWidget *screen) {
+            if (auto *page = qobject_cast<core::frm_Sayfa *>(screen))
+                shown = page->txtSayfa->toPlainText();
+            return 0;
+        };
+        const QString target = opened.contains("://") ? opened : env.appDir() + '/' + opened;
+        core::ShellOpen(target);
+        QCOMPARE(env.responder.modalScreens.size(), window ? 1 : 0);
+        if (window)
+            QVERIFY2(shown.contains("sayfa"), qPrintable(shown));
+        QStringList texts;
+        for (const platform::ui::Message &m : std::as_const(env.responder.messages))
+            texts << m.text;
+        QCOMPARE(texts, message.isEmpty() ? QStringList() : QStringList{QString(message).replace("*", path)});
+        if (!message.isEmpty())
+            QCOMPARE(env.responder.last().title, QStringLiteral("DİKKAT"));
         QVERIFY(!env.ended());
     }
 };

@@ -101,9 +101,25 @@ private slots:
         k = iyiKart();
         k.ad.clear();
         QTest::newRow("names") << k << "TC Numarası, Ad veya Soyad bilgilerinden herhangibiri BOŞ olamaz." << "Dikkat";
-        k = iyiKart();
-        k.tcno = "1234567890";
-        QTest::newRow("digits") << k << "T.C. Kimlik numarası 11 haneden küçük olamaz." << "Dikkat";
+        // The identity number: the first thing wrong with it is named.
+        const QString rakam = "T.C. Kimlik numarası yalnızca rakamlardan oluşur; ";
+        const struct {
+            const char *tag;
+            QString tcno, mesaj;
+        } numaralar[] = {
+            {"ten digits", "1234567890", "T.C. Kimlik numarası 11 haneden küçük olamaz."},
+            {"twelve digits", "123456789012", "T.C. Kimlik numarası 11 haneden büyük olamaz."},
+            {"letter at the end", "1234567890A", rakam + "11. hanede \"A\" var."},
+            {"dot at the end", "1234567890.", rakam + "11. hanede \".\" var."},
+            {"blank inside", "12345 78901", rakam + "6. hanede boşluk var."},
+            {"short with a letter", "12A4", rakam + "3. hanede \"A\" var."},
+            {"Turkish letter", "1234567890İ", rakam + "11. hanede \"İ\" var."},
+        };
+        for (const auto &n : numaralar) {
+            k = iyiKart();
+            k.tcno = n.tcno;
+            QTest::newRow(n.tag) << k << n.mesaj << "Dikkat";
+        }
     }
     void messages()
     {

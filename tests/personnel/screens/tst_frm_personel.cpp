@@ -1,3 +1,4 @@
+#include "db_files.h"
 #include "grid_text.h"
 #include "institution_db.h"
 #include "screen_world.h"
@@ -5,6 +6,7 @@
 #include "testenv.h"
 #include "testregistry.h"
 #include "length_limits.h"
+#include "real_message_box.h"
 
 #include "core/model/database.h"
 #include "core/model/login_state.h"
@@ -14,6 +16,7 @@
 #include "core/screens/frm_kurumSec.h"
 #include "core/model/ini_store.h"
 #include "core/ui/child_forms.h"
+#include "core/ui/data_access.h"
 #include "core/ui/grid_utils.h"
 #include "personnel/screens/frm_Personel.h"
 #include "personnel/screens/screens.h"
@@ -129,6 +132,35 @@ private slots:
         s->BtnExit->click();
         QVERIFY(core::AcikForm().isNull());
         QVERIFY(core::anaform()->isEnabled());
+    }
+
+    // A damaged province file is named once, at start; the card then opens
+    // with empty province lists, again and again, without an error box.
+    void damagedProvinceFileIsNamedOnceAtStart()
+    {
+        testing::TestEnv env;
+        CardFixture f(env);
+        personnel::registerScreens();
+        core::OpenDataDb(core::dbIl).close();
+        const QString il = core::dbPath(core::dbIl);
+        testing::damagePage(il, "IllerIlceler");
+
+        const testing::RealMessageBoxes real;
+        testing::MessageBoxCloser closer(Qt::Key_Return);
+        testing::inEventLoop([] { QVERIFY(core::CheckSharedDatabases()); });
+        QCOMPARE(closer.texts.size(), 1);
+        QCOMPARE(closer.texts.first(), il + " bozuk veya bir veritabanı değil. Personel kartında il ve ilçe listeleri boş "
+                                            "kalacaktır.\n\nLütfen sistem yöneticisi ile görüşünüz.");
+        QVERIFY(!env.ended());
+        for (int i = 0; i < 2; ++i) {
+            testing::inEventLoop([] { core::anaform()->VerticalMenu1_MenuItemClick(2, 1); });
+            QPointer<frm_Personel> s = qobject_cast<frm_Personel *>(core::AcikForm().data());
+            QVERIFY(s);
+            QCOMPARE(s->CmbILILCE[0]->count(), 0);
+            s->BtnExit->click();
+        }
+        QCOMPARE(closer.texts.size(), 1);
+        QVERIFY(!closer.stuck);
     }
 
     // Department before name, Turkish order; letters and "Soyadına Göre".

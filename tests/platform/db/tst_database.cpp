@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <optional>
+
 using platform::Error;
 using namespace platform::db;
 
@@ -646,6 +648,38 @@ private slots:
         compact(path, path + "x");
         QCOMPARE(count(path + "x", "Kisi"), 4);
         QVERIFY(!QFile::exists(path + "x.part"));
+    }
+
+    // A statement that waits for another connection's lock is told to have
+    // stopped waiting however the wait ends: given up while its text is
+    // parsed (a new connection reads the schema) or while it runs.
+    void waitEndIsToldWhenTheWaitIsGivenUp_data()
+    {
+        QTest::addColumn<bool>("parsed"); // the schema read before the other connection locks
+        QTest::newRow("while parsing") << false;
+        QTest::newRow("while running") << true;
+    }
+    void waitEndIsToldWhenTheWaitIsGivenUp()
+    {
+        QFETCH(bool, parsed);
+        testing::TestEnv env;
+        const QString path = people(env);
+        QList<bool> told;
+        setBusyWaitHook([&told](bool waiting) { told << waiting; });
+        std::optional<Database> mine;
+        if (parsed)
+            mine.emplace(path, 0);
+        Database other(path);
+        other.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+        const int failure = failureNumber([&] {
+            if (!mine)
+                mine.emplace(path, 0);
+            mine->execute(QStringLiteral("INSERT INTO Kisi (Ad) VALUES ('bekleyen')"));
+        });
+        setBusyWaitHook({});
+        other.rollback();
+        QCOMPARE(failure, int(ErrDbLocked));
+        QCOMPARE(told, (QList<bool>{true, false}));
     }
 
     void compactRefusesABusyFile()

@@ -364,7 +364,7 @@ private slots:
         } catch (const platform::Error &e) {
             hata = e.description();
         }
-        QCOMPARE(hata, QStringLiteral("2. satır: T.C. Kimlik numarası 11 haneden küçük olamaz."));
+        QCOMPARE(hata, QStringLiteral("2. satır: T.C. Kimlik numarası yalnızca rakamlardan oluşur; 11. hanede \".\" var."));
         QCOMPARE(cell(inst.db, QStringLiteral("SELECT COUNT(*) FROM PersonelBilgi WHERE Per_Ad = 'VELI'")).toInt(), 0);
     }
 
@@ -549,12 +549,17 @@ private slots:
                                                          << "2. satır: N_BabaAdi en çok 20 karakter alır, 21 karakter var.";
         // Cards the personnel card would refuse; a line without a hire date
         // (line 2 of the sound register) passes.
-        QList<QByteArray> letterInNumber = sxt;
-        QList<QByteArray> line2 = letterInNumber[1].split('@');
-        line2[47] = "1234567890A";
-        letterInNumber[1] = line2.join('@');
-        QTest::newRow("SXT identity number with a letter")
-            << sicil << crlfJoin(letterInNumber) << "2. satır: T.C. Kimlik numarası 11 haneden küçük olamaz.";
+        const QString rakam = "2. satır: T.C. Kimlik numarası yalnızca rakamlardan oluşur; ";
+        const std::pair<const char *, QString> badNumbers[] = {{"1234567890A", rakam + "11. hanede \"A\" var."},
+                                                               {"12345 78901", rakam + "6. hanede boşluk var."}};
+        for (const auto &[number, reason] : badNumbers) {
+            QList<QByteArray> lines = sxt;
+            QList<QByteArray> line2 = lines[1].split('@');
+            line2[47] = number;
+            lines[1] = line2.join('@');
+            QTest::newRow(qPrintable("SXT identity number " + QString::fromLatin1(number))) << sicil << crlfJoin(lines)
+                                                                                           << reason;
+        }
         QList<QByteArray> oneWordName = sxt;
         oneWordName.insert(1, registerLine({{2, "ALI "}, {47, "12345678902"}}).chopped(2));
         QTest::newRow("SXT one-word name and a blank")

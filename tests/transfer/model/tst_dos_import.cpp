@@ -209,7 +209,7 @@ private slots:
         letterInNumber[2] = line3.join('@');
         QTest::newRow("register card the personnel card refuses")
             << "2" << "2.SXT" << crlfJoin(letterInNumber)
-            << "2.SXT, 3. satır: T.C. Kimlik numarası 11 haneden küçük olamaz.";
+            << "2.SXT, 3. satır: T.C. Kimlik numarası yalnızca rakamlardan oluşur; 11. hanede \"X\" var.";
         QTest::newRow("timesheets cut short") << "2" << "2.PXT" << crlfJoin(pxt.mid(0, 26))
                                               << "2.PXT, 25. satır: kayıt eksik, satır sayısı (26) 4'ün katı değil.";
         QTest::newRow("blank firm name") << "2" << "2.FXT" << QByteArray(" @ @ ") + QByteArray(32, '@') + "\r\n"

@@ -365,6 +365,45 @@ private slots:
         QVERIFY(QFileInfo::exists(r.program.app("tmpydk/P20261211.zip")));
     }
 
+    // Another copy of the program starts a restore while this one's is
+    // between its extraction and its swap: the start of the second removes
+    // what ended restores left, never the folder of the first, and both
+    // restores come through.
+    void restoreBesideAnotherCopysRestore()
+    {
+        Restore r;
+        const QString first = r.institutionsArchive();
+        const QString second = r.makeArchive("i20261211.zip", r.env.appDir(), {"Kurum.ini"});
+        QVERIFY(!first.isEmpty() && !second.isEmpty());
+        const QMap<QString, QByteArray> before = r.program.snapshot();
+        r.program.touchDatabase("data/1/Personel.mdb", "Sonra");
+        r.program.write("Kurum.ini", "[KURUMLAR]\n9=Yeni\n");
+        r.program.write("tmpydk/geri-a1b2c3/acilan/1/Personel.mdb", "öldürülen bir geri almadan");
+        r.program.write("tmpydk/eski.zip", "kalıntı");
+
+        transfer::ZipOutcome secondOut;
+        bool secondRan = false;
+        transfer::setStagedSyncHook([&](const QString &) {
+            if (!secondRan) {
+                secondRan = true;
+                transfer::ZipHost other(testing::ModelEnv::binDir());
+                secondOut = transfer::restoreBackup(other, second, r.env.appDir(), transfer::backupPassword(),
+                                                    transfer::defaultBackupPassword());
+            }
+            return true;
+        });
+        const transfer::ZipOutcome firstOut = r.restore(first);
+        transfer::setStagedSyncHook({});
+
+        QVERIFY(secondRan);
+        QVERIFY2(secondOut.ok, qPrintable(secondOut.message));
+        QVERIFY2(firstOut.ok, qPrintable(firstOut.message));
+        const QMap<QString, QByteArray> after = r.program.snapshot();
+        for (const QString &file : QStringList{"data/1/Personel.mdb", "Kurum.ini"})
+            QCOMPARE(after.value(file), before.value(file));
+        QCOMPARE(r.leftovers(), QStringList());
+    }
+
     // Archives made before the password became a setting open with the
     // default password, whatever code the archive program gave for the
     // password of the setting.

@@ -181,14 +181,33 @@ private slots:
         QVERIFY(!QFileInfo::exists(f.program.app(QStringLiteral("data/3"))));
     }
 
-    // A bad file refuses its firm in one message; the other firm is imported.
+    // A bad file refuses its firm in one message naming what is wrong with
+    // the line; the other firm is imported.
+    void badFileRefusesItsFirm_data()
+    {
+        QTest::addColumn<QByteArray>("tcno"); // the identity number of line 2; empty: the line is cut
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("line cut short") << QByteArray() << "en az 49 alan olmalı, 31 alan var.";
+        QTest::newRow("letter in the identity number")
+            << QByteArray("1234567890A") << "T.C. Kimlik numarası yalnızca rakamlardan oluşur; 11. hanede \"A\" var.";
+        QTest::newRow("blank in the identity number")
+            << QByteArray("12345 78901") << "T.C. Kimlik numarası yalnızca rakamlardan oluşur; 6. hanede boşluk var.";
+    }
     void badFileRefusesItsFirm()
     {
+        QFETCH(QByteArray, tcno);
+        QFETCH(QString, reason);
         testing::TestEnv env;
         ScreenFixture f(env);
         const QString dos = testing::copyDosFixture(env.root() + QStringLiteral("/dos"));
         QList<QByteArray> lines = testing::crlfLines(testing::dosExport(QStringLiteral("3.SXT")));
-        lines[1] = testing::firstFields(lines[1], 31);
+        if (tcno.isEmpty()) {
+            lines[1] = testing::firstFields(lines[1], 31);
+        } else {
+            QList<QByteArray> fields = lines[1].split('@');
+            fields[47] = tcno;
+            lines[1] = fields.join('@');
+        }
         testing::writeBytes(dos + QStringLiteral("/cevir/3.SXT"), testing::crlfJoin(lines));
 
         const Run run = startRun(f, openOn(dos));
@@ -196,8 +215,7 @@ private slots:
         QCOMPARE(f.responder.messages.size(), 3);
         const Message &refusal = f.responder.messages.at(1);
         QCOMPARE(refusal.title, QStringLiteral("DİKKAT"));
-        QVERIFY2(refusal.text.contains(QStringLiteral("3.SXT, 2. satır: en az 49 alan olmalı, 31 alan var.")),
-                 qPrintable(refusal.text));
+        QVERIFY2(refusal.text.contains(QStringLiteral("3.SXT, 2. satır: ") + reason), qPrintable(refusal.text));
         QCOMPARE(f.responder.last().text, kDone);
         QCOMPARE(run.labelAtTheEnd, QStringLiteral("12. Kurum ==> Puantaj"));
         QVERIFY(!QFileInfo::exists(f.program.app(QStringLiteral("data/3"))));

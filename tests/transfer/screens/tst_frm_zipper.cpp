@@ -6,8 +6,11 @@
 
 #include "core/screens/frm_anaform.h"
 #include "core/screens/menu.h"
+#include "core/ui/data_access.h"
+#include "platform/db/database.h"
 #include "platform/widgets/folder_list.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPointer>
@@ -211,6 +214,48 @@ private slots:
         QCOMPARE(failed.title, QStringLiteral("Dikkat"));
         QVERIFY2(failed.text.contains(f.program.app("data/2/Personel.mdb")), qPrintable(failed.text));
         QCOMPARE(QDir(f.program.app("Yedek")).entryList(QDir::Files), QStringList());
+        QVERIFY(screen->isEnabled());
+    }
+
+    // A backup that gives up waiting for a database another copy writes
+    // says so; the note of the wait has gone by then and does not come back.
+    void backupGivingUpTheWaitTakesItsNoteAway()
+    {
+        testing::TestEnv env;
+        ScreenFixture f(env);
+        core::installBusyPointerForWaits();
+        const auto noteShown = [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("lblBekleniyor") && w->isVisible())
+                    return true;
+            return false;
+        };
+        bool noteWhileWaiting = false;
+        const platform::db::BusyWaitHook shows = platform::db::busyWaitHook();
+        platform::db::setBusyWaitHook([&](bool waiting) {
+            shows(waiting);
+            noteWhileWaiting = noteWhileWaiting || (waiting && noteShown());
+        });
+        const QString held = f.program.app("data/2/Personel.mdb");
+        platform::db::Database other(held);
+        other.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+
+        transfer::frm_zipper *screen = openFromMenu(1);
+        QVERIFY(screen);
+        bool noteAtTheMessage = false;
+        f.responder.onMessage = [&](const Message &) { noteAtTheMessage = noteAtTheMessage || noteShown(); };
+        f.responder.answers << vbYes;
+        screen->XPButton2->click();
+        f.responder.onMessage = nullptr;
+        other.rollback();
+        platform::db::setBusyWaitHook({});
+
+        QVERIFY(noteWhileWaiting);
+        QCOMPARE(f.responder.messages.size(), 2);
+        QVERIFY2(f.responder.last().text.contains("Veritabanı şu anda kullanılıyor: " + held),
+                 qPrintable(f.responder.last().text));
+        QVERIFY(!noteAtTheMessage);
+        QVERIFY(!noteShown());
         QVERIFY(screen->isEnabled());
     }
 
