@@ -345,7 +345,9 @@ private slots:
                 QVERIFY2(kurus(agiOncesiNet(brutAyi(basta, d, az))) < kurus(b.hedef), qPrintable(what));
             }
 
-            // Each premium is its base times its rate.
+            // Each premium is its base times its rate; the unemployment base
+            // is the SGK base, as the premium document and the payroll take it.
+            QVERIFY2(s.MthIssizlikIsci == s.MthSigorta && s.MthIssizlik == s.MthSigorta, qPrintable(what));
             QCOMPARE(money(s.PuaSigorta), money(s.MthSigorta * 14 / 100));
             QCOMPARE(money(s.PuaIssizlikIsci), money(s.MthIssizlikIsci / 100));
             QCOMPARE(money(s.PuaIssizlikIsveren), money(s.MthIssizlik * 2 / 100));
