@@ -1,5 +1,7 @@
 #include "core/model/firma.h"
 
+#include <algorithm>
+
 #include "core/base/value_utils.h"
 #include "platform/error.h"
 
@@ -134,6 +136,28 @@ QStringList SskNoParcalari(const QString &sskNo)
         from += length;
     }
     return parts;
+}
+
+SskNoGirisi SskNoBirlestir(const QStringList &parcalar)
+{
+    SskNoGirisi sonuc;
+    bool hepsiBos = true;
+    for (int i = 0; i < int(kSskNoParcalari.size()); ++i)
+        hepsiBos = hepsiBos && parcalar.value(i).trimmed().isEmpty();
+    if (hepsiBos)
+        return sonuc;
+    for (int i = 0; i < int(kSskNoParcalari.size()); ++i) {
+        const QString parca = parcalar.value(i).trimmed();
+        const bool rakam = std::all_of(parca.cbegin(), parca.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        if (parca.isEmpty() || !rakam || parca.size() > kSskNoParcalari[size_t(i)]) {
+            sonuc.sorun = parca.isEmpty() ? SskNoGirisi::BosParca : SskNoGirisi::RakamDisi;
+            sonuc.parca = i;
+            sonuc.sskNo.clear();
+            return sonuc;
+        }
+        sonuc.sskNo += parca.rightJustified(kSskNoParcalari[size_t(i)], u'0');
+    }
+    return sonuc;
 }
 
 } // namespace core

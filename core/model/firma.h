@@ -74,4 +74,17 @@ inline constexpr std::array<int, 7> kSskNoParcalari = {1, 5, 2, 9, 3, 2, 2};
 // the 24th are dropped.
 QStringList SskNoParcalari(const QString &sskNo);
 
+// The number made of the typed pieces. Each piece is a numeric code set
+// right in its place, so a short piece is filled with leading zeros ("34"
+// in the three places of the province is "034"); all pieces empty give the
+// empty number. A piece left empty while others are filled, or holding
+// anything but digits, is refused: `parca` names it (0-based).
+struct SskNoGirisi {
+    enum Sorun { Yok, BosParca, RakamDisi };
+    QString sskNo;     // when accepted
+    Sorun sorun = Yok;
+    int parca = -1;
+};
+SskNoGirisi SskNoBirlestir(const QStringList &parcalar);
+
 } // namespace core

@@ -1,5 +1,7 @@
 #include "core/screens/frm_RprAyar.h"
 
+#include "core/ui/keyboard.h"
+
 #include "core/ui/report_margins.h"
 #include "core/ui/report_viewer.h"
 #include "platform/report/report.h"
@@ -13,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -30,7 +31,6 @@ frm_RprAyar::frm_RprAyar(QWidget *parent) : QDialog(parent)
     Frame1->setObjectName(QStringLiteral("Frame1"));
     auto *fields = new QGridLayout;
     const char *captions[4] = {"Soldan", "Sağdan", "Üstten", "Alttan"};
-    auto *validator = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), this);
     for (int i = 0; i < 4; ++i) {
         Label1[size_t(i)] = new QLabel(QString::fromUtf8(captions[i]), Frame1);
         Label1[size_t(i)]->setObjectName(QStringLiteral("Label1_%1").arg(i));
@@ -38,8 +38,8 @@ frm_RprAyar::frm_RprAyar(QWidget *parent) : QDialog(parent)
         QLineEdit *edit = XPText1[size_t(i)];
         edit->setObjectName(QStringLiteral("XPText1_%1").arg(i));
         edit->setAlignment(Qt::AlignCenter);
-        edit->setValidator(validator);
         platform::widgets::limitCharacters(edit, 3);
+        core::installNumericFilter(edit);
         edit->setFixedWidth(60);
         edit->installEventFilter(this);
         fields->addWidget(Label1[size_t(i)], i, 0);

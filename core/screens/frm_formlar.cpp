@@ -143,6 +143,7 @@ frm_formlar::frm_formlar(QWidget *parent) : QWidget(parent)
     }
     platform::widgets::limitCharacters(XPText1[0], 15);
     platform::widgets::limitCharacters(XPText1[1], 6);
+    XPText1[1]->setEchoMode(QLineEdit::Password);
     XPButton3 = makeButton(frmSifre, QStringLiteral("XPButton3"), QStringLiteral("Vazgeç"));
     XPButton2 = makeButton(frmSifre, QStringLiteral("XPButton2"), QStringLiteral("Kaydet"));
     panel->addWidget(XPButton3, 3, 0);

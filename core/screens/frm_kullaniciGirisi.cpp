@@ -88,8 +88,10 @@ frm_kullaniciGirisi::frm_kullaniciGirisi(QWidget *parent)
     XPText2[0] = makeBox(newUser, QStringLiteral("XPText2_0"), 13);
     XPText2[1] = makeBox(newUser, QStringLiteral("XPText2_1"), 7);
     XPText2[2] = makeBox(newUser, QStringLiteral("XPText2_2"), 7);
-    setBackground(XPText2[1], 0xC0FFFF);
-    setBackground(XPText2[2], 0xC0FFFF);
+    for (QLineEdit *sifre : {XPText2[1], XPText2[2]}) {
+        setBackground(sifre, 0xC0FFFF);
+        sifre->setEchoMode(QLineEdit::Password);
+    }
     newGrid->addWidget(lblBaslik, 0, 0, 1, 2);
     newGrid->addWidget(new QLabel(QStringLiteral("Kullanıcı Adı"), newUser), 1, 0);
     newGrid->addWidget(XPText2[0], 1, 1);

@@ -5,6 +5,7 @@
 #include "platform/grid/keys.h"
 #include "platform/ui/program.h"
 #include "platform/ui/units.h"
+#include "platform/widgets/character_limit.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -174,6 +175,11 @@ void installNumericFilter(QWidget *field)
 {
     if (qobject_cast<Grid *>(field))
         return; // number cells check their own keys
+    if (auto *box = qobject_cast<QLineEdit *>(field)) {
+        // Typed, pasted and dropped text alike.
+        platform::widgets::filterCharacters(box, [](QChar c) { return c.unicode() > 8 && FilterNumericKey(c.unicode()) != 0; });
+        return;
+    }
     field->installEventFilter(new NumericFilter(field));
 }
 

@@ -5,6 +5,8 @@
 
 #include "core/ui/keyboard.h"
 #include "core/base/numbers.h"
+#include "core/base/text_utils.h"
+#include "platform/ui/messages.h"
 #include "platform/grid/grid.h"
 
 #include <QApplication>
@@ -18,8 +20,6 @@ namespace core {
 
 using platform::grid::Grid;
 
-
-
 Grid *makeNumberCell(QWidget *parent, const QString &name, double max)
 {
     auto *cell = new Grid(parent);
@@ -29,6 +29,30 @@ Grid *makeNumberCell(QWidget *parent, const QString &name, double max)
     cell->setFixedHeight(24);
     core::installFocusTint(cell);
     return cell;
+}
+
+void nameRefusedNumbers(Grid *cell, const QString &caption)
+{
+    QObject::connect(cell, &Grid::Refused, cell, [cell, caption](int col, int, const QString &text) {
+        const platform::grid::ColumnFormat f = cell->columnFormat(col);
+        platform::ui::MsgBox(QStringLiteral("\"%1\" kutusuna yazılan \"%2\" değeri alınmadı: bu kutuya %3 ile %4 arasında "
+                                            "bir değer girilebilir. Kutu önceki değerini korudu.")
+                                 .arg(caption, text.trimmed(), Fixed(f.min, f.decimals, true), Fixed(f.max, f.decimals, true)),
+                             platform::ui::vbCritical, QStringLiteral("DİKKAT"));
+    });
+}
+
+void makeDateColumn(Grid *grid, int col)
+{
+    platform::grid::ColumnFormat f = grid->columnFormat(col);
+    f.type = platform::grid::CellType::Date;
+    f.accepts = [](const QString &text) { return text.trimmed().isEmpty() || IsValidDate(text.trimmed()); };
+    grid->setColumnFormat(col, f);
+    QObject::connect(grid, &Grid::Refused, grid, [grid, col](int refusedCol, int, const QString &) {
+        if (refusedCol == col)
+            platform::ui::MsgBox(QStringLiteral("Lütfen geçerli bir tarih giriniz."), platform::ui::vbCritical,
+                                 QStringLiteral("Dikkat"));
+    });
 }
 
 namespace {

@@ -24,6 +24,15 @@ using platform::widgets::makeOption;
 // A grid of one cell used as a number box: two decimals, from 0 to `max`;
 // tinted while it has the focus.
 platform::grid::Grid *makeNumberCell(QWidget *parent, const QString &name, double max);
+// A number the user types into the cell that is no number or lies beyond
+// its limits is refused with a message naming the box by its caption; the
+// cell keeps its value.
+void nameRefusedNumbers(platform::grid::Grid *cell, const QString &caption);
+// Makes the column a date column whose typed dates are checked: a text that
+// is not a valid date is refused with the date message and the cell keeps the
+// date it had. An emptied cell passes.
+void makeDateColumn(platform::grid::Grid *grid, int col = 1);
+
 // The help picture in a screen's corner: a click shows the help text of
 // `helpKey` modally over the screen.
 QLabel *makeHelpPicture(QWidget *parent, const QString &helpKey);

@@ -125,7 +125,7 @@ frm_kanunParametreleri::frm_kanunParametreleri(QWidget *parent)
     XPButton3 = makeButton(fraTarihler, QStringLiteral("XPButton3"), QStringLiteral("Yeni Tarih"));
     sprTarihler = new Grid(0, 1, fraTarihler);
     sprTarihler->setObjectName(QStringLiteral("sprTarihler"));
-    sprTarihler->setDateColumn(1);
+    core::makeDateColumn(sprTarihler);
     sprTarihler->SetText(1, 0, QStringLiteral("Tarih"));
     sprTarihler->setColWidth(1, 100);
     sprTarihler->horizontalHeader()->setStretchLastSection(true);

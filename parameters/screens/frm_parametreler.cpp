@@ -29,7 +29,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -85,9 +84,7 @@ frm_parametreler::frm_parametreler(QWidget *parent) : QWidget(parent, Qt::Window
         const KodTablosu &t = kKodTablolari[size_t(liste)];
         const int kod = 2 * liste, aciklama = kod + 1;
         txtParametre[kod] = makeBox(page, QStringLiteral("txtParametre_%1").arg(kod), 2);
-        txtParametre[kod]->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), txtParametre[kod]));
-        platform::widgets::limitCharacters(txtParametre[kod], 2); // the limit over the validator
+        platform::widgets::filterCharacters(txtParametre[kod], [](QChar c) { return c >= u'0' && c <= u'9'; });
         txtParametre[aciklama] = makeBox(page, QStringLiteral("txtParametre_%1").arg(aciklama), t.aciklamaUzunlugu);
         const bool gelir = liste == Gelir;
         sprParametre[liste] = new Grid(0, gelir ? 4 : 2, page);
@@ -289,6 +286,7 @@ void frm_parametreler::KayitOlustur(int kutu)
     if (!kod)
         return;
     core::Database db;
+    std::optional<KodKaydi> kayitli;
     const bool done = core::Trap(QStringLiteral("KayitOlustur"), [&] {
         db = core::OpenDataDb(core::dbSabit);
         if (!db.isOpen())
@@ -300,11 +298,21 @@ void frm_parametreler::KayitOlustur(int kutu)
             kayit.Sigorta = optSigorta[0]->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
             kayit.Vergi = optSigorta[2]->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
         }
-        KodEkle(db, liste, kayit);
+        if (!KodEkle(db, liste, kayit))
+            kayitli = KodBul(db, liste, kayit.TanimKodu);
     });
     core::CloseDatabase(db);
     if (!done)
         return;
+    if (kayitli) {
+        // A stored code is never changed here: the boxes stay for another code.
+        ui::MsgBox(QStringLiteral("%1 kodu %2 tanımlarında \"%3\" olarak kayıtlıdır.\r\n"
+                                  "Aynı kod ikinci kez kaydedilemez; değiştirmek için önce kaydı siliniz.")
+                       .arg(QString::number(kayitli->TanimKodu), QString::fromUtf8(kKodTablolari[size_t(liste)].tur),
+                            kayitli->TanimAciklamasi.trimmed()),
+                   ui::vbExclamation | ui::vbOKOnly, QStringLiteral("DİKKAT"));
+        return;
+    }
     SpreadDoldur();
     KutulariTemizle(QString());
 }

@@ -211,8 +211,11 @@ frm_sabitler::frm_sabitler(QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
     for (const auto &r : rateRows) {
         tehlikeGrid->addWidget(caption(QString::fromUtf8(r.text), tehlike), row, 0);
         tehlikeGrid->addWidget(spRX[r.employer], row, 1);
-        if (r.employee >= 0)
+        core::nameRefusedNumbers(spRX[r.employer], QString::fromUtf8(r.text) + QStringLiteral(" (İşveren)"));
+        if (r.employee >= 0) {
             tehlikeGrid->addWidget(spRX[r.employee], row, 2);
+            core::nameRefusedNumbers(spRX[r.employee], QString::fromUtf8(r.text) + QStringLiteral(" (İşçi)"));
+        }
         ++row;
     }
     tehlikeGrid->setColumnStretch(3, 1);
@@ -368,7 +371,7 @@ void frm_sabitler::Kaydet()
             firma.*k.alan = txt[k.kutu]->text().trimmed();
         for (int i = 0; i < 3; ++i)
             firma.*kFirmaAnahtarlari[i] = XPOption1[2 * i]->isChecked() ? QStringLiteral("E") : QStringLiteral("H");
-        firma.sskNo = joined(kSskNoIlkKutu, int(core::kSskNoParcalari.size()));
+        firma.sskNo = core::SskNoBirlestir(sskNoKutulari()).sskNo;
         firma.ekGelirler = joined(kEkGelirIlkKutu, kEkKodSayisi);
         firma.ekGiderler = joined(kEkGiderIlkKutu, kEkKodSayisi);
         for (int i = 0; i < 3; ++i)
@@ -385,8 +388,37 @@ void frm_sabitler::Kaydet()
                    QStringLiteral("Korvan Vuridavuru"));
 }
 
+QStringList frm_sabitler::sskNoKutulari() const
+{
+    QStringList parcalar;
+    for (int i = 0; i < int(core::kSskNoParcalari.size()); ++i)
+        parcalar << txt[kSskNoIlkKutu + i]->text();
+    return parcalar;
+}
+
+bool frm_sabitler::sskNoGecerli()
+{
+    const core::SskNoGirisi giris = core::SskNoBirlestir(sskNoKutulari());
+    if (giris.sorun == core::SskNoGirisi::Yok)
+        return true;
+    const int uzunluk = core::kSskNoParcalari[size_t(giris.parca)];
+    const QString kutu = QStringLiteral("SSK NO'nun %1. kutusu (%2 hane)").arg(giris.parca + 1).arg(uzunluk);
+    const QString neden = giris.sorun == core::SskNoGirisi::BosParca
+                              ? kutu + QStringLiteral(" boş.\r\nSSK NO ya tümüyle boş bırakılmalı ya da yedi kutusunun hepsi "
+                                                      "doldurulmalıdır.")
+                              : kutu + QStringLiteral(" yalnız rakamlardan oluşmalıdır.");
+    ui::MsgBox(neden + QStringLiteral("\r\nKayıt yapılmadı."), ui::vbExclamation, QStringLiteral("DİKKAT"));
+    QLineEdit *box = txt[kSskNoIlkKutu + giris.parca];
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+    return false;
+}
+
 void frm_sabitler::XPButton1_Click()
 {
+    // A number the papers would misprint is not saved; the screen stays.
+    if (!sskNoGecerli())
+        return;
     Kaydedildi = true;
     Kaydet();
     XPButton2_Click();

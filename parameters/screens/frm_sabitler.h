@@ -48,6 +48,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The typed pieces of the SGK number; false (with the message naming the
+    // piece) when they make no number.
+    QStringList sskNoKutulari() const;
+    bool sskNoGecerli();
     void closeScreen();
     bool m_loaded = false;
 };

@@ -86,7 +86,7 @@ Grid *tarihKutusu(QWidget *parent, const QString &name)
     auto *box = new Grid(parent);
     box->setObjectName(name);
     box->makeCellBox();
-    box->setDateColumn(1);
+    core::makeDateColumn(box);
     box->setFixedSize(82, kSatir);
     core::installFocusTint(box);
     core::installEnterAsTab(box);
@@ -280,6 +280,8 @@ QWidget *frm_Personel::buildWorkTab()
         pTarih[i] = tarihKutusu(tab, QStringLiteral("pTarih_%1").arg(i));
     mTxt[0] = sayiKutusu(tab, QStringLiteral("mTxt_0"), core::kOranUstSinir);
     mTxt[1] = sayiKutusu(tab, QStringLiteral("mTxt_1"), core::kTutarUstSinir);
+    core::nameRefusedNumbers(mTxt[0], QStringLiteral("SSK Kesintisi %"));
+    core::nameRefusedNumbers(mTxt[1], QStringLiteral("Ücret"));
     opthspSekli[0] = new QRadioButton(QStringLiteral("BRÜT"), tab);
     opthspSekli[1] = new QRadioButton(QStringLiteral("NET"), tab);
     for (int i = 0; i < 2; ++i)
@@ -546,8 +548,6 @@ void frm_Personel::bindFields()
     core::installNumericFilter(txt[1]);
     core::installNumericFilter(txt[9]);
     connect(txt[0], &QLineEdit::textEdited, this, &frm_Personel::tcSadeRakam);
-    for (Grid *box : pTarih)
-        connect(box, &Grid::LostFocus, this, [this, box] { tarihKontrol(box); });
     auto silTusu = [](Grid *box) {
         connect(box, &Grid::KeyDown, box, [box](int keyCode, int) {
             if (keyCode == keys::vbKeyDelete)
@@ -632,16 +632,6 @@ void frm_Personel::tcSadeRakam()
     rakamlar.truncate(11);
     if (rakamlar != text)
         txt[0]->setText(rakamlar);
-}
-
-void frm_Personel::tarihKontrol(Grid *box)
-{
-    const QString text = core::GetSprTxt(box, 1, 1).trimmed();
-    if (text.isEmpty() || core::IsValidDate(text))
-        return;
-    ui::MsgBox(QStringLiteral("Lütfen geçerli bir tarih giriniz."), ui::vbCritical, QStringLiteral("Dikkat"));
-    core::SetSprTxt(box, 1, 1, QString());
-    box->SetActiveCell(1, 1);
 }
 
 void frm_Personel::tcKontrol()

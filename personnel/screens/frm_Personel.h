@@ -174,7 +174,6 @@ private:
     void bindEvents();
     void bindFields();
     // The checks made when a field is left.
-    void tarihKontrol(Grid *box);
     void tcKontrol();
     // "TC KİMLİK NO" keeps its digits, at most 11.
     void tcSadeRakam();

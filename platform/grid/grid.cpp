@@ -3,6 +3,7 @@
 #include "cellstore.h"
 #include "decimal.h"
 #include "keys.h"
+#include "platform/widgets/character_limit.h"
 
 #include <QPointer>
 #include <QAbstractTableModel>
@@ -12,7 +13,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMap>
-#include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -224,6 +224,13 @@ public:
         return fl | (f.type == CellType::CheckBox ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable);
     }
 
+    // The cell keeps its value, and the grid tells.
+    bool refuse(int col, int row, const QString &t)
+    {
+        emit grid->Refused(col, row, t);
+        return false;
+    }
+
     // Only the view calls this: it is the user's edit.
     bool setData(const QModelIndex &i, const QVariant &v, int role) override
     {
@@ -239,8 +246,10 @@ public:
             if (f.type == CellType::Number && !t.trimmed().isEmpty()) {
                 const auto n = readRegional(t);
                 if (!n || *n < f.min || *n > f.max)
-                    return false; // refused: the cell keeps its value
+                    return refuse(col, row, t);
                 next = *n;
+            } else if (f.accepts && !f.accepts(t)) {
+                return refuse(col, row, t);
             } else {
                 next = fromText(col, t);
             }
@@ -282,13 +291,16 @@ public:
         }
         auto *editor = new QLineEdit(parent);
         editor->setFrame(false);
+        // What is typed, pasted or dropped in is filtered alike.
         if (f.type == CellType::Number) {
             editor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            const QString sign = f.min < 0 ? QStringLiteral("-?") : QString();
-            editor->setValidator(new QRegularExpressionValidator(QRegularExpression(sign + QStringLiteral("[0-9.,]*")), editor));
+            const bool negative = f.min < 0;
+            widgets::filterCharacters(editor, [negative](QChar c) {
+                return (c >= u'0' && c <= u'9') || c == u'.' || c == u',' || (negative && c == u'-');
+            });
         } else if (f.type == CellType::Date) {
-            editor->setMaxLength(10);
-            editor->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9./-]{0,10}")), editor));
+            widgets::filterCharacters(editor, [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'.' || c == u'/' || c == u'-'; });
+            widgets::limitCharacters(editor, 10);
         }
         return editor;
     }

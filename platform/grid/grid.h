@@ -16,7 +16,13 @@
 //  - choice: a text cell whose editor is a drop-down of the column's list;
 //    the program may still write any text into it;
 //  - date: a text cell whose editor takes digits and "." "/" "-" only, at most
-//    10 characters; what is typed stays as typed and is checked by the screen.
+//    10 characters; what is typed stays as typed unless the column's check
+//    refuses it.
+//
+// What the user types into a cell and the cell cannot hold (a number that is
+// no number or lies outside the column's limits, a text the column's check
+// refuses) is not stored: the cell keeps its value and Refused tells; its
+// handler may show a message box, as a handler of Change may.
 //
 // A handler of a signal may show a message box while a cell is being edited.
 // The box takes the focus, and the view closes the editor on losing it; the
@@ -34,6 +40,7 @@
 #include <QStringList>
 #include <QTableView>
 #include <QVariant>
+#include <functional>
 
 namespace platform::grid {
 
@@ -50,6 +57,8 @@ struct ColumnFormat {
     bool grouping = false;     // number cells: "." between thousands
     bool locked = false;       // the user cannot change the cells
     QStringList choices;       // choice cells: the drop-down's items
+    // Text and date cells: whether a text the user typed may be stored.
+    std::function<bool(const QString &)> accepts;
 };
 
 class Grid : public QTableView {
@@ -124,6 +133,8 @@ signals:
     void KeyUp(int keyCode, int shift);
     // The user changed a cell (typing, a tick); writes of the program do not.
     void Change(int col, int row);
+    // The user's text for a cell was refused; the cell kept its value.
+    void Refused(int col, int row, const QString &text);
     // The active cell moved.
     void LeaveCell(int col, int row, int newCol, int newRow);
     // The focus came into the grid (or its editor) or left it.

@@ -5,38 +5,33 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace platform::widgets {
 
 namespace {
 
-class CharacterLimit : public QValidator {
+class BoxRule : public QValidator {
 public:
-    CharacterLimit(int limit, const QValidator *inner, QObject *parent)
-        : QValidator(parent), m_limit(limit), m_inner(inner)
-    {
-    }
+    BoxRule(const QValidator *inner, QObject *parent) : QValidator(parent), m_inner(inner) {}
 
     int limit() const { return m_limit; }
-    const QValidator *inner() const { return m_inner; }
+    void setLimit(int limit) { m_limit = limit; }
+    void setAllowed(std::function<bool(QChar)> allowed) { m_allowed = std::move(allowed); }
 
     State validate(QString &input, int &pos) const override
     {
-        qsizetype excess = text::characterCount(input) - m_limit;
-        if (excess > 0) {
-            // What was just typed or pasted ends at the cursor: its end goes.
-            qsizetype start = qBound(qsizetype(0), qsizetype(pos), input.size());
-            const qsizetype end = start;
-            for (; excess > 0 && start > 0; --excess)
-                start -= start >= 2 && input.at(start - 1).isLowSurrogate() && input.at(start - 2).isHighSurrogate() ? 2 : 1;
-            input.remove(start, end - start);
-            pos = int(start);
-            if (excess > 0) {
-                input = text::leftCharacters(input, m_limit);
-                pos = qMin(pos, int(input.size()));
-            }
-        }
-        return m_inner ? m_inner->validate(input, pos) : Acceptable;
+        if (m_allowed && !filter(input, pos))
+            return Invalid;
+        if (m_limit >= 0)
+            cut(input, pos);
+        const State state = m_inner ? m_inner->validate(input, pos) : Acceptable;
+        if (state != Invalid)
+            m_last = input;
+        return state;
     }
+
+    void setLast(const QString &text) { m_last = text; }
 
     void fixup(QString &input) const override
     {
@@ -45,27 +40,100 @@ public:
     }
 
 private:
-    int m_limit;
+    // Drops the characters the box does not take from what a change of the
+    // user's put in (what the program sets is kept as it is). False when the
+    // change brought none it takes: it is refused whole, as a key the box
+    // does not take is, so a selection it would have replaced stays.
+    bool filter(QString &input, int &pos) const
+    {
+        const auto *box = qobject_cast<const QLineEdit *>(parent());
+        if (box && !box->isUndoAvailable())
+            return true; // a text set by the program
+        qsizetype same = 0;
+        while (same < input.size() && same < m_last.size() && input.at(same) == m_last.at(same))
+            ++same;
+        qsizetype sameEnd = 0;
+        while (sameEnd < input.size() - same && sameEnd < m_last.size() - same
+               && input.at(input.size() - 1 - sameEnd) == m_last.at(m_last.size() - 1 - sameEnd))
+            ++sameEnd;
+        const QString put = input.mid(same, input.size() - same - sameEnd);
+        if (put.isEmpty())
+            return true;
+        if (!takesAny(put))
+            return false;
+        QString kept;
+        int keptBeforePos = 0;
+        for (qsizetype i = 0; i < put.size(); ++i)
+            if (!put.at(i).isSurrogate() && m_allowed(put.at(i))) {
+                kept += put.at(i);
+                if (same + i < pos)
+                    ++keptBeforePos;
+            }
+        const int putBeforePos = int(qBound(qsizetype(0), qsizetype(pos) - same, put.size()));
+        input = input.left(same) + kept + input.right(sameEnd);
+        pos -= putBeforePos - keptBeforePos;
+        return true;
+    }
+
+    bool takesAny(const QString &text) const
+    {
+        return std::any_of(text.cbegin(), text.cend(), [this](QChar c) { return !c.isSurrogate() && m_allowed(c); });
+    }
+
+    void cut(QString &input, int &pos) const
+    {
+        qsizetype excess = text::characterCount(input) - m_limit;
+        if (excess <= 0)
+            return;
+        // What was just typed or pasted ends at the cursor: its end goes.
+        qsizetype start = qBound(qsizetype(0), qsizetype(pos), input.size());
+        const qsizetype end = start;
+        for (; excess > 0 && start > 0; --excess)
+            start -= start >= 2 && input.at(start - 1).isLowSurrogate() && input.at(start - 2).isHighSurrogate() ? 2 : 1;
+        input.remove(start, end - start);
+        pos = int(start);
+        if (excess > 0) {
+            input = text::leftCharacters(input, m_limit);
+            pos = qMin(pos, int(input.size()));
+        }
+    }
+
+    int m_limit = -1;
+    std::function<bool(QChar)> m_allowed;
+    mutable QString m_last; // the text as last taken: what a change is measured against
     QPointer<const QValidator> m_inner;
 };
+
+// The box's rule, made over the validator it has when it has none yet.
+BoxRule *ruleOf(QLineEdit *box)
+{
+    if (auto *own = const_cast<BoxRule *>(dynamic_cast<const BoxRule *>(box->validator())))
+        return own;
+    auto *rule = new BoxRule(box->validator(), box);
+    rule->setLast(box->text());
+    box->setValidator(rule);
+    return rule;
+}
 
 } // namespace
 
 void limitCharacters(QLineEdit *box, int limit)
 {
-    const QValidator *inner = box->validator();
-    if (const auto *own = dynamic_cast<const CharacterLimit *>(inner))
-        inner = own->inner(); // a new limit replaces the old one
     // Room for every character to take two units; the validator keeps the count.
     box->setMaxLength(qMin(2 * limit, 32767));
-    box->setValidator(new CharacterLimit(limit, inner, box));
+    ruleOf(box)->setLimit(limit);
 }
 
 int characterLimit(const QLineEdit *box)
 {
-    if (const auto *own = dynamic_cast<const CharacterLimit *>(box->validator()))
+    if (const auto *own = dynamic_cast<const BoxRule *>(box->validator()); own && own->limit() >= 0)
         return own->limit();
     return box->maxLength();
+}
+
+void filterCharacters(QLineEdit *box, std::function<bool(QChar)> allowed)
+{
+    ruleOf(box)->setAllowed(std::move(allowed));
 }
 
 } // namespace platform::widgets

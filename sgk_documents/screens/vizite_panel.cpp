@@ -87,7 +87,7 @@ void frm_belgeler::buildViziteKontrolleri()
     pTarih = new Grid(p);
     pTarih->setObjectName(QStringLiteral("pTarih"));
     pTarih->makeCellBox();
-    pTarih->setDateColumn(1);
+    core::makeDateColumn(pTarih);
     pTarih->setFixedSize(82, 22);
     core::installFocusTint(pTarih);
     connect(pTarih, &Grid::GotFocus, this, [this] { pTarih->SetActiveCell(1, 1); });

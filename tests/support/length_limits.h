@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QStringList>
-#include <QValidator>
 
 namespace testing {
 
@@ -24,13 +23,14 @@ inline QStringList lengthLimitFaults(const QWidget *window)
         const int limit = platform::widgets::characterLimit(box);
         // Digits pass every box's own rule.
         const QString fill(limit - 1, QLatin1Char('1'));
-        QString alone = emoji;
-        int at = 0;
-        const bool refused = box->validator() && box->validator()->validate(alone, at) == QValidator::Invalid;
         const QSignalBlocker quiet(box); // the screen does not hear the probe
         const QString saved = box->text();
         const bool readOnly = box->isReadOnly();
         box->setReadOnly(false);
+        // Whether the box's own rule takes an emoji at all.
+        box->clear();
+        box->insert(emoji);
+        const bool refused = box->text().isEmpty();
 
         box->setText(fill);
         box->end(false);

@@ -5,6 +5,7 @@
 // A picture of each screen is left in the build folder's screens/.
 #include "layout_faults.h"
 #include "length_limits.h"
+#include "real_message_box.h"
 #include "testenv.h"
 #include "testregistry.h"
 
@@ -30,6 +31,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -39,6 +41,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
 #include <memory>
@@ -319,6 +322,49 @@ void leaveScreen(QWidget *screen, core::frm_anaform *main)
     QVERIFY(main->isEnabled());
 }
 
+// Shows the page of every tab and stack the widget lies on.
+void bringForward(QWidget *w)
+{
+    for (QWidget *child = w, *p = w->parentWidget(); p; child = p, p = p->parentWidget())
+        if (auto *stack = qobject_cast<QStackedWidget *>(p))
+            stack->setCurrentWidget(child);
+}
+
+// What a screen needs before its boxes take entries: a new card, the
+// sick-visit paper's panel.
+void prepareEntry(QWidget *screen)
+{
+    for (const char *button : {"BtnYeni", "cmdVizite"})
+        if (auto *b = screen->findChild<QPushButton *>(QLatin1String(button)))
+            b->click();
+    screen->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(screen));
+}
+
+// Opens the menu item's screen ready for entries, or nullptr.
+QWidget *openForEntry(Walk &walk, int group, int item)
+{
+    Walk::markCheckedToday();
+    QWidget *screen = openThroughMenu(walk.start(), group, item);
+    if (screen)
+        prepareEntry(screen);
+    return screen;
+}
+
+// Gives a grid's cell 1,1 the focus with its editor open, as a key or F2 does.
+QLineEdit *openCellEditor(platform::grid::Grid *grid)
+{
+    grid->setFocus(Qt::OtherFocusReason);
+    grid->SetActiveCell(1, 1);
+    if (!qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+        QTest::keyClick(grid, Qt::Key_F2);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    return editor && grid->isAncestorOf(editor) ? editor : nullptr;
+}
+
+// Typed and pasted into every box that filters what is typed.
+const QString kMixedEntry = QStringLiteral("1x%2,3.4-5/6a");
+
 } // namespace
 
 class TestWalk : public QObject {
@@ -409,6 +455,110 @@ private slots:
                 return;
         }
         leaveScreen(screen, main);
+    }
+
+    // Text pasted into a box that filters what is typed goes in as the same
+    // characters typed one by one do: text boxes and the editors of number
+    // and date cells, on every screen that has them.
+    void pastedAsTyped_data()
+    {
+        QTest::addColumn<int>("group");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("box");
+        auto rows = [](int group, int item, const QStringList &boxes) {
+            const QString screen = core::findMenuEntry(group, item)->screen;
+            for (const QString &box : boxes)
+                QTest::addRow("%s %s", qPrintable(screen), qPrintable(box)) << group << item << box;
+        };
+        rows(1, 1, {"txt_0", "txt_10", "txt_11", "txt_12", "txt_17", "txt_18", "txt_19", "txt_20", "txt_21", "txt_22",
+                    "txt_23", "txt_36", "spRX_0", "spRX_6"});
+        rows(1, 3, {"sprTarihler", "sprDoubleS_0", "sprSingleS_0"});
+        rows(1, 4, {"txtParametre_0", "txtParametre_2", "txtParametre_4", "txtParametre_6"});
+        rows(2, 1, {"txt_0", "txt_1", "txt_9", "mTxt_0", "mTxt_1", "pTarih_0", "pTarih_5"});
+        rows(2, 4, {"sprDoubleS", "sprDoubleSS"});
+        rows(2, 5, {"XPText1"});
+        rows(3, 2, {"pTarih"});
+    }
+    void pastedAsTyped()
+    {
+        QFETCH(int, group);
+        QFETCH(int, item);
+        QFETCH(QString, box);
+        testing::TestEnv env;
+        Walk walk(env);
+        QWidget *screen = openForEntry(walk, group, item);
+        QVERIFY(screen);
+        QWidget *target = screen->findChild<QWidget *>(box);
+        QVERIFY2(target, qPrintable(box));
+        bringForward(target);
+        QVERIFY2(target->isVisible() && target->isEnabled(), qPrintable(box));
+
+        QLineEdit *edit = qobject_cast<QLineEdit *>(target);
+        auto *grid = qobject_cast<platform::grid::Grid *>(target);
+        if (grid)
+            edit = openCellEditor(grid);
+        QVERIFY2(edit && !edit->isReadOnly(), qPrintable(box));
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->clear();
+        QTest::keyClicks(edit, kMixedEntry);
+        const QString typed = edit->text();
+        QVERIFY2(typed != kMixedEntry, "the box filters what is typed");
+        edit->clear();
+        QGuiApplication::clipboard()->setText(kMixedEntry);
+        QTest::keySequence(edit, QKeySequence::Paste);
+        QCOMPARE(edit->text(), typed);
+        if (grid)
+            QTest::keyClick(edit, Qt::Key_Escape);
+    }
+
+    // An invalid date typed over a date and entered is refused with the date
+    // message, and the box gets back the date it had; every date box.
+    void invalidDateRefused_data()
+    {
+        QTest::addColumn<int>("group");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        auto row = [](int group, int item, const QString &box, const QString &typed) {
+            const QString screen = core::findMenuEntry(group, item)->screen;
+            QTest::addRow("%s %s %s", qPrintable(screen), qPrintable(box), qPrintable(typed))
+                << group << item << box << typed;
+        };
+        for (int i = 0; i < 6; ++i)
+            row(2, 1, QStringLiteral("pTarih_%1").arg(i), i == 0 ? "32.01.2016" : "29.02.2015");
+        row(2, 1, "pTarih_5", "1.1.2016");
+        row(3, 2, "pTarih", "31.02.2016");
+        row(3, 2, "pTarih", "01.13.2016");
+        row(1, 3, "sprTarihler", "31.04.2016");
+    }
+    void invalidDateRefused()
+    {
+        QFETCH(int, group);
+        QFETCH(int, item);
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        testing::TestEnv env;
+        Walk walk(env);
+        QWidget *screen = openForEntry(walk, group, item);
+        QVERIFY(screen);
+        auto *grid = screen->findChild<platform::grid::Grid *>(box);
+        QVERIFY2(grid, qPrintable(box));
+        const QString before = QStringLiteral("01.01.2016");
+        grid->SetText(1, 1, before);
+
+        testing::RealMessageBoxes real;
+        testing::MessageBoxCloser closer(Qt::Key_Return);
+        QLineEdit *editor = openCellEditor(grid);
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, typed);
+        QCOMPARE(editor->text(), typed);
+        const QPointer<QLineEdit> open(editor);
+        testing::inEventLoop([&] { QTest::keyClick(editor, Qt::Key_Return); });
+        QTRY_VERIFY(!open || !open->isVisible()); // the entry is over
+        QCOMPARE(closer.texts, QStringList{QStringLiteral("Lütfen geçerli bir tarih giriniz.")});
+        QVERIFY(!closer.stuck);
+        QCOMPARE(grid->GetText(1, 1), before);
     }
 
     // A new user on a new installation: the institution is made on the

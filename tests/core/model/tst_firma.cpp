@@ -137,6 +137,51 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(platform::Error, core::FirmaYaz(db, changed));
         QCOMPARE(db.scalar("SELECT isyeriAdi FROM Firma").toString(), QStringLiteral("Eski"));
     }
+
+    // The SGK number from the seven typed pieces: each piece a numeric code
+    // in its own places, so a short one is filled with leading zeros and the
+    // number cuts back into the pieces as typed.
+    void sskNoFromPieces_data()
+    {
+        QTest::addColumn<QStringList>("pieces");
+        QTest::addColumn<QString>("sskNo");
+        QTest::addColumn<int>("refusedPiece");
+        QTest::addColumn<int>("problem");
+        const int ok = core::SskNoGirisi::Yok, empty = core::SskNoGirisi::BosParca, notDigits = core::SskNoGirisi::RakamDisi;
+        QTest::newRow("every piece full") << QStringList{"2", "41100", "01", "001234567", "034", "01", "12"}
+                                          << "241100010012345670340112" << -1 << ok;
+        QTest::newRow("short pieces") << QStringList{"2", "4110", "1", "1234567", "34", "1", "12"}
+                                      << "204110010012345670340112" << -1 << ok;
+        QTest::newRow("blanks around pieces") << QStringList{" 2", "4110 ", "01", "1234567", "034", "01", "12"}
+                                              << "204110010012345670340112" << -1 << ok;
+        QTest::newRow("no number yet") << QStringList(7) << QString() << -1 << ok;
+        QTest::newRow("blank pieces only") << QStringList{" ", "", "", "  ", "", "", ""} << QString() << -1 << ok;
+        QTest::newRow("the first piece empty") << QStringList{"", "4110", "01", "1234567", "034", "01", "12"}
+                                               << QString() << 0 << empty;
+        QTest::newRow("the last piece empty") << QStringList{"2", "4110", "01", "1234567", "034", "01", ""}
+                                              << QString() << 6 << empty;
+        QTest::newRow("a comma in a piece") << QStringList{"2", "4110", "01", "1234,67", "034", "01", "12"}
+                                            << QString() << 3 << notDigits;
+        QTest::newRow("a piece too long") << QStringList{"2", "4110", "01", "1234567", "0345", "01", "12"}
+                                          << QString() << 4 << notDigits;
+    }
+    void sskNoFromPieces()
+    {
+        QFETCH(QStringList, pieces);
+        QFETCH(QString, sskNo);
+        QFETCH(int, refusedPiece);
+        QFETCH(int, problem);
+        const core::SskNoGirisi g = core::SskNoBirlestir(pieces);
+        QCOMPARE(g.sskNo, sskNo);
+        QCOMPARE(g.parca, refusedPiece);
+        QCOMPARE(int(g.sorun), problem);
+        if (g.sorun != core::SskNoGirisi::Yok || sskNo.isEmpty())
+            return;
+        QCOMPARE(g.sskNo.size(), 24);
+        const QStringList back = core::SskNoParcalari(g.sskNo);
+        for (int i = 0; i < 7; ++i)
+            QCOMPARE(back[i].toInt(), pieces[i].trimmed().toInt());
+    }
 };
 
 PERSONEL_TEST(TestFirma);

@@ -305,10 +305,12 @@ private slots:
             QVERIFY2(w->width() >= w->minimumSizeHint().width() && w->height() >= w->minimumSizeHint().height(),
                      qPrintable(w->objectName()));
         }
-        QCOMPARE(screen->XPText1[1]->echoMode(), QLineEdit::Normal); // the password is shown as typed
-
         QTest::keyClicks(screen->XPText1[0], "AYSE");
         QTest::keyClicks(screen->XPText1[1], "a1");
+        // The password is hidden as on the login screen.
+        QCOMPARE(screen->XPText1[1]->text(), QStringLiteral("a1"));
+        QVERIFY(!screen->XPText1[1]->displayText().contains(QStringLiteral("a1")));
+        QCOMPARE(screen->XPText1[0]->displayText(), QStringLiteral("AYSE"));
         QTest::mouseClick(screen->XPButton2, Qt::LeftButton);
         QVERIFY(panel->isHidden());
         QVERIFY(screen->frmANA->isEnabled());

@@ -219,6 +219,13 @@ private slots:
         QVERIFY(!screen.frm1->isVisible());
         QCOMPARE(QApplication::focusWidget(), screen.XPText2[0]);
 
+        // The password and its repeat are hidden as in the login box.
+        for (QLineEdit *box : {screen.XPText2[1], screen.XPText2[2]}) {
+            QTest::keyClicks(box, "gizli");
+            QVERIFY2(!box->displayText().contains(QStringLiteral("gizli")), qPrintable(box->objectName()));
+            box->clear();
+        }
+
         // A repeat that differs is refused when the box is left.
         screen.XPText2[0]->setText("korvan");
         screen.XPText2[1]->setText("abc");

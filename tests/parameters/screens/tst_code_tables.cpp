@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "real_message_box.h"
 #include "testregistry.h"
 #include "core/ui/data_access.h"
 
@@ -129,14 +130,23 @@ private slots:
         QVERIFY(screen.optSigorta[3]->isChecked());
         QCOMPARE(screen.sprParametre[Gelir]->ActiveRow(), 1);
 
-        // Saving it again changes nothing and says nothing.
-        screen.txtParametre[1]->setText("Başka");
+        // Entered again with another description, it is refused with the
+        // reason; the stored code stays, and so does what was typed.
+        screen.txtParametre[1]->setText("İKRAMİYE");
         screen.optSigorta[2]->setChecked(true);
-        s.enter(1);
-        QVERIFY(env.responder.messages.isEmpty());
+        {
+            testing::RealMessageBoxes real;
+            testing::MessageBoxCloser closer(Qt::Key_Return);
+            s.enter(1);
+            QCOMPARE(closer.texts, QStringList{"3 kodu GELİR tanımlarında \"Prim\" olarak kayıtlıdır.\n"
+                                               "Aynı kod ikinci kez kaydedilemez; değiştirmek için önce kaydı siliniz."});
+            QVERIFY(!closer.stuck);
+        }
         QCOMPARE(stored(Gelir, 3)->TanimAciklamasi, QStringLiteral("Prim"));
         QCOMPARE(stored(Gelir, 3)->Vergi, QStringLiteral("0"));
-        QVERIFY(screen.txtParametre[1]->text().isEmpty());
+        QCOMPARE(screen.txtParametre[0]->text(), QStringLiteral("3"));
+        QCOMPARE(screen.txtParametre[1]->text(), QStringLiteral("İKRAMİYE"));
+        QCOMPARE(screen.sprParametre[Gelir]->MaxRows(), 2);
     }
 
     void leadingZeroFindsTheCodeButNoListRow()

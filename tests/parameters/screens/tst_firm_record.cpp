@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "real_message_box.h"
 #include "testregistry.h"
 #include "core/ui/data_access.h"
 
@@ -129,7 +130,7 @@ private slots:
         screen->XPOption1[3]->click(); // VERGİ: HAYIR
         screen->XPOption2[0]->click(); // ÜST
         QVERIFY(!screen->Kaydedildi);
-        const QStringList parts{"2", "1234", "01", "123456789", "034", "01", "99"}; // second part short
+        const QStringList parts{"2", "1234", "01", "123456789", "034", "01", "99"}; // second part short: "01234"
         for (int i = 0; i < parts.size(); ++i)
             screen->txt[17 + i]->setText(parts[i]);
         QVERIFY(typeCell(screen->spRX[0], 1, 1, "2"));
@@ -147,7 +148,7 @@ private slots:
         QCOMPARE(firma("issizlikSigortasi").toString(), QStringLiteral("E"));
         QCOMPARE(firma("tehlikeSinifi").toString(), QStringLiteral("3"));
         QCOMPARE(firma("tehlikeDerecesi").toString(), QStringLiteral("U"));
-        QCOMPARE(firma("sskNo").toString(), QStringLiteral("21234011234567890340199")); // 23 characters
+        QCOMPARE(firma("sskNo").toString(), QStringLiteral("201234011234567890340199"));
         QCOMPARE(firma("ekGelirler").toString(), QStringLiteral("0102030405"));
         QCOMPARE(firma("ekGiderler").toString(), QStringLiteral("11"));
         QCOMPARE(firma("isKazaMeslekHastalikSigortasi").toDouble(), 2.0);
@@ -157,10 +158,10 @@ private slots:
         QCOMPARE(firma("hastalikSigortasi_isci").toDouble(), 5.0);
         QCOMPARE(firma("sosyalGuvenlikDestekPrimi").toDouble(), 12.75);
 
-        // Opened again, the short number is cut at the fixed places: the parts shift.
+        // Opened again, every part is in its place.
         QPointer<frm_sabitler> again = openScreen();
-        QCOMPARE(again->txt[18]->text(), QStringLiteral("12340"));
-        QCOMPARE(again->txt[23]->text(), QStringLiteral("9"));
+        QCOMPARE(again->txt[18]->text(), QStringLiteral("01234"));
+        QCOMPARE(again->txt[23]->text(), QStringLiteral("99"));
         QCOMPARE(again->spRX[1]->GetText(1, 1), QStringLiteral("20,50"));
         delete again;
     }
@@ -172,6 +173,7 @@ private slots:
         QTest::newRow("24 characters") << "212340112345678903401999" << "212340112345678903401999";
         QTest::newRow("blanks at the ends") << " 212340112345678903401999 " << "212340112345678903401999";
         QTest::newRow("past the 24th") << "2123401123456789034019995555" << "212340112345678903401999";
+        // Its later parts come up empty: saved only once they are filled.
         QTest::newRow("short") << "2123" << "2123";
     }
     void sskNumberIsCutAtFixedPlaces()
@@ -189,6 +191,70 @@ private slots:
         }
         screen->XPButton1->click();
         QCOMPARE(firma("sskNo").toString(), savedBack);
+        if (savedBack.size() < 24) {
+            QVERIFY(env.responder.last().text.startsWith(QStringLiteral("SSK NO'nun 3. kutusu (2 hane) boş.")));
+            QVERIFY(!unloaded(screen));
+            delete screen;
+        }
+    }
+
+    // The clerk types the SGK number in its seven parts and saves: short
+    // parts are filled with leading zeros, an empty or non-digit part is
+    // refused by its place and nothing is saved.
+    void sskNumberTypedInParts_data()
+    {
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("short parts") << QStringList{"2", "4110", "01", "1234567", "034", "01", "12"}
+                                     << "Kayıt işlemi başarıyla tamamlanmıştır." << "204110010012345670340112";
+        QTest::newRow("a part left empty")
+            << QStringList{"2", "4110", "", "1234567", "034", "01", "12"}
+            << "SSK NO'nun 3. kutusu (2 hane) boş.\nSSK NO ya tümüyle boş bırakılmalı ya da yedi kutusunun hepsi "
+               "doldurulmalıdır.\nKayıt yapılmadı."
+            << "999999999999999999999999";
+        QTest::newRow("a comma in a part")
+            << QStringList{"2", "4110", "01", "12,4567", "034", "01", "12"}
+            << "SSK NO'nun 4. kutusu (9 hane) yalnız rakamlardan oluşmalıdır.\nKayıt yapılmadı."
+            << "999999999999999999999999";
+        QTest::newRow("all parts emptied") << QStringList(7) << "Kayıt işlemi başarıyla tamamlanmıştır." << "";
+    }
+    void sskNumberTypedInParts()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, stored);
+        testing::TestEnv env;
+        ParametersFixture fixture(env);
+        execPersonel("UPDATE Firma SET sskNo=?", {QString(24, u'9')});
+        QPointer<frm_sabitler> screen = openScreen();
+        screen->show();
+        screen->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(screen));
+        for (int i = 0; i < 7; ++i) {
+            QLineEdit *box = screen->txt[17 + i];
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(box, Qt::Key_Delete);
+            QTest::keyClicks(box, typed[i]);
+        }
+        {
+            testing::RealMessageBoxes real;
+            testing::MessageBoxCloser closer(Qt::Key_Return);
+            QTest::mouseClick(screen->XPButton1, Qt::LeftButton);
+            QCOMPARE(closer.texts, QStringList{message});
+            QVERIFY(!closer.stuck);
+        }
+        QCOMPARE(firma("sskNo").toString(), stored);
+        if (stored != QString(24, u'9')) {
+            QVERIFY(unloaded(screen));
+            return;
+        }
+        // The screen stays with what was typed.
+        QVERIFY(!unloaded(screen));
+        for (int i = 0; i < 7; ++i)
+            QCOMPARE(screen->txt[17 + i]->text(), typed[i]);
+        delete screen;
     }
 
     void exitAsksOnlyAboutCountedChanges_data()

@@ -39,6 +39,7 @@
 #include <QVariantMap>
 
 using personnel::frm_Personel;
+using platform::grid::Grid;
 namespace ui = platform::ui;
 
 namespace {
@@ -636,34 +637,103 @@ private slots:
         QCOMPARE(s->txt[size_t(box)]->text(), left);
     }
 
-    // Leaving a date cell: an invalid date is refused and emptied.
+    // A date typed over the hire date and left by a click elsewhere: a
+    // valid or emptied date is taken, an invalid one refused with the date
+    // message and the date before comes back.
     void dateChecked_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<bool>("refused");
-        QTest::newRow("empty") << "" << false;
-        QTest::newRow("valid") << "04.01.2010" << false;
-        QTest::newRow("day 32") << "32.01.2010" << true;
-        QTest::newRow("text") << "dün" << true;
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("emptied") << "" << "";
+        QTest::newRow("valid") << "04.01.2010" << "04.01.2010";
+        QTest::newRow("day 32") << "32.01.2016" << "01.01.2016";
+        QTest::newRow("31 February") << "31.02.2016" << "01.01.2016";
+        QTest::newRow("letters are not typed") << "abc" << "";
     }
     void dateChecked()
     {
         QFETCH(QString, typed);
-        QFETCH(bool, refused);
+        QFETCH(QString, kept);
         testing::TestEnv env;
         CardFixture f(env);
         frm_Personel *s = openActive(f);
         QVERIFY(s);
         s->BtnYeni->click();
-        core::SetSprTxt(s->pTarih[2], 1, 1, typed);
-        leave(s, s->pTarih[2]);
-        QCOMPARE(env.responder.messages.size(), refused ? 1 : 0);
-        if (refused) {
-            QCOMPARE(env.responder.last().text, "Lütfen geçerli bir tarih giriniz.");
-            QCOMPARE(env.responder.last().title, "Dikkat");
-            QCOMPARE(env.responder.last().icon(), ui::Icon::Critical);
+        Grid *cell = s->pTarih[0];
+        core::SetSprTxt(cell, 1, 1, QStringLiteral("01.01.2016"));
+        cell->setFocus();
+        QTest::keyClick(cell, Qt::Key_F2);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor && cell->isAncestorOf(editor));
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Backspace); // Delete empties the box at once
+        QTest::keyClicks(editor, typed);
+        const bool refused = kept != typed && !kept.isEmpty();
+        {
+            testing::RealMessageBoxes real;
+            testing::MessageBoxCloser closer(Qt::Key_Return);
+            testing::inEventLoop([&] { QTest::mouseClick(s->txtAra[0], Qt::LeftButton); });
+            QTRY_VERIFY(!cell->isAncestorOf(QApplication::focusWidget())); // the entry is over
+            QCOMPARE(closer.texts, refused ? QStringList{"Lütfen geçerli bir tarih giriniz."} : QStringList());
+            QVERIFY(!closer.stuck);
         }
-        QCOMPARE(s->pTarih[2]->GetText(1, 1), refused ? QString() : typed);
+        QCOMPARE(cell->GetText(1, 1), kept);
+    }
+
+    // A percentage or a wage beyond what its box holds is refused with a
+    // message naming the box; the value before stays.
+    void numberBeyondRange_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message"); // empty: taken
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("percentage 150") << 0 << "150"
+                                        << "\"SSK Kesintisi %\" kutusuna yazılan \"150\" değeri alınmadı: bu kutuya 0,00 "
+                                           "ile 100,00 arasında bir değer girilebilir. Kutu önceki değerini korudu."
+                                        << "14,00";
+        QTest::newRow("percentage 100") << 0 << "100" << QString() << "100,00";
+        QTest::newRow("percentage of two commas") << 0 << "1,2,3"
+                                                  << "\"SSK Kesintisi %\" kutusuna yazılan \"1,2,3\" değeri alınmadı: bu "
+                                                     "kutuya 0,00 ile 100,00 arasında bir değer girilebilir. Kutu önceki "
+                                                     "değerini korudu."
+                                                  << "14,00";
+        QTest::newRow("wage 999.999.999") << 1 << "999.999.999"
+                                          << "\"Ücret\" kutusuna yazılan \"999.999.999\" değeri alınmadı: bu kutuya 0,00 "
+                                             "ile 99.999.999,99 arasında bir değer girilebilir. Kutu önceki değerini korudu."
+                                          << "1500,00";
+        QTest::newRow("wage of eight digits") << 1 << "99999999,99" << QString() << "99999999,99";
+    }
+    void numberBeyondRange()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, kept);
+        testing::TestEnv env;
+        CardFixture f(env);
+        frm_Personel *s = openActive(f);
+        QVERIFY(s);
+        s->BtnYeni->click();
+        Grid *cell = s->mTxt[size_t(box)];
+        if (box == 1)
+            core::kutuYaz(cell, 1500);
+        cell->setFocus();
+        QTest::keyClick(cell, Qt::Key_F2);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor && cell->isAncestorOf(editor));
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, typed);
+        {
+            testing::RealMessageBoxes real;
+            testing::MessageBoxCloser closer(Qt::Key_Return);
+            const QPointer<QLineEdit> open(editor);
+            testing::inEventLoop([&] { QTest::keyClick(editor, Qt::Key_Return); });
+            QTRY_VERIFY(!open || !open->isVisible()); // the entry is over
+            QCOMPARE(closer.texts, message.isEmpty() ? QStringList() : QStringList{message});
+            QVERIFY(!closer.stuck);
+        }
+        QCOMPARE(cell->GetText(1, 1), kept);
     }
 
     // Leaving "TC KİMLİK NO": a short number is refused and the focus goes back.

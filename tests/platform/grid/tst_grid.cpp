@@ -4,7 +4,9 @@
 #include "platform/grid/grid.h"
 #include "platform/grid/keys.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -362,6 +364,58 @@ private slots:
         QTRY_COMPARE(g.GetText(1, 1), text);
         QCOMPARE(g.ActiveRow(), 1);
         QCOMPARE(changes.size(), 1);
+    }
+
+    // What the user types and the cell cannot hold is not stored: the cell
+    // keeps its value, and Refused tells.
+    void refusedEntry_data()
+    {
+        QTest::addColumn<bool>("number"); // else a text column with its own check
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("number in range") << true << "999" << false << "999,00";
+        QTest::newRow("number beyond the limit") << true << "1000,01" << true << "5,00";
+        QTest::newRow("no number") << true << "1,2,3" << true << "5,00";
+        QTest::newRow("number emptied") << true << "" << false << "";
+        QTest::newRow("text the check takes") << false << "ab" << false << "ab";
+        QTest::newRow("text the check refuses") << false << "abc" << true << "x";
+    }
+    void refusedEntry()
+    {
+        QFETCH(bool, number);
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        QFETCH(QString, text);
+        testing::TestEnv env;
+        Grid g(1, 1);
+        if (number) {
+            g.setNumberColumn(1, 2, 0, 1000);
+            g.SetText(1, 1, QStringLiteral("5"));
+        } else {
+            ColumnFormat f;
+            f.accepts = [](const QString &t) { return t.size() < 3; };
+            g.setColumnFormat(1, f);
+            g.SetText(1, 1, QStringLiteral("x"));
+        }
+        g.resize(300, 120);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowActive(&g));
+        g.SetActiveCell(1, 1);
+        QSignalSpy refusals(&g, &Grid::Refused);
+        QTest::keyClick(&g, Qt::Key_F2);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClicks(editor, typed);
+        const QPointer<QLineEdit> open(editor);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!open || !open->isVisible()); // the entry is over
+        QCOMPARE(refusals.size(), refused ? 1 : 0);
+        if (refused)
+            QCOMPARE(refusals.first(), (QVariantList{1, 1, typed}));
+        QCOMPARE(g.GetText(1, 1), text);
     }
 };
 

@@ -4,7 +4,11 @@
 #include "platform/widgets/builders.h"
 #include "platform/widgets/character_limit.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QRegularExpressionValidator>
 #include <QTest>
 #include <QWidget>
@@ -17,6 +21,18 @@ const QString kEmoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // one character, 
 const QString kHigh(QChar(0xD83D));                            // half of it
 
 QString letters(int n) { return QString(n, QLatin1Char('a')); }
+
+// The text's characters one by one, an emoji as one.
+QStringList characters(const QString &text)
+{
+    QStringList list;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size();
+        list << text.mid(i, pair ? 2 : 1);
+        i += pair ? 1 : 0;
+    }
+    return list;
+}
 
 // No half character, so the text converts to UTF-8 and back unchanged.
 bool whole(const QString &text) { return QString::fromUtf8(text.toUtf8()) == text; }
@@ -137,6 +153,69 @@ private slots:
         QCOMPARE(box->text(), QStringLiteral("123"));
         box->setText(QStringLiteral("98765"));
         QCOMPARE(box->text(), QStringLiteral("987"));
+    }
+
+    // A box that takes digits only: what is pasted or dropped in is filtered
+    // as the same characters typed one by one are, before the length limit.
+    void filteredAlike_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<bool>("selected"); // the text before is selected, to be replaced
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("a sign alone") << 2 << QString() << false << "%" << QString();
+        QTest::newRow("a digit and a letter") << 2 << QString() << false << "3x" << "3";
+        QTest::newRow("letters before the digits") << 2 << QString() << false << "x12" << "12";
+        QTest::newRow("beyond the limit once filtered") << 2 << QString() << false << "1a2b3" << "12";
+        QTest::newRow("an emoji among the digits") << 3 << QString() << false << "4" + kEmoji + "5" << "45";
+        QTest::newRow("after what the box holds") << 4 << "12" << false << "-3 4" << "1234";
+        QTest::newRow("a sign over a selection keeps it") << 4 << "12" << true << "%" << "12";
+        QTest::newRow("a digit and a sign over a selection") << 4 << "12" << true << "%7" << "7";
+    }
+    void filteredAlike()
+    {
+        QFETCH(int, limit);
+        QFETCH(QString, before);
+        QFETCH(bool, selected);
+        QFETCH(QString, text);
+        QFETCH(QString, after);
+        QWidget parent;
+        QLineEdit *box = widgets::makeBox(&parent, QStringLiteral("box"), limit);
+        widgets::filterCharacters(box, [](QChar c) { return c >= u'0' && c <= u'9'; });
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+
+        auto fresh = [&] {
+            box->setText(before);
+            if (selected)
+                box->selectAll();
+            else
+                box->end(false);
+        };
+        fresh();
+        for (const QString &key : characters(text))
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, key, Qt::NoModifier);
+        QCOMPARE(box->text(), after);
+
+        fresh();
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keySequence(box, QKeySequence::Paste);
+        QCOMPARE(box->text(), after);
+
+        if (selected)
+            return; // a drop goes where it is let go, past the selection
+        fresh();
+        QMimeData mime;
+        mime.setText(text);
+        const QPoint at(box->width() - 2, box->height() / 2);
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &move);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &drop);
+        QCOMPARE(box->text(), after);
     }
 
     void plainBoxHasNoLimit()

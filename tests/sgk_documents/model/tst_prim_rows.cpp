@@ -331,6 +331,10 @@ private slots:
         QTest::newRow("longer") << "1234567890123456789012345"
                                 << QStringList{"1", "23456", "78", "", "901234567", "890", "12", "34", ""};
         QTest::newRow("empty") << "" << QStringList{"", "", "", "", "", "", "", "", ""};
+        // As the firm screen stores short pieces: each keeps its own boxes.
+        QTest::newRow("typed in short pieces")
+            << core::SskNoBirlestir({"2", "4110", "01", "1234567", "034", "01", "12"}).sskNo
+            << QStringList{"2", "04110", "01", "", "001234567", "034", "01", "12", ""};
     }
     void registryBoxes()
     {
