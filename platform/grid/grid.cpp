@@ -586,7 +586,22 @@ void Grid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
         h->hint = hint;
         return;
     }
-    QTableView::closeEditor(editor, hint);
+    closeNow(editor, hint);
+}
+
+// Tab and Backtab in the editor of a one-cell box move on to the next field:
+// the box has no other cell to go to.
+void Grid::closeNow(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const bool next = hint == QAbstractItemDelegate::EditNextItem;
+    if (!m_cellBox || (!next && hint != QAbstractItemDelegate::EditPreviousItem)) {
+        QTableView::closeEditor(editor, hint);
+        return;
+    }
+    const bool hadFocus = editor && editor->hasFocus();
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (hadFocus && hasFocus())
+        focusNextPrevChild(next);
 }
 
 void Grid::holdEditor(QWidget *editor) { m_heldEditors.append(HeldEditor{editor}); }
@@ -620,7 +635,7 @@ bool Grid::letEditorGo(QWidget *editor, const QPointer<QWidget> &alive)
         return true;
     }
     if (h.closeAsked) {
-        QTableView::closeEditor(editor, h.hint);
+        closeNow(editor, h.hint);
         return true;
     }
     return false;

@@ -1,3 +1,4 @@
+#include "cell_box_keys.h"
 #include "grid_text.h"
 #include "institution_db.h"
 #include "screen_world.h"
@@ -602,6 +603,21 @@ private slots:
         s->txt[size_t(box)]->setText(typed);
         leave(s, s->txt[size_t(box)]);
         QCOMPARE(s->txt[size_t(box)]->text(), left);
+    }
+
+    // Tab and Enter leave every one-cell box of a new card, the dates
+    // ("Doğum Tarihi" among them) and the numbers alike.
+    void cellBoxKeys_data() { testing::cellBoxKeyRows(); }
+    void cellBoxKeys()
+    {
+        QFETCH(int, key);
+        testing::TestEnv env;
+        CardFixture f(env);
+        frm_Personel *s = openActive(f);
+        QVERIFY(s);
+        s->BtnYeni->click();
+        QVERIFY(s->pTarih[5]->isEnabled());
+        QCOMPARE(testing::cellBoxesKeyKeeps(s, Qt::Key(key), env), QStringList());
     }
 
     // Leaving a date cell: an invalid date is refused and emptied.
