@@ -613,7 +613,12 @@ bool frm_Personel::eventFilter(QObject *watched, QEvent *event)
         }
     } else if (event->type() == QEvent::FocusIn && watched == txt[12] && btnKaydet->isEnabled()
                && !XPFrm->isVisible()) {
-        ListeDoldur(QStringLiteral("IstenAyrilmaNedenleri"));
+        if (ListeDoldur(QStringLiteral("IstenAyrilmaNedenleri")) && lstBox->count() == 0) {
+            // On first: the message gives the focus back.
+            txt[13]->setFocus();
+            m_kodListesi->bosIseBildir();
+            return QWidget::eventFilter(watched, event);
+        }
         XPFrm->show();
         XPFrm->raise();
         frmANA->setEnabled(false);
@@ -1300,9 +1305,9 @@ void frm_Personel::OncekiKayitlarKontrolu()
     PersonelOKU(row);
 }
 
-void frm_Personel::ListeDoldur(const QString &tablo)
+bool frm_Personel::ListeDoldur(const QString &tablo)
 {
-    m_kodListesi->ListeDoldur([&tablo](core::Database &sabit) { return personnel::kodListesi(sabit, tablo); });
+    return m_kodListesi->ListeDoldur([&tablo](core::Database &sabit) { return personnel::kodListesi(sabit, tablo); });
 }
 
 void frm_Personel::XPButton4_Click()
