@@ -424,6 +424,12 @@ QWidget *frm_Personel::buildCivilTab()
     grid->addWidget(kayit, 0, 2, r, 1);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(2, 1);
+    // Tab and Enter go down the left column, then down the registry frame.
+    const QList<QWidget *> sira{pTarih[5],    txtNufus[0], txtNufus[1], txtNufus[2], txt[4],      opterkek,
+                                optKadin,     txt[19],     txt[20],     txt[21],     CmbILILCE[0], CmbILILCE[1],
+                                txtNufus[3],  txtNufus[4], txtNufus[5], txtNufus[6], txtNufus[7]};
+    for (qsizetype i = 1; i < sira.size(); ++i)
+        QWidget::setTabOrder(sira[i - 1], sira[i]);
 
     auto *layout = new QVBoxLayout(tab);
     layout->setContentsMargins(4, 4, 4, 4);

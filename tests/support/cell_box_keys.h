@@ -7,7 +7,9 @@
 #include "platform/grid/grid.h"
 
 #include <QApplication>
+#include <QStackedWidget>
 #include <QStringList>
+#include <QTabWidget>
 #include <QTest>
 
 namespace testing {
@@ -18,6 +20,16 @@ inline bool focusInside(const QWidget *w)
     return f && (f == w || w->isAncestorOf(f));
 }
 
+// Brings the tab page that holds the widget to the front, as the clerk
+// clicks its tab.
+inline void showPageOf(QWidget *w)
+{
+    for (QWidget *page = w; page && page->parentWidget(); page = page->parentWidget())
+        if (auto *stack = qobject_cast<QStackedWidget *>(page->parentWidget()))
+            if (auto *tabs = qobject_cast<QTabWidget *>(stack->parentWidget()))
+                tabs->setCurrentWidget(page);
+}
+
 // The names of the boxes the key does not leave. A box the clerk cannot
 // reach (hidden, disabled, locked) is passed by, and so is one whose value
 // was refused with a message: a refusal may keep the focus.
@@ -26,6 +38,7 @@ inline QStringList cellBoxesKeyKeeps(QWidget *screen, Qt::Key key, const TestEnv
     QStringList kept;
     const auto grids = screen->findChildren<platform::grid::Grid *>();
     for (platform::grid::Grid *box : grids) {
+        showPageOf(box);
         if (!box->isCellBox() || !box->isVisibleTo(screen) || !box->isEnabled() || box->columnFormat(1).locked
             || !(box->focusPolicy() & Qt::TabFocus))
             continue;

@@ -618,6 +618,18 @@ private slots:
         s->BtnYeni->click();
         QVERIFY(s->pTarih[5]->isEnabled());
         QCOMPARE(testing::cellBoxesKeyKeeps(s, Qt::Key(key), env), QStringList());
+
+        // From the birth date to the birth place below it, where the next
+        // text goes.
+        testing::showPageOf(s->pTarih[5]);
+        s->pTarih[5]->setFocus();
+        for (const QChar c : QStringLiteral("01.02.1990"))
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QCOMPARE(QApplication::focusWidget()->objectName(), s->txtNufus[0]->objectName());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ANKARA"));
+        QCOMPARE(s->pTarih[5]->GetText(1, 1), QStringLiteral("01.02.1990"));
+        QCOMPARE(s->txtNufus[0]->text(), QStringLiteral("ANKARA"));
     }
 
     // Leaving a date cell: an invalid date is refused and emptied.
