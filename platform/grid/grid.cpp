@@ -590,10 +590,11 @@ void Grid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 }
 
 // Tab and Backtab in the editor of a one-cell box move on to the next field:
-// the box has no other cell to go to.
+// the box has no other cell to go to. So does Enter, where the screen's own
+// handling of the key has left the focus in the box.
 void Grid::closeNow(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
-    const bool next = hint == QAbstractItemDelegate::EditNextItem;
+    const bool next = hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::SubmitModelCache;
     if (!m_cellBox || (!next && hint != QAbstractItemDelegate::EditPreviousItem)) {
         QTableView::closeEditor(editor, hint);
         return;

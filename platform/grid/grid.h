@@ -24,8 +24,8 @@
 // key whose editor was closed meanwhile is spent (it does not go on to the
 // editor nor commit it again).
 //
-// Tab and Enter leave a one-cell box for the next field as from any box
-// (Enter through the screen's own key handling).
+// Tab and Enter leave a one-cell box for the next field as from any box;
+// Enter only where the screen's own handling of it keeps the focus there.
 //
 // MaxRows and MaxCols bound the cells: writes outside them are dropped,
 // reads outside them give the empty text. InsertRows and DeleteRows move the
