@@ -5,7 +5,10 @@
 #include "core/ui/keyboard.h"
 #include "core/ui/screen_parts.h"
 
+#include "platform/ui/messages.h"
+
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -40,19 +43,90 @@ KodSecimListesi::KodSecimListesi(QWidget *parent, const QString &secAdi, const Q
     connect(sec, &QPushButton::clicked, this, &KodSecimListesi::secildi);
     connect(lstBox, &QListWidget::itemDoubleClicked, this, &KodSecimListesi::secildi);
     connect(iptal, &QPushButton::clicked, this, &KodSecimListesi::iptalEdildi);
+    lstBox->installEventFilter(this);
 }
 
-void KodSecimListesi::ListeDoldur(const std::function<QStringList(Database &)> &satirlar)
+bool KodSecimListesi::bosIseBildir() const
+{
+    if (lstBox->count() > 0)
+        return false;
+    platform::ui::MsgBox(QStringLiteral("Bu alan için tanımlı bir kod bulunmamaktadır."), platform::ui::vbExclamation,
+                         QStringLiteral("DİKKAT"));
+    return true;
+}
+
+bool KodSecimListesi::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lstBox && event->type() == QEvent::KeyPress && tus(static_cast<QKeyEvent *>(event)))
+        return true;
+    return QFrame::eventFilter(watched, event);
+}
+
+// Keys the buttons leave unhandled come here.
+void KodSecimListesi::keyPressEvent(QKeyEvent *event)
+{
+    if (!tus(event))
+        QFrame::keyPressEvent(event);
+}
+
+bool KodSecimListesi::tus(QKeyEvent *event)
+{
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    const int key = event->key();
+    if (key == Qt::Key_Escape) {
+        m_yazilan.clear();
+        emit iptalEdildi();
+        return true;
+    }
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) {
+        // A code has at most two digits: a third starts a new one.
+        if (m_yazilan.size() >= 2)
+            m_yazilan.clear();
+        m_yazilan += QChar(u'0' + (key - Qt::Key_0));
+        for (int i = 0; i < lstBox->count(); ++i) {
+            const QString kod = lstBox->item(i)->text().section(u'-', 0, 0).trimmed();
+            if (kod.toInt() == m_yazilan.toInt()) {
+                lstBox->setCurrentRow(i);
+                return true;
+            }
+        }
+        lstBox->setCurrentRow(-1);
+        lstBox->clearSelection();
+        return true;
+    }
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) {
+        m_yazilan.clear();
+        return false;
+    }
+    const QString yazilan = m_yazilan;
+    m_yazilan.clear();
+    if (!yazilan.isEmpty() && lstBox->selectedItems().isEmpty()) {
+        platform::ui::MsgBox(QStringLiteral("%1 koduna uyan bir tanım bulunmamaktadır.").arg(yazilan),
+                             platform::ui::vbExclamation, QStringLiteral("DİKKAT"));
+        return true;
+    }
+    if (lstBox->selectedItems().isEmpty())
+        return false;
+    emit secildi();
+    return true;
+}
+
+bool KodSecimListesi::ListeDoldur(const std::function<QStringList(Database &)> &satirlar)
 {
     SetBusyCursor();
+    m_yazilan.clear();
     lstBox->clear();
+    bool okundu = false;
     Trap(QStringLiteral("ListeDoldur"), [&] {
         ScopedDb db(dbSabit);
         if (!db.isOpen())
             return;
         lstBox->addItems(satirlar(*db));
+        okundu = true;
     });
     SetDefaultCursor();
+    return okundu;
 }
 
 } // namespace core

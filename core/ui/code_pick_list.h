@@ -1,7 +1,9 @@
 #pragma once
 // The pick list of codes that a code field opens over its screen (XPFrm):
 // the lines of a code table in lstBox with its "Seç" and "İptal" buttons.
-// Hidden until the screen shows it.
+// Hidden until the screen shows it. The keyboard works it too: digits typed
+// go to the line of that code, Enter takes the chosen line (or says that no
+// line has the typed code), Escape is "İptal".
 #include "core/model/database.h"
 
 #include <QFrame>
@@ -9,6 +11,7 @@
 #include <QStringList>
 #include <functional>
 
+class QKeyEvent;
 class QListWidget;
 class QPushButton;
 
@@ -26,13 +29,26 @@ public:
     QPushButton *iptal = nullptr;
 
     // The list from sabit.mdb through `satirlar`; a failure goes to the
-    // error box under "ListeDoldur" and leaves the list empty.
-    void ListeDoldur(const std::function<QStringList(Database &sabit)> &satirlar);
+    // error box under "ListeDoldur", leaves the list empty and gives false.
+    bool ListeDoldur(const std::function<QStringList(Database &sabit)> &satirlar);
+
+    // True, after saying so, when a list read whole holds no line: the
+    // screen then does not open it.
+    bool bosIseBildir() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 signals:
     // "Seç" or a double click on a line.
     void secildi();
     void iptalEdildi();
+
+private:
+    // Handles the keys of the list; true when the key is spent.
+    bool tus(QKeyEvent *event);
+    QString m_yazilan; // the digits typed since the last other key
 };
 
 } // namespace core

@@ -24,11 +24,18 @@ public:
     DonemKlavyesi(QObject *parent, const std::array<QPushButton *, 4> &oklar, const std::array<QLineEdit *, 2> &kutular)
         : QObject(parent), m_oklar(oklar), m_kutular(kutular)
     {
+        // A click elsewhere takes the keyboard from the boxes, also where it
+        // lands on a box that takes no focus (a disabled one).
+        qApp->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::MouseButtonPress) {
+            tiklandi(watched);
+            return false;
+        }
         if (event->type() == QEvent::FocusOut) {
             for (int kutu = 0; kutu < 2; ++kutu)
                 if (watched == m_kutular[size_t(kutu)] && !m_yazilan[size_t(kutu)].isEmpty())
@@ -50,6 +57,11 @@ protected:
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !m_yazilan[size_t(kutu)].isEmpty()) {
             bitir(kutu);
             return true;
+        }
+        // Tab takes what was typed as Enter does, then moves on.
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && !m_yazilan[size_t(kutu)].isEmpty()) {
+            bitir(kutu);
+            return false;
         }
         m_yazilan[size_t(kutu)].clear();
         int ok = -1;
@@ -77,6 +89,22 @@ protected:
     }
 
 private:
+    void tiklandi(QObject *hedef)
+    {
+        auto *w = qobject_cast<QWidget *>(hedef);
+        QWidget *odak = QApplication::focusWidget();
+        if (!w || !odak || (odak != m_kutular[0] && odak != m_kutular[1]))
+            return;
+        // The boxes and their arrows keep it.
+        for (QWidget *kendi : {static_cast<QWidget *>(m_kutular[0]), static_cast<QWidget *>(m_kutular[1]),
+                               static_cast<QWidget *>(m_oklar[0]), static_cast<QWidget *>(m_oklar[1]),
+                               static_cast<QWidget *>(m_oklar[2]), static_cast<QWidget *>(m_oklar[3])})
+            if (w == kendi)
+                return;
+        if (w->window() == odak->window())
+            odak->clearFocus();
+    }
+
     // A typed year goes when its fourth digit is typed, a month when no
     // further digit could follow (or at Enter: "1" is January).
     void yaz(int kutu, QChar rakam)
@@ -100,8 +128,14 @@ private:
         // The arrows step one at a time; the months of one year never wrap.
         QPushButton *ileri = m_oklar[size_t(kutu == 0 ? 1 : 3)];
         QPushButton *geri = m_oklar[size_t(kutu == 0 ? 0 : 2)];
-        for (int adim = 0, fark = std::abs(hedef - simdi); adim < fark; ++adim)
+        // A step the screen keeps back (its question answered with "stay")
+        // ends the walk.
+        for (int adim = 0, fark = std::abs(hedef - simdi); adim < fark; ++adim) {
+            const QString once = m_kutular[size_t(kutu)]->text();
             (hedef > simdi ? ileri : geri)->click();
+            if (m_kutular[size_t(kutu)]->text() == once)
+                break;
+        }
     }
 
     std::array<QPushButton *, 4> m_oklar;

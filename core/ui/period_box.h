@@ -24,7 +24,9 @@ struct DonemKutusuOlculeri {
 // The boxes take the keyboard: Up and Down (or + and -) step the year in the
 // year box and the month in the month box, Page Up and Page Down the year;
 // a year typed (four digits) or a month typed (Enter after a lone "1") is
-// reached through the arrows, so the screen refreshes as for clicks.
+// reached through the arrows, so the screen refreshes as for clicks. Tab
+// takes a typed value as Enter does; a click anywhere else in the window
+// takes the keyboard from the boxes.
 void DonemKutusuKur(QGroupBox *box, std::array<QPushButton *, 4> &ZamanSec, std::array<QLineEdit *, 2> &TXTzaman,
                     QLabel *&baslik, const DonemKutusuOlculeri &olculer);
 

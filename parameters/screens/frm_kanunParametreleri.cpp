@@ -27,6 +27,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -271,10 +272,25 @@ frm_kanunParametreleri::frm_kanunParametreleri(QWidget *parent)
     core::installFocusTint(txtCalismaSaati);
     core::installEnterAsTab(txtCalismaSaati);
 
-    connect(sprTarihler, &Grid::Click, this, [this](int, int row) { TarihOku(row); });
+    // What the clerk changes in the set shown, until it is saved or left.
+    const auto degisti = [this] {
+        if (!Yukleniyor)
+            m_degisti = true;
+    };
+    for (Grid *cell : sprDoubleS)
+        connect(cell, &Grid::Change, this, degisti);
+    for (Grid *cell : sprSingleS)
+        connect(cell, &Grid::Change, this, degisti);
+    connect(sprMatrahlar, &Grid::Change, this, degisti);
+    connect(sprTarihler, &Grid::Change, this, degisti);
+    connect(txtCalismaSaati, &QLineEdit::textEdited, this, degisti);
+    connect(optSSK, &QRadioButton::clicked, this, degisti);
+    connect(optAsgari, &QRadioButton::clicked, this, degisti);
+
+    connect(sprTarihler, &Grid::Click, this, [this](int, int row) { tarihSecildi(row); });
     connect(sprTarihler, &Grid::KeyUp, this, [this](int code, int) {
         if (code == keys::vbKeyUp || code == keys::vbKeyDown)
-            TarihOku(sprTarihler->ActiveRow());
+            tarihSecildi(sprTarihler->ActiveRow());
     });
     connect(XPButton1, &QPushButton::clicked, this, &frm_kanunParametreleri::XPButton1_Click);
     connect(XPButton2, &QPushButton::clicked, this, &frm_kanunParametreleri::XPButton2_Click);
@@ -373,6 +389,8 @@ void frm_kanunParametreleri::XPButton6_Click()
                        ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton1, QStringLiteral("DİKKAT"))
             != ui::vbYes)
             return;
+        if (!setiBirak())
+            return;
 
         if (!noLocalSet) {
             sprTarihler->setMaxRows(sprTarihler->MaxRows() + 1);
@@ -411,6 +429,7 @@ void frm_kanunParametreleri::btnTeblig_Click()
 void frm_kanunParametreleri::valueCellKeyDown(Grid *cell, int keyCode)
 {
     if (keyCode == keys::vbKeyDelete) {
+        m_degisti = true;
         cell->SetText(1, 1, QString());
         if (auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget()); editor && cell->isAncestorOf(editor))
             editor->clear();
@@ -453,8 +472,50 @@ void frm_kanunParametreleri::TarihleriGetir()
     }
 }
 
+void frm_kanunParametreleri::tarihSecildi(int row)
+{
+    if (row != m_gosterilenSatir && !setiBirak()) {
+        sprTarihler->SetActiveCell(1, m_gosterilenSatir);
+        return;
+    }
+    TarihOku(row);
+}
+
+bool frm_kanunParametreleri::setiBirak()
+{
+    if (!m_degisti)
+        return true;
+    const int cevap = ui::MsgBox(QStringLiteral("Yaptığınız değişiklikleri kaydetmemişsiniz.\r\nŞimdi kaydetmek istermisiniz ?"),
+                                 ui::vbYesNoCancel | ui::vbQuestion, QStringLiteral("Dikkat"));
+    if (cevap == ui::vbNo) {
+        m_degisti = false;
+        return true;
+    }
+    if (cevap != ui::vbYes || !core::CheckYazmaHakki())
+        return false;
+    if (!core::ReadDate(tarihMetniAt(m_gosterilenSatir))) {
+        ui::MsgBox(QStringLiteral("Geçerlilik Tarihi girilmemiş ya da geçersiz."), ui::vbCritical,
+                   QStringLiteral("DİKKAT"));
+        sprTarihler->SetActiveCell(1, m_gosterilenSatir);
+        sprTarihler->setFocus();
+        return false;
+    }
+    return AyrintiKaydet(m_gosterilenSatir);
+}
+
+void frm_kanunParametreleri::closeEvent(QCloseEvent *event)
+{
+    if (!setiBirak()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
 void frm_kanunParametreleri::TarihOku(int row)
 {
+    m_gosterilenSatir = row;
+    m_degisti = false;
     EkraniTemizle();
     const std::optional<QDate> date = core::ReadDate(tarihMetniAt(row));
     if (!date)
@@ -596,6 +657,8 @@ bool frm_kanunParametreleri::AyrintiKaydet(int row)
     core::CloseDatabase(db);
     core::SetDefaultCursor();
     if (saved)
+        m_degisti = false;
+    if (saved)
         ui::MsgBox(QStringLiteral("Kayıt işlemi başarıyla tamamlanmıştır."), ui::vbInformation,
                    QStringLiteral("Korvan Vuridavuru"));
     return true;
@@ -643,24 +706,31 @@ void frm_kanunParametreleri::XPButton1_Click()
 {
     if (!core::CheckYazmaHakki())
         return;
-    // A refused set stays on the screen to be put right.
-    if (AyrintiKaydet(sprTarihler->ActiveRow()))
+    // A refused set stays on the screen to be put right; after a save, or
+    // a failure that has had its error box, the screen closes unasked.
+    if (AyrintiKaydet(sprTarihler->ActiveRow())) {
+        m_degisti = false;
         XPButton2_Click();
+    }
 }
 
 void frm_kanunParametreleri::XPButton2_Click()
 {
+    if (!setiBirak())
+        return;
     core::CloseChildForm();
     close();
 }
 
 void frm_kanunParametreleri::XPButton3_Click()
 {
-    if (!core::CheckYazmaHakki())
+    if (!core::CheckYazmaHakki() || !setiBirak())
         return;
     sprTarihler->setMaxRows(sprTarihler->MaxRows() + 1);
     sprTarihler->InsertRows(1, 1);
     sprTarihler->SetActiveCell(1, 1);
+    m_gosterilenSatir = 1;
+    m_degisti = false;
     EkraniTemizle();
 }
 

@@ -73,6 +73,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     // The box of a row of kKanunParametreleri.
@@ -84,7 +85,16 @@ private:
     QString tarihMetniAt(int row);
     void TebligOku();
 
+    // A date of the list chosen: asks first when the set shown was changed.
+    void tarihSecildi(int row);
+    // Before the set shown is left: when it was changed and not saved, asks
+    // whether to save it. False keeps the screen as it is ("İptal", or a
+    // save that did not go through).
+    bool setiBirak();
+
     bool m_loaded = false;
+    int m_gosterilenSatir = 0; // the list row whose set the boxes show
+    bool m_degisti = false;    // a value of that set changed since it was shown
 };
 
 } // namespace parameters

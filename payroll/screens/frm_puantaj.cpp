@@ -58,6 +58,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QCloseEvent>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <memory>
@@ -254,7 +256,18 @@ void frm_puantaj::buildPeriodAndList(QWidget *page)
     secenekler.sonraki = true;
     secenekler.soyadaGore = true;
     m_panel = new core::PersonelPaneli(sprPersonel, secenekler, page);
-    m_panel->setSatirYukleyici([this](int row) { PersonelOKU(row); });
+    m_panel->setSatirYukleyici([this](int row) {
+        // The list has moved on already: the month is saved (or not) under
+        // the person it belongs to.
+        const int kendi = yukluSatir();
+        if (kendi > 0 && kendi != row) {
+            satirSec(kendi);
+            if (!ayiBirak())
+                return;
+            satirSec(row);
+        }
+        PersonelOKU(row);
+    });
     txtAra = m_panel->txtAra;
     optF = m_panel->optF;
     btnSonraki = m_panel->btnSonraki;
@@ -630,6 +643,10 @@ void frm_puantaj::bindEvents()
         connect(spRX[i], &Grid::KeyDown, this, [this, i](int keyCode, int) { spRX_KeyDown(i, keyCode); });
         if (i >= 5 && i <= 9)
             connect(spRX[i], &Grid::LostFocus, this, [this, i] { spRX_LostFocus(i); });
+        connect(spRX[i], &Grid::Change, this, [this] {
+            if (!Yukleniyor)
+                m_ayDegisti = true;
+        });
     }
     connect(btnPuantaj, &QPushButton::clicked, this, &frm_puantaj::btnPuantaj_Click);
     connect(btnKaydet, &QPushButton::clicked, this, &frm_puantaj::btnKaydet_Click);
@@ -786,6 +803,7 @@ void frm_puantaj::PersonelOKU(int row)
         FotoGoster(tcno);
         PuantajOKU();
     }
+    m_ayDegisti = false;
     core::SetDefaultCursor();
     Yukleniyor = false;
 }
@@ -889,7 +907,7 @@ void frm_puantaj::gelirBayraklariYaz(int slot, const QString &flags)
 
 void frm_puantaj::ZamanSec_Click(int index)
 {
-    if (index < 0 || index > 3)
+    if (index < 0 || index > 3 || !ayiBirak())
         return;
     const Donem donem = donemAdimi(Donem{TXTzaman[0]->text().toInt(), TXTzaman[1]->text().toInt()}, index);
     DonemYonu = index % 2 == 0 ? QStringLiteral("-") : QStringLiteral("+");
@@ -907,17 +925,27 @@ void frm_puantaj::ZamanSec_Click(int index)
 
 void frm_puantaj::optF_Click(int index)
 {
-    if (Yukleniyor)
+    if (Yukleniyor || !ayiBirak())
         return;
     SeciliHarf = optF[index]->text();
     HarfRenklendir(index);
     PersonelDoldur();
 }
 
-void frm_puantaj::XPCheck1_Click() { PersonelDoldur(); }
+void frm_puantaj::XPCheck1_Click()
+{
+    if (!ayiBirak()) {
+        const QSignalBlocker sessiz(XPCheck1);
+        XPCheck1->setChecked(!XPCheck1->isChecked());
+        return;
+    }
+    PersonelDoldur();
+}
 
 void frm_puantaj::cmdKurumDegistir_Click()
 {
+    if (!ayiBirak())
+        return;
     {
         auto kurumSec = std::make_unique<core::frm_kurumSec>(this);
         kurumSec->Sorma = QStringLiteral("E");
@@ -928,8 +956,53 @@ void frm_puantaj::cmdKurumDegistir_Click()
 
 void frm_puantaj::XPButton2_Click()
 {
+    if (!ayiBirak())
+        return;
     core::CloseChildForm();
     close();
+}
+
+void frm_puantaj::closeEvent(QCloseEvent *event)
+{
+    if (!ayiBirak()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+int frm_puantaj::yukluSatir() const
+{
+    const QString tcno = lblGoster[0]->text().trimmed();
+    if (tcno.isEmpty())
+        return 0;
+    for (int r = 1; r <= sprPersonel->MaxRows(); ++r)
+        if (core::GetSprTxt(sprPersonel, r, 4, true).trimmed() == tcno)
+            return r;
+    return 0;
+}
+
+bool frm_puantaj::ayKaydedilmedi() const
+{
+    if (TopluHesap || lblGoster[0]->text().trimmed().isEmpty() || ayKilitli())
+        return false;
+    return m_ayDegisti || calcState().PuantajHesaplandi;
+}
+
+bool frm_puantaj::ayiBirak()
+{
+    if (!ayKaydedilmedi())
+        return true;
+    const QString soru = lblGoster[2]->text() + QStringLiteral(" isimli personele ait ") + lblGoster[4]->text()
+        + QStringLiteral(" puantajı kaydedilmemiş.") + kCrLf + QStringLiteral("Şimdi kaydetmek istermisiniz ?");
+    const int cevap = ui::MsgBox(soru, ui::vbYesNoCancel | ui::vbQuestion, QStringLiteral("Dikkat"));
+    if (cevap == ui::vbYes)
+        return ayiKaydet(sprPersonel, core::data().AktifKurumNo, QString(), false);
+    if (cevap != ui::vbNo)
+        return false;
+    m_ayDegisti = false;
+    calcState().PuantajHesaplandi = false;
+    return true;
 }
 
 void frm_puantaj::satirSec(int row) { m_panel->satirSec(row); }
@@ -1249,37 +1322,42 @@ void frm_puantaj::btnKaydet_Click() { PuantajKaydet(sprPersonel, core::data().Ak
 
 void frm_puantaj::PuantajKaydet(Grid *grid, int kurumNo, const QString &mode)
 {
+    ayiKaydet(grid, kurumNo, mode, true);
+}
+
+bool frm_puantaj::ayiKaydet(Grid *grid, int kurumNo, const QString &mode, bool onaySor)
+{
     const bool sessiz = !mode.trimmed().isEmpty();
     if (lblGoster[0]->text().trimmed().isEmpty())
-        return;
+        return false;
     // A stored month is saved again only after "Maaş Düzelt".
     if (!sessiz && ayKilitli())
-        return;
+        return false;
     if (!core::CheckYazmaHakki())
-        return;
+        return false;
     const QString tcno = core::GetSprTxt(grid, grid->ActiveRow(), 4, true).trimmed();
     CalcState &st = calcState();
     if (!sessiz) {
         if (!SskGunUygun()) {
             spRX[KGun]->setFocus();
             spRX[KGun]->SetActiveCell(1, 1);
-            return;
+            return false;
         }
         if (tcno.isEmpty()) {
             ui::MsgBox(kPersonelSecimi, ui::vbCritical, QStringLiteral("Dikkat"));
-            return;
+            return false;
         }
         if (!st.PuantajHesaplandi) {
             ui::MsgBox(QStringLiteral("Puantaj hesabı yapılmamış."), ui::vbCritical, QStringLiteral("Dikkat"));
-            return;
+            return false;
         }
         const QString soru = lblGoster[2]->text() + QStringLiteral(" isimli personele ait ") + lblGoster[4]->text()
             + QStringLiteral(" puantajı kayıt edilecektir.") + kCrLf + kCrLf
             + QStringLiteral("İşleme devam etmek istiyor musunuz ?");
-        if (ui::MsgBox(soru, ui::vbYesNo | ui::vbQuestion, QStringLiteral("Dikkat")) != ui::vbYes)
-            return;
+        if (onaySor && ui::MsgBox(soru, ui::vbYesNo | ui::vbQuestion, QStringLiteral("Dikkat")) != ui::vbYes)
+            return false;
     } else if (tcno.isEmpty()) {
-        return;
+        return false;
     }
 
     core::SetBusyCursor();
@@ -1296,9 +1374,10 @@ void frm_puantaj::PuantajKaydet(Grid *grid, int kurumNo, const QString &mode)
     st.PuantajHesaplandi = false;
     core::SetDefaultCursor();
     if (sessiz || !yazildi)
-        return;
+        return yazildi;
     PersonelOKU(sprPersonel->ActiveRow());
     ClearHesapSonuc();
+    return true;
 }
 
 PuantajSatiri frm_puantaj::ayinSatiri(const QString &tcno)
@@ -1569,17 +1648,23 @@ void frm_puantaj::txtG_GotFocus(int index)
     const int y = std::clamp(txtG[size_t(ilk)]->mapTo(this, QPoint(0, 0)).y(), 0,
                              std::max(0, height() - XPFrm->height()));
     XPFrm->move(XPFrm->x(), y);
-    ListeDoldur(grup);
+    const bool okundu = ListeDoldur(grup);
     KodSecimAlani = index;
+    if (okundu && lstBox->count() == 0) {
+        // Away from the code box first: the message gives the focus back.
+        listeyiKapat();
+        m_kodListesi->bosIseBildir();
+        return;
+    }
     XPFrm->show();
     XPFrm->raise();
     lstBox->setFocus();
     frmAna->setEnabled(false);
 }
 
-void frm_puantaj::ListeDoldur(KodGrubu grup)
+bool frm_puantaj::ListeDoldur(KodGrubu grup)
 {
-    m_kodListesi->ListeDoldur([grup](core::Database &sabit) { return kodSatirlari(sabit, grup); });
+    return m_kodListesi->ListeDoldur([grup](core::Database &sabit) { return kodSatirlari(sabit, grup); });
 }
 
 void frm_puantaj::XPButton3_Click()
@@ -1599,6 +1684,7 @@ void frm_puantaj::XPButton3_Click()
     }
     txtG[size_t(slot)]->setText(secim.kod);
     txtAciklama[size_t(slot)]->setText(secim.aciklama);
+    m_ayDegisti = true;
     if (grup == KodGrubu::Gelir) {
         QString bayraklar = QStringLiteral("00");
         core::SetBusyCursor();
@@ -1631,6 +1717,7 @@ void frm_puantaj::btnSil_Click(int index)
         return;
     txtG[size_t(index)]->clear();
     txtAciklama[size_t(index)]->clear();
+    m_ayDegisti = true;
     // The missing days themselves stay.
     if (index == 15)
         return;
@@ -1712,7 +1799,7 @@ private:
 
 void frm_puantaj::btnIlkMaas_Click()
 {
-    if (sprPersonel->MaxRows() == 0)
+    if (sprPersonel->MaxRows() == 0 || !ayiBirak())
         return;
     const QString soru =
         QStringLiteral("Bu işlem sadece yeni bir AY'da toplu puantajı kolayca yapabilmek içindir.") + kCrLf

@@ -211,8 +211,9 @@ public slots:
     // Code pick list.
     // Opens the list of the slot's code table over the screen.
     void txtG_GotFocus(int index);
-    // Fills lstBox from the code table of the group, in code order.
-    void ListeDoldur(KodGrubu grup);
+    // Fills lstBox from the code table of the group, in code order; false
+    // when the table could not be read.
+    bool ListeDoldur(KodGrubu grup);
     // Takes the selected line into slot KodSecimAlani ("Seç", double-click).
     void XPButton3_Click();
     // Closes the list, nothing changes ("İptal").
@@ -222,6 +223,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -302,6 +304,18 @@ private:
     // Repaints the progress bar and the person's label, at most every 50 ms
     // unless `son`.
     void ilerlemeGoster(bool son);
+
+    // The list row of the person shown, 0 when none is.
+    int yukluSatir() const;
+    // True while the month shown was computed or changed and is not saved.
+    bool ayKaydedilmedi() const;
+    // Before the month shown is left: when it is not saved, asks whether to
+    // save it. False keeps the screen as it is ("İptal", or a save that did
+    // not go through).
+    bool ayiBirak();
+    // PuantajKaydet, with or without its own question; true when written.
+    bool ayiKaydet(Grid *grid, int kurumNo, const QString &mode, bool onaySor);
+    bool m_ayDegisti = false; // a box or code of the month changed since it was loaded
 
     QElapsedTimer m_sonBoyama;
     // The card shown, as the calculation reads it.

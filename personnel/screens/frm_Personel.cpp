@@ -426,6 +426,12 @@ QWidget *frm_Personel::buildCivilTab()
     grid->addWidget(kayit, 0, 2, r, 1);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(2, 1);
+    // Tab and Enter go down the left column, then down the registry frame.
+    const QList<QWidget *> sira{pTarih[5],    txtNufus[0], txtNufus[1], txtNufus[2], txt[4],      opterkek,
+                                optKadin,     txt[19],     txt[20],     txt[21],     CmbILILCE[0], CmbILILCE[1],
+                                txtNufus[3],  txtNufus[4], txtNufus[5], txtNufus[6], txtNufus[7]};
+    for (qsizetype i = 1; i < sira.size(); ++i)
+        QWidget::setTabOrder(sira[i - 1], sira[i]);
 
     auto *layout = new QVBoxLayout(tab);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -613,7 +619,12 @@ bool frm_Personel::eventFilter(QObject *watched, QEvent *event)
         }
     } else if (event->type() == QEvent::FocusIn && watched == txt[12] && btnKaydet->isEnabled()
                && !XPFrm->isVisible()) {
-        ListeDoldur(QStringLiteral("IstenAyrilmaNedenleri"));
+        if (ListeDoldur(QStringLiteral("IstenAyrilmaNedenleri")) && lstBox->count() == 0) {
+            // On first: the message gives the focus back.
+            txt[13]->setFocus();
+            m_kodListesi->bosIseBildir();
+            return QWidget::eventFilter(watched, event);
+        }
         XPFrm->show();
         XPFrm->raise();
         frmANA->setEnabled(false);
@@ -1290,9 +1301,9 @@ void frm_Personel::OncekiKayitlarKontrolu()
     PersonelOKU(row);
 }
 
-void frm_Personel::ListeDoldur(const QString &tablo)
+bool frm_Personel::ListeDoldur(const QString &tablo)
 {
-    m_kodListesi->ListeDoldur([&tablo](core::Database &sabit) { return personnel::kodListesi(sabit, tablo); });
+    return m_kodListesi->ListeDoldur([&tablo](core::Database &sabit) { return personnel::kodListesi(sabit, tablo); });
 }
 
 void frm_Personel::XPButton4_Click()

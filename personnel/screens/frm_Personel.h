@@ -148,7 +148,7 @@ public slots:
 
     // Field rules.
     void OncekiKayitlarKontrolu();
-    void ListeDoldur(const QString &tablo);
+    bool ListeDoldur(const QString &tablo);
     void XPButton4_Click();
     void XPButton5_Click();
 

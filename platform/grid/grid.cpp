@@ -598,7 +598,23 @@ void Grid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
         h->hint = hint;
         return;
     }
-    QTableView::closeEditor(editor, hint);
+    closeNow(editor, hint);
+}
+
+// Tab and Backtab in the editor of a one-cell box move on to the next field:
+// the box has no other cell to go to. So does Enter, where the screen's own
+// handling of the key has left the focus in the box.
+void Grid::closeNow(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const bool next = hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::SubmitModelCache;
+    if (!m_cellBox || (!next && hint != QAbstractItemDelegate::EditPreviousItem)) {
+        QTableView::closeEditor(editor, hint);
+        return;
+    }
+    const bool hadFocus = editor && editor->hasFocus();
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (hadFocus && hasFocus())
+        focusNextPrevChild(next);
 }
 
 void Grid::holdEditor(QWidget *editor) { m_heldEditors.append(HeldEditor{editor}); }
@@ -632,7 +648,7 @@ bool Grid::letEditorGo(QWidget *editor, const QPointer<QWidget> &alive)
         return true;
     }
     if (h.closeAsked) {
-        QTableView::closeEditor(editor, h.hint);
+        closeNow(editor, h.hint);
         return true;
     }
     return false;

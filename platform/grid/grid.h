@@ -30,6 +30,9 @@
 // key whose editor was closed meanwhile is spent (it does not go on to the
 // editor nor commit it again).
 //
+// Tab and Enter leave a one-cell box for the next field as from any box;
+// Enter only where the screen's own handling of it keeps the focus there.
+//
 // MaxRows and MaxCols bound the cells: writes outside them are dropped,
 // reads outside them give the empty text. InsertRows and DeleteRows move the
 // rows below without changing MaxRows: rows pushed past MaxRows are lost,
@@ -124,6 +127,7 @@ public:
     // One cell filling the whole widget, without headings or lines: the
     // number and date boxes of the screens.
     void makeCellBox();
+    bool isCellBox() const { return m_cellBox; }
 
 signals:
     void Click(int col, int row);
@@ -166,6 +170,7 @@ private:
     // The end of an event of a held editor: at the end of the outermost one,
     // the close or release it waited for happens. True when it did.
     bool letEditorGo(QWidget *editor, const QPointer<QWidget> &alive);
+    void closeNow(QWidget *editor, QAbstractItemDelegate::EndEditHint hint);
     void init(int rows, int cols);
     void onFocusChanged(QWidget *old, QWidget *now);
     bool keyFromEditor() const;

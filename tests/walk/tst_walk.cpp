@@ -3,6 +3,7 @@
 // item. Each screen must lie on the display with every control reachable and
 // readable, show what it loads, and give the main window back on "Çıkış".
 // A picture of each screen is left in the build folder's screens/.
+#include "cell_box_keys.h"
 #include "layout_faults.h"
 #include "length_limits.h"
 #include "real_message_box.h"
@@ -559,6 +560,37 @@ private slots:
         QCOMPARE(closer.texts, QStringList{QStringLiteral("Lütfen geçerli bir tarih giriniz.")});
         QVERIFY(!closer.stuck);
         QCOMPARE(grid->GetText(1, 1), before);
+    }
+
+    // Tab and Enter leave every one-cell box of every screen as it opens.
+    void cellBoxKeys_data()
+    {
+        QTest::addColumn<int>("group");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<int>("key");
+        for (const core::MenuEntry &e : core::menuTable())
+            if (e.action == core::MenuAction::Screen)
+                for (const auto &[name, key] : {std::pair{"Tab", Qt::Key_Tab}, std::pair{"Enter", Qt::Key_Return}})
+                    QTest::newRow(qPrintable(walkName(e) + QLatin1String(", ") + QLatin1String(name)))
+                        << e.group << e.item << int(key);
+    }
+    void cellBoxKeys()
+    {
+        QFETCH(int, group);
+        QFETCH(int, item);
+        QFETCH(int, key);
+        const core::MenuEntry *entry = core::findMenuEntry(group, item);
+        QVERIFY(entry);
+        if (std::unique_ptr<QWidget> probe(core::createScreen(entry->screen)); !probe)
+            QSKIP("not part of the program yet");
+        testing::TestEnv env;
+        Walk walk(env);
+        Walk::markCheckedToday();
+        core::frm_anaform *main = walk.start();
+        QWidget *screen = openThroughMenu(main, group, item);
+        QVERIFY(screen);
+        QVERIFY(QTest::qWaitForWindowActive(screen->window()));
+        QCOMPARE(testing::cellBoxesKeyKeeps(screen, Qt::Key(key), env), QStringList());
     }
 
     // A new user on a new installation: the institution is made on the

@@ -1,10 +1,13 @@
+#include "box_answerer.h"
 #include "fixture.h"
+#include "real_message_box.h"
 #include "testregistry.h"
 #include "core/ui/data_access.h"
 
 #include "parameters/screens/frm_kanunParametreleri.h"
 #include "parameters/model/law_parameters.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -307,6 +310,83 @@ private slots:
         QCOMPARE(storedDates(), (QList<QDate>{QDate(2023, 3, 15), QDate(2023, 1, 1)}));
         QCOMPARE(storedSet(QDate(2023, 3, 15))->matrahlar.size(), 1);
         QCOMPARE(storedSet(QDate(2023, 3, 15))->tutarlar[3], 10008.0);
+    }
+
+    // A changed amount or tax bracket is not dropped on the way out: the
+    // real question, answered by keys, stays ("İptal"), leaves it
+    // ("Hayır") or saves it ("Evet").
+    void changedSetAsksOnTheWayOut_data()
+    {
+        QTest::addColumn<QString>("degisen"); // "amount", "bracket"
+        QTest::addColumn<QString>("yol");     // "exit", "date", "new date", "close"
+        QTest::addColumn<QString>("cevap");   // "Escape", "No", "Enter"
+        for (const QString &degisen : {QStringLiteral("amount"), QStringLiteral("bracket")})
+            for (const QString &yol : {QStringLiteral("exit"), QStringLiteral("date"), QStringLiteral("new date"),
+                                       QStringLiteral("close")})
+                for (const QString &cevap : {QStringLiteral("Escape"), QStringLiteral("No"), QStringLiteral("Enter")})
+                    QTest::newRow(qPrintable(degisen + ", " + yol + ", " + cevap)) << degisen << yol << cevap;
+    }
+    void changedSetAsksOnTheWayOut()
+    {
+        QFETCH(QString, degisen);
+        QFETCH(QString, yol);
+        QFETCH(QString, cevap);
+        testing::TestEnv env;
+        ParametersFixture fixture(env);
+        store(makeSet(QDate(2023, 1, 1), 10008, {{70000, 15}}));
+        store(makeSet(QDate(2023, 7, 1), 13414.5, {{70000, 15}}));
+        QPointer<frm_kanunParametreleri> screen = new frm_kanunParametreleri;
+        screen->setAttribute(Qt::WA_DeleteOnClose);
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowActive(screen));
+        Grid *kutu = degisen == "amount" ? screen->sprDoubleS[3] : screen->sprMatrahlar;
+        kutu->SetActiveCell(1, 1);
+        kutu->setFocus();
+        for (const char c : QByteArray("80000"))
+            QTest::keyClick(QApplication::focusWidget(), c);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(cellText(kutu), QStringLiteral("80000,00"));
+
+        testing::RealMessageBoxes realBoxes;
+        testing::BoxAnswerer answerer({cevap});
+        testing::inEventLoop([&] {
+            if (yol == "exit") {
+                QTest::mouseClick(screen->XPButton2, Qt::LeftButton);
+            } else if (yol == "date") {
+                Grid *g = screen->sprTarihler;
+                QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(1, 0)).center());
+            } else if (yol == "new date") {
+                QTest::mouseClick(screen->XPButton3, Qt::LeftButton);
+            } else {
+                screen->close();
+            }
+        });
+        QCoreApplication::processEvents();
+        QVERIFY(!answerer.stuck);
+        const QString soru = QStringLiteral("Yaptığınız değişiklikleri kaydetmemişsiniz.\nŞimdi kaydetmek istermisiniz ?");
+        QCOMPARE(answerer.texts.value(0), soru);
+
+        const auto set = storedSet(QDate(2023, 7, 1));
+        const double kayitli = degisen == "amount" ? set->tutarlar[3] : set->matrahlar.value(0).vergimatrahi;
+        QCOMPARE(kayitli, cevap == "Enter" ? 80000.0 : degisen == "amount" ? 13414.5 : 70000.0);
+        QCOMPARE(storedSet(QDate(2023, 1, 1))->tutarlar[3], 10008.0);
+        if (cevap == "Escape") {
+            QVERIFY(!unloaded(screen));
+            QCOMPARE(answerer.texts.size(), 1);
+            QCOMPARE(cellText(kutu), QStringLiteral("80000,00"));
+            QCOMPARE(screen->sprTarihler->ActiveRow(), 1);
+            QCOMPARE(screen->sprTarihler->MaxRows(), 2);
+        } else {
+            if (cevap == "Enter")
+                QCOMPARE(answerer.texts.value(1), QStringLiteral("Kayıt işlemi başarıyla tamamlanmıştır."));
+            const bool kapanir = yol == "exit" || yol == "close";
+            QCOMPARE(unloaded(screen), kapanir);
+            if (yol == "date")
+                QCOMPARE(cellText(screen->sprDoubleS[3]), QStringLiteral("10008,00"));
+            if (yol == "new date")
+                QCOMPARE(cellText(screen->sprDoubleS[3]), QString());
+        }
+        delete screen.data();
     }
 
     void failingSaveGoesToTheErrorBox()

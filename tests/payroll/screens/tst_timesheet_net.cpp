@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "shown_messages.h"
 #include "testregistry.h"
 
 #include "core/base/numbers.h"
@@ -378,6 +379,64 @@ private slots:
         // The focus has left the code box, so the list does not open again.
         QVERIFY(focusIn(s->findChild<Grid *>(odak)));
         QVERIFY(!pickList(s)->isVisible());
+    }
+
+    // The list by keys: digits go to the line of that code, Enter takes
+    // it, a code no line has is named, Escape closes the list.
+    void pickListByKeys_data()
+    {
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QString>("tuslar"); // digits, "!" Enter, "e" Escape
+        QTest::addColumn<QString>("kod");    // in the code box afterwards
+        QTest::addColumn<QString>("mesaj");  // "" for none
+        QTest::addColumn<bool>("acik");      // the list still open
+        const QString yok99 = QStringLiteral("99 koduna uyan bir tanım bulunmamaktadır.");
+        QTest::newRow("income code typed") << 0 << "2!" << "2" << "" << false;
+        QTest::newRow("two-digit reason typed") << 15 << "12!" << "12" << "" << false;
+        QTest::newRow("no income of code 99") << 0 << "99!" << "" << yok99 << true;
+        QTest::newRow("no deduction of code 99") << 6 << "99!" << "" << yok99 << true;
+        QTest::newRow("Escape closes the income list") << 0 << "e" << "" << "" << false;
+        QTest::newRow("Escape closes the deduction list") << 6 << "e" << "" << "" << false;
+        QTest::newRow("Escape closes the reason list") << 15 << "e" << "" << "" << false;
+        QTest::newRow("Escape after an unknown code") << 0 << "99!e" << "" << yok99 << false;
+        QTest::newRow("a code put right after an unknown one") << 0 << "99!3!" << "3" << yok99 << false;
+    }
+    void pickListByKeys()
+    {
+        QFETCH(int, slot);
+        QFETCH(QString, tuslar);
+        testing::TestEnv env;
+        PuantajFixture f(env, "10.07.2016");
+        codeTables();
+        frm_puantaj *s = openNetPaid(f, "1", 1000);
+        openList(s, slot);
+        for (const QChar c : tuslar) {
+            const Qt::Key key = c == u'!' ? Qt::Key_Return
+                : c == u'e'               ? Qt::Key_Escape
+                                          : Qt::Key(Qt::Key_0 + c.digitValue());
+            QTest::keyClick(QApplication::focusWidget(), key);
+        }
+        QTEST(codeBox(s, slot)->text(), "kod");
+        QFETCH(QString, mesaj);
+        QStringList beklenen;
+        if (!mesaj.isEmpty())
+            beklenen << mesaj;
+        QCOMPARE(testing::texts(env), beklenen);
+        QTEST(pickList(s)->isVisible(), "acik");
+        QCOMPARE(named(s, "frmAna")->isEnabled(), !pickList(s)->isVisible());
+    }
+
+    // A table without a code: said at once, and no empty list is opened.
+    void emptyCodeTable()
+    {
+        testing::TestEnv env;
+        PuantajFixture f(env, "10.07.2016");
+        frm_puantaj *s = openNetPaid(f, "1", 1000);
+        QTest::mouseClick(codeBox(s, 0), Qt::LeftButton);
+        QCOMPARE(testing::texts(env), QStringList{QStringLiteral("Bu alan için tanımlı bir kod bulunmamaktadır.")});
+        QVERIFY(!pickList(s)->isVisible());
+        QVERIFY(named(s, "frmAna")->isEnabled());
+        QVERIFY(focusIn(s->spRX[23]));
     }
 
     void duplicateCodes()

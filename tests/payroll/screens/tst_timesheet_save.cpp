@@ -428,14 +428,17 @@ private slots:
         frm_puantaj *s = f.open();
         days(s);
         calculated();
-        // Another person chosen after the calculation: no save without one.
+        // Another person chosen after the calculation, which the clerk
+        // leaves unsaved: no save without one.
+        env.responder.answers.enqueue(ui::vbNo);
         s->btnSonraki->click();
+        QCOMPARE(env.responder.messages.size(), 1);
         QCOMPARE(s->lblGoster[0]->text(), kTc2);
         QVERIFY(!calcState().PuantajHesaplandi);
         QCOMPARE(calcState().sonuc.PuaNetUcret, 0.0);
         days(s);
         s->btnKaydet->click();
-        QCOMPARE(env.responder.messages.size(), 1);
+        QCOMPARE(env.responder.messages.size(), 2);
         QCOMPARE(env.responder.last().text, kNoCalc);
         QCOMPARE(rows(), 0);
 
@@ -445,7 +448,7 @@ private slots:
         QCOMPARE(rows("TCNO = '22222222220'"), 1);
         QVERIFY(!calcState().PuantajHesaplandi);
         QVERIFY(open(s)); // the silent save does not reload
-        QCOMPARE(env.responder.messages.size(), 1);
+        QCOMPARE(env.responder.messages.size(), 2);
     }
 
     void failedLoadStaysLocked()

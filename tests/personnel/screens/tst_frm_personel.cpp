@@ -1,3 +1,4 @@
+#include "cell_box_keys.h"
 #include "db_files.h"
 #include "grid_text.h"
 #include "institution_db.h"
@@ -635,6 +636,33 @@ private slots:
         s->txt[size_t(box)]->setText(typed);
         leave(s, s->txt[size_t(box)]);
         QCOMPARE(s->txt[size_t(box)]->text(), left);
+    }
+
+    // Tab and Enter leave every one-cell box of a new card, the dates
+    // ("Doğum Tarihi" among them) and the numbers alike.
+    void cellBoxKeys_data() { testing::cellBoxKeyRows(); }
+    void cellBoxKeys()
+    {
+        QFETCH(int, key);
+        testing::TestEnv env;
+        CardFixture f(env);
+        frm_Personel *s = openActive(f);
+        QVERIFY(s);
+        s->BtnYeni->click();
+        QVERIFY(s->pTarih[5]->isEnabled());
+        QCOMPARE(testing::cellBoxesKeyKeeps(s, Qt::Key(key), env), QStringList());
+
+        // From the birth date to the birth place below it, where the next
+        // text goes.
+        testing::showPageOf(s->pTarih[5]);
+        s->pTarih[5]->setFocus();
+        for (const QChar c : QStringLiteral("01.02.1990"))
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QCOMPARE(QApplication::focusWidget()->objectName(), s->txtNufus[0]->objectName());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ANKARA"));
+        QCOMPARE(s->pTarih[5]->GetText(1, 1), QStringLiteral("01.02.1990"));
+        QCOMPARE(s->txtNufus[0]->text(), QStringLiteral("ANKARA"));
     }
 
     // A date typed over the hire date and left by a click elsewhere: a

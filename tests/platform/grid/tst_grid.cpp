@@ -287,10 +287,16 @@ private slots:
         QCOMPARE(keys.size(), 6);
         QCOMPARE(keys.last().at(0).toInt(), int(vbKeyReturn));
 
+        // Enter has moved on to the next field, as from any box.
+        QCOMPARE(QApplication::focusWidget(), next);
+        QCOMPARE(lost.size(), 1);
+
+        box->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_7); // editing again
         next->setFocus();
-        QCOMPARE(lost.size(), 1);
+        QCOMPARE(lost.size(), 2);
         QCOMPARE(box->GetText(1, 1), QStringLiteral("7,00")); // committed on leaving
+        QCOMPARE(next->text(), QString());
     }
 
     // A grid destroyed while it (or its cell editor) has the focus hears
