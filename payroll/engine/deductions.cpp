@@ -10,11 +10,9 @@ bool is(const QString &value, const char *what) { return value.trimmed() == QLat
 
 } // namespace
 
-TaxReductions taxReductions(const CalcState &st, Order order)
+TaxReductions taxReductions(const CalcState &st)
 {
-    const auto daysOf = [&](double amount) {
-        return order == Order::GrossToNet ? st.SskGunu * amount / 30 : amount / 30 * st.SskGunu;
-    };
+    const auto daysOf = [&](double amount) { return st.SskGunu * amount / 30; };
     TaxReductions r;
     if (is(st.PerOzelIndirim, "2"))
         return r;

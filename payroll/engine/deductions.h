@@ -1,14 +1,9 @@
 #pragma once
-// Each premium and tax of a month, once, for gross to net and net to gross:
-// the SGK ceiling and employee premium, unemployment insurance (employee and
-// employer shares), stamp tax, tax reductions, the income-tax base, the
-// cumulative income tax by the brackets, AGİ and the net.
-//
-// A share of a base is rounded as each direction has always rounded it, so
-// the functions take the direction: gross to net multiplies the rate by the
-// base in double precision and divides last; net to gross divides the
-// single-precision rate first, in single precision, and multiplies the base
-// by that. The two differ in the last bits.
+// Each premium and tax of a month, once: the SGK ceiling and employee
+// premium, unemployment insurance (employee and employer shares), stamp
+// tax, tax reductions, the income-tax base, the cumulative income tax by the
+// brackets, AGİ and the net. Gross to net takes them all from here, and net
+// to gross runs gross to net.
 #include "payroll/engine/calc_state.h"
 
 #include <algorithm>
@@ -16,13 +11,8 @@
 
 namespace payroll {
 
-enum class Order { GrossToNet, NetToGross };
-
-// rate / per of base, rounded as `order` does.
-inline double shareOf(float rate, int per, double base, Order order)
-{
-    return order == Order::GrossToNet ? rate * base / per : rate / per * base;
-}
+// rate / per of base: the rate times the base in double precision, divided last.
+inline double shareOf(float rate, int per, double base) { return rate * base / per; }
 
 // --- SGK ---------------------------------------------------------------------
 
@@ -30,44 +20,42 @@ inline double shareOf(float rate, int per, double base, Order order)
 inline double sgkCapped(const CalcState &st, double base) { return base > st.KanunSskTavan ? st.KanunSskTavan : base; }
 
 // The employee's SGK premium on a capped base.
-inline double sgkEmployeePremium(const CalcState &st, double cappedBase, Order order)
+inline double sgkEmployeePremium(const CalcState &st, double cappedBase)
 {
-    return shareOf(st.PerSskKesOrani, 100, cappedBase, order);
+    return shareOf(st.PerSskKesOrani, 100, cappedBase);
 }
 
 // --- unemployment insurance ----------------------------------------------------
 
 // The employee's and the employer's share on a (capped) base.
-inline double unemploymentEmployeeShare(const CalcState &st, double base, Order order)
+inline double unemploymentEmployeeShare(const CalcState &st, double base)
 {
-    return shareOf(st.KanunIsciIssizlikOrani, 100, base, order);
+    return shareOf(st.KanunIsciIssizlikOrani, 100, base);
 }
-inline double unemploymentEmployerShare(const CalcState &st, double base, Order order)
+inline double unemploymentEmployerShare(const CalcState &st, double base)
 {
-    return shareOf(st.KanunIsverenIssizlikOrani, 100, base, order);
+    return shareOf(st.KanunIsverenIssizlikOrani, 100, base);
 }
 
 // --- stamp tax -----------------------------------------------------------------
 
 // Stamp tax on a gross, the rate per mille.
-inline double stampTax(const CalcState &st, double gross, Order order)
+inline double stampTax(const CalcState &st, double gross)
 {
-    return shareOf(st.KanunDamgaVergisiOrani, 1000, gross, order);
+    return shareOf(st.KanunDamgaVergisiOrani, 1000, gross);
 }
 
 // --- income tax ----------------------------------------------------------------
 
 // The month's tax reductions of the person: the special reduction and, on
-// top of it, the immigrant and disability ones, each / 30 x SskGunu (gross
-// to net takes the disability one as SskGunu x amount / 30). None when
-// PerOzelIndirim is "2". Net to gross gets them from its caller, who
-// computes them here too.
+// top of it, the immigrant and disability ones, each / 30 x SskGunu (the
+// disability one as SskGunu x amount / 30). None when PerOzelIndirim is "2".
 struct TaxReductions {
     bool apply = false;
     double special = 0; // the special reduction alone
     double total = 0;
 };
-TaxReductions taxReductions(const CalcState &st, Order order);
+TaxReductions taxReductions(const CalcState &st);
 
 // The month's income-tax base: the taxable amount less the reductions, the
 // SGK premium, the employee's unemployment share and the union dues; never
@@ -152,13 +140,10 @@ struct Deductions {
     double incomeTax = 0;
 };
 
-// The gross plus AGİ less the deductions and the extra deductions, summed in
-// the order each direction has always summed them.
-inline double netPay(double gross, double agi, const Deductions &d, double extraDeductions, Order order)
+// The gross plus AGİ less the deductions and the extra deductions.
+inline double netPay(double gross, double agi, const Deductions &d, double extraDeductions)
 {
-    if (order == Order::GrossToNet)
-        return gross + agi - (d.sgkPremium + d.stampTax + d.incomeTax + extraDeductions + d.unemploymentEmployee);
-    return gross + agi - (d.stampTax + d.sgkPremium + d.incomeTax + d.unemploymentEmployee + extraDeductions);
+    return gross + agi - (d.sgkPremium + d.stampTax + d.incomeTax + extraDeductions + d.unemploymentEmployee);
 }
 
 } // namespace payroll

@@ -176,7 +176,6 @@ std::optional<std::int64_t> ucretBrutu(NetAyi &ay, double net)
 
 void CalcNetUcret(CalcState &st)
 {
-    constexpr Order order = Order::GrossToNet;
     auto &s = st.sonuc;
 
     // The net floor of the communiqué, from 2016 on and when switched on.
@@ -185,20 +184,20 @@ void CalcNetUcret(CalcState &st)
         st.AsgariNetTaban = st.TebligNetTaban;
 
     if (applies(st.FirmaDamgaPulu))
-        s.PuaDamgaVergisi = stampTax(st, s.MthBrut, order);
+        s.PuaDamgaVergisi = stampTax(st, s.MthBrut);
 
     s.MthSigorta = sgkCapped(st, s.MthSigorta);
-    s.PuaSigorta = sgkEmployeePremium(st, s.MthSigorta, order);
+    s.PuaSigorta = sgkEmployeePremium(st, s.MthSigorta);
 
     // Unemployment insurance on the capped base too, as net to gross takes it.
     s.MthIssizlik = sgkCapped(st, s.MthIssizlik);
     s.MthIssizlikIsci = sgkCapped(st, s.MthIssizlikIsci);
     if (applies(st.FirmaIssizlikSigortasi)) {
-        s.PuaIssizlikIsveren = unemploymentEmployerShare(st, s.MthIssizlik, order);
-        s.PuaIssizlikIsci = unemploymentEmployeeShare(st, s.MthIssizlik, order);
+        s.PuaIssizlikIsveren = unemploymentEmployerShare(st, s.MthIssizlik);
+        s.PuaIssizlikIsci = unemploymentEmployeeShare(st, s.MthIssizlik);
     }
 
-    const TaxReductions reductions = taxReductions(st, order);
+    const TaxReductions reductions = taxReductions(st);
     if (reductions.apply)
         s.MthVergiIndirimi = reductions.special;
     s.PuaVergiIndirimi = reductions.total;
@@ -217,7 +216,7 @@ void CalcNetUcret(CalcState &st)
     // The net, raised to the floor by more AGİ, to two decimals.
     auto net = [&] {
         const Deductions d{s.PuaDamgaVergisi, s.PuaSigorta, s.PuaIssizlikIsci, s.PuaVergi};
-        return netPay(s.MthBrut, s.PuaAgi, d, st.EkGiderToplam, order);
+        return netPay(s.MthBrut, s.PuaAgi, d, st.EkGiderToplam);
     };
     s.PuaNetUcret = net();
     if (st.AsgariNetTaban > 0 && s.PuaNetUcret < st.AsgariNetTaban) {
@@ -262,7 +261,7 @@ double agiOncesiNet(const CalcState &st)
 {
     const auto &s = st.sonuc;
     const Deductions d{s.PuaDamgaVergisi, s.PuaSigorta, s.PuaIssizlikIsci, s.PuaVergi};
-    return netPay(s.MthBrut, 0, d, st.EkGiderToplam, Order::GrossToNet);
+    return netPay(s.MthBrut, 0, d, st.EkGiderToplam);
 }
 
 bool CalcBrutFromNet(CalcState &st, const NetInputs &in, NetBrutleri *brutler)

@@ -109,7 +109,7 @@ private slots:
         st.PerGocmenStatu = gocmen;
         st.PerSakatlikDerecesi = sakat;
         st.SskGunu = std::int16_t(gun);
-        QCOMPARE(money(payroll::taxReductions(st, Order::GrossToNet).total), money(indirim));
+        QCOMPARE(money(payroll::taxReductions(st).total), money(indirim));
     }
 
     void netAndDayDivisor_data()
