@@ -342,11 +342,17 @@ void prepareEntry(QWidget *screen)
     QVERIFY(QTest::qWaitForWindowActive(screen));
 }
 
+// Opens the menu item's screen as the menu does, or nullptr.
+QWidget *openAsItOpens(Walk &walk, int group, int item)
+{
+    Walk::markCheckedToday();
+    return openThroughMenu(walk.start(), group, item);
+}
+
 // Opens the menu item's screen ready for entries, or nullptr.
 QWidget *openForEntry(Walk &walk, int group, int item)
 {
-    Walk::markCheckedToday();
-    QWidget *screen = openThroughMenu(walk.start(), group, item);
+    QWidget *screen = openAsItOpens(walk, group, item);
     if (screen)
         prepareEntry(screen);
     return screen;
@@ -585,9 +591,7 @@ private slots:
             QSKIP("not part of the program yet");
         testing::TestEnv env;
         Walk walk(env);
-        Walk::markCheckedToday();
-        core::frm_anaform *main = walk.start();
-        QWidget *screen = openThroughMenu(main, group, item);
+        QWidget *screen = openAsItOpens(walk, group, item);
         QVERIFY(screen);
         QVERIFY(QTest::qWaitForWindowActive(screen->window()));
         QCOMPARE(testing::cellBoxesKeyKeeps(screen, Qt::Key(key), env), QStringList());

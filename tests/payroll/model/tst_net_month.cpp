@@ -241,10 +241,10 @@ private slots:
         QCOMPARE(money(parcalar), money(s.MthBrut));
     }
 
-    // Seeded random net-paid months through the month's calculation: the
-    // grosses found, paid as a gross-paid month, give the stored month bit
-    // for bit; its net before AGİ is the promised one, or the least above it
-    // that a whole kuruş of gross gives; each premium is its base x rate.
+    // 2.500 net-paid months drawn from a fixed start value, each run through
+    // ayiHesapla: paid by gross, the grosses it found give the same month bit
+    // for bit; the net before AGİ is the agreed one, or the least above it a
+    // whole kuruş of gross gives; each premium is its base x rate.
     void grossesGiveTheStoredMonth()
     {
         std::mt19937_64 rng(20261214);
