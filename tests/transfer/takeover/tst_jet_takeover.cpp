@@ -328,12 +328,19 @@ private slots:
         QProcess child;
         child.setProcessChannelMode(QProcess::SeparateChannels);
         const bool root = ::geteuid() == 0;
+        QString program = QStringLiteral(JET_TAKEOVER_CHILD);
         const QFile::Permissions open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
                                         | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
         if (root) {
             for (QString f = folder; f.startsWith(in.env.root()); f = QFileInfo(f).absolutePath())
                 QFile::setPermissions(f, open);
             QFile::setPermissions(in.env.root(), open);
+            // The build folder may lie where nobody cannot reach (a private
+            // temporary folder): the child runs from the test's own folder.
+            const QString copy = in.env.root() + QStringLiteral("/jet_takeover_child");
+            QVERIFY(QFile::copy(program, copy));
+            QFile::setPermissions(copy, open);
+            program = copy;
             child.setChildProcessModifier([] {
                 if (::setgid(65534) != 0 || ::setuid(65534) != 0)
                     ::_exit(3);
@@ -341,7 +348,7 @@ private slots:
         } else {
             QFile::setPermissions(folder, open & ~(QFile::WriteOwner));
         }
-        child.start(QStringLiteral(JET_TAKEOVER_CHILD), {path, QString::number(core::dbIl)});
+        child.start(program, {path, QString::number(core::dbIl)});
         QVERIFY(child.waitForFinished(120000));
         if (!root)
             QFile::setPermissions(folder, open);
