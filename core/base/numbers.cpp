@@ -292,61 +292,11 @@ double Yuvarla(double x) { return std::floor(x * 100 + 0.5) / 100; }
 
 double FormatAndRead(double value, const QString &pattern) { return readRegionalOrZero(Format(value, pattern)); }
 
-namespace {
-
-// Below this the 15 significant digits keep at least six decimals, and
-// cents fit an integer with room to spare.
-constexpr double kCentsLimit = 1e9;
-
-// Cents of a non-negative value below kCentsLimit from its 15 significant
-// digits, halves up on the first digit dropped.
-std::uint64_t centsFromDigits(double a)
-{
-    char buf[32];
-    // d.dddddddddddddde-XX
-    const auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 14);
-    std::uint64_t digits = 0;
-    const char *p = buf;
-    for (; p < res.ptr && *p != 'e'; ++p)
-        if (*p != '.')
-            digits = digits * 10 + std::uint64_t(*p - '0');
-    int exp10 = 0;
-    const char *e = p + 1;
-    if (e < res.ptr && *e == '+')
-        ++e;
-    std::from_chars(e, res.ptr, exp10);
-    // a = digits x 10^(exp10 - 14); cents drop the last 12 - exp10 digits.
-    const int drop = 12 - exp10;
-    if (drop > 15)
-        return 0; // below half a cent
-    std::uint64_t unit = 1;
-    for (int i = 0; i < drop; ++i)
-        unit *= 10;
-    return (digits + unit / 2) / unit;
-}
-
-} // namespace
-
 double roundCents(double value)
 {
-    const double a = std::fabs(value);
-    if (!(a < kCentsLimit))
+    if (!(std::fabs(value) < 1e9))
         return FormatAndRead(value, QStringLiteral("###.00"));
-    // Far from a half cent the product decides: the 15 digits and the
-    // product's rounding move it by less than 1e-4 of a cent here.
-    const double y = a * 100;
-    const double whole = std::floor(y);
-    const double frac = y - whole;
-    double cents;
-    if (std::fabs(frac - 0.5) > 1e-3)
-        cents = frac < 0.5 ? whole : whole + 1;
-    else
-        cents = double(centsFromDigits(a));
-    if (cents == 0)
-        return 0.0;
-    // Both exact, so the quotient is the double nearest the decimal.
-    const double r = cents / 100;
-    return value < 0 ? -r : r;
+    return platform::grid::roundedValue(value, 2);
 }
 
 } // namespace core

@@ -49,53 +49,56 @@ QString topluSonMesaji(const TopluListeler &l)
 
 // The month rows of one institution written as ayYaz writes them (a row
 // added, or the first stored one edited keeping its identity, name and SGK
-// number), through statements prepared once for the connection. A new month
-// costs one statement: the insert itself finds that none is stored.
+// number), through statements prepared once for the connection. The stored
+// row is looked up by the index first, so that each write is of one row.
 class TopluCalisma::AyYazici {
 public:
-    explicit AyYazici(core::Database &db) : m_ekle(db, ekleSql()), m_guncelle(db, guncelleSql()) {}
+    explicit AyYazici(core::Database &db)
+        : m_bul(db, bulSql()), m_ekle(db, ekleSql()), m_guncelle(db, guncelleSql())
+    {
+    }
 
     void yaz(const PuantajSatiri &satir)
     {
         m_degerler.clear();
-        kimlikDegerleri(satir, m_degerler);
-        ayDegerleri(satir, m_degerler);
-        anahtar(satir);
-        if (m_ekle.execute(m_degerler) > 0)
-            return;
+        m_degerler.add(satir.anahtar.tcno);
+        m_degerler.add(satir.anahtar.yil);
+        m_degerler.add(satir.anahtar.ay);
+        const std::optional<qint64> kayitli = m_bul.firstInteger(m_degerler);
         m_degerler.clear();
+        if (!kayitli) {
+            kimlikDegerleri(satir, m_degerler);
+            ayDegerleri(satir, m_degerler);
+            m_ekle.execute(m_degerler);
+            return;
+        }
         ayDegerleri(satir, m_degerler);
-        anahtar(satir);
+        m_degerler.add(*kayitli);
         m_guncelle.execute(m_degerler);
     }
 
 private:
-    static QString kayitli() { return QStringLiteral("FROM PersonelPuantaj WHERE TCNO = ? AND PUA_YIL = ? AND PUA_AY = ?"); }
-
-    void anahtar(const PuantajSatiri &satir)
+    static QString bulSql()
     {
-        m_degerler.add(satir.anahtar.tcno);
-        m_degerler.add(satir.anahtar.yil);
-        m_degerler.add(satir.anahtar.ay);
+        return QStringLiteral("SELECT rowid FROM PersonelPuantaj WHERE TCNO = ? AND PUA_YIL = ? AND PUA_AY = ? "
+                              "ORDER BY rowid LIMIT 1");
     }
-
     static QString ekleSql()
     {
         const QStringList kolonlar = puantajKolonlari();
         const QStringList isaretler(kolonlar.size(), QStringLiteral("?"));
-        return QStringLiteral("INSERT INTO PersonelPuantaj (") + kolonlar.join(u',') + QStringLiteral(") SELECT ")
-            + isaretler.join(u',') + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 ") + kayitli() + u')';
+        return QStringLiteral("INSERT INTO PersonelPuantaj (") + kolonlar.join(u',') + QStringLiteral(") VALUES (")
+            + isaretler.join(u',') + u')';
     }
     static QString guncelleSql()
     {
         QStringList atamalar;
         for (const QString &kolon : puantajKolonlari().mid(kKimlikKolonSayisi))
             atamalar << kolon + QStringLiteral("=?");
-        return QStringLiteral("UPDATE PersonelPuantaj SET ") + atamalar.join(u',')
-            + QStringLiteral(" WHERE rowid = (SELECT rowid ") + kayitli() + QStringLiteral(" ORDER BY rowid LIMIT 1)");
+        return QStringLiteral("UPDATE PersonelPuantaj SET ") + atamalar.join(u',') + QStringLiteral(" WHERE rowid = ?");
     }
 
-    platform::db::ValueStatement m_ekle, m_guncelle;
+    platform::db::ValueStatement m_bul, m_ekle, m_guncelle;
     platform::db::Values m_degerler; // one buffer for every row
 };
 
@@ -136,7 +139,9 @@ void TopluCalisma::bekleyenleriYaz()
 void TopluCalisma::kaydet(const PuantajSatiri &satir)
 {
     if (!m_db->inTransaction()) {
-        m_db->begin();
+        // The write lock first: no other copy writes between the lookup of
+        // a stored month and its write.
+        m_db->begin(true);
         m_acik.start();
     }
     // One write statement: SQLite undoes a failed statement alone, so a

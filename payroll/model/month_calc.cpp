@@ -46,8 +46,7 @@ double kutudaGosterilen(int kutu, double value)
 {
     if (value == std::trunc(value))
         return value;
-    const platform::grid::DecimalDigits d = platform::grid::DecimalDigits::of(value).rounded(kutuOndaligi(kutu));
-    return platform::grid::readRegional(d.plain(platform::grid::kDecimalSep, true)).value_or(0);
+    return platform::grid::roundedValue(value, kutuOndaligi(kutu));
 }
 
 void AyDegerleri::yaz(int i, double value)
@@ -72,41 +71,70 @@ std::array<double, kEkSlotSayisi> AyDegerleri::giderTutarlari() const
     return t;
 }
 
-void kartKimligiOku(AyKarti &k, const core::Recordset &rs)
+namespace {
+
+// The columns of the card a month reads.
+enum KartKolonu {
+    KkTcno, KkSgkNo, KkAd, KkSoyad, KkStatu, KkHesaplamaTipi, KkUcretTipi, KkSskKes, KkOzelIndirim,
+    KkSakatlik, KkGocmen, KkAgi, KkCocuk, KkMedeni, KkEsi, KkUcret, KkCikis, KkIlkGiris, KkSonGiris,
+    KkAyrilis, KkSayisi
+};
+constexpr std::array<const char *, KkSayisi> kKartKolonlari{
+    "Per_Tcno",        "Per_SGKno",       "Per_Ad",          "Per_Soyad",        "Per_SSKStatu",
+    "Per_HesaplamaTipi", "Per_UcretTipi", "Per_SSKKes",      "Per_OzelIndirim",  "Per_SakatlikDerecesi",
+    "Per_GocmenStatu", "Per_AGI",         "Per_Cocuk",       "Per_MedeniDurum",  "Per_EsiCalisiyor",
+    "Per_Ucret",       "Per_IstenCikisTarihi", "Per_IseIlkGirisTarihi", "Per_SonGirisTarihi",
+    "Per_AyrilisNedeni"};
+
+// `kolon(KartKolonu)` gives the stored value of a column.
+template <typename Kolon>
+void kimlikOku(AyKarti &k, const Kolon &kolon)
 {
-    auto metin = [&rs](const char *name) { return core::NzText(rs.value(QString::fromLatin1(name))); };
-    k.tcno = metin("Per_Tcno");
-    k.sgkNo = metin("Per_SGKno");
-    k.ad = metin("Per_Ad");
-    k.soyad = metin("Per_Soyad");
-    const QVariant statu = rs.value(QStringLiteral("Per_SSKStatu"));
+    auto metin = [&kolon](KartKolonu c) { return core::NzText(kolon(c)); };
+    k.tcno = metin(KkTcno);
+    k.sgkNo = metin(KkSgkNo);
+    k.ad = metin(KkAd);
+    k.soyad = metin(KkSoyad);
+    const QVariant statu = kolon(KkStatu);
     k.statu = personnel::sskStatuEtiketi(statu);
     k.cirak = personnel::cirakStatusu(statu);
 }
 
-void kartHesabiOku(AyKarti &k, const core::Recordset &rs, int yil, int ay)
+template <typename Kolon>
+void hesabiOku(AyKarti &k, const Kolon &kolon, int yil, int ay)
 {
-    auto kolon = [&rs](const char *name) { return rs.value(QString::fromLatin1(name)); };
-    auto metin = [&kolon](const char *name) { return core::NzText(kolon(name)); };
-    k.hesaplamaTipi = metin("Per_HesaplamaTipi");
+    auto metin = [&kolon](KartKolonu c) { return core::NzText(kolon(c)); };
+    k.hesaplamaTipi = metin(KkHesaplamaTipi);
     if (k.hesaplamaTipi.isEmpty())
         k.hesaplamaTipi = QStringLiteral("B");
-    k.ucretTipi = personnel::ucretTipiSirasi(kolon("Per_UcretTipi"));
-    k.sskKesOrani = float(core::NumOrZeroValue(kolon("Per_SSKKes")));
-    k.ozelIndirim = metin("Per_OzelIndirim");
-    k.sakatlikDerecesi = metin("Per_SakatlikDerecesi");
-    k.gocmenStatu = metin("Per_GocmenStatu");
-    k.agi = metin("Per_AGI");
-    k.cocuk = toByte(core::NumOrZeroValue(kolon("Per_Cocuk")));
-    k.medeniDurum = metin("Per_MedeniDurum");
-    k.esiCalisiyor = metin("Per_EsiCalisiyor");
-    k.ucret = core::NumOrZeroValue(kolon("Per_Ucret"));
-    k.cikisTarihi = personnel::tarihYukle(kolon("Per_IstenCikisTarihi"));
-    k.ilkGirisTarihi = personnel::tarihYukle(kolon("Per_IseIlkGirisTarihi"));
-    k.sonGirisTarihi = personnel::tarihYukle(kolon("Per_SonGirisTarihi"));
-    k.ayrilisKodu = metin("Per_AyrilisNedeni");
+    k.ucretTipi = personnel::ucretTipiSirasi(kolon(KkUcretTipi));
+    k.sskKesOrani = float(core::NumOrZeroValue(kolon(KkSskKes)));
+    k.ozelIndirim = metin(KkOzelIndirim);
+    k.sakatlikDerecesi = metin(KkSakatlik);
+    k.gocmenStatu = metin(KkGocmen);
+    k.agi = metin(KkAgi);
+    k.cocuk = toByte(core::NumOrZeroValue(kolon(KkCocuk)));
+    k.medeniDurum = metin(KkMedeni);
+    k.esiCalisiyor = metin(KkEsi);
+    k.ucret = core::NumOrZeroValue(kolon(KkUcret));
+    k.cikisTarihi = personnel::tarihYukle(kolon(KkCikis));
+    k.ilkGirisTarihi = personnel::tarihYukle(kolon(KkIlkGiris));
+    k.sonGirisTarihi = personnel::tarihYukle(kolon(KkSonGiris));
+    k.ayrilisKodu = metin(KkAyrilis);
     kartGunleri(k, yil, ay);
 }
+
+// The columns of any recordset of the card, by name.
+auto adiyla(const core::Recordset &rs)
+{
+    return [&rs](KartKolonu c) { return rs.value(QString::fromLatin1(kKartKolonlari[size_t(c)])); };
+}
+
+} // namespace
+
+void kartKimligiOku(AyKarti &k, const core::Recordset &rs) { kimlikOku(k, adiyla(rs)); }
+
+void kartHesabiOku(AyKarti &k, const core::Recordset &rs, int yil, int ay) { hesabiOku(k, adiyla(rs), yil, ay); }
 
 void kartGunleri(AyKarti &k, int yil, int ay)
 {
@@ -489,19 +517,24 @@ void TopluAyHesabi::kurumHazirla(core::Database &db)
     m_aylar.clear();
     m_oncekiler.clear();
     {
-        core::Recordset rs = db.openSnapshot(QStringLiteral("SELECT * FROM PersonelBilgi ORDER BY rowid"));
-        m_kartlar.reserve(rs.recordCount());
-        for (; !rs.eof(); rs.moveNext()) {
-            const QVariant tcno = rs.value(QStringLiteral("Per_Tcno"));
-            if (tcno.isNull() || m_kartlar.contains(tcno.toString()))
-                continue;
-            std::optional<AyKarti> kart;
-            try {
-                kart = ayKartiOku(rs, m_yil, m_ay);
-            } catch (const platform::Error &) {
-            }
-            m_kartlar.emplace(tcno.toString(), std::move(kart));
-        }
+        QStringList kolonlar;
+        for (const char *ad : kKartKolonlari)
+            kolonlar << QString::fromLatin1(ad);
+        db.forEachRow(QStringLiteral("SELECT ") + kolonlar.join(u',') + QStringLiteral(" FROM PersonelBilgi ORDER BY rowid"),
+                      {}, [this](const platform::db::Row &row) {
+                          const QVariant tcno = row.value(KkTcno);
+                          if (tcno.isNull() || m_kartlar.contains(tcno.toString()))
+                              return;
+                          auto kolon = [&row](KartKolonu c) { return row.value(c); };
+                          std::optional<AyKarti> kart(std::in_place);
+                          try {
+                              kimlikOku(*kart, kolon);
+                              hesabiOku(*kart, kolon, m_yil, m_ay);
+                          } catch (const platform::Error &) {
+                              kart.reset();
+                          }
+                          m_kartlar.emplace(tcno.toString(), std::move(kart));
+                      });
     }
     m_aylar = donemAylari(db, m_yil, m_ay);
     m_oncekiler = oncekiKumulatifler(db, m_yil, m_ay);

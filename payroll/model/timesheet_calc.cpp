@@ -14,7 +14,7 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-double ikiHane(double value) { return core::FormatAndRead(value, QStringLiteral("###.00")); }
+double ikiHane(double value) { return core::roundCents(value); }
 
 bool iceriyor(const QString &aciklama, const char *kelime)
 {

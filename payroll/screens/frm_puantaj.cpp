@@ -1869,11 +1869,15 @@ void frm_puantaj::KurumPersonelDoldur(int kurumNo)
     core::SetDefaultCursor();
 }
 
+QVector<PersonelSatiri> frm_puantaj::kurumPersonelListesi(core::Database &db) const
+{
+    return personelListesi(db, SeciliHarf, XPCheck1->isChecked(), Donem{donemYili(), donemAyi()});
+}
+
 void frm_puantaj::kurumPersonelDoldur(core::Database &db)
 {
     sprPersonelX->setMaxRows(0);
-    const QVector<PersonelSatiri> liste =
-        personelListesi(db, SeciliHarf, XPCheck1->isChecked(), Donem{donemYili(), donemAyi()});
+    const QVector<PersonelSatiri> liste = kurumPersonelListesi(db);
     sprPersonelX->setMaxRows(int(liste.size()));
     for (int i = 0; i < liste.size(); ++i) {
         const PersonelSatiri &p = liste[i];
@@ -1916,22 +1920,26 @@ void frm_puantaj::ilerlemeGoster(bool son)
 {
     if (!son && m_sonBoyama.isValid() && m_sonBoyama.elapsed() < 50)
         return;
+    Pbar->setUpdatesEnabled(true);
     Pbar->repaint();
     lblPers->repaint();
+    // Until the next paint the bar only counts: each of its steps would
+    // paint it at once.
+    Pbar->setUpdatesEnabled(son);
     m_sonBoyama.start();
 }
 
-TopluKisiSonucu frm_puantaj::topluKisi(TopluAyHesabi &hesap, Grid *grid, int row)
+TopluKisiSonucu frm_puantaj::topluKisi(TopluAyHesabi &hesap, const QString &ad, const QString &soyad,
+                                       const QString &tcno, bool aktifKurum)
 {
-    if (grid == sprPersonel)
+    if (aktifKurum)
         Pbar->setValue(Pbar->value() + 1);
     else
         Pbar->setValue(Pbar->value() < 100 ? Pbar->value() + 1 : 1);
-    const QString ad = core::GetSprTxt(grid, row, 1), soyad = core::GetSprTxt(grid, row, 2);
     lblPers->setText(ad + u' ' + soyad);
     ilerlemeGoster(false);
 
-    TopluKisiHesabi h = hesap.kisi(core::GetSprTxt(grid, row, 4, true), ad + u' ' + soyad);
+    TopluKisiHesabi h = hesap.kisi(tcno, ad + u' ' + soyad);
     if (h.hesaplandi) {
         SskGunTamam = h.sonuc.durum != TopluDurum::GunUyusmuyor;
         // Shown by the run after its next commit.
@@ -1967,6 +1975,8 @@ void frm_puantaj::topluCalistir(bool tumKurumlar)
 
     TopluListeler listeler;
     int sonSatir = 0;
+    // Another institution's staff, in the order its list shows them.
+    QVector<PersonelSatiri> kurumPersoneli;
     core::Trap(QStringLiteral("Toplu Hesaplama"), [&] {
         core::Database sabit = core::openDatabase(core::dbSabit);
         KodOnbellegi kodlar(sabit);
@@ -1977,18 +1987,22 @@ void frm_puantaj::topluCalistir(bool tumKurumlar)
                     return 0;
                 if (!tumKurumlar)
                     return sprPersonel->MaxRows();
-                sprPersonelX->setMaxRows(0);
-                core::Trap(QStringLiteral("Personel doldur"), [&] { kurumPersonelDoldur(db); });
+                kurumPersoneli.clear();
+                core::Trap(QStringLiteral("Personel doldur"), [&] { kurumPersoneli = kurumPersonelListesi(db); });
                 core::SetBusyCursor();
                 // A maximum of 0 shows a busy bar; the run goes on.
-                Pbar->setRange(0, sprPersonelX->MaxRows());
+                Pbar->setRange(0, int(kurumPersoneli.size()));
                 Pbar->setValue(0);
-                return sprPersonelX->MaxRows();
+                return int(kurumPersoneli.size());
             },
             [&](core::Database &, const TopluKurum &, int sira) {
-                if (!tumKurumlar)
-                    sonSatir = sira;
-                return topluKisi(hesap, tumKurumlar ? sprPersonelX : sprPersonel, sira);
+                if (tumKurumlar) {
+                    const PersonelSatiri &p = kurumPersoneli[sira - 1];
+                    return topluKisi(hesap, p.Per_Ad, p.Per_Soyad, p.Per_Tcno.trimmed(), false);
+                }
+                sonSatir = sira;
+                return topluKisi(hesap, core::GetSprTxt(sprPersonel, sira, 1), core::GetSprTxt(sprPersonel, sira, 2),
+                                 core::GetSprTxt(sprPersonel, sira, 4, true), true);
             });
         calisma.setMesajGosterici(
             [](const QString &mesaj) { ui::MsgBox(mesaj, ui::vbCritical, QStringLiteral("DİKKAT")); });

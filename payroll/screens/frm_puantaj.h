@@ -3,6 +3,7 @@
 // person's card and month put into the calculation state.
 #include "payroll/model/code_pick.h"
 #include "payroll/model/month_calc.h"
+#include "payroll/model/staff_list.h"
 #include <QElapsedTimer>
 #include <QHash>
 #include <QString>
@@ -290,6 +291,7 @@ private:
     // The carried-in values and the stored month (shown locked), if any.
     void ayGoster(const std::optional<Kumulatif> &onceki, const std::optional<PuantajSatiri> &ay);
     void kumulatifYukle(platform::db::Database &db, const QString &tcno);
+    QVector<PersonelSatiri> kurumPersonelListesi(platform::db::Database &db) const;
     void kurumPersonelDoldur(platform::db::Database &db);
     // The month of the boxes and the state as its row stores it.
     PuantajSatiri ayinSatiri(const QString &tcno);
@@ -298,7 +300,8 @@ private:
     QString gelirKoduBayraklari(int code);
     // One person of a run, the grid row's: the progress shown, the month
     // calculated; what to store or why not.
-    TopluKisiSonucu topluKisi(TopluAyHesabi &hesap, Grid *grid, int row);
+    TopluKisiSonucu topluKisi(TopluAyHesabi &hesap, const QString &ad, const QString &soyad, const QString &tcno,
+                              bool aktifKurum);
     void topluCalistir(bool tumKurumlar);
     void paneliKapat();
     // Repaints the progress bar and the person's label, at most every 50 ms

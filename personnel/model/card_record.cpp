@@ -159,11 +159,35 @@ std::optional<double> ucretKaydet(double kutu)
 
 QDate tarihOku(const QString &text) { return core::ReadDate(text).value_or(QDate()); }
 
+namespace {
+
+// "yyyy-MM-dd" of a date the program can show, as "dd.MM.yyyy"; null for
+// anything else.
+QString isoGunAyYil(const QString &text)
+{
+    auto rakam = [&text](int i) { return text[i] >= u'0' && text[i] <= u'9' ? text[i].unicode() - u'0' : -1; };
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (rakam(i) < 0)
+            return QString();
+    if (text[7] != u'-')
+        return QString();
+    const int yil = rakam(0) * 1000 + rakam(1) * 100 + rakam(2) * 10 + rakam(3);
+    if (yil < 1900 || yil > 2045 || !QDate(yil, rakam(5) * 10 + rakam(6), rakam(8) * 10 + rakam(9)).isValid())
+        return QString();
+    const QChar gunAyYil[] = {text[8], text[9], u'.', text[5], text[6], u'.', text[0], text[1], text[2], text[3]};
+    return QString(gunAyYil, 10);
+}
+
+} // namespace
+
 QString tarihYukle(const QVariant &stored)
 {
     QString text = core::NzText(stored);
     // ISO text, possibly with a time of day after it.
     if (text.size() >= 10 && text[4] == u'-' && (text.size() == 10 || text[10] == u' ' || text[10] == u'T')) {
+        QString kisa = isoGunAyYil(text);
+        if (!kisa.isNull())
+            return kisa;
         const QDate d = QDate::fromString(text.left(10), Qt::ISODate);
         if (d.isValid())
             text = d.toString(QStringLiteral("dd.MM.yyyy"));

@@ -36,22 +36,21 @@ QVector<PersonelListeKaydi> personelListesiOku(core::Database &db, const ListeSe
                                                     "Per_IstenCikisTarihi, Per_SonGirisTarihi, Per_SGKno, "
                                                     "Per_SSKStatu"),
                                      params);
-    core::Recordset rs = db.openSnapshot(sql, params);
     QVector<PersonelListeKaydi> liste;
-    liste.reserve(rs.recordCount());
-    for (; !rs.eof(); rs.moveNext()) {
+    // Columns by their place in the query.
+    db.forEachRow(sql, params, [&liste](const platform::db::Row &row) {
         PersonelListeKaydi p;
-        p.Per_Ad = core::NzText(rs.value(QStringLiteral("Per_Ad")));
-        p.Per_Soyad = core::NzText(rs.value(QStringLiteral("Per_Soyad")));
-        p.Per_ID = rs.value(QStringLiteral("Per_ID"));
-        p.Per_Tcno = core::NzText(rs.value(QStringLiteral("Per_Tcno")));
-        p.Per_IseIlkGirisTarihi = tarihYukle(rs.value(QStringLiteral("Per_IseIlkGirisTarihi")));
-        p.Per_IstenCikisTarihi = tarihYukle(rs.value(QStringLiteral("Per_IstenCikisTarihi")));
-        p.Per_SonGirisTarihi = tarihYukle(rs.value(QStringLiteral("Per_SonGirisTarihi")));
-        p.Per_SGKno = core::NzText(rs.value(QStringLiteral("Per_SGKno")));
-        p.Per_SSKStatu = core::NzText(rs.value(QStringLiteral("Per_SSKStatu")));
+        p.Per_Ad = core::NzText(row.value(0));
+        p.Per_Soyad = core::NzText(row.value(1));
+        p.Per_ID = row.value(2);
+        p.Per_Tcno = core::NzText(row.value(3));
+        p.Per_IseIlkGirisTarihi = tarihYukle(row.value(4));
+        p.Per_IstenCikisTarihi = tarihYukle(row.value(5));
+        p.Per_SonGirisTarihi = tarihYukle(row.value(6));
+        p.Per_SGKno = core::NzText(row.value(7));
+        p.Per_SSKStatu = core::NzText(row.value(8));
         liste.append(p);
-    }
+    });
     return liste;
 }
 

@@ -303,7 +303,7 @@ void PreparedQuery::bind(const Values &values)
         int res = SQLITE_OK;
         switch (v.kind) {
         case Values::Cell::Integer:
-            res = sqlite3_bind_int(stmt, at, v.integer);
+            res = sqlite3_bind_int64(stmt, at, v.integer);
             break;
         case Values::Cell::Real:
             res = sqlite3_bind_double(stmt, at, v.real);
@@ -1225,6 +1225,14 @@ int ValueStatement::execute(const Values &values)
 {
     const Lease q = runHeld(m_connection, m_sql, m_prepared, values);
     return q.numRowsAffected();
+}
+
+std::optional<qint64> ValueStatement::firstInteger(const Values &values)
+{
+    const Lease q = runHeld(m_connection, m_sql, m_prepared, values);
+    if (!q->next())
+        return std::nullopt;
+    return sqlite3_column_int64(q->stmt, 0);
 }
 
 // ------------------------------------------------------------------ compact

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform::db {
@@ -20,13 +21,14 @@ public:
     qsizetype size() const { return qsizetype(m_cells.size()); }
 
     void add(int v) { m_cells.push_back(Cell{Cell::Integer, v, 0, {}}); }
+    void add(qint64 v) { m_cells.push_back(Cell{Cell::Integer, v, 0, {}}); }
     void add(double v) { m_cells.push_back(Cell{Cell::Real, 0, v, {}}); }
     // A null text binds NULL, an empty one ''.
     void add(const QString &v) { m_cells.push_back(Cell{Cell::Text, 0, 0, v}); }
 
     struct Cell {
         enum Kind : unsigned char { Integer, Real, Text } kind;
-        int integer;
+        qint64 integer;
         double real;
         QString text;
     };
@@ -47,6 +49,8 @@ public:
 
     // The number of rows changed.
     int execute(const Values &values);
+    // The first column of the first row as an integer; nothing without a row.
+    std::optional<qint64> firstInteger(const Values &values);
 
 private:
     QString m_connection;

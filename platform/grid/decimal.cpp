@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace platform::grid {
@@ -92,6 +93,64 @@ QString DecimalDigits::plain(QChar separator, bool leadingZero) const
     if (!frac.isEmpty())
         out += separator + frac;
     return out;
+}
+
+namespace {
+
+// Below this the 15 significant digits keep at least six decimals, and
+// units of the last kept place fit an integer with room to spare.
+constexpr double kFastLimit = 1e9;
+
+// Units of 10^-decimals of a non-negative value below kFastLimit from its 15
+// significant digits, halves up on the first digit dropped.
+std::uint64_t unitsFromDigits(double a, int decimals)
+{
+    char buf[32];
+    // d.dddddddddddddde-XX
+    const auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 14);
+    std::uint64_t digits = 0;
+    const char *p = buf;
+    for (; p < res.ptr && *p != 'e'; ++p)
+        if (*p != '.')
+            digits = digits * 10 + std::uint64_t(*p - '0');
+    int exp10 = 0;
+    const char *e = p + 1;
+    if (e < res.ptr && *e == '+')
+        ++e;
+    std::from_chars(e, res.ptr, exp10);
+    // a = digits x 10^(exp10 - 14); the kept places drop 14 - decimals - exp10 digits.
+    const int drop = 14 - decimals - exp10;
+    if (drop > 15)
+        return 0; // below half a unit
+    std::uint64_t unit = 1;
+    for (int i = 0; i < drop; ++i)
+        unit *= 10;
+    return (digits + unit / 2) / unit;
+}
+
+} // namespace
+
+double roundedValue(double value, int decimals)
+{
+    const double a = std::fabs(value);
+    if (decimals < 0 || decimals > 2 || !(a < kFastLimit))
+        return readRegional(DecimalDigits::of(value).rounded(decimals).plain(QChar(kDecimalSep), true)).value_or(0);
+    const double scale = decimals == 0 ? 1 : decimals == 1 ? 10 : 100;
+    // Far from a half unit the product decides: the 15 digits and the
+    // product's rounding move it by less than 1e-3 of a unit here.
+    const double y = a * scale;
+    const double whole = std::floor(y);
+    const double frac = y - whole;
+    double units;
+    if (std::fabs(frac - 0.5) > 1e-3)
+        units = frac < 0.5 ? whole : whole + 1;
+    else
+        units = double(unitsFromDigits(a, decimals));
+    if (units == 0)
+        return 0.0;
+    // Both exact, so the quotient is the double nearest the decimal.
+    const double r = units / scale;
+    return value < 0 ? -r : r;
 }
 
 QString groupThousands(const QString &digits)

@@ -33,6 +33,12 @@ struct DecimalDigits {
     QString plain(QChar separator, bool leadingZero) const;
 };
 
+// The number the text of `value` rounded to `decimals` places reads back as:
+// readRegional(DecimalDigits::of(value).rounded(decimals).plain(...)), found
+// without the text where it can be (0 to 2 places, below 1e9). Zero is never
+// negative; a value that is no number gives 0.
+double roundedValue(double value, int decimals);
+
 // Fixed number of decimals: 1234.5 with 2 decimals and grouping is "1.234,50".
 QString formatFixed(double value, int decimals, bool grouping);
 

@@ -1,6 +1,7 @@
 #include "testregistry.h"
 
 #include "core/base/numbers.h"
+#include "platform/grid/decimal.h"
 
 #include <QTest>
 #include <cmath>
@@ -169,6 +170,42 @@ private slots:
                 }
             }
         }
+    }
+
+    // The boxes' rounding to 0, 1 and 2 places without text gives the very
+    // double their text reads back as, at every half unit and its neighbours.
+    void roundedValueAsText_data()
+    {
+        QTest::addColumn<int>("decimals");
+        QTest::newRow("whole") << 0;
+        QTest::newRow("one place") << 1;
+        QTest::newRow("two places") << 2;
+    }
+    void roundedValueAsText()
+    {
+        QFETCH(int, decimals);
+        namespace grid = platform::grid;
+        const double scale = std::pow(10.0, decimals);
+        for (const double base : {0.0, 1e3, 1e6, 99999999.0, 999999999.0, 1e12}) {
+            for (int k = 1; k < 4000; k += 2) {
+                const double half = base + k / (2 * scale);
+                for (double v : {std::nextafter(half, 0.0), half, std::nextafter(half, 1e300), half + 0.3 / scale}) {
+                    for (const double x : {v, -v}) {
+                        const double a = grid::roundedValue(x, decimals);
+                        const double b = grid::readRegional(grid::DecimalDigits::of(x).rounded(decimals).plain(
+                                                                QChar(grid::kDecimalSep), true))
+                                             .value_or(0);
+                        if (std::memcmp(&a, &b, sizeof a) != 0)
+                            QFAIL(qPrintable(QStringLiteral("%1: %2, as text %3")
+                                                 .arg(x, 0, 'g', 17)
+                                                 .arg(a, 0, 'g', 17)
+                                                 .arg(b, 0, 'g', 17)));
+                    }
+                }
+            }
+        }
+        for (const double v : {-0.0, -1e-300, std::nan(""), HUGE_VAL, -HUGE_VAL})
+            QCOMPARE(grid::roundedValue(v, decimals), 0.0);
     }
 };
 

@@ -238,6 +238,31 @@ private slots:
         QVERIFY(period.value(other).sgkNo.isNull());
     }
 
+    // A month stored twice: the run edits the first row and leaves the other.
+    void bulkWriteEditsTheFirstOfTwoStoredMonths()
+    {
+        testing::ModelEnv env;
+        RowFixture f(env);
+        for (const char *net : {"100", "200"})
+            f.db.execute("INSERT INTO PersonelPuantaj (TCNO, PUA_YIL, PUA_AY, PUA_NETUCRET) VALUES (?, 2016, 3, ?)",
+                         {kTc, QString::fromLatin1(net)});
+        const PuantajSatiri row = distinctRow(2016, 3, 700);
+        payroll::TopluCalisma run([](core::Database &, const payroll::TopluKurum &) { return 1; },
+                                  [&](core::Database &, const payroll::TopluKurum &, int) {
+                                      payroll::TopluKisiSonucu s;
+                                      s.durum = payroll::TopluDurum::Kaydet;
+                                      s.satir = row;
+                                      return s;
+                                  });
+        QCOMPARE(run.calistir({{1, QStringLiteral("BİR")}}).kaydedilen, 1);
+        QCOMPARE(f.count(), 2);
+        auto net = [&f](int sira) {
+            return f.db.scalar("SELECT PUA_NETUCRET FROM PersonelPuantaj ORDER BY rowid LIMIT 1 OFFSET ?", {sira});
+        };
+        QCOMPARE(net(0).toDouble(), row.sonuc.PuaNetUcret);
+        QCOMPARE(net(1).toString(), QStringLiteral("200"));
+    }
+
     void emptyColumnsReadAsZero()
     {
         testing::ModelEnv env;

@@ -144,6 +144,12 @@ private slots:
         QTest::newRow("impossible day") << QVariant("2010-02-30") << "";
         QTest::newRow("year before 1900") << QVariant("1899-12-31") << "";
         QTest::newRow("year after 2045") << QVariant("2046-01-01") << "";
+        QTest::newRow("first day shown") << QVariant("1900-01-01") << "01.01.1900";
+        QTest::newRow("last day shown") << QVariant("2045-12-31T23:59:59") << "31.12.2045";
+        QTest::newRow("leap day") << QVariant("2012-02-29") << "29.02.2012";
+        QTest::newRow("no leap day") << QVariant("2011-02-29") << "";
+        QTest::newRow("month 13") << QVariant("2010-13-01") << "";
+        QTest::newRow("date before a word") << QVariant("2010-03-15x") << "";
     }
     void datesLoad()
     {

@@ -390,6 +390,17 @@ private slots:
         QCOMPARE(rows.at(4).section(u'|', 0, 1), QStringLiteral("NULL|null"));
         QCOMPARE(rows.at(2).section(u'|', 5, 6), QStringLiteral("'x'|text"));
 
+        // The first integer of a lookup: a large one whole, none without a row.
+        ValueStatement lookup(db, QStringLiteral("SELECT ID + ? FROM Kisi WHERE Ay = ? ORDER BY ID LIMIT 1"));
+        v.clear();
+        v.add(qint64(1) << 40);
+        v.add(12);
+        QCOMPARE(lookup.firstInteger(v), std::optional<qint64>((qint64(1) << 40) + 3));
+        v.clear();
+        v.add(0);
+        v.add(13);
+        QCOMPARE(lookup.firstInteger(v), std::nullopt);
+
         // A value short is refused; a closed database fails as a statement's does.
         v.clear();
         v.add(1);
