@@ -25,7 +25,7 @@ const std::array<QString, 6> kGroups{QString(), QString(), QStringLiteral("Bin "
                                      QStringLiteral("Milyar "), QStringLiteral("Trilyon ")};
 
 // The leading number of a text: blanks skipped, stops at the first non-digit.
-int leadingNumber(const QString &text)
+int leadingNumber(QStringView text)
 {
     int i = 0;
     while (i < text.size() && text[i] == u' ')
@@ -135,9 +135,10 @@ std::optional<QDate> ReadDate(const QString &text)
     for (const QChar c : text)
         if (!(c >= u'0' && c <= u'9') && !isSep(c) && c != u' ')
             return std::nullopt;
-    const int day = leadingNumber(text.mid(0, 2));
-    const int month = leadingNumber(text.mid(3, 2));
-    const int year = leadingNumber(text.mid(6, 4));
+    const QStringView parts(text);
+    const int day = leadingNumber(parts.mid(0, 2));
+    const int month = leadingNumber(parts.mid(3, 2));
+    const int year = leadingNumber(parts.mid(6, 4));
     if (day < 1 || day > 31 || month < 1 || month > 12 || year < 1900 || year > 2045)
         return std::nullopt;
     const QDate date(year, month, day);

@@ -9,10 +9,12 @@ namespace core {
 
 QString TrimBlanks(QString s)
 {
-    int b = 0, e = s.size();
-    while (b < e && s[b] == u' ')
+    // Read through a const view: a shared text is not copied to be looked at.
+    const QChar *c = s.constData();
+    int b = 0, e = int(s.size());
+    while (b < e && c[b] == u' ')
         ++b;
-    while (e > b && s[e - 1] == u' ')
+    while (e > b && c[e - 1] == u' ')
         --e;
     if (b == 0 && e == s.size())
         return s; // nothing to cut: the text itself, not a copy

@@ -517,6 +517,7 @@ void TopluAyHesabi::kurumHazirla(core::Database &db)
     m_aylar.clear();
     m_oncekiler.clear();
     {
+        m_kartlar.reserve(db.scalar(QStringLiteral("SELECT count(*) FROM PersonelBilgi")).toLongLong());
         QStringList kolonlar;
         for (const char *ad : kKartKolonlari)
             kolonlar << QString::fromLatin1(ad);

@@ -1920,6 +1920,7 @@ void frm_puantaj::ilerlemeGoster(bool son)
 {
     if (!son && m_sonBoyama.isValid() && m_sonBoyama.elapsed() < 50)
         return;
+    lblPers->setText(m_ilerlemeAdi);
     Pbar->setUpdatesEnabled(true);
     Pbar->repaint();
     lblPers->repaint();
@@ -1936,10 +1937,11 @@ TopluKisiSonucu frm_puantaj::topluKisi(TopluAyHesabi &hesap, const QString &ad, 
         Pbar->setValue(Pbar->value() + 1);
     else
         Pbar->setValue(Pbar->value() < 100 ? Pbar->value() + 1 : 1);
-    lblPers->setText(ad + u' ' + soyad);
+    // The name is set when shown.
+    m_ilerlemeAdi = ad + u' ' + soyad;
     ilerlemeGoster(false);
 
-    TopluKisiHesabi h = hesap.kisi(tcno, ad + u' ' + soyad);
+    TopluKisiHesabi h = hesap.kisi(tcno, m_ilerlemeAdi);
     if (h.hesaplandi) {
         SskGunTamam = h.sonuc.durum != TopluDurum::GunUyusmuyor;
         // Shown by the run after its next commit.
@@ -1953,6 +1955,7 @@ void frm_puantaj::topluCalistir(bool tumKurumlar)
 {
     core::SetBusyCursor();
     TopluHesap = true;
+    m_ilerlemeAdi = lblPers->text();
     QVector<TopluKurum> kurumlar;
     if (tumKurumlar) {
         for (int r = 1; r <= sprKURUM->MaxRows(); ++r)

@@ -321,6 +321,8 @@ private:
     bool m_ayDegisti = false; // a box or code of the month changed since it was loaded
 
     QElapsedTimer m_sonBoyama;
+    // The name of the person the bulk run is at, shown at each paint.
+    QString m_ilerlemeAdi;
     // The card shown, as the calculation reads it.
     AyKarti m_kart;
 

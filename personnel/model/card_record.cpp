@@ -183,8 +183,11 @@ QString isoGunAyYil(const QString &text)
 QString tarihYukle(const QVariant &stored)
 {
     QString text = core::NzText(stored);
-    // ISO text, possibly with a time of day after it.
-    if (text.size() >= 10 && text[4] == u'-' && (text.size() == 10 || text[10] == u' ' || text[10] == u'T')) {
+    // ISO text, possibly with a time of day after it. Read through a const
+    // view: the text is shared with the stored value.
+    const QString &okunan = text;
+    if (okunan.size() >= 10 && okunan[4] == u'-'
+        && (okunan.size() == 10 || okunan[10] == u' ' || okunan[10] == u'T')) {
         QString kisa = isoGunAyYil(text);
         if (!kisa.isNull())
             return kisa;

@@ -49,7 +49,7 @@ QVector<PersonelListeKaydi> personelListesiOku(core::Database &db, const ListeSe
         p.Per_SonGirisTarihi = tarihYukle(row.value(6));
         p.Per_SGKno = core::NzText(row.value(7));
         p.Per_SSKStatu = core::NzText(row.value(8));
-        liste.append(p);
+        liste.append(std::move(p));
     });
     return liste;
 }

@@ -23,6 +23,13 @@ struct PersonelListeKaydi {
     QString Per_SSKStatu;
 };
 
+} // namespace personnel
+
+// Its members move in memory as they are, so a growing list moves it so.
+Q_DECLARE_TYPEINFO(personnel::PersonelListeKaydi, Q_RELOCATABLE_TYPE);
+
+namespace personnel {
+
 // Which cards and in what order.
 struct ListeSecimi {
     // Everybody for "*" or blank; otherwise the cards whose first name
