@@ -42,16 +42,23 @@ frm_firstRun::frm_firstRun(QWidget *parent) : QWidget(parent)
 
     auto *grid = new QGridLayout(Frame1);
     const QStringList captions{QStringLiteral("Bölgesel Ayarlar"), QStringLiteral("Adres Bilgileri")};
-    const QPixmap tick = style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(16, 16);
+    // The ticks get their picture as they show (showTick): looking it up
+    // would keep the window from the screen.
     for (int i = 0; i < 2; ++i) {
         Label1[i] = new QLabel(captions.at(i), Frame1);
         Label1[i]->setObjectName(QStringLiteral("Label1_%1").arg(i));
         imgX[i] = new QLabel(Frame1);
         imgX[i]->setObjectName(QStringLiteral("imgX_%1").arg(i));
-        imgX[i]->setPixmap(tick);
         grid->addWidget(Label1[i], i, 0);
         grid->addWidget(imgX[i], i, 1);
     }
+}
+
+void frm_firstRun::showTick(int step)
+{
+    if (imgX[step]->pixmap().isNull())
+        imgX[step]->setPixmap(style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(16, 16));
+    imgX[step]->show();
 }
 
 void frm_firstRun::Form_Load()
@@ -91,11 +98,13 @@ void frm_firstRun::Form_Load()
     if (QScreen *screen = this->screen())
         move(screen->geometry().center() - rect().center());
     show();
+    // On screen before the slower steps below run.
+    platform::ui::waitUntilOnScreen(this);
 
     ForceRegionalSettings();
-    imgX[0]->show();
+    showTick(0);
     MacAdresi();
-    imgX[1]->show();
+    showTick(1);
 
     TrapSilently([&] {
         if (!PathExists(s.FotoDir, true))

@@ -25,6 +25,8 @@ public slots:
     void Form_Load();
 
 private:
+    void showTick(int step);
+
     bool m_failed = false;
 };
 

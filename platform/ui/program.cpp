@@ -2,6 +2,11 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,6 +19,25 @@ std::function<void(int)> &handler()
     return h;
 }
 bool g_busy = false;
+
+// Ends a wait at the window's first expose; the window paints on it right
+// after.
+class ExposeWatch : public QObject {
+public:
+    ExposeWatch(QWindow *window, QEventLoop *loop) : m_window(window), m_loop(loop) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Expose && m_window->isExposed())
+            m_loop->quit();
+        return false;
+    }
+
+private:
+    QWindow *m_window;
+    QEventLoop *m_loop;
+};
 } // namespace
 
 void setEndProgramHandler(std::function<void(int)> h) { handler() = std::move(h); }
@@ -45,5 +69,21 @@ void setBusyCursor(bool busy)
 bool isBusyCursor() { return g_busy; }
 
 void restoreDefaultCursor() { setBusyCursor(false); }
+
+void waitUntilOnScreen(QWidget *window)
+{
+    QPointer<QWindow> handle = window ? window->windowHandle() : nullptr;
+    if (!handle || !handle->isVisible() || handle->isExposed())
+        return;
+    QEventLoop loop;
+    ExposeWatch watch(handle, &loop);
+    handle->installEventFilter(&watch);
+    QObject::connect(handle, &QWindow::visibleChanged, &loop, &QEventLoop::quit);
+    QObject::connect(handle, &QObject::destroyed, &loop, &QEventLoop::quit);
+    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (handle)
+        handle->removeEventFilter(&watch);
+}
 
 } // namespace platform::ui

@@ -1,6 +1,8 @@
 #pragma once
-// The end of the program and the busy pointer.
+// The end of the program, the busy pointer, and a window's way to the screen.
 #include <functional>
+
+class QWidget;
 
 namespace platform::ui {
 
@@ -16,5 +18,11 @@ void setEndProgramHandler(std::function<void(int)> handler);
 void setBusyCursor(bool busy);
 bool isBusyCursor();
 void restoreDefaultCursor();
+
+// Lets a window just shown reach the screen and paint before the caller goes
+// on with slower work; keys and clicks wait meanwhile. Returns at once when
+// the window is on screen already or hidden, and after a second when the
+// display never shows it.
+void waitUntilOnScreen(QWidget *window);
 
 } // namespace platform::ui

@@ -1,19 +1,19 @@
 #include "platform/web/browser.h"
 
+#include "platform/web/page_engine.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QOpenGLContext>
+#include <QPluginLoader>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWebEngineHttpRequest>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineScript>
-#include <QWebEngineView>
 #include <memory>
 #include <unistd.h>
 
@@ -25,33 +25,35 @@ namespace platform::web {
 
 namespace {
 
-// The web engine library, once loaded, makes its shared OpenGL context inside
-// the application object's constructor, long before any page is shown. A
-// start-up routine of our own, run just before the engine's, puts a context
-// that is not yet created in its place; the first browser creates it.
-QOpenGLContext *heldShareContext = nullptr;
+// The engine module: beside the program, else in the build's program folder
+// (tests and benchmarks run from folders of their own).
+PageEngineFactory *loadEngine()
+{
+    const QStringList folders{QCoreApplication::applicationDirPath(), QStringLiteral(PERSONEL_BIN_DIR)};
+    for (const QString &folder : folders) {
+        const QString path = QDir(folder).filePath(QStringLiteral(PERSONEL_WEBENGINE_MODULE));
+        if (!QFileInfo::exists(path))
+            continue;
+        // Kept loaded for the rest of the run.
+        auto *loader = new QPluginLoader(path, QCoreApplication::instance());
+        if (auto *factory = qobject_cast<PageEngineFactory *>(loader->instance()))
+            return factory;
+        qWarning("The web engine module %s: %s", qPrintable(path), qPrintable(loader->errorString()));
+    }
+    return nullptr;
+}
+
+PageEngineFactory *engineFactory = nullptr;
+
+QOpenGLContext *ownShareContext = nullptr;
 
 void dropShareContext()
 {
-    if (QOpenGLContext::globalShareContext() == heldShareContext)
+    if (QOpenGLContext::globalShareContext() == ownShareContext)
         qt_gl_set_global_share_context(nullptr);
-    delete heldShareContext;
-    heldShareContext = nullptr;
+    delete ownShareContext;
+    ownShareContext = nullptr;
 }
-
-void holdShareContext()
-{
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()) || QOpenGLContext::globalShareContext())
-        return;
-    heldShareContext = new QOpenGLContext;
-    qt_gl_set_global_share_context(heldShareContext);
-    qAddPostRoutine(dropShareContext);
-}
-
-// Start-up routines run last added first; this one is added after the
-// engine's, which was added when its library was loaded.
-void deferEngineStart() { qAddPreRoutine(holdShareContext); }
-Q_CONSTRUCTOR_FUNCTION(deferEngineStart)
 
 // Helpers every script of the control starts with. Elements handed to C++ are
 // kept in a table of the control's own script world; a handle is an index
@@ -103,18 +105,6 @@ const char *const kEpilogue = R"JS(
 
 const char *const kNoDocument = "Object variable or With block variable not set";
 
-QWebEngineProfile *sharedProfile()
-{
-    // One profile for every browser of the program, so that a picture shown
-    // in a second browser belongs to the session of the first. No cache.
-    static QPointer<QWebEngineProfile> profile;
-    if (!profile) {
-        profile = new QWebEngineProfile(QCoreApplication::instance());
-        profile->setHttpCacheType(QWebEngineProfile::NoCache);
-    }
-    return profile;
-}
-
 QString scriptFor(const QString &body, const QVariantList &args)
 {
     const QByteArray json = QJsonDocument(QJsonArray::fromVariantList(args)).toJson(QJsonDocument::Compact);
@@ -128,62 +118,65 @@ BrowserClosed::BrowserClosed()
 {
 }
 
-void WebBrowser::prepareEngine()
+bool WebBrowser::prepareEngine()
 {
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
     static bool started = false;
     if (started)
-        return;
+        return engineFactory != nullptr;
     started = true;
-    if (heldShareContext && QOpenGLContext::globalShareContext() == heldShareContext) {
+    // The engine finds the context it shares with the program's windows in
+    // place, as if it had started with the application object.
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()) && !QOpenGLContext::globalShareContext()) {
+        ownShareContext = new QOpenGLContext;
         // Without OpenGL the context stays invalid and the engine draws in software.
-        heldShareContext->setFormat(QSurfaceFormat::defaultFormat());
-        heldShareContext->create();
+        ownShareContext->setFormat(QSurfaceFormat::defaultFormat());
+        ownShareContext->create();
+        qt_gl_set_global_share_context(ownShareContext);
+        qAddPostRoutine(dropShareContext);
     }
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    engineFactory = loadEngine();
+    return engineFactory != nullptr;
 }
 
 WebBrowser::WebBrowser(QWidget *parent)
     : QWidget(parent)
 {
-    prepareEngine();
-    m_view = new QWebEngineView(this);
-    m_view->setPage(new QWebEnginePage(sharedProfile(), m_view));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_view);
-
-    connect(m_view, &QWebEngineView::loadStarted, this, &WebBrowser::downloadBegin);
-    connect(m_view, &QWebEngineView::loadFinished, this, [this](bool ok) {
-        m_hasDocument = true;
-        emit documentComplete(locationUrl(), ok);
-    });
+    if (!prepareEngine())
+        return;
+    m_engine.reset(engineFactory->create(
+        this, [this] { emit downloadBegin(); },
+        [this](bool ok) {
+            m_hasDocument = true;
+            emit documentComplete(locationUrl(), ok);
+        }));
+    layout->addWidget(m_engine->widget());
 }
 
-// The view outlives this destructor (QWidget's deletes it) and may still
-// report its load ending.
-WebBrowser::~WebBrowser() { m_view->disconnect(this); }
+WebBrowser::~WebBrowser() = default;
 
 void WebBrowser::navigate(const QString &url, int flags)
 {
-    QWebEngineHttpRequest request{QUrl(url)};
-    const QString scheme = request.url().scheme();
-    if ((flags & navNoReadFromCache) && (scheme == u"http" || scheme == u"https")) {
-        request.setHeader("Cache-Control", "no-cache");
-        request.setHeader("Pragma", "no-cache");
-    }
-    m_view->page()->load(request);
+    if (!m_engine)
+        return;
+    const QUrl address(url);
+    const QString scheme = address.scheme();
+    m_engine->load(address, (flags & navNoReadFromCache) && (scheme == u"http" || scheme == u"https"));
 }
 
 void WebBrowser::setHtml(const QString &html, const QUrl &baseUrl)
 {
-    m_view->setHtml(html, baseUrl);
+    if (m_engine)
+        m_engine->setHtml(html, baseUrl);
 }
 
 QString WebBrowser::locationUrl() const
 {
-    return m_view->url().toString(QUrl::FullyEncoded);
+    return m_engine ? m_engine->url().toString(QUrl::FullyEncoded) : QString();
 }
 
 QVariant WebBrowser::evaluate(const QString &body, const QVariantList &args)
@@ -200,13 +193,12 @@ QVariant WebBrowser::evaluate(const QString &body, const QVariantList &args)
     // browser is gone: the callback touches only the shared record.
     auto pending = std::make_shared<Pending>();
     const QPointer<WebBrowser> self(this);
-    m_view->page()->runJavaScript(scriptFor(body, args), QWebEngineScript::ApplicationWorld,
-                                  [pending](const QVariant &result) {
-                                      pending->done = true;
-                                      pending->result = result;
-                                      if (pending->loop)
-                                          pending->loop->quit();
-                                  });
+    m_engine->runScript(scriptFor(body, args), [pending](const QVariant &result) {
+        pending->done = true;
+        pending->result = result;
+        if (pending->loop)
+            pending->loop->quit();
+    });
     if (!pending->done) {
         QEventLoop loop;
         QTimer timer;

@@ -1,6 +1,7 @@
 #pragma once
 // The web browser control: a page view on Qt WebEngine whose document is
-// reached element by element through scripts. Script answers arrive
+// reached element by element through scripts. The engine comes from its
+// own module (page_engine.h), loaded with the first browser. Script answers arrive
 // asynchronously; every call here waits for its answer while the user
 // interface keeps running, up to a time-out.
 #include "platform/error.h"
@@ -13,12 +14,14 @@
 #include <QVariant>
 #include <QVector>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 class QImage;
-class QWebEngineView;
 
 namespace platform::web {
+
+class PageEngine;
 
 // Failure numbers of the control.
 enum WebErrorNumber : int {
@@ -130,13 +133,12 @@ public:
     // Closed the browser is gone.
     static Wait waitForDocumentComplete(WebBrowser *browser, int timeoutMs);
 
-    QWebEngineView *view() const { return m_view; }
-
-    // Starts the engine: its flags for a run as root, and the OpenGL context
-    // it shares with the program's windows. The engine is not started with
-    // the application object but here, before the first view; every browser
-    // calls it, and further calls do nothing.
-    static void prepareEngine();
+    // Starts the engine: its flags for a run as root, the OpenGL context it
+    // shares with the program's windows, and its module. The engine is not
+    // started with the application object but here, before the first view;
+    // every browser calls it, and further calls do nothing. False when the
+    // module cannot be loaded: browsers then stay empty and load nothing.
+    static bool prepareEngine();
 
 signals:
     void downloadBegin();
@@ -146,7 +148,7 @@ signals:
 private:
     Element elementFrom(const QVariantMap &map);
 
-    QWebEngineView *m_view = nullptr;
+    std::unique_ptr<PageEngine> m_engine;
     bool m_hasDocument = false;
     int m_scriptTimeout = 5000;
 };

@@ -85,6 +85,44 @@ private slots:
         QCOMPARE(core::regional().shortDate, QStringLiteral("dd.MM.yyyy"));
     }
 
+    // The set-up window paints before its slower steps run (the regional
+    // settings, the machine identifier) and before the main window.
+    void setupWindowIsOnScreenBeforeItsSteps()
+    {
+        testing::TestEnv env;
+        StartupReset reset;
+        core::regional().decimal = QStringLiteral(".");
+        struct FirstPaints : QObject {
+            QStringList windows;
+            QString decimal = QStringLiteral("unpainted");
+            QString machineId = QStringLiteral("unpainted");
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                auto *widget = qobject_cast<QWidget *>(watched);
+                if (event->type() != QEvent::Paint || !widget || !widget->isWindow()
+                    || windows.contains(widget->objectName()))
+                    return false;
+                windows << widget->objectName();
+                if (widget->objectName() == QLatin1String("frm_firstRun")) {
+                    decimal = core::regional().decimal;
+                    machineId = core::startup().MakineId;
+                }
+                return false;
+            }
+        } paints;
+        qApp->installEventFilter(&paints);
+        core::startProgram();
+        qApp->removeEventFilter(&paints);
+
+        QVERIFY(!paints.windows.isEmpty());
+        QCOMPARE(paints.windows.first(), QStringLiteral("frm_firstRun"));
+        QCOMPARE(paints.decimal, QStringLiteral("."));
+        QCOMPARE(paints.machineId, QString());
+        QCOMPARE(core::regional().decimal, QStringLiteral(","));
+        QVERIFY(!core::startup().MakineId.isEmpty());
+        QVERIFY(core::anaform()->isVisible());
+    }
+
     void setupShowsBothTicks()
     {
         testing::TestEnv env;
@@ -92,8 +130,10 @@ private slots:
         core::frm_firstRun setup;
         setup.Form_Load();
         QVERIFY(!setup.failed());
-        QVERIFY(!setup.imgX[0]->isHidden());
-        QVERIFY(!setup.imgX[1]->isHidden());
+        for (QLabel *tick : setup.imgX) {
+            QVERIFY(!tick->isHidden());
+            QVERIFY(!tick->pixmap().isNull());
+        }
         QCOMPARE(setup.Label1[0]->text(), QStringLiteral("Bölgesel Ayarlar"));
         QCOMPARE(setup.Label1[1]->text(), QStringLiteral("Adres Bilgileri"));
     }

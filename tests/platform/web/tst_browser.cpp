@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QOpenGLContext>
 #include <QPointer>
@@ -25,6 +26,12 @@ void loadHtml(WebBrowser &browser, const QString &html, const QUrl &base = QUrl(
 {
     browser.setHtml(html, base);
     QCOMPARE(WebBrowser::waitForDocumentComplete(&browser, kLoadTimeout), WebBrowser::Wait::Complete);
+}
+
+bool webEngineLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
 }
 
 int errorNumber(const std::function<void()> &body)
@@ -55,17 +62,21 @@ const char *const kMembersPage = R"(<html><body>
 class TestWebBrowser : public QObject {
     Q_OBJECT
 private slots:
-    // The application object starts without the web engine's shared OpenGL
-    // context; the first browser starts the engine with it.
+    // The application object starts without the web engine, its libraries
+    // and its shared OpenGL context; the first browser starts the engine
+    // with them.
     void initTestCase()
     {
         QVERIFY(!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
-        QOpenGLContext *held = QOpenGLContext::globalShareContext();
-        QVERIFY(held);
-        QVERIFY(!held->isValid());
-        WebBrowser::prepareEngine();
+        QVERIFY(!QOpenGLContext::globalShareContext());
+        QVERIFY(!webEngineLoaded());
+        QVERIFY(WebBrowser::prepareEngine());
+        QVERIFY(webEngineLoaded());
         QVERIFY(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
-        QCOMPARE(QOpenGLContext::globalShareContext(), held);
+        QOpenGLContext *shared = QOpenGLContext::globalShareContext();
+        QVERIFY(shared);
+        QVERIFY(WebBrowser::prepareEngine());
+        QCOMPARE(QOpenGLContext::globalShareContext(), shared);
     }
 
     void navigationSignalsAndAddress()
