@@ -1918,26 +1918,25 @@ void frm_puantaj::TumKurumlarTopluHesapla() { topluCalistir(true); }
 
 void frm_puantaj::ilerlemeGoster(bool son)
 {
-    if (!son && m_sonBoyama.isValid() && m_sonBoyama.elapsed() < 50)
+    if (!son && m_sonBoyama.isValid() && m_sonBoyama.elapsed() < m_boyamaAraligi)
         return;
+    // The bar and the name are given their values only when shown: the bar
+    // measures its text at each value it takes.
+    Pbar->setValue(m_ilerleme);
     lblPers->setText(m_ilerlemeAdi);
-    Pbar->setUpdatesEnabled(true);
     Pbar->repaint();
     lblPers->repaint();
-    // Until the next paint the bar only counts: each of its steps would
-    // paint it at once.
-    Pbar->setUpdatesEnabled(son);
     m_sonBoyama.start();
 }
 
 TopluKisiSonucu frm_puantaj::topluKisi(TopluAyHesabi &hesap, const QString &ad, const QString &soyad,
                                        const QString &tcno, bool aktifKurum)
 {
-    if (aktifKurum)
-        Pbar->setValue(Pbar->value() + 1);
-    else
-        Pbar->setValue(Pbar->value() < 100 ? Pbar->value() + 1 : 1);
-    // The name is set when shown.
+    // As the bar takes a value: none beyond its range, unless it is a busy bar.
+    const int sonraki = aktifKurum || m_ilerleme < 100 ? m_ilerleme + 1 : 1;
+    if ((Pbar->minimum() == 0 && Pbar->maximum() == 0)
+        || (sonraki >= Pbar->minimum() && sonraki <= Pbar->maximum()))
+        m_ilerleme = sonraki;
     m_ilerlemeAdi = ad + u' ' + soyad;
     ilerlemeGoster(false);
 
@@ -1955,6 +1954,7 @@ void frm_puantaj::topluCalistir(bool tumKurumlar)
 {
     core::SetBusyCursor();
     TopluHesap = true;
+    m_ilerleme = Pbar->value();
     m_ilerlemeAdi = lblPers->text();
     QVector<TopluKurum> kurumlar;
     if (tumKurumlar) {
@@ -1970,6 +1970,7 @@ void frm_puantaj::topluCalistir(bool tumKurumlar)
         kurumlar.append(TopluKurum{aktif, ad});
         Pbar->setRange(0, sprPersonel->MaxRows());
         Pbar->setValue(0);
+        m_ilerleme = 0;
     }
     // The panel's values as the month's boxes take them.
     TopluPanel panel;
@@ -1996,6 +1997,7 @@ void frm_puantaj::topluCalistir(bool tumKurumlar)
                 // A maximum of 0 shows a busy bar; the run goes on.
                 Pbar->setRange(0, int(kurumPersoneli.size()));
                 Pbar->setValue(0);
+                m_ilerleme = 0;
                 return int(kurumPersoneli.size());
             },
             [&](core::Database &, const TopluKurum &, int sira) {

@@ -204,6 +204,8 @@ public slots:
     void KurumDoldur();
     void AktifKurumTopluHesapla();
     void TumKurumlarTopluHesapla();
+    // The run shows its progress at most once in this many ms (0: at each person).
+    void setIlerlemeAraligi(int ms) { m_boyamaAraligi = ms; }
     // sprPersonelX: the institution's persons employed in the month.
     void KurumPersonelDoldur(int kurumNo);
     // Loads the card of a sprPersonelX row from the institution's database.
@@ -321,8 +323,10 @@ private:
     bool m_ayDegisti = false; // a box or code of the month changed since it was loaded
 
     QElapsedTimer m_sonBoyama;
-    // The name of the person the bulk run is at, shown at each paint.
+    // The bulk run's progress and the person it is at, shown at each paint.
+    int m_ilerleme = 0;
     QString m_ilerlemeAdi;
+    int m_boyamaAraligi = 50; // ms
     // The card shown, as the calculation reads it.
     AyKarti m_kart;
 

@@ -402,6 +402,8 @@ private slots:
 
         openPanel(env, s, {"26", "4", "", "", "", "", "", "", "", ""});
         s->Option1[1]->click();
+        // Every step shown, so that the bar takes each value.
+        s->setIlerlemeAraligi(0);
         QSignalSpy values(s->Pbar, &QProgressBar::valueChanged);
         s->XPButton6->click();
 
