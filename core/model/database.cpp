@@ -1,5 +1,6 @@
 #include "core/model/database.h"
 
+#include "core/base/value_utils.h"
 #include "core/model/ini_store.h"
 #include "core/model/startup_values.h"
 
@@ -347,6 +348,13 @@ QString ReadMerlaYol()
     const QString yol = IniOkuYaz(QStringLiteral("OKU"), KurumIniPath(), QStringLiteral("MERLA"), QStringLiteral("YOL"));
     data().MerlaKurum = IniOkuYaz(QStringLiteral("OKU"), KurumIniPath(), QStringLiteral("MERLA"), QStringLiteral("KURUM"));
     return yol;
+}
+
+QString NzText(const platform::db::Row &row, int column)
+{
+    if (std::optional<QString> stored = row.storedText(column))
+        return TrimBlanks(*std::move(stored));
+    return NzText(row.value(column));
 }
 
 } // namespace core

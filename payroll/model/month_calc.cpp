@@ -86,11 +86,11 @@ constexpr std::array<const char *, KkSayisi> kKartKolonlari{
     "Per_Ucret",       "Per_IstenCikisTarihi", "Per_IseIlkGirisTarihi", "Per_SonGirisTarihi",
     "Per_AyrilisNedeni"};
 
-// `kolon(KartKolonu)` gives the stored value of a column.
-template <typename Kolon>
-void kimlikOku(AyKarti &k, const Kolon &kolon)
+// `kolon(KartKolonu)` gives the stored value of a column, `metin` the same
+// as NzText gives it.
+template <typename Kolon, typename Metin>
+void kimlikOku(AyKarti &k, const Kolon &kolon, const Metin &metin)
 {
-    auto metin = [&kolon](KartKolonu c) { return core::NzText(kolon(c)); };
     k.tcno = metin(KkTcno);
     k.sgkNo = metin(KkSgkNo);
     k.ad = metin(KkAd);
@@ -100,10 +100,9 @@ void kimlikOku(AyKarti &k, const Kolon &kolon)
     k.cirak = personnel::cirakStatusu(statu);
 }
 
-template <typename Kolon>
-void hesabiOku(AyKarti &k, const Kolon &kolon, int yil, int ay)
+template <typename Kolon, typename Metin>
+void hesabiOku(AyKarti &k, const Kolon &kolon, const Metin &metin, int yil, int ay)
 {
-    auto metin = [&kolon](KartKolonu c) { return core::NzText(kolon(c)); };
     k.hesaplamaTipi = metin(KkHesaplamaTipi);
     if (k.hesaplamaTipi.isEmpty())
         k.hesaplamaTipi = QStringLiteral("B");
@@ -132,9 +131,17 @@ auto adiyla(const core::Recordset &rs)
 
 } // namespace
 
-void kartKimligiOku(AyKarti &k, const core::Recordset &rs) { kimlikOku(k, adiyla(rs)); }
+void kartKimligiOku(AyKarti &k, const core::Recordset &rs)
+{
+    const auto kolon = adiyla(rs);
+    kimlikOku(k, kolon, [&kolon](KartKolonu c) { return core::NzText(kolon(c)); });
+}
 
-void kartHesabiOku(AyKarti &k, const core::Recordset &rs, int yil, int ay) { hesabiOku(k, adiyla(rs), yil, ay); }
+void kartHesabiOku(AyKarti &k, const core::Recordset &rs, int yil, int ay)
+{
+    const auto kolon = adiyla(rs);
+    hesabiOku(k, kolon, [&kolon](KartKolonu c) { return core::NzText(kolon(c)); }, yil, ay);
+}
 
 void kartGunleri(AyKarti &k, int yil, int ay)
 {
@@ -527,10 +534,11 @@ void TopluAyHesabi::kurumHazirla(core::Database &db)
                           if (tcno.isNull() || m_kartlar.contains(tcno.toString()))
                               return;
                           auto kolon = [&row](KartKolonu c) { return row.value(c); };
+                          auto metin = [&row](KartKolonu c) { return core::NzText(row, c); };
                           std::optional<AyKarti> kart(std::in_place);
                           try {
-                              kimlikOku(*kart, kolon);
-                              hesabiOku(*kart, kolon, m_yil, m_ay);
+                              kimlikOku(*kart, kolon, metin);
+                              hesabiOku(*kart, kolon, metin, m_yil, m_ay);
                           } catch (const platform::Error &) {
                               kart.reset();
                           }

@@ -40,15 +40,15 @@ QVector<PersonelListeKaydi> personelListesiOku(core::Database &db, const ListeSe
     // Columns by their place in the query.
     db.forEachRow(sql, params, [&liste](const platform::db::Row &row) {
         PersonelListeKaydi p;
-        p.Per_Ad = core::NzText(row.value(0));
-        p.Per_Soyad = core::NzText(row.value(1));
+        p.Per_Ad = core::NzText(row, 0);
+        p.Per_Soyad = core::NzText(row, 1);
         p.Per_ID = row.value(2);
-        p.Per_Tcno = core::NzText(row.value(3));
+        p.Per_Tcno = core::NzText(row, 3);
         p.Per_IseIlkGirisTarihi = tarihYukle(row.value(4));
         p.Per_IstenCikisTarihi = tarihYukle(row.value(5));
         p.Per_SonGirisTarihi = tarihYukle(row.value(6));
-        p.Per_SGKno = core::NzText(row.value(7));
-        p.Per_SSKStatu = core::NzText(row.value(8));
+        p.Per_SGKno = core::NzText(row, 7);
+        p.Per_SSKStatu = core::NzText(row, 8);
         liste.append(std::move(p));
     });
     return liste;

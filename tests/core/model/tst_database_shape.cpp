@@ -2,6 +2,7 @@
 #include "modelenv.h"
 #include "testregistry.h"
 
+#include "core/base/value_utils.h"
 #include "core/model/database.h"
 #include "core/model/startup_values.h"
 #include "platform/db/database.h"
@@ -68,6 +69,28 @@ struct ShapeEnv {
 class TestDatabaseShape : public QObject {
     Q_OBJECT
 private slots:
+    // A column read straight as text gives what NzText gives of its value,
+    // a null text and an empty one apart.
+    void rowTextAsItsValue()
+    {
+        ShapeEnv e;
+        platform::db::Database db(e.path);
+        db.execute("CREATE TABLE Ornek (A)");
+        const QVariantList values{QVariant(QMetaType::fromType<QString>()), QString(""), QString("  Şule  "),
+                                  QString("   "), 12.5, qint64(7), QString("İ ı")};
+        for (const QVariant &v : values)
+            db.execute("INSERT INTO Ornek (A) VALUES (?)", {v});
+        QStringList straight, byValue;
+        db.forEachRow("SELECT A FROM Ornek ORDER BY rowid", {}, [&](const platform::db::Row &row) {
+            const QString a = core::NzText(row, 0);
+            const QString b = core::NzText(row.value(0));
+            straight << (a.isNull() ? QStringLiteral("<null>") : a);
+            byValue << (b.isNull() ? QStringLiteral("<null>") : b);
+        });
+        QCOMPARE(straight, byValue);
+        QCOMPARE(straight.mid(0, 4), QStringList({"<null>", "", "Şule", ""}));
+    }
+
     void templateByFileName_data()
     {
         QTest::addColumn<QString>("file");
