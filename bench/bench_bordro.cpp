@@ -9,6 +9,7 @@
 // With BENCH_BORDRO_PDF=<file> the written PDF is kept there.
 // Limit: a plain QPdfWriter drawing the run's own pages, texts and lines into a file.
 #include "../tests/payroll_documents/bordro_fixture.h"
+#include "plain_pages.h"
 #include "testregistry.h"
 
 #include "payroll_documents/reports/ar_A4YatayBordro.h"
@@ -17,10 +18,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QPushButton>
 #include <QTest>
 
@@ -53,46 +50,6 @@ qint64 threadCpuNs()
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
-// The pages drawn by a plain QPdfWriter: each text in its box with its font,
-// each line and box; no report engine. Returns the texts drawn.
-int plainPdf(const platform::report::PageModel &pages, const QString &file)
-{
-    QPdfWriter writer(file);
-    writer.setResolution(1440);
-    int texts = 0;
-    QPainter painter;
-    for (int i = 0; i < pages.size(); ++i) {
-        const platform::report::Page &page = pages.at(i);
-        const QSizeF points(page.size.width() / 20.0, page.size.height() / 20.0);
-        const bool landscape = points.width() > points.height();
-        writer.setPageLayout(QPageLayout(QPageSize(landscape ? points.transposed() : points, QPageSize::Point),
-                                         landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
-        if (i == 0)
-            painter.begin(&writer);
-        else
-            writer.newPage();
-        for (const platform::report::PageElement &e : page.elements) {
-            switch (e.kind) {
-            case platform::report::PageElement::Text:
-                painter.setFont(e.font());
-                painter.drawText(QRectF(e.rect), e.alignment(), e.text);
-                ++texts;
-                break;
-            case platform::report::PageElement::Line:
-                painter.drawLine(e.rect.topLeft(), e.rect.bottomRight());
-                break;
-            case platform::report::PageElement::Box:
-                painter.drawRect(e.rect);
-                break;
-            default:
-                break;
-            }
-        }
-    }
-    painter.end();
-    return texts;
 }
 
 } // namespace
@@ -169,7 +126,7 @@ private slots:
         const long after = peakKb();
         const size_t heapAfter = heapInUse();
         timer.start();
-        const int texts = plainPdf(s->YatayBordro()->Pages(), env.root() + "/plain.pdf");
+        const int texts = bench::plainPdf(s->YatayBordro()->Pages(), env.root() + "/plain.pdf");
         const qint64 floor = timer.nsecsElapsed();
         // What the screen and its paper keep: the table, its grid and the pages.
         const double perPerson = double(qint64(heapAfter) - qint64(heapBefore)) / 1024 / (kPersons - kPersons / 2);

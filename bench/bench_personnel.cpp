@@ -1,13 +1,18 @@
 // The personnel list over 2,000 cards to its pages and to PDF, "Değiştir"
 // of the bulk screen on 5,000 ticked cards with all seven fields, and the
-// refill of the card screen's list of 5,000 cards: the list beside the same
-// query run through SQLite's C API, the whole click with the first card
-// opened, and the card lock that click takes, alone. The first
-// three cases also fail when one run exceeds its limit. Goal for the list:
-// within 1.5 times its limit.
-// Limit: the list's query run through SQLite's C API with the same collation, its rows read as texts.
+// refill of the card screen's list of 5,000 cards (the list, the whole click
+// with the first card opened, and the card lock that click takes, alone).
+// Each is timed in turn with its limit in the same run and printed beside it
+// (median, min, max, ratio). Goals: within 1.5 times the limit for the
+// papers and the list, 3 times for the bulk change, which also checks every
+// card. The first three cases also fail when one run exceeds a fixed bound.
+// Limit of the pages: a plain QPainter recording the run's own pages, texts and lines (a QPicture a page).
+// Limit of the PDF: a plain QPdfWriter drawing the run's own pages, texts and lines into a file.
+// Limit of the bulk change: the same UPDATEs via SQLite's C API, 500 cards a statement, on a copy of the database.
+// Limit of the list: the list's query run through SQLite's C API with the same collation, its rows read as texts.
 // Run on one core:
 //   taskset -c 0 build/bench/bench_personnel
+#include "plain_pages.h"
 #include "testenv.h"
 #include "testregistry.h"
 
@@ -19,11 +24,15 @@
 #include "core/ui/data_access.h"
 #include "core/ui/report_viewer.h"
 #include "personnel/reports/ar_personelListesi.h"
+#include "personnel/model/bulk_changes.h"
+#include "personnel/model/card_record.h"
+#include "personnel/screens/bulk_change_rules.h"
 #include "personnel/screens/frm_topluBilgiDegistir.h"
 #include "platform/report/exporters.h"
 #include "platform/grid/grid.h"
 
 #include <QAbstractItemModel>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -34,6 +43,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -70,11 +80,71 @@ double plainQuery(const QString &path)
     return bytes > 0 ? ms : -1;
 }
 
-double median(QList<double> v)
+// The bulk change's UPDATEs through SQLite's C API: the same columns and
+// values into the same cards in one transaction, the cards 500 to a
+// statement (WHERE Per_ID IN (...)), each statement prepared, bound and
+// stepped. Milliseconds; -1 when a card was not changed.
+double plainUpdate(const QString &path, const QVector<personnel::TopluAlan> &alanlar, const QVector<qint32> &kartlar)
 {
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v.at(v.size() / 2);
+    constexpr qsizetype kParca = 500;
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    QStringList atamalar;
+    QList<QByteArray> degerler;
+    for (const personnel::TopluAlan &a : alanlar) {
+        atamalar << personnel::kodKolonu(a.alan) + QStringLiteral("=?");
+        degerler << personnel::kodKaydet(a.sira).toUtf8();
+    }
+    const QByteArray set = (QStringLiteral("UPDATE PersonelBilgi SET ") + atamalar.join(u',')).toUtf8();
+    const int ilkKart = int(degerler.size()) + 1;
+    QElapsedTimer t;
+    t.start();
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    int degisen = 0;
+    for (qsizetype bas = 0; bas < kartlar.size(); bas += kParca) {
+        const qsizetype n = qMin(kParca, kartlar.size() - bas);
+        const QByteArray sql = set + " WHERE Per_ID IN (?" + QByteArray(",?").repeated(n - 1) + ')';
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr);
+        for (int i = 0; i < degerler.size(); ++i)
+            sqlite3_bind_text(st, i + 1, degerler.at(i).constData(), int(degerler.at(i).size()), SQLITE_STATIC);
+        for (qsizetype i = 0; i < n; ++i)
+            sqlite3_bind_int(st, ilkKart + int(i), kartlar.at(bas + i));
+        if (sqlite3_step(st) == SQLITE_DONE)
+            degisen += sqlite3_changes(db);
+        sqlite3_finalize(st);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    sqlite3_close(db);
+    return degisen == kartlar.size() ? ms : -1;
 }
+
+// Times of one kind of run, in milliseconds.
+struct Sureler : QList<double> {
+    double ortanca() const
+    {
+        QList<double> v = *this;
+        std::sort(v.begin(), v.end());
+        return v.isEmpty() ? 0 : v.at(v.size() / 2);
+    }
+    double enAz() const { return isEmpty() ? 0 : *std::min_element(begin(), end()); }
+    double enCok() const { return isEmpty() ? 0 : *std::max_element(begin(), end()); }
+    QByteArray yazi() const
+    {
+        return QString::asprintf("%.1f ms median (min %.1f, max %.1f)", ortanca(), enAz(), enCok()).toUtf8();
+    }
+};
+
+// One line: the figure beside its limit, their ratio and its goal.
+void yazLimitle(const char *ne, const Sureler &sonuc, const char *limit, const Sureler &sinir, double hedef)
+{
+    qInfo("%s %s; %s (the limit) %s; ratio %.2f (goal %.1f)", ne, sonuc.yazi().constData(), limit,
+          sinir.yazi().constData(), sonuc.ortanca() / sinir.ortanca(), hedef);
+}
+
+// Pairs of runs: each a run of the program, then one of its limit.
+constexpr int kCiftler = 15;
 
 struct BenchEnv {
     testing::TestEnv env;
@@ -126,16 +196,24 @@ private slots:
     {
         BenchEnv e(2000);
         warmUp();
-        qint64 longest = 0;
-        QBENCHMARK {
+        Sureler rapor, sinir;
+        int sayfalar = 0;
+        for (int i = 0; i < kCiftler; ++i) {
             QElapsedTimer t;
             t.start();
             personnel::ar_personelListesi r;
             r.Run();
-            longest = qMax(longest, t.elapsed());
-            QVERIFY(r.Pages().size() > 30);
+            rapor << double(t.nsecsElapsed()) / 1e6;
+            sayfalar = int(r.Pages().size());
+            QVERIFY(sayfalar > 30);
+            t.restart();
+            const QList<QPicture> resimler = bench::plainPictures(r.Pages());
+            sinir << double(t.nsecsElapsed()) / 1e6;
+            QCOMPARE(resimler.size(), r.Pages().size());
         }
-        QVERIFY2(longest < 500, qPrintable(QString::number(longest) + " ms"));
+        yazLimitle(qPrintable(QStringLiteral("personnel list of 2000 cards to its %1 pages:").arg(sayfalar)), rapor,
+                   "a plain QPainter recording the same pages", sinir, 1.5);
+        QVERIFY2(rapor.enCok() < 500, qPrintable(QString::number(rapor.enCok()) + " ms"));
     }
 
     void listToPdf()
@@ -143,16 +221,22 @@ private slots:
         BenchEnv e(2000);
         const QString file = e.env.root() + "/liste.pdf";
         warmUp();
-        qint64 longest = 0;
-        QBENCHMARK {
+        const QString duz = e.env.root() + "/duz.pdf";
+        Sureler rapor, sinir;
+        for (int i = 0; i < kCiftler; ++i) {
             QElapsedTimer t;
             t.start();
             personnel::ar_personelListesi r;
             r.Run();
             QVERIFY(platform::report::exportPdf(r.Pages(), file, r.Title));
-            longest = qMax(longest, t.elapsed());
+            rapor << double(t.nsecsElapsed()) / 1e6;
+            t.restart();
+            QVERIFY(bench::plainPdf(r.Pages(), duz) > 0);
+            sinir << double(t.nsecsElapsed()) / 1e6;
         }
-        QVERIFY2(longest < 3000, qPrintable(QString::number(longest) + " ms"));
+        yazLimitle("personnel list of 2000 cards to a PDF file:", rapor,
+                   "a plain QPdfWriter drawing the same pages into a file", sinir, 1.5);
+        QVERIFY2(rapor.enCok() < 3000, qPrintable(QString::number(rapor.enCok()) + " ms"));
     }
 
     void bulkChange()
@@ -165,15 +249,35 @@ private slots:
             s->xpCombo[i]->setCurrentIndex(1 + i % 2);
             emit s->xpCombo[i]->activated(1 + i % 2);
         }
-        qint64 longest = 0;
-        QBENCHMARK {
+        // What the click writes, read off the screen as it does.
+        std::array<bool, personnel::kTopluAlanSayisi> tikli{};
+        std::array<int, personnel::kTopluAlanSayisi> secim{};
+        for (int i = 0; i < personnel::kTopluAlanSayisi; ++i) {
+            tikli[size_t(i)] = s->chkXp[size_t(i)]->isChecked();
+            secim[size_t(i)] = s->xpCombo[size_t(i)]->currentIndex();
+        }
+        const QVector<personnel::TopluAlan> alanlar = personnel::secilenAlanlar(tikli, secim);
+        QCOMPARE(int(alanlar.size()), personnel::kTopluAlanSayisi);
+        QVector<qint32> kartlar;
+        for (int r = 1; r <= s->sprPer2->MaxRows(); ++r)
+            if (s->sprPer2->GetText(5, r) == QLatin1String("1")) // the tick
+                kartlar << s->sprPer2->GetText(3, r).toInt();
+        QCOMPARE(int(kartlar.size()), 5000);
+        const QString kopya = e.env.root() + "/kopya.mdq";
+        QVERIFY(QFile::copy(core::personelDbPath(1), kopya));
+        Sureler ekran, sinir;
+        for (int i = 0; i < kCiftler; ++i) {
             QElapsedTimer t;
             t.start();
             s->XPButton1->click();
-            longest = qMax(longest, t.elapsed());
+            ekran << double(t.nsecsElapsed()) / 1e6;
+            QCOMPARE(e.env.responder.last().text, QStringLiteral("Seçilen personellerin bilgileri güncellenmiştir"));
+            sinir << plainUpdate(kopya, alanlar, kartlar);
+            QVERIFY(sinir.last() > 0);
         }
-        QCOMPARE(e.env.responder.last().text, QStringLiteral("Seçilen personellerin bilgileri güncellenmiştir"));
-        QVERIFY2(longest < 1000, qPrintable(QString::number(longest) + " ms"));
+        yazLimitle("\"Değiştir\" on 5000 ticked cards with seven fields:", ekran,
+                   "the same UPDATEs through the C API", sinir, 3);
+        QVERIFY2(ekran.enCok() < 1000, qPrintable(QString::number(ekran.enCok()) + " ms"));
         delete s;
     }
 
@@ -204,9 +308,8 @@ private slots:
                     if (listeBitti < 0 && from.row() == 0 && to.row() == model->rowCount() - 1)
                         listeBitti = t.nsecsElapsed();
                 });
-        constexpr int kRuns = 15;
-        QList<double> list, click, plain, lock;
-        for (int i = 0; i < kRuns; ++i) {
+        Sureler list, click, plain, lock;
+        for (int i = 0; i < kCiftler; ++i) {
             listeBitti = -1;
             t.start();
             s->PersonelDoldur();
@@ -222,17 +325,11 @@ private slots:
         disconnect(model, nullptr, this, nullptr);
         QCOMPARE(s->sprPersonel->MaxRows(), 5000);
         QCOMPARE(s->sprPersonel->ActiveRow(), 1);
-        const auto enAz = [](const QList<double> &v) { return *std::min_element(v.begin(), v.end()); };
-        const auto enCok = [](const QList<double> &v) { return *std::max_element(v.begin(), v.end()); };
-        const double l = median(list), p = median(plain);
-        qInfo("card list of 5000 cards: the list read and filled %.1f ms median (min %.1f, max %.1f); the same query "
-              "through the C API (the limit) %.1f ms median (min %.1f, max %.1f); ratio %.2f (goal 1.5)",
-              l, enAz(list), enCok(list), p, enAz(plain), enCok(plain), l / p);
-        qInfo("the whole click, the first card opened with its lock: %.1f ms median (min %.1f, max %.1f); limit on a "
-              "quiet machine 25 ms",
-              median(click), enAz(click), enCok(click));
-        qInfo("of the click, the lock on the card it opens: %.1f ms median (min %.1f, max %.1f)", median(lock),
-              enAz(lock), enCok(lock));
+        yazLimitle("card list of 5000 cards: the list read and filled", list, "the same query through the C API",
+                   plain, 1.5);
+        qInfo("the whole click, the first card opened with its lock: %s; limit on a quiet machine 25 ms",
+              click.yazi().constData());
+        qInfo("of the click, the lock on the card it opens: %s", lock.yazi().constData());
         delete s;
     }
 };
