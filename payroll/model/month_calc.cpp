@@ -100,6 +100,14 @@ void kimlikOku(AyKarti &k, const Kolon &kolon, const Metin &metin)
     k.cirak = personnel::cirakStatusu(statu);
 }
 
+template <typename Kolon>
+void tarihleriOku(AyKarti &k, const Kolon &kolon)
+{
+    k.cikisTarihi = personnel::tarihYukle(kolon(KkCikis));
+    k.ilkGirisTarihi = personnel::tarihYukle(kolon(KkIlkGiris));
+    k.sonGirisTarihi = personnel::tarihYukle(kolon(KkSonGiris));
+}
+
 template <typename Kolon, typename Metin>
 void hesabiOku(AyKarti &k, const Kolon &kolon, const Metin &metin, int yil, int ay)
 {
@@ -116,9 +124,7 @@ void hesabiOku(AyKarti &k, const Kolon &kolon, const Metin &metin, int yil, int 
     k.medeniDurum = metin(KkMedeni);
     k.esiCalisiyor = metin(KkEsi);
     k.ucret = core::NumOrZeroValue(kolon(KkUcret));
-    k.cikisTarihi = personnel::tarihYukle(kolon(KkCikis));
-    k.ilkGirisTarihi = personnel::tarihYukle(kolon(KkIlkGiris));
-    k.sonGirisTarihi = personnel::tarihYukle(kolon(KkSonGiris));
+    tarihleriOku(k, kolon);
     k.ayrilisKodu = metin(KkAyrilis);
     kartGunleri(k, yil, ay);
 }
@@ -518,32 +524,59 @@ TopluAyHesabi::TopluAyHesabi(CalcState &state, KodOnbellegi &kodlar, int yil, in
 {
 }
 
-void TopluAyHesabi::kurumHazirla(core::Database &db)
+void TopluAyHesabi::kurumHazirla(core::Database &db, const std::optional<personnel::ListeSecimi> &secim)
 {
     m_kartlar.clear();
+    m_tcnolar.clear();
+    m_liste.clear();
     m_aylar.clear();
     m_oncekiler.clear();
     {
-        m_kartlar.reserve(db.scalar(QStringLiteral("SELECT count(*) FROM PersonelBilgi")).toLongLong());
+        const qsizetype sayi = db.scalar(QStringLiteral("SELECT count(*) FROM PersonelBilgi")).toLongLong();
+        m_kartlar.reserve(size_t(sayi));
+        m_tcnolar.reserve(sayi);
         QStringList kolonlar;
         for (const char *ad : kKartKolonlari)
             kolonlar << QString::fromLatin1(ad);
-        db.forEachRow(QStringLiteral("SELECT ") + kolonlar.join(u',') + QStringLiteral(" FROM PersonelBilgi ORDER BY rowid"),
-                      {}, [this](const platform::db::Row &row) {
-                          const QVariant tcno = row.value(KkTcno);
-                          if (tcno.isNull() || m_kartlar.contains(tcno.toString()))
-                              return;
-                          auto kolon = [&row](KartKolonu c) { return row.value(c); };
-                          auto metin = [&row](KartKolonu c) { return core::NzText(row, c); };
-                          std::optional<AyKarti> kart(std::in_place);
-                          try {
-                              kimlikOku(*kart, kolon, metin);
-                              hesabiOku(*kart, kolon, metin, m_yil, m_ay);
-                          } catch (const platform::Error &) {
-                              kart.reset();
-                          }
-                          m_kartlar.emplace(tcno.toString(), std::move(kart));
-                      });
+        kolonlar << QStringLiteral("Per_ID");
+        constexpr int kKayitNo = KkSayisi, kSecili = KkSayisi + 1;
+        // The cards in the list's order when there is a list, each with
+        // whether the selection takes it.
+        QVariantList params;
+        const QString sql = secim ? personnel::listeSorgusu(*secim, kolonlar.join(u','), params, true)
+                                  : QStringLiteral("SELECT ") + kolonlar.join(u',')
+                                        + QStringLiteral(" FROM PersonelBilgi ORDER BY rowid");
+        const Donem donem{m_yil, m_ay};
+        db.forEachRow(sql, params, [&](const platform::db::Row &row) {
+            const int yer = int(m_kartlar.size());
+            KartKaydi &kayit = m_kartlar.emplace_back();
+            AyKarti &kart = kayit.kart;
+            auto kolon = [&row](KartKolonu c) { return row.value(c); };
+            auto metin = [&row](KartKolonu c) { return core::NzText(row, c); };
+            kimlikOku(kart, kolon, metin);
+            try {
+                hesabiOku(kart, kolon, metin, m_yil, m_ay);
+                kayit.okundu = true;
+            } catch (const platform::Error &) {
+                tarihleriOku(kart, kolon);
+            }
+            if (secim && row.value(kSecili).toInt() == 1
+                && calisiyorMu(kart.ilkGirisTarihi, kart.cikisTarihi, kart.sonGirisTarihi, donem))
+                m_liste.append(yer);
+            const QVariant tcno = row.value(KkTcno);
+            if (tcno.isNull())
+                return;
+            // The stored text, shared with the card's when it has no blanks.
+            QString anahtar = tcno.toString();
+            if (anahtar == kart.tcno)
+                anahtar = kart.tcno;
+            kayit.kayitNo = row.value(kKayitNo).toLongLong();
+            const auto bulunan = m_tcnolar.find(anahtar);
+            if (bulunan == m_tcnolar.end())
+                m_tcnolar.insert(anahtar, yer);
+            else if (kayit.kayitNo < m_kartlar[size_t(*bulunan)].kayitNo)
+                *bulunan = yer;
+        });
     }
     m_aylar = donemAylari(db, m_yil, m_ay);
     m_oncekiler = oncekiKumulatifler(db, m_yil, m_ay);
@@ -566,13 +599,12 @@ TopluKisiHesabi TopluAyHesabi::kisi(const QString &tcnoIn, const QString &listeA
     const QString tcno = tcnoIn.trimmed();
 
     // Card, firm switches and month, all from the run's connection.
+    const int yer = tcno.isEmpty() ? -1 : m_tcnolar.value(tcno, -1);
+    if (yer < 0 || !m_kartlar[size_t(yer)].okundu)
+        return h;
+    const AyKarti &kart = m_kartlar[size_t(yer)].kart;
     AyDegerleri d;
-    AyKarti kart;
     try {
-        const auto okunan = m_kartlar.constFind(tcno);
-        if (tcno.isEmpty() || okunan == m_kartlar.constEnd() || !*okunan)
-            return h;
-        kart = **okunan;
         if (!kart.adSoyad().trimmed().isEmpty())
             sonuc.adSoyad = kart.adSoyad();
         kartiUygula(st, kart);

@@ -11,6 +11,7 @@
 #include "payroll/model/bulk_calc.h"
 #include "payroll/model/month_row.h"
 #include "payroll/model/timesheet_calc.h"
+#include "personnel/model/staff_list.h"
 
 #include <QHash>
 #include <QString>
@@ -18,6 +19,7 @@
 #include <bitset>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace payroll {
 
@@ -270,22 +272,38 @@ class TopluAyHesabi {
 public:
     TopluAyHesabi(CalcState &state, KodOnbellegi &kodlar, int yil, int ay, const TopluPanel &panel);
 
-    // Reads the institution's cards, months and switches.
-    void kurumHazirla(core::Database &db);
+    // Reads the institution's cards, months and switches. With `secim`, also
+    // the persons at work in the month among the cards of the selection, in
+    // the selection's order: the list personelListesi gives, taken from the
+    // same reading of the cards.
+    void kurumHazirla(core::Database &db, const std::optional<personnel::ListeSecimi> &secim = std::nullopt);
+    // The persons of that list; the list's person i (from 0): identity,
+    // names and dates as the list shows them.
+    qsizetype kisiSayisi() const { return m_liste.size(); }
+    const AyKarti &listedeki(qsizetype i) const { return m_kartlar[size_t(m_liste[i])].kart; }
     // One person; `listeAdi` is the name the list shows, kept when the card
     // is not found or cannot be read.
     TopluKisiHesabi kisi(const QString &tcno, const QString &listeAdi);
 
 private:
+    // A card as read: its identity always, the rest when it could be read.
+    struct KartKaydi {
+        AyKarti kart;
+        qint64 kayitNo = 0;
+        bool okundu = false;
+    };
+
     CalcState &m_state;
     KodOnbellegi &m_kodlar;
     int m_yil;
     int m_ay;
     int m_ayGunu;
     TopluPanel m_panel;
-    // By identity number as stored, the first card by record order; none
-    // for a card that cannot be read.
-    QHash<QString, std::optional<AyKarti>> m_kartlar;
+    std::vector<KartKaydi> m_kartlar;
+    // The identity number as stored: its first card by record number.
+    QHash<QString, int> m_tcnolar;
+    // The cards of the list, by their place in m_kartlar.
+    QVector<int> m_liste;
     QHash<QString, PuantajSatiri> m_aylar;
     QHash<QString, Kumulatif> m_oncekiler;
     FirmaAnahtarlari m_firma;

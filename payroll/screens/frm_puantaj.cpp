@@ -1979,31 +1979,32 @@ void frm_puantaj::topluCalistir(bool tumKurumlar)
 
     TopluListeler listeler;
     int sonSatir = 0;
-    // Another institution's staff, in the order its list shows them.
-    QVector<PersonelSatiri> kurumPersoneli;
     core::Trap(QStringLiteral("Toplu Hesaplama"), [&] {
         core::Database sabit = core::openDatabase(core::dbSabit);
         KodOnbellegi kodlar(sabit);
         TopluAyHesabi hesap(calcState(), kodlar, donemYili(), donemAyi(), panel);
+        // Another institution's staff, in the order its list shows them, come
+        // with its cards.
+        std::optional<personnel::ListeSecimi> secim;
+        if (tumKurumlar)
+            secim = personnel::ListeSecimi{SeciliHarf, XPCheck1->isChecked(), false, false};
         TopluCalisma calisma(
             [&](core::Database &db, const TopluKurum &) {
-                if (!core::Trap(QStringLiteral("Personel doldur"), [&] { hesap.kurumHazirla(db); }))
+                if (!core::Trap(QStringLiteral("Personel doldur"), [&] { hesap.kurumHazirla(db, secim); }))
                     return 0;
                 if (!tumKurumlar)
                     return sprPersonel->MaxRows();
-                kurumPersoneli.clear();
-                core::Trap(QStringLiteral("Personel doldur"), [&] { kurumPersoneli = kurumPersonelListesi(db); });
                 core::SetBusyCursor();
                 // A maximum of 0 shows a busy bar; the run goes on.
-                Pbar->setRange(0, int(kurumPersoneli.size()));
+                Pbar->setRange(0, int(hesap.kisiSayisi()));
                 Pbar->setValue(0);
                 m_ilerleme = 0;
-                return int(kurumPersoneli.size());
+                return int(hesap.kisiSayisi());
             },
             [&](core::Database &, const TopluKurum &, int sira) {
                 if (tumKurumlar) {
-                    const PersonelSatiri &p = kurumPersoneli[sira - 1];
-                    return topluKisi(hesap, p.Per_Ad, p.Per_Soyad, p.Per_Tcno.trimmed(), false);
+                    const AyKarti &p = hesap.listedeki(sira - 1);
+                    return topluKisi(hesap, p.ad, p.soyad, p.tcno, false);
                 }
                 sonSatir = sira;
                 return topluKisi(hesap, core::GetSprTxt(sprPersonel, sira, 1), core::GetSprTxt(sprPersonel, sira, 2),

@@ -6,18 +6,24 @@
 
 namespace personnel {
 
-QString listeSorgusu(const ListeSecimi &secim, const QString &kolonlar, QVariantList &params)
+QString listeSorgusu(const ListeSecimi &secim, const QString &kolonlar, QVariantList &params, bool hepsi)
 {
     const QString ad = QStringLiteral("Per_Ad COLLATE TURKCE"), soyad = QStringLiteral("Per_Soyad COLLATE TURKCE");
-    QString sql = QStringLiteral("SELECT ") + kolonlar + QStringLiteral(" FROM PersonelBilgi");
     params.clear();
+    QString kosul;
     const QString secili = secim.harf.trimmed();
     if (!secili.isEmpty() && secili != QLatin1String("*")) {
         const QString buyuk = core::TrUpper(secili);
-        sql += secim.soyadinaGore ? QStringLiteral(" WHERE substr(ltrim(Per_Soyad), 1, 1) IN (?, ?)")
-                                  : QStringLiteral(" WHERE substr(ltrim(Per_Ad), 1, 1) IN (?, ?)");
+        kosul = secim.soyadinaGore ? QStringLiteral("substr(ltrim(Per_Soyad), 1, 1) IN (?, ?)")
+                                   : QStringLiteral("substr(ltrim(Per_Ad), 1, 1) IN (?, ?)");
         params << buyuk << core::TrLower(buyuk);
     }
+    QString sql = QStringLiteral("SELECT ") + kolonlar;
+    if (hepsi)
+        sql += QStringLiteral(", ") + (kosul.isEmpty() ? QStringLiteral("1") : kosul);
+    sql += QStringLiteral(" FROM PersonelBilgi");
+    if (!hepsi && !kosul.isEmpty())
+        sql += QStringLiteral(" WHERE ") + kosul;
     sql += QStringLiteral(" ORDER BY ");
     if (secim.bolumOnce)
         sql += QStringLiteral("Per_Bolum COLLATE TURKCE, ");

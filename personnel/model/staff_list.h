@@ -46,8 +46,9 @@ struct ListeSecimi {
 };
 
 // The query of the selection's cards reading `kolonlar` (a column list), and
-// its parameters in `params`.
-QString listeSorgusu(const ListeSecimi &secim, const QString &kolonlar, QVariantList &params);
+// its parameters in `params`. With `hepsi`, every card in the same order, a
+// last column telling a card of the selection (1) from another (0 or NULL).
+QString listeSorgusu(const ListeSecimi &secim, const QString &kolonlar, QVariantList &params, bool hepsi = false);
 
 // The cards of the selection in Turkish alphabetical order, Per_ID last.
 // Failures throw platform::Error.

@@ -212,17 +212,15 @@ private slots:
         core::Database sabit = core::openDatabase(core::dbSabit);
         KodOnbellegi kodlar(sabit);
         TopluAyHesabi hesap(st, kodlar, 2016, 7, panel);
-        QVector<PersonelSatiri> liste;
         int tavan = 0;
         TopluCalisma calisma(
             [&](core::Database &db, const TopluKurum &) {
-                hesap.kurumHazirla(db);
-                liste = personelListesi(db, QString(), false, Donem{2016, 7});
-                return int(liste.size());
+                hesap.kurumHazirla(db, personnel::ListeSecimi{});
+                return int(hesap.kisiSayisi());
             },
             [&](core::Database &, const TopluKurum &, int sira) {
-                const PersonelSatiri &p = liste[sira - 1];
-                const TopluKisiHesabi h = hesap.kisi(p.Per_Tcno, p.Per_Ad + ' ' + p.Per_Soyad);
+                const AyKarti &p = hesap.listedeki(sira - 1);
+                const TopluKisiHesabi h = hesap.kisi(p.tcno, p.ad + ' ' + p.soyad);
                 tavan += h.tavanMesaji ? 1 : 0;
                 return h.sonuc;
             });
@@ -290,6 +288,80 @@ private slots:
         }
         QVERIFY(!ayOku(db, AyAnahtari{Kisi{13}.tcno(), 2016, 7}));
         QVERIFY(ayOku(db, AyAnahtari{Kisi{52}.tcno(), 2016, 7})); // stored before, kept as stored
+    }
+
+    // The run reads its staff list with the cards: the list the timesheet
+    // shows, for any letter, order and month, and each person calculated on
+    // the first card of his number by record order, wherever the list puts it.
+    void bulkListIsTheStaffList_data()
+    {
+        QTest::addColumn<QString>("harf");
+        QTest::addColumn<bool>("soyadinaGore");
+        QTest::addColumn<int>("ay");
+        QTest::newRow("everybody by name") << "" << false << 3;
+        QTest::newRow("everybody by surname") << "*" << true << 3;
+        QTest::newRow("I by name") << "I" << false << 3;
+        QTest::newRow("i by name") << "i" << false << 3;
+        QTest::newRow("C by name") << "C" << false << 3;
+        QTest::newRow("Ş by surname") << "Ş" << true << 3;
+        QTest::newRow("A by name, month after an exit") << "A" << false << 4;
+        QTest::newRow("everybody, month before an entry") << "" << false << 1;
+    }
+    void bulkListIsTheStaffList()
+    {
+        QFETCH(QString, harf);
+        QFETCH(bool, soyadinaGore);
+        QFETCH(int, ay);
+        testing::ModelEnv env;
+        MonthFixture f(env);
+        core::Database db = core::openDatabase(core::dbPersonel, 1);
+        const auto kart = [&db](const QVariant &tcno, const QVariant &ad, const QVariant &soyad, const QString &ilk,
+                                const QVariant &cikis = QVariant(), const QString &ucretTipi = "1") {
+            db.execute("INSERT INTO PersonelBilgi (Per_Tcno, Per_Ad, Per_Soyad, Per_IseIlkGirisTarihi, "
+                       "Per_IstenCikisTarihi, Per_UcretTipi, Per_Ucret) VALUES (?, ?, ?, ?, ?, ?, 3000)",
+                       {tcno, ad, soyad, ilk, cikis, ucretTipi});
+        };
+        kart("11111111111", "ismail", "Ak", "2016-01-01");
+        kart("22222222222", "Işık", "Bal", "2016-01-01");
+        kart("33333333333", "ılgın", "Can", "2016-01-01");
+        kart("44444444444", "Çağla", "Zengin", "2016-02-01");
+        kart("55555555555", "Ceren", "Şahin", "2016-01-01", QVariant(), "7"); // a wage type no one reads
+        kart("66666666666", " Ahmet ", "Yılmaz", "2016-01-01");
+        kart("77777777777", "Aslı", "Önce", "2015-01-01", "2016-03-15");
+        kart(QVariant(), "Adsız", "Numarasız", "2016-01-01");
+        kart(" 88888888888", "Boşluk", "Önde", "2016-01-01");
+        kart("99999999999", "Zehra", "İlk", "2016-01-01");
+        kart("99999999999", "Ayten", "İkinci", "2016-01-01");
+        kart("12121212121", QVariant(), "Adı Yok", "2016-01-01");
+
+        CalcState &st = calcState();
+        st = CalcState();
+        KanunParametreleriOKU(st, "31.03.2016");
+        core::Database sabit = core::openDatabase(core::dbSabit);
+        KodOnbellegi kodlar(sabit);
+        TopluAyHesabi hesap(st, kodlar, 2016, ay, TopluPanel{});
+        hesap.kurumHazirla(db, personnel::ListeSecimi{harf, soyadinaGore, false, false});
+
+        const QVector<PersonelSatiri> liste = personelListesi(db, harf, soyadinaGore, Donem{2016, ay});
+        QCOMPARE(hesap.kisiSayisi(), liste.size());
+        for (qsizetype i = 0; i < liste.size(); ++i) {
+            const AyKarti &k = hesap.listedeki(i);
+            const PersonelSatiri &p = liste[i];
+            QCOMPARE(k.ad, p.Per_Ad);
+            QCOMPARE(k.soyad, p.Per_Soyad);
+            QCOMPARE(k.tcno, p.Per_Tcno);
+            QCOMPARE(k.ilkGirisTarihi, p.Per_IseIlkGirisTarihi);
+            QCOMPARE(k.cikisTarihi, p.Per_IstenCikisTarihi);
+            QCOMPARE(k.sonGirisTarihi, p.Per_SonGirisTarihi);
+            const TopluKisiHesabi h = hesap.kisi(k.tcno, k.ad + ' ' + k.soyad);
+            // The first card of a number decides; a number stored with
+            // blanks finds no card, nor does a card read in vain; no number,
+            // no calculation.
+            const QString ad = k.tcno == "99999999999" ? "Zehra İlk" : k.ad + ' ' + k.soyad;
+            QCOMPARE(h.sonuc.adSoyad, ad);
+            const bool hesaplanir = !k.tcno.isEmpty() && k.tcno != "88888888888" && k.tcno != "55555555555";
+            QCOMPARE(h.hesaplandi, hesaplanir);
+        }
     }
 };
 
