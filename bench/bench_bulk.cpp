@@ -3,9 +3,12 @@
 // incomes, most with last month stored, some with this month stored
 // already), each person loaded, calculated and stored; then one institution
 // of 10,000 and one of 100,000 persons, whose time per person-month should
-// be the same. Goal: each run within 3 times its limit.
+// be the same. Goal: each run within 3 times its limit. Each is timed in
+// pairs, run and limit, every pair from the months stored before the run;
+// the median ratio is the figure.
 // Limit: the same rows and columns into the same files through SQLite's C API, one prepared INSERT and one transaction a file.
-// Run (BENCH_BULK_ONLY=allInstitutions or oneInstitution for one case):
+// Run (BENCH_BULK_ONLY=allInstitutions or oneInstitution for one case,
+// BENCH_BULK_SMALL=1 for the institution of 10,000 alone):
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_bulk
 #include "../tests/payroll/screens/fixture.h"
 #include "testregistry.h"
@@ -25,6 +28,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <vector>
 
 class BenchBulk : public QObject {
@@ -188,6 +192,64 @@ private:
         return double(ns) / 1e6;
     }
 
+    // The months stored before the run, kept aside in each institution's
+    // file with their record numbers.
+    static void keepMonths(int kurumlar)
+    {
+        for (int k = 1; k <= kurumlar; ++k) {
+            core::Database db = core::openDatabase(core::dbPersonel, k);
+            db.execute("DROP TABLE IF EXISTS BenchOnce");
+            db.execute("CREATE TABLE BenchOnce AS SELECT rowid AS bench_rowid, * FROM PersonelPuantaj "
+                       "WHERE PUA_YIL = 2016 AND PUA_AY = 7");
+        }
+    }
+
+    // The month as it was before the run.
+    static void restoreMonths(int kurumlar)
+    {
+        for (int k = 1; k <= kurumlar; ++k) {
+            core::Database db = core::openDatabase(core::dbPersonel, k);
+            QStringList kolonlar;
+            db.forEachRow("PRAGMA table_info(PersonelPuantaj)", {},
+                          [&kolonlar](const platform::db::Row &row) { kolonlar << row.text(1); });
+            platform::db::Transaction tx(db);
+            db.execute("DELETE FROM PersonelPuantaj WHERE PUA_YIL = 2016 AND PUA_AY = 7");
+            db.execute("INSERT INTO PersonelPuantaj (rowid, " + kolonlar.join(u',') + ") SELECT * FROM BenchOnce");
+            tx.commit();
+        }
+    }
+
+    struct Pair {
+        double run = 0;
+        double limit = 0;
+    };
+
+    // `count` pairs of the run over the institutions and its limit; each
+    // run stores n months.
+    static QVector<Pair> pairs(testing::TestEnv &env, payroll::frm_puantaj *s, int kurumlar, int n, int count)
+    {
+        QVector<Pair> out;
+        keepMonths(kurumlar);
+        for (int i = 0; i < count; ++i) {
+            if (i > 0)
+                restoreMonths(kurumlar);
+            Pair p;
+            p.run = double(run(env, s));
+            if (months(kurumlar) != n)
+                qFatal("the run stored %d months, not %d", months(kurumlar), n);
+            p.limit = plainWrite(kurumlar);
+            out << p;
+        }
+        return out;
+    }
+
+    static double median(QVector<double> v)
+    {
+        std::sort(v.begin(), v.end());
+        const qsizetype m = v.size() / 2;
+        return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+    }
+
     static void kurumIni(int kurumlar)
     {
         QByteArray ini = "[KURUMLAR]\r\n";
@@ -198,18 +260,27 @@ private:
         f.write(ini);
     }
 
-    // The run's time against the limit's, printed; the time per person-month
-    // in µs.
-    static double report(const char *what, int n, double ms, double limit)
+    // The pairs' median times and ratios, printed; the median time per
+    // person-month in µs.
+    static double report(const char *what, int n, const QVector<Pair> &p)
     {
+        QVector<double> runs, limits, ratios;
+        for (const Pair &x : p) {
+            runs << x.run;
+            limits << x.limit;
+            ratios << x.run / qMax(x.limit, 1.0);
+        }
+        const auto [lo, hi] = std::minmax_element(ratios.cbegin(), ratios.cend());
         qInfo("%s: %d months stored in %.0f ms (%.1f µs a person-month); the limit, the same rows through SQLite's "
-              "C API: %.0f ms; ratio %.2f (goal 3)",
-              what, n, ms, 1000.0 * ms / n, limit, ms / qMax(limit, 1.0));
-        return 1000.0 * ms / n;
+              "C API: %.0f ms; ratio %.2f (%.2f to %.2f over %d pairs) (goal 3)",
+              what, n, median(runs), 1000.0 * median(runs) / n, median(limits), median(ratios), *lo, *hi,
+              int(p.size()));
+        return 1000.0 * median(runs) / n;
     }
 
-    // One institution of n persons: the run's time per person-month in µs.
-    static double perPersonMonth(int n)
+    // One institution of n persons, `count` pairs: the run's median time per
+    // person-month in µs.
+    static double perPersonMonth(int n, int count)
     {
         testing::TestEnv env;
         PuantajFixture f(env, "10.07.2016");
@@ -217,10 +288,7 @@ private:
         fill(1, n);
         kurumIni(1);
         payroll::frm_puantaj *s = f.open();
-        const qint64 ms = run(env, s);
-        [&] { QCOMPARE(months(1), n); }();
-        const double limit = plainWrite(1);
-        return report(qPrintable(QStringLiteral("1 institution of %1 persons").arg(n)), n, double(ms), limit);
+        return report(qPrintable(QStringLiteral("1 institution of %1 persons").arg(n)), n, pairs(env, s, 1, n, count));
     }
 
 private slots:
@@ -246,6 +314,7 @@ private slots:
 
         payroll::frm_puantaj *s = f.open();
         QCOMPARE(s->sprPersonel->MaxRows(), kPersons);
+        keepMonths(kKurumlar);
         const qint64 ms = run(env, s);
         const int n = months(kKurumlar);
         QCOMPARE(n, kKurumlar * kPersons);
@@ -270,10 +339,11 @@ private slots:
                 }
             }
         }
-        const double limit = plainWrite(kKurumlar);
+        QVector<Pair> p{{double(ms), plainWrite(kKurumlar)}};
         QCOMPARE(months(kKurumlar), n);
-        report(qPrintable(QStringLiteral("%1 institutions of %2 persons").arg(kKurumlar).arg(kPersons)), n,
-               double(ms), limit);
+        restoreMonths(kKurumlar);
+        p += pairs(env, s, kKurumlar, n, 6);
+        report(qPrintable(QStringLiteral("%1 institutions of %2 persons").arg(kKurumlar).arg(kPersons)), n, p);
     }
 
     // One institution of 10,000 and one of 100,000 persons, each against its
@@ -281,8 +351,8 @@ private slots:
     // 1.2 times that of 10,000.
     void oneInstitution()
     {
-        const double small = perPersonMonth(10000);
-        const double large = perPersonMonth(100000);
+        const double small = perPersonMonth(10000, 7);
+        const double large = qEnvironmentVariableIsSet("BENCH_BULK_SMALL") ? small : perPersonMonth(100000, 3);
         qInfo("per person-month, 100,000 persons against 10,000: %.1f µs, limit %.1f µs; ratio %.2f (goal 1.2)", large,
               small, large / small);
     }

@@ -61,6 +61,9 @@ double NumOrZeroValue(const QVariant &value)
         const double v = value.toDouble();
         if (!std::isfinite(v) || v == 0.0)
             return 0.0;
+        // A whole number of at most 15 digits is its own text.
+        if (std::fabs(v) < 1e15 && std::trunc(v) == v)
+            return v;
         char buf[64];
         const auto written = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 14);
         double read = 0;

@@ -352,6 +352,8 @@ QString ReadMerlaYol()
 
 QString NzText(const platform::db::Row &row, int column)
 {
+    if (row.isNull(column))
+        return QString();
     if (std::optional<QString> stored = row.storedText(column))
         return TrimBlanks(*std::move(stored));
     return NzText(row.value(column));

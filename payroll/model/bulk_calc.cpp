@@ -6,6 +6,7 @@
 #include "platform/db/values.h"
 #include "platform/error.h"
 
+#include <QSet>
 #include <utility>
 
 namespace payroll {
@@ -58,13 +59,25 @@ public:
     {
     }
 
-    void yaz(const PuantajSatiri &satir)
+    // With `bilinen`, a person not written yet takes his stored month from
+    // it rather than from a lookup.
+    void yaz(const PuantajSatiri &satir, const BilinenAylar *bilinen)
     {
-        m_degerler.clear();
-        m_degerler.add(satir.anahtar.tcno);
-        m_degerler.add(satir.anahtar.yil);
-        m_degerler.add(satir.anahtar.ay);
-        const std::optional<qint64> kayitli = m_bul.firstInteger(m_degerler);
+        const AyAnahtari &a = satir.anahtar;
+        std::optional<qint64> kayitli;
+        if (bilinen && bilinen->yil == a.yil && bilinen->ay == a.ay && !m_yazilan.contains(a.tcno)) {
+            const auto it = bilinen->kayitNolari.constFind(a.tcno);
+            if (it != bilinen->kayitNolari.constEnd())
+                kayitli = *it;
+        } else {
+            m_degerler.clear();
+            m_degerler.add(a.tcno);
+            m_degerler.add(a.yil);
+            m_degerler.add(a.ay);
+            kayitli = m_bul.firstInteger(m_degerler);
+        }
+        // A second turn of the same person finds the row of the first.
+        m_yazilan.insert(a.tcno);
         m_degerler.clear();
         if (!kayitli) {
             kimlikDegerleri(satir, m_degerler);
@@ -100,6 +113,7 @@ private:
 
     platform::db::ValueStatement m_bul, m_ekle, m_guncelle;
     platform::db::Values m_degerler; // one buffer for every row
+    QSet<QString> m_yazilan;         // the persons written so far
 };
 
 TopluCalisma::TopluCalisma(KisiSayisi kisiSayisi, Kisi kisi)
@@ -143,10 +157,14 @@ void TopluCalisma::kaydet(const PuantajSatiri &satir)
         // a stored month and its write.
         m_db->begin(true);
         m_acik.start();
+        // Under the write lock, the stored months read before hold while
+        // no other connection has committed since.
+        m_bilinenGecerli =
+            m_bilinen && m_db->scalar(QStringLiteral("PRAGMA data_version")).toLongLong() == m_bilinen->surum;
     }
     // One write statement: SQLite undoes a failed statement alone, so a
     // failure leaves the other persons' rows in the open transaction.
-    m_yazici->yaz(satir);
+    m_yazici->yaz(satir, m_bilinenGecerli ? m_bilinen : nullptr);
     if (m_acik.elapsed() >= m_aralik)
         commit();
 }
@@ -184,12 +202,16 @@ TopluListeler TopluCalisma::calistir(const QVector<TopluKurum> &kurumlar)
                     h->m_db->rollback();
                 h->m_db = nullptr;
                 h->m_yazici = nullptr;
+                h->m_bilinen = nullptr;
             }
         } birak{this};
 
         int sayi = 0;
+        m_bilinen = nullptr;
         try {
             sayi = m_kisiSayisi(db, kurum);
+            if (m_bilinenAylar)
+                m_bilinen = m_bilinenAylar();
         } catch (const platform::Error &) {
             sayi = 0;
         }
@@ -230,20 +252,6 @@ TopluListeler TopluCalisma::calistir(const QVector<TopluKurum> &kurumlar)
         bekleyenleriYaz();
     }
     return l;
-}
-
-QHash<QString, PuantajSatiri> donemAylari(core::Database &db, int yil, int ay)
-{
-    // The columns named, so that each is read by its place.
-    QHash<QString, PuantajSatiri> aylar;
-    db.forEachRow(QStringLiteral("SELECT ") + puantajKolonlari().join(u',')
-                      + QStringLiteral(" FROM PersonelPuantaj WHERE PUA_YIL = ? AND PUA_AY = ? ORDER BY rowid"),
-                  {yil, ay}, [&aylar](const platform::db::Row &row) {
-                      PuantajSatiri s = satirOku(row);
-                      if (!aylar.contains(s.anahtar.tcno))
-                          aylar.insert(s.anahtar.tcno, std::move(s));
-                  });
-    return aylar;
 }
 
 QString KodOnbellegi::aciklama(std::uint8_t code, qint32 kind)

@@ -80,6 +80,11 @@ public:
     // on the write lock while the clerk reads and no message comes before
     // the month it is about is stored.
     void setMesajGosterici(std::function<void(const QString &mesaj)> goster) { m_goster = std::move(goster); }
+    // The stored months of an institution's period, asked for once its
+    // persons are counted: a write trusts them instead of looking its month
+    // up while no other connection has written to the file since they were
+    // read (and the person has not been written by the run yet).
+    void setBilinenAylar(std::function<const BilinenAylar *()> bilinen) { m_bilinenAylar = std::move(bilinen); }
 
     // Runs over the institutions in order. An institution without its
     // database is listed and passed over; a save that fails rolls back its
@@ -107,11 +112,10 @@ private:
     int m_aralik = 500;
     std::function<void(const QString &)> m_goster;
     QStringList m_mesajlar; // waiting for the next commit
+    std::function<const BilinenAylar *()> m_bilinenAylar;
+    const BilinenAylar *m_bilinen = nullptr; // the institution's
+    bool m_bilinenGecerli = false;           // for the open transaction
 };
-
-// The months of the period stored in the institution, by identity number;
-// the first by record number when an import has left two.
-QHash<QString, PuantajSatiri> donemAylari(core::Database &db, int yil, int ay);
 
 // Code descriptions and income-code flags of sabit.mdb, each read once for
 // a run through the connection handed in.

@@ -11,6 +11,7 @@
 #include "platform/grid/decimal.h"
 
 #include <QDate>
+#include <algorithm>
 #include <cmath>
 
 namespace payroll {
@@ -531,6 +532,7 @@ void TopluAyHesabi::kurumHazirla(core::Database &db, const std::optional<personn
     m_liste.clear();
     m_aylar.clear();
     m_oncekiler.clear();
+    m_bilinen = BilinenAylar();
     {
         const qsizetype sayi = db.scalar(QStringLiteral("SELECT count(*) FROM PersonelBilgi")).toLongLong();
         m_kartlar.reserve(size_t(sayi));
@@ -539,47 +541,60 @@ void TopluAyHesabi::kurumHazirla(core::Database &db, const std::optional<personn
         for (const char *ad : kKartKolonlari)
             kolonlar << QString::fromLatin1(ad);
         kolonlar << QStringLiteral("Per_ID");
-        constexpr int kKayitNo = KkSayisi, kSecili = KkSayisi + 1;
-        // The cards in the list's order when there is a list, each with
-        // whether the selection takes it.
-        QVariantList params;
-        const QString sql = secim ? personnel::listeSorgusu(*secim, kolonlar.join(u','), params, true)
-                                  : QStringLiteral("SELECT ") + kolonlar.join(u',')
-                                        + QStringLiteral(" FROM PersonelBilgi ORDER BY rowid");
-        const Donem donem{m_yil, m_ay};
-        db.forEachRow(sql, params, [&](const platform::db::Row &row) {
-            const int yer = int(m_kartlar.size());
-            KartKaydi &kayit = m_kartlar.emplace_back();
-            AyKarti &kart = kayit.kart;
-            auto kolon = [&row](KartKolonu c) { return row.value(c); };
-            auto metin = [&row](KartKolonu c) { return core::NzText(row, c); };
-            kimlikOku(kart, kolon, metin);
-            try {
-                hesabiOku(kart, kolon, metin, m_yil, m_ay);
-                kayit.okundu = true;
-            } catch (const platform::Error &) {
-                tarihleriOku(kart, kolon);
-            }
-            if (secim && row.value(kSecili).toInt() == 1
-                && calisiyorMu(kart.ilkGirisTarihi, kart.cikisTarihi, kart.sonGirisTarihi, donem))
-                m_liste.append(yer);
-            const QVariant tcno = row.value(KkTcno);
-            if (tcno.isNull())
-                return;
-            // The stored text, shared with the card's when it has no blanks.
-            QString anahtar = tcno.toString();
-            if (anahtar == kart.tcno)
-                anahtar = kart.tcno;
-            kayit.kayitNo = row.value(kKayitNo).toLongLong();
-            const auto bulunan = m_tcnolar.find(anahtar);
-            if (bulunan == m_tcnolar.end())
-                m_tcnolar.insert(anahtar, yer);
-            else if (kayit.kayitNo < m_kartlar[size_t(*bulunan)].kayitNo)
-                *bulunan = yer;
-        });
+        constexpr int kKayitNo = KkSayisi;
+        db.forEachRow(QStringLiteral("SELECT ") + kolonlar.join(u',')
+                          + QStringLiteral(" FROM PersonelBilgi ORDER BY rowid"),
+                      {}, [this](const platform::db::Row &row) {
+                          const int yer = int(m_kartlar.size());
+                          KartKaydi &kayit = m_kartlar.emplace_back();
+                          kayit.kayitNo = row.value(kKayitNo).toLongLong();
+                          AyKarti &kart = kayit.kart;
+                          auto kolon = [&row](KartKolonu c) { return row.value(c); };
+                          auto metin = [&row](KartKolonu c) { return core::NzText(row, c); };
+                          kimlikOku(kart, kolon, metin);
+                          try {
+                              hesabiOku(kart, kolon, metin, m_yil, m_ay);
+                              kayit.okundu = true;
+                          } catch (const platform::Error &) {
+                              // The list still shows the card's dates.
+                              tarihleriOku(kart, kolon);
+                          }
+                          if (!row.isText(KkTcno) && row.value(KkTcno).isNull())
+                              return;
+                          // The stored text, shared with the card's when it
+                          // has no blanks.
+                          QString anahtar = row.text(KkTcno);
+                          if (anahtar == kart.tcno)
+                              anahtar = kart.tcno;
+                          if (!m_tcnolar.contains(anahtar))
+                              m_tcnolar.insert(anahtar, yer);
+                      });
     }
-    m_aylar = donemAylari(db, m_yil, m_ay);
-    m_oncekiler = oncekiKumulatifler(db, m_yil, m_ay);
+    if (secim) {
+        // The list's order and selection by record number, on the cards read.
+        QVariantList params;
+        const Donem donem{m_yil, m_ay};
+        m_liste.reserve(qsizetype(m_kartlar.size()));
+        db.forEachRow(personnel::listeSorgusu(*secim, QStringLiteral("Per_ID"), params, true), params,
+                      [&](const platform::db::Row &row) {
+                          if (row.value(1).toInt() != 1)
+                              return;
+                          const qint64 kayitNo = row.value(0).toLongLong();
+                          const auto it = std::lower_bound(
+                              m_kartlar.cbegin(), m_kartlar.cend(), kayitNo,
+                              [](const KartKaydi &k, qint64 no) { return k.kayitNo < no; });
+                          // A card written since has no card read: not listed.
+                          if (it == m_kartlar.cend() || it->kayitNo != kayitNo)
+                              return;
+                          const AyKarti &kart = it->kart;
+                          if (calisiyorMu(kart.ilkGirisTarihi, kart.cikisTarihi, kart.sonGirisTarihi, donem))
+                              m_liste.append(int(it - m_kartlar.cbegin()));
+                      });
+    }
+    DonemKayitlari donem = donemKayitlari(db, m_yil, m_ay);
+    m_aylar = std::move(donem.aylar);
+    m_oncekiler = std::move(donem.oncekiler);
+    m_bilinen = std::move(donem.bilinen);
     // No Firma row leaves none of another institution's.
     const CalcState bos;
     m_firma = firmaAnahtarlariOku(db).value_or(
@@ -603,10 +618,11 @@ TopluKisiHesabi TopluAyHesabi::kisi(const QString &tcnoIn, const QString &listeA
     if (yer < 0 || !m_kartlar[size_t(yer)].okundu)
         return h;
     const AyKarti &kart = m_kartlar[size_t(yer)].kart;
+    const QString kartAdi = kart.adSoyad();
     AyDegerleri d;
     try {
-        if (!kart.adSoyad().trimmed().isEmpty())
-            sonuc.adSoyad = kart.adSoyad();
+        if (!kartAdi.trimmed().isEmpty())
+            sonuc.adSoyad = kartAdi;
         kartiUygula(st, kart);
         kartKutulari(d, kart);
         if (!kart.ayrilisNedeni.isEmpty())
@@ -661,7 +677,7 @@ TopluKisiHesabi TopluAyHesabi::kisi(const QString &tcnoIn, const QString &listeA
         return h;
     }
     sonuc.durum = TopluDurum::Kaydet;
-    sonuc.satir = ayinSatiri(d, AyAnahtari{tcno, m_yil, m_ay}, kart.adSoyad().trimmed(), kart.sgkNo.trimmed(), st);
+    sonuc.satir = ayinSatiri(d, AyAnahtari{tcno, m_yil, m_ay}, kartAdi.trimmed(), kart.sgkNo.trimmed(), st);
     ClearHesapSonuc(st);
     // The run stores the month itself: nothing is left for "Kaydet".
     st.PuantajHesaplandi = false;

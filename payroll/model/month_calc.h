@@ -284,6 +284,9 @@ public:
     // One person; `listeAdi` is the name the list shows, kept when the card
     // is not found or cannot be read.
     TopluKisiHesabi kisi(const QString &tcno, const QString &listeAdi);
+    // The institution's stored months of the period as read, for the run's
+    // writes (none known before kurumHazirla has read them).
+    const BilinenAylar &bilinenAylar() const { return m_bilinen; }
 
 private:
     // A card as read: its identity always, the rest when it could be read.
@@ -306,6 +309,7 @@ private:
     QVector<int> m_liste;
     QHash<QString, PuantajSatiri> m_aylar;
     QHash<QString, Kumulatif> m_oncekiler;
+    BilinenAylar m_bilinen;
     FirmaAnahtarlari m_firma;
 };
 

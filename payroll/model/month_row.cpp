@@ -3,6 +3,8 @@
 #include "platform/db/values.h"
 #include "platform/error.h"
 
+#include <QVector>
+
 
 namespace payroll {
 
@@ -96,6 +98,20 @@ int tamSayi(const core::Recordset &rs, const QString &kolon) { return int(rs.num
 void alanaAl(QString &alan, const QVariant &v) { alan = v.isNull() ? QString() : v.toString(); }
 void alanaAl(double &alan, const QVariant &v)
 {
+    // The stored numbers as they are and NULL as nothing, without a
+    // conversion.
+    if (v.isNull()) {
+        alan = 0.0;
+        return;
+    }
+    if (v.metaType() == QMetaType::fromType<double>()) {
+        alan = *static_cast<const double *>(v.constData());
+        return;
+    }
+    if (v.metaType() == QMetaType::fromType<qint64>()) {
+        alan = double(*static_cast<const qint64 *>(v.constData()));
+        return;
+    }
     bool ok = false;
     const double d = v.toDouble(&ok);
     alan = ok ? d : 0.0;
@@ -242,37 +258,61 @@ std::optional<Kumulatif> oncekiKumulatif(core::Database &db, const AyAnahtari &k
                      rs.number(QStringLiteral("PUA_KUMVERGI"))};
 }
 
-QHash<QString, Kumulatif> oncekiKumulatifler(core::Database &db, int yil, int ay)
+DonemKayitlari donemKayitlari(core::Database &db, int yil, int ay)
 {
+    DonemKayitlari k;
+    // Taken first: a write by another connection from now on changes it.
+    const qint64 surum = db.scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
     // Each person's row that oncekiKumulatif takes: the highest month, the
     // first by record number of it. One reading in record order, the choice
-    // made here: cheaper than SQL's sorting of every person's months.
-    struct Secilen {
-        double ay = 0; // as stored, for the comparison
-        Kumulatif k;
-    };
-    QHash<QString, Secilen> secilen;
-    db.forEachRow(QStringLiteral("SELECT TCNO, PUA_AY, PUA_KUMVERGIMATRAHI, PUA_KUMVERGI FROM PersonelPuantaj "
-                                 "WHERE PUA_YIL = ? AND PUA_AY < ? AND TCNO IS NOT NULL ORDER BY rowid"),
-                  {yil, ay}, [&secilen](const platform::db::Row &row) {
-                      Secilen s;
-                      alanaAl(s.ay, row.value(1));
-                      auto it = secilen.find(row.value(0).toString());
-                      if (it != secilen.end() && s.ay <= it->ay)
+    // made here: cheaper than SQL's sorting of every person's months. The
+    // month's own rows are noted by record number and read whole after.
+    QVector<qint64> buAy;
+    // A month stored with a fraction, as stored, for the comparison; the
+    // others compare as the whole month kept.
+    QHash<QString, double> kesirli;
+    db.forEachRow(QStringLiteral("SELECT PUA_AY = ?, TCNO, PUA_AY, PUA_KUMVERGIMATRAHI, PUA_KUMVERGI, rowid "
+                                 "FROM PersonelPuantaj WHERE PUA_YIL = ? AND (PUA_AY = ? OR (PUA_AY < ? AND TCNO "
+                                 "IS NOT NULL)) ORDER BY rowid"),
+                  {ay, yil, ay, ay}, [&](const platform::db::Row &row) {
+                      if (row.value(0).toInt() == 1) {
+                          buAy.append(row.value(5).toLongLong());
                           return;
-                      s.k.ay = int(s.ay);
-                      alanaAl(s.k.kumVergiMatrahi, row.value(2));
-                      alanaAl(s.k.kumVergi, row.value(3));
-                      if (it == secilen.end())
-                          secilen.insert(row.value(0).toString(), s);
-                      else
-                          *it = s;
+                      }
+                      double stored = 0;
+                      alanaAl(stored, row.value(2));
+                      const QString tcno = row.text(1);
+                      auto it = k.oncekiler.find(tcno);
+                      if (it != k.oncekiler.end()) {
+                          const double tutulan = kesirli.isEmpty() ? double(it->ay) : kesirli.value(tcno, it->ay);
+                          if (stored <= tutulan)
+                              return;
+                      } else {
+                          it = k.oncekiler.insert(tcno, Kumulatif{});
+                      }
+                      it->ay = int(stored);
+                      alanaAl(it->kumVergiMatrahi, row.value(3));
+                      alanaAl(it->kumVergi, row.value(4));
+                      if (double(it->ay) != stored)
+                          kesirli.insert(tcno, stored);
+                      else if (!kesirli.isEmpty())
+                          kesirli.remove(tcno);
                   });
-    QHash<QString, Kumulatif> kumulatifler;
-    kumulatifler.reserve(secilen.size());
-    for (auto it = secilen.cbegin(); it != secilen.cend(); ++it)
-        kumulatifler.insert(it.key(), it->k);
-    return kumulatifler;
+    // The columns named, so that each is read by its place.
+    const QString satir = QStringLiteral("SELECT ") + puantajKolonlari().join(u',')
+        + QStringLiteral(" FROM PersonelPuantaj WHERE rowid = ?");
+    for (const qint64 no : std::as_const(buAy))
+        db.forEachRow(satir, {no}, [&k, no](const platform::db::Row &row) {
+            PuantajSatiri s = satirOku(row);
+            if (k.aylar.contains(s.anahtar.tcno))
+                return;
+            k.bilinen.kayitNolari.insert(s.anahtar.tcno, no);
+            k.aylar.insert(s.anahtar.tcno, std::move(s));
+        });
+    k.bilinen.yil = yil;
+    k.bilinen.ay = ay;
+    k.bilinen.surum = surum;
+    return k;
 }
 
 int sonAy(core::Database &db, const QString &tcno, int yil)

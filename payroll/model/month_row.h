@@ -103,9 +103,25 @@ struct Kumulatif {
 // Those of the highest stored month below key.ay in the same year; none for
 // January or when no earlier month of the year is stored.
 std::optional<Kumulatif> oncekiKumulatif(core::Database &db, const AyAnahtari &key);
-// The same for every person of the database at once, by identity number as
-// stored: one reading for a bulk run.
-QHash<QString, Kumulatif> oncekiKumulatifler(core::Database &db, int yil, int ay);
+// For a bulk run, every person's at once from one reading of the year's
+// rows, by identity number as stored: the month's stored rows (the first by
+// record number when an import has left two) and the values oncekiKumulatif
+// carries into the month.
+// With them, what a writer may know of the month without looking: each
+// stored month's record number (the first of two), as the connection saw
+// the file at its data version `surum`.
+struct BilinenAylar {
+    int yil = 0;
+    int ay = 0;
+    qint64 surum = -1; // none known
+    QHash<QString, qint64> kayitNolari;
+};
+struct DonemKayitlari {
+    QHash<QString, PuantajSatiri> aylar;
+    QHash<QString, Kumulatif> oncekiler;
+    BilinenAylar bilinen;
+};
+DonemKayitlari donemKayitlari(core::Database &db, int yil, int ay);
 
 // The highest month stored for the identity number in the year; 0 for none.
 int sonAy(core::Database &db, const QString &tcno, int yil);

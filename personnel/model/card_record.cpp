@@ -183,6 +183,8 @@ QString isoGunAyYil(const QString &text)
 QString tarihYukle(const QVariant &stored)
 {
     QString text = core::NzText(stored);
+    if (text.isEmpty())
+        return QString();
     // ISO text, possibly with a time of day after it. Read through a const
     // view: the text is shared with the stored value.
     const QString &okunan = text;

@@ -1068,6 +1068,11 @@ bool Row::isText(int column) const
     return column >= 0 && column < size() && sqlite3_column_type(m_q.stmt, column) == SQLITE_TEXT;
 }
 
+bool Row::isNull(int column) const
+{
+    return column >= 0 && column < size() && sqlite3_column_type(m_q.stmt, column) == SQLITE_NULL;
+}
+
 QString Row::text(int column) const
 {
     if (std::optional<QString> stored = storedText(column))

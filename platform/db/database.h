@@ -74,6 +74,8 @@ public:
     QVariant value(int column) const;
     // True when the column holds a text (not NULL, a number or bytes).
     bool isText(int column) const;
+    // True when the column holds NULL.
+    bool isNull(int column) const;
     // The column's text, a stored text made straight from the row; other
     // values as value(column).toString().
     QString text(int column) const;

@@ -224,6 +224,7 @@ private slots:
                 tavan += h.tavanMesaji ? 1 : 0;
                 return h.sonuc;
             });
+        calisma.setBilinenAylar([&hesap] { return &hesap.bilinenAylar(); });
         const TopluListeler l = calisma.calistir({TopluKurum{1, "BİR"}});
 
         int tipsiz = 0;

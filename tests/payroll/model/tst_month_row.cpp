@@ -193,6 +193,73 @@ private slots:
         QCOMPARE(f.db.scalar("SELECT PUA_KUMVERGI FROM PersonelPuantaj ORDER BY rowid DESC LIMIT 1").toDouble(), 20.0);
     }
 
+    // The run writes on the months it read while the file is as it read it,
+    // and looks each month up once another connection has written: no
+    // month doubled, none lost. A person's second turn edits his first.
+    void bulkWriteTrustsTheReadingOfAnUnchangedFile_data()
+    {
+        QTest::addColumn<QString>("degisiklik");
+        QTest::newRow("file unchanged") << "";
+        QTest::newRow("another adds a month after the reading") << "ekle";
+        QTest::newRow("another deletes a month after the reading") << "sil";
+    }
+    void bulkWriteTrustsTheReadingOfAnUnchangedFile()
+    {
+        QFETCH(QString, degisiklik);
+        testing::ModelEnv env;
+        RowFixture f(env);
+        // Two stored months of one person, one of another, none of a third.
+        const QString ikinci = QStringLiteral("10987654321"), ucuncu = QStringLiteral("11122233344");
+        f.month(kTc, 2016, 3, 100, 10);
+        f.month(kTc, 2016, 3, 200, 20);
+        f.month(ikinci, 2016, 3, 300, 30);
+        const PuantajSatiri first = distinctRow(2016, 3, 0);
+        const PuantajSatiri again = distinctRow(2016, 3, 500);
+        PuantajSatiri b = distinctRow(2016, 3, 900);
+        b.anahtar.tcno = ikinci;
+        PuantajSatiri c = distinctRow(2016, 3, 1300);
+        c.anahtar.tcno = ucuncu;
+        const QVector<PuantajSatiri> rows{first, b, c, again};
+        payroll::BilinenAylar bilinen;
+        payroll::TopluCalisma run(
+            [&](core::Database &db, const payroll::TopluKurum &) {
+                bilinen = payroll::donemKayitlari(db, 2016, 3).bilinen;
+                core::Database baska(db.path());
+                if (degisiklik == "ekle")
+                    baska.execute("INSERT INTO PersonelPuantaj (TCNO, PUA_YIL, PUA_AY, PUA_KUMVERGI) "
+                                  "VALUES (?, 2016, 3, 40)",
+                                  {ucuncu});
+                if (degisiklik == "sil")
+                    baska.execute("DELETE FROM PersonelPuantaj WHERE TCNO = ?", {ikinci});
+                return int(rows.size());
+            },
+            [&](core::Database &, const payroll::TopluKurum &, int sira) {
+                payroll::TopluKisiSonucu s;
+                s.durum = payroll::TopluDurum::Kaydet;
+                s.satir = rows.at(sira - 1);
+                return s;
+            });
+        run.setBilinenAylar([&bilinen] { return &bilinen; });
+        QCOMPARE(run.calistir({{1, QStringLiteral("BİR")}}).kaydedilen, 4);
+
+        const auto kumVergi = [&f](const QString &tc, const char *sira) {
+            return f.db
+                .scalar(QStringLiteral("SELECT PUA_KUMVERGI FROM PersonelPuantaj WHERE TCNO = ? ORDER BY rowid %1 "
+                                       "LIMIT 1")
+                            .arg(sira),
+                        {tc})
+                .toDouble();
+        };
+        for (const PuantajSatiri &r : {b, c}) {
+            QCOMPARE(f.count("TCNO = '" + r.anahtar.tcno + "'"), 1);
+            QCOMPARE(kumVergi(r.anahtar.tcno, "ASC"), r.kumVergi);
+        }
+        // The first stored month of the person carries his second turn.
+        QCOMPARE(f.count("TCNO = '" + kTc + "'"), 2);
+        QCOMPARE(kumVergi(kTc, "ASC"), again.kumVergi);
+        QCOMPARE(kumVergi(kTc, "DESC"), 20.0);
+    }
+
     // The bulk run's write and its reading of the period by column place
     // keep every column as the month's own write and reading by name do: a
     // new month whole, a stored one edited keeping its name and SGK number,
@@ -225,7 +292,7 @@ private slots:
         QCOMPARE(f.db.scalar("SELECT typeof(PUA_PER_SGKNO) FROM PersonelPuantaj WHERE TCNO = ?", {other}).toString(),
                  QStringLiteral("null"));
 
-        const QHash<QString, PuantajSatiri> period = payroll::donemAylari(f.db, 2016, 3);
+        const QHash<QString, PuantajSatiri> period = payroll::donemKayitlari(f.db, 2016, 3).aylar;
         QCOMPARE(period.size(), 3);
         PuantajSatiri expected = second;
         expected.adSoyad = first.adSoyad;
@@ -353,7 +420,7 @@ private slots:
             f.month(kTc, 2015, m, 7, 7);
         // One person's reading and the bulk run's of everyone agree.
         const std::optional<payroll::Kumulatif> k = payroll::oncekiKumulatif(f.db, AyAnahtari{kTc, 2016, month});
-        const QHash<QString, payroll::Kumulatif> all = payroll::oncekiKumulatifler(f.db, 2016, month);
+        const QHash<QString, payroll::Kumulatif> all = payroll::donemKayitlari(f.db, 2016, month).oncekiler;
         QVERIFY(all.contains("10987654321"));
         if (from == 0) {
             QVERIFY(!k);
