@@ -6,7 +6,6 @@
 #include "platform/db/values.h"
 #include "platform/error.h"
 
-#include <QSet>
 #include <utility>
 
 namespace payroll {
@@ -59,25 +58,19 @@ public:
     {
     }
 
-    // With `bilinen`, a person not written yet takes his stored month from
-    // it rather than from a lookup.
-    void yaz(const PuantajSatiri &satir, const BilinenAylar *bilinen)
+    // With `okunan`, the stored month as read rather than looked up.
+    void yaz(const PuantajSatiri &satir, const OkunanAy *okunan)
     {
-        const AyAnahtari &a = satir.anahtar;
         std::optional<qint64> kayitli;
-        if (bilinen && bilinen->yil == a.yil && bilinen->ay == a.ay && !m_yazilan.contains(a.tcno)) {
-            const auto it = bilinen->kayitNolari.constFind(a.tcno);
-            if (it != bilinen->kayitNolari.constEnd())
-                kayitli = *it;
+        if (okunan) {
+            kayitli = okunan->kayitNo;
         } else {
             m_degerler.clear();
-            m_degerler.add(a.tcno);
-            m_degerler.add(a.yil);
-            m_degerler.add(a.ay);
+            m_degerler.add(satir.anahtar.tcno);
+            m_degerler.add(satir.anahtar.yil);
+            m_degerler.add(satir.anahtar.ay);
             kayitli = m_bul.firstInteger(m_degerler);
         }
-        // A second turn of the same person finds the row of the first.
-        m_yazilan.insert(a.tcno);
         m_degerler.clear();
         if (!kayitli) {
             kimlikDegerleri(satir, m_degerler);
@@ -113,7 +106,6 @@ private:
 
     platform::db::ValueStatement m_bul, m_ekle, m_guncelle;
     platform::db::Values m_degerler; // one buffer for every row
-    QSet<QString> m_yazilan;         // the persons written so far
 };
 
 TopluCalisma::TopluCalisma(KisiSayisi kisiSayisi, Kisi kisi)
@@ -150,7 +142,7 @@ void TopluCalisma::bekleyenleriYaz()
     mesajlariGoster();
 }
 
-void TopluCalisma::kaydet(const PuantajSatiri &satir)
+void TopluCalisma::kaydet(const PuantajSatiri &satir, const OkunanAy &okunan)
 {
     if (!m_db->inTransaction()) {
         // The write lock first: no other copy writes between the lookup of
@@ -159,12 +151,12 @@ void TopluCalisma::kaydet(const PuantajSatiri &satir)
         m_acik.start();
         // Under the write lock, the stored months read before hold while
         // no other connection has committed since.
-        m_bilinenGecerli =
-            m_bilinen && m_db->scalar(QStringLiteral("PRAGMA data_version")).toLongLong() == m_bilinen->surum;
+        m_okumaGecerli =
+            m_surum >= 0 && m_db->scalar(QStringLiteral("PRAGMA data_version")).toLongLong() == m_surum;
     }
     // One write statement: SQLite undoes a failed statement alone, so a
     // failure leaves the other persons' rows in the open transaction.
-    m_yazici->yaz(satir, m_bilinenGecerli ? m_bilinen : nullptr);
+    m_yazici->yaz(satir, m_okumaGecerli && okunan.biliniyor ? &okunan : nullptr);
     if (m_acik.elapsed() >= m_aralik)
         commit();
 }
@@ -202,16 +194,16 @@ TopluListeler TopluCalisma::calistir(const QVector<TopluKurum> &kurumlar)
                     h->m_db->rollback();
                 h->m_db = nullptr;
                 h->m_yazici = nullptr;
-                h->m_bilinen = nullptr;
+                h->m_surum = -1;
             }
         } birak{this};
 
         int sayi = 0;
-        m_bilinen = nullptr;
+        m_surum = -1;
         try {
             sayi = m_kisiSayisi(db, kurum);
-            if (m_bilinenAylar)
-                m_bilinen = m_bilinenAylar();
+            if (m_okumaSurumu)
+                m_surum = m_okumaSurumu();
         } catch (const platform::Error &) {
             sayi = 0;
         }
@@ -225,7 +217,7 @@ TopluListeler TopluCalisma::calistir(const QVector<TopluKurum> &kurumlar)
             switch (s.durum) {
             case TopluDurum::Kaydet:
                 try {
-                    kaydet(s.satir);
+                    kaydet(s.satir, s.okunan);
                     ++l.kaydedilen;
                 } catch (const platform::Error &) {
                     if (!db.inTransaction())

@@ -32,11 +32,19 @@ enum class TopluDurum {
     Hesaplanamadi, // the card or month did not load, or the calculation did not complete
 };
 
+// What the run's reading of the institution knew of a person's stored
+// month, for his first turn.
+struct OkunanAy {
+    bool biliniyor = false;        // false: the write looks it up
+    std::optional<qint64> kayitNo; // the stored month's record number; none for no month
+};
+
 struct TopluKisiSonucu {
     TopluDurum durum = TopluDurum::Hesaplanamadi;
     QString adSoyad; // the name the lists show
     PuantajSatiri satir;
     std::optional<QString> mesaj; // the ceiling's, shown once the saves before it are committed
+    OkunanAy okunan;
 };
 
 // The persons and institutions of a run, in processing order.
@@ -80,11 +88,11 @@ public:
     // on the write lock while the clerk reads and no message comes before
     // the month it is about is stored.
     void setMesajGosterici(std::function<void(const QString &mesaj)> goster) { m_goster = std::move(goster); }
-    // The stored months of an institution's period, asked for once its
-    // persons are counted: a write trusts them instead of looking its month
-    // up while no other connection has written to the file since they were
-    // read (and the person has not been written by the run yet).
-    void setBilinenAylar(std::function<const BilinenAylar *()> bilinen) { m_bilinenAylar = std::move(bilinen); }
+    // The connection's data version when the institution was read (-1 for
+    // none), asked for once its persons are counted: a write trusts what a
+    // person's result says of his stored month instead of looking it up
+    // while no other connection has written to the file since.
+    void setOkumaSurumu(std::function<qint64()> surum) { m_okumaSurumu = std::move(surum); }
 
     // Runs over the institutions in order. An institution without its
     // database is listed and passed over; a save that fails rolls back its
@@ -100,7 +108,7 @@ public:
     class AyYazici;
 
 private:
-    void kaydet(const PuantajSatiri &satir);
+    void kaydet(const PuantajSatiri &satir, const OkunanAy &okunan);
     void commit();
     void mesajlariGoster();
 
@@ -112,9 +120,9 @@ private:
     int m_aralik = 500;
     std::function<void(const QString &)> m_goster;
     QStringList m_mesajlar; // waiting for the next commit
-    std::function<const BilinenAylar *()> m_bilinenAylar;
-    const BilinenAylar *m_bilinen = nullptr; // the institution's
-    bool m_bilinenGecerli = false;           // for the open transaction
+    std::function<qint64()> m_okumaSurumu;
+    qint64 m_surum = -1;          // the institution's reading
+    bool m_okumaGecerli = false;  // for the open transaction
 };
 
 // Code descriptions and income-code flags of sabit.mdb, each read once for

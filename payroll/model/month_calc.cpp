@@ -530,9 +530,11 @@ void TopluAyHesabi::kurumHazirla(core::Database &db, const std::optional<personn
     m_kartlar.clear();
     m_tcnolar.clear();
     m_liste.clear();
-    m_aylar.clear();
-    m_oncekiler.clear();
-    m_bilinen = BilinenAylar();
+    m_donem = DonemKayitlari();
+    // The cards, the list and the months from one reading of the file.
+    std::optional<platform::db::Transaction> okuma;
+    if (!db.inTransaction())
+        okuma.emplace(db, false);
     {
         const qsizetype sayi = db.scalar(QStringLiteral("SELECT count(*) FROM PersonelBilgi")).toLongLong();
         m_kartlar.reserve(size_t(sayi));
@@ -583,7 +585,8 @@ void TopluAyHesabi::kurumHazirla(core::Database &db, const std::optional<personn
                           const auto it = std::lower_bound(
                               m_kartlar.cbegin(), m_kartlar.cend(), kayitNo,
                               [](const KartKaydi &k, qint64 no) { return k.kayitNo < no; });
-                          // A card written since has no card read: not listed.
+                          // Read in the same transaction as the cards:
+                          // found unless the file is damaged.
                           if (it == m_kartlar.cend() || it->kayitNo != kayitNo)
                               return;
                           const AyKarti &kart = it->kart;
@@ -591,14 +594,14 @@ void TopluAyHesabi::kurumHazirla(core::Database &db, const std::optional<personn
                               m_liste.append(int(it - m_kartlar.cbegin()));
                       });
     }
-    DonemKayitlari donem = donemKayitlari(db, m_yil, m_ay);
-    m_aylar = std::move(donem.aylar);
-    m_oncekiler = std::move(donem.oncekiler);
-    m_bilinen = std::move(donem.bilinen);
+    m_donem = donemKayitlari(
+        db, m_yil, m_ay, [this](const QString &tcno) { return m_tcnolar.value(tcno, -1); }, int(m_kartlar.size()));
     // No Firma row leaves none of another institution's.
     const CalcState bos;
     m_firma = firmaAnahtarlariOku(db).value_or(
         FirmaAnahtarlari{bos.FirmaIssizlikSigortasi, bos.FirmaVergi, bos.FirmaDamgaPulu});
+    if (okuma)
+        okuma->commit();
 }
 
 TopluKisiHesabi TopluAyHesabi::kisi(const QString &tcnoIn, const QString &listeAdi)
@@ -615,9 +618,11 @@ TopluKisiHesabi TopluAyHesabi::kisi(const QString &tcnoIn, const QString &listeA
 
     // Card, firm switches and month, all from the run's connection.
     const int yer = tcno.isEmpty() ? -1 : m_tcnolar.value(tcno, -1);
-    if (yer < 0 || !m_kartlar[size_t(yer)].okundu)
+    if (yer < 0 || !m_kartlar[size_t(yer)].okundu || size_t(yer) >= m_donem.kisiler.size())
         return h;
-    const AyKarti &kart = m_kartlar[size_t(yer)].kart;
+    KartKaydi &kayit = m_kartlar[size_t(yer)];
+    const AyKarti &kart = kayit.kart;
+    const DonemKisisi &donemKisisi = m_donem.kisiler[size_t(yer)];
     const QString kartAdi = kart.adSoyad();
     AyDegerleri d;
     try {
@@ -629,17 +634,15 @@ TopluKisiHesabi TopluAyHesabi::kisi(const QString &tcnoIn, const QString &listeA
             m_kodlar.aciklama(toByte(core::NumOrZeroValue(kart.ayrilisNedeni)), core::kodIstenAyrilma);
         firmaAnahtarlariniUygula(st, m_firma, kart.cirak);
         ClearHesapSonuc(st);
-        const auto bulunan = m_oncekiler.constFind(tcno);
-        const std::optional<Kumulatif> onceki =
-            bulunan == m_oncekiler.constEnd() ? std::nullopt : std::optional<Kumulatif>(*bulunan);
-        const auto ay = m_aylar.constFind(tcno);
-        if (ay != m_aylar.constEnd()) {
+        const std::optional<Kumulatif> &onceki = donemKisisi.onceki;
+        if (donemKisisi.satir >= 0) {
+            const PuantajSatiri &ay = m_donem.satirlar[size_t(donemKisisi.satir)];
             // A stored month is reopened on the values carried in.
             kayitliAyiAc(
-                d, *ay, onceki, [this](int code, int kind) { return m_kodlar.aciklama(toByte(code), kind); },
+                d, ay, onceki, [this](int code, int kind) { return m_kodlar.aciklama(toByte(code), kind); },
                 [this](int code) { return m_kodlar.bayraklar(toByte(code)); });
-            st.sonuc.PuaIssizlikIsveren = ay->sonuc.PuaIssizlikIsveren;
-            st.sonuc.MthIssizlikIsveren = ay->sonuc.MthIssizlikIsveren;
+            st.sonuc.PuaIssizlikIsveren = ay.sonuc.PuaIssizlikIsveren;
+            st.sonuc.MthIssizlikIsveren = ay.sonuc.MthIssizlikIsveren;
         } else {
             d.yaz(KOncekiKumMatrah, onceki ? onceki->kumVergiMatrahi : 0);
             d.yaz(KOncekiKumVergi, onceki ? onceki->kumVergi : 0);
@@ -677,6 +680,11 @@ TopluKisiHesabi TopluAyHesabi::kisi(const QString &tcnoIn, const QString &listeA
         return h;
     }
     sonuc.durum = TopluDurum::Kaydet;
+    // The stored month as read holds for the number's first month given.
+    if (!kayit.verildi) {
+        kayit.verildi = true;
+        sonuc.okunan = OkunanAy{true, donemKisisi.kayitNo};
+    }
     sonuc.satir = ayinSatiri(d, AyAnahtari{tcno, m_yil, m_ay}, kartAdi.trimmed(), kart.sgkNo.trimmed(), st);
     ClearHesapSonuc(st);
     // The run stores the month itself: nothing is left for "Kaydet".

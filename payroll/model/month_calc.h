@@ -284,9 +284,9 @@ public:
     // One person; `listeAdi` is the name the list shows, kept when the card
     // is not found or cannot be read.
     TopluKisiHesabi kisi(const QString &tcno, const QString &listeAdi);
-    // The institution's stored months of the period as read, for the run's
-    // writes (none known before kurumHazirla has read them).
-    const BilinenAylar &bilinenAylar() const { return m_bilinen; }
+    // The connection's data version when kurumHazirla read the institution
+    // (-1 before), for the run's writes.
+    qint64 okumaSurumu() const { return m_donem.surum; }
 
 private:
     // A card as read: its identity always, the rest when it could be read.
@@ -294,6 +294,7 @@ private:
         AyKarti kart;
         qint64 kayitNo = 0;
         bool okundu = false;
+        bool verildi = false; // a month of it given to be stored
     };
 
     CalcState &m_state;
@@ -307,9 +308,8 @@ private:
     QHash<QString, int> m_tcnolar;
     // The cards of the list, by their place in m_kartlar.
     QVector<int> m_liste;
-    QHash<QString, PuantajSatiri> m_aylar;
-    QHash<QString, Kumulatif> m_oncekiler;
-    BilinenAylar m_bilinen;
+    // The months of the period by the place of each number's card.
+    DonemKayitlari m_donem;
     FirmaAnahtarlari m_firma;
 };
 

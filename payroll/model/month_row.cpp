@@ -3,7 +3,6 @@
 #include "platform/db/values.h"
 #include "platform/error.h"
 
-#include <QVector>
 
 
 namespace payroll {
@@ -258,60 +257,66 @@ std::optional<Kumulatif> oncekiKumulatif(core::Database &db, const AyAnahtari &k
                      rs.number(QStringLiteral("PUA_KUMVERGI"))};
 }
 
-DonemKayitlari donemKayitlari(core::Database &db, int yil, int ay)
+DonemKayitlari donemKayitlari(core::Database &db, int yil, int ay,
+                              const std::function<int(const QString &tcno)> &yer, int kisiSayisi)
 {
     DonemKayitlari k;
+    k.kisiler.resize(size_t(qMax(kisiSayisi, 0)));
+    const auto yeri = [&](const QString &tcno) {
+        const int y = yer(tcno);
+        return y >= 0 && y < kisiSayisi ? y : -1;
+    };
+    // One reading of the file, not a lock taken for each month read after.
+    std::optional<platform::db::Transaction> okuma;
+    if (!db.inTransaction())
+        okuma.emplace(db, false);
     // Taken first: a write by another connection from now on changes it.
-    const qint64 surum = db.scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
+    k.surum = db.scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
     // Each person's row that oncekiKumulatif takes: the highest month, the
     // first by record number of it. One reading in record order, the choice
     // made here: cheaper than SQL's sorting of every person's months. The
     // month's own rows are noted by record number and read whole after.
-    QVector<qint64> buAy;
-    // A month stored with a fraction, as stored, for the comparison; the
-    // others compare as the whole month kept.
-    QHash<QString, double> kesirli;
+    std::vector<std::pair<int, qint64>> buAy;
+    std::vector<bool> buAyVar(k.kisiler.size());
+    // The month kept as stored, for the comparison.
+    std::vector<double> tutulanAy(k.kisiler.size());
     db.forEachRow(QStringLiteral("SELECT PUA_AY = ?, TCNO, PUA_AY, PUA_KUMVERGIMATRAHI, PUA_KUMVERGI, rowid "
-                                 "FROM PersonelPuantaj WHERE PUA_YIL = ? AND (PUA_AY = ? OR (PUA_AY < ? AND TCNO "
-                                 "IS NOT NULL)) ORDER BY rowid"),
-                  {ay, yil, ay, ay}, [&](const platform::db::Row &row) {
+                                 "FROM PersonelPuantaj WHERE PUA_YIL = ? AND TCNO IS NOT NULL AND PUA_AY <= ? "
+                                 "ORDER BY rowid"),
+                  {ay, yil, ay}, [&](const platform::db::Row &row) {
+                      const int y = yeri(row.text(1));
+                      if (y < 0)
+                          return;
                       if (row.value(0).toInt() == 1) {
-                          buAy.append(row.value(5).toLongLong());
+                          if (!buAyVar[size_t(y)]) {
+                              buAyVar[size_t(y)] = true;
+                              buAy.emplace_back(y, row.value(5).toLongLong());
+                          }
                           return;
                       }
                       double stored = 0;
                       alanaAl(stored, row.value(2));
-                      const QString tcno = row.text(1);
-                      auto it = k.oncekiler.find(tcno);
-                      if (it != k.oncekiler.end()) {
-                          const double tutulan = kesirli.isEmpty() ? double(it->ay) : kesirli.value(tcno, it->ay);
-                          if (stored <= tutulan)
-                              return;
-                      } else {
-                          it = k.oncekiler.insert(tcno, Kumulatif{});
-                      }
-                      it->ay = int(stored);
-                      alanaAl(it->kumVergiMatrahi, row.value(3));
-                      alanaAl(it->kumVergi, row.value(4));
-                      if (double(it->ay) != stored)
-                          kesirli.insert(tcno, stored);
-                      else if (!kesirli.isEmpty())
-                          kesirli.remove(tcno);
+                      std::optional<Kumulatif> &onceki = k.kisiler[size_t(y)].onceki;
+                      if (onceki && stored <= tutulanAy[size_t(y)])
+                          return;
+                      tutulanAy[size_t(y)] = stored;
+                      onceki = Kumulatif{int(stored), 0, 0};
+                      alanaAl(onceki->kumVergiMatrahi, row.value(3));
+                      alanaAl(onceki->kumVergi, row.value(4));
                   });
     // The columns named, so that each is read by its place.
     const QString satir = QStringLiteral("SELECT ") + puantajKolonlari().join(u',')
         + QStringLiteral(" FROM PersonelPuantaj WHERE rowid = ?");
-    for (const qint64 no : std::as_const(buAy))
-        db.forEachRow(satir, {no}, [&k, no](const platform::db::Row &row) {
-            PuantajSatiri s = satirOku(row);
-            if (k.aylar.contains(s.anahtar.tcno))
-                return;
-            k.bilinen.kayitNolari.insert(s.anahtar.tcno, no);
-            k.aylar.insert(s.anahtar.tcno, std::move(s));
+    k.satirlar.reserve(buAy.size());
+    for (const auto &[y, no] : buAy)
+        db.forEachRow(satir, {no}, [&k, y = y, no = no](const platform::db::Row &row) {
+            DonemKisisi &kisi = k.kisiler[size_t(y)];
+            kisi.satir = int(k.satirlar.size());
+            kisi.kayitNo = no;
+            k.satirlar.push_back(satirOku(row));
         });
-    k.bilinen.yil = yil;
-    k.bilinen.ay = ay;
-    k.bilinen.surum = surum;
+    if (okuma)
+        okuma->commit();
     return k;
 }
 

@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace platform::db {
 class Values;
@@ -104,24 +105,22 @@ struct Kumulatif {
 // January or when no earlier month of the year is stored.
 std::optional<Kumulatif> oncekiKumulatif(core::Database &db, const AyAnahtari &key);
 // For a bulk run, every person's at once from one reading of the year's
-// rows, by identity number as stored: the month's stored rows (the first by
-// record number when an import has left two) and the values oncekiKumulatif
-// carries into the month.
-// With them, what a writer may know of the month without looking: each
-// stored month's record number (the first of two), as the connection saw
-// the file at its data version `surum`.
-struct BilinenAylar {
-    int yil = 0;
-    int ay = 0;
-    qint64 surum = -1; // none known
-    QHash<QString, qint64> kayitNolari;
+// rows: the values oncekiKumulatif carries into the month, and the month's
+// stored row (the first by record number when an import has left two) with
+// its record number. A person is the place `yer` gives his identity number
+// as stored (-1 for one not wanted), among `kisiSayisi` places.
+struct DonemKisisi {
+    std::optional<Kumulatif> onceki;
+    int satir = -1;                // in DonemKayitlari::satirlar; -1 for no stored month
+    std::optional<qint64> kayitNo; // the stored month's record number
 };
 struct DonemKayitlari {
-    QHash<QString, PuantajSatiri> aylar;
-    QHash<QString, Kumulatif> oncekiler;
-    BilinenAylar bilinen;
+    std::vector<DonemKisisi> kisiler; // by place
+    std::vector<PuantajSatiri> satirlar;
+    qint64 surum = -1; // the connection's data version when read
 };
-DonemKayitlari donemKayitlari(core::Database &db, int yil, int ay);
+DonemKayitlari donemKayitlari(core::Database &db, int yil, int ay,
+                              const std::function<int(const QString &tcno)> &yer, int kisiSayisi);
 
 // The highest month stored for the identity number in the year; 0 for none.
 int sonAy(core::Database &db, const QString &tcno, int yil);

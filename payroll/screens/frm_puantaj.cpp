@@ -2012,7 +2012,7 @@ void frm_puantaj::topluCalistir(bool tumKurumlar)
             });
         calisma.setMesajGosterici(
             [](const QString &mesaj) { ui::MsgBox(mesaj, ui::vbCritical, QStringLiteral("DİKKAT")); });
-        calisma.setBilinenAylar([&hesap] { return &hesap.bilinenAylar(); });
+        calisma.setOkumaSurumu([&hesap] { return hesap.okumaSurumu(); });
         OnceKaydet once([&calisma] { calisma.bekleyenleriYaz(); });
         listeler = calisma.calistir(kurumlar);
     });

@@ -224,7 +224,7 @@ private slots:
                 tavan += h.tavanMesaji ? 1 : 0;
                 return h.sonuc;
             });
-        calisma.setBilinenAylar([&hesap] { return &hesap.bilinenAylar(); });
+        calisma.setOkumaSurumu([&hesap] { return hesap.okumaSurumu(); });
         const TopluListeler l = calisma.calistir({TopluKurum{1, "BİR"}});
 
         int tipsiz = 0;
@@ -289,6 +289,39 @@ private slots:
         }
         QVERIFY(!ayOku(db, AyAnahtari{Kisi{13}.tcno(), 2016, 7}));
         QVERIFY(ayOku(db, AyAnahtari{Kisi{52}.tcno(), 2016, 7})); // stored before, kept as stored
+    }
+
+    // Two cards of one number: both listed and run, one month stored.
+    void twoCardsOfOneNumberStoreOneMonth()
+    {
+        testing::ModelEnv env;
+        MonthFixture f(env);
+        core::Database db = core::openDatabase(core::dbPersonel, 1);
+        for (const char *ad : {"ALİ", "VELİ"})
+            db.execute("INSERT INTO PersonelBilgi (Per_Tcno, Per_Ad, Per_Soyad, Per_IseIlkGirisTarihi, Per_UcretTipi, "
+                       "Per_HesaplamaTipi, Per_Ucret, Per_SSKKes) VALUES ('12312312312', ?, 'KAYA', '2010-01-01', "
+                       "'1', 'B', 3000, 14)",
+                       {QString::fromUtf8(ad)});
+        CalcState &st = calcState();
+        st = CalcState();
+        KanunParametreleriOKU(st, "31.07.2016");
+        TopluPanel panel;
+        panel.deger = {26, 4, 0, 0, 0, 0, 0, 0, 0, 0};
+        core::Database sabit = core::openDatabase(core::dbSabit);
+        KodOnbellegi kodlar(sabit);
+        TopluAyHesabi hesap(st, kodlar, 2016, 7, panel);
+        TopluCalisma calisma(
+            [&](core::Database &d, const TopluKurum &) {
+                hesap.kurumHazirla(d, personnel::ListeSecimi{});
+                return int(hesap.kisiSayisi());
+            },
+            [&](core::Database &, const TopluKurum &, int sira) {
+                const AyKarti &p = hesap.listedeki(sira - 1);
+                return hesap.kisi(p.tcno, p.ad + ' ' + p.soyad).sonuc;
+            });
+        calisma.setOkumaSurumu([&hesap] { return hesap.okumaSurumu(); });
+        QCOMPARE(calisma.calistir({TopluKurum{1, "BİR"}}).kaydedilen, 2);
+        QCOMPARE(db.scalar("SELECT count(*) FROM PersonelPuantaj WHERE TCNO = '12312312312'").toInt(), 1);
     }
 
     // The run reads its staff list with the cards: the list the timesheet

@@ -47,6 +47,32 @@ struct RowFixture {
     core::Database db;
 };
 
+// The bulk reading of the period for these numbers, by number; a number
+// without a stored month or earlier months is left out of those maps.
+struct DonemOkumasi {
+    QHash<QString, PuantajSatiri> aylar;
+    QHash<QString, qint64> kayitNolari;
+    QHash<QString, payroll::Kumulatif> oncekiler;
+    qint64 surum = -1;
+};
+DonemOkumasi donemOku(core::Database &db, int yil, int ay, const QStringList &tcnolar)
+{
+    const payroll::DonemKayitlari k = payroll::donemKayitlari(
+        db, yil, ay, [&tcnolar](const QString &tc) { return int(tcnolar.indexOf(tc)); }, int(tcnolar.size()));
+    DonemOkumasi o;
+    o.surum = k.surum;
+    for (qsizetype i = 0; i < tcnolar.size(); ++i) {
+        const payroll::DonemKisisi &p = k.kisiler[size_t(i)];
+        if (p.onceki)
+            o.oncekiler.insert(tcnolar[i], *p.onceki);
+        if (p.satir >= 0) {
+            o.aylar.insert(tcnolar[i], k.satirlar[size_t(p.satir)]);
+            o.kayitNolari.insert(tcnolar[i], *p.kayitNo);
+        }
+    }
+    return o;
+}
+
 // A row whose every value differs from the others, so a value written to the
 // wrong column shows.
 PuantajSatiri distinctRow(int yil, int ay, double base)
@@ -220,10 +246,15 @@ private slots:
         PuantajSatiri c = distinctRow(2016, 3, 1300);
         c.anahtar.tcno = ucuncu;
         const QVector<PuantajSatiri> rows{first, b, c, again};
-        payroll::BilinenAylar bilinen;
+        // As the reading gives them: the first turn of each number known.
+        QVector<payroll::OkunanAy> okunan;
+        qint64 surum = -1;
         payroll::TopluCalisma run(
             [&](core::Database &db, const payroll::TopluKurum &) {
-                bilinen = payroll::donemKayitlari(db, 2016, 3).bilinen;
+                const DonemOkumasi o = donemOku(db, 2016, 3, {kTc, ikinci, ucuncu});
+                surum = o.surum;
+                okunan = {{true, o.kayitNolari.value(kTc)}, {true, o.kayitNolari.value(ikinci)}, {true, std::nullopt},
+                          {}};
                 core::Database baska(db.path());
                 if (degisiklik == "ekle")
                     baska.execute("INSERT INTO PersonelPuantaj (TCNO, PUA_YIL, PUA_AY, PUA_KUMVERGI) "
@@ -237,9 +268,10 @@ private slots:
                 payroll::TopluKisiSonucu s;
                 s.durum = payroll::TopluDurum::Kaydet;
                 s.satir = rows.at(sira - 1);
+                s.okunan = okunan.at(sira - 1);
                 return s;
             });
-        run.setBilinenAylar([&bilinen] { return &bilinen; });
+        run.setOkumaSurumu([&surum] { return surum; });
         QCOMPARE(run.calistir({{1, QStringLiteral("BİR")}}).kaydedilen, 4);
 
         const auto kumVergi = [&f](const QString &tc, const char *sira) {
@@ -292,7 +324,8 @@ private slots:
         QCOMPARE(f.db.scalar("SELECT typeof(PUA_PER_SGKNO) FROM PersonelPuantaj WHERE TCNO = ?", {other}).toString(),
                  QStringLiteral("null"));
 
-        const QHash<QString, PuantajSatiri> period = payroll::donemKayitlari(f.db, 2016, 3).aylar;
+        const QHash<QString, PuantajSatiri> period =
+            donemOku(f.db, 2016, 3, {kTc, other, QStringLiteral("55555555555")}).aylar;
         QCOMPARE(period.size(), 3);
         PuantajSatiri expected = second;
         expected.adSoyad = first.adSoyad;
@@ -420,7 +453,7 @@ private slots:
             f.month(kTc, 2015, m, 7, 7);
         // One person's reading and the bulk run's of everyone agree.
         const std::optional<payroll::Kumulatif> k = payroll::oncekiKumulatif(f.db, AyAnahtari{kTc, 2016, month});
-        const QHash<QString, payroll::Kumulatif> all = payroll::donemKayitlari(f.db, 2016, month).oncekiler;
+        const QHash<QString, payroll::Kumulatif> all = donemOku(f.db, 2016, month, {kTc, "10987654321"}).oncekiler;
         QVERIFY(all.contains("10987654321"));
         if (from == 0) {
             QVERIFY(!k);
