@@ -350,7 +350,10 @@ QString ReadMerlaYol()
     return yol;
 }
 
-QString NzText(const platform::db::Row &row, int column)
+namespace {
+
+template <class Satir>
+QString satirMetni(const Satir &row, int column)
 {
     if (row.isNull(column))
         return QString();
@@ -358,5 +361,11 @@ QString NzText(const platform::db::Row &row, int column)
         return TrimBlanks(*std::move(stored));
     return NzText(row.value(column));
 }
+
+} // namespace
+
+QString NzText(const platform::db::Row &row, int column) { return satirMetni(row, column); }
+
+QString NzText(const platform::db::SavedRow &row, int column) { return satirMetni(row, column); }
 
 } // namespace core

@@ -84,9 +84,10 @@ void createFromTemplate(int kind);
 // kind gives a closed Database.
 Database openDatabase(int kind, int kurumNo = 0);
 
-// NzText of a column of a row being read: a stored text straight from the
-// row, without a variant.
+// NzText of a column of a row being read or kept: a stored text straight
+// from the row, without a variant.
 QString NzText(const platform::db::Row &row, int column);
+QString NzText(const platform::db::SavedRow &row, int column);
 // Checks an existing file of that kind with checkDatabaseFileShape against
 // its template, waiting for another copy's lock as any statement does;
 // throws its damage number when it fails. A missing file passes (it is made

@@ -136,6 +136,16 @@ auto adiyla(const core::Recordset &rs)
     return [&rs](KartKolonu c) { return rs.value(QString::fromLatin1(kKartKolonlari[size_t(c)])); };
 }
 
+// The columns of a card kept from the bulk run's reading, by place.
+auto kolonu(const platform::db::SavedRow &satir)
+{
+    return [&satir](KartKolonu c) { return satir.value(c); };
+}
+auto metni(const platform::db::SavedRow &satir)
+{
+    return [&satir](KartKolonu c) { return core::NzText(satir, c); };
+}
+
 } // namespace
 
 void kartKimligiOku(AyKarti &k, const core::Recordset &rs)
@@ -550,24 +560,11 @@ void TopluAyHesabi::kurumHazirla(core::Database &db, const std::optional<personn
                           const int yer = int(m_kartlar.size());
                           KartKaydi &kayit = m_kartlar.emplace_back();
                           kayit.kayitNo = row.value(kKayitNo).toLongLong();
-                          AyKarti &kart = kayit.kart;
-                          auto kolon = [&row](KartKolonu c) { return row.value(c); };
-                          auto metin = [&row](KartKolonu c) { return core::NzText(row, c); };
-                          kimlikOku(kart, kolon, metin);
-                          try {
-                              hesabiOku(kart, kolon, metin, m_yil, m_ay);
-                              kayit.okundu = true;
-                          } catch (const platform::Error &) {
-                              // The list still shows the card's dates.
-                              tarihleriOku(kart, kolon);
-                          }
-                          if (!row.isText(KkTcno) && row.value(KkTcno).isNull())
+                          // Kept as stored, read into a card on its turn.
+                          kayit.satir = platform::db::SavedRow(row);
+                          if (row.isNull(KkTcno))
                               return;
-                          // The stored text, shared with the card's when it
-                          // has no blanks.
-                          QString anahtar = row.text(KkTcno);
-                          if (anahtar == kart.tcno)
-                              anahtar = kart.tcno;
+                          const QString anahtar = row.text(KkTcno);
                           if (!m_tcnolar.contains(anahtar))
                               m_tcnolar.insert(anahtar, yer);
                       });
@@ -589,8 +586,10 @@ void TopluAyHesabi::kurumHazirla(core::Database &db, const std::optional<personn
                           // found unless the file is damaged.
                           if (it == m_kartlar.cend() || it->kayitNo != kayitNo)
                               return;
-                          const AyKarti &kart = it->kart;
-                          if (calisiyorMu(kart.ilkGirisTarihi, kart.cikisTarihi, kart.sonGirisTarihi, donem))
+                          AyKarti tarihler;
+                          tarihleriOku(tarihler, kolonu(it->satir));
+                          if (calisiyorMu(tarihler.ilkGirisTarihi, tarihler.cikisTarihi, tarihler.sonGirisTarihi,
+                                          donem))
                               m_liste.append(int(it - m_kartlar.cbegin()));
                       });
     }
@@ -602,6 +601,12 @@ void TopluAyHesabi::kurumHazirla(core::Database &db, const std::optional<personn
         FirmaAnahtarlari{bos.FirmaIssizlikSigortasi, bos.FirmaVergi, bos.FirmaDamgaPulu});
     if (okuma)
         okuma->commit();
+}
+
+ListeKisisi TopluAyHesabi::listedeki(qsizetype i) const
+{
+    const platform::db::SavedRow &satir = m_kartlar[size_t(m_liste[i])].satir;
+    return ListeKisisi{core::NzText(satir, KkAd), core::NzText(satir, KkSoyad), core::NzText(satir, KkTcno)};
 }
 
 TopluKisiHesabi TopluAyHesabi::kisi(const QString &tcnoIn, const QString &listeAdi)
@@ -618,10 +623,16 @@ TopluKisiHesabi TopluAyHesabi::kisi(const QString &tcnoIn, const QString &listeA
 
     // Card, firm switches and month, all from the run's connection.
     const int yer = tcno.isEmpty() ? -1 : m_tcnolar.value(tcno, -1);
-    if (yer < 0 || !m_kartlar[size_t(yer)].okundu || size_t(yer) >= m_donem.kisiler.size())
+    if (yer < 0 || size_t(yer) >= m_donem.kisiler.size())
         return h;
     KartKaydi &kayit = m_kartlar[size_t(yer)];
-    const AyKarti &kart = kayit.kart;
+    AyKarti kart;
+    kimlikOku(kart, kolonu(kayit.satir), metni(kayit.satir));
+    try {
+        hesabiOku(kart, kolonu(kayit.satir), metni(kayit.satir), m_yil, m_ay);
+    } catch (const platform::Error &) {
+        return h;
+    }
     const DonemKisisi &donemKisisi = m_donem.kisiler[size_t(yer)];
     const QString kartAdi = kart.adSoyad();
     AyDegerleri d;

@@ -264,6 +264,13 @@ struct TopluKisiHesabi {
     std::optional<QString> tavanMesaji;
 };
 
+// A person of a bulk run's list: names and number as the list shows them.
+struct ListeKisisi {
+    QString ad;
+    QString soyad;
+    QString tcno;
+};
+
 // A bulk month of one institution after another: the cards, the stored
 // months of the period, the cumulative values carried into it and the firm
 // switches read once for each institution; each person loaded, given the
@@ -277,10 +284,9 @@ public:
     // the selection's order: the list personelListesi gives, taken from the
     // same reading of the cards.
     void kurumHazirla(core::Database &db, const std::optional<personnel::ListeSecimi> &secim = std::nullopt);
-    // The persons of that list; the list's person i (from 0): identity,
-    // names and dates as the list shows them.
+    // The persons of that list; the list's person i (from 0).
     qsizetype kisiSayisi() const { return m_liste.size(); }
-    const AyKarti &listedeki(qsizetype i) const { return m_kartlar[size_t(m_liste[i])].kart; }
+    ListeKisisi listedeki(qsizetype i) const;
     // One person; `listeAdi` is the name the list shows, kept when the card
     // is not found or cannot be read.
     TopluKisiHesabi kisi(const QString &tcno, const QString &listeAdi);
@@ -289,11 +295,10 @@ public:
     qint64 okumaSurumu() const { return m_donem.surum; }
 
 private:
-    // A card as read: its identity always, the rest when it could be read.
+    // A card as stored, read into an AyKarti on its person's turn.
     struct KartKaydi {
-        AyKarti kart;
+        platform::db::SavedRow satir;
         qint64 kayitNo = 0;
-        bool okundu = false;
         bool verildi = false; // a month of it given to be stored
     };
 

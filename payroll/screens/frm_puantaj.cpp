@@ -2003,7 +2003,7 @@ void frm_puantaj::topluCalistir(bool tumKurumlar)
             },
             [&](core::Database &, const TopluKurum &, int sira) {
                 if (tumKurumlar) {
-                    const AyKarti &p = hesap.listedeki(sira - 1);
+                    const ListeKisisi p = hesap.listedeki(sira - 1);
                     return topluKisi(hesap, p.ad, p.soyad, p.tcno, false);
                 }
                 sonSatir = sira;

@@ -22,6 +22,8 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -1071,6 +1073,138 @@ bool Row::isText(int column) const
 bool Row::isNull(int column) const
 {
     return column >= 0 && column < size() && sqlite3_column_type(m_q.stmt, column) == SQLITE_NULL;
+}
+
+SavedRow::SavedRow(const Row &row)
+{
+    sqlite3_stmt *stmt = row.m_q.stmt;
+    const int n = row.size();
+    // The size first, so that the buffer is made once.
+    qsizetype size = 0;
+    for (int c = 0; c < n; ++c) {
+        const int type = sqlite3_column_type(stmt, c);
+        size += 1;
+        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+            size += 8;
+        else if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
+            // The bytes first, then their length, as SQLite asks.
+            if (type == SQLITE_TEXT)
+                sqlite3_column_text(stmt, c);
+            else
+                sqlite3_column_blob(stmt, c);
+            size += 4 + sqlite3_column_bytes(stmt, c);
+        }
+    }
+    m_data.resize(size);
+    char *out = m_data.data();
+    for (int c = 0; c < n; ++c) {
+        const int type = sqlite3_column_type(stmt, c);
+        *out++ = char(type);
+        if (type == SQLITE_INTEGER) {
+            const qint64 v = sqlite3_column_int64(stmt, c);
+            std::memcpy(out, &v, 8);
+            out += 8;
+        } else if (type == SQLITE_FLOAT) {
+            const double v = sqlite3_column_double(stmt, c);
+            std::memcpy(out, &v, 8);
+            out += 8;
+        } else if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
+            // The bytes first, then their length, as SQLite asks.
+            const void *bytes = type == SQLITE_TEXT ? static_cast<const void *>(sqlite3_column_text(stmt, c))
+                                                    : sqlite3_column_blob(stmt, c);
+            const qint32 length = sqlite3_column_bytes(stmt, c);
+            std::memcpy(out, &length, 4);
+            out += 4;
+            if (length > 0)
+                std::memcpy(out, bytes, size_t(length));
+            out += length;
+        }
+    }
+}
+
+std::optional<SavedRow::Cell> SavedRow::cell(int column) const
+{
+    if (column < 0)
+        return std::nullopt;
+    const char *at = m_data.constData();
+    const char *end = at + m_data.size();
+    for (int c = 0; at < end; ++c) {
+        Cell cell;
+        cell.type = static_cast<unsigned char>(*at++);
+        if (cell.type == SQLITE_INTEGER || cell.type == SQLITE_FLOAT) {
+            cell.data = at;
+            at += 8;
+        } else if (cell.type == SQLITE_TEXT || cell.type == SQLITE_BLOB) {
+            std::memcpy(&cell.bytes, at, 4);
+            cell.data = at + 4;
+            at += 4 + cell.bytes;
+        }
+        if (c == column)
+            return cell;
+    }
+    return std::nullopt;
+}
+
+int SavedRow::size() const
+{
+    int n = 0;
+    while (cell(n))
+        ++n;
+    return n;
+}
+
+QVariant SavedRow::value(int column) const
+{
+    const std::optional<Cell> c = cell(column);
+    if (!c)
+        throw Error(ErrItemNotFound, QStringLiteral("Item not found in this collection: ") + QString::number(column));
+    switch (c->type) {
+    case SQLITE_INTEGER: {
+        qint64 v = 0;
+        std::memcpy(&v, c->data, 8);
+        return QVariant(v);
+    }
+    case SQLITE_FLOAT: {
+        double v = 0;
+        std::memcpy(&v, c->data, 8);
+        return QVariant(v);
+    }
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(c->data, c->bytes));
+    case SQLITE_TEXT:
+        if (c->bytes == 0)
+            return QVariant(QStringLiteral(""));
+        return QVariant(QString::fromUtf8(c->data, c->bytes));
+    default:
+        return QVariant(QMetaType::fromType<QString>());
+    }
+}
+
+bool SavedRow::isText(int column) const
+{
+    const std::optional<Cell> c = cell(column);
+    return c && c->type == SQLITE_TEXT;
+}
+
+bool SavedRow::isNull(int column) const
+{
+    const std::optional<Cell> c = cell(column);
+    return c && c->type == SQLITE_NULL;
+}
+
+QString SavedRow::text(int column) const
+{
+    if (std::optional<QString> stored = storedText(column))
+        return *std::move(stored);
+    return value(column).toString();
+}
+
+std::optional<QString> SavedRow::storedText(int column) const
+{
+    const std::optional<Cell> c = cell(column);
+    if (!c || c->type != SQLITE_TEXT)
+        return std::nullopt;
+    return QString::fromUtf8(c->data, c->bytes);
 }
 
 QString Row::text(int column) const

@@ -84,8 +84,38 @@ public:
 
 private:
     friend class Database;
+    friend class SavedRow;
     explicit Row(const PreparedQuery &q) : m_q(q) {}
     const PreparedQuery &m_q;
+};
+
+// A row's values kept after the query has moved on, in one buffer: numbers
+// as numbers, texts and bytes as SQLite stored them. Each accessor gives
+// what Row's gave for the row it was made from.
+class SavedRow {
+public:
+    SavedRow() = default;
+    explicit SavedRow(const Row &row);
+
+    int size() const;
+    QVariant value(int column) const;
+    bool isText(int column) const;
+    bool isNull(int column) const;
+    QString text(int column) const;
+    std::optional<QString> storedText(int column) const;
+
+private:
+    struct Cell {
+        int type = 0; // SQLite's
+        const char *data = nullptr;
+        qint32 bytes = 0; // of a text or blob
+    };
+    // The column's cell; none out of range.
+    std::optional<Cell> cell(int column) const;
+
+    // Per column a type byte, then 8 bytes of a number, or 4 bytes of
+    // length and the bytes of a text or blob; NULL has nothing more.
+    QByteArray m_data;
 };
 
 // Rows of a query or a table, read into memory. A snapshot is read-only;

@@ -80,14 +80,15 @@ private slots:
                                   QString("   "), 12.5, qint64(7), QString("İ ı")};
         for (const QVariant &v : values)
             db.execute("INSERT INTO Ornek (A) VALUES (?)", {v});
-        QStringList straight, byValue;
+        QStringList straight, byValue, kept;
+        const auto shown = [](const QString &t) { return t.isNull() ? QStringLiteral("<null>") : t; };
         db.forEachRow("SELECT A FROM Ornek ORDER BY rowid", {}, [&](const platform::db::Row &row) {
-            const QString a = core::NzText(row, 0);
-            const QString b = core::NzText(row.value(0));
-            straight << (a.isNull() ? QStringLiteral("<null>") : a);
-            byValue << (b.isNull() ? QStringLiteral("<null>") : b);
+            straight << shown(core::NzText(row, 0));
+            byValue << shown(core::NzText(row.value(0)));
+            kept << shown(core::NzText(platform::db::SavedRow(row), 0));
         });
         QCOMPARE(straight, byValue);
+        QCOMPARE(kept, byValue);
         QCOMPARE(straight.mid(0, 4), QStringList({"<null>", "", "Şule", ""}));
     }
 

@@ -219,7 +219,7 @@ private slots:
                 return int(hesap.kisiSayisi());
             },
             [&](core::Database &, const TopluKurum &, int sira) {
-                const AyKarti &p = hesap.listedeki(sira - 1);
+                const ListeKisisi p = hesap.listedeki(sira - 1);
                 const TopluKisiHesabi h = hesap.kisi(p.tcno, p.ad + ' ' + p.soyad);
                 tavan += h.tavanMesaji ? 1 : 0;
                 return h.sonuc;
@@ -316,7 +316,7 @@ private slots:
                 return int(hesap.kisiSayisi());
             },
             [&](core::Database &, const TopluKurum &, int sira) {
-                const AyKarti &p = hesap.listedeki(sira - 1);
+                const ListeKisisi p = hesap.listedeki(sira - 1);
                 return hesap.kisi(p.tcno, p.ad + ' ' + p.soyad).sonuc;
             });
         calisma.setOkumaSurumu([&hesap] { return hesap.okumaSurumu(); });
@@ -379,14 +379,11 @@ private slots:
         const QVector<PersonelSatiri> liste = personelListesi(db, harf, soyadinaGore, Donem{2016, ay});
         QCOMPARE(hesap.kisiSayisi(), liste.size());
         for (qsizetype i = 0; i < liste.size(); ++i) {
-            const AyKarti &k = hesap.listedeki(i);
+            const ListeKisisi k = hesap.listedeki(i);
             const PersonelSatiri &p = liste[i];
             QCOMPARE(k.ad, p.Per_Ad);
             QCOMPARE(k.soyad, p.Per_Soyad);
             QCOMPARE(k.tcno, p.Per_Tcno);
-            QCOMPARE(k.ilkGirisTarihi, p.Per_IseIlkGirisTarihi);
-            QCOMPARE(k.cikisTarihi, p.Per_IstenCikisTarihi);
-            QCOMPARE(k.sonGirisTarihi, p.Per_SonGirisTarihi);
             const TopluKisiHesabi h = hesap.kisi(k.tcno, k.ad + ' ' + k.soyad);
             // The first card of a number decides; a number stored with
             // blanks finds no card, nor does a card read in vain; no number,

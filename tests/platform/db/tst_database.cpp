@@ -321,6 +321,53 @@ private slots:
         QCOMPARE(again, 4);
     }
 
+    // A row kept after the walk has moved on reads as the row did: every
+    // kind of value, texts with blanks and Turkish letters, empty ones,
+    // bytes, and a column past its end.
+    void savedRowReadsAsTheRow()
+    {
+        testing::TestEnv env;
+        Database db(people(env));
+        db.execute("CREATE TABLE Tur (a, b, c, d, e, f, g, h)");
+        db.execute("INSERT INTO Tur VALUES (NULL, 7, -2.5, '', '  Şule İı  ', X'00FF10', 9007199254740993, "
+                   "'12345678901')");
+        db.execute("INSERT INTO Tur VALUES ('x', NULL, 0.1, ' ', NULL, X'', 0, '')");
+        QList<platform::db::SavedRow> kept;
+        QList<QList<QVariant>> values, texts;
+        QList<QList<bool>> flags;
+        db.forEachRow("SELECT * FROM Tur ORDER BY rowid", {}, [&](const Row &row) {
+            kept << platform::db::SavedRow(row);
+            QList<QVariant> v, t;
+            QList<bool> f;
+            for (int c = 0; c < row.size(); ++c) {
+                v << row.value(c);
+                t << row.text(c) << QVariant::fromValue(row.storedText(c).value_or(QStringLiteral("<none>")));
+                f << row.isText(c) << row.isNull(c);
+            }
+            values << v;
+            texts << t;
+            flags << f;
+        });
+        QCOMPARE(kept.size(), 2);
+        for (qsizetype r = 0; r < kept.size(); ++r) {
+            const platform::db::SavedRow &row = kept[r];
+            QCOMPARE(row.size(), 8);
+            for (int c = 0; c < row.size(); ++c) {
+                const QVariant v = row.value(c);
+                QCOMPARE(v.typeId(), values[r][c].typeId());
+                QCOMPARE(v.isNull(), values[r][c].isNull());
+                QCOMPARE(v, values[r][c]);
+                QCOMPARE(row.text(c), texts[r][2 * c].toString());
+                QCOMPARE(row.storedText(c).value_or(QStringLiteral("<none>")), texts[r][2 * c + 1].toString());
+                QCOMPARE(row.isText(c), flags[r][2 * c]);
+                QCOMPARE(row.isNull(c), flags[r][2 * c + 1]);
+            }
+            QCOMPARE(failureNumber([&] { row.value(8); }), platform::ErrItemNotFound);
+            QVERIFY(!row.isText(-1) && !row.isNull(8));
+        }
+        QCOMPARE(platform::db::SavedRow().size(), 0);
+    }
+
     void statementRunsAgainWithNewValues()
     {
         testing::TestEnv env;
