@@ -1075,6 +1075,14 @@ bool Row::isNull(int column) const
     return column >= 0 && column < size() && sqlite3_column_type(m_q.stmt, column) == SQLITE_NULL;
 }
 
+namespace {
+
+// The column count's flag of a row whose cells are too long for the table
+// of their places: its cells are walked instead.
+constexpr quint16 kUzunSatir = 0x8000;
+
+} // namespace
+
 SavedRow::SavedRow(const Row &row)
 {
     sqlite3_stmt *stmt = row.m_q.stmt;
@@ -1084,9 +1092,9 @@ SavedRow::SavedRow(const Row &row)
     for (int c = 0; c < n; ++c) {
         const int type = sqlite3_column_type(stmt, c);
         size += 1;
-        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
             size += 8;
-        else if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
+        } else if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
             // The bytes first, then their length, as SQLite asks.
             if (type == SQLITE_TEXT)
                 sqlite3_column_text(stmt, c);
@@ -1095,9 +1103,19 @@ SavedRow::SavedRow(const Row &row)
             size += 4 + sqlite3_column_bytes(stmt, c);
         }
     }
-    m_data.resize(size);
-    char *out = m_data.data();
+    // A table of each cell's place when the places fit in 16 bits.
+    const bool tablolu = size <= 0xFFFF && n < kUzunSatir;
+    const qsizetype bas = 2 + (tablolu ? 2 * qsizetype(n) : 0);
+    m_data.resize(bas + size);
+    const quint16 sayi = quint16(n) | (tablolu ? 0 : kUzunSatir);
+    std::memcpy(m_data.data(), &sayi, 2);
+    char *const cells = m_data.data() + bas;
+    char *out = cells;
     for (int c = 0; c < n; ++c) {
+        if (tablolu) {
+            const quint16 yer = quint16(out - cells);
+            std::memcpy(m_data.data() + 2 + 2 * c, &yer, 2);
+        }
         const int type = sqlite3_column_type(stmt, c);
         *out++ = char(type);
         if (type == SQLITE_INTEGER) {
@@ -1109,7 +1127,6 @@ SavedRow::SavedRow(const Row &row)
             std::memcpy(out, &v, 8);
             out += 8;
         } else if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
-            // The bytes first, then their length, as SQLite asks.
             const void *bytes = type == SQLITE_TEXT ? static_cast<const void *>(sqlite3_column_text(stmt, c))
                                                     : sqlite3_column_blob(stmt, c);
             const qint32 length = sqlite3_column_bytes(stmt, c);
@@ -1124,33 +1141,45 @@ SavedRow::SavedRow(const Row &row)
 
 std::optional<SavedRow::Cell> SavedRow::cell(int column) const
 {
-    if (column < 0)
+    if (column < 0 || column >= size())
         return std::nullopt;
-    const char *at = m_data.constData();
-    const char *end = at + m_data.size();
-    for (int c = 0; at < end; ++c) {
-        Cell cell;
-        cell.type = static_cast<unsigned char>(*at++);
+    quint16 sayi = 0;
+    std::memcpy(&sayi, m_data.constData(), 2);
+    const bool tablolu = !(sayi & kUzunSatir);
+    const int n = sayi & ~kUzunSatir;
+    const char *at = m_data.constData() + 2 + (tablolu ? 2 * qsizetype(n) : 0);
+    const auto oku = [](const char *p, Cell &cell) {
+        cell.type = static_cast<unsigned char>(*p++);
         if (cell.type == SQLITE_INTEGER || cell.type == SQLITE_FLOAT) {
-            cell.data = at;
-            at += 8;
-        } else if (cell.type == SQLITE_TEXT || cell.type == SQLITE_BLOB) {
-            std::memcpy(&cell.bytes, at, 4);
-            cell.data = at + 4;
-            at += 4 + cell.bytes;
+            cell.data = p;
+            return p + 8;
         }
-        if (c == column)
-            return cell;
+        if (cell.type == SQLITE_TEXT || cell.type == SQLITE_BLOB) {
+            std::memcpy(&cell.bytes, p, 4);
+            cell.data = p + 4;
+            return p + 4 + cell.bytes;
+        }
+        return p;
+    };
+    Cell cell;
+    if (tablolu) {
+        quint16 yer = 0;
+        std::memcpy(&yer, m_data.constData() + 2 + 2 * column, 2);
+        oku(at + yer, cell);
+        return cell;
     }
-    return std::nullopt;
+    for (int c = 0; c <= column; ++c)
+        at = oku(at, cell);
+    return cell;
 }
 
 int SavedRow::size() const
 {
-    int n = 0;
-    while (cell(n))
-        ++n;
-    return n;
+    if (m_data.size() < 2)
+        return 0;
+    quint16 sayi = 0;
+    std::memcpy(&sayi, m_data.constData(), 2);
+    return sayi & ~kUzunSatir;
 }
 
 QVariant SavedRow::value(int column) const

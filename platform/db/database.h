@@ -113,8 +113,10 @@ private:
     // The column's cell; none out of range.
     std::optional<Cell> cell(int column) const;
 
-    // Per column a type byte, then 8 bytes of a number, or 4 bytes of
-    // length and the bytes of a text or blob; NULL has nothing more.
+    // The column count (16 bits), the 16-bit place of each column's cell
+    // when they fit, then the cells: a type byte, then 8 bytes of a number,
+    // or 4 bytes of length and the bytes of a text or blob; NULL has
+    // nothing more.
     QByteArray m_data;
 };
 

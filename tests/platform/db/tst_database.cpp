@@ -323,7 +323,7 @@ private slots:
 
     // A row kept after the walk has moved on reads as the row did: every
     // kind of value, texts with blanks and Turkish letters, empty ones,
-    // bytes, and a column past its end.
+    // bytes, a long row, and a column past its end.
     void savedRowReadsAsTheRow()
     {
         testing::TestEnv env;
@@ -332,6 +332,8 @@ private slots:
         db.execute("INSERT INTO Tur VALUES (NULL, 7, -2.5, '', '  Şule İı  ', X'00FF10', 9007199254740993, "
                    "'12345678901')");
         db.execute("INSERT INTO Tur VALUES ('x', NULL, 0.1, ' ', NULL, X'', 0, '')");
+        // Longer than the table of places can point into.
+        db.execute("INSERT INTO Tur VALUES (1, 2, 3, ?, 'x', NULL, 5, 'y')", {QString(70000, u'ş')});
         QList<platform::db::SavedRow> kept;
         QList<QList<QVariant>> values, texts;
         QList<QList<bool>> flags;
@@ -348,7 +350,7 @@ private slots:
             texts << t;
             flags << f;
         });
-        QCOMPARE(kept.size(), 2);
+        QCOMPARE(kept.size(), 3);
         for (qsizetype r = 0; r < kept.size(); ++r) {
             const platform::db::SavedRow &row = kept[r];
             QCOMPARE(row.size(), 8);
