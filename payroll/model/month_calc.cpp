@@ -586,10 +586,10 @@ void TopluAyHesabi::kurumHazirla(core::Database &db, const std::optional<personn
                           // found unless the file is damaged.
                           if (it == m_kartlar.cend() || it->kayitNo != kayitNo)
                               return;
-                          AyKarti tarihler;
-                          tarihleriOku(tarihler, kolonu(it->satir));
-                          if (calisiyorMu(tarihler.ilkGirisTarihi, tarihler.cikisTarihi, tarihler.sonGirisTarihi,
-                                          donem))
+                          const platform::db::SavedRow &kart = it->satir;
+                          if (calisiyorMu(personnel::tarihDegeri(kart.value(KkIlkGiris)),
+                                          personnel::tarihDegeri(kart.value(KkCikis)),
+                                          personnel::tarihDegeri(kart.value(KkSonGiris)), donem))
                               m_liste.append(int(it - m_kartlar.cbegin()));
                       });
     }

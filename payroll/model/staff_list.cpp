@@ -41,13 +41,16 @@ QString donemBasligi(const QString &yilMetni, int ay) { return yilMetni + QStrin
 
 bool calisiyorMu(const QString &ilkGiris, const QString &cikis, const QString &sonGiris, const Donem &donem)
 {
-    const QDate ilk = personnel::tarihOku(ilkGiris);
+    return calisiyorMu(personnel::tarihOku(ilkGiris), personnel::tarihOku(cikis), personnel::tarihOku(sonGiris),
+                       donem);
+}
+
+bool calisiyorMu(const QDate &ilk, const QDate &ayrilis, const QDate &donus, const Donem &donem)
+{
     if (!ilk.isValid() || ilk > donem.sonu())
         return false;
-    const QDate ayrilis = personnel::tarihOku(cikis);
     if (!ayrilis.isValid() || ayrilis >= donem.ayBasi())
         return true;
-    const QDate donus = personnel::tarihOku(sonGiris);
     return donus.isValid() && donus >= ayrilis && donus <= donem.sonu();
 }
 

@@ -38,6 +38,8 @@ QString donemBasligi(const QString &yilMetni, int ay);
 // re-entry date lies on or after the exit date and not after the period end.
 // Dates are texts "dd.mm.yyyy"; one that fails the date test counts as absent.
 bool calisiyorMu(const QString &ilkGiris, const QString &cikis, const QString &sonGiris, const Donem &donem);
+// The same on the dates (an invalid one counts as absent).
+bool calisiyorMu(const QDate &ilk, const QDate &ayrilis, const QDate &donus, const Donem &donem);
 
 // One person of the list; the dates as date texts, "" when not valid.
 using PersonelSatiri = personnel::PersonelListeKaydi;

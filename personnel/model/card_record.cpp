@@ -161,18 +161,33 @@ QDate tarihOku(const QString &text) { return core::ReadDate(text).value_or(QDate
 
 namespace {
 
-// "yyyy-MM-dd" of a date the program can show, as "dd.MM.yyyy"; null for
-// anything else.
-QString isoGunAyYil(const QString &text)
+// The date of "yyyy-MM-dd" (the first ten characters) that the program can
+// show; invalid for anything else.
+QDate isoTarih(const QString &text)
 {
     auto rakam = [&text](int i) { return text[i] >= u'0' && text[i] <= u'9' ? text[i].unicode() - u'0' : -1; };
     for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
         if (rakam(i) < 0)
-            return QString();
-    if (text[7] != u'-')
-        return QString();
+            return QDate();
+    if (text[4] != u'-' || text[7] != u'-')
+        return QDate();
     const int yil = rakam(0) * 1000 + rakam(1) * 100 + rakam(2) * 10 + rakam(3);
-    if (yil < 1900 || yil > 2045 || !QDate(yil, rakam(5) * 10 + rakam(6), rakam(8) * 10 + rakam(9)).isValid())
+    if (yil < 1900 || yil > 2045)
+        return QDate();
+    return QDate(yil, rakam(5) * 10 + rakam(6), rakam(8) * 10 + rakam(9));
+}
+
+// An ISO date alone or before a time of day.
+bool isoBicimi(const QString &text)
+{
+    return text.size() >= 10 && text[4] == u'-' && (text.size() == 10 || text[10] == u' ' || text[10] == u'T');
+}
+
+// "yyyy-MM-dd" of a date the program can show, as "dd.MM.yyyy"; null for
+// anything else.
+QString isoGunAyYil(const QString &text)
+{
+    if (!isoTarih(text).isValid())
         return QString();
     const QChar gunAyYil[] = {text[8], text[9], u'.', text[5], text[6], u'.', text[0], text[1], text[2], text[3]};
     return QString(gunAyYil, 10);
@@ -188,8 +203,7 @@ QString tarihYukle(const QVariant &stored)
     // ISO text, possibly with a time of day after it. Read through a const
     // view: the text is shared with the stored value.
     const QString &okunan = text;
-    if (okunan.size() >= 10 && okunan[4] == u'-'
-        && (okunan.size() == 10 || okunan[10] == u' ' || okunan[10] == u'T')) {
+    if (isoBicimi(okunan)) {
         QString kisa = isoGunAyYil(text);
         if (!kisa.isNull())
             return kisa;
@@ -198,6 +212,18 @@ QString tarihYukle(const QVariant &stored)
             text = d.toString(QStringLiteral("dd.MM.yyyy"));
     }
     return core::IsValidDate(text) ? text : QString();
+}
+
+QDate tarihDegeri(const QVariant &stored)
+{
+    // A stored ISO date the program can show, without its text.
+    if (stored.typeId() == QMetaType::QString && !stored.isNull()) {
+        const QString &text = *static_cast<const QString *>(stored.constData());
+        if (isoBicimi(text))
+            if (const QDate d = isoTarih(text); d.isValid())
+                return d;
+    }
+    return tarihOku(tarihYukle(stored));
 }
 
 QVariant tarihKaydet(const QString &typed)

@@ -89,6 +89,8 @@ QString tarihYukle(const QVariant &stored);
 QVariant tarihKaydet(const QString &typed);
 // The date of a text that passes the date test; an invalid date otherwise.
 QDate tarihOku(const QString &text);
+// The date of a stored value as tarihOku(tarihYukle(stored)) gives it.
+QDate tarihDegeri(const QVariant &stored);
 
 // Province and district: the chosen item's text, the empty text when none
 // is chosen; a stored name chooses its item, and an empty or unknown name

@@ -150,12 +150,14 @@ private slots:
         QTest::newRow("no leap day") << QVariant("2011-02-29") << "";
         QTest::newRow("month 13") << QVariant("2010-13-01") << "";
         QTest::newRow("date before a word") << QVariant("2010-03-15x") << "";
+        QTest::newRow("blanks around") << QVariant(" 2010-03-15 ") << "15.03.2010";
     }
     void datesLoad()
     {
         QFETCH(QVariant, stored);
         QFETCH(QString, shown);
         QCOMPARE(tarihYukle(stored), shown);
+        QCOMPARE(tarihDegeri(stored), tarihOku(shown));
     }
 
     void datesSave_data()
