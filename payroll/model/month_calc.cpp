@@ -530,6 +530,46 @@ void butunAyaUydur(AyDegerleri &d, UcretTipi tip, int ayGunu)
             d.yaz(KGun + j, gunler[size_t(j)]);
 }
 
+void NumaraDizini::clear()
+{
+    m_sayilar.clear();
+    m_metinler.clear();
+}
+
+void NumaraDizini::reserve(qsizetype n) { m_sayilar.reserve(n); }
+
+std::optional<qint64> NumaraDizini::sayisi(const QString &tcno)
+{
+    // Up to 18 digits fit; a leading zero would make two texts one value.
+    const qsizetype n = tcno.size();
+    if (n == 0 || n > 18 || (n > 1 && tcno[0] == u'0'))
+        return std::nullopt;
+    qint64 v = 0;
+    for (const QChar c : tcno) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    return v;
+}
+
+int NumaraDizini::yeri(const QString &tcno) const
+{
+    if (const std::optional<qint64> v = sayisi(tcno))
+        return m_sayilar.value(*v, -1);
+    return m_metinler.value(tcno, -1);
+}
+
+void NumaraDizini::ekle(const QString &tcno, int yer)
+{
+    if (const std::optional<qint64> v = sayisi(tcno)) {
+        if (!m_sayilar.contains(*v))
+            m_sayilar.insert(*v, yer);
+    } else if (!m_metinler.contains(tcno)) {
+        m_metinler.insert(tcno, yer);
+    }
+}
+
 TopluAyHesabi::TopluAyHesabi(CalcState &state, KodOnbellegi &kodlar, int yil, int ay, const TopluPanel &panel)
     : m_state(state), m_kodlar(kodlar), m_yil(yil), m_ay(ay), m_ayGunu(ayinGunSayisi(yil, ay)), m_panel(panel)
 {
@@ -564,9 +604,7 @@ void TopluAyHesabi::kurumHazirla(core::Database &db, const std::optional<personn
                           kayit.satir = platform::db::SavedRow(row);
                           if (row.isNull(KkTcno))
                               return;
-                          const QString anahtar = row.text(KkTcno);
-                          if (!m_tcnolar.contains(anahtar))
-                              m_tcnolar.insert(anahtar, yer);
+                          m_tcnolar.ekle(row.text(KkTcno), yer);
                       });
     }
     if (secim) {
@@ -594,7 +632,7 @@ void TopluAyHesabi::kurumHazirla(core::Database &db, const std::optional<personn
                       });
     }
     m_donem = donemKayitlari(
-        db, m_yil, m_ay, [this](const QString &tcno) { return m_tcnolar.value(tcno, -1); }, int(m_kartlar.size()));
+        db, m_yil, m_ay, [this](const QString &tcno) { return m_tcnolar.yeri(tcno); }, int(m_kartlar.size()));
     // No Firma row leaves none of another institution's.
     const CalcState bos;
     m_firma = firmaAnahtarlariOku(db).value_or(
@@ -622,7 +660,7 @@ TopluKisiHesabi TopluAyHesabi::kisi(const QString &tcnoIn, const QString &listeA
     const QString tcno = tcnoIn.trimmed();
 
     // Card, firm switches and month, all from the run's connection.
-    const int yer = tcno.isEmpty() ? -1 : m_tcnolar.value(tcno, -1);
+    const int yer = tcno.isEmpty() ? -1 : m_tcnolar.yeri(tcno);
     if (yer < 0 || size_t(yer) >= m_donem.kisiler.size())
         return h;
     KartKaydi &kayit = m_kartlar[size_t(yer)];

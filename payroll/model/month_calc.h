@@ -264,6 +264,23 @@ struct TopluKisiHesabi {
     std::optional<QString> tavanMesaji;
 };
 
+// Identity numbers as stored, each to a place: a number of digits alone
+// (no leading zero) by its value, anything else by its text.
+class NumaraDizini {
+public:
+    void clear();
+    void reserve(qsizetype n);
+    // The first place given to the number; -1 for none.
+    int yeri(const QString &tcno) const;
+    // Gives the number its place unless it has one.
+    void ekle(const QString &tcno, int yer);
+
+private:
+    static std::optional<qint64> sayisi(const QString &tcno);
+    QHash<qint64, int> m_sayilar;
+    QHash<QString, int> m_metinler;
+};
+
 // A person of a bulk run's list: names and number as the list shows them.
 struct ListeKisisi {
     QString ad;
@@ -310,7 +327,7 @@ private:
     TopluPanel m_panel;
     std::vector<KartKaydi> m_kartlar;
     // The identity number as stored: its first card by record number.
-    QHash<QString, int> m_tcnolar;
+    NumaraDizini m_tcnolar;
     // The cards of the list, by their place in m_kartlar.
     QVector<int> m_liste;
     // The months of the period by the place of each number's card.

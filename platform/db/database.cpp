@@ -1087,20 +1087,32 @@ SavedRow::SavedRow(const Row &row)
 {
     sqlite3_stmt *stmt = row.m_q.stmt;
     const int n = row.size();
-    // The size first, so that the buffer is made once.
+    // Each column looked at once, the buffer made once.
+    struct Okunan {
+        int type;
+        qint64 number; // an integer's or a float's bits
+        const void *bytes;
+        qint32 length;
+    };
+    QVarLengthArray<Okunan, 32> okunan(n);
     qsizetype size = 0;
     for (int c = 0; c < n; ++c) {
-        const int type = sqlite3_column_type(stmt, c);
+        Okunan &o = okunan[c];
+        o.type = sqlite3_column_type(stmt, c);
         size += 1;
-        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+        if (o.type == SQLITE_INTEGER) {
+            o.number = sqlite3_column_int64(stmt, c);
             size += 8;
-        } else if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
+        } else if (o.type == SQLITE_FLOAT) {
+            const double v = sqlite3_column_double(stmt, c);
+            std::memcpy(&o.number, &v, 8);
+            size += 8;
+        } else if (o.type == SQLITE_TEXT || o.type == SQLITE_BLOB) {
             // The bytes first, then their length, as SQLite asks.
-            if (type == SQLITE_TEXT)
-                sqlite3_column_text(stmt, c);
-            else
-                sqlite3_column_blob(stmt, c);
-            size += 4 + sqlite3_column_bytes(stmt, c);
+            o.bytes = o.type == SQLITE_TEXT ? static_cast<const void *>(sqlite3_column_text(stmt, c))
+                                            : sqlite3_column_blob(stmt, c);
+            o.length = sqlite3_column_bytes(stmt, c);
+            size += 4 + o.length;
         }
     }
     // A table of each cell's place when the places fit in 16 bits.
@@ -1112,29 +1124,21 @@ SavedRow::SavedRow(const Row &row)
     char *const cells = m_data.data() + bas;
     char *out = cells;
     for (int c = 0; c < n; ++c) {
+        const Okunan &o = okunan[c];
         if (tablolu) {
             const quint16 yer = quint16(out - cells);
             std::memcpy(m_data.data() + 2 + 2 * c, &yer, 2);
         }
-        const int type = sqlite3_column_type(stmt, c);
-        *out++ = char(type);
-        if (type == SQLITE_INTEGER) {
-            const qint64 v = sqlite3_column_int64(stmt, c);
-            std::memcpy(out, &v, 8);
+        *out++ = char(o.type);
+        if (o.type == SQLITE_INTEGER || o.type == SQLITE_FLOAT) {
+            std::memcpy(out, &o.number, 8);
             out += 8;
-        } else if (type == SQLITE_FLOAT) {
-            const double v = sqlite3_column_double(stmt, c);
-            std::memcpy(out, &v, 8);
-            out += 8;
-        } else if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
-            const void *bytes = type == SQLITE_TEXT ? static_cast<const void *>(sqlite3_column_text(stmt, c))
-                                                    : sqlite3_column_blob(stmt, c);
-            const qint32 length = sqlite3_column_bytes(stmt, c);
-            std::memcpy(out, &length, 4);
+        } else if (o.type == SQLITE_TEXT || o.type == SQLITE_BLOB) {
+            std::memcpy(out, &o.length, 4);
             out += 4;
-            if (length > 0)
-                std::memcpy(out, bytes, size_t(length));
-            out += length;
+            if (o.length > 0)
+                std::memcpy(out, o.bytes, size_t(o.length));
+            out += o.length;
         }
     }
 }

@@ -291,6 +291,25 @@ private slots:
         QVERIFY(ayOku(db, AyAnahtari{Kisi{52}.tcno(), 2016, 7})); // stored before, kept as stored
     }
 
+    // A number finds its place whether it is kept as a value or as a text;
+    // texts that differ never meet, and the first place given stays.
+    void numbersFindTheirPlaces()
+    {
+        const QStringList numaralar{"12345678901", "012345678901", "0",   "00",  "1234567890123456789",
+                                    "123456789012345678", " 123", "123", "12a", "İ"};
+        NumaraDizini d;
+        for (int i = 0; i < numaralar.size(); ++i)
+            d.ekle(numaralar[i], i);
+        d.ekle("12345678901", 99);
+        d.ekle(" 123", 99);
+        for (int i = 0; i < numaralar.size(); ++i)
+            QCOMPARE(d.yeri(numaralar[i]), i);
+        for (const char *yok : {"", "0123", "1234", "123 ", "000"})
+            QCOMPARE(d.yeri(QString::fromUtf8(yok)), -1);
+        d.clear();
+        QCOMPARE(d.yeri("12345678901"), -1);
+    }
+
     // Two cards of one number: both listed and run, one month stored.
     void twoCardsOfOneNumberStoreOneMonth()
     {
