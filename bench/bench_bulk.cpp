@@ -8,7 +8,8 @@
 // the median ratio is the figure.
 // Limit: the same rows and columns into the same files through SQLite's C API, one prepared INSERT and one transaction a file.
 // Run (BENCH_BULK_ONLY=allInstitutions or oneInstitution for one case,
-// BENCH_BULK_SMALL=1 for the institution of 10,000 alone):
+// BENCH_BULK_SMALL=1 or BENCH_BULK_LARGE=1 for the institution of 10,000 or
+// of 100,000 alone):
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_bulk
 #include "../tests/payroll/screens/fixture.h"
 #include "testregistry.h"
@@ -351,10 +352,13 @@ private slots:
     // 1.2 times that of 10,000.
     void oneInstitution()
     {
-        const double small = qEnvironmentVariableIsSet("BENCH_BULK_LARGE") ? 1 : perPersonMonth(10000, 7);
-        const double large = qEnvironmentVariableIsSet("BENCH_BULK_SMALL") ? small : perPersonMonth(100000, 3);
-        qInfo("per person-month, 100,000 persons against 10,000: %.1f µs, limit %.1f µs; ratio %.2f (goal 1.2)", large,
-              small, large / small);
+        const bool yalnizKucuk = qEnvironmentVariableIsSet("BENCH_BULK_SMALL");
+        const bool yalnizBuyuk = qEnvironmentVariableIsSet("BENCH_BULK_LARGE");
+        const double small = yalnizBuyuk ? 0 : perPersonMonth(10000, 7);
+        const double large = yalnizKucuk ? 0 : perPersonMonth(100000, 3);
+        if (small > 0 && large > 0)
+            qInfo("per person-month, 100,000 persons against 10,000: %.1f µs, limit %.1f µs; ratio %.2f (goal 1.2)",
+                  large, small, large / small);
     }
 };
 
