@@ -178,6 +178,7 @@ struct PreparedQuery {
     sqlite3 *db = nullptr;
     sqlite3_stmt *stmt = nullptr;
     QVarLengthArray<QByteArray, 8> texts; // the bound texts, alive while bound
+    QByteArray utf8;                      // bound Values' texts, one after another
     qsizetype bound = -1; // values bound by the last run
     quint64 lastUse = 0;
     bool inUse = false;
@@ -292,6 +293,40 @@ void PreparedQuery::bind(const QVariantList &params)
     bound = params.size();
 }
 
+namespace {
+
+// The text in UTF-8 at `out` as QString::toUtf8 gives it (a surrogate
+// without its pair as '?'); past its end.
+char *appendUtf8(char *out, const QString &text)
+{
+    const auto *c = reinterpret_cast<const char16_t *>(text.constData());
+    const char16_t *const end = c + text.size();
+    while (c < end) {
+        const char32_t u = *c++;
+        if (u < 0x80) {
+            *out++ = char(u);
+        } else if (u < 0x800) {
+            *out++ = char(0xC0 | (u >> 6));
+            *out++ = char(0x80 | (u & 0x3F));
+        } else if (QChar::isHighSurrogate(u) && c < end && QChar::isLowSurrogate(*c)) {
+            const char32_t v = QChar::surrogateToUcs4(char16_t(u), *c++);
+            *out++ = char(0xF0 | (v >> 18));
+            *out++ = char(0x80 | ((v >> 12) & 0x3F));
+            *out++ = char(0x80 | ((v >> 6) & 0x3F));
+            *out++ = char(0x80 | (v & 0x3F));
+        } else if (QChar::isSurrogate(u)) {
+            *out++ = '?';
+        } else {
+            *out++ = char(0xE0 | (u >> 12));
+            *out++ = char(0x80 | ((u >> 6) & 0x3F));
+            *out++ = char(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 // Binds each value in order, as bind() binds the same values in a list.
 void PreparedQuery::bind(const Values &values)
 {
@@ -299,6 +334,14 @@ void PreparedQuery::bind(const Values &values)
     const int count = stmt ? sqlite3_bind_parameter_count(stmt) : 0;
     if (count != values.size())
         throw Error(ErrDbEngine, QStringLiteral("Parameter count mismatch"));
+    // The texts in UTF-8 in one buffer, its room kept from run to run: made
+    // large enough first, so that no bound text moves.
+    qsizetype room = 0;
+    for (const Values::Cell &v : values.cells())
+        if (v.kind == Values::Cell::Text && !v.text.isNull())
+            room += 3 * v.text.size();
+    utf8.resize(room);
+    char *out = utf8.data();
     int at = 0;
     for (const Values::Cell &v : values.cells()) {
         ++at;
@@ -314,8 +357,9 @@ void PreparedQuery::bind(const Values &values)
             if (v.text.isNull()) {
                 res = sqlite3_bind_null(stmt, at);
             } else {
-                texts.append(v.text.toUtf8());
-                res = sqlite3_bind_text(stmt, at, texts.last().constData(), int(texts.last().size()), SQLITE_STATIC);
+                char *const start = out;
+                out = appendUtf8(out, v.text);
+                res = sqlite3_bind_text(stmt, at, start, int(out - start), SQLITE_STATIC);
             }
             break;
         }

@@ -424,6 +424,10 @@ private slots:
         both(QStringLiteral("ĞÜŞİÖÇ ığüşöç"), 2020, 3, QString(), 1.5);
         both(QStringLiteral(""), -2147483647, 0, QStringLiteral("x"), 0.1 + 0.2);
         both(QString(), 7, 12, QStringLiteral(""), -0.0);
+        // Broken surrogate pairs, a whole one, every width of a character,
+        // and a text long beside the others.
+        both(QString(QChar(0xD800)) + QStringLiteral("a") + QChar(0xDC00), 1, 1, QString(5000, u'ğ'), 2);
+        both(QStringLiteral("a\u00e9\u20ac\U0001F600\uFFFF") + QChar(0xDBFF), 1, 2, QString(QChar(0xDFFF)), 3);
         QStringList rows;
         db.forEachRow(QStringLiteral("SELECT quote(Ad), typeof(Ad), quote(Yil), typeof(Yil), quote(Ay), quote(Tarih), "
                                      "typeof(Tarih), quote(Ucret), typeof(Ucret) FROM Kisi WHERE ID > 4 ORDER BY ID"),
@@ -433,7 +437,7 @@ private slots:
                               cells << row.text(i);
                           rows << cells.join(u'|');
                       });
-        QCOMPARE(rows.size(), 6);
+        QCOMPARE(rows.size(), 10);
         for (int i = 0; i < rows.size(); i += 2)
             QCOMPARE(rows.at(i + 1), rows.at(i));
         QCOMPARE(rows.at(4).section(u'|', 0, 1), QStringLiteral("NULL|null"));
