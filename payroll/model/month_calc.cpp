@@ -12,6 +12,7 @@
 
 #include <QDate>
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace payroll {
@@ -533,10 +534,34 @@ void butunAyaUydur(AyDegerleri &d, UcretTipi tip, int ayGunu)
 void NumaraDizini::clear()
 {
     m_sayilar.clear();
+    m_sayiAdedi = 0;
     m_metinler.clear();
 }
 
-void NumaraDizini::reserve(qsizetype n) { m_sayilar.reserve(n); }
+void NumaraDizini::reserve(qsizetype n) { buyut(std::size_t(qMax<qsizetype>(n, 0))); }
+
+void NumaraDizini::buyut(std::size_t en)
+{
+    // At most half full.
+    std::size_t boyut = 16;
+    while (boyut < 2 * en)
+        boyut *= 2;
+    if (boyut <= m_sayilar.size())
+        return;
+    std::vector<Hucre> eski = std::exchange(m_sayilar, std::vector<Hucre>(boyut));
+    for (const Hucre &h : eski)
+        if (h.sayi >= 0)
+            m_sayilar[hucresi(h.sayi)] = h;
+}
+
+std::size_t NumaraDizini::hucresi(qint64 sayi) const
+{
+    const std::size_t maske = m_sayilar.size() - 1;
+    std::size_t i = std::size_t((quint64(sayi) * 0x9E3779B97F4A7C15ull) >> 32) & maske;
+    while (m_sayilar[i].sayi >= 0 && m_sayilar[i].sayi != sayi)
+        i = (i + 1) & maske;
+    return i;
+}
 
 std::optional<qint64> NumaraDizini::sayisi(const QString &tcno)
 {
@@ -556,15 +581,19 @@ std::optional<qint64> NumaraDizini::sayisi(const QString &tcno)
 int NumaraDizini::yeri(const QString &tcno) const
 {
     if (const std::optional<qint64> v = sayisi(tcno))
-        return m_sayilar.value(*v, -1);
+        return m_sayilar.empty() ? -1 : m_sayilar[hucresi(*v)].yer;
     return m_metinler.value(tcno, -1);
 }
 
 void NumaraDizini::ekle(const QString &tcno, int yer)
 {
     if (const std::optional<qint64> v = sayisi(tcno)) {
-        if (!m_sayilar.contains(*v))
-            m_sayilar.insert(*v, yer);
+        buyut(m_sayiAdedi + 1);
+        Hucre &h = m_sayilar[hucresi(*v)];
+        if (h.sayi < 0) {
+            h = Hucre{*v, yer};
+            ++m_sayiAdedi;
+        }
     } else if (!m_metinler.contains(tcno)) {
         m_metinler.insert(tcno, yer);
     }

@@ -277,7 +277,16 @@ public:
 
 private:
     static std::optional<qint64> sayisi(const QString &tcno);
-    QHash<qint64, int> m_sayilar;
+    // Numbers in an open table (a cell's number -1 when empty), looked up
+    // in one step in the common case.
+    struct Hucre {
+        qint64 sayi = -1;
+        int yer = -1;
+    };
+    std::size_t hucresi(qint64 sayi) const;
+    void buyut(std::size_t en);
+    std::vector<Hucre> m_sayilar;
+    std::size_t m_sayiAdedi = 0;
     QHash<QString, int> m_metinler;
 };
 

@@ -308,6 +308,12 @@ private slots:
             QCOMPARE(d.yeri(QString::fromUtf8(yok)), -1);
         d.clear();
         QCOMPARE(d.yeri("12345678901"), -1);
+        // Growing past its room keeps every place.
+        for (int i = 0; i < 5000; ++i)
+            d.ekle(QString::number(10000000000LL + 7919LL * i), i);
+        for (int i = 0; i < 5000; ++i)
+            QCOMPARE(d.yeri(QString::number(10000000000LL + 7919LL * i)), i);
+        QCOMPARE(d.yeri("10000000001"), -1);
     }
 
     // Two cards of one number: both listed and run, one month stored.
