@@ -3,8 +3,6 @@
 #include "platform/db/values.h"
 #include "platform/error.h"
 
-
-
 namespace payroll {
 
 const std::array<const char *, kGunKolonSayisi> kGunKolonlari = {

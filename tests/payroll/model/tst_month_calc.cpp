@@ -116,6 +116,44 @@ QString para(double v) { return core::Format(v, "0.00"); }
 
 } // namespace
 
+// July 2016 of institution 1 run in bulk as the screen runs it: the staff
+// list read with the cards, the month's law, the panel's values.
+struct TopluTemmuz {
+    explicit TopluTemmuz(const std::array<double, 10> &panel)
+        : sabit(core::openDatabase(core::dbSabit)), kodlar(sabit), hesap(durum(), kodlar, 2016, 7, TopluPanel{panel})
+    {
+    }
+    static CalcState &durum()
+    {
+        CalcState &st = calcState();
+        st = CalcState();
+        KanunParametreleriOKU(st, "31.07.2016");
+        return st;
+    }
+    // Each person's turn is shown to `her` too.
+    TopluListeler calistir(const std::function<void(const TopluKisiHesabi &)> &her = {})
+    {
+        TopluCalisma calisma(
+            [this](core::Database &db, const TopluKurum &) {
+                hesap.kurumHazirla(db, personnel::ListeSecimi{});
+                return int(hesap.kisiSayisi());
+            },
+            [&](core::Database &, const TopluKurum &, int sira) {
+                const ListeKisisi p = hesap.listedeki(sira - 1);
+                const TopluKisiHesabi h = hesap.kisi(p.tcno, p.ad + ' ' + p.soyad);
+                if (her)
+                    her(h);
+                return h.sonuc;
+            });
+        calisma.setOkumaSurumu([this] { return hesap.okumaSurumu(); });
+        return calisma.calistir({TopluKurum{1, "BİR"}});
+    }
+
+    core::Database sabit;
+    KodOnbellegi kodlar;
+    TopluAyHesabi hesap;
+};
+
 class TestMonthCalc : public QObject {
     Q_OBJECT
 private slots:
@@ -204,28 +242,10 @@ private slots:
         MonthFixture f(env);
         doldur();
 
-        CalcState &st = calcState();
-        st = CalcState();
-        KanunParametreleriOKU(st, "31.07.2016");
-        TopluPanel panel;
-        panel.deger = {26, 4, 0, 0, 0, 0, 0, 2, 0, 0};
-        core::Database sabit = core::openDatabase(core::dbSabit);
-        KodOnbellegi kodlar(sabit);
-        TopluAyHesabi hesap(st, kodlar, 2016, 7, panel);
+        TopluTemmuz run({26, 4, 0, 0, 0, 0, 0, 2, 0, 0});
+        const CalcState &st = calcState();
         int tavan = 0;
-        TopluCalisma calisma(
-            [&](core::Database &db, const TopluKurum &) {
-                hesap.kurumHazirla(db, personnel::ListeSecimi{});
-                return int(hesap.kisiSayisi());
-            },
-            [&](core::Database &, const TopluKurum &, int sira) {
-                const ListeKisisi p = hesap.listedeki(sira - 1);
-                const TopluKisiHesabi h = hesap.kisi(p.tcno, p.ad + ' ' + p.soyad);
-                tavan += h.tavanMesaji ? 1 : 0;
-                return h.sonuc;
-            });
-        calisma.setOkumaSurumu([&hesap] { return hesap.okumaSurumu(); });
-        const TopluListeler l = calisma.calistir({TopluKurum{1, "BİR"}});
+        const TopluListeler l = run.calistir([&tavan](const TopluKisiHesabi &h) { tavan += h.tavanMesaji ? 1 : 0; });
 
         int tipsiz = 0;
         for (int p = 1; p <= kKisiSayisi; ++p)
@@ -327,25 +347,7 @@ private slots:
                        "Per_HesaplamaTipi, Per_Ucret, Per_SSKKes) VALUES ('12312312312', ?, 'KAYA', '2010-01-01', "
                        "'1', 'B', 3000, 14)",
                        {QString::fromUtf8(ad)});
-        CalcState &st = calcState();
-        st = CalcState();
-        KanunParametreleriOKU(st, "31.07.2016");
-        TopluPanel panel;
-        panel.deger = {26, 4, 0, 0, 0, 0, 0, 0, 0, 0};
-        core::Database sabit = core::openDatabase(core::dbSabit);
-        KodOnbellegi kodlar(sabit);
-        TopluAyHesabi hesap(st, kodlar, 2016, 7, panel);
-        TopluCalisma calisma(
-            [&](core::Database &d, const TopluKurum &) {
-                hesap.kurumHazirla(d, personnel::ListeSecimi{});
-                return int(hesap.kisiSayisi());
-            },
-            [&](core::Database &, const TopluKurum &, int sira) {
-                const ListeKisisi p = hesap.listedeki(sira - 1);
-                return hesap.kisi(p.tcno, p.ad + ' ' + p.soyad).sonuc;
-            });
-        calisma.setOkumaSurumu([&hesap] { return hesap.okumaSurumu(); });
-        QCOMPARE(calisma.calistir({TopluKurum{1, "BİR"}}).kaydedilen, 2);
+        QCOMPARE(TopluTemmuz({26, 4, 0, 0, 0, 0, 0, 0, 0, 0}).calistir().kaydedilen, 2);
         QCOMPARE(db.scalar("SELECT count(*) FROM PersonelPuantaj WHERE TCNO = '12312312312'").toInt(), 1);
     }
 
