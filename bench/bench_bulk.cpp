@@ -261,9 +261,15 @@ private:
         f.write(ini);
     }
 
-    // The pairs' median times and ratios, printed; the median time per
-    // person-month in µs.
-    static double report(const char *what, int n, const QVector<Pair> &p)
+    // The median time per person-month in µs and the median ratio of a
+    // run's pairs.
+    struct Figures {
+        double perPersonMonth = 0;
+        double ratio = 0;
+    };
+
+    // The pairs' median times and ratios, printed.
+    static Figures report(const char *what, int n, const QVector<Pair> &p)
     {
         QVector<double> runs, limits, ratios;
         for (const Pair &x : p) {
@@ -276,12 +282,11 @@ private:
               "C API: %.0f ms; ratio %.2f (%.2f to %.2f over %d pairs) (goal 3)",
               what, n, median(runs), 1000.0 * median(runs) / n, median(limits), median(ratios), *lo, *hi,
               int(p.size()));
-        return 1000.0 * median(runs) / n;
+        return Figures{1000.0 * median(runs) / n, median(ratios)};
     }
 
-    // One institution of n persons, `count` pairs: the run's median time per
-    // person-month in µs.
-    static double perPersonMonth(int n, int count)
+    // One institution of n persons, `count` pairs.
+    static Figures perPersonMonth(int n, int count)
     {
         testing::TestEnv env;
         PuantajFixture f(env, "10.07.2016");
@@ -354,11 +359,15 @@ private slots:
     {
         const bool yalnizKucuk = qEnvironmentVariableIsSet("BENCH_BULK_SMALL");
         const bool yalnizBuyuk = qEnvironmentVariableIsSet("BENCH_BULK_LARGE");
-        const double small = yalnizBuyuk ? 0 : perPersonMonth(10000, 7);
-        const double large = yalnizKucuk ? 0 : perPersonMonth(100000, 3);
-        if (small > 0 && large > 0)
-            qInfo("per person-month, 100,000 persons against 10,000: %.1f µs, limit %.1f µs; ratio %.2f (goal 1.2)",
-                  large, small, large / small);
+        const Figures small = yalnizBuyuk ? Figures{} : perPersonMonth(10000, 7);
+        const Figures large = yalnizKucuk ? Figures{} : perPersonMonth(100000, 5);
+        // The machine's speed may change between the two: each size's
+        // ratio to its own limit tells the same apart from that.
+        if (small.ratio > 0 && large.ratio > 0)
+            qInfo("per person-month, 100,000 persons against 10,000: %.1f µs, limit %.1f µs; ratio %.2f (goal 1.2); "
+                  "the two sizes' ratios to their limits: %.2f",
+                  large.perPersonMonth, small.perPersonMonth, large.perPersonMonth / small.perPersonMonth,
+                  large.ratio / small.ratio);
     }
 };
 
