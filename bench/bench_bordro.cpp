@@ -2,7 +2,8 @@
 // "Toplu Bordro" (monthly build and report run) to a written PDF file, over a
 // database holding six years of months for them. Beside it, in the same run:
 // a plain QPdfWriter drawing the same pages, texts and lines (goal: within
-// 1.5 times that), and the memory the screen keeps per person for the paper
+// 1.5 times that; then seven pairs of the two in turn, their median ratio the
+// figure), and the memory the screen keeps per person for the paper
 // (heap in use; limit: 3 KB, so that 100,000 persons stay below 400 MB)
 // beside the peak resident size. Run:
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_bordro
@@ -25,6 +26,7 @@
 #include <malloc.h>
 #include <time.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -145,6 +147,25 @@ private slots:
                   perPerson, before, after, (after + perPerson * (100000 - kPersons)) / 1024.0);
         QCOMPARE(s->sprBORDRO->MaxRows(), kPersons + 1);
         QVERIFY(QFileInfo(pdf).size() > 0);
+        // The same again in pairs, the paper and its limit in turn: the
+        // median ratio is the figure on a machine whose speed varies.
+        static bool pairs = true;
+        if (std::exchange(pairs, false)) {
+            QVector<double> ratios;
+            for (int i = 0; i < 7; ++i) {
+                timer.start();
+                s->cmdTopluBordro->click();
+                QVERIFY(s->YatayBordro());
+                QVERIFY(platform::report::exportPdf(s->YatayBordro()->Pages(), pdf, s->YatayBordro()->Title));
+                const qint64 paper = timer.nsecsElapsed();
+                timer.start();
+                bench::plainPdf(s->YatayBordro()->Pages(), env.root() + "/plain.pdf");
+                ratios << double(paper) / double(timer.nsecsElapsed());
+            }
+            std::sort(ratios.begin(), ratios.end());
+            qInfo("the same in %d pairs: ratio %.2f median (min %.2f, max %.2f) (goal 1.5)", int(ratios.size()),
+                  ratios[ratios.size() / 2], ratios.first(), ratios.last());
+        }
         // A copy of the PDF, to compare the papers of two builds.
         if (const QString copy = qEnvironmentVariable("BENCH_BORDRO_PDF"); !copy.isEmpty()) {
             QFile::remove(copy);
