@@ -11,6 +11,7 @@
 // Limit: a plain QPdfWriter drawing the run's own pages, texts and lines into a file.
 #include "../tests/payroll_documents/bordro_fixture.h"
 #include "plain_pages.h"
+#include "series.h"
 #include "testregistry.h"
 
 #include "payroll_documents/reports/ar_A4YatayBordro.h"
@@ -26,7 +27,6 @@
 #include <malloc.h>
 #include <time.h>
 
-#include <algorithm>
 #include <utility>
 
 namespace {
@@ -151,7 +151,7 @@ private slots:
         // median ratio is the figure on a machine whose speed varies.
         static bool pairs = true;
         if (std::exchange(pairs, false)) {
-            QVector<double> ratios;
+            bench::Sureler ratios;
             for (int i = 0; i < 7; ++i) {
                 timer.start();
                 s->cmdTopluBordro->click();
@@ -162,9 +162,8 @@ private slots:
                 bench::plainPdf(s->YatayBordro()->Pages(), env.root() + "/plain.pdf");
                 ratios << double(paper) / double(timer.nsecsElapsed());
             }
-            std::sort(ratios.begin(), ratios.end());
             qInfo("the same in %d pairs: ratio %.2f median (min %.2f, max %.2f) (goal 1.5)", int(ratios.size()),
-                  ratios[ratios.size() / 2], ratios.first(), ratios.last());
+                  ratios.ortanca(), ratios.enAz(), ratios.enCok());
         }
         // A copy of the PDF, to compare the papers of two builds.
         if (const QString copy = qEnvironmentVariable("BENCH_BORDRO_PDF"); !copy.isEmpty()) {

@@ -12,6 +12,7 @@
 // of 100,000 alone):
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_bulk
 #include "../tests/payroll/screens/fixture.h"
+#include "series.h"
 #include "testregistry.h"
 
 #include "core/model/ini_store.h"
@@ -29,7 +30,6 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <vector>
 
 class BenchBulk : public QObject {
@@ -244,13 +244,6 @@ private:
         return out;
     }
 
-    static double median(QVector<double> v)
-    {
-        std::sort(v.begin(), v.end());
-        const qsizetype m = v.size() / 2;
-        return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
-    }
-
     static void kurumIni(int kurumlar)
     {
         QByteArray ini = "[KURUMLAR]\r\n";
@@ -271,18 +264,17 @@ private:
     // The pairs' median times and ratios, printed.
     static Figures report(const char *what, int n, const QVector<Pair> &p)
     {
-        QVector<double> runs, limits, ratios;
+        bench::Sureler runs, limits, ratios;
         for (const Pair &x : p) {
             runs << x.run;
             limits << x.limit;
             ratios << x.run / qMax(x.limit, 1.0);
         }
-        const auto [lo, hi] = std::minmax_element(ratios.cbegin(), ratios.cend());
         qInfo("%s: %d months stored in %.0f ms (%.1f µs a person-month); the limit, the same rows through SQLite's "
               "C API: %.0f ms; ratio %.2f (%.2f to %.2f over %d pairs) (goal 3)",
-              what, n, median(runs), 1000.0 * median(runs) / n, median(limits), median(ratios), *lo, *hi,
-              int(p.size()));
-        return Figures{1000.0 * median(runs) / n, median(ratios)};
+              what, n, runs.ortanca(), 1000.0 * runs.ortanca() / n, limits.ortanca(), ratios.ortanca(),
+              ratios.enAz(), ratios.enCok(), int(p.size()));
+        return Figures{1000.0 * runs.ortanca() / n, ratios.ortanca()};
     }
 
     // One institution of n persons, `count` pairs.

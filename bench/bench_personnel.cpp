@@ -13,6 +13,7 @@
 // Run on one core:
 //   taskset -c 0 build/bench/bench_personnel
 #include "plain_pages.h"
+#include "series.h"
 #include "testenv.h"
 #include "testregistry.h"
 
@@ -121,20 +122,7 @@ double plainUpdate(const QString &path, const QVector<personnel::TopluAlan> &ala
 }
 
 // Times of one kind of run, in milliseconds.
-struct Sureler : QList<double> {
-    double ortanca() const
-    {
-        QList<double> v = *this;
-        std::sort(v.begin(), v.end());
-        return v.isEmpty() ? 0 : v.at(v.size() / 2);
-    }
-    double enAz() const { return isEmpty() ? 0 : *std::min_element(begin(), end()); }
-    double enCok() const { return isEmpty() ? 0 : *std::max_element(begin(), end()); }
-    QByteArray yazi() const
-    {
-        return QString::asprintf("%.1f ms median (min %.1f, max %.1f)", ortanca(), enAz(), enCok()).toUtf8();
-    }
-};
+using bench::Sureler;
 
 // One line: the figure beside its limit, their ratio and its goal.
 void yazLimitle(const char *ne, const Sureler &sonuc, const char *limit, const Sureler &sinir, double hedef)

@@ -11,6 +11,7 @@
 // then the plain window, so that the two are timed in pairs.
 #include "app/program.h"
 #include "core/screens/frm_splash.h"
+#include "series.h"
 
 #include <QApplication>
 #include <QDir>
@@ -87,13 +88,6 @@ std::pair<double, QList<QByteArray>> start(const QString &program, const QString
     return {total, parts};
 }
 
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const qsizetype n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 QString seconds(double s) { return QString::number(s, 'f', 3).replace(QLatin1Char('.'), QLatin1Char(',')); }
 
 } // namespace
@@ -116,7 +110,7 @@ int main(int argc, char **argv)
     qputenv("HOME", root.filePath(QStringLiteral("home")).toLocal8Bit());
     QDir().mkpath(root.filePath(QStringLiteral("home/Desktop")));
 
-    QList<double> totals, applications, plains;
+    bench::Sureler totals, applications, plains;
     for (int i = 0; i <= kStarts; ++i) {
         const auto [total, parts] = start(QCoreApplication::applicationFilePath(), {QStringLiteral("child")});
         const auto [plain, plainParts] =
@@ -135,15 +129,13 @@ int main(int argc, char **argv)
         out << "start " << i << ": " << seconds(total) << " s (application object " << seconds(applications.last())
             << " s, first window " << parts.value(2) << "); plain window " << seconds(plain) << " s\n";
     }
-    const double result = median(totals);
-    const double limit = median(plains);
+    const double result = totals.ortanca();
+    const double limit = plains.ortanca();
     const double ratio = result / limit;
     out << "median of " << kStarts << ": " << seconds(result) << " s to the first window (min "
-        << seconds(*std::min_element(totals.begin(), totals.end())) << ", max "
-        << seconds(*std::max_element(totals.begin(), totals.end())) << "), " << seconds(median(applications))
+        << seconds(totals.enAz()) << ", max " << seconds(totals.enCok()) << "), " << seconds(applications.ortanca())
         << " s in the application object; the limit, a plain Qt window: " << seconds(limit) << " s (min "
-        << seconds(*std::min_element(plains.begin(), plains.end())) << ", max "
-        << seconds(*std::max_element(plains.begin(), plains.end())) << "); ratio "
+        << seconds(plains.enAz()) << ", max " << seconds(plains.enCok()) << "); ratio "
         << QString::number(ratio, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')) << " (goal "
         << QString::number(kGoalRatio, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')) << "): "
         << (ratio <= kGoalRatio ? "met" : "not met") << "\n";

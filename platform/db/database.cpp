@@ -1121,6 +1121,15 @@ bool Row::isNull(int column) const
 
 namespace {
 
+// A stored text made straight from the row; other values as their text.
+template <class Satir>
+QString textOf(const Satir &row, int column)
+{
+    if (std::optional<QString> stored = row.storedText(column))
+        return *std::move(stored);
+    return row.value(column).toString();
+}
+
 // The column count's flag of a row whose cells are too long for the table
 // of their places: its cells are walked instead.
 constexpr quint16 kUzunSatir = 0x8000;
@@ -1269,12 +1278,7 @@ bool SavedRow::isNull(int column) const
     return c && c->type == SQLITE_NULL;
 }
 
-QString SavedRow::text(int column) const
-{
-    if (std::optional<QString> stored = storedText(column))
-        return *std::move(stored);
-    return value(column).toString();
-}
+QString SavedRow::text(int column) const { return textOf(*this, column); }
 
 std::optional<QString> SavedRow::storedText(int column) const
 {
@@ -1284,12 +1288,7 @@ std::optional<QString> SavedRow::storedText(int column) const
     return QString::fromUtf8(c->data, c->bytes);
 }
 
-QString Row::text(int column) const
-{
-    if (std::optional<QString> stored = storedText(column))
-        return *std::move(stored);
-    return value(column).toString();
-}
+QString Row::text(int column) const { return textOf(*this, column); }
 
 std::optional<QString> Row::storedText(int column) const
 {
