@@ -18,10 +18,6 @@ bool applies(const QString &firmSwitch) { return firmSwitch != QLatin1String("H"
 
 // --- net to gross -----------------------------------------------------------
 
-// An amount in whole kuruş, as its two decimals show it.
-std::int64_t kurus(double value) { return std::llround(roundCents(value) * 100); }
-double tl(std::int64_t kurus) { return double(kurus) / 100; }
-
 // Past this gross (in kuruş) no net is looked for.
 constexpr std::int64_t kEnBuyuk = std::int64_t(1e12);
 
@@ -91,6 +87,34 @@ std::optional<std::int64_t> enKucuk(std::int64_t lo, std::int64_t tahmin, std::i
     }
     (void)fUst;
     return std::nullopt;
+}
+
+// How far, in kuruş, the net of whole-kuruş deductions strays from a net of
+// exact ones that rises with the gross: four parts (stamp tax, SGK premium,
+// the employee's unemployment share, the cumulative tax after the month)
+// each off by half a kuruş at most, so 2; one more for safety.
+constexpr std::int64_t kYuvarlamaPayi = 3;
+
+// As enKucuk, where f falls by a kuruş here and there as its rounded parts
+// do: below the crossing the search found, every c is tried downwards until
+// f lies so far under `hedef` that no smaller c can reach it.
+template <class F>
+std::optional<std::int64_t> enKucukYuvarli(std::int64_t lo, std::int64_t tahmin, std::int64_t hedef, F f)
+{
+    const std::optional<std::int64_t> bulunan = enKucuk(lo, tahmin, hedef, f);
+    if (!bulunan)
+        return bulunan;
+    std::int64_t enIyi = *bulunan;
+    for (std::int64_t c = enIyi - 1; c >= lo; --c) {
+        const std::int64_t fc = f(c);
+        if (fc >= hedef)
+            enIyi = c;
+        else if (fc < hedef - 2 * kYuvarlamaPayi)
+            break;
+    }
+    if (enIyi != *bulunan)
+        f(enIyi);
+    return enIyi;
 }
 
 // The month of some grosses computed as gross to net does it, from the
@@ -166,7 +190,7 @@ std::array<double, 2> mesaiTutarlari(const CalcState &st, double gunluk, const s
 std::optional<std::int64_t> ucretBrutu(NetAyi &ay, double net)
 {
     const std::int64_t hedef = kurus(net);
-    return enKucuk(0, hedef, hedef, [&](std::int64_t c) {
+    return enKucukYuvarli(0, hedef, hedef, [&](std::int64_t c) {
         ay.kalemler().ucret = tl(c);
         return ay.net();
     });
@@ -213,45 +237,47 @@ void CalcNetUcret(CalcState &st)
     if (agiApplies(st))
         s.PuaAgi = agiPaid(agiTutari(st, agiOrani(st).oran), s.PuaVergi);
 
-    // The net, raised to the floor by more AGİ, to two decimals.
+    // The net of the whole-kuruş parts, raised to the floor by more AGİ.
     auto net = [&] {
         const Deductions d{s.PuaDamgaVergisi, s.PuaSigorta, s.PuaIssizlikIsci, s.PuaVergi};
         return netPay(s.MthBrut, s.PuaAgi, d, st.EkGiderToplam);
     };
     s.PuaNetUcret = net();
     if (st.AsgariNetTaban > 0 && s.PuaNetUcret < st.AsgariNetTaban) {
-        s.PuaAgi += st.AsgariNetTaban - s.PuaNetUcret;
+        s.PuaAgi = tl(kurus(s.PuaAgi) + kurus(st.AsgariNetTaban) - kurus(s.PuaNetUcret));
         s.PuaNetUcret = net();
     }
-    s.PuaNetUcret = roundCents(s.PuaNetUcret);
 }
 
 void ayBazlari(CalcState &st, const AyKalemleri &k)
 {
+    // Summed in kuruş: each base is the kuruş sum of its parts.
     auto &s = st.sonuc;
-    s.MthBrut = k.ucret;
-    s.MthSigorta = s.MthBrut;
-    s.MthVergi = s.MthBrut;
-    s.MthVergiIndirimi = 0;
-    auto ekle = [&s](const EkKalem &e) {
-        s.MthBrut += e.tutar;
+    std::int64_t brut = kurus(k.ucret), sigorta = brut, vergi = brut;
+    auto ekle = [&](const EkKalem &e) {
+        const std::int64_t t = kurus(e.tutar);
+        brut += t;
         if (e.sigorta)
-            s.MthSigorta += e.tutar;
+            sigorta += t;
         if (e.vergi)
-            s.MthVergi += e.tutar;
+            vergi += t;
     };
     for (const EkKalem &e : k.ekler)
         if (e.tur == EkTuru::Yemek) {
             ekle(e);
             // The exemption lowers the SGK base whatever the row's flag.
-            s.MthSigorta -= k.yemekIstisnasi;
+            sigorta -= kurus(k.yemekIstisnasi);
             break;
         }
     for (const EkKalem &e : k.ekler)
         if (e.tur == EkTuru::Diger)
             ekle(e);
+    vergi -= kurus(k.sendika);
+    s.MthBrut = tl(brut);
+    s.MthSigorta = tl(sigorta);
+    s.MthVergi = tl(vergi);
+    s.MthVergiIndirimi = 0;
     s.MthDamgaVergisi = s.MthBrut;
-    s.MthVergi -= k.sendika;
     // The unemployment bases are taken before the engine caps the SGK base.
     s.MthIssizlik = s.MthSigorta;
     s.MthIssizlikIsci = s.MthSigorta;
@@ -322,7 +348,7 @@ bool CalcBrutFromNet(CalcState &st, const NetInputs &in, NetBrutleri *brutler)
         hedef += kurus(e.tutar);
         EkKalem &kalem = ay.kalemler().ekler[size_t(k)];
         kalem.tur = e.tur;
-        const std::optional<std::int64_t> brut = enKucuk(1, kurus(e.tutar), hedef, [&](std::int64_t c) {
+        const std::optional<std::int64_t> brut = enKucukYuvarli(1, kurus(e.tutar), hedef, [&](std::int64_t c) {
             kalem.tutar = tl(c);
             return ay.net();
         });

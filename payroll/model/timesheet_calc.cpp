@@ -189,10 +189,10 @@ QString calismaSaatiYokMesaji()
 
 double kesintiToplami(const std::array<double, 6> &tutarlar)
 {
-    double toplam = 0;
+    std::int64_t toplam = 0;
     for (double t : tutarlar)
-        toplam += t;
-    return toplam;
+        toplam += kurus(t);
+    return tl(toplam);
 }
 
 std::optional<BesSatiri> besSatiri(const std::array<QString, 6> &aciklamalar)
@@ -235,7 +235,7 @@ BrutHazirlik bruttenNeteHazirla(CalcState &state, const BrutGirdisi &girdi)
     s.MthBrut = brut;
     if (const auto bes = besSatiri(girdi.giderAciklamalari)) {
         if (bes->oran >= 1) {
-            hazirlik.giderTutarlari[size_t(bes->satir)] = bes->oran * s.MthBrut / 100;
+            hazirlik.giderTutarlari[size_t(bes->satir)] = tamKurus(bes->oran * s.MthBrut / 100);
             hazirlik.besSatiri = bes->satir;
         }
     }
