@@ -128,6 +128,7 @@ public:
         m_kalemler.yemekIstisnasi = in.yemekIstisnasi;
         m_kalemler.sendika = in.sendika;
         m_ekGider = in.ekGider;
+        m_besOrani = in.besOrani;
         // Each extra joins the month when its gross is looked for.
         for (int k = 0; k < kEkKalemSayisi; ++k) {
             m_kalemler.ekler[size_t(k)] = in.ekler[size_t(k)];
@@ -149,10 +150,12 @@ public:
         m_st.KumVergiMatrahi = m_kum;
         m_st.KumVergi = m_kumVergi;
         m_st.OncekiKumVergiMatrahi = m_onceki;
-        m_st.EkGiderToplam = m_ekGider;
+        m_st.EkGiderToplam = tl(kurus(m_ekGider) + kurus(bes()));
         ayBazlari(m_st, m_kalemler);
         CalcNetUcret(m_st);
     }
+    // The BES deduction on the wage's gross, as a gross-paid month takes it.
+    double bes() const { return m_besOrani >= 1 ? tamKurus(m_besOrani * m_kalemler.ucret / 100) : 0.0; }
     int hesaplar() const { return m_hesaplar; }
     void geriAl()
     {
@@ -170,6 +173,7 @@ private:
     const double m_kumVergi;
     const double m_onceki;
     double m_ekGider = 0;
+    int m_besOrani = 0;
     int m_hesaplar = 0;
 };
 
@@ -186,6 +190,12 @@ std::array<double, 2> mesaiTutarlari(const CalcState &st, double gunluk, const s
     return t;
 }
 
+// The missing hours' amount at a daily wage, in whole kuruş.
+double eksikSaatTutari(const CalcState &st, double gunluk, double saat)
+{
+    return roundCents(saat * (gunluk / st.KanunGunlukCalismaSaati));
+}
+
 // The gross of the wage alone whose net before AGİ reaches `net`.
 std::optional<std::int64_t> ucretBrutu(NetAyi &ay, double net)
 {
@@ -194,6 +204,32 @@ std::optional<std::int64_t> ucretBrutu(NetAyi &ay, double net)
         ay.kalemler().ucret = tl(c);
         return ay.net();
     });
+}
+
+// The wage's gross with its overtime and less its missing hours, summed as
+// a gross-paid month sums its day and hour amounts.
+double saatlerle(const NetBrutleri &b)
+{
+    return tl(kurus(b.ucret) + kurus(b.mesai[0]) + kurus(b.mesai[1]) - kurus(b.eksik));
+}
+
+// The daily gross of the agreed wage alone: a monthly wage's gross for a
+// whole month / 30, a daily wage's gross of its days / its days in whole
+// kuruş. None when no gross gives its net.
+std::optional<double> gunlukBrut(const CalcState &st, const NetInputs &in)
+{
+    NetInputs yalnizUcret;
+    yalnizUcret.yemekIstisnasi = 0;
+    CalcState ayi = st;
+    if (!in.gunlukUcret)
+        ayi.SskGunu = 30;
+    NetAyi ucretAyi(ayi, yalnizUcret);
+    const std::optional<std::int64_t> brut = ucretBrutu(ucretAyi, in.ucretNeti);
+    if (!brut)
+        return std::nullopt;
+    if (in.gunlukUcret)
+        return roundCents(tl(*brut) / in.ucretGunu);
+    return tl(*brut) / 30;
 }
 
 } // namespace
@@ -305,12 +341,6 @@ bool CalcBrutFromNet(CalcState &st, const NetInputs &in, NetBrutleri *brutler)
     if (!sayilar)
         return false;
     NetAyi ay(st, in);
-    // The wage alone, without the deductions it must also cover: the month
-    // whose gross gives the overtime's daily wage.
-    NetInputs yalnizUcret = in;
-    yalnizUcret.ekGider = 0;
-    yalnizUcret.sendika = 0;
-    NetAyi ucretAyi(st, yalnizUcret);
     NetBrutleri b;
     const double ucretNeti = in.net / in.gunBazi * st.SskGunu;
     const std::optional<std::int64_t> ucret = ucretBrutu(ay, ucretNeti);
@@ -321,23 +351,24 @@ bool CalcBrutFromNet(CalcState &st, const NetInputs &in, NetBrutleri *brutler)
     b.ucret = tl(*ucret);
     std::int64_t hedef = kurus(ucretNeti);
 
-    // Overtime at the daily gross of the wage alone, in whole kuruş; what
-    // it adds to the net is promised with it.
-    if (in.ucretGunu > 0 && st.KanunGunlukCalismaSaati != 0 && (in.mesaiSaati[0] != 0 || in.mesaiSaati[1] != 0)) {
-        const std::optional<std::int64_t> yalniz = ucretBrutu(ucretAyi, in.ucretNeti);
-        if (!yalniz) {
+    // Overtime and missing hours at the daily gross of the agreed wage, in
+    // whole kuruş: what the overtime adds to the net is promised with it,
+    // what the missing hours take off is not.
+    const bool saatler = in.mesaiSaati[0] != 0 || in.mesaiSaati[1] != 0 || in.eksikSaat != 0;
+    if (in.ucretGunu > 0 && st.KanunGunlukCalismaSaati != 0 && saatler) {
+        const std::optional<double> gunluk = gunlukBrut(st, in);
+        if (!gunluk) {
             ay.geriAl();
             return false;
         }
-        const double gunluk = tl(*yalniz) / in.ucretGunu;
-        b.mesai = mesaiTutarlari(st, gunluk, in.mesaiSaati);
+        b.mesai = mesaiTutarlari(st, *gunluk, in.mesaiSaati);
+        b.eksik = eksikSaatTutari(st, *gunluk, in.eksikSaat);
         ay.kalemler().ucret = b.ucret;
         const std::int64_t once = ay.net();
-        ay.kalemler().ucret = b.ucret + (b.mesai[0] + b.mesai[1]);
+        ay.kalemler().ucret = saatlerle(b);
         hedef += ay.net() - once;
     }
-    // Summed as a gross-paid month sums its day and overtime amounts.
-    ay.kalemler().ucret = b.ucret + (b.mesai[0] + b.mesai[1]);
+    ay.kalemler().ucret = saatlerle(b);
 
     // Each extra income in turn, on top of what came before it, by the
     // rules of its own kind.
@@ -363,8 +394,9 @@ bool CalcBrutFromNet(CalcState &st, const NetInputs &in, NetBrutleri *brutler)
     // before AGİ is the promised one, or a little above it where no whole
     // kuruş of gross gives it exactly: the employee never gets less.
     ay.hesapla();
+    b.bes = ay.bes();
     b.hedef = tl(hedef);
-    b.hesaplar = ay.hesaplar() + ucretAyi.hesaplar() + 1;
+    b.hesaplar = ay.hesaplar() + 1;
     if (brutler)
         *brutler = b;
     return true;

@@ -59,6 +59,7 @@ struct NetAy {
     double ikramiye = 0;
     double genelMesai = 0; // hours
     double fazlaMesai = 0;
+    double eksikSaat = 0;
     double oncekiMatrah = 0;
     // "description|net|flags" (SGK then tax), and the deductions "description|amount".
     QStringList gelirler;
@@ -74,6 +75,7 @@ struct NetAy {
         d.yaz(KIkramiye, ikramiye);
         d.yaz(KGenelMesaiSaat, genelMesai);
         d.yaz(KFazlaMesaiSaat, fazlaMesai);
+        d.yaz(KEksikSaat, eksikSaat);
         d.yaz(KOncekiKumMatrah, oncekiMatrah);
         for (int k = 0; k < gelirler.size(); ++k) {
             const QStringList p = gelirler[k].split(u'|');
@@ -140,6 +142,8 @@ public:
             a.genelMesai = below(3) == 0 ? below(20) : 0;
             a.fazlaMesai = below(30);
         }
+        if (chance(15))
+            a.eksikSaat = 1 + below(20);
         if (chance(25)) // near a bracket's limit
             a.oncekiMatrah = 12600 - cents(0, 2500);
         else if (ay > 1 && chance(50))
@@ -150,7 +154,9 @@ public:
         if (chance(40))
             a.giderler << QStringLiteral("Sendika Aidatı|") + QString::number(cents(0, 100), 'f', 2);
         if (chance(30))
-            a.giderler << QStringLiteral("Avans|") + QString::number(cents(0, 800), 'f', 2);
+            a.giderler << QStringLiteral("Avans|") + QString::number(cents(chance(20) ? -300 : 0, 800), 'f', 2);
+        if (chance(15)) // the typed amount gives way to the percent
+            a.giderler << QStringLiteral("BES %%1|").arg(1 + below(5)) + QString::number(cents(0, 100), 'f', 2);
         return a;
     }
 
@@ -173,7 +179,7 @@ CalcState brutAyi(const CalcState &basta, const AyDegerleri &netAy, const NetBru
     d.yaz(KGenelMesaiTutar, b.mesai[0]);
     d.yaz(KFazlaMesaiTutar, b.mesai[1]);
     d.yaz(KIkramiye, 0);
-    d.yaz(KEksikSaatTutar, 0);
+    d.yaz(KEksikSaatTutar, b.eksik);
     for (int k = 0; k < kEkSlotSayisi; ++k)
         d.yaz(KEkGelirTutar + k, b.ekler[size_t(k)]);
     bruttenNete(g, d);
@@ -371,6 +377,80 @@ private slots:
         QCOMPARE(money(parcalar), money(s.MthBrut));
     }
 
+    // The four inputs a net-paid month once took by a rule of its own, each
+    // now as a gross-paid month takes it (2016 set, single, net 2.000, "Prim"
+    // 500 subject to SGK and tax, days 22 + 8 unless said): paid by gross,
+    // the grosses found give the same month.
+    void netPaidFollowsGrossPaid_data()
+    {
+        QTest::addColumn<int>("ay");
+        QTest::addColumn<int>("giris");
+        QTest::addColumn<QString>("gider");
+        QTest::addColumn<double>("eksikSaat");
+        QTest::addColumn<double>("genelMesai");
+        QTest::addColumn<double>("fazlaMesai");
+        QTest::newRow("BES %3 typed 60") << 3 << 0 << "BES %3|60" << 0.0 << 0.0 << 0.0;
+        QTest::newRow("deductions total below 0") << 3 << 0 << "Avans|-50" << 0.0 << 0.0 << 0.0;
+        QTest::newRow("8 missing hours") << 3 << 0 << "" << 8.0 << 0.0 << 0.0;
+        QTest::newRow("part month with overtime") << 11 << 24 << "" << 0.0 << 4.0 << 9.0;
+    }
+    void netPaidFollowsGrossPaid()
+    {
+        QFETCH(int, ay);
+        QFETCH(int, giris);
+        QFETCH(QString, gider);
+        QFETCH(double, eksikSaat);
+        QFETCH(double, genelMesai);
+        QFETCH(double, fazlaMesai);
+        NetAy a;
+        a.ucret = 2000;
+        a.gelirler = QStringList{"Prim|500|11"};
+        if (!gider.isEmpty())
+            a.giderler << gider;
+        a.eksikSaat = eksikSaat;
+        a.genelMesai = genelMesai;
+        a.fazlaMesai = fazlaMesai;
+        a.girisGunu = giris;
+        a.gunler = giris ? std::array<double, 5>{7, 0, 0, 0, 0} : std::array<double, 5>{22, 8, 0, 0, 0};
+        CalcState st = law2016(ay);
+        const CalcState basta = st;
+        AyDegerleri d = a.degerler();
+        const AyHesabi h = ayiHesapla(st, d, a.tip, 2016, ay);
+        QVERIFY(h.hesaplandi && h.brutler);
+        const NetBrutleri &b = *h.brutler;
+        const CalcState g = brutAyi(basta, d, b);
+        QVERIFY(std::memcmp(&g.sonuc, &st.sonuc, sizeof st.sonuc) == 0);
+        QCOMPARE(kurus(d[KKesintiToplami]), kurus(st.EkGiderToplam));
+
+        // The daily gross of the agreed wage: the gross of a whole month of
+        // 2.000 net, / 30.
+        CalcState tam = law2016(ay);
+        NetAy butun;
+        butun.ucret = 2000;
+        AyDegerleri dt = butun.degerler();
+        QVERIFY(ayiHesapla(tam, dt, butun.tip, 2016, ay).hesaplandi);
+        const double gunluk = tam.sonuc.MthBrut / 30;
+        const double saatlik = gunluk / 8;
+        if (gider.startsWith(u'B')) {
+            // 3 % of the wage's gross, the gross covering it as any deduction.
+            QCOMPARE(kurus(d[KEkGiderTutar]), kurus(b.ucret * 3 / 100));
+            QCOMPARE(kurus(agiOncesiNet(st)), kurus(2500.0));
+        } else if (gider.startsWith(u'A')) {
+            QCOMPARE(kurus(st.EkGiderToplam), kurus(-50.0));
+            QCOMPARE(kurus(agiOncesiNet(st)), kurus(2500.0));
+        } else if (eksikSaat > 0) {
+            // Taken off the gross at the hourly gross: the net falls with it.
+            QCOMPARE(kurus(d[KEksikSaatTutar]), kurus(8 * saatlik));
+            QCOMPARE(kurus(b.eksik), kurus(8 * saatlik));
+            QVERIFY(agiOncesiNet(st) < 2500);
+        } else {
+            // Overtime of 7 days worked at the whole month's daily gross.
+            QCOMPARE(kurus(b.mesai[0]), kurus(4 * (saatlik * 2)));
+            QCOMPARE(kurus(b.mesai[1]), kurus(9 * (saatlik * 1.5)));
+            QCOMPARE(kurus(d[KFazlaMesaiTutar]), kurus(b.mesai[1]));
+        }
+    }
+
     // 2.500 net-paid months drawn from a fixed start value, each run through
     // ayiHesapla: paid by gross, the grosses it found give the same month bit
     // for bit; the net before AGİ is the agreed one, or the least above it a
@@ -410,8 +490,12 @@ private slots:
 
             // Before AGİ: the promise kept, by the least a kuruş of gross gives.
             const double sozu = soz(a, d, st.SskGunu);
-            QVERIFY2(kurus(b.hedef) >= kurus(sozu), qPrintable(what));
-            if (a.fazlaMesai == 0 && a.genelMesai == 0)
+            // Missing hours take their gross's net off the promise.
+            if (a.eksikSaat == 0)
+                QVERIFY2(kurus(b.hedef) >= kurus(sozu), qPrintable(what));
+            else
+                QVERIFY2(b.eksik > 0 && kurus(b.hedef) < kurus(sozu) + kurus(b.mesai[0] + b.mesai[1]), qPrintable(what + QStringLiteral(" %1 %2 %3 %4 %5").arg(b.eksik).arg(b.hedef).arg(sozu).arg(b.mesai[0]).arg(b.mesai[1])));
+            if (a.fazlaMesai == 0 && a.genelMesai == 0 && a.eksikSaat == 0)
                 QCOMPARE(kurus(b.hedef), kurus(sozu));
             QVERIFY2(kurus(agiOncesiNet(st)) >= kurus(b.hedef), qPrintable(what));
             // Every kuruş below the last gross searched, down to well past
@@ -419,7 +503,7 @@ private slots:
             // (overtime follows the wage's gross, and no gross goes below a
             // kuruş).
             const int son = sonEk(d);
-            const bool mesaiIle = son < 0 && (a.fazlaMesai != 0 || a.genelMesai != 0);
+            const bool mesaiIle = son < 0 && (a.fazlaMesai != 0 || a.genelMesai != 0 || a.eksikSaat != 0);
             NetBrutleri az = b;
             double &sonBrut = son < 0 ? az.ucret : az.ekler[size_t(son)];
             const std::int64_t bulunan = kurus(sonBrut);
@@ -460,15 +544,9 @@ private slots:
             st.PerHesaplamaTipi = "B";
             if (a.tip == UcretTipi::Aylik)
                 a.ucret = c.cents(1000, c.chance(15) ? 30000 : 6000);
-            if (c.chance(20) && a.giderler.size() < 6) {
-                a.giderler << QStringLiteral("BES %%1|0").arg(1 + c.below(5));
-                ++bes;
-            }
+            bes += a.giderler.join(u' ').contains(QStringLiteral("BES %"));
+            eksik += a.eksikSaat > 0;
             AyDegerleri d = a.degerler();
-            if (c.chance(20)) {
-                d.yaz(KEksikSaat, 1 + c.below(20));
-                ++eksik;
-            }
             for (int hucre : {int(KEksikSaat), int(KGenelMesaiSaat), int(KFazlaMesaiSaat)})
                 saatTutariHesapla(st, d, a.tip, hucre);
             const AyHesabi h = ayiHesapla(st, d, a.tip, 2016, ay);
@@ -486,7 +564,7 @@ private slots:
             QCOMPARE(kurus(brut), kurus(st.sonuc.MthBrut));
             QCOMPARE(kurus(d[KKesintiToplami]), kurus(st.EkGiderToplam));
         }
-        QVERIFY(bes > 300 && eksik > 300 && floor > 0);
+        QVERIFY(bes > 250 && eksik > 250 && floor > 0);
     }
 };
 
