@@ -1,5 +1,6 @@
 #include "payroll/screens/marked_list.h"
 
+#include "core/model/database.h"
 #include "core/model/institutions.h"
 #include "core/model/jet_takeover.h"
 #include "core/ui/error_box.h"

@@ -280,7 +280,9 @@ private slots:
             QVERIFY2(boxes.texts.first().contains(path) && boxes.texts.first().contains("Devam edilsin mi?"),
                      qPrintable(boxes.texts.first()));
             const QString &told = boxes.texts.last();
-            QVERIFY2(told.startsWith(path + " ") && !told.contains("bozuk"), qPrintable(told));
+            // Only the damaged file is called damaged, in the one box.
+            QVERIFY2(told.startsWith(path + " ") && told.contains("bozuk") == (file == "IL.mdb" && answer == "Enter"),
+                     qPrintable(told));
             for (const QString &words : said)
                 QVERIFY2(told.contains(words), qPrintable(told));
             QVERIFY(!boxes.stuck);

@@ -577,7 +577,7 @@ private slots:
                      qPrintable(boxes.texts.first()));
             QVERIFY2(boxes.texts.at(boxes.texts.size() - 2).startsWith(kSoru.left(20)),
                      qPrintable(boxes.texts.at(boxes.texts.size() - 2)));
-            const QString named = "\r\n\r\nEski programın dosyası aktarılmadığı için işlenmeyen kurum:\r\n2 - İKİ: ";
+            const QString named = "\n\nEski programın dosyası aktarılmadığı için işlenmeyen kurum:\n2 - İKİ: ";
             if (reason.isEmpty())
                 QCOMPARE(boxes.texts.last(), kBitti);
             else

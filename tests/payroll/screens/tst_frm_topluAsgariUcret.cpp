@@ -405,10 +405,11 @@ private slots:
             testing::BoxAnswerer boxes(answers);
             testing::inEventLoop([&] { QTest::mouseClick(s->XPButton1, Qt::LeftButton); });
             QCOMPARE(boxes.texts.size(), int(answers.size()));
-            QCOMPARE(boxes.texts.first(), kSoru2);
+            // The box shows each line break as one.
+            QCOMPARE(boxes.texts.first(), QString(kSoru2).replace("\r\n", "\n"));
             QVERIFY2(boxes.texts.at(1).contains(path) && boxes.texts.at(1).contains("Devam edilsin mi?"),
                      qPrintable(boxes.texts.at(1)));
-            const QString named = "\r\n\r\nEski programın dosyası aktarılmadığı için işlenmeyen kurum:\r\n4 - Dört Koop: ";
+            const QString named = "\n\nEski programın dosyası aktarılmadığı için işlenmeyen kurum:\n4 - Dört Koop: ";
             if (reason.isEmpty())
                 QCOMPARE(boxes.texts.last(), kBasari);
             else
