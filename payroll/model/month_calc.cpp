@@ -641,7 +641,8 @@ void TopluAyHesabi::kurumHazirla(core::Database &db, const std::optional<personn
                           kayit.satir = platform::db::SavedRow(row);
                           if (row.isNull(KkTcno))
                               return;
-                          m_tcnolar.ekle(row.text(KkTcno), yer);
+                          // Found by the number, blanks around it or not.
+                          m_tcnolar.ekle(row.text(KkTcno).trimmed(), yer);
                       });
     }
     if (secim) {
