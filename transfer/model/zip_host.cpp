@@ -25,6 +25,7 @@ constexpr int dispZipTempFolder = 0x68030003;
 constexpr int dispZipPassword = 0x6003001C;
 constexpr int dispUnZipPassword = 0x6003001D;
 constexpr int dispLastError = 0x60030021;
+constexpr int dispCancelOperation = 0x60030015;
 
 // Kinds of a call by dispatch identity.
 enum CallKind { Method = 1, PropertyGet = 2, PropertyPut = 4 };
@@ -138,20 +139,24 @@ bool ZipHost::ZipUncompress(const QString &archive, const QString &entries, cons
     return call(dispZipUncompress, Method, {archive, entries, destinationFolder, options}).toBool();
 }
 
-int ZipHost::LastError()
+QVariant ZipHost::callKeepingReports(int dispId)
 {
-    // Asking leaves the texts of the call before it in place.
+    // The texts of the call before stay in place.
     const int code = m_errorCode;
     const QString description = m_errorDescription;
     const int systemCode = m_systemCode;
     const QString systemDescription = m_systemDescription;
-    const int last = call(dispLastError, Method, {}).toInt();
+    const QVariant result = call(dispId, Method, {});
     m_errorCode = code;
     m_errorDescription = description;
     m_systemCode = systemCode;
     m_systemDescription = systemDescription;
-    return last;
+    return result;
 }
+
+int ZipHost::LastError() { return callKeepingReports(dispLastError).toInt(); }
+
+void ZipHost::CancelOperation() { callKeepingReports(dispCancelOperation); }
 
 bool ZipHost::GetZipInfo(const QString &archive, QStringList &names)
 {
