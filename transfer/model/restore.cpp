@@ -374,28 +374,25 @@ ZipOutcome restoreBackup(ZipHost &zip, const QString &archive, const QString &ap
     if (QDir::cleanPath(zip.ZipTempFolder()) != QDir::cleanPath(staging))
         return refusal(archive, QStringLiteral("Geçici klasör kullanılamıyor: ") + staging, zip.errorText());
 
-    // Every entry must stay inside the folder it is extracted into.
-    QStringList names;
-    if (!zip.GetZipInfo(archive, names))
-        return refusal(archive, kUnreadable, zip.errorText());
-    if (names.isEmpty())
-        return refusal(archive, QStringLiteral("Yedek dosyasında geri alınacak dosya yok."));
     // The archive program goes by the central directory: its names, links
-    // and sizes are what extraction would write.
+    // and sizes are what extraction would write. Every entry must stay
+    // inside the folder it is extracted into.
     QVector<ArchiveEntry> entries;
     if (!readCentralDirectory(archive, entries))
         return refusal(archive, kUnreadable);
     quint64 declared = 0;
+    bool anyFile = false;
     for (const ArchiveEntry &entry : std::as_const(entries)) {
-        names << entry.name;
-        declared += entry.size;
-    }
-    for (const QString &name : std::as_const(names))
-        if (!isSafeEntryName(name))
-            return refusal(archive, QStringLiteral("Yedek dosyasında klasörünün dışına çıkan bir dosya adı var: ") + name);
-    for (const ArchiveEntry &entry : std::as_const(entries))
+        if (!isSafeEntryName(entry.name))
+            return refusal(archive,
+                           QStringLiteral("Yedek dosyasında klasörünün dışına çıkan bir dosya adı var: ") + entry.name);
         if (entry.link)
             return refusal(archive, linkReason(entry.name));
+        anyFile = anyFile || !entry.name.endsWith(QLatin1Char('/'));
+        declared += entry.size;
+    }
+    if (!anyFile)
+        return refusal(archive, QStringLiteral("Yedek dosyasında geri alınacak dosya yok."));
     // Extracted whole into the staging folder before anything moves.
     if (const qint64 free = freeSpace(staging); free >= 0 && declared > quint64(free))
         return refusal(archive, QStringLiteral("Yedekteki dosyalar açıldığında %1 yer kaplayacak; geçici klasörün (%2) "

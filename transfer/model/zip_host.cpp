@@ -18,7 +18,6 @@ using platform::Error;
 namespace {
 
 // Dispatch identities of the control's members, fixed by its interface.
-constexpr int dispGetZipInfo = 0x60030007;
 constexpr int dispZipCompress = 0x60030009;
 constexpr int dispZipUncompress = 0x6003000D;
 constexpr int dispZipTempFolder = 0x68030003;
@@ -82,7 +81,6 @@ ZipHost::ZipHost(const QString &programFolder, QObject *parent) : QObject(parent
     connectEvent("Progress", "onProgress(int&)");
     connectEvent("Errorcode", "onErrorcode(int&,QString&)");
     connectEvent("SystemErrorCode", "onSystemErrorCode(int&,QString&)");
-    connectEvent("ZipFileInformation", "onZipFileInformation(QString&)");
 }
 
 ZipHost::~ZipHost() { delete m_control; }
@@ -158,21 +156,6 @@ int ZipHost::LastError() { return callKeepingReports(dispLastError).toInt(); }
 
 void ZipHost::CancelOperation() { callKeepingReports(dispCancelOperation); }
 
-bool ZipHost::GetZipInfo(const QString &archive, QStringList &names)
-{
-    names.clear();
-    m_entries = &names;
-    bool ok = false;
-    try {
-        ok = call(dispGetZipInfo, Method, {archive}).toBool();
-    } catch (...) {
-        m_entries = nullptr;
-        throw;
-    }
-    m_entries = nullptr;
-    return ok;
-}
-
 QString ZipHost::errorText() const
 {
     QStringList lines;
@@ -195,12 +178,6 @@ void ZipHost::onSystemErrorCode(int &code, QString &text)
 {
     m_systemCode = code;
     m_systemDescription = text;
-}
-
-void ZipHost::onZipFileInformation(QString &fileName)
-{
-    if (m_entries)
-        m_entries->append(fileName);
 }
 
 } // namespace transfer

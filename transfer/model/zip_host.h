@@ -56,9 +56,6 @@ public:
     int LastError();
     // Stops the run under way (its program is ended).
     void CancelOperation();
-    // The entry names of the archive in archive order (folder entries left
-    // out). False when the control could not walk the whole archive.
-    bool GetZipInfo(const QString &archive, QStringList &names);
 
     // What the control reported through its error events since the last
     // call began: the error table's text and, for a failure trapped during a
@@ -75,7 +72,6 @@ private slots:
     void onProgress(int &position);
     void onErrorcode(int &code, QString &text);
     void onSystemErrorCode(int &code, QString &text);
-    void onZipFileInformation(QString &fileName);
 
 private:
     QVariant call(int dispId, int kind, QVariantList args);
@@ -89,7 +85,6 @@ private:
     QString m_errorDescription;
     int m_systemCode = 0;
     QString m_systemDescription;
-    QStringList *m_entries = nullptr;
 };
 
 } // namespace transfer

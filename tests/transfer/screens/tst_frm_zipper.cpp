@@ -412,7 +412,6 @@ private slots:
         f.responder.answers << vbYes;
         screen->XPButton2->click();
 
-        QCOMPARE(asked, QStringList{f.program.app("tmpydk")});
         QCOMPARE(f.responder.messages.size(), 2);
         const Message &refused = f.responder.messages.at(1);
         QCOMPARE(refused.title, QStringLiteral("Dikkat"));
@@ -420,6 +419,7 @@ private slots:
         QVERIFY2(refused.text.contains("açıldığında 64,0 MB yer kaplayacak; geçici klasörün (" + f.program.app("tmpydk")
                                        + ") bulunduğu diskte yalnızca 10,0 MB boş yer var."),
                  qPrintable(refused.text));
+        QCOMPARE(asked, QStringList{f.program.app("tmpydk")});
         QCOMPARE(stagedAtTheMessage, QStringList());
         QCOMPARE(f.program.snapshot(), before);
     }
