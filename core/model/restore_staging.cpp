@@ -56,8 +56,6 @@ bool RestoreWorkFolder::isValid() const { return m_dir.isValid() && m_lock; }
 
 QString RestoreWorkFolder::filePath(const QString &name) const { return m_dir.filePath(name); }
 
-QString stagingLockName() { return kStagingLock; }
-
 StagingLock::StagingLock(const QString &appDir, Kind kind) : m_path(fs::join(stagingFolder(appDir), kStagingLock))
 {
     const QByteArray path = QFile::encodeName(m_path);

@@ -58,9 +58,6 @@ private:
     bool m_tried = false;
 };
 
-// The name of the staging lock file; the folder's clearing leaves it alone.
-QString stagingLockName();
-
 // Removes the restore folders under the staging folder that no running
 // restore holds. Never throws; a folder that cannot be removed stays.
 void removeAbandonedRestoreFolders(const QString &appDir);

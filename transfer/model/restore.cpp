@@ -191,13 +191,14 @@ bool readCentralDirectory(const QString &archive, QVector<ArchiveEntry> &entries
         return quint32(quint8(b.at(at))) | quint32(quint8(b.at(at + 1))) << 8;
     };
     const auto u32 = [&u16](const QByteArray &b, qsizetype at) { return u16(b, at) | u16(b, at + 2) << 16; };
-    const auto u64 = [&u32](const QByteArray &b, qsizetype at) { return quint64(u32(b, at)) | quint64(u32(b, at + 4)) << 32; };
+    const auto u64 = [&u32](const QByteArray &b, qsizetype at) {
+        return quint64(u32(b, at)) | quint64(u32(b, at + 4)) << 32;
+    };
     constexpr quint32 wide32 = 0xFFFFFFFF;
 
     // The end record lies in the last 22 bytes plus a comment of at most 64 KiB.
     const qint64 tailSize = std::min<qint64>(f.size(), 22 + 0xFFFF);
-    const qint64 tailStart = f.size() - tailSize;
-    f.seek(tailStart);
+    f.seek(f.size() - tailSize);
     const QByteArray tail = f.read(tailSize);
     const qsizetype end = tail.lastIndexOf(QByteArrayLiteral("PK\x05\x06"));
     if (end < 0 || end + 22 > tail.size())
