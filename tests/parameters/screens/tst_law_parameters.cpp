@@ -213,6 +213,11 @@ private slots:
         QVERIFY(typeCell(screen->sprDoubleS[3], 1, 1, "13414,50"));
         QVERIFY(typeCell(screen->sprDoubleS[1], 1, 1, "100608,9"));
         QVERIFY(!typeCell(screen->sprDoubleS[0], 1, 1, "123456789")); // nine integer digits
+        QCOMPARE(env.responder.messages.size(), 1);
+        QCOMPARE(env.responder.last().text,
+                 QStringLiteral("\"SSK Tabanı (Nor./Emek.)\" kutusuna yazılan \"123456789\" değeri alınmadı: bu kutuya "
+                                "0,00 ile 99.999.999,99 arasında bir değer girilebilir. Kutu önceki değerini korudu."));
+        env.responder.messages.clear();
         QVERIFY(typeCell(screen->sprSingleS[0], 1, 1, "2"));
         QVERIFY(typeCell(screen->sprSingleS[4], 1, 1, "7,59"));
         screen->txtCalismaSaati->setText("7");

@@ -19,14 +19,15 @@ using platform::web::WebBrowser;
 
 namespace {
 
-// Limits that only end a test whose page never answers.
-constexpr int kLoadTimeout = 120000;
-constexpr int kAnswerTimeout = 120000;
+// Ends only a test whose page never answers: pages load and answer in their
+// own time, however busy the machine is.
+constexpr int kNoAnswer = 120000;
 
 void loadHtml(WebBrowser &browser, const QString &html, const QUrl &base = QUrl(QStringLiteral("http://127.0.0.1/")))
 {
+    browser.setScriptTimeout(kNoAnswer);
     browser.setHtml(html, base);
-    QCOMPARE(WebBrowser::waitForDocumentComplete(&browser, kLoadTimeout), WebBrowser::Wait::Complete);
+    QCOMPARE(WebBrowser::waitForDocumentComplete(&browser, kNoAnswer), WebBrowser::Wait::Complete);
 }
 
 bool webEngineLoaded()
@@ -58,9 +59,9 @@ public:
         server.put(QStringLiteral("/sayfa"), "<html><body></body></html>");
         server.put(kHeld, "geç");
         server.hold(kHeld);
-        browser.setScriptTimeout(kAnswerTimeout);
+        browser.setScriptTimeout(kNoAnswer);
         browser.navigate(server.url(QStringLiteral("/sayfa")));
-        loaded = WebBrowser::waitForDocumentComplete(&browser, kLoadTimeout) == WebBrowser::Wait::Complete;
+        loaded = WebBrowser::waitForDocumentComplete(&browser, kNoAnswer) == WebBrowser::Wait::Complete;
     }
     // The browser is destroyed at once.
     void close() { m_browser.reset(); }
@@ -119,7 +120,7 @@ private slots:
         QSignalSpy begin(&browser, &WebBrowser::downloadBegin);
         QSignalSpy complete(&browser, &WebBrowser::documentComplete);
         browser.navigate(server.url(QStringLiteral("/Web/sayfa.aspx?a=1")));
-        QCOMPARE(WebBrowser::waitForDocumentComplete(&browser, kLoadTimeout), WebBrowser::Wait::Complete);
+        QCOMPARE(WebBrowser::waitForDocumentComplete(&browser, kNoAnswer), WebBrowser::Wait::Complete);
         QCOMPARE(begin.count(), 1);
         QCOMPARE(complete.count(), 1);
         QCOMPARE(complete[0][0].toString(), server.url(QStringLiteral("/Web/sayfa.aspx?a=1")));
@@ -136,7 +137,7 @@ private slots:
         WebBrowser browser;
         for (int flags : {0, 0, int(platform::web::navNoReadFromCache)}) {
             browser.navigate(server.url(QStringLiteral("/p")), flags);
-            QCOMPARE(WebBrowser::waitForDocumentComplete(&browser, kLoadTimeout), WebBrowser::Wait::Complete);
+            QCOMPARE(WebBrowser::waitForDocumentComplete(&browser, kNoAnswer), WebBrowser::Wait::Complete);
         }
         const auto requests = server.requestsFor(QStringLiteral("/p"));
         QCOMPARE(requests.size(), 3);
@@ -252,8 +253,9 @@ private slots:
         server.put(QStringLiteral("/giris"), "<html><body><p id='p'>x</p><img src='/kod.png'>"
                                             "<img src='/yok.png'></body></html>");
         WebBrowser browser;
+        browser.setScriptTimeout(kNoAnswer);
         browser.navigate(server.url(QStringLiteral("/giris")));
-        QCOMPARE(WebBrowser::waitForDocumentComplete(&browser, kLoadTimeout), WebBrowser::Wait::Complete);
+        QCOMPARE(WebBrowser::waitForDocumentComplete(&browser, kNoAnswer), WebBrowser::Wait::Complete);
         const QList<Element> images = browser.tags(QStringLiteral("IMG"));
         QCOMPARE(images.size(), 2);
         const QImage got = images[0].picture();
@@ -294,7 +296,7 @@ private slots:
         browser.setScriptTimeout(100);
         QCOMPARE(errorNumber([&] { browser.evaluate(WaitingPage::kWait); }), int(platform::web::ErrOperationAborted));
         page.server.release(WaitingPage::kHeld);
-        browser.setScriptTimeout(kAnswerTimeout);
+        browser.setScriptTimeout(kNoAnswer);
         QCOMPARE(browser.evaluate(QStringLiteral("return A[0] + 1;"), {41}).toInt(), 42);
         QCOMPARE(page.server.requestsFor(WaitingPage::kHeld).size(), 1);
     }
@@ -323,7 +325,7 @@ private slots:
 
         auto *other = new WebBrowser;
         QTimer::singleShot(0, other, [other] { other->deleteLater(); });
-        QCOMPARE(WebBrowser::waitForDocumentComplete(other, kLoadTimeout), WebBrowser::Wait::Closed);
+        QCOMPARE(WebBrowser::waitForDocumentComplete(other, kNoAnswer), WebBrowser::Wait::Closed);
         QCOMPARE(WebBrowser::waitForDocumentComplete(nullptr, 10), WebBrowser::Wait::Closed);
     }
 };

@@ -218,7 +218,7 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("after");
-        QTest::newRow("escape sequence") << "Ali\u001B[31mVeli" << "Ali[31mVeli";
+        QTest::newRow("escape sequence") << "Ali\u001B[1mVeli" << "Ali[1mVeli";
         QTest::newRow("nul and bell") << QStringLiteral("A\u0000l\u0007i") << "Ali";
         QTest::newRow("line breaks and tab") << "Ali\r\nVeli\tCan\u2028" << "AliVeliCan";
         QTest::newRow("delete and C1") << "A\u007Fl\u0085i\u009B" << "Ali";
