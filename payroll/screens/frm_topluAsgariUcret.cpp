@@ -56,6 +56,7 @@ Grid *ucretKutusu(QWidget *parent, const QString &name)
     cell->makeCellBox();
     cell->setNumberColumn(1, 2, 0, core::kTutarUstSinir);
     cell->setFixedSize(120, 24);
+    core::nameRefusedNumbers(cell, QStringLiteral("Yeni ÜCRET"));
     return cell;
 }
 
