@@ -20,8 +20,15 @@ namespace payroll {
 // reduction below is brought to whole kuruş once, where it is computed, by the
 // program's one rule (half away from zero). Sums of them are made in kuruş.
 
-// An amount in whole kuruş.
-inline std::int64_t kurus(double amount) { return std::llround(core::roundCents(amount) * 100); }
+// An amount in whole kuruş (one already whole kuruş without a second look).
+inline std::int64_t kurus(double amount)
+{
+    const double k = amount * 100;
+    const double r = std::round(k);
+    if (std::fabs(k - r) < 1e-6)
+        return std::int64_t(r);
+    return std::llround(core::roundCents(amount) * 100);
+}
 // Whole kuruş as an amount (the double nearest to it).
 inline double tl(std::int64_t kurus) { return double(kurus) / 100; }
 // The rounding point of every amount computed here.
@@ -92,6 +99,10 @@ class TaxBrackets {
 public:
     explicit TaxBrackets(const CalcState &st)
         : m_n(st.VergiDilimiSayilari.of(st.VergiDilimleri))
+    {
+    }
+    explicit TaxBrackets(const BracketNumbers::Numbers &numbers)
+        : m_n(numbers)
     {
     }
     // The cumulative income tax of an amount.

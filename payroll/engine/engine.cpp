@@ -25,8 +25,11 @@ constexpr std::int64_t kEnBuyuk = std::int64_t(1e12);
 // f does not fall as c grows. The search starts at `tahmin` and moves by
 // secants (the net is linear between the law's steps), halving the bracket
 // whenever a secant gains less. None when no c up to kEnBuyuk reaches it.
+// `oncekiNet`, when given, gets f(c - 1) of the c returned where the search
+// computed it.
 template <class F>
-std::optional<std::int64_t> enKucuk(std::int64_t lo, std::int64_t tahmin, std::int64_t hedef, F f)
+std::optional<std::int64_t> enKucuk(std::int64_t lo, std::int64_t tahmin, std::int64_t hedef, F f,
+                                    std::optional<std::int64_t> *oncekiNet = nullptr)
 {
     std::int64_t alt = lo, ust = -1; // f(alt) < hedef <= f(ust) once known
     std::int64_t x = std::max(lo, tahmin);
@@ -47,8 +50,11 @@ std::optional<std::int64_t> enKucuk(std::int64_t lo, std::int64_t tahmin, std::i
     std::int64_t p0 = x, f0 = fx, p1 = x, f1 = fx;
     bool yarila = false;
     for (int adim = 0; adim < 400; ++adim) {
-        if (ust >= 0 && ust - alt <= 1)
+        if (ust >= 0 && ust - alt <= 1) {
+            if (oncekiNet && alt == ust - 1)
+                *oncekiNet = fAlt;
             return ust;
+        }
         std::int64_t y;
         if (ust >= 0 && yarila) {
             y = alt + (ust - alt) / 2;
@@ -89,31 +95,28 @@ std::optional<std::int64_t> enKucuk(std::int64_t lo, std::int64_t tahmin, std::i
     return std::nullopt;
 }
 
-// How far, in kuruş, the net of whole-kuruş deductions strays from a net of
-// exact ones that rises with the gross: four parts (stamp tax, SGK premium,
-// the employee's unemployment share, the cumulative tax after the month)
-// each off by half a kuruş at most, so 2; one more for safety.
-constexpr std::int64_t kYuvarlamaPayi = 3;
-
 // As enKucuk, where f falls by a kuruş here and there as its rounded parts
 // do: below the crossing the search found, every c is tried downwards until
-// f lies so far under `hedef` that no smaller c can reach it.
+// f lies so far under `hedef` that no smaller c can reach it. `pay` is how far
+// f strays at most from a net of exact parts that rises with c, so f(c') <=
+// the exact net at c' + pay <= the exact net at c + pay <= f(c) + 2 pay.
+// The callers set the grosses they keep; the state is left at the last one
+// tried.
 template <class F>
-std::optional<std::int64_t> enKucukYuvarli(std::int64_t lo, std::int64_t tahmin, std::int64_t hedef, F f)
+std::optional<std::int64_t> enKucukYuvarli(std::int64_t lo, std::int64_t tahmin, std::int64_t hedef, double pay, F f)
 {
-    const std::optional<std::int64_t> bulunan = enKucuk(lo, tahmin, hedef, f);
+    std::optional<std::int64_t> oncekiNet;
+    const std::optional<std::int64_t> bulunan = enKucuk(lo, tahmin, hedef, f, &oncekiNet);
     if (!bulunan)
         return bulunan;
     std::int64_t enIyi = *bulunan;
     for (std::int64_t c = enIyi - 1; c >= lo; --c) {
-        const std::int64_t fc = f(c);
+        const std::int64_t fc = c == *bulunan - 1 && oncekiNet ? *oncekiNet : f(c);
         if (fc >= hedef)
             enIyi = c;
-        else if (fc < hedef - 2 * kYuvarlamaPayi)
+        else if (double(fc) + 2 * pay < double(hedef))
             break;
     }
-    if (enIyi != *bulunan)
-        f(enIyi);
     return enIyi;
 }
 
@@ -122,8 +125,8 @@ std::optional<std::int64_t> enKucukYuvarli(std::int64_t lo, std::int64_t tahmin,
 class NetAyi {
 public:
     NetAyi(CalcState &st, const NetInputs &in)
-        : m_st(st), m_giris(st.sonuc), m_kum(st.KumVergiMatrahi), m_kumVergi(st.KumVergi),
-          m_onceki(st.OncekiKumVergiMatrahi)
+        : m_st(st), m_sabitler(aySabitleri(st)), m_giris(st.sonuc), m_kum(st.KumVergiMatrahi),
+          m_kumVergi(st.KumVergi), m_onceki(st.OncekiKumVergiMatrahi)
     {
         m_kalemler.yemekIstisnasi = in.yemekIstisnasi;
         m_kalemler.sendika = in.sendika;
@@ -152,7 +155,20 @@ public:
         m_st.OncekiKumVergiMatrahi = m_onceki;
         m_st.EkGiderToplam = tl(kurus(m_ekGider) + kurus(bes()));
         ayBazlari(m_st, m_kalemler);
-        CalcNetUcret(m_st);
+        CalcNetUcret(m_st, m_sabitler);
+    }
+    // How far, in kuruş, the net before AGİ of these whole-kuruş parts strays
+    // at most from the net of exact ones: the stamp tax, the SGK premium, the
+    // employee's unemployment share, the cumulative tax and a BES deduction
+    // half a kuruş each, and the tax its highest rate of the kuruş the
+    // premiums' rounding moves its base.
+    double yuvarlamaPayi() const
+    {
+        double oran = 0;
+        if (m_sabitler.dilimler)
+            for (double r : m_sabitler.dilimler->rate)
+                oran = std::max(oran, r);
+        return 0.5 * (m_besOrani >= 1 ? 5 : 4) + oran / 100;
     }
     // The BES deduction on the wage's gross, as a gross-paid month takes it.
     double bes() const { return m_besOrani >= 1 ? tamKurus(m_besOrani * m_kalemler.ucret / 100) : 0.0; }
@@ -167,6 +183,7 @@ public:
 
 private:
     CalcState &m_st;
+    const AySabitleri m_sabitler;
     AyKalemleri m_kalemler;
     const HesapSonuc m_giris;
     const double m_kum;
@@ -200,7 +217,7 @@ double eksikSaatTutari(const CalcState &st, double gunluk, double saat)
 std::optional<std::int64_t> ucretBrutu(NetAyi &ay, double net)
 {
     const std::int64_t hedef = kurus(net);
-    return enKucukYuvarli(0, hedef, hedef, [&](std::int64_t c) {
+    return enKucukYuvarli(0, hedef, hedef, ay.yuvarlamaPayi(), [&](std::int64_t c) {
         ay.kalemler().ucret = tl(c);
         return ay.net();
     });
@@ -234,16 +251,31 @@ std::optional<double> gunlukBrut(const CalcState &st, const NetInputs &in)
 
 } // namespace
 
-void CalcNetUcret(CalcState &st)
+AySabitleri aySabitleri(CalcState &st)
+{
+    AySabitleri k;
+    // The net floor of the communiqué, from 2016 on and when switched on.
+    if (st.HesapYil > 2015 && Val(st.TebligKontrol) == 1)
+        k.asgariNetTaban = st.TebligNetTaban;
+    k.damga = applies(st.FirmaDamgaPulu);
+    k.issizlik = applies(st.FirmaIssizlikSigortasi);
+    k.vergi = applies(st.FirmaVergi);
+    k.indirim = taxReductions(st);
+    k.agi = agiApplies(st);
+    if (k.agi)
+        k.agiTutari = agiTutari(st, agiOrani(st).oran);
+    k.dilimler = &st.VergiDilimiSayilari.of(st.VergiDilimleri);
+    return k;
+}
+
+void CalcNetUcret(CalcState &st) { CalcNetUcret(st, aySabitleri(st)); }
+
+void CalcNetUcret(CalcState &st, const AySabitleri &k)
 {
     auto &s = st.sonuc;
+    st.AsgariNetTaban = k.asgariNetTaban;
 
-    // The net floor of the communiqué, from 2016 on and when switched on.
-    st.AsgariNetTaban = 0;
-    if (st.HesapYil > 2015 && Val(st.TebligKontrol) == 1)
-        st.AsgariNetTaban = st.TebligNetTaban;
-
-    if (applies(st.FirmaDamgaPulu))
+    if (k.damga)
         s.PuaDamgaVergisi = stampTax(st, s.MthBrut);
 
     s.MthSigorta = sgkCapped(st, s.MthSigorta);
@@ -252,26 +284,25 @@ void CalcNetUcret(CalcState &st)
     // Unemployment insurance on the capped base too, as net to gross takes it.
     s.MthIssizlik = sgkCapped(st, s.MthIssizlik);
     s.MthIssizlikIsci = sgkCapped(st, s.MthIssizlikIsci);
-    if (applies(st.FirmaIssizlikSigortasi)) {
+    if (k.issizlik) {
         s.PuaIssizlikIsveren = unemploymentEmployerShare(st, s.MthIssizlik);
         s.PuaIssizlikIsci = unemploymentEmployeeShare(st, s.MthIssizlik);
     }
 
-    const TaxReductions reductions = taxReductions(st);
-    if (reductions.apply)
-        s.MthVergiIndirimi = reductions.special;
-    s.PuaVergiIndirimi = reductions.total;
+    if (k.indirim.apply)
+        s.MthVergiIndirimi = k.indirim.special;
+    s.PuaVergiIndirimi = k.indirim.total;
 
-    if (applies(st.FirmaVergi)) {
+    if (k.vergi) {
         s.MthVergi = incomeTaxBase(s.MthVergi, s.PuaVergiIndirimi, s.PuaSigorta, s.PuaIssizlikIsci, 0);
         if (st.HesapAy == 1)
             st.OncekiKumVergiMatrahi = 0;
-        s.PuaVergi = cumulativeIncomeTax(st, TaxBrackets(st), st.OncekiKumVergiMatrahi, s.MthVergi);
+        s.PuaVergi = cumulativeIncomeTax(st, TaxBrackets(*k.dilimler), st.OncekiKumVergiMatrahi, s.MthVergi);
     }
 
     s.PuaAgi = 0;
-    if (agiApplies(st))
-        s.PuaAgi = agiPaid(agiTutari(st, agiOrani(st).oran), s.PuaVergi);
+    if (k.agi)
+        s.PuaAgi = agiPaid(k.agiTutari, s.PuaVergi);
 
     // The net of the whole-kuruş parts, raised to the floor by more AGİ.
     auto net = [&] {
@@ -379,7 +410,7 @@ bool CalcBrutFromNet(CalcState &st, const NetInputs &in, NetBrutleri *brutler)
         hedef += kurus(e.tutar);
         EkKalem &kalem = ay.kalemler().ekler[size_t(k)];
         kalem.tur = e.tur;
-        const std::optional<std::int64_t> brut = enKucukYuvarli(1, kurus(e.tutar), hedef, [&](std::int64_t c) {
+        const std::optional<std::int64_t> brut = enKucukYuvarli(1, kurus(e.tutar), hedef, ay.yuvarlamaPayi(), [&](std::int64_t c) {
             kalem.tutar = tl(c);
             return ay.net();
         });

@@ -14,6 +14,24 @@ namespace payroll {
 // comes from the state (TebligKontrol, TebligNetTaban).
 void CalcNetUcret(CalcState &state);
 
+// What gross to net takes from the person, the firm and the law, the same for
+// every gross of one month, worked out once where many grosses are tried.
+// AGİ lowers PerCocuk to the child limit, as gross to net does.
+struct AySabitleri {
+    double asgariNetTaban = 0;
+    bool damga = false;
+    bool issizlik = false;
+    bool vergi = false;
+    TaxReductions indirim;
+    bool agi = false;
+    double agiTutari = 0;
+    const BracketNumbers::Numbers *dilimler = nullptr;
+};
+AySabitleri aySabitleri(CalcState &state);
+// Gross to net with the month's constants: the same as CalcNetUcret while
+// the state's person, firm, law and SskGunu are those they were taken from.
+void CalcNetUcret(CalcState &state, const AySabitleri &sabitler);
+
 // A month's gross as its parts, and the bases of gross to net made of them.
 // Only the first meal row counts: its SGK base loses the meal exemption
 // whatever its own flag.
