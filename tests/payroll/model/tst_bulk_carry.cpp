@@ -12,6 +12,7 @@
 
 #include <QSemaphore>
 #include <QTest>
+#include <atomic>
 #include <thread>
 
 using payroll::CalcState;
@@ -268,11 +269,13 @@ private slots:
         payroll::aktarimaHazirla(f.st, 2016, 5);
         const QString yol = f.db.path();
         QSemaphore bekliyor;
+        std::atomic<bool> bekledi{false};
         QString beklenenDosya;
         const platform::db::BusyWaitHook onceki = platform::db::busyWaitHook();
         platform::db::setBusyWaitHook([&](bool waiting) {
-            if (waiting && beklenenDosya.isEmpty()) {
+            if (waiting && !bekledi) {
                 beklenenDosya = platform::db::busyWaitFile();
+                bekledi = true;
                 bekliyor.release();
             }
         });
@@ -297,6 +300,9 @@ private slots:
                     } catch (const platform::Error &e) {
                         hata = e.description();
                     }
+                    // Written without waiting: the run goes on all the same.
+                    if (!bekledi)
+                        bekliyor.release();
                 });
                 // The carry goes on once the copy waits for its lock.
                 bekliyor.acquire();

@@ -18,6 +18,7 @@
 #include <QSemaphore>
 #include <QTest>
 #include <cmath>
+#include <atomic>
 #include <thread>
 
 using namespace payroll;
@@ -367,11 +368,13 @@ private slots:
         using namespace baskaKopya;
         const QString yol = core::personelDbPath(1);
         QSemaphore bekliyor;
+        std::atomic<bool> bekledi{false};
         QString beklenenDosya;
         const platform::db::BusyWaitHook onceki = platform::db::busyWaitHook();
         platform::db::setBusyWaitHook([&](bool waiting) {
-            if (waiting && beklenenDosya.isEmpty()) {
+            if (waiting && !bekledi) {
                 beklenenDosya = platform::db::busyWaitFile();
+                bekledi = true;
                 bekliyor.release();
             }
         });
@@ -386,6 +389,9 @@ private slots:
                 } catch (const platform::Error &e) {
                     hata = e.description();
                 }
+                // Written without waiting: the run goes on all the same.
+                if (!bekledi)
+                    bekliyor.release();
             });
             // The run goes on once the copy waits for its lock.
             bekliyor.acquire();

@@ -150,6 +150,9 @@ private slots:
         }
         const int before = int(env.responder.messages.size());
         env.responder.answers.enqueue(refusal == "No" ? ui::vbNo : ui::vbYes);
+        // The code was changed after the screen read the month: carried all the same.
+        if (refusal == "code")
+            env.responder.answers.enqueue(ui::vbNo);
         s->PuaAktar->click();
 
         QCOMPARE(column("PUA_IKRAMIYE", 2016, 1).toDouble(), 999.0);
