@@ -1610,11 +1610,12 @@ void frm_puantaj::PuaAktar_Click()
     // The two months as read now; the month carried as this screen showed it.
     AktarimIzleri izler;
     if (!core::Trap(QStringLiteral("PuantajVar"), [&] {
-            kayitli = PuantajVar(tcno, toInteger(hedef.yil), toInteger(hedef.ay));
+            // Read first: the carry finds whatever is stored after it.
             core::Database db = core::openDatabase(core::dbPersonel);
             izler = aktarimIzleri(db, tcno, yil, ay);
             if (const std::optional<AyIzi> gosterilen = acilanIz(AyAnahtari{tcno, yil, ay}))
                 izler.kaynak = *gosterilen;
+            kayitli = PuantajVar(tcno, toInteger(hedef.yil), toInteger(hedef.ay));
         }))
         return;
     const QString soru = aktarimSorusu(yil, ay, kayitli ? 1 : 0, 1);
