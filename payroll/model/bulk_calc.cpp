@@ -142,6 +142,7 @@ void TopluCalisma::mesajlariGoster()
 
 void TopluCalisma::bekleyenleriYaz()
 {
+    m_okumaGecerli = false;
     if (m_db && m_db->inTransaction())
         commit();
     mesajlariGoster();
@@ -149,21 +150,20 @@ void TopluCalisma::bekleyenleriYaz()
 
 void TopluCalisma::kaydet(const PuantajSatiri &satir, const OkunanAy &okunan)
 {
-    if (!m_db->inTransaction()) {
-        // The write lock first: no other copy writes between the lookup of
-        // a stored month and its write.
-        m_db->begin(true);
-        m_acik.start();
-        // Under the write lock, the stored months read before hold while
-        // no other connection has committed since.
-        m_okumaGecerli =
-            m_surum >= 0 && m_db->scalar(QStringLiteral("PRAGMA data_version")).toLongLong() == m_surum;
-    }
     // One write statement: SQLite undoes a failed statement alone, so a
     // failure leaves the other persons' rows in the open transaction.
     m_yazici->yaz(satir, m_okumaGecerli && okunan.biliniyor ? &okunan : nullptr);
-    if (m_acik.elapsed() >= m_aralik)
-        commit();
+}
+
+void TopluCalisma::kilitle(const TopluKurum &kurum)
+{
+    m_okumaGecerli = false;
+    // Waits for another copy's save; from here on nothing else writes.
+    m_db->begin(true);
+    if (!m_yenidenOku)
+        return;
+    m_yenidenOku(*m_db, kurum);
+    m_okumaGecerli = true;
 }
 
 TopluListeler TopluCalisma::calistir(const QVector<TopluKurum> &kurumlar)
@@ -203,25 +203,41 @@ TopluListeler TopluCalisma::calistir(const QVector<TopluKurum> &kurumlar)
                     h->m_db->rollback();
                 h->m_db = nullptr;
                 h->m_yazici = nullptr;
-                h->m_surum = -1;
+                h->m_okumaGecerli = false;
             }
         } birak{this};
 
+        // The months written pile up in memory rather than take the file
+        // whole before the commit, so that other copies still read it.
+        db.execute(QStringLiteral("PRAGMA cache_spill = OFF"));
+        db.begin(true);
         int sayi = 0;
-        m_surum = -1;
         try {
             sayi = m_kisiSayisi(db, kurum);
-            if (m_okumaSurumu)
-                m_surum = m_okumaSurumu();
+            m_okumaGecerli = db.inTransaction();
         } catch (const platform::Error &) {
             sayi = 0;
         }
+        if (sayi > 0 && m_okumaSonrasi && db.inTransaction())
+            m_okumaSonrasi(db, kurum);
         for (int sira = 1; sira <= sayi; ++sira) {
             TopluKisiSonucu s;
-            try {
-                s = m_kisi(db, kurum, sira);
-            } catch (const platform::Error &) {
-                s.durum = TopluDurum::Hesaplanamadi;
+            // The lock let go before a message: the rest of the institution
+            // is read again under a new one, the person's turn too when it
+            // was let go during it.
+            for (int deneme = 0; deneme < 2 && (deneme == 0 || !db.inTransaction()); ++deneme) {
+                if (!db.inTransaction())
+                    kilitle(kurum);
+                try {
+                    s = m_kisi(db, kurum, sira);
+                } catch (const platform::Error &) {
+                    s = TopluKisiSonucu();
+                }
+            }
+            if (!db.inTransaction()) {
+                // Let go twice: the month is looked up, not taken as read.
+                kilitle(kurum);
+                s.okunan = OkunanAy();
             }
             switch (s.durum) {
             case TopluDurum::Kaydet:
@@ -246,9 +262,6 @@ TopluListeler TopluCalisma::calistir(const QVector<TopluKurum> &kurumlar)
             }
             if (s.mesaj)
                 m_mesajlar << *s.mesaj;
-            // Nothing left to commit: the messages need not wait.
-            if (!db.inTransaction())
-                mesajlariGoster();
         }
         bekleyenleriYaz();
     }

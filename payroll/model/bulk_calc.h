@@ -1,14 +1,15 @@
 #pragma once
 // The bulk calculation's run: institutions in order, each on one connection
 // to its own database, a callback per person that loads, calculates and
-// hands back the month to store, and the saves grouped in transactions with
-// a savepoint per person. The persons and institutions passed over are
-// collected for the end message. No widgets: the screen supplies the
-// callbacks and shows the message.
+// hands back the month to store. Each institution is read, calculated and
+// written under one write lock, so that every month is worked out from what
+// is stored when it is written; another copy's save waits for the commit.
+// The persons and institutions passed over are collected for the end
+// message. No widgets: the screen supplies the callbacks and shows the
+// message.
 #include "core/model/database.h"
 #include "payroll/model/month_row.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -35,7 +36,7 @@ enum class TopluDurum {
 // What the run's reading of the institution knew of a person's stored
 // month, for his first turn.
 struct OkunanAy {
-    bool biliniyor = false;        // false: the write looks it up
+    bool biliniyor = false;        // false: the write looks it up (a later turn of his number)
     std::optional<qint64> kayitNo; // the stored month's record number; none for no month
 };
 
@@ -68,63 +69,68 @@ struct TopluListeler {
 // list follows under its own heading, one name a line.
 QString topluSonMesaji(const TopluListeler &listeler);
 
-// A run over institutions. `kisiSayisi` prepares an institution on its open
-// database and gives the number of its persons; `kisi` does the person of
-// that turn (1-based). Either may throw: a failed institution list counts
-// no persons, a failed person is listed as not calculated.
+// A run over institutions. `kisiSayisi` reads an institution on its open
+// database, under the run's write lock, and gives the number of its
+// persons; `kisi` does the person of that turn (1-based) from that reading.
+// Either may throw: a failed institution list counts no persons, a failed
+// person is listed as not calculated.
 class TopluCalisma {
 public:
     using KisiSayisi = std::function<int(core::Database &db, const TopluKurum &kurum)>;
     using Kisi = std::function<TopluKisiSonucu(core::Database &db, const TopluKurum &kurum, int sira)>;
+    using Okuma = std::function<void(core::Database &db, const TopluKurum &kurum)>;
 
     TopluCalisma(KisiSayisi kisiSayisi, Kisi kisi);
     ~TopluCalisma();
     TopluCalisma(const TopluCalisma &) = delete;
     TopluCalisma &operator=(const TopluCalisma &) = delete;
 
-    // The longest a save waits for its commit, in milliseconds.
-    void setKayitAraligi(int ms) { m_aralik = ms; }
     // Shows a person's message. A message costs no commit of its own: it
-    // waits for the run's next commit (at most the save interval, or the
-    // institution's end) and is shown right after it, so that nothing waits
-    // on the write lock while the clerk reads and no message comes before
-    // the month it is about is stored.
+    // waits for the institution's commit and is shown right after it, so
+    // that nothing waits on the write lock while the clerk reads and no
+    // message comes before the month it is about is stored.
     void setMesajGosterici(std::function<void(const QString &mesaj)> goster) { m_goster = std::move(goster); }
-    // The connection's data version when the institution was read (-1 for
-    // none), asked for once its persons are counted: a write trusts what a
-    // person's result says of his stored month instead of looking it up
-    // while no other connection has written to the file since.
-    void setOkumaSurumu(std::function<qint64()> surum) { m_okumaSurumu = std::move(surum); }
+    // Reads the institution's stored state again, keeping its persons: run
+    // under a new write lock when the run had to let the lock go before the
+    // institution's end (bekleyenleriYaz). Without it a commit before the
+    // end leaves the rest of the institution to the lookups.
+    void setYenidenOkuma(Okuma oku) { m_yenidenOku = std::move(oku); }
+    // Called while the write lock is held, between the institution's
+    // reading and its first save (tests).
+    void setOkumaSonrasi(Okuma sonra) { m_okumaSonrasi = std::move(sonra); }
 
     // Runs over the institutions in order. An institution without its
     // database is listed and passed over; a save that fails rolls back its
-    // own person alone, who is then listed as not calculated. A failed
-    // commit throws (the saves since the last commit are lost).
+    // own person alone, who is then listed as not calculated. The write
+    // lock that cannot be had throws, as does a failed commit (the
+    // institution's saves are lost).
     TopluListeler calistir(const QVector<TopluKurum> &kurumlar);
 
     // Commits the saves made so far, then shows the messages that waited
     // for them; the screen calls it before any other message box, so that
-    // nothing waits on the write lock while the clerk reads.
+    // nothing waits on the write lock while the clerk reads. The next
+    // person's turn takes the lock again and reads the institution anew.
     void bekleyenleriYaz();
 
     class AyYazici;
 
 private:
     void kaydet(const PuantajSatiri &satir, const OkunanAy &okunan);
+    void kilitle(const TopluKurum &kurum);
     void commit();
     void mesajlariGoster();
 
     KisiSayisi m_kisiSayisi;
     Kisi m_kisi;
+    Okuma m_yenidenOku;
+    Okuma m_okumaSonrasi;
     core::Database *m_db = nullptr;
     AyYazici *m_yazici = nullptr;
-    QElapsedTimer m_acik; // since the open transaction began
-    int m_aralik = 500;
     std::function<void(const QString &)> m_goster;
     QStringList m_mesajlar; // waiting for the next commit
-    std::function<qint64()> m_okumaSurumu;
-    qint64 m_surum = -1;          // the institution's reading
-    bool m_okumaGecerli = false;  // for the open transaction
+    // The open transaction has held the write lock since the institution
+    // was read: what the reading says of a stored month holds.
+    bool m_okumaGecerli = false;
 };
 
 // Code descriptions and income-code flags of sabit.mdb, each read once for

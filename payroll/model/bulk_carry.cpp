@@ -8,6 +8,8 @@
 #include "payroll/model/staff_list.h"
 #include "personnel/model/card_record.h"
 
+#include <exception>
+
 namespace payroll {
 
 QVector<AktarimKisisi> aktarimKisileri(core::Database &db, bool sirali)
@@ -114,70 +116,96 @@ AktarimBolumleri kurumBolumleri()
     return {QStringLiteral("tPuantajVar"), QStringLiteral("TPersonelOKU"), QStringLiteral("TPuantajAKTAR")};
 }
 
-namespace {
-
-// Runs a step; a failure is reported under its section and gives false.
-template <class F>
-bool adim(const QString &bolum, const HataBildirimi &hata, F &&body)
-{
-    try {
-        body();
-        return true;
-    } catch (...) {
-        if (hata)
-            hata(bolum);
-        return false;
-    }
-}
-
-} // namespace
-
 KisiSonucu kisiyiAktar(CalcState &st, core::Database &db, const QString &tcnoIn, int yil, int ay,
-                       const AktarimBolumleri &bolumler, const HataBildirimi &hata)
+                       const AktarimBolumleri &bolumler, const HataBildirimi &hata, const std::function<void()> &once)
 {
     const QString tcno = tcnoIn.trimmed();
-    bool var = false;
-    if (!adim(bolumler.var, hata, [&] { var = tPuantajVar(db, tcno, yil, ay); }))
-        return KisiSonucu::Hata;
-    if (!var)
-        return KisiSonucu::KaynakYok;
-    bool kart = false;
-    try {
-        kart = TPersonelOKU(st, db, tcno);
-    } catch (const platform::Error &e) {
-        // A wage type the calculation cannot read: named, no error box.
-        if (e.number() == personnel::ErrInvalidPropertyValue)
-            return KisiSonucu::UcretTipiOkunamadi;
-        if (hata)
-            hata(bolumler.oku);
-        return KisiSonucu::Hata;
-    } catch (...) {
-        if (hata)
-            hata(bolumler.oku);
-        return KisiSonucu::Hata;
+    // The month test, the load and the carry under one write lock, so that
+    // no other copy's save comes between what is read and what is written;
+    // a failed step is reported once the lock is let go.
+    QString hataBolumu;
+    std::exception_ptr hataNedeni;
+    const auto adim = [&](const QString &bolum, const std::function<void()> &govde) {
+        try {
+            govde();
+            return true;
+        } catch (...) {
+            hataBolumu = bolum;
+            hataNedeni = std::current_exception();
+            return false;
+        }
+    };
+    KisiSonucu sonuc = KisiSonucu::Hata;
+    adim(bolumler.var, [&] {
+        yazimIcinde(db, [&] {
+            if (once)
+                once();
+            bool var = false;
+            if (!adim(bolumler.var, [&] { var = tPuantajVar(db, tcno, yil, ay); }))
+                return;
+            if (!var) {
+                sonuc = KisiSonucu::KaynakYok;
+                return;
+            }
+            bool kart = false;
+            try {
+                kart = TPersonelOKU(st, db, tcno);
+            } catch (const platform::Error &e) {
+                // A wage type the calculation cannot read: named, no error box.
+                if (e.number() == personnel::ErrInvalidPropertyValue) {
+                    sonuc = KisiSonucu::UcretTipiOkunamadi;
+                    return;
+                }
+                hataBolumu = bolumler.oku;
+                hataNedeni = std::current_exception();
+                return;
+            } catch (...) {
+                hataBolumu = bolumler.oku;
+                hataNedeni = std::current_exception();
+                return;
+            }
+            if (!kart) {
+                sonuc = KisiSonucu::KartYok;
+                return;
+            }
+            AktarimSonucu aktarim = AktarimSonucu::Hata;
+            if (!adim(bolumler.aktar, [&] { aktarim = PuantajAKTAR(st, db, tcno, yil, ay); }))
+                return;
+            switch (aktarim) {
+            case AktarimSonucu::Aktarildi:
+                sonuc = KisiSonucu::Aktarildi;
+                break;
+            case AktarimSonucu::KaynakYok:
+                sonuc = KisiSonucu::KaynakYok;
+                break;
+            case AktarimSonucu::UcretYok:
+                sonuc = KisiSonucu::UcretYok;
+                break;
+            case AktarimSonucu::Calismiyor:
+                sonuc = KisiSonucu::Calismiyor;
+                break;
+            case AktarimSonucu::GunUyusmuyor:
+                sonuc = KisiSonucu::GunUyusmuyor;
+                break;
+            case AktarimSonucu::TavanAsildi:
+                sonuc = KisiSonucu::TavanAsildi;
+                break;
+            case AktarimSonucu::Hata:
+                break;
+            }
+        });
+    });
+    if (hataNedeni) {
+        sonuc = KisiSonucu::Hata;
+        if (hata) {
+            try {
+                std::rethrow_exception(hataNedeni);
+            } catch (...) {
+                hata(hataBolumu);
+            }
+        }
     }
-    if (!kart)
-        return KisiSonucu::KartYok;
-    AktarimSonucu sonuc = AktarimSonucu::Hata;
-    if (!adim(bolumler.aktar, hata, [&] { sonuc = PuantajAKTAR(st, db, tcno, yil, ay); }))
-        return KisiSonucu::Hata;
-    switch (sonuc) {
-    case AktarimSonucu::Aktarildi:
-        return KisiSonucu::Aktarildi;
-    case AktarimSonucu::KaynakYok:
-        return KisiSonucu::KaynakYok;
-    case AktarimSonucu::UcretYok:
-        return KisiSonucu::UcretYok;
-    case AktarimSonucu::Calismiyor:
-        return KisiSonucu::Calismiyor;
-    case AktarimSonucu::GunUyusmuyor:
-        return KisiSonucu::GunUyusmuyor;
-    case AktarimSonucu::TavanAsildi:
-        return KisiSonucu::TavanAsildi;
-    case AktarimSonucu::Hata:
-        break;
-    }
-    return KisiSonucu::Hata;
+    return sonuc;
 }
 
 int kisileriAktar(CalcState &st, core::Database &db, const QStringList &tcnolar, int yil, int ay,
@@ -187,9 +215,8 @@ int kisileriAktar(CalcState &st, core::Database &db, const QStringList &tcnolar,
 {
     int aktarilan = 0;
     for (int i = 0; i < tcnolar.size(); ++i) {
-        if (once)
-            once(i);
-        const KisiSonucu sonuc = kisiyiAktar(st, db, tcnolar[i], yil, ay, bolumler, hata);
+        const KisiSonucu sonuc =
+            kisiyiAktar(st, db, tcnolar[i], yil, ay, bolumler, hata, once ? [&once, i] { once(i); } : std::function<void()>());
         if (sonuc == KisiSonucu::Aktarildi)
             ++aktarilan;
         if (sonra)

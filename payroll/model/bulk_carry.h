@@ -90,15 +90,19 @@ AktarimBolumleri kurumBolumleri();      // "tPuantajVar", "TPersonelOKU", "TPuan
 // Called inside the handler of a step's failure, with the step's section.
 using HataBildirimi = std::function<void(const QString &bolum)>;
 
-// One person's carry of yil/ay: the month test, the load, the carry. A
-// failure of a step goes to `hata` and passes the person over; a month the
-// carry did not store is never counted as carried.
+// One person's carry of yil/ay: the month test, the load, the carry, all
+// under one write lock, so that they work on one state of the file and no
+// other copy's save comes between. A failure of a step goes to `hata` once
+// the lock is let go and passes the person over; a month the carry did not
+// store is never counted as carried. `once` runs first under the lock.
 KisiSonucu kisiyiAktar(CalcState &state, core::Database &db, const QString &tcno, int yil, int ay,
-                       const AktarimBolumleri &bolumler, const HataBildirimi &hata);
+                       const AktarimBolumleri &bolumler, const HataBildirimi &hata,
+                       const std::function<void()> &once = {});
 
 // The persons' carries in list order. `once` runs before each person
-// (0-based position), `sonra` after each with its result and the carried
-// count so far. The number carried.
+// (0-based position) under his write lock, so it shows no message;
+// `sonra` after each with its result and the carried count so far. The
+// number carried.
 int kisileriAktar(CalcState &state, core::Database &db, const QStringList &tcnolar, int yil, int ay,
                   const AktarimBolumleri &bolumler, const HataBildirimi &hata,
                   const std::function<void(int sira)> &once,

@@ -251,4 +251,36 @@ AktarimSonucu PuantajAKTAR(CalcState &st, core::Database &db, const QString &tcn
     return sonuc;
 }
 
+AktarimIzleri aktarimIzleri(core::Database &db, const QString &tcnoIn, int yil, int ay)
+{
+    const QString tcno = tcnoIn.trimmed();
+    const SonrakiAy hedef = sonrakiAy(yil, ay);
+    AktarimIzleri iz;
+    std::optional<platform::db::Transaction> okuma;
+    if (!db.inTransaction())
+        okuma.emplace(db, false);
+    iz.kaynak = ayIzi(db, AyAnahtari{tcno, yil, ay});
+    iz.hedef = ayIzi(db, AyAnahtari{tcno, hedef.yil, hedef.ay});
+    if (okuma)
+        okuma->commit();
+    return iz;
+}
+
+std::optional<AktarimSonucu> okunduguGibiyseAktar(CalcState &st, core::Database &db, const QString &tcno, int yil,
+                                                  int ay, const AktarimIzleri &okunan, AktarimIzleri *simdiki,
+                                                  QString *cikisTarihi, QString *tavanMesaji)
+{
+    std::optional<AktarimSonucu> sonuc;
+    yazimIcinde(db, [&] {
+        AktarimIzleri iz = aktarimIzleri(db, tcno, yil, ay);
+        if (!(iz == okunan)) {
+            if (simdiki)
+                *simdiki = std::move(iz);
+            return;
+        }
+        sonuc = PuantajAKTAR(st, db, tcno, yil, ay, cikisTarihi, tavanMesaji);
+    });
+    return sonuc;
+}
+
 } // namespace payroll

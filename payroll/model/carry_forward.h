@@ -5,8 +5,10 @@
 // written, all in one transaction on the institution database handed in.
 #include "core/model/database.h"
 #include "payroll/engine/calc_state.h"
+#include "payroll/model/month_row.h"
 
 #include <QString>
+#include <optional>
 
 namespace payroll {
 
@@ -41,6 +43,21 @@ QString aktarimSorusu(int yil, int ay, int kayitli, int kisi);
 // `tavanMesaji` the ceiling message of a gross above the SGK ceiling.
 AktarimSonucu PuantajAKTAR(CalcState &state, core::Database &db, const QString &tcno, int yil, int ay,
                            QString *cikisTarihi = nullptr, QString *tavanMesaji = nullptr);
+
+// The two months of a carry as a screen read them: the month carried and
+// the next one.
+struct AktarimIzleri {
+    AyIzi kaynak;
+    AyIzi hedef;
+    bool operator==(const AktarimIzleri &other) const { return kaynak == other.kaynak && hedef == other.hedef; }
+};
+AktarimIzleri aktarimIzleri(core::Database &db, const QString &tcno, int yil, int ay);
+// PuantajAKTAR when both months are still stored as `okunan` says, compared
+// under the write lock; none, with nothing written, when another copy has
+// stored or deleted either since. `simdiki` then gets them as they are now.
+std::optional<AktarimSonucu> okunduguGibiyseAktar(CalcState &state, core::Database &db, const QString &tcno, int yil,
+                                                  int ay, const AktarimIzleri &okunan, AktarimIzleri *simdiki,
+                                                  QString *cikisTarihi = nullptr, QString *tavanMesaji = nullptr);
 
 // The refusal of a carry into month `ay` of `yil` (the target) for a person
 // who left before it, naming the exit date.

@@ -614,11 +614,46 @@ TopluAyHesabi::TopluAyHesabi(CalcState &state, KodOnbellegi &kodlar, int yil, in
 
 void TopluAyHesabi::kurumHazirla(core::Database &db, const std::optional<personnel::ListeSecimi> &secim)
 {
+    m_liste.clear();
+    // The cards, the list and the months from one reading of the file.
+    std::optional<platform::db::Transaction> okuma;
+    if (!db.inTransaction())
+        okuma.emplace(db, false);
+    yenidenOku(db);
+    if (secim) {
+        // The list's order and selection by record number, on the cards read.
+        QVariantList params;
+        const Donem donem{m_yil, m_ay};
+        m_liste.reserve(m_kartlar.size());
+        db.forEachRow(personnel::listeSorgusu(*secim, QStringLiteral("Per_ID"), params, true), params,
+                      [&](const platform::db::Row &row) {
+                          if (row.value(1).toInt() != 1)
+                              return;
+                          const qint64 kayitNo = row.value(0).toLongLong();
+                          const auto it = std::lower_bound(
+                              m_kartlar.cbegin(), m_kartlar.cend(), kayitNo,
+                              [](const KartKaydi &k, qint64 no) { return k.kayitNo < no; });
+                          // Read in the same transaction as the cards:
+                          // found unless the file is damaged.
+                          if (it == m_kartlar.cend() || it->kayitNo != kayitNo)
+                              return;
+                          const platform::db::SavedRow &kart = it->satir;
+                          if (calisiyorMu(personnel::tarihDegeri(kart.value(KkIlkGiris)),
+                                          personnel::tarihDegeri(kart.value(KkCikis)),
+                                          personnel::tarihDegeri(kart.value(KkSonGiris)), donem))
+                              m_liste.push_back(ListeKisisi{core::NzText(kart, KkAd), core::NzText(kart, KkSoyad),
+                                                            core::NzText(kart, KkTcno)});
+                      });
+    }
+    if (okuma)
+        okuma->commit();
+}
+
+void TopluAyHesabi::yenidenOku(core::Database &db)
+{
     m_kartlar.clear();
     m_tcnolar.clear();
-    m_liste.clear();
     m_donem = DonemKayitlari();
-    // The cards, the list and the months from one reading of the file.
     std::optional<platform::db::Transaction> okuma;
     if (!db.inTransaction())
         okuma.emplace(db, false);
@@ -645,30 +680,6 @@ void TopluAyHesabi::kurumHazirla(core::Database &db, const std::optional<personn
                           m_tcnolar.ekle(row.text(KkTcno).trimmed(), yer);
                       });
     }
-    if (secim) {
-        // The list's order and selection by record number, on the cards read.
-        QVariantList params;
-        const Donem donem{m_yil, m_ay};
-        m_liste.reserve(qsizetype(m_kartlar.size()));
-        db.forEachRow(personnel::listeSorgusu(*secim, QStringLiteral("Per_ID"), params, true), params,
-                      [&](const platform::db::Row &row) {
-                          if (row.value(1).toInt() != 1)
-                              return;
-                          const qint64 kayitNo = row.value(0).toLongLong();
-                          const auto it = std::lower_bound(
-                              m_kartlar.cbegin(), m_kartlar.cend(), kayitNo,
-                              [](const KartKaydi &k, qint64 no) { return k.kayitNo < no; });
-                          // Read in the same transaction as the cards:
-                          // found unless the file is damaged.
-                          if (it == m_kartlar.cend() || it->kayitNo != kayitNo)
-                              return;
-                          const platform::db::SavedRow &kart = it->satir;
-                          if (calisiyorMu(personnel::tarihDegeri(kart.value(KkIlkGiris)),
-                                          personnel::tarihDegeri(kart.value(KkCikis)),
-                                          personnel::tarihDegeri(kart.value(KkSonGiris)), donem))
-                              m_liste.append(int(it - m_kartlar.cbegin()));
-                      });
-    }
     m_donem = donemKayitlari(
         db, m_yil, m_ay, [this](const QString &tcno) { return m_tcnolar.yeri(tcno); }, int(m_kartlar.size()));
     // No Firma row leaves none of another institution's.
@@ -677,12 +688,6 @@ void TopluAyHesabi::kurumHazirla(core::Database &db, const std::optional<personn
         FirmaAnahtarlari{bos.FirmaIssizlikSigortasi, bos.FirmaVergi, bos.FirmaDamgaPulu});
     if (okuma)
         okuma->commit();
-}
-
-ListeKisisi TopluAyHesabi::listedeki(qsizetype i) const
-{
-    const platform::db::SavedRow &satir = m_kartlar[size_t(m_liste[i])].satir;
-    return ListeKisisi{core::NzText(satir, KkAd), core::NzText(satir, KkSoyad), core::NzText(satir, KkTcno)};
 }
 
 TopluKisiHesabi TopluAyHesabi::kisi(const QString &tcnoIn, const QString &listeAdi)

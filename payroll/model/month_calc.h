@@ -310,15 +310,14 @@ public:
     // the selection's order: the list personelListesi gives, taken from the
     // same reading of the cards.
     void kurumHazirla(core::Database &db, const std::optional<personnel::ListeSecimi> &secim = std::nullopt);
+    // Reads the cards, months and switches again, keeping the list.
+    void yenidenOku(core::Database &db);
     // The persons of that list; the list's person i (from 0).
-    qsizetype kisiSayisi() const { return m_liste.size(); }
-    ListeKisisi listedeki(qsizetype i) const;
+    qsizetype kisiSayisi() const { return qsizetype(m_liste.size()); }
+    ListeKisisi listedeki(qsizetype i) const { return m_liste[size_t(i)]; }
     // One person; `listeAdi` is the name the list shows, kept when the card
     // is not found or cannot be read.
     TopluKisiHesabi kisi(const QString &tcno, const QString &listeAdi);
-    // The connection's data version when kurumHazirla read the institution
-    // (-1 before), for the run's writes.
-    qint64 okumaSurumu() const { return m_donem.surum; }
 
 private:
     // A card as stored, read into an AyKarti on its person's turn.
@@ -337,8 +336,7 @@ private:
     std::vector<KartKaydi> m_kartlar;
     // The identity number as stored: its first card by record number.
     NumaraDizini m_tcnolar;
-    // The cards of the list, by their place in m_kartlar.
-    QVector<int> m_liste;
+    std::vector<ListeKisisi> m_liste;
     // The months of the period by the place of each number's card.
     DonemKayitlari m_donem;
     FirmaAnahtarlari m_firma;

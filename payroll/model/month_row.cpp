@@ -243,6 +243,37 @@ bool ayYaz(core::Database &db, const PuantajSatiri &satir)
     return eklendi;
 }
 
+AyIzi ayIzi(core::Database &db, const AyAnahtari &key)
+{
+    AyIzi iz;
+    db.forEachRow(QStringLiteral("SELECT rowid, * FROM PersonelPuantaj WHERE TCNO = ? AND PUA_YIL = ? AND PUA_AY = ? "
+                                 "ORDER BY rowid"),
+                  {key.tcno, key.yil, key.ay}, [&iz](const platform::db::Row &row) {
+                      QVariantList degerler;
+                      degerler.reserve(row.size());
+                      for (int c = 0; c < row.size(); ++c)
+                          degerler << row.value(c);
+                      iz.satirlar << degerler;
+                  });
+    return iz;
+}
+
+bool ayYazOkunduguGibiyse(core::Database &db, const PuantajSatiri &satir, const AyIzi &okunan, AyIzi *simdiki)
+{
+    bool yazildi = false;
+    yazimIcinde(db, [&] {
+        AyIzi iz = ayIzi(db, satir.anahtar);
+        if (!(iz == okunan)) {
+            if (simdiki)
+                *simdiki = std::move(iz);
+            return;
+        }
+        ayYaz(db, satir);
+        yazildi = true;
+    });
+    return yazildi;
+}
+
 std::optional<Kumulatif> oncekiKumulatif(core::Database &db, const AyAnahtari &key)
 {
     const core::Recordset rs = db.openSnapshot(
@@ -268,8 +299,6 @@ DonemKayitlari donemKayitlari(core::Database &db, int yil, int ay,
     std::optional<platform::db::Transaction> okuma;
     if (!db.inTransaction())
         okuma.emplace(db, false);
-    // Taken first: a write by another connection from now on changes it.
-    k.surum = db.scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
     // Each person's row that oncekiKumulatif takes: the highest month, the
     // first by record number of it. One reading in record order, the choice
     // made here: cheaper than SQL's sorting of every person's months. The

@@ -90,6 +90,21 @@ std::optional<PuantajSatiri> ayOku(core::Database &db, const AyAnahtari &key);
 // as it was. True when a row was added.
 bool ayYaz(core::Database &db, const PuantajSatiri &satir);
 
+// What a screen read of a month: every stored row of its key, each column
+// as stored, with its record number; no rows when none is stored. Two
+// readings are equal only when nobody stored or deleted the month between.
+struct AyIzi {
+    QList<QVariantList> satirlar;
+    bool operator==(const AyIzi &other) const { return satirlar == other.satirlar; }
+};
+AyIzi ayIzi(core::Database &db, const AyAnahtari &key);
+
+// As ayYaz when the month is still stored as `okunan` says, compared under
+// the write lock; false, with nothing written, when another copy has
+// stored or deleted it since. `simdiki` then gets the month as it is now.
+bool ayYazOkunduguGibiyse(core::Database &db, const PuantajSatiri &satir, const AyIzi &okunan,
+                          AyIzi *simdiki = nullptr);
+
 // Runs the work in one immediate transaction, or in a savepoint when the
 // caller holds a transaction already; a failure undoes what the work wrote
 // and is thrown on.
@@ -117,7 +132,6 @@ struct DonemKisisi {
 struct DonemKayitlari {
     std::vector<DonemKisisi> kisiler; // by place
     std::vector<PuantajSatiri> satirlar;
-    qint64 surum = -1; // the connection's data version when read
 };
 DonemKayitlari donemKayitlari(core::Database &db, int yil, int ay,
                               const std::function<int(const QString &tcno)> &yer, int kisiSayisi);

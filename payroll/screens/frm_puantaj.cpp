@@ -1418,14 +1418,28 @@ bool frm_puantaj::ayiKaydet(Grid *grid, int kurumNo, const QString &mode, bool o
 
     core::SetBusyCursor();
     bool yazildi = false;
-    core::Trap(QStringLiteral("PuantajKaydet"), [&] {
-        const PuantajSatiri satir = ayinSatiri(tcno);
-        core::ScopedDb db(core::dbPersonel, kurumNo);
-        if (!db.isOpen())
-            return;
-        ayYaz(*db, satir);
-        yazildi = true;
-    });
+    // The month as this screen read it, unless the run stores it silently.
+    std::optional<AyIzi> okunan;
+    for (bool degisti = true; degisti;) {
+        degisti = false;
+        core::Trap(QStringLiteral("PuantajKaydet"), [&] {
+            const PuantajSatiri satir = ayinSatiri(tcno);
+            core::ScopedDb db(core::dbPersonel, kurumNo);
+            if (!db.isOpen())
+                return;
+            if (!okunan && !sessiz)
+                okunan = acilanIz(satir.anahtar);
+            if (!okunan)
+                ayYaz(*db, satir);
+            else if (!ayYazOkunduguGibiyse(*db, satir, *okunan, &*okunan))
+                return void(degisti = true);
+            yazildi = true;
+        });
+        if (degisti && !baskaYerdeDegisti(false)) {
+            core::SetDefaultCursor();
+            return false;
+        }
+    }
     // The results saved (or tried) belong to this month alone.
     st.PuantajHesaplandi = false;
     core::SetDefaultCursor();
@@ -1468,9 +1482,38 @@ void frm_puantaj::PuantajOKU()
     core::SetDefaultCursor();
 }
 
+std::optional<AyIzi> frm_puantaj::acilanIz(const AyAnahtari &key) const
+{
+    if (!m_acilanAy || m_acilanAy->anahtar.tcno != key.tcno || m_acilanAy->anahtar.yil != key.yil
+        || m_acilanAy->anahtar.ay != key.ay)
+        return std::nullopt;
+    return m_acilanAy->iz;
+}
+
+bool frm_puantaj::baskaYerdeDegisti(bool aktarim)
+{
+    core::SetDefaultCursor();
+    const QString mesaj = aktarim
+        ? QStringLiteral("Bu ay veya bir sonraki ay, siz açtıktan sonra başka bir yerde değiştirildi veya silindi.")
+            + kCrLf + kCrLf + QStringLiteral("Evet: Kayıtlı ay yeniden yüklenir, aktarım yapılmaz.") + kCrLf
+            + QStringLiteral("Hayır: Kayıtlı ay yine de aktarılır, sonraki ayın kaydının yerine yazılır.")
+        : QStringLiteral("Bu ay, siz açtıktan sonra başka bir yerde değiştirildi veya silindi.") + kCrLf + kCrLf
+            + QStringLiteral("Evet: Kayıtlı ay yeniden yüklenir, sizin girdikleriniz bırakılır.") + kCrLf
+            + QStringLiteral("Hayır: Sizin hesabınız kayıtlı ayın üzerine yazılır.");
+    if (ui::MsgBox(mesaj, ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton1, QStringLiteral("DİKKAT"))
+        != ui::vbNo) {
+        PersonelOKU(sprPersonel->ActiveRow());
+        return false;
+    }
+    core::SetBusyCursor();
+    return true;
+}
+
 void frm_puantaj::ayYukle(core::Database &db, const QString &tcno)
 {
     const AyAnahtari key{tcno, donemYili(), donemAyi()};
+    // Read first: a save later finds whatever changed after it.
+    m_acilanAy = AcilanAy{key, ayIzi(db, key)};
     const std::optional<Kumulatif> onceki = oncekiKumulatif(db, key);
     const core::Recordset rs = ayKaydi(db, key);
     ayGoster(onceki, rs.eof() ? std::nullopt : std::optional<PuantajSatiri>(satirOku(rs)));
@@ -1620,8 +1663,16 @@ void frm_puantaj::PuaAktar_Click()
     const SonrakiAy hedef = sonrakiAy(yil, ay);
     // A stored next month is replaced only on a "Yes" that knows it.
     bool kayitli = false;
-    if (!core::Trap(QStringLiteral("PuantajVar"),
-                    [&] { kayitli = PuantajVar(tcno, toInteger(hedef.yil), toInteger(hedef.ay)); }))
+    // The two months as read now; the month carried as this screen showed it.
+    AktarimIzleri izler;
+    if (!core::Trap(QStringLiteral("PuantajVar"), [&] {
+            // Read first: the carry finds whatever is stored after it.
+            core::Database db = core::openDatabase(core::dbPersonel);
+            izler = aktarimIzleri(db, tcno, yil, ay);
+            if (const std::optional<AyIzi> gosterilen = acilanIz(AyAnahtari{tcno, yil, ay}))
+                izler.kaynak = *gosterilen;
+            kayitli = PuantajVar(tcno, toInteger(hedef.yil), toInteger(hedef.ay));
+        }))
         return;
     const QString soru = aktarimSorusu(yil, ay, kayitli ? 1 : 0, 1);
     if (ui::MsgBox(soru, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("DİKKAT")) != ui::vbYes)
@@ -1634,12 +1685,23 @@ void frm_puantaj::PuaAktar_Click()
     // The next month is calculated with the law parameters in force at its end.
     const bool kanun = core::Trap(QStringLiteral("KanunParametreleriOKU"),
                                   [&] { KanunParametreleriOKU(Donem{hedef.yil, hedef.ay}.sonuMetni()); });
-    if (kanun)
+    for (bool degisti = kanun; degisti;) {
+        degisti = false;
         core::Trap(QStringLiteral("PuantajAKTAR"), [&] {
             core::ScopedDb db(core::dbPersonel);
-            if (db.isOpen())
-                sonuc = PuantajAKTAR(st, *db, tcno, yil, ay, &cikisTarihi, &tavan);
+            if (!db.isOpen())
+                return;
+            const std::optional<AktarimSonucu> s =
+                okunduguGibiyseAktar(st, *db, tcno, yil, ay, izler, &izler, &cikisTarihi, &tavan);
+            degisti = !s;
+            sonuc = s.value_or(AktarimSonucu::Hata);
         });
+        if (degisti && !baskaYerdeDegisti(true)) {
+            // The stored month shown again, with its own law parameters.
+            DonemAyarla();
+            return;
+        }
+    }
     core::SetDefaultCursor();
     if (sonuc != AktarimSonucu::Aktarildi) {
         if (sonuc == AktarimSonucu::KaynakYok)
@@ -2068,7 +2130,7 @@ void frm_puantaj::topluCalistir(bool tumKurumlar)
             });
         calisma.setMesajGosterici(
             [](const QString &mesaj) { ui::MsgBox(mesaj, ui::vbCritical, QStringLiteral("DİKKAT")); });
-        calisma.setOkumaSurumu([&hesap] { return hesap.okumaSurumu(); });
+        calisma.setYenidenOkuma([&hesap](core::Database &db, const TopluKurum &) { hesap.yenidenOku(db); });
         OnceKaydet once([&calisma] { calisma.bekleyenleriYaz(); });
         listeler = calisma.calistir(kurumlar);
     });

@@ -321,6 +321,19 @@ private:
     // PuantajKaydet, with or without its own question; true when written.
     bool ayiKaydet(Grid *grid, int kurumNo, const QString &mode, bool onaySor);
     bool m_ayDegisti = false; // a box or code of the month changed since it was loaded
+    // The stored month as this screen read it, so that a save or a carry
+    // does not replace what another copy stored or deleted since.
+    struct AcilanAy {
+        AyAnahtari anahtar;
+        AyIzi iz;
+    };
+    std::optional<AcilanAy> m_acilanAy;
+    // What this screen read of the month of `key`; none for another month.
+    std::optional<AyIzi> acilanIz(const AyAnahtari &key) const;
+    // Tells the clerk that the month (with `aktarim`, the month carried or
+    // the next) was changed elsewhere since he opened it; true to write his
+    // own over it, false after the stored month is loaded again.
+    bool baskaYerdeDegisti(bool aktarim);
 
     QElapsedTimer m_sonBoyama;
     // The bulk run's progress and the person it is at, shown at each paint.

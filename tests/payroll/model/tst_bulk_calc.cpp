@@ -140,7 +140,6 @@ private slots:
         const QStringList ids = {"1", "2", "3"};
         TopluCalisma run([&](core::Database &, const TopluKurum &) { return 3; },
                        [&](core::Database &, const TopluKurum &, int sira) { return stored(ids[sira - 1]); });
-        run.setKayitAraligi(60000);
         const TopluListeler l = run.calistir({{1, "BİR"}});
         QCOMPARE(l.kaydedilen, 2);
         QCOMPARE(l.hesaplanamayan, QStringList({"AD 2"}));
@@ -149,20 +148,20 @@ private slots:
         QCOMPARE(BulkFixture::rows(1, "3"), 1);
     }
 
-    // What another connection sees while the run goes on: saves wait for
-    // the interval, a commit before a message, or the institution's end.
-    void commitsByIntervalRequestAndInstitutionEnd_data()
+    // What another connection sees while the run goes on: the saves of an
+    // institution come at its end, or at a commit before a message.
+    void commitsAtRequestAndInstitutionEnd_data()
     {
-        QTest::addColumn<int>("aralik");
         QTest::addColumn<bool>("mesajOncesi");
-        QTest::addColumn<QList<int>>("seen"); // rows committed when persons 2, 3 and 4 begin
-        QTest::newRow("long interval") << 60000 << false << QList<int>{0, 0, 0};
-        QTest::newRow("every save") << 0 << false << QList<int>{1, 2, 3};
-        QTest::newRow("before a message at person 3") << 60000 << true << QList<int>{0, 2, 2};
+        // Rows committed at the turns of persons 2, 3 and 4 and of the next
+        // institution; the turn during which the lock was let go is done
+        // again under the new one.
+        QTest::addColumn<QList<int>>("seen");
+        QTest::newRow("no message") << false << QList<int>{0, 0, 0, 4};
+        QTest::newRow("before a message at person 3") << true << QList<int>{0, 2, 2, 2, 4};
     }
-    void commitsByIntervalRequestAndInstitutionEnd()
+    void commitsAtRequestAndInstitutionEnd()
     {
-        QFETCH(int, aralik);
         QFETCH(bool, mesajOncesi);
         QFETCH(QList<int>, seen);
         testing::ModelEnv env;
@@ -171,12 +170,15 @@ private slots:
         BulkFixture::institution(2);
 
         QList<int> gorulen;
+        bool soruldu = false;
         TopluCalisma *self = nullptr;
         TopluCalisma run([&](core::Database &, const TopluKurum &k) { return k.no == 1 ? 4 : 1; },
                        [&](core::Database &, const TopluKurum &k, int sira) {
                            if (k.no == 1 && sira > 1) {
-                               if (mesajOncesi && sira == 3)
+                               if (mesajOncesi && sira == 3 && !soruldu) {
+                                   soruldu = true;
                                    self->bekleyenleriYaz();
+                               }
                                gorulen << BulkFixture::rows(1);
                            }
                            if (k.no == 2) // institution 1 is done: all of it committed
@@ -184,26 +186,17 @@ private slots:
                            return stored(QString::number(k.no * 10 + sira));
                        });
         self = &run;
-        run.setKayitAraligi(aralik);
         run.calistir({{1, "BİR"}, {2, "İKİ"}});
-        QCOMPARE(gorulen, seen + QList<int>{4});
+        QCOMPARE(gorulen, seen);
+        QCOMPARE(BulkFixture::rows(1), 4);
         QCOMPARE(BulkFixture::rows(2), 1);
     }
 
-    // A person's message waits for the run's next commit and comes right
+    // A person's message waits for the institution's commit and comes right
     // after it, in order: it costs no commit of its own, and another
     // connection sees the month it is about.
-    void messagesWaitForTheNextCommit_data()
+    void messagesWaitForTheCommit()
     {
-        QTest::addColumn<int>("aralik");
-        QTest::addColumn<QList<int>>("seen"); // rows committed as the messages of persons 2 and 3 show
-        QTest::newRow("long interval: at the institution's end") << 60000 << QList<int>{4, 4};
-        QTest::newRow("every save: after its own") << 0 << QList<int>{2, 3};
-    }
-    void messagesWaitForTheNextCommit()
-    {
-        QFETCH(int, aralik);
-        QFETCH(QList<int>, seen);
         testing::ModelEnv env;
         BulkFixture f(env);
         BulkFixture::institution(1);
@@ -216,7 +209,6 @@ private slots:
                                  s.mesaj = "TAVAN " + QString::number(sira);
                              return s;
                          });
-        run.setKayitAraligi(aralik);
         run.setMesajGosterici([&](const QString &m) {
             mesajlar << m;
             gorulen << BulkFixture::rows(1);
@@ -224,7 +216,7 @@ private slots:
         const TopluListeler l = run.calistir({{1, "BİR"}});
         QCOMPARE(l.kaydedilen, 4);
         QCOMPARE(mesajlar, QStringList({"TAVAN 2", "TAVAN 3"}));
-        QCOMPARE(gorulen, seen);
+        QCOMPARE(gorulen, QList<int>({4, 4}));
     }
 
     void endMessage_data()

@@ -10,7 +10,10 @@
 #include "payroll/model/month_row.h"
 #include "platform/error.h"
 
+#include <QSemaphore>
 #include <QTest>
+#include <atomic>
+#include <thread>
 
 using payroll::CalcState;
 using payroll::KisiSonucu;
@@ -250,6 +253,76 @@ private slots:
 
     // The persons of a run in list order: carried, no month, no card, net
     // paid without a wage, a failing carry, carried.
+    // Each person's carry reads and writes under one write lock: another
+    // copy saving the month carried and the next one while it runs waits,
+    // with the file named for the wait note, and its save then stands.
+    void anotherCopysSaveWaitsForThePersonsCarry()
+    {
+        testing::ModelEnv env;
+        BulkFixture f(env);
+        const QString a = "11111111111", b = "22222222222";
+        for (const QString &tc : {a, b}) {
+            f.card(tc);
+            f.month(tc, 2016, 5, {{"PUA_NORMALGUN", 26}, {"PUA_HAFTATATILI", 4}, {"PUA_NORMALGELIR", 2600},
+                                  {"PUA_HAFTATATILIGELIR", 400}});
+        }
+        payroll::aktarimaHazirla(f.st, 2016, 5);
+        const QString yol = f.db.path();
+        QSemaphore bekliyor;
+        std::atomic<bool> bekledi{false};
+        QString beklenenDosya;
+        const platform::db::BusyWaitHook onceki = platform::db::busyWaitHook();
+        platform::db::setBusyWaitHook([&](bool waiting) {
+            if (waiting && !bekledi) {
+                beklenenDosya = platform::db::busyWaitFile();
+                bekledi = true;
+                bekliyor.release();
+            }
+        });
+        std::thread kopya;
+        QString hata;
+        payroll::PuantajSatiri haziran;
+        haziran.anahtar = payroll::AyAnahtari{a, 2016, 6};
+        haziran.gunler[0] = 20;
+        haziran.ekGiderTutar[0] = 61;
+        const int aktarilan = payroll::kisileriAktar(
+            f.st, f.db, {a, b}, 2016, 5, payroll::kurumBolumleri(), {},
+            [&](int i) {
+                if (i != 0)
+                    return;
+                kopya = std::thread([&] {
+                    try {
+                        core::Database db(yol);
+                        platform::db::Transaction tx(db);
+                        db.execute("UPDATE PersonelPuantaj SET PUA_IKRAMIYE = 77 WHERE TCNO = ? AND PUA_AY = 5", {a});
+                        payroll::ayYaz(db, haziran);
+                        tx.commit();
+                    } catch (const platform::Error &e) {
+                        hata = e.description();
+                    }
+                    // Written without waiting: the run goes on all the same.
+                    if (!bekledi)
+                        bekliyor.release();
+                });
+                // The carry goes on once the copy waits for its lock.
+                bekliyor.acquire();
+            },
+            {});
+        kopya.join();
+        platform::db::setBusyWaitHook(onceki);
+        QVERIFY2(hata.isEmpty(), qPrintable(hata));
+        QCOMPARE(beklenenDosya, yol);
+        QCOMPARE(aktarilan, 2);
+        // The copy's save came after the carry and stands: one June, its own.
+        QCOMPARE(f.db.scalar("SELECT count(*) FROM PersonelPuantaj WHERE TCNO = ? AND PUA_AY = 6", {a}).toInt(), 1);
+        const auto june = payroll::ayOku(f.db, payroll::AyAnahtari{a, 2016, 6});
+        QCOMPARE(june->gunler[0], 20.0);
+        QCOMPARE(june->ekGiderTutar[0], 61.0);
+        QCOMPARE(f.db.scalar("SELECT PUA_IKRAMIYE FROM PersonelPuantaj WHERE TCNO = ? AND PUA_AY = 5", {a}).toDouble(),
+                 77.0);
+        QVERIFY(f.stored(b, 2016, 6));
+    }
+
     void runCountsOnlyCarried()
     {
         testing::ModelEnv env;

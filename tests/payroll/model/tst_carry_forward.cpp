@@ -129,6 +129,44 @@ const QStringList kResults = {"PUA_SIGORTA", "PUA_VERGI", "PUA_DAMGAVERGISI", "P
 class TestCarryForward : public QObject {
     Q_OBJECT
 private slots:
+    // A carry checks under its lock that the month carried and the next are
+    // stored as the screen read them; otherwise nothing is written and it
+    // tells how they are now.
+    void carryComparesWhatWasRead_data()
+    {
+        QTest::addColumn<QString>("baskasi");
+        QTest::newRow("unchanged") << "";
+        QTest::newRow("month carried changed") << "UPDATE PersonelPuantaj SET PUA_IKRAMIYE = 100 WHERE PUA_AY = 5";
+        QTest::newRow("month carried deleted") << "DELETE FROM PersonelPuantaj WHERE PUA_AY = 5";
+        QTest::newRow("next month stored since")
+            << "INSERT INTO PersonelPuantaj (TCNO, PUA_YIL, PUA_AY, PUA_IKRAMIYE) VALUES ('" + kTc + "', 2016, 6, 100)";
+    }
+    void carryComparesWhatWasRead()
+    {
+        QFETCH(QString, baskasi);
+        testing::ModelEnv env;
+        CarryFixture f(env);
+        f.month(2016, 5, {{"PUA_NORMALGUN", 26}, {"PUA_HAFTATATILI", 4}, {"PUA_NORMALGELIR", 2600},
+                          {"PUA_HAFTATATILIGELIR", 400}, {"PUA_SSKGUNU", 30}});
+        const payroll::AktarimIzleri okunan = payroll::aktarimIzleri(f.db, kTc, 2016, 5);
+        if (!baskasi.isEmpty())
+            core::Database(f.db.path()).execute(baskasi);
+        const payroll::AktarimIzleri baskasininki = payroll::aktarimIzleri(f.db, kTc, 2016, 5);
+        const QVariantMap haziran = f.row(2016, 6);
+        payroll::KanunParametreleriOKU(f.st, "30.06.2016");
+        payroll::AktarimIzleri simdiki;
+        const std::optional<AktarimSonucu> sonuc =
+            payroll::okunduguGibiyseAktar(f.st, f.db, kTc, 2016, 5, okunan, &simdiki);
+        if (baskasi.isEmpty()) {
+            QCOMPARE(sonuc, std::optional<AktarimSonucu>(AktarimSonucu::Aktarildi));
+            QCOMPARE(f.row(2016, 6).value("PUA_NORMALGUN").toDouble(), 26.0);
+            return;
+        }
+        QVERIFY(!sonuc);
+        QVERIFY(simdiki == baskasininki);
+        QCOMPARE(f.row(2016, 6), haziran);
+    }
+
     void nextMonth()
     {
         QCOMPARE(payroll::sonrakiAy(2016, 5).ay, 6);

@@ -9,11 +9,17 @@
 #include "payroll/model/bulk_calc.h"
 #include "payroll/model/law_params.h"
 #include "payroll/model/month_calc.h"
+#include "payroll/model/month_row.h"
 #include "payroll/model/staff_list.h"
+#include "platform/db/database.h"
 
 #include <QCoreApplication>
+#include <QProcess>
+#include <QSemaphore>
 #include <QTest>
 #include <cmath>
+#include <atomic>
+#include <thread>
 
 using namespace payroll;
 
@@ -58,12 +64,12 @@ struct Kisi {
     bool buAyKayitli() const { return p % 4 == 0; } // with an extra income
 };
 
-void doldur()
+void doldur(int kisiSayisi = kKisiSayisi)
 {
     core::Database db = core::openDatabase(core::dbPersonel, 1);
     platform::db::Transaction tx(db);
     db.execute("UPDATE Firma SET issizlikSigortasi = 'E', vergi = 'E', damgaPulu = 'E'");
-    for (int p = 1; p <= kKisiSayisi; ++p) {
+    for (int p = 1; p <= kisiSayisi; ++p) {
         const Kisi k{p};
         db.execute("INSERT INTO PersonelBilgi (Per_Tcno, Per_Ad, Per_Soyad, Per_IseIlkGirisTarihi, Per_UcretTipi, "
                    "Per_HesaplamaTipi, Per_Ucret, Per_SSKKes, Per_SSKStatu) VALUES (?, ?, ?, '2010-01-01', ?, ?, ?, "
@@ -130,8 +136,10 @@ struct TopluTemmuz {
         KanunParametreleriOKU(st, "31.07.2016");
         return st;
     }
-    // Each person's turn is shown to `her` too.
-    TopluListeler calistir(const std::function<void(const TopluKisiHesabi &)> &her = {})
+    // Each person's turn is shown to `her` too; `okumaSonrasi` runs between
+    // the institution's reading and its first save.
+    TopluListeler calistir(const std::function<void(const TopluKisiHesabi &)> &her = {},
+                           const TopluCalisma::Okuma &okumaSonrasi = {})
     {
         TopluCalisma calisma(
             [this](core::Database &db, const TopluKurum &) {
@@ -145,14 +153,52 @@ struct TopluTemmuz {
                     her(h);
                 return h.sonuc;
             });
-        calisma.setOkumaSurumu([this] { return hesap.okumaSurumu(); });
-        return calisma.calistir({TopluKurum{1, "BİR"}});
+        calisma.setYenidenOkuma([this](core::Database &db, const TopluKurum &) { hesap.yenidenOku(db); });
+        calisma.setOkumaSonrasi(okumaSonrasi);
+        this->calisma = &calisma;
+        const TopluListeler l = calisma.calistir({TopluKurum{1, "BİR"}});
+        this->calisma = nullptr;
+        return l;
     }
 
     core::Database sabit;
     KodOnbellegi kodlar;
     TopluAyHesabi hesap;
+    TopluCalisma *calisma = nullptr; // while it runs
 };
+
+// Another copy's saves on the July run's persons: person 8's stored
+// month gets an extra income of 177 instead of 150, person 17 a month of
+// his own with a deduction of 61, person 16's month is deleted, and
+// person 9's June base becomes 20.000.
+namespace baskaKopya {
+const Kisi degisen{8}, eklenen{17}, silinen{16}, haziran{9};
+
+void yaz(core::Database &db)
+{
+    platform::db::Transaction tx(db);
+    db.execute("UPDATE PersonelPuantaj SET PUA_EKGELIRTUTAR1 = 177 WHERE TCNO = ? AND PUA_YIL = 2016 AND PUA_AY = 7",
+               {degisen.tcno()});
+    PuantajSatiri ay;
+    ay.anahtar = AyAnahtari{eklenen.tcno(), 2016, 7};
+    ay.gunler[0] = 26;
+    ay.ekGider[0] = 3;
+    ay.ekGiderTutar[0] = 61;
+    ayYaz(db, ay);
+    aySil(db, AyAnahtari{silinen.tcno(), 2016, 7});
+    db.execute("UPDATE PersonelPuantaj SET PUA_KUMVERGIMATRAHI = 20000 WHERE TCNO = ? AND PUA_YIL = 2016 AND "
+               "PUA_AY = 6",
+               {haziran.tcno()});
+    tx.commit();
+}
+
+int aylar(core::Database &db, const Kisi &k, int ay = 7)
+{
+    return db.scalar("SELECT count(*) FROM PersonelPuantaj WHERE TCNO = ? AND PUA_YIL = 2016 AND PUA_AY = ?",
+                     {k.tcno(), ay})
+        .toInt();
+}
+} // namespace baskaKopya
 
 class TestMonthCalc : public QObject {
     Q_OBJECT
@@ -309,6 +355,187 @@ private slots:
         }
         QVERIFY(!ayOku(db, AyAnahtari{Kisi{13}.tcno(), 2016, 7}));
         QVERIFY(ayOku(db, AyAnahtari{Kisi{52}.tcno(), 2016, 7})); // stored before, kept as stored
+    }
+
+    // Another copy saving while the run holds the institution: its save
+    // waits for the run's commit, with the file named for the wait note,
+    // and then stands as it saved it; no month doubled.
+    void anotherCopysSaveWaitsForTheRun()
+    {
+        testing::ModelEnv env;
+        MonthFixture f(env);
+        doldur(40);
+        using namespace baskaKopya;
+        const QString yol = core::personelDbPath(1);
+        QSemaphore bekliyor;
+        std::atomic<bool> bekledi{false};
+        QString beklenenDosya;
+        const platform::db::BusyWaitHook onceki = platform::db::busyWaitHook();
+        platform::db::setBusyWaitHook([&](bool waiting) {
+            if (waiting && !bekledi) {
+                beklenenDosya = platform::db::busyWaitFile();
+                bekledi = true;
+                bekliyor.release();
+            }
+        });
+        std::thread kopya;
+        QString hata;
+        TopluTemmuz run({26, 4, 0, 0, 0, 0, 0, 0, 0, 0});
+        const TopluListeler l = run.calistir({}, [&](core::Database &, const TopluKurum &) {
+            kopya = std::thread([&] {
+                try {
+                    core::Database db(yol);
+                    yaz(db);
+                } catch (const platform::Error &e) {
+                    hata = e.description();
+                }
+                // Written without waiting: the run goes on all the same.
+                if (!bekledi)
+                    bekliyor.release();
+            });
+            // The run goes on once the copy waits for its lock.
+            bekliyor.acquire();
+        });
+        kopya.join();
+        platform::db::setBusyWaitHook(onceki);
+        QVERIFY2(hata.isEmpty(), qPrintable(hata));
+        QCOMPARE(beklenenDosya, yol);
+        QVERIFY(l.kaydedilen > 30);
+
+        core::Database db = core::openDatabase(core::dbPersonel, 1);
+        QCOMPARE(ayOku(db, AyAnahtari{degisen.tcno(), 2016, 7})->ekGelirTutar[0], 177.0);
+        QCOMPARE(aylar(db, eklenen), 1);
+        QCOMPARE(ayOku(db, AyAnahtari{eklenen.tcno(), 2016, 7})->ekGiderTutar[0], 61.0);
+        QCOMPARE(aylar(db, silinen), 0);
+        QCOMPARE(db.scalar("SELECT PUA_KUMVERGIMATRAHI FROM PersonelPuantaj WHERE TCNO = ? AND PUA_AY = 6",
+                           {haziran.tcno()})
+                     .toDouble(),
+                 20000.0);
+        QCOMPARE(aylar(db, haziran), 1);
+    }
+
+    // A message lets the run's lock go in the middle of the institution and
+    // another copy saves then: the persons after it are calculated from
+    // what that copy stored. A second run over the result changes nothing.
+    void runReadsAgainAfterLettingItsLockGo()
+    {
+        testing::ModelEnv env;
+        MonthFixture f(env);
+        doldur(40);
+        using namespace baskaKopya;
+        int sira = 0;
+        TopluTemmuz run({26, 4, 0, 0, 0, 0, 0, 0, 0, 0});
+        run.calistir([&](const TopluKisiHesabi &) {
+            // The first person's turn is done again after the message.
+            if (++sira != 1)
+                return;
+            run.calisma->bekleyenleriYaz();
+            core::Database db = core::openDatabase(core::dbPersonel, 1);
+            QVERIFY(!db.inTransaction());
+            yaz(db);
+        });
+        core::Database db = core::openDatabase(core::dbPersonel, 1);
+        QCOMPARE(ayOku(db, AyAnahtari{degisen.tcno(), 2016, 7})->ekGelirTutar[0], 177.0);
+        QCOMPARE(aylar(db, eklenen), 1);
+        QCOMPARE(ayOku(db, AyAnahtari{eklenen.tcno(), 2016, 7})->ekGiderTutar[0], 61.0);
+        // Deleted, then calculated afresh: without the stored extra income.
+        QCOMPARE(aylar(db, silinen), 1);
+        QCOMPARE(ayOku(db, AyAnahtari{silinen.tcno(), 2016, 7})->ekGelir[0], 0);
+        QCOMPARE(ayOku(db, AyAnahtari{haziran.tcno(), 2016, 7})->oncekiKumVergiMatrahi, 20000.0);
+
+        const auto aylarinTumu = [&db] {
+            QStringList satirlar;
+            db.forEachRow("SELECT * FROM PersonelPuantaj ORDER BY rowid", {}, [&](const platform::db::Row &row) {
+                QStringList degerler;
+                for (int c = 0; c < row.size(); ++c)
+                    degerler << row.value(c).toString();
+                satirlar << degerler.join('|');
+            });
+            return satirlar;
+        };
+        const QStringList ilk = aylarinTumu();
+        TopluTemmuz({26, 4, 0, 0, 0, 0, 0, 0, 0, 0}).calistir();
+        QCOMPARE(aylarinTumu(), ilk);
+    }
+
+    // Runs against another process saving months: at each run's reading
+    // the other copy saves a month of the run (an extra income changed, a
+    // month of its own where none was stored, a month deleted). Its save
+    // waits for the run's commit and stands: never undone, never doubled.
+    void runsAgainstAWriterProcess()
+    {
+        testing::ModelEnv env;
+        MonthFixture f(env);
+        doldur(40);
+        QProcess kopya;
+        kopya.start(QStringLiteral(MONTH_WRITER), {core::personelDbPath(1)});
+        QVERIFY(kopya.waitForStarted());
+        const auto satir = [&kopya] {
+            while (!kopya.canReadLine())
+                if (!kopya.waitForReadyRead(60000))
+                    return QByteArray();
+            return kopya.readLine().trimmed();
+        };
+        core::Database db = core::openDatabase(core::dbPersonel, 1);
+        const auto ay = [&db](const Kisi &k) { return ayOku(db, AyAnahtari{k.tcno(), 2016, 7}); };
+        for (int tur = 0; tur < 12; ++tur) {
+            const Kisi k{tur + 1};
+            const double tutar = 100 + tur;
+            QByteArray komut;
+            switch (tur % 3) {
+            case 0: {
+                // A stored month with an extra income.
+                PuantajSatiri m;
+                m.anahtar = AyAnahtari{k.tcno(), 2016, 7};
+                m.gunler[0] = 26;
+                m.ekGelir[0] = 5;
+                m.ekGelirTutar[0] = 150;
+                ayYaz(db, m);
+                komut = "gelir " + k.tcno().toLatin1() + ' ' + QByteArray::number(tutar);
+                break;
+            }
+            case 1:
+                // No month stored before the run.
+                aySil(db, AyAnahtari{k.tcno(), 2016, 7});
+                komut = "ekle " + k.tcno().toLatin1() + ' ' + QByteArray::number(tutar);
+                break;
+            default:
+                komut = "sil " + k.tcno().toLatin1();
+                break;
+            }
+            QByteArray ilk;
+            TopluTemmuz run({26, 4, 0, 0, 0, 0, 0, 0, 0, 0});
+            run.calistir({}, [&](core::Database &, const TopluKurum &) {
+                kopya.write(komut + '\n');
+                // Waiting for the run's lock, or done when nothing held it.
+                ilk = satir();
+            });
+            QByteArray son = ilk;
+            while (son == "waiting")
+                son = satir();
+            QCOMPARE(son, QByteArray("done"));
+            const QByteArray kim = QByteArray::number(tur);
+            switch (tur % 3) {
+            case 0:
+                QVERIFY2(ay(k) && ay(k)->ekGelirTutar[0] == tutar, kim);
+                break;
+            case 1:
+                QCOMPARE(db.scalar("SELECT count(*) FROM PersonelPuantaj WHERE TCNO = ? AND PUA_YIL = 2016 AND "
+                                   "PUA_AY = 7",
+                                   {k.tcno()})
+                             .toInt(),
+                         1);
+                QVERIFY2(ay(k)->ekGiderTutar[0] == tutar, kim);
+                break;
+            default:
+                QVERIFY2(!ay(k), kim);
+                break;
+            }
+            QCOMPARE(ilk, QByteArray("waiting"));
+        }
+        kopya.closeWriteChannel();
+        QVERIFY(kopya.waitForFinished(60000));
+        QCOMPARE(kopya.exitCode(), 0);
     }
 
     // A number finds its place whether it is kept as a value or as a text;

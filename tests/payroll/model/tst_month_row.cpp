@@ -53,14 +53,12 @@ struct DonemOkumasi {
     QHash<QString, PuantajSatiri> aylar;
     QHash<QString, qint64> kayitNolari;
     QHash<QString, payroll::Kumulatif> oncekiler;
-    qint64 surum = -1;
 };
 DonemOkumasi donemOku(core::Database &db, int yil, int ay, const QStringList &tcnolar)
 {
     const payroll::DonemKayitlari k = payroll::donemKayitlari(
         db, yil, ay, [&tcnolar](const QString &tc) { return int(tcnolar.indexOf(tc)); }, int(tcnolar.size()));
     DonemOkumasi o;
-    o.surum = k.surum;
     for (qsizetype i = 0; i < tcnolar.size(); ++i) {
         const payroll::DonemKisisi &p = k.kisiler[size_t(i)];
         if (p.onceki)
@@ -219,17 +217,70 @@ private slots:
         QCOMPARE(f.db.scalar("SELECT PUA_KUMVERGI FROM PersonelPuantaj ORDER BY rowid DESC LIMIT 1").toDouble(), 20.0);
     }
 
-    // The run writes on the months it read while the file is as it read it,
-    // and looks each month up once another connection has written: no
-    // month doubled, none lost. A person's second turn edits his first.
-    void bulkWriteTrustsTheReadingOfAnUnchangedFile_data()
+    // A save checks under its lock that the month is stored as the screen
+    // read it: another copy's change, deletion or new month stops it with
+    // nothing written and tells how the month is now; unchanged, it writes.
+    void saveComparesWhatWasRead_data()
+    {
+        QTest::addColumn<bool>("kayitliOkundu");
+        QTest::addColumn<QString>("baskasi");
+        QTest::newRow("stored, unchanged") << true << "";
+        QTest::newRow("none stored, none since") << false << "";
+        QTest::newRow("stored, changed since") << true << "UPDATE PersonelPuantaj SET PUA_IKRAMIYE = 100";
+        QTest::newRow("stored, deleted since") << true << "DELETE FROM PersonelPuantaj";
+        QTest::newRow("stored, deleted and saved again alike")
+            << true << "INSERT INTO PersonelPuantaj SELECT * FROM PersonelPuantaj; "
+                       "DELETE FROM PersonelPuantaj WHERE rowid = (SELECT min(rowid) FROM PersonelPuantaj)";
+        QTest::newRow("none stored, stored since")
+            << false << "INSERT INTO PersonelPuantaj (TCNO, PUA_YIL, PUA_AY, PUA_IKRAMIYE) VALUES ('" + kTc
+                   + "', 2016, 3, 100)";
+    }
+    void saveComparesWhatWasRead()
+    {
+        QFETCH(bool, kayitliOkundu);
+        QFETCH(QString, baskasi);
+        testing::ModelEnv env;
+        RowFixture f(env);
+        if (kayitliOkundu)
+            payroll::ayYaz(f.db, distinctRow(2016, 3, 0));
+        const AyAnahtari key{kTc, 2016, 3};
+        const payroll::AyIzi okunan = payroll::ayIzi(f.db, key);
+        QCOMPARE(okunan.satirlar.size(), kayitliOkundu ? 1 : 0);
+        {
+            core::Database baska(f.db.path());
+            for (const QString &sql : baskasi.split("; ", Qt::SkipEmptyParts))
+                baska.execute(sql);
+        }
+        const payroll::AyIzi baskasininki = payroll::ayIzi(f.db, key);
+        const PuantajSatiri benim = distinctRow(2016, 3, 700);
+        payroll::AyIzi simdiki;
+        const bool yazildi = payroll::ayYazOkunduguGibiyse(f.db, benim, okunan, &simdiki);
+        QCOMPARE(yazildi, baskasi.isEmpty());
+        if (yazildi) {
+            QCOMPARE(payroll::ayOku(f.db, key)->sonuc.PuaNetUcret, benim.sonuc.PuaNetUcret);
+            QCOMPARE(f.count(), 1);
+            return;
+        }
+        QVERIFY(simdiki == baskasininki);
+        QVERIFY(payroll::ayIzi(f.db, key) == baskasininki);
+        // Told, the clerk may write his own over it.
+        QVERIFY(payroll::ayYazOkunduguGibiyse(f.db, benim, simdiki));
+        QCOMPARE(payroll::ayOku(f.db, key)->sonuc.PuaNetUcret, benim.sonuc.PuaNetUcret);
+        QCOMPARE(f.count(), 1);
+    }
+
+    // The run writes on the months it read while it holds the lock taken
+    // before the reading. A commit before a message lets the lock go:
+    // another connection's months written then are read again, none
+    // doubled, none lost. A person's second turn edits his first.
+    void bulkWriteTrustsTheReadingUnderItsLock_data()
     {
         QTest::addColumn<QString>("degisiklik");
-        QTest::newRow("file unchanged") << "";
-        QTest::newRow("another adds a month after the reading") << "ekle";
-        QTest::newRow("another deletes a month after the reading") << "sil";
+        QTest::newRow("lock held throughout") << "";
+        QTest::newRow("another adds a month while the lock is let go") << "ekle";
+        QTest::newRow("another deletes a month while the lock is let go") << "sil";
     }
-    void bulkWriteTrustsTheReadingOfAnUnchangedFile()
+    void bulkWriteTrustsTheReadingUnderItsLock()
     {
         QFETCH(QString, degisiklik);
         testing::ModelEnv env;
@@ -248,31 +299,49 @@ private slots:
         const QVector<PuantajSatiri> rows{first, b, c, again};
         // As the reading gives them: the first turn of each number known.
         QVector<payroll::OkunanAy> okunan;
-        qint64 surum = -1;
+        const auto oku = [&](core::Database &db) {
+            const DonemOkumasi o = donemOku(db, 2016, 3, {kTc, ikinci, ucuncu});
+            const auto no = [&o](const QString &tc) {
+                return o.kayitNolari.contains(tc) ? std::optional<qint64>(o.kayitNolari.value(tc)) : std::nullopt;
+            };
+            okunan = {{true, no(kTc)}, {true, no(ikinci)}, {true, no(ucuncu)}, {}};
+        };
+        int okuma = 0;
+        bool birakildi = false;
+        payroll::TopluCalisma *self = nullptr;
         payroll::TopluCalisma run(
             [&](core::Database &db, const payroll::TopluKurum &) {
-                const DonemOkumasi o = donemOku(db, 2016, 3, {kTc, ikinci, ucuncu});
-                surum = o.surum;
-                okunan = {{true, o.kayitNolari.value(kTc)}, {true, o.kayitNolari.value(ikinci)}, {true, std::nullopt},
-                          {}};
-                core::Database baska(db.path());
-                if (degisiklik == "ekle")
-                    baska.execute("INSERT INTO PersonelPuantaj (TCNO, PUA_YIL, PUA_AY, PUA_KUMVERGI) "
-                                  "VALUES (?, 2016, 3, 40)",
-                                  {ucuncu});
-                if (degisiklik == "sil")
-                    baska.execute("DELETE FROM PersonelPuantaj WHERE TCNO = ?", {ikinci});
+                oku(db);
+                ++okuma;
                 return int(rows.size());
             },
-            [&](core::Database &, const payroll::TopluKurum &, int sira) {
+            [&](core::Database &db, const payroll::TopluKurum &, int sira) {
+                if (sira == 2 && okuma == 1 && !degisiklik.isEmpty()) {
+                    // A message lets the lock go; another copy writes.
+                    self->bekleyenleriYaz();
+                    birakildi = !db.inTransaction();
+                    core::Database baska(db.path());
+                    if (degisiklik == "ekle")
+                        baska.execute("INSERT INTO PersonelPuantaj (TCNO, PUA_YIL, PUA_AY, PUA_KUMVERGI) "
+                                      "VALUES (?, 2016, 3, 40)",
+                                      {ucuncu});
+                    if (degisiklik == "sil")
+                        baska.execute("DELETE FROM PersonelPuantaj WHERE TCNO = ?", {ikinci});
+                }
                 payroll::TopluKisiSonucu s;
                 s.durum = payroll::TopluDurum::Kaydet;
                 s.satir = rows.at(sira - 1);
                 s.okunan = okunan.at(sira - 1);
                 return s;
             });
-        run.setOkumaSurumu([&surum] { return surum; });
+        self = &run;
+        run.setYenidenOkuma([&](core::Database &db, const payroll::TopluKurum &) {
+            oku(db);
+            ++okuma;
+        });
         QCOMPARE(run.calistir({{1, QStringLiteral("BİR")}}).kaydedilen, 4);
+        QCOMPARE(okuma, degisiklik.isEmpty() ? 1 : 2);
+        QCOMPARE(birakildi, !degisiklik.isEmpty());
 
         const auto kumVergi = [&f](const QString &tc, const char *sira) {
             return f.db

@@ -125,6 +125,11 @@ private slots:
         QTest::newRow("net-paid without wage") << "no wage"
                                                << "Personel kartında ücret bulunmadığından aktarım yapılmadı.";
         QTest::newRow("code above 255") << "code" << "";
+        QTest::newRow("month changed elsewhere, Evet")
+            << "elsewhere"
+            << "Bu ay veya bir sonraki ay, siz açtıktan sonra başka bir yerde değiştirildi veya silindi.\r\n\r\n"
+               "Evet: Kayıtlı ay yeniden yüklenir, aktarım yapılmaz.\r\nHayır: Kayıtlı ay yine de aktarılır, "
+               "sonraki ayın kaydının yerine yazılır.";
     }
     void refusals()
     {
@@ -139,6 +144,8 @@ private slots:
         frm_puantaj *s = f.open();
         if (refusal == "code")
             PuantajFixture::exec(core::dbPersonel, "UPDATE PersonelPuantaj SET PUA_EKGELIR2 = 300 WHERE PUA_AY = 12");
+        if (refusal == "elsewhere") // another copy's change after the screen showed the month
+            PuantajFixture::exec(core::dbPersonel, "UPDATE PersonelPuantaj SET PUA_IKRAMIYE = 50 WHERE PUA_AY = 12");
         if (refusal == "no net")
             s->AyNeti = 0;
         if (refusal == "days")
@@ -150,6 +157,11 @@ private slots:
         }
         const int before = int(env.responder.messages.size());
         env.responder.answers.enqueue(refusal == "No" ? ui::vbNo : ui::vbYes);
+        // The code was changed after the screen read the month: carried all the same.
+        if (refusal == "code")
+            env.responder.answers.enqueue(ui::vbNo);
+        if (refusal == "elsewhere")
+            env.responder.answers.enqueue(ui::vbYes);
         s->PuaAktar->click();
 
         QCOMPARE(column("PUA_IKRAMIYE", 2016, 1).toDouble(), 999.0);
@@ -158,7 +170,12 @@ private slots:
         QCOMPARE(calcState().KanunSskTavan, 2000.0); // the shown month's set again
         if (refusal == "code")
             QCOMPARE(lastErrorSection(env), QStringLiteral("PuantajAKTAR"));
-        else if (!message.isEmpty()) {
+        else if (refusal == "elsewhere") {
+            QCOMPARE(env.responder.last().text, message);
+            QCOMPARE(env.responder.last().title, QStringLiteral("DİKKAT"));
+            // Loaded again: the stored month as the other copy left it.
+            QCOMPARE(shown(s->spRX[21]), QStringLiteral("50,00"));
+        } else if (!message.isEmpty()) {
             QCOMPARE(env.responder.last().text, message);
             QCOMPARE(env.responder.last().title, QStringLiteral("Dikkat"));
         } else if (refusal == "days")

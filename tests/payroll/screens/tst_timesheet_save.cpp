@@ -1,4 +1,6 @@
+#include "box_answerer.h"
 #include "fixture.h"
+#include "real_message_box.h"
 #include "shown_messages.h"
 #include "testregistry.h"
 
@@ -110,6 +112,68 @@ QString longDelete()
 class TestTimesheetSave : public QObject {
     Q_OBJECT
 private slots:
+    // Two screens on one file: the second saves the month the first has
+    // open, and the first's "Kaydet" says so and lets the clerk choose:
+    // "Evet" loads the stored month again, "Hayır" writes his own over it.
+    void saveAsksWhenTheMonthWasSavedElsewhere_data()
+    {
+        QTest::addColumn<QString>("cevap");
+        QTest::newRow("Evet loads the stored month") << "Enter";
+        QTest::newRow("Hayır writes over it") << "No";
+    }
+    void saveAsksWhenTheMonthWasSavedElsewhere()
+    {
+        QFETCH(QString, cevap);
+        testing::TestEnv env;
+        PuantajFixture f(env, "10.07.2016");
+        cards();
+        frm_puantaj *a = f.open();
+        days(a);
+        put(a->spRX[19], 10); // overtime hours typed on the first screen
+        QPointer<frm_puantaj> b = new frm_puantaj;
+        b->show();
+        QCOMPARE(b->lblGoster[0]->text(), kTc);
+
+        testing::RealMessageBoxes realBoxes;
+        testing::BoxAnswerer answerer({"Enter", "Enter", cevap});
+        // The second screen's month, with a bonus, saved.
+        days(b);
+        put(b->spRX[21], 100);
+        testing::inEventLoop([&] { b->btnPuantaj->click(); });
+        QVERIFY(calcState().PuantajHesaplandi);
+        testing::inEventLoop([&] { b->btnKaydet->click(); });
+        QCOMPARE(column("PUA_IKRAMIYE", 2016, 7).toDouble(), 100.0);
+        const double baskasininNeti = column("PUA_NETUCRET", 2016, 7).toDouble();
+        delete b.data();
+
+        testing::inEventLoop([&] { a->btnPuantaj->click(); });
+        QVERIFY(calcState().PuantajHesaplandi);
+        const double benimNetim = calcState().sonuc.PuaNetUcret;
+        QVERIFY(benimNetim != baskasininNeti);
+        testing::inEventLoop([&] { a->btnKaydet->click(); });
+        QCoreApplication::processEvents();
+
+        QVERIFY(!answerer.stuck);
+        QCOMPARE(answerer.texts.size(), 3);
+        QCOMPARE(answerer.texts[2], QStringLiteral("Bu ay, siz açtıktan sonra başka bir yerde değiştirildi veya "
+                                                   "silindi.\n\nEvet: Kayıtlı ay yeniden yüklenir, sizin "
+                                                   "girdikleriniz bırakılır.\nHayır: Sizin hesabınız kayıtlı ayın "
+                                                   "üzerine yazılır."));
+        QCOMPARE(rows(), 1);
+        // Either way the screen shows the month as stored, locked.
+        QVERIFY(locked(a));
+        QVERIFY(!calcState().PuantajHesaplandi);
+        if (cevap == "Enter") {
+            QCOMPARE(column("PUA_NETUCRET", 2016, 7).toDouble(), baskasininNeti);
+            QCOMPARE(column("PUA_FAZLAMESAI", 2016, 7).toDouble(), 0.0);
+            QCOMPARE(shown(a->spRX[21]), QStringLiteral("100,00"));
+        } else {
+            QCOMPARE(column("PUA_NETUCRET", 2016, 7).toDouble(), benimNetim);
+            QCOMPARE(column("PUA_IKRAMIYE", 2016, 7).toDouble(), 0.0);
+            QCOMPARE(column("PUA_FAZLAMESAI", 2016, 7).toDouble(), 10.0);
+        }
+    }
+
     void firstSaveThenSaveInPlace()
     {
         testing::TestEnv env;
