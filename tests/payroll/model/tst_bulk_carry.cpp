@@ -58,8 +58,8 @@ struct BulkFixture {
     }
     void month(const QString &tcno, int yil, int ay, const QVariantMap &extra = {})
     {
-        QVariantMap m{{"TCNO", tcno}, {"PUA_YIL", yil}, {"PUA_AY", ay}, {"PUA_NORMALGELIR", 3000},
-                      {"PUA_SSKGUNU", 30}};
+        QVariantMap m{{"TCNO", tcno}, {"PUA_YIL", yil}, {"PUA_AY", ay}, {"PUA_NORMALGUN", 30},
+                      {"PUA_NORMALGELIR", 3000}, {"PUA_SSKGUNU", 30}};
         for (auto it = extra.cbegin(); it != extra.cend(); ++it)
             m.insert(it.key(), it.value());
         QStringList marks(m.size(), "?");
@@ -308,6 +308,8 @@ private slots:
         f.card(tc[2], {{"Per_IstenCikisTarihi", "2016-06-01"}});
         for (const QString &t : tc)
             f.month(t, 2016, 5);
+        // The days up to the exit on 20 May.
+        f.db.execute("UPDATE PersonelPuantaj SET PUA_NORMALGUN = 20, PUA_SSKGUNU = 20 WHERE TCNO = ?", {tc[1]});
         payroll::aktarimaHazirla(f.st, 2016, 5);
         QList<KisiSonucu> sonuclar;
         payroll::AtlananKisiler atlanan;
