@@ -303,9 +303,11 @@ private slots:
         testing::ModelEnv env;
         BulkFixture f(env);
         const QStringList tc = {"11111111111", "22222222222", "33333333333"};
-        f.card(tc[0], {{"Per_Ad", "ALİ"}, {"Per_IstenCikisTarihi", "2016-05-20"}});
-        f.card(tc[1], {{"Per_IstenCikisTarihi", "2016-05-20"}, {"Per_SonGirisTarihi", "2016-06-10"}});
-        f.card(tc[2], {{"Per_IstenCikisTarihi", "2016-06-01"}});
+        f.card(tc[0], {{"Per_Ad", "ALİ"}, {"Per_IseIlkGirisTarihi", "2010-01-01"},
+                       {"Per_IstenCikisTarihi", "2016-05-20"}});
+        f.card(tc[1], {{"Per_IseIlkGirisTarihi", "2010-01-01"}, {"Per_IstenCikisTarihi", "2016-05-20"},
+                       {"Per_SonGirisTarihi", "2016-06-10"}});
+        f.card(tc[2], {{"Per_IseIlkGirisTarihi", "2010-01-01"}, {"Per_IstenCikisTarihi", "2016-06-01"}});
         for (const QString &t : tc)
             f.month(t, 2016, 5);
         // The days up to the exit on 20 May.

@@ -642,6 +642,7 @@ private slots:
         sabit.execute("INSERT INTO VergiMatrahlari VALUES ('2016-03-01', 12600, 15), ('2016-03-01', 999999999, 20)");
         f.card(hesaplama, ucret, "1");
         f.dates("2010-01-01", "");
+        f.db.execute("UPDATE PersonelBilgi SET Per_SSKKes = 14");
         f.month(2016, 2, {{"PUA_NORMALGUN", normal}, {"PUA_HAFTATATILI", 4}, {"PUA_NORMALGELIR", ucret},
                           {"PUA_SSKGUNU", normal + 4}});
         f.month(2016, 3, {{"PUA_NETUCRET", 1234}});

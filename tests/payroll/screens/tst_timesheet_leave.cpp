@@ -293,6 +293,8 @@ private slots:
         QVERIFY(!s->btnKaydet->isEnabled());
         QCOMPARE(shown(s->spRX[35]), QStringLiteral("13.000,00"));
 
+        s->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s));
         const Way w = way(yol);
         testing::inEventLoop([&] { w.take(s); });
         QCoreApplication::processEvents();
