@@ -165,6 +165,8 @@ AktarimSonucu PuantajAKTAR(CalcState &st, core::Database &db, const QString &tcn
         // The month's calculation of the timesheet, its SGK-day check and
         // ceiling test included.
         const AyHesabi h = ayiHesapla(st, d, tip, hedef.yil, hedef.ay);
+        // The carry stores the month itself: nothing is left for "Kaydet".
+        st.PuantajHesaplandi = false;
         if (!h.kontrol.uygun()) {
             sonuc = AktarimSonucu::GunUyusmuyor;
             return;

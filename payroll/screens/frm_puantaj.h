@@ -323,7 +323,7 @@ private:
     // the question before a way out: the value being typed taken, the
     // SGK-day check, the calculation and the SGK ceiling test, then (with
     // `onaySor`) the confirmation, then the row written. A refusal shows its
-    // message and keeps the screen as it is. An `mode` other than empty
+    // message and keeps the screen as it is. A `mode` other than empty
     // writes silently without the checks. True when written.
     bool ayiKaydet(Grid *grid, int kurumNo, const QString &mode, bool onaySor);
     // The value being typed into a month box, taken as Enter takes it: the

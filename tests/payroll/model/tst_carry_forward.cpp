@@ -599,6 +599,8 @@ private slots:
         } else {
             QCOMPARE(payroll::PuantajAKTAR(f.st, f.db, kTc, 2016, 1), AktarimSonucu::Aktarildi);
         }
+        // Nothing of the carried month is left for the timesheet's "Kaydet".
+        QVERIFY(!f.st.PuantajHesaplandi);
         const QVariantMap tasinan = f.row(2016, 2);
         QCOMPARE(tasinan.value("PUA_IKRAMIYE").toDouble(), 0.0);
         QVERIFY(tasinan.value("PUA_NETUCRET").toDouble() > 0);
