@@ -288,7 +288,6 @@ QString Format(double value, const QString &pattern)
 
 QString Fixed(double value, int decimals, bool grouping) { return platform::grid::formatFixed(value, decimals, grouping); }
 
-double Yuvarla(double x) { return std::floor(x * 100 + 0.5) / 100; }
 
 double FormatAndRead(double value, const QString &pattern) { return readRegionalOrZero(Format(value, pattern)); }
 

@@ -54,9 +54,6 @@ QString Format(double value, const QString &pattern);
 // number cells show it: Fixed(1234.5, 2, true) == "1.234,50".
 QString Fixed(double value, int decimals, bool grouping = false);
 
-// Int(x * 100 + 0.5) / 100 in double precision: half up to two decimals.
-double Yuvarla(double x);
-
 // A number through a pattern and read back, as amounts are brought to two
 // decimals ("###.00", "00.00").
 double FormatAndRead(double value, const QString &pattern);

@@ -149,8 +149,11 @@ SskNoGirisi SskNoBirlestir(const QStringList &parcalar)
     for (int i = 0; i < int(kSskNoParcalari.size()); ++i) {
         const QString parca = parcalar.value(i).trimmed();
         const bool rakam = std::all_of(parca.cbegin(), parca.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-        if (parca.isEmpty() || !rakam || parca.size() > kSskNoParcalari[size_t(i)]) {
-            sonuc.sorun = parca.isEmpty() ? SskNoGirisi::BosParca : SskNoGirisi::RakamDisi;
+        const bool uzun = parca.size() > kSskNoParcalari[size_t(i)];
+        if (parca.isEmpty() || !rakam || uzun) {
+            sonuc.sorun = parca.isEmpty() ? SskNoGirisi::BosParca
+                          : !rakam        ? SskNoGirisi::RakamDisi
+                                          : SskNoGirisi::Uzun;
             sonuc.parca = i;
             sonuc.sskNo.clear();
             return sonuc;

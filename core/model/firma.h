@@ -77,10 +77,11 @@ QStringList SskNoParcalari(const QString &sskNo);
 // The number made of the typed pieces. Each piece is a numeric code set
 // right in its place, so a short piece is filled with leading zeros ("34"
 // in the three places of the province is "034"); all pieces empty give the
-// empty number. A piece left empty while others are filled, or holding
-// anything but digits, is refused: `parca` names it (0-based).
+// empty number. A piece left empty while others are filled, holding anything
+// but digits, or longer than its places is refused: `parca` names it
+// (0-based).
 struct SskNoGirisi {
-    enum Sorun { Yok, BosParca, RakamDisi };
+    enum Sorun { Yok, BosParca, RakamDisi, Uzun };
     QString sskNo;     // when accepted
     Sorun sorun = Yok;
     int parca = -1;

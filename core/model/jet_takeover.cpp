@@ -486,6 +486,12 @@ QString jetQuestionText(const QStringList &paths)
                             "Devam edilsin mi?");
 }
 
+QString jetDeclinedText(const QString &path)
+{
+    return path + QStringLiteral(" eski programın dosyası; bu programın biçimine aktarılması onaylanmadığı için "
+                                 "olduğu gibi bırakıldı.");
+}
+
 QString jetLeftOutText(const QList<JetTakeOver> &done)
 {
     QString text;

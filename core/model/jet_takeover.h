@@ -87,6 +87,8 @@ struct JetPrompts {
 
 // The question before a take-over of these files.
 QString jetQuestionText(const QStringList &paths);
+// Why a file stays as it is after the question was answered "Hayır".
+QString jetDeclinedText(const QString &path);
 // The Jet tables and columns that were not taken over, named per file;
 // empty when everything was.
 QString jetLeftOutText(const QList<JetTakeOver> &done);

@@ -33,13 +33,38 @@ private:
     std::unique_ptr<QLockFile> m_lock;
 };
 
+// The hold of a backup or restore run on the staging folder, for as long as
+// the object lives: a backup holds it alone, restores may share it (each
+// extracts into its own folder). Another copy of the program that holds it
+// otherwise makes isHeld() false; nothing waits. The lock file goes with the
+// last holder.
+class StagingLock {
+public:
+    enum Kind { Backup, Restore };
+    // The staging folder must exist.
+    StagingLock(const QString &appDir, Kind kind);
+    ~StagingLock();
+    StagingLock(const StagingLock &) = delete;
+    StagingLock &operator=(const StagingLock &) = delete;
+
+    bool isHeld() const { return m_fd >= 0; }
+    // False when the lock could not be tried at all (no staging folder, a
+    // file that cannot be made), as opposed to another copy holding it.
+    bool wasTried() const { return m_tried; }
+
+private:
+    QString m_path;
+    int m_fd = -1;
+    bool m_tried = false;
+};
+
 // Removes the restore folders under the staging folder that no running
 // restore holds. Never throws; a folder that cannot be removed stays.
 void removeAbandonedRestoreFolders(const QString &appDir);
 
-// Empties the staging folder before a restore: everything but the restore
-// folders, and of those only the ones no running restore holds (another
-// copy of the program may be restoring from its own). Never throws.
+// Empties the staging folder before a restore: everything but its lock and
+// the restore folders, and of those only the ones no running restore holds
+// (another copy of the program may be restoring from its own). Never throws.
 void clearStagingForRestore(const QString &appDir);
 
 } // namespace core

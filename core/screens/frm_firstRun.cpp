@@ -117,8 +117,9 @@ void frm_firstRun::Form_Load()
     // are tested before anyone logs in with them.
     if (!RecoverUnfinishedRestore())
         return;
-    TakeOverJetDatabases(jetDatabasesOf({dbSabit, dbUser, dbIl}));
-    if (!CheckSharedDatabases())
+    QList<JetNotTaken> notTaken;
+    TakeOverJetDatabases(jetDatabasesOf({dbSabit, dbUser, dbIl}), false, &notTaken);
+    if (!CheckSharedDatabases(notTaken))
         return;
     KartKilitleriniBirak();
     showMainWindow();

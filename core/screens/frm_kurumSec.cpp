@@ -248,8 +248,8 @@ void frm_kurumSec::btn_Sec_Click()
         const int n = KurumNoOf(GetSprTxt(spRX, row, 1));
         // An earlier program's file that is not taken over (declined, or
         // refused with its reason) leaves the institution unchosen: the one
-        // before stays active.
-        if (n > 0 && !TakeOverJetDatabases(jetDatabasesOf({dbPersonel}, n)))
+        // before stays active. Chosen again, it is asked about again.
+        if (n > 0 && !TakeOverJetDatabases(jetDatabasesOf({dbPersonel}, n), true))
             return;
         core::data().AktifKurumNo = qint16(n);
         IniOkuYaz(QStringLiteral("YAZ"), KurumIniPath(), kAktif, kIniKurum, QString::number(n));

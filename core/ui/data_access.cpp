@@ -256,10 +256,37 @@ void CompactDb(const QString &path)
     });
 }
 
-bool CheckSharedDatabases()
+bool CheckSharedDatabases(const QList<JetNotTaken> &notTaken)
 {
     namedIlDamage() = NamedDamage{};
+    const auto reasonOf = [&](int kind) {
+        for (const JetNotTaken &n : notTaken)
+            if (n.path == dbPath(kind))
+                return n.reason;
+        return QString();
+    };
+    // Without sabit.mdb or user.mdb the program cannot run: every file not
+    // taken over is named in one box.
+    if (!reasonOf(dbSabit).isEmpty() || !reasonOf(dbUser).isEmpty()) {
+        QStringList reasons;
+        for (const int kind : {dbSabit, dbUser, dbIl})
+            if (const QString reason = reasonOf(kind); !reason.isEmpty())
+                reasons << reason;
+        ui::MsgBox(reasons.join(QStringLiteral("\r\n\r\n"))
+                       + QStringLiteral("\r\n\r\nEski programın dosyaları aktarılmadan program çalışamaz; aktarma "
+                                        "programın her açılışında yeniden sorulur. Program sonlandırılacaktır."),
+                   ui::vbCritical | ui::vbOKOnly, QStringLiteral("DİKKAT"));
+        ui::endProgram();
+        return false;
+    }
     for (const int kind : {dbSabit, dbUser, dbIl}) {
+        // The province list not taken over: the program goes on without it.
+        if (const QString reason = reasonOf(kind); kind == dbIl && !reason.isEmpty()) {
+            ui::MsgBox(reason + QStringLiteral("\r\n\r\nPersonel kartında il ve ilçe listeleri boş kalacaktır."),
+                       ui::vbExclamation | ui::vbOKOnly, QStringLiteral("DİKKAT"));
+            namedIlDamage() = damageOf(dbPath(kind));
+            continue;
+        }
         // A missing file whose copy exists is asked about before anyone uses it.
         if (!backupOfMissing(dbPath(kind)).isEmpty())
             OpenDataDb(kind).close();

@@ -3,6 +3,7 @@
 // under its own error-box section and answers a failure with the program's
 // message. Bulk runs call the model routines directly.
 #include "core/model/database.h"
+#include "core/ui/jet_takeover.h"
 
 #include <QString>
 
@@ -26,8 +27,10 @@ void CompactDb(const QString &path);
 // Tests sabit.mdb, user.mdb and IL.mdb at start-up. A damaged sabit.mdb or
 // user.mdb is named to the user and the program ends; false then. A damaged
 // IL.mdb is named once and the program goes on without its lists. A missing
-// one whose compaction copy exists is offered back first.
-bool CheckSharedDatabases();
+// one whose compaction copy exists is offered back first. The earlier
+// program's files in `notTaken` (declined or refused at the take-over) are
+// named with their reasons instead, in one box with what follows from them.
+bool CheckSharedDatabases(const QList<JetNotTaken> &notTaken = {});
 // True while IL.mdb is the damaged file that CheckSharedDatabases named,
 // unchanged since: it is not opened then.
 bool IlDataBozuk();

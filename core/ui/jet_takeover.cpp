@@ -11,7 +11,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
-#include <QSet>
+#include <QHash>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -22,10 +22,11 @@ namespace ui = platform::ui;
 
 namespace {
 
-QSet<QString> &declined()
+// The files declined or refused in this run, each with why.
+QHash<QString, QString> &declined()
 {
-    static QSet<QString> paths;
-    return paths;
+    static QHash<QString, QString> reasons;
+    return reasons;
 }
 
 bool ask(const QStringList &paths)
@@ -110,13 +111,16 @@ JetPrompts jetPrompts()
     return {ask, tell, [window](const QString &path, qint64 done, qint64 total) { window->report(path, done, total); }};
 }
 
-bool TakeOverJetDatabases(const QList<JetDatabase> &files)
+bool TakeOverJetDatabases(const QList<JetDatabase> &files, bool askAgain, QList<JetNotTaken> *notTaken)
 {
     QList<JetDatabase> asked;
     QStringList paths;
     for (const JetDatabase &f : files) {
-        if (declined().contains(f.path))
+        if (!askAgain && declined().contains(f.path)) {
+            if (notTaken)
+                notTaken->append({f.path, declined().value(f.path)});
             continue;
+        }
         asked.append(f);
         paths << f.path;
     }
@@ -124,8 +128,11 @@ bool TakeOverJetDatabases(const QList<JetDatabase> &files)
     if (asked.isEmpty())
         return !anyDeclined;
     if (!ask(paths)) {
-        for (const QString &p : std::as_const(paths))
-            declined().insert(p);
+        for (const QString &p : std::as_const(paths)) {
+            declined().insert(p, jetDeclinedText(p));
+            if (notTaken)
+                notTaken->append({p, jetDeclinedText(p)});
+        }
         return false;
     }
     QList<JetTakeOver> done;
@@ -138,6 +145,7 @@ bool TakeOverJetDatabases(const QList<JetDatabase> &files)
                 const platform::widgets::BusyCursor busy;
                 done.append(takeOverJetDatabase(
                     f.path, f.kind, [&](qint64 rows, qint64 total) { window.report(f.path, rows, total); }));
+                declined().remove(f.path);
                 taken = true;
             } catch (const platform::Error &e) {
                 window.hide();
@@ -145,8 +153,11 @@ bool TakeOverJetDatabases(const QList<JetDatabase> &files)
                 // the file stays as it is, and the message says why.
                 if (e.number() != ErrJetUnreadable && e.number() != platform::ErrPathFileAccess)
                     throw;
-                declined().insert(f.path);
-                ui::MsgBox(e.description(), ui::vbCritical | ui::vbOKOnly, QStringLiteral("DİKKAT"));
+                declined().insert(f.path, e.description());
+                if (notTaken)
+                    notTaken->append({f.path, e.description()});
+                else
+                    ui::MsgBox(e.description(), ui::vbCritical | ui::vbOKOnly, QStringLiteral("DİKKAT"));
             }
         });
         allDone = allDone && taken;

@@ -12,6 +12,7 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QStandardPaths>
@@ -23,18 +24,47 @@ namespace ui = platform::ui;
 namespace core {
 
 namespace {
-std::function<void(const QString &)> &opener()
+std::function<bool(const QString &)> &opener()
 {
-    static std::function<void(const QString &)> f;
+    static std::function<bool(const QString &)> f;
     return f;
 }
 
-void openExported(const QString &file)
+// True when a program took the file.
+bool openExported(const QString &file)
 {
-    if (opener())
-        opener()(file);
-    else
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
+    try {
+        if (opener())
+            return opener()(file);
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
+    } catch (...) {
+        return false;
+    }
+}
+
+// Why `file` cannot be written where it is to go; "" when nothing shows.
+QString yazilamamaNedeni(const QString &file)
+{
+    const QFileInfo hedef(file);
+    const QFileInfo klasor(hedef.absolutePath());
+    if (!klasor.exists())
+        return QStringLiteral("\"%1\" klasörü yok.").arg(klasor.absoluteFilePath());
+    if (!klasor.isDir())
+        return QStringLiteral("\"%1\" bir klasör değil.").arg(klasor.absoluteFilePath());
+    if (hedef.isDir())
+        return QStringLiteral("Bu adda bir klasör var.");
+    if (hedef.exists() && !hedef.isWritable())
+        return QStringLiteral("Dosya salt okunur; üzerine yazılamıyor.");
+    if (!hedef.exists() && !klasor.isWritable())
+        return QStringLiteral("\"%1\" klasörüne yazma izniniz yok.").arg(klasor.absoluteFilePath());
+    return QString();
+}
+
+void exportBasarisiz(const QString &file, const QString &neden)
+{
+    ui::MsgBox(QStringLiteral("Rapor kaydedilemedi:\r\n") + QDir::toNativeSeparators(file) + QStringLiteral("\r\n\r\n")
+                   + neden,
+               ui::vbExclamation | ui::vbOKOnly, QStringLiteral("DİKKAT"));
 }
 
 void showNoPrinter()
@@ -79,7 +109,7 @@ ActiveReportAyar &activeReportAyar()
 
 void resetActiveReportAyar() { activeReportAyar() = ActiveReportAyar(); }
 
-void setExportOpener(std::function<void(const QString &)> f) { opener() = std::move(f); }
+void setExportOpener(std::function<bool(const QString &)> f) { opener() = std::move(f); }
 
 void SetupReportViewer(Report &report)
 {
@@ -199,6 +229,7 @@ bool ShowSaveDialog(const QString &proposedName, const QString &filter)
 
 void ExportReport(const QString &kind, Report &report, const QString &fileName)
 {
+    QString target; // the file being written, once chosen
     try {
         QString folder = ShellFolderPath(5);
         if (folder.isEmpty())
@@ -223,6 +254,13 @@ void ExportReport(const QString &kind, Report &report, const QString &fileName)
         QString &file = activeReportAyar().SeciliDosya;
         if (QFileInfo(file).suffix().isEmpty())
             file += QLatin1Char('.') + extension;
+        target = file;
+        // A missing folder is said before anything is tried.
+        if (!QFileInfo(QFileInfo(file).absolutePath()).isDir()) {
+            exportBasarisiz(file, yazilamamaNedeni(file));
+            return;
+        }
+        const bool vardi = QFileInfo::exists(file);
         bool written = false;
         if (extension == QLatin1String("doc"))
             written = rpt::exportRtf(report.Pages(), file);
@@ -230,10 +268,29 @@ void ExportReport(const QString &kind, Report &report, const QString &fileName)
             written = rpt::exportXlsx(report.Pages(), file);
         else
             written = rpt::exportPdf(report.Pages(), file, report.Title);
-        if (written && extension != QLatin1String("pdf"))
-            openExported(file);
+        if (!written) {
+            // No half-written file of ours is left behind.
+            if (!vardi)
+                QFile::remove(file);
+            QString neden = yazilamamaNedeni(file);
+            if (neden.isEmpty())
+                neden = QStringLiteral("Dosya yazılamadı; disk dolu olabilir ya da dosya başka bir programda açık olabilir.");
+            exportBasarisiz(file, neden);
+            return;
+        }
+        const QString yazildi = QStringLiteral("Rapor şu dosyaya kaydedildi:\r\n") + QDir::toNativeSeparators(file);
+        if (extension != QLatin1String("pdf") && !openExported(file)) {
+            ui::MsgBox(yazildi + QStringLiteral("\r\n\r\nDosyayı açacak bir program bulunamadı; dosyayı kendiniz açınız."),
+                       ui::vbExclamation | ui::vbOKOnly, QStringLiteral("DİKKAT"));
+            return;
+        }
+        ui::MsgBox(yazildi, ui::vbInformation | ui::vbOKOnly, QStringLiteral("DİKKAT"));
+    } catch (const std::exception &e) {
+        if (!target.isEmpty())
+            exportBasarisiz(target, QString::fromUtf8(e.what()));
     } catch (...) {
-        // Any failure ends the export without a word.
+        if (!target.isEmpty())
+            exportBasarisiz(target, QStringLiteral("Dosya yazılamadı."));
     }
 }
 

@@ -41,7 +41,8 @@ void FinishReportViewer(Report &report);
 // "NORMAL" or "KOYU" in any letter case; other texts change nothing.
 void SetPrintQuality(const QString &quality, Report &report);
 // kind: "&Word", "&Excel" or "Pd&f"; fileName: the proposed name without
-// folder and extension.
+// folder and extension. Names the file written, or why none was; says so
+// when no program opens a Word or Excel file.
 void ExportReport(const QString &kind, Report &report, const QString &fileName);
 
 // The export file name of a title: blanks, back and forward slashes and
@@ -54,8 +55,9 @@ QString ShellFolderPath(int folderNumber);
 // "description|pattern" filter; the choice lands in SeciliDosya.
 bool ShowSaveDialog(const QString &proposedName, const QString &filter);
 
-// What opens an exported Word or Excel file; the desktop's opener unless a
-// test replaces it (an empty function restores it).
-void setExportOpener(std::function<void(const QString &)> opener);
+// What opens an exported Word or Excel file and says whether a program took
+// it; the desktop's opener unless a test replaces it (an empty function
+// restores it).
+void setExportOpener(std::function<bool(const QString &)> opener);
 
 } // namespace core

@@ -33,11 +33,19 @@ Grid *makeNumberCell(QWidget *parent, const QString &name, double max)
 
 void nameRefusedNumbers(Grid *cell, const QString &caption)
 {
-    QObject::connect(cell, &Grid::Refused, cell, [cell, caption](int col, int, const QString &text) {
-        const platform::grid::ColumnFormat f = cell->columnFormat(col);
+    nameRefusedNumbers(cell, [caption](int, int) { return caption; });
+}
+
+void nameRefusedNumbers(Grid *grid, std::function<QString(int col, int row)> caption)
+{
+    QObject::connect(grid, &Grid::Refused, grid, [grid, caption = std::move(caption)](int col, int row, const QString &text) {
+        const platform::grid::ColumnFormat f = grid->columnFormat(col);
+        if (f.type != platform::grid::CellType::Number)
+            return;
         platform::ui::MsgBox(QStringLiteral("\"%1\" kutusuna yazılan \"%2\" değeri alınmadı: bu kutuya %3 ile %4 arasında "
                                             "bir değer girilebilir. Kutu önceki değerini korudu.")
-                                 .arg(caption, text.trimmed(), Fixed(f.min, f.decimals, true), Fixed(f.max, f.decimals, true)),
+                                 .arg(caption(col, row), text.trimmed(), Fixed(f.min, f.decimals, true),
+                                      Fixed(f.max, f.decimals, true)),
                              platform::ui::vbCritical, QStringLiteral("DİKKAT"));
     });
 }

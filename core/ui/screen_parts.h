@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <initializer_list>
 
 class QLabel;
@@ -28,6 +29,9 @@ platform::grid::Grid *makeNumberCell(QWidget *parent, const QString &name, doubl
 // its limits is refused with a message naming the box by its caption; the
 // cell keeps its value.
 void nameRefusedNumbers(platform::grid::Grid *cell, const QString &caption);
+// The same for the number columns of a grid of several cells: `caption`
+// names the box of a column and row.
+void nameRefusedNumbers(platform::grid::Grid *grid, std::function<QString(int col, int row)> caption);
 // Makes the column a date column whose typed dates are checked: a text that
 // is not a valid date is refused with the date message and the cell keeps the
 // date it had. An emptied cell passes.

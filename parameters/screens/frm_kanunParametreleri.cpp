@@ -40,7 +40,6 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <cmath>
-#include <limits>
 #include <optional>
 
 namespace parameters {
@@ -58,6 +57,12 @@ QString baslik(const KanunParametresi &p) { return QString::fromUtf8(p.baslik); 
 QString kutuAdi(const KanunParametresi &p)
 {
     return p.yer == Yer::Sakatlik ? QStringLiteral("Sakatlık İndirimi ") + baslik(p) : baslik(p);
+}
+
+// The name of a bracket cell: its column's heading and its row.
+QString matrahKutusu(int col, int row)
+{
+    return (col == 1 ? QStringLiteral("Vergi Matrahı") : QStringLiteral("Oranı")) + QStringLiteral(", %1. satır").arg(row);
 }
 
 QLabel *heading(const QString &text, QWidget *parent)
@@ -87,11 +92,6 @@ void fitWidestAmount(Grid *cell)
     const int widest = cell->fontMetrics().horizontalAdvance(QStringLiteral("99999999,99"));
     cell->setMinimumWidth(widest + textMargin + 2 * cell->frameWidth());
 }
-
-// What the bracket and rate cells hold while the user types, so that the
-// save can name a value that does not fit instead of losing it.
-constexpr double kHucreSiniri = std::numeric_limits<double>::max();
-constexpr double kOranHucreSiniri = 999.99;
 
 // The refusal of a value that does not fit where it is stored.
 void sigmiyor(const QString &kutu, const QString &deger, const QString &alir)
@@ -141,10 +141,14 @@ frm_kanunParametreleri::frm_kanunParametreleri(QWidget *parent)
     dates->addWidget(sprTarihler, 1);
     dates->addWidget(XPButton5);
 
+    // A value typed beyond a cell's limits is refused there by the cell's
+    // name; what the program writes is checked again on saving.
     for (std::size_t i = 0; i < sprDoubleS.size(); ++i)
         sprDoubleS[i] = makeNumberCell(this, QStringLiteral("sprDoubleS_%1").arg(i), kTutarUstSinir);
     for (std::size_t i = 0; i < sprSingleS.size(); ++i)
-        sprSingleS[i] = makeNumberCell(this, QStringLiteral("sprSingleS_%1").arg(i), kOranHucreSiniri);
+        sprSingleS[i] = makeNumberCell(this, QStringLiteral("sprSingleS_%1").arg(i), kParametreOranSiniri);
+    for (const KanunParametresi &p : kKanunParametreleri)
+        core::nameRefusedNumbers(kutusu(p), kutuAdi(p));
     txtCalismaSaati = makeBox(this, QStringLiteral("txtCalismaSaati"), 2);
     txtCalismaSaati->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
@@ -205,8 +209,11 @@ frm_kanunParametreleri::frm_kanunParametreleri(QWidget *parent)
     // Headings first: a number column takes what is written to it as a number.
     sprMatrahlar->SetText(1, 0, QStringLiteral("Vergi Matrahı"));
     sprMatrahlar->SetText(2, 0, QStringLiteral("Oranı"));
-    sprMatrahlar->setNumberColumn(1, 2, 0, kHucreSiniri);
-    sprMatrahlar->setNumberColumn(2, 2, 0, kOranHucreSiniri);
+    // A top bracket stands above any base: its limit may have more digits
+    // than an amount cell takes.
+    sprMatrahlar->setNumberColumn(1, 2, 0, kParametreTutarSiniri);
+    sprMatrahlar->setNumberColumn(2, 2, 0, kParametreOranSiniri);
+    core::nameRefusedNumbers(sprMatrahlar, matrahKutusu);
     sprMatrahlar->setColWidth(1, 120);
     sprMatrahlar->setColWidth(2, 60);
     sprMatrahlar->horizontalHeader()->setStretchLastSection(true);
@@ -224,6 +231,7 @@ frm_kanunParametreleri::frm_kanunParametreleri(QWidget *parent)
     darkRed.setColor(QPalette::WindowText, QColor(0x80, 0, 0));
     chkTeblig->setPalette(darkRed);
     sprDoubleS[kTebligKutusu]->setParent(fraTeblig);
+    core::nameRefusedNumbers(sprDoubleS[kTebligKutusu], chkTeblig->text());
     btnTeblig = makeButton(fraTeblig, QStringLiteral("btnTeblig"), QStringLiteral("Tebliği Görüntüle"));
     teblig->addWidget(chkTeblig);
     teblig->addWidget(sprDoubleS[kTebligKutusu]);
@@ -614,14 +622,11 @@ bool frm_kanunParametreleri::degerlerSigiyor(const KanunParametreSeti &set)
     case SigmayanDeger::MatrahOrani:
         grid = sprMatrahlar;
         row = i + 1;
-        if (sigmayan->alan == SigmayanDeger::MatrahSiniri) {
-            kutu = QStringLiteral("Vergi Matrahı");
-        } else {
+        if (sigmayan->alan == SigmayanDeger::MatrahOrani) {
             col = 2;
-            kutu = QStringLiteral("Oranı");
             alir = oranAraligi();
         }
-        kutu += QStringLiteral(", %1. satır").arg(row);
+        kutu = matrahKutusu(col, row);
         break;
     }
     sigmiyor(kutu, grid->GetText(col, row), alir);

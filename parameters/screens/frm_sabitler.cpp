@@ -406,6 +406,8 @@ bool frm_sabitler::sskNoGecerli()
     const QString neden = giris.sorun == core::SskNoGirisi::BosParca
                               ? kutu + QStringLiteral(" boş.\r\nSSK NO ya tümüyle boş bırakılmalı ya da yedi kutusunun hepsi "
                                                       "doldurulmalıdır.")
+                          : giris.sorun == core::SskNoGirisi::Uzun
+                              ? kutu + QStringLiteral(" %1 haneden uzun olamaz.").arg(uzunluk)
                               : kutu + QStringLiteral(" yalnız rakamlardan oluşmalıdır.");
     ui::MsgBox(neden + QStringLiteral("\r\nKayıt yapılmadı."), ui::vbExclamation, QStringLiteral("DİKKAT"));
     QLineEdit *box = txt[kSskNoIlkKutu + giris.parca];

@@ -12,22 +12,26 @@ bool is(const QString &value, const char *what) { return value.trimmed() == QLat
 
 TaxReductions taxReductions(const CalcState &st)
 {
-    const auto daysOf = [&](double amount) { return st.SskGunu * amount / 30; };
+    // Each reduction of the month in whole kuruş.
+    const auto ofDays = [&](double monthly) { return kurus(monthly / 30 * st.SskGunu); };
+    const auto daysOf = [&](double monthly) { return kurus(st.SskGunu * monthly / 30); };
     TaxReductions r;
     if (is(st.PerOzelIndirim, "2"))
         return r;
     r.apply = true;
-    r.special = st.KanunOzelIndirim / 30 * st.SskGunu;
-    r.total = r.special;
+    const std::int64_t special = ofDays(st.KanunOzelIndirim);
+    std::int64_t total = special;
     if (is(st.PerGocmenStatu, "1"))
-        r.total += st.KanunGocmenIndirimi / 30 * st.SskGunu;
+        total += ofDays(st.KanunGocmenIndirimi);
     const double derece = core::Val(st.PerSakatlikDerecesi);
     if (derece == 2)
-        r.total += daysOf(st.KanunSakatIndirimi);
+        total += daysOf(st.KanunSakatIndirimi);
     else if (derece == 3)
-        r.total += daysOf(st.KanunSakatIndirimi2);
+        total += daysOf(st.KanunSakatIndirimi2);
     else if (derece == 4)
-        r.total += daysOf(st.KanunSakatIndirimi3);
+        total += daysOf(st.KanunSakatIndirimi3);
+    r.special = tl(special);
+    r.total = tl(total);
     return r;
 }
 
@@ -65,7 +69,7 @@ AgiOrani agiOrani(CalcState &st)
 
 double agiTutari(const CalcState &st, double oran)
 {
-    return core::roundCents(oran * (st.KanunAgiYillik / 12 * 15 / 100) / 100);
+    return tamKurus(oran * (st.KanunAgiYillik / 12 * 15 / 100) / 100);
 }
 
 } // namespace payroll

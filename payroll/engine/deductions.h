@@ -4,15 +4,33 @@
 // tax, tax reductions, the income-tax base, the cumulative income tax by the
 // brackets, AGİ and the net. Gross to net takes them all from here, and net
 // to gross runs gross to net.
+#include "core/base/numbers.h"
 #include "payroll/engine/calc_state.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 namespace payroll {
 
+// --- money ---------------------------------------------------------------------
+//
+// Every amount a month stores is the kuruş paid: each premium, share, tax and
+// reduction below is brought to whole kuruş once, where it is computed, by the
+// program's one rule (half away from zero). Sums of them are made in kuruş.
+
+// An amount in whole kuruş.
+inline std::int64_t kurus(double amount) { return std::llround(core::roundCents(amount) * 100); }
+// Whole kuruş as an amount (the double nearest to it).
+inline double tl(std::int64_t kurus) { return double(kurus) / 100; }
+// The rounding point of every amount computed here.
+inline double tamKurus(double amount) { return core::roundCents(amount); }
+
 // rate / per of base: the rate times the base in double precision, divided last.
 inline double shareOf(float rate, int per, double base) { return rate * base / per; }
+// The same, in whole kuruş.
+inline double kurusShare(float rate, int per, double base) { return tamKurus(shareOf(rate, per, base)); }
 
 // --- SGK ---------------------------------------------------------------------
 
@@ -22,7 +40,7 @@ inline double sgkCapped(const CalcState &st, double base) { return base > st.Kan
 // The employee's SGK premium on a capped base.
 inline double sgkEmployeePremium(const CalcState &st, double cappedBase)
 {
-    return shareOf(st.PerSskKesOrani, 100, cappedBase);
+    return kurusShare(st.PerSskKesOrani, 100, cappedBase);
 }
 
 // --- unemployment insurance ----------------------------------------------------
@@ -30,11 +48,11 @@ inline double sgkEmployeePremium(const CalcState &st, double cappedBase)
 // The employee's and the employer's share on a (capped) base.
 inline double unemploymentEmployeeShare(const CalcState &st, double base)
 {
-    return shareOf(st.KanunIsciIssizlikOrani, 100, base);
+    return kurusShare(st.KanunIsciIssizlikOrani, 100, base);
 }
 inline double unemploymentEmployerShare(const CalcState &st, double base)
 {
-    return shareOf(st.KanunIsverenIssizlikOrani, 100, base);
+    return kurusShare(st.KanunIsverenIssizlikOrani, 100, base);
 }
 
 // --- stamp tax -----------------------------------------------------------------
@@ -42,14 +60,15 @@ inline double unemploymentEmployerShare(const CalcState &st, double base)
 // Stamp tax on a gross, the rate per mille.
 inline double stampTax(const CalcState &st, double gross)
 {
-    return shareOf(st.KanunDamgaVergisiOrani, 1000, gross);
+    return kurusShare(st.KanunDamgaVergisiOrani, 1000, gross);
 }
 
 // --- income tax ----------------------------------------------------------------
 
 // The month's tax reductions of the person: the special reduction and, on
 // top of it, the immigrant and disability ones, each / 30 x SskGunu (the
-// disability one as SskGunu x amount / 30). None when PerOzelIndirim is "2".
+// disability one as SskGunu x amount / 30), each in whole kuruş. None when
+// PerOzelIndirim is "2".
 struct TaxReductions {
     bool apply = false;
     double special = 0; // the special reduction alone
@@ -63,7 +82,9 @@ TaxReductions taxReductions(const CalcState &st);
 inline double incomeTaxBase(double taxable, double reductions, double sgkPremium, double unemploymentEmployee,
                             double unionDues)
 {
-    return std::max(0.0, taxable - (reductions + sgkPremium + unemploymentEmployee) - unionDues);
+    const std::int64_t base = kurus(taxable) - (kurus(reductions) + kurus(sgkPremium) + kurus(unemploymentEmployee))
+        - kurus(unionDues);
+    return base > 0 ? tl(base) : 0.0;
 }
 
 // The income-tax brackets as numbers (the state's texts read once per load).
@@ -99,13 +120,15 @@ private:
 double bracketTax(const CalcState &state, double amount);
 
 // The income tax of the month by the cumulative method: the tax of the
-// cumulative base after the month less the tax of the base before it.
-// Sets KumVergiMatrahi and KumVergi.
+// cumulative base after the month less the tax of the base before it, each
+// cumulative tax in whole kuruş, so that a year's monthly taxes add up to
+// its cumulative tax. Sets KumVergiMatrahi and KumVergi.
 inline double cumulativeIncomeTax(CalcState &st, const TaxBrackets &brackets, double baseBefore, double monthBase)
 {
-    st.KumVergiMatrahi = baseBefore + monthBase;
-    st.KumVergi = brackets.tax(st.KumVergiMatrahi);
-    return st.KumVergi - brackets.tax(baseBefore);
+    st.KumVergiMatrahi = tl(kurus(baseBefore) + kurus(monthBase));
+    const std::int64_t after = kurus(brackets.tax(st.KumVergiMatrahi));
+    st.KumVergi = tl(after);
+    return tl(after - kurus(brackets.tax(baseBefore)));
 }
 
 // --- minimum living allowance (AGİ) ---------------------------------------------
@@ -140,10 +163,13 @@ struct Deductions {
     double incomeTax = 0;
 };
 
-// The gross plus AGİ less the deductions and the extra deductions.
+// The gross plus AGİ less the deductions and the extra deductions, summed in
+// kuruş: every part is whole kuruş already.
 inline double netPay(double gross, double agi, const Deductions &d, double extraDeductions)
 {
-    return gross + agi - (d.sgkPremium + d.stampTax + d.incomeTax + extraDeductions + d.unemploymentEmployee);
+    return tl(kurus(gross) + kurus(agi)
+              - (kurus(d.sgkPremium) + kurus(d.stampTax) + kurus(d.incomeTax) + kurus(extraDeductions)
+                 + kurus(d.unemploymentEmployee)));
 }
 
 } // namespace payroll

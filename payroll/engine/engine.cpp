@@ -18,10 +18,6 @@ bool applies(const QString &firmSwitch) { return firmSwitch != QLatin1String("H"
 
 // --- net to gross -----------------------------------------------------------
 
-// An amount in whole kuruş, as its two decimals show it.
-std::int64_t kurus(double value) { return std::llround(roundCents(value) * 100); }
-double tl(std::int64_t kurus) { return double(kurus) / 100; }
-
 // Past this gross (in kuruş) no net is looked for.
 constexpr std::int64_t kEnBuyuk = std::int64_t(1e12);
 
@@ -93,6 +89,34 @@ std::optional<std::int64_t> enKucuk(std::int64_t lo, std::int64_t tahmin, std::i
     return std::nullopt;
 }
 
+// How far, in kuruş, the net of whole-kuruş deductions strays from a net of
+// exact ones that rises with the gross: four parts (stamp tax, SGK premium,
+// the employee's unemployment share, the cumulative tax after the month)
+// each off by half a kuruş at most, so 2; one more for safety.
+constexpr std::int64_t kYuvarlamaPayi = 3;
+
+// As enKucuk, where f falls by a kuruş here and there as its rounded parts
+// do: below the crossing the search found, every c is tried downwards until
+// f lies so far under `hedef` that no smaller c can reach it.
+template <class F>
+std::optional<std::int64_t> enKucukYuvarli(std::int64_t lo, std::int64_t tahmin, std::int64_t hedef, F f)
+{
+    const std::optional<std::int64_t> bulunan = enKucuk(lo, tahmin, hedef, f);
+    if (!bulunan)
+        return bulunan;
+    std::int64_t enIyi = *bulunan;
+    for (std::int64_t c = enIyi - 1; c >= lo; --c) {
+        const std::int64_t fc = f(c);
+        if (fc >= hedef)
+            enIyi = c;
+        else if (fc < hedef - 2 * kYuvarlamaPayi)
+            break;
+    }
+    if (enIyi != *bulunan)
+        f(enIyi);
+    return enIyi;
+}
+
 // The month of some grosses computed as gross to net does it, from the
 // state the search started with.
 class NetAyi {
@@ -104,6 +128,7 @@ public:
         m_kalemler.yemekIstisnasi = in.yemekIstisnasi;
         m_kalemler.sendika = in.sendika;
         m_ekGider = in.ekGider;
+        m_besOrani = in.besOrani;
         // Each extra joins the month when its gross is looked for.
         for (int k = 0; k < kEkKalemSayisi; ++k) {
             m_kalemler.ekler[size_t(k)] = in.ekler[size_t(k)];
@@ -125,10 +150,12 @@ public:
         m_st.KumVergiMatrahi = m_kum;
         m_st.KumVergi = m_kumVergi;
         m_st.OncekiKumVergiMatrahi = m_onceki;
-        m_st.EkGiderToplam = m_ekGider;
+        m_st.EkGiderToplam = tl(kurus(m_ekGider) + kurus(bes()));
         ayBazlari(m_st, m_kalemler);
         CalcNetUcret(m_st);
     }
+    // The BES deduction on the wage's gross, as a gross-paid month takes it.
+    double bes() const { return m_besOrani >= 1 ? tamKurus(m_besOrani * m_kalemler.ucret / 100) : 0.0; }
     int hesaplar() const { return m_hesaplar; }
     void geriAl()
     {
@@ -146,6 +173,7 @@ private:
     const double m_kumVergi;
     const double m_onceki;
     double m_ekGider = 0;
+    int m_besOrani = 0;
     int m_hesaplar = 0;
 };
 
@@ -162,14 +190,46 @@ std::array<double, 2> mesaiTutarlari(const CalcState &st, double gunluk, const s
     return t;
 }
 
+// The missing hours' amount at a daily wage, in whole kuruş.
+double eksikSaatTutari(const CalcState &st, double gunluk, double saat)
+{
+    return roundCents(saat * (gunluk / st.KanunGunlukCalismaSaati));
+}
+
 // The gross of the wage alone whose net before AGİ reaches `net`.
 std::optional<std::int64_t> ucretBrutu(NetAyi &ay, double net)
 {
     const std::int64_t hedef = kurus(net);
-    return enKucuk(0, hedef, hedef, [&](std::int64_t c) {
+    return enKucukYuvarli(0, hedef, hedef, [&](std::int64_t c) {
         ay.kalemler().ucret = tl(c);
         return ay.net();
     });
+}
+
+// The wage's gross with its overtime and less its missing hours, summed as
+// a gross-paid month sums its day and hour amounts.
+double saatlerle(const NetBrutleri &b)
+{
+    return tl(kurus(b.ucret) + kurus(b.mesai[0]) + kurus(b.mesai[1]) - kurus(b.eksik));
+}
+
+// The daily gross of the agreed wage alone: a monthly wage's gross for a
+// whole month / 30, a daily wage's gross of its days / its days in whole
+// kuruş. None when no gross gives its net.
+std::optional<double> gunlukBrut(const CalcState &st, const NetInputs &in)
+{
+    NetInputs yalnizUcret;
+    yalnizUcret.yemekIstisnasi = 0;
+    CalcState ayi = st;
+    if (!in.gunlukUcret)
+        ayi.SskGunu = 30;
+    NetAyi ucretAyi(ayi, yalnizUcret);
+    const std::optional<std::int64_t> brut = ucretBrutu(ucretAyi, in.ucretNeti);
+    if (!brut)
+        return std::nullopt;
+    if (in.gunlukUcret)
+        return roundCents(tl(*brut) / in.ucretGunu);
+    return tl(*brut) / 30;
 }
 
 } // namespace
@@ -213,45 +273,47 @@ void CalcNetUcret(CalcState &st)
     if (agiApplies(st))
         s.PuaAgi = agiPaid(agiTutari(st, agiOrani(st).oran), s.PuaVergi);
 
-    // The net, raised to the floor by more AGİ, to two decimals.
+    // The net of the whole-kuruş parts, raised to the floor by more AGİ.
     auto net = [&] {
         const Deductions d{s.PuaDamgaVergisi, s.PuaSigorta, s.PuaIssizlikIsci, s.PuaVergi};
         return netPay(s.MthBrut, s.PuaAgi, d, st.EkGiderToplam);
     };
     s.PuaNetUcret = net();
     if (st.AsgariNetTaban > 0 && s.PuaNetUcret < st.AsgariNetTaban) {
-        s.PuaAgi += st.AsgariNetTaban - s.PuaNetUcret;
+        s.PuaAgi = tl(kurus(s.PuaAgi) + kurus(st.AsgariNetTaban) - kurus(s.PuaNetUcret));
         s.PuaNetUcret = net();
     }
-    s.PuaNetUcret = roundCents(s.PuaNetUcret);
 }
 
 void ayBazlari(CalcState &st, const AyKalemleri &k)
 {
+    // Summed in kuruş: each base is the kuruş sum of its parts.
     auto &s = st.sonuc;
-    s.MthBrut = k.ucret;
-    s.MthSigorta = s.MthBrut;
-    s.MthVergi = s.MthBrut;
-    s.MthVergiIndirimi = 0;
-    auto ekle = [&s](const EkKalem &e) {
-        s.MthBrut += e.tutar;
+    std::int64_t brut = kurus(k.ucret), sigorta = brut, vergi = brut;
+    auto ekle = [&](const EkKalem &e) {
+        const std::int64_t t = kurus(e.tutar);
+        brut += t;
         if (e.sigorta)
-            s.MthSigorta += e.tutar;
+            sigorta += t;
         if (e.vergi)
-            s.MthVergi += e.tutar;
+            vergi += t;
     };
     for (const EkKalem &e : k.ekler)
         if (e.tur == EkTuru::Yemek) {
             ekle(e);
             // The exemption lowers the SGK base whatever the row's flag.
-            s.MthSigorta -= k.yemekIstisnasi;
+            sigorta -= kurus(k.yemekIstisnasi);
             break;
         }
     for (const EkKalem &e : k.ekler)
         if (e.tur == EkTuru::Diger)
             ekle(e);
+    vergi -= kurus(k.sendika);
+    s.MthBrut = tl(brut);
+    s.MthSigorta = tl(sigorta);
+    s.MthVergi = tl(vergi);
+    s.MthVergiIndirimi = 0;
     s.MthDamgaVergisi = s.MthBrut;
-    s.MthVergi -= k.sendika;
     // The unemployment bases are taken before the engine caps the SGK base.
     s.MthIssizlik = s.MthSigorta;
     s.MthIssizlikIsci = s.MthSigorta;
@@ -279,12 +341,6 @@ bool CalcBrutFromNet(CalcState &st, const NetInputs &in, NetBrutleri *brutler)
     if (!sayilar)
         return false;
     NetAyi ay(st, in);
-    // The wage alone, without the deductions it must also cover: the month
-    // whose gross gives the overtime's daily wage.
-    NetInputs yalnizUcret = in;
-    yalnizUcret.ekGider = 0;
-    yalnizUcret.sendika = 0;
-    NetAyi ucretAyi(st, yalnizUcret);
     NetBrutleri b;
     const double ucretNeti = in.net / in.gunBazi * st.SskGunu;
     const std::optional<std::int64_t> ucret = ucretBrutu(ay, ucretNeti);
@@ -295,23 +351,24 @@ bool CalcBrutFromNet(CalcState &st, const NetInputs &in, NetBrutleri *brutler)
     b.ucret = tl(*ucret);
     std::int64_t hedef = kurus(ucretNeti);
 
-    // Overtime at the daily gross of the wage alone, in whole kuruş; what
-    // it adds to the net is promised with it.
-    if (in.ucretGunu > 0 && st.KanunGunlukCalismaSaati != 0 && (in.mesaiSaati[0] != 0 || in.mesaiSaati[1] != 0)) {
-        const std::optional<std::int64_t> yalniz = ucretBrutu(ucretAyi, in.ucretNeti);
-        if (!yalniz) {
+    // Overtime and missing hours at the daily gross of the agreed wage, in
+    // whole kuruş: what the overtime adds to the net is promised with it,
+    // what the missing hours take off is not.
+    const bool saatler = in.mesaiSaati[0] != 0 || in.mesaiSaati[1] != 0 || in.eksikSaat != 0;
+    if (in.ucretGunu > 0 && st.KanunGunlukCalismaSaati != 0 && saatler) {
+        const std::optional<double> gunluk = gunlukBrut(st, in);
+        if (!gunluk) {
             ay.geriAl();
             return false;
         }
-        const double gunluk = tl(*yalniz) / in.ucretGunu;
-        b.mesai = mesaiTutarlari(st, gunluk, in.mesaiSaati);
+        b.mesai = mesaiTutarlari(st, *gunluk, in.mesaiSaati);
+        b.eksik = eksikSaatTutari(st, *gunluk, in.eksikSaat);
         ay.kalemler().ucret = b.ucret;
         const std::int64_t once = ay.net();
-        ay.kalemler().ucret = b.ucret + (b.mesai[0] + b.mesai[1]);
+        ay.kalemler().ucret = saatlerle(b);
         hedef += ay.net() - once;
     }
-    // Summed as a gross-paid month sums its day and overtime amounts.
-    ay.kalemler().ucret = b.ucret + (b.mesai[0] + b.mesai[1]);
+    ay.kalemler().ucret = saatlerle(b);
 
     // Each extra income in turn, on top of what came before it, by the
     // rules of its own kind.
@@ -322,7 +379,7 @@ bool CalcBrutFromNet(CalcState &st, const NetInputs &in, NetBrutleri *brutler)
         hedef += kurus(e.tutar);
         EkKalem &kalem = ay.kalemler().ekler[size_t(k)];
         kalem.tur = e.tur;
-        const std::optional<std::int64_t> brut = enKucuk(1, kurus(e.tutar), hedef, [&](std::int64_t c) {
+        const std::optional<std::int64_t> brut = enKucukYuvarli(1, kurus(e.tutar), hedef, [&](std::int64_t c) {
             kalem.tutar = tl(c);
             return ay.net();
         });
@@ -337,8 +394,9 @@ bool CalcBrutFromNet(CalcState &st, const NetInputs &in, NetBrutleri *brutler)
     // before AGİ is the promised one, or a little above it where no whole
     // kuruş of gross gives it exactly: the employee never gets less.
     ay.hesapla();
+    b.bes = ay.bes();
     b.hedef = tl(hedef);
-    b.hesaplar = ay.hesaplar() + ucretAyi.hesaplar() + 1;
+    b.hesaplar = ay.hesaplar() + 1;
     if (brutler)
         *brutler = b;
     return true;

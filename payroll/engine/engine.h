@@ -44,23 +44,30 @@ double agiOncesiNet(const CalcState &state);
 struct NetInputs {
     double net = 0;            // agreed net of the wage and bonus (daily net x days for a daily wage)
     std::int16_t gunBazi = 30; // the wage's net is net / gunBazi x SskGunu
-    double ekGider = 0;        // extra deductions the gross must cover
+    double ekGider = 0;        // extra deductions the gross must cover, a negative total too
+    int besOrani = 0;          // a BES deduction of this percent of the wage's gross, 0 for none
     std::array<EkKalem, kEkKalemSayisi> ekler{}; // the extra incomes' agreed nets and kinds
     double yemekIstisnasi = 0;
     double sendika = 0;
-    // Overtime is paid at the gross daily wage of the agreed wage alone
-    // (`ucretNeti`, the wage's net over gunBazi x SskGunu, for `ucretGunu`
-    // days; no bonus, extras or deductions), at the law's daily hours and
-    // rates, as a gross-paid month's is.
+    // Overtime is paid, and missing hours are taken off, at the daily gross
+    // of the agreed wage alone (no bonus, extras or deductions), at the law's
+    // daily hours and rates, as a gross-paid month's are, whatever the days
+    // worked: a monthly wage's gross for a whole month (`ucretNeti` the
+    // monthly net, 30 SGK days) / 30; a daily wage's gross of `ucretNeti`
+    // (the daily net x `ucretGunu` days) / `ucretGunu`, in whole kuruş.
+    bool gunlukUcret = false;
     double ucretNeti = 0;
     double ucretGunu = 0;
     std::array<double, 2> mesaiSaati{}; // general and extra overtime hours
+    double eksikSaat = 0;               // missing hours
 };
 
 // The grosses a net-paid month was found to have, each in whole kuruş.
 struct NetBrutleri {
     double ucret = 0;                        // wage and bonus
     std::array<double, 2> mesai{};           // the two overtime amounts
+    double eksik = 0;                        // the missing hours' amount, off the gross
+    double bes = 0;                          // the BES deduction
     std::array<double, kEkKalemSayisi> ekler{}; // each extra income (0 where none)
     double hedef = 0; // the net before AGİ the month promises, two decimals
     int hesaplar = 0; // gross-to-net months the search computed

@@ -1,6 +1,7 @@
 #include "payroll/model/bulk_calc.h"
 
 #include "core/model/firm_values.h"
+#include "core/model/jet_takeover.h"
 #include "payroll/model/institution_db.h"
 #include "payroll/model/lookups.h"
 #include "platform/db/values.h"
@@ -43,6 +44,10 @@ QString topluSonMesaji(const TopluListeler &l)
         bloklar << liste(QStringLiteral("Hesaplanamayan personel:"), l.hesaplanamayan);
     if (!l.kurumYok.isEmpty())
         bloklar << liste(QStringLiteral("Veritabanı bulunamayan kurum:"), l.kurumYok);
+    if (!l.eskiProgramin.isEmpty())
+        bloklar << liste(QStringLiteral("Eski programın dosyası aktarılmadığı için hesaplanmayan kurum (kurum "
+                                        "seçildiğinde aktarılır):"),
+                         l.eskiProgramin);
     // A blank line between the lists.
     return bloklar.join(kCrLf);
 }
@@ -168,6 +173,10 @@ TopluListeler TopluCalisma::calistir(const QVector<TopluKurum> &kurumlar)
         const QString kurumAdi = QString::number(kurum.no) + QStringLiteral(" - ") + kurum.ad.trimmed();
         if (!kurumVeritabaniVar(kurum.no)) {
             l.kurumYok << kurumAdi;
+            continue;
+        }
+        if (!core::jetDatabasesOf({core::dbPersonel}, kurum.no).isEmpty()) {
+            l.eskiProgramin << kurumAdi;
             continue;
         }
         core::Database db;

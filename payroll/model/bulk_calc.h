@@ -53,11 +53,13 @@ struct TopluListeler {
     QStringList ucretTipiYok;
     QStringList hesaplanamayan;
     QStringList kurumYok; // "number - name"
+    QStringList eskiProgramin; // "number - name": the earlier program's file, not taken over
     int kaydedilen = 0;
 
     bool bos() const
     {
-        return gunUyusmayan.isEmpty() && ucretTipiYok.isEmpty() && hesaplanamayan.isEmpty() && kurumYok.isEmpty();
+        return gunUyusmayan.isEmpty() && ucretTipiYok.isEmpty() && hesaplanamayan.isEmpty() && kurumYok.isEmpty()
+            && eskiProgramin.isEmpty();
     }
 };
 

@@ -371,6 +371,7 @@ bool nettenBrute(CalcState &st, AyDegerleri &d, UcretTipi tip, NetBrutleri *brut
         g.odenenGun += d[KGun + j];
     g.genelMesaiSaati = d[KGenelMesaiSaat];
     g.fazlaMesaiSaati = d[KFazlaMesaiSaat];
+    g.eksikSaati = d[KEksikSaat];
     ortakGirdiler(g, d);
     const NetInputs in = nettenBruteHazirla(st, g);
     yeniKumulatif(st);
@@ -378,18 +379,25 @@ bool nettenBrute(CalcState &st, AyDegerleri &d, UcretTipi tip, NetBrutleri *brut
     if (st.SskGunu <= 0 || !CalcBrutFromNet(st, in, &b))
         return false;
 
-    // The month reads like a gross-paid one: the overtime amounts are the
-    // gross paid for the hours, and the day amounts carry the rest of the
-    // gross (the bonus and the extra incomes' gross included), while the
-    // bonus and extra-income boxes keep the nets agreed.
+    // The month reads like a gross-paid one: the overtime and missing-hour
+    // amounts are the gross of the hours, the BES row its amount, and the
+    // day amounts carry the rest of the gross (the bonus and the extra
+    // incomes' gross included), while the bonus and extra-income boxes keep
+    // the nets agreed.
     if (st.KanunGunlukCalismaSaati != 0) {
         d.yaz(KGenelMesaiTutar, b.mesai[0]);
         d.yaz(KFazlaMesaiTutar, b.mesai[1]);
+        d.yaz(KEksikSaatTutar, b.eksik);
     }
+    if (in.besOrani >= 1)
+        if (const auto bes = besSatiri(d.giderAciklamalari))
+            d.yaz(KEkGiderTutar + bes->satir, b.bes);
+    d.yaz(KKesintiToplami, st.EkGiderToplam);
     std::array<double, 5> gunler{};
     for (int j = 0; j < 5; ++j)
         gunler[size_t(j)] = d[KGun + j];
-    const std::array<double, 5> tutarlar = brutuDagit(st.sonuc.MthBrut - b.mesai[0] - b.mesai[1], gunler);
+    const std::array<double, 5> tutarlar =
+        brutuDagit(st.sonuc.MthBrut - b.mesai[0] - b.mesai[1] + b.eksik, gunler);
     for (int j = 0; j < 5; ++j)
         d.yaz(KGunTutar + j, tutarlar[size_t(j)]);
     if (brutler)
@@ -633,7 +641,8 @@ void TopluAyHesabi::kurumHazirla(core::Database &db, const std::optional<personn
                           kayit.satir = platform::db::SavedRow(row);
                           if (row.isNull(KkTcno))
                               return;
-                          m_tcnolar.ekle(row.text(KkTcno), yer);
+                          // Found by the number, blanks around it or not.
+                          m_tcnolar.ekle(row.text(KkTcno).trimmed(), yer);
                       });
     }
     if (secim) {

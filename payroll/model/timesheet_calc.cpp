@@ -189,10 +189,10 @@ QString calismaSaatiYokMesaji()
 
 double kesintiToplami(const std::array<double, 6> &tutarlar)
 {
-    double toplam = 0;
+    std::int64_t toplam = 0;
     for (double t : tutarlar)
-        toplam += t;
-    return toplam;
+        toplam += kurus(t);
+    return tl(toplam);
 }
 
 std::optional<BesSatiri> besSatiri(const std::array<QString, 6> &aciklamalar)
@@ -235,7 +235,7 @@ BrutHazirlik bruttenNeteHazirla(CalcState &state, const BrutGirdisi &girdi)
     s.MthBrut = brut;
     if (const auto bes = besSatiri(girdi.giderAciklamalari)) {
         if (bes->oran >= 1) {
-            hazirlik.giderTutarlari[size_t(bes->satir)] = bes->oran * s.MthBrut / 100;
+            hazirlik.giderTutarlari[size_t(bes->satir)] = tamKurus(bes->oran * s.MthBrut / 100);
             hazirlik.besSatiri = bes->satir;
         }
     }
@@ -303,8 +303,14 @@ NetInputs nettenBruteHazirla(CalcState &state, const NetGirdisi &girdi)
     state.OncekiKumVergiMatrahi = girdi.oncekiKumVergiMatrahi;
 
     NetInputs in;
-    const double kesinti = kesintiToplami(girdi.giderTutarlari);
-    in.ekGider = kesinti > 0 ? kesinti : 0;
+    // The deductions as a gross-paid month takes them: a BES row at its
+    // percent of the gross found, a total below 0 added to the net.
+    std::array<double, 6> giderler = girdi.giderTutarlari;
+    if (const auto bes = besSatiri(girdi.giderAciklamalari); bes && bes->oran >= 1) {
+        in.besOrani = bes->oran;
+        giderler[size_t(bes->satir)] = 0;
+    }
+    in.ekGider = kesintiToplami(giderler);
     in.sendika = sendikaIndirimi(state.SendikaVergiIndirimi, girdi.giderAciklamalari, girdi.giderTutarlari);
     in.ekler = ekKalemleri(girdi.ekGelirler);
     state.YemekIstisnasi = yemekIstisnasi(state, in.ekler, girdi.calismaGunu);
@@ -312,13 +318,19 @@ NetInputs nettenBruteHazirla(CalcState &state, const NetGirdisi &girdi)
     const NetHedefi hedef = netHedefi(girdi.tip, girdi.ucret, girdi.ikramiye, state.SskGunu, girdi.odenenGun);
     in.net = hedef.net;
     in.gunBazi = hedef.gunBazi;
-    // The wage alone and the days it pays: the overtime's daily gross.
-    const NetHedefi ucret = netHedefi(girdi.tip, girdi.ucret, 0, state.SskGunu, girdi.odenenGun);
-    if (ucret.gunBazi != 0)
-        in.ucretNeti = ucret.net / ucret.gunBazi * state.SskGunu;
-    in.ucretGunu = girdi.tip == UcretTipi::Gunluk ? std::max(girdi.odenenGun, double(state.SskGunu))
-                                                   : double(state.SskGunu);
+    // The wage alone and the days it pays: the daily gross of the overtime
+    // and the missing hours. A monthly wage's whole month, whatever the days
+    // worked; a daily wage's days.
+    in.gunlukUcret = girdi.tip == UcretTipi::Gunluk;
+    if (in.gunlukUcret) {
+        in.ucretGunu = std::max(girdi.odenenGun, double(state.SskGunu));
+        in.ucretNeti = in.ucretGunu * girdi.ucret;
+    } else {
+        in.ucretGunu = 30;
+        in.ucretNeti = girdi.ucret;
+    }
     in.mesaiSaati = {girdi.genelMesaiSaati, girdi.fazlaMesaiSaati};
+    in.eksikSaat = girdi.eksikSaati;
     return in;
 }
 

@@ -155,6 +155,7 @@ struct NetGirdisi {
     double odenenGun = 0; // sum of the five day counts; 0 when not known
     double genelMesaiSaati = 0;
     double fazlaMesaiSaati = 0;
+    double eksikSaati = 0;
     double oncekiKumVergiMatrahi = 0;
     std::array<EkGelir, 6> ekGelirler{};
     std::array<QString, 6> giderAciklamalari{};
@@ -163,8 +164,9 @@ struct NetGirdisi {
 
 // Puts the month into the state (SskGunu, OncekiKumVergiMatrahi) and gives
 // what CalcBrutFromNet needs: the agreed nets of the wage and of each extra
-// income with its kind, the deductions as typed (no BES amount is worked
-// out), the union dues, the meal exemption and the overtime hours.
+// income with its kind, the deductions (a BES row by its percent, a total
+// below 0 as it is), the union dues, the meal exemption, the overtime and
+// missing hours.
 NetInputs nettenBruteHazirla(CalcState &state, const NetGirdisi &girdi);
 
 // The gross of a net-paid month's wage spread over its day amounts at

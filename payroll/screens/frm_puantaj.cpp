@@ -93,11 +93,67 @@ KutuTuru kutuTuru(int i)
     }
 }
 
-Grid *sayiKutusu(QWidget *parent, const QString &name, KutuTuru tur)
+// The captions of the results, the special deductions' total last.
+constexpr std::array<const char *, 8> kSonucBasliklari = {"Brüt",         "Sigorta",        "İşsizlik Sigortası",
+                                                         "Vergi",        "Damga Vergisi",  "Vergi İndirimi",
+                                                         "Hesaba Dahil Edilen AGİ", "Özel Kesintiler Toplamı"};
+
+// The name of a box of the month: its caption on the screen; an amount beside
+// a count of days or hours is named after the count.
+QString kutuAdi(int i)
+{
+    static const std::array<const char *, 5> gunler = {"Çalışma Günü", "Hafta Tatili", "Genel Tatil", "Yıllık İzin",
+                                                       "Mazeret İzni"};
+    const QString tutari = QStringLiteral(" Tutarı");
+    if (i >= KGun && i < KGun + 5)
+        return QString::fromUtf8(gunler[size_t(i - KGun)]);
+    if (i >= KGunTutar && i < KGunTutar + 5)
+        return kutuAdi(i - KGunTutar + KGun) + tutari;
+    if (i >= KEkGelirTutar && i < KEkGelirTutar + 6)
+        return QStringLiteral("GELİRLER, %1. satır").arg(i - KEkGelirTutar + 1);
+    if (i >= KEkGiderTutar && i < KEkGiderTutar + 6)
+        return QStringLiteral("GİDERLER, %1. satır").arg(i - KEkGiderTutar + 1);
+    if (i >= KSonuc && i <= KKesintiToplami)
+        return QString::fromUtf8(kSonucBasliklari[size_t(i - KSonuc)]);
+    switch (i) {
+    case KUcret:
+        return QStringLiteral("Ücret");
+    case KGirisGunu:
+        return QStringLiteral("Giriş Günü");
+    case KCikisGunu:
+        return QStringLiteral("Çıkış Günü");
+    case KOncekiKumMatrah:
+        return QStringLiteral("Küm.Vergi Matrahı");
+    case KOncekiKumVergi:
+        return QStringLiteral("Küm.Vergi");
+    case KEksikSaat:
+        return QStringLiteral("Eksik Saat");
+    case KGenelMesaiSaat:
+        return QStringLiteral("Mesai Saati (Gn-Pz)");
+    case KFazlaMesaiSaat:
+        return QStringLiteral("Fazla Mesai Saati");
+    case KEksikSaatTutar:
+    case KGenelMesaiTutar:
+    case KFazlaMesaiTutar:
+        return kutuAdi(i - 1) + tutari;
+    case KIkramiye:
+        return QStringLiteral("İkramiye");
+    case KSskGunu:
+        return QStringLiteral("SSK Günü");
+    case KEksikGun:
+        return QStringLiteral("Eksik Gün");
+    default:
+        return QString();
+    }
+}
+
+// A number box; a value typed beyond its limits is refused by its name.
+Grid *sayiKutusu(QWidget *parent, const QString &name, KutuTuru tur, const QString &ad)
 {
     auto *box = new Grid(parent);
     box->setObjectName(name);
     box->makeCellBox();
+    core::nameRefusedNumbers(box, ad);
     switch (tur) {
     case KutuTuru::Tutar:
         box->setNumberColumn(1, 2, 0, core::kTutarUstSinir, true);
@@ -314,7 +370,7 @@ QWidget *frm_puantaj::buildPerson()
     cmbTip->setObjectName(QStringLiteral("cmbTip"));
     cmbTip->setFixedSize(90, kSatir);
     for (int i : {KGirisGunu, KCikisGunu})
-        spRX[i] = sayiKutusu(frmPersonel, QStringLiteral("spRX_%1").arg(i), KutuTuru::Tam);
+        spRX[i] = sayiKutusu(frmPersonel, QStringLiteral("spRX_%1").arg(i), KutuTuru::Tam, kutuAdi(i));
     txtG[14] = kodKutusu(frmPersonel, QStringLiteral("txtG_14"));
     txtAciklama[14] = aciklamaKutusu(frmPersonel, QStringLiteral("txtAciklama_14"), 25);
     Label4 = new QLabel(QStringLiteral("  Bu alan bilgi amaçlıdır. ÜCRET haricindeki gerekli düzenlemeleri Personel "
@@ -361,12 +417,12 @@ QWidget *frm_puantaj::buildPerson()
         okunur.setColor(QPalette::Disabled, role, okunur.color(QPalette::Active, role));
     frmPersonel->setPalette(okunur);
 
-    Label1[1] = etiket(area, QStringLiteral("Ücret"));
+    Label1[1] = etiket(area, kutuAdi(KUcret));
     Label1[1]->setObjectName(QStringLiteral("Label1_1"));
     QFont kalin = Label1[1]->font();
     kalin.setBold(true);
     Label1[1]->setFont(kalin);
-    spRX[KUcret] = sayiKutusu(area, QStringLiteral("spRX_0"), KutuTuru::Tutar);
+    spRX[KUcret] = sayiKutusu(area, QStringLiteral("spRX_0"), KutuTuru::Tutar, kutuAdi(KUcret));
     Picture1 = new QLabel(area);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setFixedSize(96, 112);
@@ -393,7 +449,7 @@ QWidget *frm_puantaj::buildMonth()
     frmHesap = new QGroupBox(area);
     frmHesap->setObjectName(QStringLiteral("frmHesap"));
     for (int i = KOncekiKumMatrah; i < KAyKutuSayisi; ++i)
-        spRX[i] = sayiKutusu(frmHesap, QStringLiteral("spRX_%1").arg(i), kutuTuru(i));
+        spRX[i] = sayiKutusu(frmHesap, QStringLiteral("spRX_%1").arg(i), kutuTuru(i), kutuAdi(i));
     for (int i = 0; i < 16; ++i) {
         if (i == 12 || i == 13)
             continue;
@@ -412,27 +468,28 @@ QWidget *frm_puantaj::buildMonth()
     auto *gunler = new QGridLayout;
     gunler->setHorizontalSpacing(3);
     gunler->setVerticalSpacing(2);
-    const std::array<std::pair<const char *, std::array<int, 2>>, 8> satirlar = {{
-        {"Çalışma Günü", {KGun, KGunTutar}},
-        {"Hafta Tatili", {KGun + 1, KGunTutar + 1}},
-        {"Genel Tatil", {KGun + 2, KGunTutar + 2}},
-        {"Yıllık İzin", {KGun + 3, KGunTutar + 3}},
-        {"Mazeret İzni", {KGun + 4, KGunTutar + 4}},
-        {"Eksik Saat", {KEksikSaat, KEksikSaatTutar}},
-        {"Mesai Saati (Gn-Pz)", {KGenelMesaiSaat, KGenelMesaiTutar}},
-        {"Fazla Mesai Saati", {KFazlaMesaiSaat, KFazlaMesaiTutar}},
+    // Each count with its amount.
+    const std::array<std::array<int, 2>, 8> satirlar = {{
+        {KGun, KGunTutar},
+        {KGun + 1, KGunTutar + 1},
+        {KGun + 2, KGunTutar + 2},
+        {KGun + 3, KGunTutar + 3},
+        {KGun + 4, KGunTutar + 4},
+        {KEksikSaat, KEksikSaatTutar},
+        {KGenelMesaiSaat, KGenelMesaiTutar},
+        {KFazlaMesaiSaat, KFazlaMesaiTutar},
     }};
     int r = 0;
-    for (const auto &[caption, boxes] : satirlar) {
-        gunler->addWidget(etiket(frmHesap, QString::fromUtf8(caption)), r, 0);
+    for (const auto &boxes : satirlar) {
+        gunler->addWidget(etiket(frmHesap, kutuAdi(boxes[0])), r, 0);
         gunler->addWidget(spRX[boxes[0]], r, 1);
         gunler->addWidget(spRX[boxes[1]], r, 2);
         ++r;
     }
     gunler->addWidget(spRX[KSskGunu], 0, 3);
-    gunler->addWidget(etiket(frmHesap, QStringLiteral("İkramiye")), r, 0);
+    gunler->addWidget(etiket(frmHesap, kutuAdi(KIkramiye)), r, 0);
     gunler->addWidget(spRX[KIkramiye], r++, 2);
-    gunler->addWidget(etiket(frmHesap, QStringLiteral("Eksik Gün")), r, 0);
+    gunler->addWidget(etiket(frmHesap, kutuAdi(KEksikGun)), r, 0);
     gunler->addWidget(spRX[KEksikGun], r++, 1);
     auto *eksik = new QHBoxLayout;
     eksik->setSpacing(2);
@@ -441,9 +498,9 @@ QWidget *frm_puantaj::buildMonth()
     eksik->addWidget(txtAciklama[15], 1);
     eksik->addWidget(btnSil[15]);
     gunler->addLayout(eksik, r++, 0, 1, 4);
-    gunler->addWidget(etiket(frmHesap, QStringLiteral("Küm.Vergi Matrahı")), r, 0);
+    gunler->addWidget(etiket(frmHesap, kutuAdi(KOncekiKumMatrah)), r, 0);
     gunler->addWidget(spRX[KOncekiKumMatrah], r++, 2);
-    gunler->addWidget(etiket(frmHesap, QStringLiteral("Küm.Vergi")), r, 0);
+    gunler->addWidget(etiket(frmHesap, kutuAdi(KOncekiKumVergi)), r, 0);
     gunler->addWidget(spRX[KOncekiKumVergi], r++, 2);
     gunler->setRowStretch(r, 1);
 
@@ -488,11 +545,8 @@ QWidget *frm_puantaj::buildMonth()
     auto *sonuclar = new QGridLayout;
     sonuclar->setHorizontalSpacing(3);
     sonuclar->setVerticalSpacing(2);
-    const std::array<const char *, 8> sonucBasliklari = {"Brüt",         "Sigorta",        "İşsizlik Sigortası",
-                                                         "Vergi",        "Damga Vergisi",  "Vergi İndirimi",
-                                                         "Hesaba Dahil Edilen AGİ", "Özel Kesintiler Toplamı"};
     for (int k = 0; k < 8; ++k) {
-        QLabel *baslik = etiket(frmHesap, QString::fromUtf8(sonucBasliklari[size_t(k)]));
+        QLabel *baslik = etiket(frmHesap, kutuAdi(KSonuc + k));
         baslik->setMinimumWidth(baslik->sizeHint().width());
         sonuclar->addWidget(baslik, k, 0);
         sonuclar->addWidget(spRX[KSonuc + k], k, 1);
@@ -588,8 +642,10 @@ void frm_puantaj::buildBulkFrame()
     auto *grid = new QGridLayout;
     grid->setVerticalSpacing(2);
     for (int i = 0; i < 10; ++i) {
-        sprT[i] = sayiKutusu(frm_Toplu, QStringLiteral("sprT_%1").arg(i), i == 8 ? KutuTuru::Tutar : KutuTuru::GunSaat);
-        grid->addWidget(etiket(frm_Toplu, QString::fromUtf8(captions[size_t(i)])), i, 0);
+        const QString caption = QString::fromUtf8(captions[size_t(i)]);
+        sprT[i] = sayiKutusu(frm_Toplu, QStringLiteral("sprT_%1").arg(i), i == 8 ? KutuTuru::Tutar : KutuTuru::GunSaat,
+                             caption);
+        grid->addWidget(etiket(frm_Toplu, caption), i, 0);
         grid->addWidget(sprT[i], i, 1);
     }
     Option1[0] = new QRadioButton(QStringLiteral("Aktif Kurum Personeline Toplu Hesaplama yap"), frm_Toplu);

@@ -456,13 +456,24 @@ void frm_puantajTOPLU::TopluPuantajHazirla()
         ui::MsgBox(QStringLiteral("Seçili kurum bulunamadı."), ui::vbCritical, QStringLiteral("Dikkat"));
         return;
     }
+    // The earlier program's files are offered for take-over first; those
+    // that stay as they were are passed over and named at the end.
+    QVector<int> kurumlar;
+    QMap<int, QString> adlar;
+    for (const int r : satirlar) {
+        const int n = int(core::NumOrZeroValue(core::GetSprTxt(sprKurum, r, 1, true)));
+        kurumlar << n;
+        adlar.insert(n, core::GetSprTxt(sprKurum, r, 2, true));
+    }
+    const QMap<int, QString> aktarilmayan = eskiDosyalariAktar(kurumlar);
     // The persons of the marked institutions whose next month is stored.
     int kisi = 0, kayitli = 0;
     const bool sayildi = core::Trap(QStringLiteral("tPuantajVar"), [&] {
         const int yil = TXTzaman[0]->text().toInt(), ay = TXTzaman[1]->text().toInt();
-        for (int r : satirlar) {
-            std::optional<platform::db::Database> db =
-                kurumVeritabani(int(core::NumOrZeroValue(core::GetSprTxt(sprKurum, r, 1, true))));
+        for (const int n : std::as_const(kurumlar)) {
+            if (aktarilmayan.contains(n))
+                continue;
+            std::optional<platform::db::Database> db = kurumVeritabani(n);
             if (!db)
                 continue;
             QStringList tcnolar;
@@ -491,6 +502,8 @@ void frm_puantajTOPLU::TopluPuantajHazirla()
             const int r = satirlar[i];
             const QString no = core::GetSprTxt(sprKurum, r, 1, true);
             const int kurumNo = int(core::NumOrZeroValue(no));
+            if (aktarilmayan.contains(kurumNo))
+                continue;
             std::optional<platform::db::Database> db = kurumVeritabani(kurumNo);
             if (!db) {
                 eksikler << no + QStringLiteral(" - ") + core::GetSprTxt(sprKurum, r, 2, true);
@@ -512,6 +525,8 @@ void frm_puantajTOPLU::TopluPuantajHazirla()
     QString mesaj = QStringLiteral("Aktarım tamamlanmıştır. Lütfen bilgilerinizi kontrol ediniz.");
     if (!eksikler.isEmpty())
         mesaj += kCrLf + kCrLf + QStringLiteral("Veritabanı bulunamayan kurum:") + kCrLf + eksikler.join(kCrLf);
+    if (!aktarilmayan.isEmpty())
+        mesaj += kCrLf + kCrLf + aktarilmayanKurumlar(aktarilmayan, adlar);
     if (!m_atlanan.bos())
         mesaj += kCrLf + kCrLf + atlananlarMesaji(m_atlanan);
     ui::MsgBox(mesaj, ui::vbInformation, QStringLiteral("Dikkat"));

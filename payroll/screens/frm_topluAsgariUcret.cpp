@@ -56,6 +56,7 @@ Grid *ucretKutusu(QWidget *parent, const QString &name)
     cell->makeCellBox();
     cell->setNumberColumn(1, 2, 0, core::kTutarUstSinir);
     cell->setFixedSize(120, 24);
+    core::nameRefusedNumbers(cell, QStringLiteral("Yeni ÜCRET"));
     return cell;
 }
 
@@ -397,6 +398,16 @@ void frm_topluAsgariUcret::XPButton1_Click()
     if (!soruOnay(QStringLiteral("İşaretli olan KURUMLAR'da görevli personellerin ücret bilgileri, girmiş olduğunuz "
                                  "yeni ücrete göre güncellenecektir.")))
         return;
+    // The earlier program's files are offered for take-over first; those
+    // that stay as they were are passed over and named at the end.
+    QVector<int> kurumlar;
+    QMap<int, QString> adlar;
+    for (const int r : isaretliSatirlar(sprKurum)) {
+        const int n = int(core::NumOrZeroValue(sprKurum->GetText(1, r)));
+        kurumlar << n;
+        adlar.insert(n, sprKurum->GetText(2, r));
+    }
+    const QMap<int, QString> aktarilmayan = eskiDosyalariAktar(kurumlar);
     int guncellenen = 0;
     QStringList eksik;
     {
@@ -405,6 +416,8 @@ void frm_topluAsgariUcret::XPButton1_Click()
             if (!isaretli(sprKurum, r))
                 continue;
             const int n = int(core::NumOrZeroValue(sprKurum->GetText(1, r)));
+            if (aktarilmayan.contains(n))
+                continue;
             const bool tamam = core::Trap(QStringLiteral("Ücret Güncelle"), [&] {
                 std::optional<core::Database> db = kurumVeritabani(n);
                 if (!db) {
@@ -419,7 +432,7 @@ void frm_topluAsgariUcret::XPButton1_Click()
     }
     if (Check2->isChecked() && !KanunParametresiGuncelle(tutar))
         return;
-    sonucMesaji(guncellenen, eksik);
+    sonucMesaji(guncellenen, eksik, aktarilmayanKurumlar(aktarilmayan, adlar));
 }
 
 bool frm_topluAsgariUcret::KanunParametresiGuncelle(double amount)
@@ -445,12 +458,14 @@ bool frm_topluAsgariUcret::KanunParametresiGuncelle(double amount)
     return true;
 }
 
-void frm_topluAsgariUcret::sonucMesaji(int updated, const QStringList &missing)
+void frm_topluAsgariUcret::sonucMesaji(int updated, const QStringList &missing, const QString &notTaken)
 {
     QString metin = updated > 0 ? QStringLiteral("Personellerin ücret bilgileri başarıyla güncellenmiştir.")
                                 : QStringLiteral("Hiçbir personelin ücret bilgisi güncellenemedi.");
     if (!missing.isEmpty())
         metin += QStringLiteral("\r\n\r\nVeritabanı bulunamayan kurum:\r\n") + missing.join(QStringLiteral("\r\n"));
+    if (!notTaken.isEmpty())
+        metin += QStringLiteral("\r\n\r\n") + notTaken;
     ui::MsgBox(metin, ui::vbInformation, kBaslik);
 }
 

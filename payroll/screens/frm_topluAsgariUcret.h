@@ -80,7 +80,9 @@ private:
     // The law-parameter update after either tab's persons; false when it
     // failed into the error box.
     bool KanunParametresiGuncelle(double amount);
-    void sonucMesaji(int updated, const QStringList &missing);
+    // The run's end message; `notTaken` the block of institutions whose
+    // earlier program's file was not taken over.
+    void sonucMesaji(int updated, const QStringList &missing, const QString &notTaken = {});
 
     bool m_loaded = false;
 };

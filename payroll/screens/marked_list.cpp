@@ -1,7 +1,10 @@
 #include "payroll/screens/marked_list.h"
 
+#include "core/model/database.h"
 #include "core/model/institutions.h"
+#include "core/model/jet_takeover.h"
 #include "core/ui/error_box.h"
+#include "core/ui/jet_takeover.h"
 #include "platform/grid/grid.h"
 
 namespace payroll {
@@ -65,6 +68,37 @@ void kurumlariListele(Grid *grid)
             isaretle(grid, i + 1, true);
         }
     });
+}
+
+QMap<int, QString> eskiDosyalariAktar(const QVector<int> &kurumlar)
+{
+    QList<core::JetDatabase> dosyalar;
+    QMap<QString, int> kurumu;
+    for (const int n : kurumlar) {
+        for (const core::JetDatabase &d : core::jetDatabasesOf({core::dbPersonel}, n)) {
+            dosyalar << d;
+            kurumu.insert(d.path, n);
+        }
+    }
+    QMap<int, QString> kalan;
+    if (dosyalar.isEmpty())
+        return kalan;
+    QList<core::JetNotTaken> aktarilmayan;
+    core::TakeOverJetDatabases(dosyalar, true, &aktarilmayan);
+    for (const core::JetNotTaken &a : std::as_const(aktarilmayan))
+        kalan.insert(kurumu.value(a.path), a.reason);
+    return kalan;
+}
+
+QString aktarilmayanKurumlar(const QMap<int, QString> &kalan, const QMap<int, QString> &adlar)
+{
+    if (kalan.isEmpty())
+        return QString();
+    QString metin = QStringLiteral("Eski programın dosyası aktarılmadığı için işlenmeyen kurum:");
+    for (auto it = kalan.cbegin(); it != kalan.cend(); ++it)
+        metin += QStringLiteral("\r\n") + QString::number(it.key()) + QStringLiteral(" - ") + adlar.value(it.key())
+                 + QStringLiteral(": ") + it.value();
+    return metin;
 }
 
 } // namespace payroll

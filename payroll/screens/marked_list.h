@@ -2,7 +2,9 @@
 // The marked lists of the bulk screens: a grid of rows picked by a tick in
 // column 5 (columns 3 and 4 hidden), marked and unmarked by double clicks or
 // all at once, and the institution list of Kurum.ini.
+#include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 class QWidget;
@@ -28,5 +30,14 @@ QVector<int> isaretliSatirlar(platform::grid::Grid *grid);
 // Every named institution of Kurum.ini, number and name, all marked. A
 // failure goes to the error box under "ListeDoldur".
 void kurumlariListele(platform::grid::Grid *grid);
+
+// The earlier program's Personel.mdb files of these institutions offered for
+// take-over in one question, as the institution choice does (a file declined
+// before is asked about again). The institutions whose file stays as it was,
+// each with why; a run passes them over.
+QMap<int, QString> eskiDosyalariAktar(const QVector<int> &kurumlar);
+// The end message's block naming them ("no - name: why" under its
+// heading); empty when there are none. `adlar` gives each number's name.
+QString aktarilmayanKurumlar(const QMap<int, QString> &kalan, const QMap<int, QString> &adlar);
 
 } // namespace payroll

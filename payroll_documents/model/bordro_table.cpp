@@ -94,7 +94,7 @@ void BordroToplamlari::ekle(const BordroSatiri &satir)
 {
     for (int k = 1; k <= kBordroKolonSayisi; ++k)
         if (toplanir(k))
-            m_toplam[size_t(k)] += core::Yuvarla(satir.sayi(k));
+            m_toplam[size_t(k)] += core::roundCents(satir.sayi(k));
 }
 
 BordroSatiri BordroToplamlari::satir() const

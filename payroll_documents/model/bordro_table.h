@@ -129,7 +129,7 @@ struct BordroTablosu {
 };
 
 // The running totals of a build: each person-month row adds its totalled
-// cells rounded by Yuvarla; the totals row holds the sums as they came.
+// cells rounded by roundCents; the totals row holds the sums as they came.
 class BordroToplamlari {
 public:
     // Without `vergiMatrahi` the totals row leaves the month's tax base

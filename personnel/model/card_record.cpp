@@ -286,7 +286,12 @@ QString sskStatuEtiketi(const QVariant &stored)
 
 core::Recordset kartAc(core::Database &db, const QString &tcno)
 {
-    return db.openDynaset(QStringLiteral("PersonelBilgi"), QStringLiteral("Per_Tcno = ?"), {tcno});
+    core::Recordset rs = db.openDynaset(QStringLiteral("PersonelBilgi"), QStringLiteral("Per_Tcno = ?"), {tcno});
+    const QString kirpik = tcno.trimmed();
+    if (!rs.eof() || kirpik.isEmpty())
+        return rs;
+    // A number stored with blanks around it is the card of the number.
+    return db.openDynaset(QStringLiteral("PersonelBilgi"), QStringLiteral("trim(Per_Tcno) = ?"), {kirpik});
 }
 
 QString fotoDosyasi(const QString &tcno)

@@ -120,7 +120,8 @@ bool cirakEtiketi(const QString &statuEtiketi);
 bool cirakStatusu(const QVariant &stored);
 
 // The card of an identity number, updatable; the first row is the card (eof
-// when there is none).
+// when there is none). A card stored with blanks around the number is found
+// by the number alone.
 core::Recordset kartAc(core::Database &db, const QString &tcno);
 
 // The photo file of an identity number, FotoDir/P<number>.bmp, in the

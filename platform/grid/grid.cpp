@@ -301,6 +301,8 @@ public:
         } else if (f.type == CellType::Date) {
             widgets::filterCharacters(editor, [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'.' || c == u'/' || c == u'-'; });
             widgets::limitCharacters(editor, 10);
+        } else {
+            widgets::keepControlsOut(editor);
         }
         return editor;
     }

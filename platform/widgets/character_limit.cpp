@@ -2,7 +2,9 @@
 
 #include "platform/text.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPointer>
 
 #include <algorithm>
@@ -21,7 +23,7 @@ public:
 
     State validate(QString &input, int &pos) const override
     {
-        if (m_allowed && !filter(input, pos))
+        if (!filter(input, pos))
             return Invalid;
         if (m_limit >= 0)
             cut(input, pos);
@@ -64,7 +66,7 @@ private:
         QString kept;
         int keptBeforePos = 0;
         for (qsizetype i = 0; i < put.size(); ++i)
-            if (!put.at(i).isSurrogate() && m_allowed(put.at(i))) {
+            if (takes(put, i)) {
                 kept += put.at(i);
                 if (same + i < pos)
                     ++keptBeforePos;
@@ -75,9 +77,24 @@ private:
         return true;
     }
 
+    // A character outside the basic plane stays whole when the box takes any
+    // character; a filter of single characters drops both its halves.
+    bool takes(const QString &text, qsizetype i) const
+    {
+        const QChar c = text.at(i);
+        if (isControlCharacter(c))
+            return false;
+        if (!m_allowed)
+            return true;
+        return !c.isSurrogate() && m_allowed(c);
+    }
+
     bool takesAny(const QString &text) const
     {
-        return std::any_of(text.cbegin(), text.cend(), [this](QChar c) { return !c.isSurrogate() && m_allowed(c); });
+        for (qsizetype i = 0; i < text.size(); ++i)
+            if (takes(text, i))
+                return true;
+        return false;
     }
 
     void cut(QString &input, int &pos) const
@@ -115,7 +132,60 @@ BoxRule *ruleOf(QLineEdit *box)
     return rule;
 }
 
+// Bidi controls: the Arabic letter mark, the left-to-right and right-to-left
+// marks, the embeddings and overrides with their pop, and the isolates.
+bool turnsDirection(char16_t u)
+{
+    return u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+
 } // namespace
+
+bool isControlCharacter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return c.category() == QChar::Other_Control || u == 0x2028 || u == 0x2029 || turnsDirection(u);
+}
+
+QString withoutControlCharacters(const QString &text, bool keepLineBreaks)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!isControlCharacter(c)) {
+            kept += c;
+        } else if (keepLineBreaks && (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)) {
+            kept += u'\n';
+            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+        }
+    }
+    return kept;
+}
+
+void keepControlsOut(QLineEdit *box) { ruleOf(box); }
+
+void TextArea::insertFromMimeData(const QMimeData *source)
+{
+    if (!source || !source->hasText())
+        return;
+    QMimeData plain;
+    plain.setText(withoutControlCharacters(source->text(), true));
+    QPlainTextEdit::insertFromMimeData(&plain);
+}
+
+void TextArea::keyPressEvent(QKeyEvent *event)
+{
+    // Keys such as Enter, Tab and Backspace carry a control character and
+    // act; only a character that turns the direction is typed as text.
+    const QString typed = event->text();
+    if (std::any_of(typed.cbegin(), typed.cend(), [](QChar c) { return turnsDirection(c.unicode()); })) {
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
 
 void limitCharacters(QLineEdit *box, int limit)
 {

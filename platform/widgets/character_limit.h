@@ -4,6 +4,11 @@
 // limit counted in characters. A character outside the basic plane (an
 // emoji) counts as one, and no limit keeps half of one; QLineEdit's own limit
 // counts UTF-16 units and cuts a pair in two.
+//
+// No box with a rule takes a control character from the user: typing never
+// puts one in, and a paste or a drop loses them as typing does, so that none
+// reaches a paper or an export unseen.
+#include <QPlainTextEdit>
 #include <QValidator>
 
 #include <functional>
@@ -11,6 +16,19 @@
 class QLineEdit;
 
 namespace platform::widgets {
+
+// A character no box takes from the user: a control character (NUL, BEL,
+// ESC, CR, LF, DEL, the C1 set), a line or paragraph separator, or one that
+// turns the writing direction (the bidi marks, embeddings, overrides and
+// isolates).
+bool isControlCharacter(QChar c);
+// The text without its control characters; with `keepLineBreaks` a line
+// break (CR LF, CR, LF or a separator) stays as one LF.
+QString withoutControlCharacters(const QString &text, bool keepLineBreaks = false);
+
+// Gives a box the rule that keeps control characters out; a box with a limit
+// or a filter of this file has it already.
+void keepControlsOut(QLineEdit *box);
 
 // Limits a box to `limit` characters. What is typed or pasted beyond it is
 // dropped, as a plain length limit does; a text set by the program is cut.
@@ -25,5 +43,16 @@ int characterLimit(const QLineEdit *box);
 // refused whole. Filtering comes before the length limit. A text set by the
 // program is kept as it is.
 void filterCharacters(QLineEdit *box, std::function<bool(QChar)> allowed);
+
+// A text box of several lines that takes no control characters from the
+// user either: a line break stays, as Enter makes one.
+class TextArea : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    void insertFromMimeData(const QMimeData *source) override;
+    void keyPressEvent(QKeyEvent *event) override;
+};
 
 } // namespace platform::widgets

@@ -11,7 +11,6 @@
 
 #include <QSet>
 
-#include <cmath>
 
 namespace sgk_documents {
 
@@ -106,7 +105,7 @@ QStringList belgeSatiriMetinleri(const BelgeSatiri &s)
             s.cikisNedeni};
 }
 
-int primSatiriGunu(const BelgeSatiri &satir) { return int(std::nearbyint(satir.sgkGunu)); }
+double primSatiriGunu(const BelgeSatiri &satir) { return core::readRegionalOrZero(belgeGunMetni(satir.sgkGunu)); }
 
 double primSatiriMatrahi(const BelgeSatiri &satir) { return core::FormatAndRead(satir.primMatrahi, kTutarDeseni); }
 

@@ -66,9 +66,10 @@ inline QString statuRakami(bool emekli) { return emekli ? QStringLiteral("2") : 
 // included) gives the empty text.
 QString PersonelGirisCikisOku(core::Database &db, const QString &tcno, const payroll::Donem &donem);
 
-// The SGK days, to the nearest whole day, and the premium base as printed
-// (to the kuruş) of a document row, as the page totals add them.
-int primSatiriGunu(const BelgeSatiri &satir);
+// The SGK days and the premium base of a document row as they print (a
+// half day stays a half, the base to the kuruş): the page totals add these,
+// so a total is the sum of the figures above it.
+double primSatiriGunu(const BelgeSatiri &satir);
 double primSatiriMatrahi(const BelgeSatiri &satir);
 
 // Builds the document rows of the month: the stored months of the status

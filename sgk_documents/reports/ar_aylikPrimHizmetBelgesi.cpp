@@ -391,7 +391,7 @@ void ar_aylikPrimHizmetBelgesi::PageFooter_Format()
 {
     Section &f = pageFooter();
     const QString kisi = QString::number(SayfaSigortaliSayisi);
-    const QString gun = QString::number(SayfaGunToplami);
+    const QString gun = core::CStr(SayfaGunToplami);
     const QString matrah = core::CStr(SayfaPekToplami);
     f.item(QStringLiteral("Field87")).setText(kisi);
     f.item(QStringLiteral("Field88")).setText(gun);

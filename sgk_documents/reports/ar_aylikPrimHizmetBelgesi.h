@@ -18,7 +18,7 @@ public:
     // The run's state.
     int SiraNo = 1;
     int SayfaSigortaliSayisi = 0;
-    int SayfaGunToplami = 0;
+    double SayfaGunToplami = 0;
     double SayfaPekToplami = 0;
     bool EmekliBelgesi = false;
     int ToplamSayfaSayisi = 0;

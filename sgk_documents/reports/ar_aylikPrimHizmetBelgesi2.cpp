@@ -263,7 +263,7 @@ void ar_aylikPrimHizmetBelgesi2::PageFooter_Format()
         alan(93).setText(gun);
         alan(94).setText(core::Format(matrah, kToplamDeseni));
         alan(95).setText(core::CStr(double(SayfaKisiSayisi) + sayi(kisi)));
-        alan(96).setText(core::CStr(double(SayfaGunToplami) + sayi(gun)));
+        alan(96).setText(core::CStr(SayfaGunToplami + sayi(gun)));
         alan(97).setText(core::Format(matrah + SayfaPekToplami, kToplamDeseni));
         bildirge::yaz(bildirge::kDevirKisi, alan(95).text);
         bildirge::yaz(bildirge::kDevirGun, alan(96).text);

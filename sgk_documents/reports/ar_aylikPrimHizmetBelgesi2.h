@@ -20,7 +20,7 @@ public:
     int GridSatiri = 8;
     int SiraNo = 1;
     int SayfaKisiSayisi = 0;
-    int SayfaGunToplami = 0;
+    double SayfaGunToplami = 0;
     double SayfaPekToplami = 0;
 
     void ReportStart() override;

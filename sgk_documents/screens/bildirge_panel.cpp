@@ -14,6 +14,7 @@
 #include "core/ui/screen_parts.h"
 #include "platform/grid/grid.h"
 #include "platform/ui/messages.h"
+#include "platform/widgets/character_limit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -90,13 +91,15 @@ void frm_belgeler::buildBildirgeKontrolleri()
     for (int i = 0; i < 7; ++i) {
         QWidget *box = nullptr;
         if (i == 5) {
-            auto *adres = new QPlainTextEdit(p);
+            auto *adres = new platform::widgets::TextArea(p);
             adres->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             adres->setTabChangesFocus(true);
             adres->setFixedHeight(44);
             box = adres;
         } else {
-            box = new QLineEdit(p);
+            auto *line = new QLineEdit(p);
+            platform::widgets::keepControlsOut(line);
+            box = line;
         }
         box->setObjectName(QStringLiteral("txt_%1").arg(i));
         core::installFocusTint(box);

@@ -3,6 +3,8 @@
 #include <QTcpSocket>
 #include <QUrl>
 
+#include <utility>
+
 namespace testing {
 
 LocalServer::LocalServer()
@@ -58,7 +60,26 @@ void LocalServer::serve(QTcpSocket *socket)
 
     const QString path = QUrl(QString::fromLatin1(request.path)).path();
     if (m_held.contains(path))
-        return; // the socket stays open, unanswered
+        m_waiting.append({socket, path}); // the socket stays open, unanswered
+    else
+        answer(socket, path);
+    emit requested(path);
+}
+
+void LocalServer::release(const QString &path)
+{
+    m_held.remove(path);
+    const auto waiting = std::exchange(m_waiting, {});
+    for (const auto &[socket, held] : waiting) {
+        if (held != path)
+            m_waiting.append({socket, held});
+        else if (socket)
+            answer(socket, path);
+    }
+}
+
+void LocalServer::answer(QTcpSocket *socket, const QString &path)
+{
     QByteArray reply;
     if (m_pages.contains(path)) {
         const Page &page = m_pages[path];

@@ -6,6 +6,8 @@
 #include <QApplication>
 #endif
 #include <QTest>
+#include <cstdio>
+#include <exception>
 #include <memory>
 
 int main(int argc, char **argv)
@@ -36,7 +38,17 @@ int main(int argc, char **argv)
         std::unique_ptr<QObject> test(make());
         if (!wanted.isEmpty() && !wanted.contains(test->metaObject()->className()))
             continue;
-        failed += QTest::qExec(test.get(), options);
+        // A failure thrown out of a test function is that class's failure:
+        // Qt Test notes it and throws it on; the other classes still run.
+        try {
+            failed += QTest::qExec(test.get(), options);
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "%s ended on an exception: %s\n", test->metaObject()->className(), e.what());
+            ++failed;
+        } catch (...) {
+            std::fprintf(stderr, "%s ended on an exception\n", test->metaObject()->className());
+            ++failed;
+        }
     }
     return failed == 0 ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 // readable, show what it loads, and give the main window back on "Çıkış".
 // A picture of each screen is left in the build folder's screens/.
 #include "cell_box_keys.h"
+#include "drop_text.h"
 #include "layout_faults.h"
 #include "length_limits.h"
 #include "real_message_box.h"
@@ -518,6 +519,47 @@ private slots:
             QTest::keyClick(edit, Qt::Key_Escape);
     }
 
+    // Control characters and direction overrides pasted or dropped into a
+    // name or address box are dropped, as typing them puts nothing in.
+    void controlCharactersPastedAreDropped_data()
+    {
+        QTest::addColumn<int>("group");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("box");
+        auto rows = [](int group, int item, const QStringList &boxes) {
+            const QString screen = core::findMenuEntry(group, item)->screen;
+            for (const QString &box : boxes)
+                QTest::addRow("%s %s", qPrintable(screen), qPrintable(box)) << group << item << box;
+        };
+        rows(1, 1, {"txt_2", "txt_3", "txt_8"});
+        rows(2, 1, {"txt_2", "txt_3", "txt_8"});
+    }
+    void controlCharactersPastedAreDropped()
+    {
+        QFETCH(int, group);
+        QFETCH(int, item);
+        QFETCH(QString, box);
+        const QString pasted = QStringLiteral("Ali\u001B[31m Veli\u0000\u0007\r\n\u202EKaya\u2066\u2069\t\u0085");
+        const QString kept = QStringLiteral("Ali[31m VeliKaya");
+        testing::TestEnv env;
+        Walk walk(env);
+        QWidget *screen = openForEntry(walk, group, item);
+        QVERIFY(screen);
+        auto *edit = screen->findChild<QLineEdit *>(box);
+        QVERIFY2(edit, qPrintable(box));
+        bringForward(edit);
+        QVERIFY2(edit->isVisible() && edit->isEnabled() && !edit->isReadOnly(), qPrintable(box));
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->clear();
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keySequence(edit, QKeySequence::Paste);
+        QCOMPARE(edit->text(), kept);
+
+        edit->clear();
+        testing::dropText(edit, pasted);
+        QCOMPARE(edit->text(), kept);
+    }
+
     // An invalid date typed over a date and entered is refused with the date
     // message, and the box gets back the date it had; every date box.
     void invalidDateRefused_data()
@@ -566,6 +608,72 @@ private slots:
         QCOMPARE(closer.texts, QStringList{QStringLiteral("Lütfen geçerli bir tarih giriniz.")});
         QVERIFY(!closer.stuck);
         QCOMPARE(grid->GetText(1, 1), before);
+    }
+
+    // A number typed beyond what its box takes and entered is refused with a
+    // message naming the box and its range, and the box keeps its value;
+    // the largest value the box takes is taken.
+    void numberBeyondRangeRefused_data()
+    {
+        QTest::addColumn<int>("group");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message"); // empty: taken
+        QTest::addColumn<QString>("shown");   // in the box afterwards
+        auto row = [](int group, int item, const QString &box, const QString &typed, const QString &message,
+                      const QString &shown) {
+            const QString screen = core::findMenuEntry(group, item)->screen;
+            QTest::addRow("%s %s %s", qPrintable(screen), qPrintable(box), qPrintable(typed))
+                << group << item << box << typed << message << shown;
+        };
+        auto refused = [](const QString &caption, const QString &typed, const QString &range) {
+            return QStringLiteral("\"%1\" kutusuna yazılan \"%2\" değeri alınmadı: bu kutuya %3 arasında bir değer "
+                                  "girilebilir. Kutu önceki değerini korudu.")
+                .arg(caption, typed, range);
+        };
+        const QString amounts = QStringLiteral("0,00 ile 99.999.999,99");
+        const QString rates = QStringLiteral("0,00 ile 100,00");
+        const QString kept = QStringLiteral("5,00");
+        row(1, 3, "sprSingleS_0", "150", refused("İşsizlik Sigortası (İşveren %)", "150", rates), kept);
+        row(1, 3, "sprSingleS_4", "100,01", refused("Damga Vergisi (BİNDE)", "100,01", rates), kept);
+        row(1, 3, "sprSingleS_1", "100", QString(), "100,00");
+        row(1, 3, "sprDoubleS_9", "100000000", refused("Sakatlık İndirimi 2-", "100000000", amounts), kept);
+        row(1, 3, "sprDoubleS_12", "999.999.999", refused("AGİ ile telafi sınırı", "999.999.999", amounts), kept);
+        row(2, 4, "sprDoubleS", "999.999.999", refused("Yeni ÜCRET", "999.999.999", amounts), kept);
+        row(2, 4, "sprDoubleSS", "1,2,3", refused("Yeni ÜCRET", "1,2,3", amounts), kept);
+        row(2, 4, "sprDoubleSS", "99999999,99", QString(), "99999999,99");
+    }
+    void numberBeyondRangeRefused()
+    {
+        QFETCH(int, group);
+        QFETCH(int, item);
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        testing::TestEnv env;
+        Walk walk(env);
+        QWidget *screen = openForEntry(walk, group, item);
+        QVERIFY(screen);
+        auto *grid = screen->findChild<platform::grid::Grid *>(box);
+        QVERIFY2(grid, qPrintable(box));
+        bringForward(grid);
+        grid->SetText(1, 1, QStringLiteral("5"));
+
+        testing::RealMessageBoxes real;
+        testing::MessageBoxCloser closer(Qt::Key_Return);
+        QLineEdit *editor = openCellEditor(grid);
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, typed);
+        QCOMPARE(editor->text(), typed);
+        const QPointer<QLineEdit> open(editor);
+        testing::inEventLoop([&] { QTest::keyClick(editor, Qt::Key_Return); });
+        QTRY_VERIFY(!open || !open->isVisible()); // the entry is over
+        QVERIFY(!closer.stuck);
+        QCOMPARE(closer.texts, message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(grid->GetText(1, 1), shown);
     }
 
     // Tab and Enter leave every one-cell box of every screen as it opens.

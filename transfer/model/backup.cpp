@@ -4,6 +4,7 @@
 
 #include "core/base/text_utils.h"
 #include "core/model/database.h"
+#include "core/model/file_helpers.h"
 #include "core/model/jet_takeover.h"
 #include "core/model/restore_staging.h"
 #include "core/model/settings.h"
@@ -17,10 +18,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QVector>
 
+#include <cstdio>
 #include <utility>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace transfer {
 
@@ -29,6 +33,9 @@ namespace fs = platform::fs;
 namespace {
 
 const QString kNoErrorText = QStringLiteral("Sıkıştırma denetimi işlemi bir hata bildirmeden yarıda bıraktı.");
+const QString kNothingWritten = QStringLiteral("Yedek dosyaları yazılmadı; dosyalarınız değiştirilmedi.");
+const QString kRolledBack = QStringLiteral("Bu yedeklemenin yazdıkları kaldırıldı; hedef klasördeki önceki yedekler "
+                                           "olduğu gibi duruyor.");
 
 QString archivePath(const QString &folder, const QString &name) { return fs::join(folder, name); }
 
@@ -43,6 +50,141 @@ ZipOutcome failure(const QString &archive, const QString &errorText)
 }
 
 bool samePath(const QString &a, const QString &b) { return QDir::cleanPath(a) == QDir::cleanPath(b); }
+
+std::function<void(int)> &runHook()
+{
+    static std::function<void(int)> hook;
+    return hook;
+}
+
+// Why a compression run failed, in the user's words, with the control's
+// codes after it. `ran`: the control ran the archive program, whose exit
+// code `code` is; otherwise the control stopped the run itself.
+QString runFailureReason(const ZipHost &zip, bool ran, int code, const QString &staging, const QString &archive)
+{
+    QString reason;
+    const int system = zip.reportedSystemCode();
+    if (ran) {
+        switch (code) {
+        case ZipStructureInvalid:
+        case ZipSevereStructureError:
+            reason = QStringLiteral("Güncellenecek yedek dosyası bozuk ya da bir zip dosyası değil: ") + archive;
+            break;
+        case ZipInterrupted:
+        case ZipCancelled:
+            reason = QStringLiteral("Sıkıştırma işlemi yarıda kesildi.");
+            break;
+        case ZipWriteError:
+            reason = QStringLiteral("Yedek dosyasına yazılamadı; diskte yer kalmamış olabilir.");
+            break;
+        case ZipCannotCreate:
+            reason = QStringLiteral("Yedek dosyası oluşturulamadı.");
+            break;
+        case ZipCannotRead:
+            reason = QStringLiteral("Yedeklenecek dosyalardan biri okunamadı.");
+            break;
+        default:
+            reason = QStringLiteral("Arşiv programı bir hata bildirdi.");
+        }
+        return reason + QStringLiteral("\n(Arşiv programının çıkış kodu: %1)").arg(code);
+    }
+    code = zip.reportedCode();
+    if (code == ZipTrappedFailure && system == platform::ErrFileNotFound)
+        reason = QStringLiteral("Sıkıştırılan yedek dosyası geçici klasörde (") + staging
+                 + QStringLiteral(") bulunamadı; işlem sürerken silinmiş. Programın başka bir kopyası ya da başka bir "
+                                  "program aynı klasörü kullanıyor olabilir. Diğer işlem bittikten sonra yeniden "
+                                  "deneyiniz.");
+    else if (code == ZipTrappedFailure && system == platform::ErrPathFileAccess)
+        reason = QStringLiteral("Yedek dosyası geçici klasörden (") + staging
+                 + QStringLiteral(") hedef klasöre aktarılamadı: ") + archive
+                 + QStringLiteral("\nDosya ya da yeri başka bir program tarafından kullanılıyor olabilir.");
+    else if (code == ZipTrappedFailure)
+        reason = QStringLiteral("Sıkıştırma sırasında bir dosya işlemi başarısız oldu.");
+    else if (code == ZipNoDestinationFolder)
+        reason = QStringLiteral("Hedef klasör oluşturulamadı.");
+    else if (code == ZipInvalidDrive)
+        reason = QStringLiteral("Hedef klasör geçerli bir sürücüde değil.");
+    else if (code == 0 && system != 0)
+        reason = QStringLiteral("Arşiv programı çalıştırılamadı.");
+    else if (code == 0)
+        reason = QStringLiteral("Sıkıştırma denetimi başka bir işlemle meşgul.");
+    else
+        reason = QStringLiteral("Sıkıştırma denetimi işlemi başlatmadı.");
+    QString codes = QStringLiteral("Hata kodu: %1").arg(code);
+    if (system != 0)
+        codes += QStringLiteral(", sistem hata kodu: %1").arg(system);
+    return reason + QStringLiteral("\n(") + codes + QLatin1Char(')');
+}
+
+// The day's archives as they were before a backup's runs. Unless the
+// backup commits, they are put back and what its runs wrote is removed, so
+// a failed backup leaves no half pair in the destination.
+class ArchiveRollback {
+public:
+    explicit ArchiveRollback(const QString &staging) : m_staging(staging) {}
+    ~ArchiveRollback()
+    {
+        if (!m_committed)
+            rollBack();
+    }
+    ArchiveRollback(const ArchiveRollback &) = delete;
+    ArchiveRollback &operator=(const ArchiveRollback &) = delete;
+
+    // Keeps the archive's present state: a link to it (or a copy where the
+    // file system has no links) in the staging folder. False when it cannot.
+    bool keep(const QString &archive)
+    {
+        const QString existing = fs::findExisting(archive);
+        if (existing.isEmpty()) {
+            m_kept.push_back({archive, QString()});
+            return true;
+        }
+        const QString copy = fs::join(m_staging, QStringLiteral("onceki-") + QFileInfo(existing).fileName());
+        QFile::remove(copy);
+        if (::link(QFile::encodeName(existing).constData(), QFile::encodeName(copy).constData()) != 0
+            && !QFile::copy(existing, copy))
+            return false;
+        m_kept.push_back({existing, copy});
+        return true;
+    }
+    void commit()
+    {
+        m_committed = true;
+        for (const Kept &k : std::as_const(m_kept))
+            if (!k.copy.isEmpty())
+                QFile::remove(k.copy);
+    }
+
+private:
+    struct Kept {
+        QString archive;
+        QString copy; // empty: there was none
+    };
+    void rollBack()
+    {
+        for (const Kept &k : std::as_const(m_kept)) {
+            const QString now = fs::findExisting(k.archive);
+            if (k.copy.isEmpty()) {
+                if (!now.isEmpty())
+                    QFile::remove(now);
+                continue;
+            }
+            // Links to one file rename to nothing: the kept name goes after.
+            if (std::rename(QFile::encodeName(k.copy).constData(), QFile::encodeName(k.archive).constData()) == 0) {
+                QFile::remove(k.copy);
+                continue;
+            }
+            if (!now.isEmpty())
+                QFile::remove(now);
+            if (QFile::copy(k.copy, k.archive))
+                QFile::remove(k.copy);
+        }
+    }
+
+    QString m_staging;
+    QVector<Kept> m_kept;
+    bool m_committed = false;
+};
 
 // Files made while it lives (by this process and the archive programs it
 // starts) are open to their owner only.
@@ -155,6 +297,21 @@ ZipOutcome takeBackup(ZipHost &zip, const QString &appDir, const QString &destin
     const QString iArchive = archivePath(destination, names.i);
     const QString dataFolder = fs::resolve(fs::join(appDir, QStringLiteral("data")));
 
+    // The archives are staged in the staging folder, which another copy's
+    // backup or restore would clear under this one's runs.
+    core::MakePath(staging);
+    const core::StagingLock hold(appDir, core::StagingLock::Backup);
+    if (!hold.isHeld()) {
+        ZipOutcome out = failure(pArchive, hold.wasTried()
+                                               ? QStringLiteral("Programın başka bir kopyası şu anda yedek alıyor ya da "
+                                                                "yedek geri alıyor. O işlem bittikten sonra yeniden "
+                                                                "deneyiniz.")
+                                               : QStringLiteral("Geçici klasör kullanılamıyor: ") + staging);
+        out.message += QStringLiteral("\n\n") + kNothingWritten;
+        return out;
+    }
+    clearStagedArchives(appDir);
+
     // The program's databases are checked before anything is written: an
     // archive holding a damaged one could never be restored.
     const QString mdq = fs::resolve(fs::join(appDir, QStringLiteral("MDQ")));
@@ -170,7 +327,7 @@ ZipOutcome takeBackup(ZipHost &zip, const QString &appDir, const QString &destin
                 continue;
             if (const QString reason = unfitForBackup(db, mdq); !reason.isEmpty()) {
                 ZipOutcome out = failure(archive, reason);
-                out.message += QStringLiteral("\n\nYedek dosyaları yazılmadı; dosyalarınız değiştirilmedi.");
+                out.message += QStringLiteral("\n\n") + kNothingWritten;
                 return out;
             }
         }
@@ -180,6 +337,19 @@ ZipOutcome takeBackup(ZipHost &zip, const QString &appDir, const QString &destin
     zip.setZipTempFolder(staging);
     if (!samePath(zip.ZipTempFolder(), staging))
         return failure(pArchive, zip.errorText() + QStringLiteral("\n(") + staging + QLatin1Char(')'));
+
+    ArchiveRollback rollback(staging);
+    for (const QString &archive : {pArchive, iArchive})
+        if (!rollback.keep(archive)) {
+            ZipOutcome out = failure(archive, QStringLiteral("Yedek dosyasının önceki hali saklanamadı: ") + archive);
+            out.message += QStringLiteral("\n\n") + kNothingWritten;
+            return out;
+        }
+    const auto failed = [](const QString &archive, const QString &reason) {
+        ZipOutcome out = failure(archive, reason);
+        out.message += QStringLiteral("\n\n") + kRolledBack;
+        return out;
+    };
 
     struct Run {
         QString folder;
@@ -194,30 +364,38 @@ ZipOutcome takeBackup(ZipHost &zip, const QString &appDir, const QString &destin
         {appDir, QStringLiteral("*.sys"), names.i, QString()},
         {appDir, QStringLiteral("sabit.mdb"), names.i, QString()},
     };
-    // What the last run of each archive reported when it found nothing to do.
-    QString pNote, iNote;
+    // Whether the last run of each archive found nothing to do.
+    bool pIdle = false, iIdle = false;
     const OwnerOnlyFiles ownerOnly;
     for (const Run &run : runs) {
+        if (runHook())
+            runHook()(int(&run - runs) + 1);
         const bool ran = run.exclude.isEmpty()
             ? zip.ZipCompress(run.folder, run.files, destination, run.archive, QStringLiteral("-R"))
             : zip.ZipCompress(run.folder, run.files, destination, run.archive, QStringLiteral("-R"),
                               QStringLiteral("-x"), run.exclude);
-        const QString text = zip.errorText();
         const int code = zip.LastError();
+        const QString archive = archivePath(destination, run.archive);
         if (!ran || (code != 0 && code != ZipNothingToDo))
-            return failure(archivePath(destination, run.archive), text);
-        (run.archive == names.p ? pNote : iNote) = code == ZipNothingToDo ? text : QString();
+            return failed(archive, runFailureReason(zip, ran, code, staging, archive));
+        (run.archive == names.p ? pIdle : iIdle) = code == ZipNothingToDo;
     }
     // Nothing matched: no archive was written.
+    const auto nothingFound = [](bool idle, const QString &where) {
+        return idle ? QStringLiteral("Yedeklenecek dosya bulunamadı: ") + where : kNoErrorText;
+    };
     if (!fs::isFile(pArchive))
-        return failure(pArchive, pNote);
+        return failed(pArchive, nothingFound(pIdle, fs::join(dataFolder, QStringLiteral("*.mdb"))));
     if (!fs::isFile(iArchive))
-        return failure(iArchive, iNote);
+        return failed(iArchive, nothingFound(iIdle, appDir));
     limitArchiveMode(pArchive, databasesUnder(dataFolder, QStringLiteral("*.mdb")));
     limitArchiveMode(iArchive, databasesUnder(appDir, QStringLiteral("sabit.mdb")));
+    rollback.commit();
     ZipOutcome done;
     done.archive = pArchive;
     return done;
 }
+
+void setBackupRunHook(std::function<void(int run)> hook) { runHook() = std::move(hook); }
 
 } // namespace transfer

@@ -16,6 +16,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace transfer {
 
 class ZipHost;
@@ -51,8 +53,8 @@ QString defaultBackupPassword();
 // Throws when one cannot be deleted.
 void clearStagedArchives(const QString &appDir);
 
-// How a backup or restore went. A failure names the archive and carries the
-// control's error text; `message` is what the user is told.
+// How a backup or restore went. A failure names the archive and carries
+// what went wrong (`errorText`); `message` is what the user is told.
 struct ZipOutcome {
     bool ok = true;
     QString archive;
@@ -61,15 +63,22 @@ struct ZipOutcome {
 };
 
 // The four compression runs into `destination`, with the staging folder and
-// the password set on the control first. Before them, each of the program's
-// databases that goes into an archive is checked against its template (a
-// Jet file of the earlier program: that it can be read); the first one
-// that fails refuses the backup naming it, with nothing written. Stops at
-// the first failed run;
-// archives of the runs before it stay. An archive that no run wrote (nothing
-// to back up) is a failure too. Throws platform::Error for a failure of the
-// host itself.
+// the password set on the control first. The backup holds the staging
+// folder alone (another copy of the program backing up or restoring refuses
+// it, with nothing written) and clears the archives a stopped run left
+// there. Before the runs, each of the program's databases that goes into an
+// archive is checked against its template (a Jet file of the earlier
+// program: that it can be read); the first one that fails refuses the
+// backup naming it, with nothing written. Stops at the first failed run and
+// puts the day's two archives back as they were before the backup (removed
+// when there were none), so no half pair stays. An archive that no run
+// wrote (nothing to back up) is a failure too. Throws platform::Error for a
+// failure of the host itself.
 ZipOutcome takeBackup(ZipHost &zip, const QString &appDir, const QString &destination, const BackupNames &names,
                       const QString &password);
+
+// Test seam: called with the number of each compression run (1 to 4) before
+// it starts. Empty: nothing is called.
+void setBackupRunHook(std::function<void(int run)> hook);
 
 } // namespace transfer

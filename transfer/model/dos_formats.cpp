@@ -9,6 +9,7 @@
 #include "core/base/numbers.h"
 #include "core/base/text_utils.h"
 #include "core/base/value_utils.h"
+#include "core/model/firma.h"
 #include "core/model/institutions.h"
 
 #include "platform/error.h"
@@ -17,6 +18,7 @@
 
 #include <QRegularExpression>
 
+#include <array>
 #include <cmath>
 
 namespace transfer {
@@ -199,11 +201,48 @@ const QStringList kFirmaKolonlari{
     QStringLiteral("vergi"), QStringLiteral("damgaPulu"), QStringLiteral("tehlikeSinifi"),
     QStringLiteral("tehlikeDerecesi")};
 
+// The fields of the seven parts of the SGK workplace number, in order.
+constexpr std::array<int, 7> kSskNoAlanlari = {10, 11, 12, 13, 14, 15, 34};
+
+core::SskNoGirisi dosSskNo(const QStringList &f)
+{
+    QStringList parcalar;
+    for (const int alan : kSskNoAlanlari)
+        parcalar << f.value(alan);
+    return core::SskNoBirlestir(parcalar);
+}
+
+// Why the firm record's SGK number cannot be taken, "" when it can: its
+// parts are joined by the firm screen's rule, short ones filled with zeros.
+QString sskNoHatasi(const DosKaydi &k)
+{
+    const core::SskNoGirisi g = dosSskNo(k.alanlar);
+    if (g.sorun == core::SskNoGirisi::Yok)
+        return QString();
+    const QString parca = k.alanlar.value(kSskNoAlanlari[size_t(g.parca)]);
+    const int hane = core::kSskNoParcalari[size_t(g.parca)];
+    const QString bas = QStringLiteral("%1. satır: SSK NO'nun %2. parçası (%3 numaralı alan) ")
+                            .arg(k.satir)
+                            .arg(g.parca + 1)
+                            .arg(kSskNoAlanlari[size_t(g.parca)]);
+    switch (g.sorun) {
+    case core::SskNoGirisi::BosParca:
+        return bas + QStringLiteral("boş; SSK NO'nun yedi parçası ya hep boş ya hep dolu olmalıdır.");
+    case core::SskNoGirisi::Uzun:
+        return bas + QStringLiteral("en çok %1 hane alır, \"%2\" %3 hane.")
+                         .arg(hane)
+                         .arg(parca.trimmed())
+                         .arg(parca.trimmed().size());
+    default:
+        return bas + QStringLiteral("yalnız rakamlardan oluşmalıdır, \"%1\" var.").arg(parca);
+    }
+}
+
 // The employer row's columns of a firm record, in kFirmaKolonlari's order;
 // the institution name stands in field 2.
 QVariantList firmaDegerleri(const QStringList &f)
 {
-    const QString sskNo = f[10] + f[11] + f[12] + f[13] + f[14] + f[15] + f[34];
+    const QString sskNo = dosSskNo(f).sskNo;
     return {f[0],  f[1],  dosKurumAdi(f), f[3],  f[4],  f[5],  f[6],  f[7],  f[8],  f[9],  sskNo,
             f[16], f[17], f[18],          f[19], f[20], f[21], f[22], f[25], f[32], f[33]};
 }
@@ -217,6 +256,8 @@ QString FirmatxtAcKaydet(const QByteArray &bytes, Database &db)
         throw Error(kErrPastEndOfFile, QStringLiteral("Input past end of file"));
     const DosKaydi &k = kayitlar.first();
     alanSayisiniDenetle(k, kFirmaAlanSayisi);
+    if (const QString hata = sskNoHatasi(k); !hata.isEmpty())
+        throw Error(platform::ErrInvalidCall, hata);
     QStringList atamalar;
     for (const QString &kolon : kFirmaKolonlari)
         atamalar << kolon + QStringLiteral(" = ?");
@@ -496,6 +537,8 @@ QString kayitHatasi(DosTur tur, const DosKaydi &k, const DosKolonGenislikleri &g
     QVariantList degerler;
     switch (tur) {
     case DosTur::Firma:
+        if (const QString hata = sskNoHatasi(k); !hata.isEmpty())
+            return hata;
         tablo = QStringLiteral("Firma");
         kolonlar = kFirmaKolonlari;
         degerler = firmaDegerleri(f);

@@ -59,7 +59,8 @@ void dosKayitlariniGez(DosTur tur, const QByteArray &bytes, const std::function<
 
 // What keeps the file from being imported, "" when nothing does: an empty
 // firm record file, a record with too few or too many fields, a NUL byte, a
-// value longer than its column, a register line whose card the personnel
+// value longer than its column, an SGK workplace number whose parts the firm
+// screen would refuse, a register line whose card the personnel
 // card's checks refuse (with the card screen's message), a timesheet file
 // whose lines do not make whole records, a firm name that cannot be listed.
 // Names the line of the first bad record ("17. satır: ...").
@@ -73,6 +74,8 @@ QString dosKurumAdi(const QStringList &alanlar);
 // the caller's transaction, and throws platform::Error on a failure; none
 // shows anything.
 // The firm record into the employer row 1; returns the institution name.
+// The SGK number's seven parts are joined as the firm screen joins them,
+// short ones filled with leading zeros; parts it would refuse fail.
 QString FirmatxtAcKaydet(const QByteArray &bytes, core::Database &db);
 // The register: a card per line, found by identity number and replaced, or
 // added with its civil-registry row; placeholder numbers for the others. A

@@ -2,6 +2,7 @@
 
 #include "transfer/model/zip_host.h"
 
+#include "core/base/numbers.h"
 #include "core/model/database.h"
 #include "core/model/file_helpers.h"
 #include "core/model/file_swap.h"
@@ -16,14 +17,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStorageInfo>
+#include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <tuple>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace transfer {
@@ -36,8 +41,13 @@ namespace {
 
 // How long a database held by someone else is waited for, as compaction waits.
 constexpr int kLockWaitMs = 1000;
+// How often a running extraction is measured.
+constexpr int kGrowthCheckMs = 50;
 
 const QString kUnchanged = QStringLiteral("Mevcut dosyalarınız değiştirilmedi.");
+const QString kUnreadable = QStringLiteral("Yedek dosyası okunamadı; dosya bozuk ya da bir yedek dosyası değil.");
+const QString kAnotherCopyBacksUp = QStringLiteral("Programın başka bir kopyası şu anda yedek alıyor. O işlem bittikten "
+                                                   "sonra yeniden deneyiniz.");
 
 ZipOutcome refusal(const QString &archive, const QString &reason, const QString &errorText = QString(),
                    const QString &closing = kUnchanged)
@@ -85,6 +95,44 @@ std::function<bool(const QString &)> &syncHook()
     return hook;
 }
 
+std::function<qint64(const QString &)> &freeSpaceHook()
+{
+    static std::function<qint64(const QString &)> hook;
+    return hook;
+}
+
+// Gives each file under the folder the mode the program makes such a file
+// with, and each folder its owner's alone, whatever the archive stored:
+// a database as a database is made, the settings file open to its owner
+// only, any other file as a new file is written. Never a set-id or sticky
+// bit. False with `failed` naming the first path that kept another mode.
+bool giveProgramModes(const QString &folder, QString &failed)
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const auto modeOf = [mask](const QFileInfo &entry) -> mode_t {
+        if (entry.isDir())
+            return 0700;
+        if (isDatabaseName(entry.fileName()))
+            return mode_t(S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP);
+        if (entry.fileName().compare(QStringLiteral("personel.ini"), Qt::CaseInsensitive) == 0)
+            return mode_t(S_IRUSR | S_IWUSR);
+        return mode_t(0666 & ~mask);
+    };
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        if (entry.isSymLink())
+            continue;
+        if (::chmod(QFile::encodeName(entry.filePath()).constData(), modeOf(entry)) != 0) {
+            failed = QDir(folder).relativeFilePath(entry.filePath());
+            return false;
+        }
+    }
+    return true;
+}
+
 // The regular files under a folder, relative to it, folders before the files
 // inside them.
 QStringList filesUnder(const QString &folder)
@@ -96,6 +144,18 @@ QStringList filesUnder(const QString &folder)
         files << base.relativeFilePath(it.next());
     files.sort();
     return files;
+}
+
+// The bytes of the regular files under a folder.
+quint64 bytesUnder(const QString &folder)
+{
+    quint64 total = 0;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        total += quint64(std::max<qint64>(0, it.fileInfo().size()));
+    }
+    return total;
 }
 
 } // namespace
@@ -121,38 +181,109 @@ bool isSafeEntryName(const QString &name)
     return true;
 }
 
-QString firstLinkEntry(const QString &archive)
+bool readCentralDirectory(const QString &archive, QVector<ArchiveEntry> &entries)
 {
+    entries.clear();
     QFile f(archive);
     if (!f.open(QIODevice::ReadOnly))
-        return QString();
+        return false;
     const auto u16 = [](const QByteArray &b, qsizetype at) {
         return quint32(quint8(b.at(at))) | quint32(quint8(b.at(at + 1))) << 8;
     };
     const auto u32 = [&u16](const QByteArray &b, qsizetype at) { return u16(b, at) | u16(b, at + 2) << 16; };
+    const auto u64 = [&u32](const QByteArray &b, qsizetype at) {
+        return quint64(u32(b, at)) | quint64(u32(b, at + 4)) << 32;
+    };
+    constexpr quint32 wide32 = 0xFFFFFFFF;
+
     // The end record lies in the last 22 bytes plus a comment of at most 64 KiB.
     const qint64 tailSize = std::min<qint64>(f.size(), 22 + 0xFFFF);
     f.seek(f.size() - tailSize);
     const QByteArray tail = f.read(tailSize);
     const qsizetype end = tail.lastIndexOf(QByteArrayLiteral("PK\x05\x06"));
     if (end < 0 || end + 22 > tail.size())
-        return QString();
-    const quint32 directorySize = u32(tail, end + 12);
-    if (!f.seek(u32(tail, end + 16)))
-        return QString();
-    const QByteArray directory = f.read(directorySize);
+        return false;
+    quint64 count = u16(tail, end + 10);
+    quint64 directorySize = u32(tail, end + 12);
+    quint64 directoryStart = u32(tail, end + 16);
+    // A Zip64 archive keeps the true values in its own end record, which
+    // the locator just before the end record points to.
+    if (count == 0xFFFF || directorySize == wide32 || directoryStart == wide32) {
+        if (end < 20 || tail.mid(end - 20, 4) != QByteArrayLiteral("PK\x06\x07"))
+            return false;
+        if (!f.seek(qint64(u64(tail, end - 20 + 8))))
+            return false;
+        const QByteArray record = f.read(56);
+        if (record.size() < 56 || !record.startsWith(QByteArrayLiteral("PK\x06\x06")))
+            return false;
+        count = u64(record, 32);
+        directorySize = u64(record, 40);
+        directoryStart = u64(record, 48);
+    }
+    if (directoryStart + directorySize > quint64(f.size()) || !f.seek(qint64(directoryStart)))
+        return false;
+    const QByteArray directory = f.read(qint64(directorySize));
+    if (quint64(directory.size()) != directorySize)
+        return false;
+
     constexpr quint32 unixHost = 3;
     constexpr quint32 typeMask = 0170000;
     constexpr quint32 linkType = 0120000;
-    for (qsizetype at = 0; at + 46 <= directory.size() && directory.mid(at, 4) == QByteArrayLiteral("PK\x01\x02");) {
+    qsizetype at = 0;
+    for (quint64 n = 0; n < count; ++n) {
+        if (at + 46 > directory.size() || directory.mid(at, 4) != QByteArrayLiteral("PK\x01\x02"))
+            return false;
         const quint32 nameLength = u16(directory, at + 28);
-        const quint32 length = 46 + nameLength + u16(directory, at + 30) + u16(directory, at + 32);
+        const quint32 extraLength = u16(directory, at + 30);
+        const qsizetype length = 46 + nameLength + extraLength + u16(directory, at + 32);
+        if (at + length > directory.size())
+            return false;
+        ArchiveEntry entry;
+        entry.name = QString::fromUtf8(directory.mid(at + 46, nameLength));
         const quint32 mode = u32(directory, at + 38) >> 16;
-        if (u16(directory, at + 4) >> 8 == unixHost && (mode & typeMask) == linkType)
-            return QString::fromUtf8(directory.mid(at + 46, nameLength));
+        entry.link = u16(directory, at + 4) >> 8 == unixHost && (mode & typeMask) == linkType;
+        entry.size = u32(directory, at + 24);
+        if (entry.size == wide32) {
+            // The Zip64 extra field: the uncompressed size comes first.
+            const QByteArray extra = directory.mid(at + 46 + nameLength, extraLength);
+            bool found = false;
+            for (qsizetype e = 0; e + 4 <= extra.size();) {
+                const quint32 id = u16(extra, e);
+                const quint32 size = u16(extra, e + 2);
+                if (id == 0x0001 && size >= 8 && e + 12 <= extra.size()) {
+                    entry.size = u64(extra, e + 4);
+                    found = true;
+                    break;
+                }
+                e += 4 + size;
+            }
+            if (!found)
+                return false;
+        }
+        entries.push_back(entry);
         at += length;
     }
-    return QString();
+    return true;
+}
+
+qint64 freeSpace(const QString &folder)
+{
+    if (freeSpaceHook())
+        return freeSpaceHook()(folder);
+    QStorageInfo storage(folder);
+    return storage.isValid() ? storage.bytesAvailable() : -1;
+}
+
+void setFreeSpaceHook(std::function<qint64(const QString &)> hook) { freeSpaceHook() = std::move(hook); }
+
+QString sizeText(quint64 bytes)
+{
+    constexpr double kib = 1024.0;
+    if (bytes < quint64(kib * kib))
+        return core::Fixed(std::ceil(double(bytes) / kib), 0, true) + QStringLiteral(" KB");
+    if (bytes < quint64(kib * kib * kib))
+        return core::Fixed(double(bytes) / (kib * kib), 1, true) + QStringLiteral(" MB");
+    return core::Fixed(double(bytes) / (kib * kib * kib), 2, true) + QStringLiteral(" GB");
 }
 
 QString firstForeignEntry(const QString &folder)
@@ -224,6 +355,12 @@ ZipOutcome restoreBackup(ZipHost &zip, const QString &archive, const QString &ap
                          const QString &fallbackPassword, const core::JetPrompts &jetPrompts)
 {
     const QString staging = stagingFolder(appDir);
+    core::MakePath(staging);
+    // A backup of another copy stages its archives in the same folder.
+    const core::StagingLock hold(appDir, core::StagingLock::Restore);
+    if (!hold.isHeld())
+        return refusal(archive, hold.wasTried() ? kAnotherCopyBacksUp
+                                                : QStringLiteral("Geçici klasör kullanılamıyor: ") + staging);
     try {
         core::clearSwapFolder(appDir);
     } catch (const Error &e) {
@@ -232,25 +369,37 @@ ZipOutcome restoreBackup(ZipHost &zip, const QString &archive, const QString &ap
         return refusal(archive, e.description() + QStringLiteral("\nProgramı yeniden başlattığınızda tamamlanacaktır."));
     }
     core::clearStagingForRestore(appDir);
-    core::MakePath(staging);
 
     zip.UnZipPassword(password);
     zip.setZipTempFolder(staging);
     if (QDir::cleanPath(zip.ZipTempFolder()) != QDir::cleanPath(staging))
         return refusal(archive, QStringLiteral("Geçici klasör kullanılamıyor: ") + staging, zip.errorText());
 
-    // Every entry must stay inside the folder it is extracted into.
-    QStringList names;
-    if (!zip.GetZipInfo(archive, names))
-        return refusal(archive, QStringLiteral("Yedek dosyası okunamadı; dosya bozuk ya da bir yedek dosyası değil."),
-                       zip.errorText());
-    if (names.isEmpty())
+    // The archive program goes by the central directory: its names, links
+    // and sizes are what extraction would write. Every entry must stay
+    // inside the folder it is extracted into.
+    QVector<ArchiveEntry> entries;
+    if (!readCentralDirectory(archive, entries))
+        return refusal(archive, kUnreadable);
+    quint64 declared = 0;
+    bool anyFile = false;
+    for (const ArchiveEntry &entry : std::as_const(entries)) {
+        if (!isSafeEntryName(entry.name))
+            return refusal(archive,
+                           QStringLiteral("Yedek dosyasında klasörünün dışına çıkan bir dosya adı var: ") + entry.name);
+        if (entry.link)
+            return refusal(archive, linkReason(entry.name));
+        anyFile = anyFile || !entry.name.endsWith(QLatin1Char('/'));
+        declared += entry.size;
+    }
+    if (!anyFile)
         return refusal(archive, QStringLiteral("Yedek dosyasında geri alınacak dosya yok."));
-    for (const QString &name : std::as_const(names))
-        if (!isSafeEntryName(name))
-            return refusal(archive, QStringLiteral("Yedek dosyasında klasörünün dışına çıkan bir dosya adı var: ") + name);
-    if (const QString link = firstLinkEntry(archive); !link.isEmpty())
-        return refusal(archive, linkReason(link));
+    // Extracted whole into the staging folder before anything moves.
+    if (const qint64 free = freeSpace(staging); free >= 0 && declared > quint64(free))
+        return refusal(archive, QStringLiteral("Yedekteki dosyalar açıldığında %1 yer kaplayacak; geçici klasörün (%2) "
+                                               "bulunduğu diskte yalnızca %3 boş yer var.\nDiskte yer açıp yeniden "
+                                               "deneyiniz.")
+                                    .arg(sizeText(declared), staging, sizeText(quint64(free))));
 
     const core::RestoreWorkFolder work(staging);
     if (!work.isValid())
@@ -264,8 +413,22 @@ ZipOutcome restoreBackup(ZipHost &zip, const QString &archive, const QString &ap
     // data then fails), so any failed extraction is tried once more with the
     // default password of archives made before the password became a
     // setting.
+    // An archive that declares less than it holds is stopped as soon as
+    // the extracted files outgrow what it declared.
+    bool outgrown = false;
     const auto extract = [&] {
+        QTimer watch;
+        watch.setInterval(kGrowthCheckMs);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!outgrown && bytesUnder(extracted) > declared) {
+                outgrown = true;
+                zip.CancelOperation();
+            }
+        });
+        watch.start();
         const bool ran = zip.ZipUncompress(archive, QStringLiteral("*"), extracted, QStringLiteral("-o"));
+        watch.stop();
+        outgrown = outgrown || bytesUnder(extracted) > declared;
         const int code = zip.LastError();
         // The control's table text names the program's codes wrongly; only
         // a failure of the control itself is told in its words.
@@ -274,7 +437,7 @@ ZipOutcome restoreBackup(ZipHost &zip, const QString &archive, const QString &ap
     };
     auto [extractedOk, text] = extract();
     QString foreign = firstForeignEntry(extracted);
-    if (!extractedOk && foreign.isEmpty() && !fallbackPassword.isEmpty() && fallbackPassword != password) {
+    if (!extractedOk && !outgrown && foreign.isEmpty() && !fallbackPassword.isEmpty() && fallbackPassword != password) {
         core::EmptyFolder(extracted);
         zip.UnZipPassword(fallbackPassword);
         std::tie(extractedOk, text) = extract();
@@ -282,6 +445,10 @@ ZipOutcome restoreBackup(ZipHost &zip, const QString &archive, const QString &ap
     }
     if (!foreign.isEmpty())
         return refusal(archive, foreignEntryReason(QDir(extracted).filePath(foreign), foreign));
+    if (outgrown)
+        return refusal(archive, QStringLiteral("Yedek dosyası bildirdiği boyuttan (%1) daha büyük açılıyor; dosya bozuk ya "
+                                               "da değiştirilmiş.")
+                                    .arg(sizeText(declared)));
     if (!extractedOk)
         return refusal(archive, QStringLiteral("Yedek dosyası açılamadı; dosya bozuk ya da şifresi farklı."), text);
 
@@ -291,6 +458,8 @@ ZipOutcome restoreBackup(ZipHost &zip, const QString &archive, const QString &ap
     const QString prefix = QDir::cleanPath(root) == QDir::cleanPath(appDir) ? QString() : QStringLiteral("data/");
     if (const QString refused = core::takeOverStagedJetDatabases(extracted, jetPrompts, prefix); !refused.isEmpty())
         return refusal(archive, refused);
+    if (QString failed; !giveProgramModes(extracted, failed))
+        return refusal(archive, QStringLiteral("Yedekteki dosyanın izinleri ayarlanamadı: ") + failed);
     QString unfit;
     if (const QString damaged =
             firstUnfitDatabase(extracted, prefix, fs::resolve(fs::join(appDir, QStringLiteral("MDQ"))), unfit);

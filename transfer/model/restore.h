@@ -1,20 +1,24 @@
 #pragma once
-// The restore of a backup archive. The whole archive is extracted into a new
-// folder under the staging folder and checked there: its entry names, the
-// kinds of the extracted files and the program's own databases (other files
-// are restored as they are). Every extracted file is synced to disk; only
-// then are the files put in place: each current database is locked as
-// compaction locks it, and the swap of the core puts the extracted files in
-// place under its journal (a failure moves everything back; a run cut short
-// is finished at the next start). The running program's data is never
-// extracted over. A restore killed before the swap leaves its folder in the
-// staging folder; the next start removes it.
+// The restore of a backup archive. The sizes the archive declares are
+// checked against the free space first; then the whole archive is extracted
+// into a new folder under the staging folder and checked there: its entry
+// names, the kinds of the extracted files and the program's own databases
+// (other files are restored as they are). The files get the modes the
+// program makes its own files with, whatever the archive stored. Every
+// extracted file is synced to disk; only then are the files put in place:
+// each current database is locked as compaction locks it, and the swap of
+// the core puts the extracted files in place under its journal (a failure
+// moves everything back; a run cut short is finished at the next start).
+// The running program's data is never extracted over. A restore killed
+// before the swap leaves its folder in the staging folder; the next start
+// removes it. No restore runs while another copy of the program backs up.
 #include "transfer/model/backup.h"
 
 #include "core/model/jet_takeover.h"
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <functional>
 
@@ -30,10 +34,26 @@ QString restoreTarget(const QString &appDir, const QString &archiveName);
 // absolute (no leading "/" or "\", no drive) and no ".." level.
 bool isSafeEntryName(const QString &name);
 
-// The name of the first entry of the archive that the central directory
-// marks as a symbolic link (Unix mode); empty when there is none or the
-// directory cannot be read.
-QString firstLinkEntry(const QString &archive);
+// An entry of the archive's central directory, the list the archive
+// program extracts by.
+struct ArchiveEntry {
+    QString name;
+    quint64 size = 0;  // uncompressed, as the archive declares it
+    bool link = false; // a symbolic link (Unix mode)
+};
+// The entries of the archive's central directory (Zip64 included); false
+// when it cannot be read.
+bool readCentralDirectory(const QString &archive, QVector<ArchiveEntry> &entries);
+
+// The bytes free to this user in the file system of `folder`; -1 when that
+// cannot be told.
+qint64 freeSpace(const QString &folder);
+// Test seam: answers freeSpace() in place of the file system. Empty: the
+// file system answers.
+void setFreeSpaceHook(std::function<qint64(const QString &folder)> hook);
+
+// A count of bytes as the user reads it ("512 KB", "3,5 MB", "1,00 GB").
+QString sizeText(quint64 bytes);
 
 // The first path under `folder` (relative to it) that is neither a folder nor
 // a regular file (a link, a pipe, a device...); empty when there is none.

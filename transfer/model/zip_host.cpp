@@ -18,13 +18,13 @@ using platform::Error;
 namespace {
 
 // Dispatch identities of the control's members, fixed by its interface.
-constexpr int dispGetZipInfo = 0x60030007;
 constexpr int dispZipCompress = 0x60030009;
 constexpr int dispZipUncompress = 0x6003000D;
 constexpr int dispZipTempFolder = 0x68030003;
 constexpr int dispZipPassword = 0x6003001C;
 constexpr int dispUnZipPassword = 0x6003001D;
 constexpr int dispLastError = 0x60030021;
+constexpr int dispCancelOperation = 0x60030015;
 
 // Kinds of a call by dispatch identity.
 enum CallKind { Method = 1, PropertyGet = 2, PropertyPut = 4 };
@@ -81,7 +81,6 @@ ZipHost::ZipHost(const QString &programFolder, QObject *parent) : QObject(parent
     connectEvent("Progress", "onProgress(int&)");
     connectEvent("Errorcode", "onErrorcode(int&,QString&)");
     connectEvent("SystemErrorCode", "onSystemErrorCode(int&,QString&)");
-    connectEvent("ZipFileInformation", "onZipFileInformation(QString&)");
 }
 
 ZipHost::~ZipHost() { delete m_control; }
@@ -138,35 +137,24 @@ bool ZipHost::ZipUncompress(const QString &archive, const QString &entries, cons
     return call(dispZipUncompress, Method, {archive, entries, destinationFolder, options}).toBool();
 }
 
-int ZipHost::LastError()
+QVariant ZipHost::callKeepingReports(int dispId)
 {
-    // Asking leaves the texts of the call before it in place.
+    // The texts of the call before stay in place.
     const int code = m_errorCode;
     const QString description = m_errorDescription;
     const int systemCode = m_systemCode;
     const QString systemDescription = m_systemDescription;
-    const int last = call(dispLastError, Method, {}).toInt();
+    const QVariant result = call(dispId, Method, {});
     m_errorCode = code;
     m_errorDescription = description;
     m_systemCode = systemCode;
     m_systemDescription = systemDescription;
-    return last;
+    return result;
 }
 
-bool ZipHost::GetZipInfo(const QString &archive, QStringList &names)
-{
-    names.clear();
-    m_entries = &names;
-    bool ok = false;
-    try {
-        ok = call(dispGetZipInfo, Method, {archive}).toBool();
-    } catch (...) {
-        m_entries = nullptr;
-        throw;
-    }
-    m_entries = nullptr;
-    return ok;
-}
+int ZipHost::LastError() { return callKeepingReports(dispLastError).toInt(); }
+
+void ZipHost::CancelOperation() { callKeepingReports(dispCancelOperation); }
 
 QString ZipHost::errorText() const
 {
@@ -190,12 +178,6 @@ void ZipHost::onSystemErrorCode(int &code, QString &text)
 {
     m_systemCode = code;
     m_systemDescription = text;
-}
-
-void ZipHost::onZipFileInformation(QString &fileName)
-{
-    if (m_entries)
-        m_entries->append(fileName);
 }
 
 } // namespace transfer

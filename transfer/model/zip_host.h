@@ -20,6 +20,16 @@ inline constexpr int ErrNoSuchMember = 438;
 
 // Codes of the control's error table that the host tells apart.
 inline constexpr int ZipNothingToDo = 12;
+inline constexpr int ZipStructureInvalid = 3;
+inline constexpr int ZipSevereStructureError = 5;
+inline constexpr int ZipInterrupted = 9;
+inline constexpr int ZipWriteError = 14;
+inline constexpr int ZipCannotCreate = 15;
+inline constexpr int ZipCannotRead = 18;
+inline constexpr int ZipNoDestinationFolder = 21;
+inline constexpr int ZipInvalidDrive = 28;
+inline constexpr int ZipTrappedFailure = 57;
+inline constexpr int ZipCancelled = 58;
 
 class ZipHost : public QObject {
     Q_OBJECT
@@ -44,14 +54,16 @@ public:
                        const QString &options);
     // The code of the control's last reported outcome (0: no error).
     int LastError();
-    // The entry names of the archive in archive order (folder entries left
-    // out). False when the control could not walk the whole archive.
-    bool GetZipInfo(const QString &archive, QStringList &names);
+    // Stops the run under way (its program is ended).
+    void CancelOperation();
 
     // What the control reported through its error events since the last
     // call began: the error table's text and, for a failure trapped during a
     // run, the system error; empty when it reported nothing but success.
     QString errorText() const;
+    // The codes of those events (0: none reported).
+    int reportedCode() const { return m_errorCode; }
+    int reportedSystemCode() const { return m_systemCode; }
 
 signals:
     void Progress(int position);
@@ -60,10 +72,11 @@ private slots:
     void onProgress(int &position);
     void onErrorcode(int &code, QString &text);
     void onSystemErrorCode(int &code, QString &text);
-    void onZipFileInformation(QString &fileName);
 
 private:
     QVariant call(int dispId, int kind, QVariantList args);
+    // A method without arguments that leaves the reports of the call before.
+    QVariant callKeepingReports(int dispId);
     void connectEvent(const char *event, const char *slot);
 
     QObject *m_library = nullptr;
@@ -72,7 +85,6 @@ private:
     QString m_errorDescription;
     int m_systemCode = 0;
     QString m_systemDescription;
-    QStringList *m_entries = nullptr;
 };
 
 } // namespace transfer

@@ -197,7 +197,6 @@ bool frm_zipper::YedekAl()
     const bool ran = core::Trap(QStringLiteral("yedekleme"), [&] {
         platform::widgets::BusyCursor busy;
         const QString appDir = core::appDirPath();
-        clearStagedArchives(appDir);
         HedefKlasor = Dir1->path();
         const BackupNames names = backupNames();
         ZZip = std::make_unique<ZipHost>(ControlFolder);

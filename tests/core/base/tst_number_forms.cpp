@@ -105,22 +105,6 @@ private slots:
         QCOMPARE(core::readRegionalOrZero(text), ok ? expected : 0.0);
     }
 
-    void yuvarla_data()
-    {
-        QTest::addColumn<double>("value");
-        QTest::addColumn<double>("expected");
-        QTest::newRow("0.125") << 0.125 << 0.13;
-        QTest::newRow("-0.125") << -0.125 << -0.12;
-        QTest::newRow("1.375") << 1.375 << 1.38;
-        QTest::newRow("2.5") << 2.5 << 2.5;
-    }
-    void yuvarla()
-    {
-        QFETCH(double, value);
-        QFETCH(double, expected);
-        QCOMPARE(core::Yuvarla(value), expected);
-    }
-
     // Two decimals without text: the value the text round trip gives.
     void roundCents_data()
     {

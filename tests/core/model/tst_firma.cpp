@@ -147,7 +147,8 @@ private slots:
         QTest::addColumn<QString>("sskNo");
         QTest::addColumn<int>("refusedPiece");
         QTest::addColumn<int>("problem");
-        const int ok = core::SskNoGirisi::Yok, empty = core::SskNoGirisi::BosParca, notDigits = core::SskNoGirisi::RakamDisi;
+        const int ok = core::SskNoGirisi::Yok, empty = core::SskNoGirisi::BosParca, notDigits = core::SskNoGirisi::RakamDisi,
+                  tooLong = core::SskNoGirisi::Uzun;
         QTest::newRow("every piece full") << QStringList{"2", "41100", "01", "001234567", "034", "01", "12"}
                                           << "241100010012345670340112" << -1 << ok;
         QTest::newRow("short pieces") << QStringList{"2", "4110", "1", "1234567", "34", "1", "12"}
@@ -163,7 +164,9 @@ private slots:
         QTest::newRow("a comma in a piece") << QStringList{"2", "4110", "01", "1234,67", "034", "01", "12"}
                                             << QString() << 3 << notDigits;
         QTest::newRow("a piece too long") << QStringList{"2", "4110", "01", "1234567", "0345", "01", "12"}
-                                          << QString() << 4 << notDigits;
+                                          << QString() << 4 << tooLong;
+        QTest::newRow("a long piece of letters") << QStringList{"2", "4110", "01", "1234567", "034", "01", "12AB"}
+                                                 << QString() << 6 << notDigits;
     }
     void sskNoFromPieces()
     {

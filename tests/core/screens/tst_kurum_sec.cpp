@@ -1,3 +1,4 @@
+#include "box_answerer.h"
 #include "real_message_box.h"
 #include "testenv.h"
 #include "testregistry.h"
@@ -431,6 +432,60 @@ private slots:
         core::ExitProgram();
         QCOMPARE(env.responder.messages.size(), 0);
         QVERIFY(env.ended());
+    }
+
+    // Chosen again after "Hayır" or a refusal, the institution's file is
+    // asked about again: the answer "Evet" takes it over and chooses it, a
+    // refused file is named again with its reason. Nothing chosen before:
+    // the button is never dead.
+    void institutionChosenAgainIsAskedAgain_data()
+    {
+        QTest::addColumn<bool>("cut");
+        QTest::addColumn<QStringList>("first");  // answers to the first choice's boxes
+        QTest::addColumn<QStringList>("second"); // and to the second's
+        QTest::addColumn<bool>("chosen");
+        // Taken over, the file's column the program lacks is told.
+        QTest::newRow("Hayır, then Evet") << false << QStringList{"Escape"} << QStringList{"Enter", "Enter"} << true;
+        QTest::newRow("refused twice") << true << QStringList{"Enter", "Enter"} << QStringList{"Enter", "Enter"}
+                                       << false;
+    }
+    void institutionChosenAgainIsAskedAgain()
+    {
+        QFETCH(bool, cut);
+        QFETCH(QStringList, first);
+        QFETCH(QStringList, second);
+        QFETCH(bool, chosen);
+        testing::TestEnv env;
+        KurumSecReset reset(env);
+        core::resetJetTakeOverState();
+        env.writeFile("app/Kurum.ini", "[KURUMLAR]\n1=Bir\n2=İki\n");
+        core::DataKontrolEt("H", 1);
+        const QString path = env.appDir() + "/data/2/personel.mdb";
+        const QByteArray months = testing::jetfixture::personelWithMonths(600);
+        env.writeFile("app/data/2/personel.mdb",
+                      cut ? months.left(months.size() / 2 / 4096 * 4096) : testing::jetfixture::personel());
+        core::frm_kurumSec screen;
+        screen.Form_Activate();
+        screen.spRX->SetActiveCell(1, 2);
+        const testing::RealMessageBoxes real;
+        for (const QStringList &answers : QList<QStringList>{first, second}) {
+            testing::BoxAnswerer boxes(answers);
+            testing::inEventLoop([&] { QTest::keyClick(screen.btn_Sec, Qt::Key_Return); });
+            QCOMPARE(boxes.texts.size(), int(answers.size()));
+            QVERIFY2(boxes.texts.first().contains(path) && boxes.texts.first().contains("Devam edilsin mi?"),
+                     qPrintable(boxes.texts.first()));
+            if (cut)
+                QVERIFY2(boxes.texts.last().startsWith(path + " dosyası eski programın veritabanı olarak okunamadı"),
+                         qPrintable(boxes.texts.last()));
+            QVERIFY(!boxes.stuck);
+        }
+        core::resetJetTakeOverState();
+        QCOMPARE(core::data().AktifKurumNo, qint16(chosen ? 2 : 0));
+        QCOMPARE(screen.result(), int(chosen ? QDialog::Accepted : QDialog::Rejected));
+        QCOMPARE(core::jetDatabasesOf({core::dbPersonel}, 2).isEmpty(), chosen);
+        if (chosen)
+            QCOMPARE(core::openDatabase(core::dbPersonel, 2).scalar("SELECT Per_Tcno FROM PersonelBilgi").toString(),
+                     testing::jetfixture::kTcno);
     }
 
     void selectingARemovedFolderRemakesIt()

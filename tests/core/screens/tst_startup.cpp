@@ -1,5 +1,8 @@
+#include "box_answerer.h"
+#include "real_message_box.h"
 #include "testenv.h"
 #include "testregistry.h"
+#include "tests/transfer/takeover/jet_fixture.h"
 
 #include "core/screens/frm_anaform.h"
 #include "core/screens/frm_firstRun.h"
@@ -7,6 +10,7 @@
 #include "core/model/database.h"
 #include "core/model/file_swap.h"
 #include "core/model/startup_values.h"
+#include "core/ui/jet_takeover.h"
 
 #include <QApplication>
 #include <QDir>
@@ -227,6 +231,68 @@ private slots:
         QVERIFY(!QFileInfo::exists(env.appDir() + "/tmpydk/geri-Xy12Zq"));
         QVERIFY(env.responder.messages.isEmpty());
         QVERIFY(core::anaform()->isVisible());
+    }
+
+    // A shared file of the earlier program that is not taken over is named
+    // once with the true reason and what follows: without sabit.mdb the
+    // program ends, without IL.mdb it goes on with empty lists.
+    void earlierProgramFileNotTakenOverIsNamedOnce_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("answer"); // to the take-over question
+        QTest::addColumn<QStringList>("said");
+        QTest::addColumn<bool>("ends");
+        QByteArray unreadable("\x00\x01\x00\x00Standard Jet DB\x00", 20);
+        unreadable.append(4096, '\0');
+        QTest::newRow("sabit.mdb, Hayır")
+            << "sabit.mdb" << testing::jetfixture::sabit() << "Escape"
+            << QStringList{"aktarılması onaylanmadığı için", "aktarılmadan program çalışamaz",
+                           "Program sonlandırılacaktır."}
+            << true;
+        QTest::newRow("sabit.mdb with a code twice")
+            << "sabit.mdb" << testing::jetfixture::sabitWithCodeTwice() << "Enter"
+            << QStringList{"\"1\" değeri birden çok satırda var", "Program sonlandırılacaktır."} << true;
+        QTest::newRow("damaged IL.mdb") << "IL.mdb" << unreadable << "Enter"
+                                        << QStringList{"okunamadı", "il ve ilçe listeleri boş kalacaktır."} << false;
+        QTest::newRow("IL.mdb, Hayır") << "IL.mdb" << testing::jetfixture::il() << "Escape"
+                                       << QStringList{"aktarılması onaylanmadığı için",
+                                                      "il ve ilçe listeleri boş kalacaktır."}
+                                       << false;
+    }
+    void earlierProgramFileNotTakenOverIsNamedOnce()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, answer);
+        QFETCH(QStringList, said);
+        QFETCH(bool, ends);
+        testing::TestEnv env;
+        StartupReset reset;
+        core::resetJetTakeOverState();
+        env.installTemplates();
+        const QString path = env.writeFile("app/" + file, bytes);
+        {
+            const testing::RealMessageBoxes real;
+            testing::BoxAnswerer boxes({answer});
+            testing::inEventLoop([] { core::startProgram(); });
+            QCOMPARE(boxes.texts.size(), 2);
+            QVERIFY2(boxes.texts.first().contains(path) && boxes.texts.first().contains("Devam edilsin mi?"),
+                     qPrintable(boxes.texts.first()));
+            const QString &told = boxes.texts.last();
+            // Only the damaged file is called damaged, in the one box.
+            QVERIFY2(told.startsWith(path + " ") && told.contains("bozuk") == (file == "IL.mdb" && answer == "Enter"),
+                     qPrintable(told));
+            for (const QString &words : said)
+                QVERIFY2(told.contains(words), qPrintable(told));
+            QVERIFY(!boxes.stuck);
+        }
+        core::resetJetTakeOverState();
+        QCOMPARE(env.ended(), ends);
+        QCOMPARE(core::anaform()->isVisible(), !ends);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), bytes);
     }
 };
 

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <tuple>
+
 using namespace platform::report;
 using namespace platform::ui;
 using core::ToolDurdur;
@@ -31,7 +33,10 @@ struct ViewerEnv {
         core::resetStartupValues();
         core::resetActiveReportAyar();
         Printer::setAvailabilityProbe([] { return true; });
-        core::setExportOpener([this](const QString &file) { opened << file; });
+        core::setExportOpener([this](const QString &file) {
+            opened << file;
+            return true;
+        });
         QDir().mkpath(env.machineDir() + QStringLiteral("/Bosluk"));
     }
     ~ViewerEnv()
@@ -278,20 +283,93 @@ private slots:
         QVERIFY(file.readAll().startsWith(head));
         QCOMPARE(core::activeReportAyar().SeciliDosya, path);
         QCOMPARE(e.opened, opens ? QStringList{path} : QStringList());
-        QVERIFY(e.env.responder.messages.isEmpty());
+        // The file written is named.
+        QCOMPARE(e.env.responder.messages.size(), 1);
+        QCOMPARE(e.env.responder.last().text, QStringLiteral("Rapor şu dosyaya kaydedildi:\r\n") + path);
+        QCOMPARE(e.env.responder.last().icon(), Icon::Information);
     }
 
-    void aFailingOpenerLeavesTheFileAndSaysNothing()
+    // No program takes the Word or Excel file: it stays, and the message
+    // names it and says that it was not opened.
+    void withoutAProgramToOpenTheFileItIsSaid_data()
     {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<bool>("throws");
+        QTest::newRow("Word, no program") << int(ToolWord) << "liste.doc" << false;
+        QTest::newRow("Excel, no program") << int(ToolExcel) << "liste.xlsx" << false;
+        QTest::newRow("Word, the opener fails") << int(ToolWord) << "liste.doc" << true;
+    }
+    void withoutAProgramToOpenTheFileItIsSaid()
+    {
+        QFETCH(int, position);
+        QFETCH(QString, chosen);
+        QFETCH(bool, throws);
         ViewerEnv e;
-        core::setExportOpener([](const QString &) { throw std::runtime_error("no word processor"); });
+        core::setExportOpener([throws](const QString &) -> bool {
+            if (throws)
+                throw std::runtime_error("no word processor");
+            return false;
+        });
         MarginLayout r;
         r.Run();
-        const QString path = e.env.root() + QStringLiteral("/liste.doc");
+        const QString path = e.env.root() + QLatin1Char('/') + chosen;
         e.env.responder.files.enqueue(path);
-        r.clickTool(ToolWord);
+        r.clickTool(position);
         QVERIFY(QFile::exists(path));
-        QVERIFY(e.env.responder.messages.isEmpty());
+        QCOMPARE(e.env.responder.messages.size(), 1);
+        QCOMPARE(e.env.responder.last().text, QStringLiteral("Rapor şu dosyaya kaydedildi:\r\n") + path
+                                                   + QStringLiteral("\r\n\r\nDosyayı açacak bir program bulunamadı; "
+                                                                    "dosyayı kendiniz açınız."));
+        QCOMPARE(e.env.responder.last().icon(), Icon::Exclamation);
+    }
+
+    // A file that cannot be written is not: the message names it and why,
+    // nothing is left and nothing opened.
+    void exportsThatCannotWriteSayWhy_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("chosen"); // under the test's folder
+        QTest::addColumn<QString>("reason");
+        const QString missing = QStringLiteral("yok/liste");
+        for (const auto &[name, position, ext] : {std::tuple{"Word", int(ToolWord), ".doc"},
+                                                  std::tuple{"Excel", int(ToolExcel), ".xlsx"},
+                                                  std::tuple{"Pdf", int(ToolPdf), ".pdf"}}) {
+            QTest::addRow("%s into a missing folder", name) << position << missing + ext << "\"%1/yok\" klasörü yok.";
+            QTest::addRow("%s, no extension, missing folder", name) << position << missing << "\"%1/yok\" klasörü yok.";
+            QTest::addRow("%s onto a folder", name) << position << QStringLiteral("klasor") + ext
+                                                   << "Bu adda bir klasör var.";
+        }
+        QTest::newRow("a file in place of the folder") << int(ToolPdf) << "dosya/liste.pdf"
+                                                       << "\"%1/dosya\" bir klasör değil.";
+    }
+    void exportsThatCannotWriteSayWhy()
+    {
+        QFETCH(int, position);
+        QFETCH(QString, chosen);
+        QFETCH(QString, reason);
+        ViewerEnv e;
+        const QString root = e.env.root();
+        QVERIFY(QDir(root).mkpath(QStringLiteral("klasor.doc")) && QDir(root).mkpath(QStringLiteral("klasor.xlsx"))
+                && QDir(root).mkpath(QStringLiteral("klasor.pdf")));
+        QFile plain(root + QStringLiteral("/dosya"));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        MarginLayout r;
+        r.Run();
+        const QStringList before = QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        e.env.responder.files.enqueue(root + QLatin1Char('/') + chosen);
+        r.clickTool(position);
+        QCOMPARE(e.env.responder.messages.size(), 1);
+        const Message &m = e.env.responder.last();
+        const QString file = core::activeReportAyar().SeciliDosya;
+        QVERIFY2(file.startsWith(root + QLatin1Char('/') + chosen), qPrintable(file));
+        QCOMPARE(m.text, QStringLiteral("Rapor kaydedilemedi:\r\n") + file + QStringLiteral("\r\n\r\n") + reason.arg(root));
+        QCOMPARE(m.icon(), Icon::Exclamation);
+        QCOMPARE(m.title, QStringLiteral("DİKKAT"));
+        QCOMPARE(QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+        QVERIFY(QDir(root + QStringLiteral("/klasor.pdf")).isEmpty());
+        QVERIFY(e.opened.isEmpty());
     }
 
     void onlyExactExportCaptionsExport_data()

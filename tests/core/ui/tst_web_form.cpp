@@ -1,3 +1,4 @@
+#include "local_server.h"
 #include "testregistry.h"
 
 #include "core/ui/web_form.h"
@@ -38,13 +39,20 @@ function hit(x) { var b = document.body; b.setAttribute('data-hit', (b.getAttrib
 <iframe name="sink"></iframe>
 </body></html>)HTML";
 
+// Ends only a test whose page never answers: the page loads and answers in
+// its own time, however busy the machine is.
+constexpr int kNoAnswer = 120000;
+
+// The form page on the test's own server, which answers its pictures at once
+// (with "not found"), so its load waits for nothing outside the test.
 class Page {
 public:
     Page()
     {
         browser = std::make_unique<WebBrowser>();
-        browser->setHtml(QString::fromUtf8(kFormPage), QUrl(QStringLiteral("http://127.0.0.1/Web/")));
-        loaded = WebBrowser::waitForDocumentComplete(browser.get(), 20000) == WebBrowser::Wait::Complete;
+        browser->setScriptTimeout(kNoAnswer);
+        browser->setHtml(QString::fromUtf8(kFormPage), QUrl(server.url(QStringLiteral("/Web/"))));
+        loaded = WebBrowser::waitForDocumentComplete(browser.get(), kNoAnswer) == WebBrowser::Wait::Complete;
     }
     QString run(const QString &body, const QVariantList &args = {})
     {
@@ -60,6 +68,7 @@ public:
                                   " function (s) { return s.selectedIndex; }).join(',');"));
     }
 
+    testing::LocalServer server;
     std::unique_ptr<WebBrowser> browser;
     bool loaded = false;
 };
@@ -203,9 +212,9 @@ private slots:
     void pictureAddress_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("src");
-        QTest::newRow("by name") << "mimgSecurityCode" << "http://127.0.0.1/kod.aspx?r=1";
-        QTest::newRow("by identifier") << "resim2" << "http://127.0.0.1/Web/iki.png";
+        QTest::addColumn<QString>("src"); // on the page's server
+        QTest::newRow("by name") << "mimgSecurityCode" << "/kod.aspx?r=1";
+        QTest::newRow("by identifier") << "resim2" << "/Web/iki.png";
         QTest::newRow("missing") << "yok" << "";
         QTest::newRow("several of the name") << "cift" << "";
         QTest::newRow("element without a picture") << "kutu" << "";
@@ -217,7 +226,7 @@ private slots:
         QFETCH(QString, src);
         Page page;
         QVERIFY(page.loaded);
-        QCOMPARE(core::GetWebElementSrc(*page.browser, name), src);
+        QCOMPARE(core::GetWebElementSrc(*page.browser, name), src.isEmpty() ? src : page.server.url(src));
     }
 
     void pictureAddressWithoutAPage()

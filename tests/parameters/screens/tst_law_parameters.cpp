@@ -213,6 +213,11 @@ private slots:
         QVERIFY(typeCell(screen->sprDoubleS[3], 1, 1, "13414,50"));
         QVERIFY(typeCell(screen->sprDoubleS[1], 1, 1, "100608,9"));
         QVERIFY(!typeCell(screen->sprDoubleS[0], 1, 1, "123456789")); // nine integer digits
+        QCOMPARE(env.responder.messages.size(), 1);
+        QCOMPARE(env.responder.last().text,
+                 QStringLiteral("\"SSK Tabanı (Nor./Emek.)\" kutusuna yazılan \"123456789\" değeri alınmadı: bu kutuya "
+                                "0,00 ile 99.999.999,99 arasında bir değer girilebilir. Kutu önceki değerini korudu."));
+        env.responder.messages.clear();
         QVERIFY(typeCell(screen->sprSingleS[0], 1, 1, "2"));
         QVERIFY(typeCell(screen->sprSingleS[4], 1, 1, "7,59"));
         screen->txtCalismaSaati->setText("7");
@@ -523,19 +528,23 @@ private slots:
         QTest::newRow("top bracket of nine digits") << "limit" << "999.999.999" << QString() << 999999999.0;
         QTest::newRow("top bracket of thirteen digits")
             << "limit" << "9999999999999,99" << QString() << 9999999999999.99;
-        QTest::newRow("bracket of fourteen digits")
-            << "limit" << "10000000000000" << refused("Vergi Matrahı, 2. satır", "10000000000000,00", tutar) << 0.0;
-        QTest::newRow("bracket rate above 100")
-            << "rate" << "150" << refused("Oranı, 2. satır", "150,00", oran) << 0.0;
-        QTest::newRow("rate above 100 on a row without limit") << "rateOnly" << "150" << QString() << 0.0;
+        // Values the program writes (the remote update) beyond what typing
+        // takes are held to what the set stores.
+        QTest::newRow("written bracket of fourteen digits")
+            << "written limit" << "10000000000000" << refused("Vergi Matrahı, 2. satır", "10000000000000,00", tutar)
+            << 0.0;
+        QTest::newRow("written bracket rate above 100")
+            << "written rate" << "150" << refused("Oranı, 2. satır", "150,00", oran) << 0.0;
+        QTest::newRow("written rate above 100 on a row without limit") << "written rateOnly" << "150" << QString()
+                                                                       << 0.0;
         QTest::newRow("amount of eight integer digits") << "amount0" << "99999999,99" << QString() << 99999999.99;
-        // Amounts the program writes (the remote update) are not held to the
-        // eight digits of typing.
-        QTest::newRow("written amount of nine digits") << "written0" << "123456789" << QString() << 123456789.0;
+        // Amounts the program writes are not held to the eight digits of typing.
+        QTest::newRow("written amount of nine digits") << "written amount0" << "123456789" << QString() << 123456789.0;
         QTest::newRow("written disability amount of fourteen digits")
-            << "written9" << "12345678901234" << refused("Sakatlık İndirimi 2-", "12345678901234,00", tutar) << 0.0;
-        QTest::newRow("rate above 100")
-            << "rate0" << "100,5" << refused("İşsizlik Sigortası (İşveren %)", "100,50", oran) << 0.0;
+            << "written amount9" << "12345678901234" << refused("Sakatlık İndirimi 2-", "12345678901234,00", tutar)
+            << 0.0;
+        QTest::newRow("written rate above 100")
+            << "written rate0" << "100.5" << refused("İşsizlik Sigortası (İşveren %)", "100,50", oran) << 0.0;
         QTest::newRow("rate of 100") << "rate0" << "100" << QString() << 100.0;
         QTest::newRow("half hours") << "hours" << "7,5" << refused("Günlük Çalışma Saati", "7,", saat) << 0.0;
         QTest::newRow("hours with a letter") << "hours" << "7a" << refused("Günlük Çalışma Saati", "7a", saat) << 0.0;
@@ -555,19 +564,27 @@ private slots:
         screen->Form_Load();
         QVERIFY(typeCell(screen->sprDoubleS[3], 1, 1, "11000"));
         screen->XPButton4->click(); // Yeni Matrah Gir
+        // Typed as the user does, or written by the program.
+        const bool written = box.startsWith("written ");
+        if (written)
+            box = box.mid(8);
+        auto enter = [&](Grid *grid, int row, int col, const QString &text) {
+            if (written)
+                grid->SetFloat(col, row, text.toDouble());
+            else
+                QVERIFY(typeCell(grid, row, col, text));
+        };
         if (box == "limit") {
-            QVERIFY(typeCell(screen->sprMatrahlar, 2, 1, typed));
+            enter(screen->sprMatrahlar, 2, 1, typed);
             QVERIFY(typeCell(screen->sprMatrahlar, 2, 2, "27"));
         } else if (box == "rate" || box == "rateOnly") {
             if (box == "rate")
                 QVERIFY(typeCell(screen->sprMatrahlar, 2, 1, "150000"));
-            QVERIFY(typeCell(screen->sprMatrahlar, 2, 2, typed));
+            enter(screen->sprMatrahlar, 2, 2, typed);
         } else if (box.startsWith("amount")) {
-            QVERIFY(typeCell(screen->sprDoubleS[box.mid(6).toInt()], 1, 1, typed));
-        } else if (box.startsWith("written")) {
-            screen->sprDoubleS[box.mid(7).toInt()]->SetFloat(1, 1, typed.toDouble());
+            enter(screen->sprDoubleS[box.mid(6).toInt()], 1, 1, typed);
         } else if (box == "rate0") {
-            QVERIFY(typeCell(screen->sprSingleS[0], 1, 1, typed));
+            enter(screen->sprSingleS[0], 1, 1, typed);
         } else {
             screen->txtCalismaSaati->setText(typed);
         }
@@ -584,8 +601,6 @@ private slots:
                 QCOMPARE(set->matrahlar.size(), 1);
             else if (box.startsWith("amount"))
                 QCOMPARE(set->tutarlar[size_t(box.mid(6).toInt())], kept);
-            else if (box.startsWith("written"))
-                QCOMPARE(set->tutarlar[size_t(box.mid(7).toInt())], kept);
             else if (box == "rate0")
                 QCOMPARE(set->oranlar[0], kept);
             else
@@ -599,6 +614,42 @@ private slots:
         QCOMPARE(set->tutarlar[3], 10008.0);
         QCOMPARE(set->gunlukCalismaSaati, 8.0);
         QCOMPARE(set->matrahlar.size(), 1);
+        delete screen;
+    }
+
+    // A bracket cell refuses a value beyond its column's range as it is
+    // typed, by its column and row; the cell keeps its value.
+    void bracketBeyondRangeRefusedOnEntry_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("range");
+        QTest::newRow("limit of fourteen digits") << 1 << "10000000000000" << "Vergi Matrahı, 2. satır"
+                                                  << "0,00 ile 9.999.999.999.999,99";
+        QTest::newRow("rate above 100") << 2 << "100,01" << "Oranı, 2. satır" << "0,00 ile 100,00";
+    }
+    void bracketBeyondRangeRefusedOnEntry()
+    {
+        QFETCH(int, col);
+        QFETCH(QString, typed);
+        QFETCH(QString, caption);
+        QFETCH(QString, range);
+        testing::TestEnv env;
+        ParametersFixture fixture(env);
+        store(makeSet(QDate(2023, 1, 1), 10008, {{70000, 15}}));
+        QPointer<frm_kanunParametreleri> screen = new frm_kanunParametreleri;
+        screen->Form_Load();
+        screen->XPButton4->click(); // Yeni Matrah Gir
+        QVERIFY(typeCell(screen->sprMatrahlar, 2, col, "20"));
+        QVERIFY(!typeCell(screen->sprMatrahlar, 2, col, typed));
+        QCOMPARE(env.responder.messages.size(), 1);
+        QCOMPARE(env.responder.last().text,
+                 QStringLiteral("\"%1\" kutusuna yazılan \"%2\" değeri alınmadı: bu kutuya %3 arasında bir değer "
+                                "girilebilir. Kutu önceki değerini korudu.")
+                     .arg(caption, typed, range));
+        QCOMPARE(env.responder.last().title, QStringLiteral("DİKKAT"));
+        QCOMPARE(cellText(screen->sprMatrahlar, 2, col), QStringLiteral("20,00"));
         delete screen;
     }
 

@@ -107,7 +107,7 @@ private slots:
         QCOMPARE(money(s.PuaNetUcret), net);
         // The stored cumulative tax is always the bracket tax of the stored base.
         if (st.FirmaVergi != "H")
-            QCOMPARE(st.KumVergi, payroll::bracketTax(st, st.KumVergiMatrahi));
+            QCOMPARE(st.KumVergi, core::roundCents(payroll::bracketTax(st, st.KumVergiMatrahi)));
         QVERIFY(s.PuaVergi >= 0 && s.PuaAgi >= 0);
     }
 

@@ -45,7 +45,7 @@ private slots:
         QCOMPARE(money(s.PuaVergi), QStringLiteral("178,34"));
         QCOMPARE(money(s.PuaNetUcret), QStringLiteral("1000,00"));
         QCOMPARE(s.MthIssizlikIsci, s.MthSigorta);
-        QCOMPARE(st.KumVergi, payroll::bracketTax(st, st.KumVergiMatrahi));
+        QCOMPARE(st.KumVergi, core::roundCents(payroll::bracketTax(st, st.KumVergiMatrahi)));
         // One kuruş less falls short.
         CalcState less = exampleState();
         fixtures::setGross(less, 1398.77);

@@ -1,5 +1,6 @@
 #include "modelenv.h"
 #include "testregistry.h"
+#include "tests/transfer/takeover/jet_fixture.h"
 
 #include "core/model/database.h"
 #include "core/model/firm_values.h"
@@ -250,6 +251,33 @@ private slots:
                    "\r\nHesaplanamayan personel:\r\nEFE ER\r\nFUAT\r\n"
                    "\r\nVeritabanı bulunamayan kurum:\r\n2 - İKİ\r\n5 - BEŞ\r\n";
     }
+    // An institution whose Personel.mdb is still the earlier program's file
+    // is passed over untouched and named as such, not as missing; the
+    // others are calculated.
+    void earlierProgramFileIsNamed()
+    {
+        testing::ModelEnv env;
+        BulkFixture f(env);
+        BulkFixture::institution(1);
+        const QString path = env.writeFile("app/data/2/personel.mdb", testing::jetfixture::personel());
+        QStringList calls;
+        TopluCalisma run([](core::Database &, const TopluKurum &) { return 1; },
+                         [&](core::Database &, const TopluKurum &k, int sira) {
+                             calls << QString("%1/%2").arg(k.no).arg(sira);
+                             return stored(QString::number(k.no));
+                         });
+        const TopluListeler l = run.calistir({{1, "BİR"}, {2, "İKİ"}});
+        QCOMPARE(calls, QStringList{"1/1"});
+        QCOMPARE(l.kaydedilen, 1);
+        QVERIFY(l.kurumYok.isEmpty());
+        QCOMPARE(l.eskiProgramin, QStringList{"2 - İKİ"});
+        QCOMPARE(payroll::topluSonMesaji(l), "Eski programın dosyası aktarılmadığı için hesaplanmayan kurum (kurum "
+                                             "seçildiğinde aktarılır):\r\n2 - İKİ\r\n");
+        QFile jet(path);
+        QVERIFY(jet.open(QIODevice::ReadOnly));
+        QCOMPARE(jet.readAll(), testing::jetfixture::personel());
+    }
+
     void endMessage()
     {
         QFETCH(QStringList, gun);

@@ -413,11 +413,11 @@ private slots:
             QCOMPARE(k.tcno, p.Per_Tcno);
             const TopluKisiHesabi h = hesap.kisi(k.tcno, k.ad + ' ' + k.soyad);
             // The first card of a number decides; a number stored with
-            // blanks finds no card, nor does a card read in vain; no number,
-            // no calculation.
+            // blanks is the card of the number; a card read in vain, or no
+            // number, no calculation.
             const QString ad = k.tcno == "99999999999" ? "Zehra İlk" : k.ad + ' ' + k.soyad;
             QCOMPARE(h.sonuc.adSoyad, ad);
-            const bool hesaplanir = !k.tcno.isEmpty() && k.tcno != "88888888888" && k.tcno != "55555555555";
+            const bool hesaplanir = !k.tcno.isEmpty() && k.tcno != "55555555555";
             QCOMPARE(h.hesaplandi, hesaplanir);
         }
     }

@@ -16,7 +16,6 @@ using namespace payroll;
 namespace {
 
 QString money(double v) { return core::Format(v, "##0.00"); }
-std::int64_t kurus(double v) { return std::llround(core::roundCents(v) * 100); }
 
 // The 2016 law set: ceiling 12.312, minimum wage 1.647, disability 900 / 470 / 210.
 CalcState law2016(int ay)
@@ -60,6 +59,7 @@ struct NetAy {
     double ikramiye = 0;
     double genelMesai = 0; // hours
     double fazlaMesai = 0;
+    double eksikSaat = 0;
     double oncekiMatrah = 0;
     // "description|net|flags" (SGK then tax), and the deductions "description|amount".
     QStringList gelirler;
@@ -75,6 +75,7 @@ struct NetAy {
         d.yaz(KIkramiye, ikramiye);
         d.yaz(KGenelMesaiSaat, genelMesai);
         d.yaz(KFazlaMesaiSaat, fazlaMesai);
+        d.yaz(KEksikSaat, eksikSaat);
         d.yaz(KOncekiKumMatrah, oncekiMatrah);
         for (int k = 0; k < gelirler.size(); ++k) {
             const QStringList p = gelirler[k].split(u'|');
@@ -88,6 +89,79 @@ struct NetAy {
         }
         return d;
     }
+};
+
+// Random months from a fixed start value: persons, days, bonus, overtime,
+// extras of every kind, union dues and other deductions, earlier bases near
+// a bracket's limit, the net floor.
+class Cekilis {
+public:
+    explicit Cekilis(std::uint64_t start) : m_rng(start) {}
+    int below(int n) { return int(m_rng() % std::uint64_t(n)); }
+    bool chance(int percent) { return below(100) < percent; }
+    double cents(double lo, double hi)
+    {
+        const auto a = std::int64_t(lo * 100), b = std::int64_t(hi * 100);
+        return double(a + std::int64_t(m_rng() % std::uint64_t(b - a + 1))) / 100;
+    }
+    // The person into `st`, the month's entries returned.
+    NetAy ay(CalcState &st, int ay)
+    {
+        static const char *kinds[] = {"Prim|%1|11", "Harcırah|%1|10", "Yol|%1|01", "Giyim|%1|00", "Yemek|%1|01",
+                                      "Yemek Kartı|%1|11", "Yemek|%1|10"};
+        st.PerAgi = chance(80) ? "1" : "";
+        st.PerMedeniDurum = chance(50) ? "1" : "2";
+        st.PerEsiCalisiyor = chance(50) ? "2" : "1";
+        st.PerCocuk = std::uint8_t(below(6));
+        static const char *sakat[] = {"", "2", "3", "4"};
+        st.PerSakatlikDerecesi = sakat[below(4)];
+        st.SendikaVergiIndirimi = chance(70) ? "1" : "";
+        if (chance(20)) {
+            st.TebligKontrol = "1";
+            st.TebligNetTaban = 1300.99;
+        }
+        NetAy a;
+        const int ayGunu = ay == 2 ? 29 : (ay == 4 || ay == 6 || ay == 9 || ay == 11 ? 30 : 31);
+        if (chance(25)) {
+            a.tip = UcretTipi::Gunluk;
+            a.ucret = cents(20, 400);
+            const double gun = 1 + below(ayGunu);
+            a.gunler = {gun, 0, 0, 0, 0};
+        } else {
+            a.ucret = chance(15) ? 1177.46 : (chance(10) ? cents(300, 1177) : cents(1000, chance(15) ? 25000 : 6000));
+            if (chance(20)) {
+                a.girisGunu = 2 + below(ayGunu - 1);
+                a.gunler = {double(ayGunu - a.girisGunu + 1), 0, 0, 0, 0};
+            } else if (chance(30)) {
+                a.gunler = {22, 8, 0, 0, 0};
+            }
+        }
+        if (chance(20))
+            a.ikramiye = cents(0, 2000);
+        if (chance(20)) {
+            a.genelMesai = below(3) == 0 ? below(20) : 0;
+            a.fazlaMesai = below(30);
+        }
+        if (chance(15))
+            a.eksikSaat = 1 + below(20);
+        if (chance(25)) // near a bracket's limit
+            a.oncekiMatrah = 12600 - cents(0, 2500);
+        else if (ay > 1 && chance(50))
+            a.oncekiMatrah = cents(0, 60000);
+        const int ekSayisi = chance(30) ? 0 : 1 + below(4);
+        for (int k = 0; k < ekSayisi; ++k)
+            a.gelirler << QString::fromUtf8(kinds[below(7)]).arg(QString::number(cents(-20, 3000), 'f', 2));
+        if (chance(40))
+            a.giderler << QStringLiteral("Sendika Aidatı|") + QString::number(cents(0, 100), 'f', 2);
+        if (chance(30))
+            a.giderler << QStringLiteral("Avans|") + QString::number(cents(chance(20) ? -300 : 0, 800), 'f', 2);
+        if (chance(15)) // the typed amount gives way to the percent
+            a.giderler << QStringLiteral("BES %%1|").arg(1 + below(5)) + QString::number(cents(0, 100), 'f', 2);
+        return a;
+    }
+
+private:
+    std::mt19937_64 m_rng;
 };
 
 // The same month paid by gross: the grosses found in the wage, overtime and
@@ -105,7 +179,7 @@ CalcState brutAyi(const CalcState &basta, const AyDegerleri &netAy, const NetBru
     d.yaz(KGenelMesaiTutar, b.mesai[0]);
     d.yaz(KFazlaMesaiTutar, b.mesai[1]);
     d.yaz(KIkramiye, 0);
-    d.yaz(KEksikSaatTutar, 0);
+    d.yaz(KEksikSaatTutar, b.eksik);
     for (int k = 0; k < kEkSlotSayisi; ++k)
         d.yaz(KEkGelirTutar + k, b.ekler[size_t(k)]);
     bruttenNete(g, d);
@@ -141,6 +215,68 @@ int sonEk(const AyDegerleri &d)
 
 bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// Whole kuruş: the double nearest to a two-decimal amount.
+bool wholeKurus(double v) { return sameBits(v, double(std::llround(v * 100)) / 100); }
+
+// A rate of a base in kuruş, half away from zero, in integers: `perMille`
+// thousandths of a percent (14 % is 14000).
+std::int64_t shareKurus(double base, std::int64_t perMille)
+{
+    const std::int64_t b = std::llround(base * 100);
+    const std::int64_t n = b * perMille;
+    return (n + (n >= 0 ? 50000 : -50000)) / 100000;
+}
+
+// The cumulative tax of the 2016 brackets, in kuruş, worked in integers.
+std::int64_t tax2016(double base)
+{
+    const std::int64_t b = std::llround(base * 100);
+    const std::int64_t limits[] = {1260000, 3000000, 6900000}, rates[] = {15, 20, 27, 35};
+    std::int64_t sum100 = 0, lower = 0; // kuruş x 100
+    for (int i = 0; i < 4; ++i) {
+        const std::int64_t upper = i < 3 ? limits[i] : b;
+        const std::int64_t part = std::min(b, upper) - lower;
+        if (part <= 0)
+            break;
+        sum100 += part * rates[i];
+        lower = upper;
+    }
+    return (sum100 + 50) / 100;
+}
+
+// What every stored month holds, whatever its kind: each amount whole kuruş,
+// each premium and tax its base x rate rounded once, and the parts make the
+// net exactly. Returns an empty text, or what failed.
+QString storedMonthFaults(const CalcState &st)
+{
+    const HesapSonuc &s = st.sonuc;
+    const double amounts[] = {s.PuaSigorta, s.PuaVergi, s.PuaDamgaVergisi, s.PuaVergiIndirimi, s.PuaAgi,
+                              s.PuaIssizlikIsci, s.PuaIssizlikIsveren, s.PuaNetUcret, s.MthBrut, s.MthSigorta,
+                              s.MthVergi, s.MthDamgaVergisi, s.MthVergiIndirimi, s.MthIssizlik,
+                              s.MthIssizlikIsci, st.KumVergi, st.KumVergiMatrahi, st.EkGiderToplam};
+    for (double v : amounts)
+        if (!wholeKurus(v))
+            return QStringLiteral("not whole kuruş: %1").arg(v, 0, 'g', 17);
+    const auto k = [](double v) { return std::llround(v * 100); };
+    if (k(s.MthBrut) + k(s.PuaAgi) - k(s.PuaSigorta) - k(s.PuaIssizlikIsci) - k(s.PuaVergi) - k(s.PuaDamgaVergisi)
+            - k(st.EkGiderToplam)
+        != k(s.PuaNetUcret))
+        return QStringLiteral("parts do not make the net");
+    if (k(s.PuaSigorta) != shareKurus(s.MthSigorta, 14000))
+        return QStringLiteral("SGK premium");
+    if (k(s.PuaIssizlikIsci) != shareKurus(s.MthIssizlikIsci, 1000)
+        || k(s.PuaIssizlikIsveren) != shareKurus(s.MthIssizlik, 2000))
+        return QStringLiteral("unemployment");
+    if (k(s.PuaDamgaVergisi) != shareKurus(s.MthDamgaVergisi, 759))
+        return QStringLiteral("stamp tax");
+    if (k(st.KumVergi) != tax2016(st.KumVergiMatrahi)
+        || k(s.PuaVergi) != tax2016(st.KumVergiMatrahi) - tax2016(st.KumVergiMatrahi - s.MthVergi))
+        return QStringLiteral("income tax");
+    if (s.PuaAgi > s.PuaVergi && !(st.AsgariNetTaban > 0))
+        return QStringLiteral("AGİ above the tax");
+    return {};
+}
+
 } // namespace
 
 class TestNetMonth : public QObject {
@@ -169,11 +305,11 @@ private slots:
         const QList<double> otuz{30, 0, 0, 0, 0};
         QTest::newRow("bonus extra subject to both: unemployment on it too")
             << 2000.0 << 0.0 << 0.0 << "2" << 0 << "2" << otuz << QStringList{"Prim|500|11"}
-            << QStringList{"Sendika Aidatı|40"} << QStringList{"2656,28", "0,00", "699,39"}
+            << QStringList{"Sendika Aidatı|40"} << QStringList{"2656,27", "0,00", "699,40"}
             << QStringList{"3355,67", "3355,67", "469,79", "33,56", "67,11", "25,47", "286,85", "123,53", "2623,53"};
         QTest::newRow("SGK only: its premium off the tax base")
             << 2000.0 << 0.0 << 0.0 << "2" << 0 << "2" << otuz << QStringList{"Harcırah|500|10"}
-            << QStringList{"Sendika Aidatı|40"} << QStringList{"2656,28", "0,00", "578,09"}
+            << QStringList{"Sendika Aidatı|40"} << QStringList{"2656,27", "0,00", "578,10"}
             << QStringList{"3234,37", "3234,37", "452,81", "32,34", "64,69", "24,55", "184,67", "123,53", "2623,53"};
         QTest::newRow("minimum wage: AGİ capped at the month's tax")
             << 1177.46 << 0.0 << 0.0 << "2" << 0 << "2" << otuz << QStringList{"Yol|150|01"}
@@ -186,12 +322,12 @@ private slots:
         QTest::newRow("meal: the exemption of 26 working days")
             << 2000.0 << 0.0 << 0.0 << "2" << 0 << "2" << QList<double>{26, 4, 0, 0, 0}
             << QStringList{"Yemek|200|01"} << QStringList{"Sendika Aidatı|20"}
-            << QStringList{"2632,50", "0,00", "224,47"}
-            << QStringList{"2856,97", "2546,96", "356,57", "25,47", "50,94", "21,68", "233,24", "123,53", "2323,53"};
+            << QStringList{"2632,49", "0,00", "224,47"}
+            << QStringList{"2856,96", "2546,95", "356,57", "25,47", "50,94", "21,68", "233,24", "123,53", "2323,53"};
         QTest::newRow("reductions beyond the wage's base come off the extra's")
             << 800.0 << 0.0 << 0.0 << "2" << 0 << "2" << otuz << QStringList{"Yol|300|01"}
-            << QStringList{"Sendika Aidatı|20"} << QStringList{"973,40", "0,00", "339,63"}
-            << QStringList{"1313,03", "973,40", "136,28", "9,73", "19,47", "9,97", "37,05", "37,05", "1137,05"};
+            << QStringList{"Sendika Aidatı|20"} << QStringList{"973,39", "0,00", "339,63"}
+            << QStringList{"1313,02", "973,39", "136,27", "9,73", "19,47", "9,97", "37,05", "37,05", "1137,05"};
     }
     void workedMonths()
     {
@@ -226,8 +362,8 @@ private slots:
         QStringList got{money(h.brutler->ucret), money(h.brutler->mesai[1])};
         for (int k = 0; k < gelirler.size(); ++k)
             got << money(h.brutler->ekler[size_t(k)]);
-        QCOMPARE(got, brutler);
         const auto &s = st.sonuc;
+        QCOMPARE(got, brutler);
         QCOMPARE((QStringList{money(s.MthBrut), money(s.MthSigorta), money(s.PuaSigorta), money(s.PuaIssizlikIsci),
                               money(s.PuaIssizlikIsveren), money(s.PuaDamgaVergisi), money(s.PuaVergi),
                               money(s.PuaAgi), money(s.PuaNetUcret)}),
@@ -241,72 +377,96 @@ private slots:
         QCOMPARE(money(parcalar), money(s.MthBrut));
     }
 
+    // The four inputs a net-paid month once took by a rule of its own, each
+    // now as a gross-paid month takes it (2016 set, single, net 2.000, "Prim"
+    // 500 subject to SGK and tax, days 22 + 8 unless said): paid by gross,
+    // the grosses found give the same month.
+    void netPaidFollowsGrossPaid_data()
+    {
+        QTest::addColumn<int>("ay");
+        QTest::addColumn<int>("giris");
+        QTest::addColumn<QString>("gider");
+        QTest::addColumn<double>("eksikSaat");
+        QTest::addColumn<double>("genelMesai");
+        QTest::addColumn<double>("fazlaMesai");
+        QTest::newRow("BES %3 typed 60") << 3 << 0 << "BES %3|60" << 0.0 << 0.0 << 0.0;
+        QTest::newRow("deductions total below 0") << 3 << 0 << "Avans|-50" << 0.0 << 0.0 << 0.0;
+        QTest::newRow("8 missing hours") << 3 << 0 << "" << 8.0 << 0.0 << 0.0;
+        QTest::newRow("part month with overtime") << 11 << 24 << "" << 0.0 << 4.0 << 9.0;
+    }
+    void netPaidFollowsGrossPaid()
+    {
+        QFETCH(int, ay);
+        QFETCH(int, giris);
+        QFETCH(QString, gider);
+        QFETCH(double, eksikSaat);
+        QFETCH(double, genelMesai);
+        QFETCH(double, fazlaMesai);
+        NetAy a;
+        a.ucret = 2000;
+        a.gelirler = QStringList{"Prim|500|11"};
+        if (!gider.isEmpty())
+            a.giderler << gider;
+        a.eksikSaat = eksikSaat;
+        a.genelMesai = genelMesai;
+        a.fazlaMesai = fazlaMesai;
+        a.girisGunu = giris;
+        a.gunler = giris ? std::array<double, 5>{7, 0, 0, 0, 0} : std::array<double, 5>{22, 8, 0, 0, 0};
+        CalcState st = law2016(ay);
+        const CalcState basta = st;
+        AyDegerleri d = a.degerler();
+        const AyHesabi h = ayiHesapla(st, d, a.tip, 2016, ay);
+        QVERIFY(h.hesaplandi && h.brutler);
+        const NetBrutleri &b = *h.brutler;
+        const CalcState g = brutAyi(basta, d, b);
+        QVERIFY(std::memcmp(&g.sonuc, &st.sonuc, sizeof st.sonuc) == 0);
+        QCOMPARE(kurus(d[KKesintiToplami]), kurus(st.EkGiderToplam));
+
+        // The daily gross of the agreed wage: the gross of a whole month of
+        // 2.000 net, / 30.
+        CalcState tam = law2016(ay);
+        NetAy butun;
+        butun.ucret = 2000;
+        AyDegerleri dt = butun.degerler();
+        QVERIFY(ayiHesapla(tam, dt, butun.tip, 2016, ay).hesaplandi);
+        const double gunluk = tam.sonuc.MthBrut / 30;
+        const double saatlik = gunluk / 8;
+        if (gider.startsWith(u'B')) {
+            // 3 % of the wage's gross, the gross covering it as any deduction.
+            QCOMPARE(kurus(d[KEkGiderTutar]), kurus(b.ucret * 3 / 100));
+            QCOMPARE(kurus(agiOncesiNet(st)), kurus(2500.0));
+        } else if (gider.startsWith(u'A')) {
+            QCOMPARE(kurus(st.EkGiderToplam), kurus(-50.0));
+            QCOMPARE(kurus(agiOncesiNet(st)), kurus(2500.0));
+        } else if (eksikSaat > 0) {
+            // Taken off the gross at the hourly gross: the net falls with it.
+            QCOMPARE(kurus(d[KEksikSaatTutar]), kurus(8 * saatlik));
+            QCOMPARE(kurus(b.eksik), kurus(8 * saatlik));
+            QVERIFY(agiOncesiNet(st) < 2500);
+        } else {
+            // Overtime of 7 days worked at the whole month's daily gross.
+            QCOMPARE(kurus(b.mesai[0]), kurus(4 * (saatlik * 2)));
+            QCOMPARE(kurus(b.mesai[1]), kurus(9 * (saatlik * 1.5)));
+            QCOMPARE(kurus(d[KFazlaMesaiTutar]), kurus(b.mesai[1]));
+        }
+    }
+
     // 2.500 net-paid months drawn from a fixed start value, each run through
     // ayiHesapla: paid by gross, the grosses it found give the same month bit
     // for bit; the net before AGİ is the agreed one, or the least above it a
     // whole kuruş of gross gives; each premium is its base x rate.
     void grossesGiveTheStoredMonth()
     {
-        std::mt19937_64 rng(20261214);
-        auto below = [&rng](int n) { return int(rng() % std::uint64_t(n)); };
-        auto chance = [&](int percent) { return below(100) < percent; };
-        auto cents = [&](double lo, double hi) {
-            const auto a = std::int64_t(lo * 100), b = std::int64_t(hi * 100);
-            return double(a + std::int64_t(rng() % std::uint64_t(b - a + 1))) / 100;
-        };
-        static const char *kinds[] = {"Prim|%1|11", "Harcırah|%1|10", "Yol|%1|01", "Giyim|%1|00", "Yemek|%1|01",
-                                      "Yemek Kartı|%1|11", "Yemek|%1|10"};
+        Cekilis c(20261214);
         int months = 0, withExtras = 0, daily = 0, part = 0, overtime = 0, aboveCeiling = 0;
         for (int i = 0; i < 2500; ++i) {
-            const int ay = chance(15) ? 1 : 1 + below(12);
+            const int ay = c.chance(15) ? 1 : 1 + c.below(12);
             CalcState st = law2016(ay);
-            st.PerAgi = chance(80) ? "1" : "";
-            st.PerMedeniDurum = chance(50) ? "1" : "2";
-            st.PerEsiCalisiyor = chance(50) ? "2" : "1";
-            st.PerCocuk = std::uint8_t(below(6));
-            static const char *sakat[] = {"", "2", "3", "4"};
-            st.PerSakatlikDerecesi = sakat[below(4)];
-            st.SendikaVergiIndirimi = chance(70) ? "1" : "";
-            if (chance(20)) {
-                st.TebligKontrol = "1";
-                st.TebligNetTaban = 1300.99;
-            }
-            NetAy a;
-            const int ayGunu = ay == 2 ? 29 : (ay == 4 || ay == 6 || ay == 9 || ay == 11 ? 30 : 31);
-            if (chance(25)) {
-                a.tip = UcretTipi::Gunluk;
-                a.ucret = cents(20, 400);
-                const double gun = 1 + below(ayGunu);
-                a.gunler = {gun, 0, 0, 0, 0};
-                ++daily;
-            } else {
-                a.ucret = chance(15) ? 1177.46 : (chance(10) ? cents(300, 1177) : cents(1000, chance(15) ? 25000 : 6000));
-                if (chance(20)) {
-                    a.girisGunu = 2 + below(ayGunu - 1);
-                    a.gunler = {double(ayGunu - a.girisGunu + 1), 0, 0, 0, 0};
-                    ++part;
-                } else if (chance(30)) {
-                    a.gunler = {22, 8, 0, 0, 0};
-                }
-            }
-            if (chance(20))
-                a.ikramiye = cents(0, 2000);
-            if (chance(20)) {
-                a.genelMesai = below(3) == 0 ? below(20) : 0;
-                a.fazlaMesai = below(30);
-                ++overtime;
-            }
-            if (chance(25)) // near a bracket's limit
-                a.oncekiMatrah = 12600 - cents(0, 2500);
-            else if (ay > 1 && chance(50))
-                a.oncekiMatrah = cents(0, 60000);
-            const int ekSayisi = chance(30) ? 0 : 1 + below(4);
-            for (int k = 0; k < ekSayisi; ++k)
-                a.gelirler << QString::fromUtf8(kinds[below(7)]).arg(QString::number(cents(-20, 3000), 'f', 2));
-            if (chance(40))
-                a.giderler << QStringLiteral("Sendika Aidatı|") + QString::number(cents(0, 100), 'f', 2);
-            if (chance(30))
-                a.giderler << QStringLiteral("Avans|") + QString::number(cents(0, 800), 'f', 2);
+            const NetAy a = c.ay(st, ay);
+            const int ekSayisi = int(a.gelirler.size());
+            daily += a.tip == UcretTipi::Gunluk;
+            part += a.girisGunu > 0;
+            overtime += a.genelMesai != 0 || a.fazlaMesai != 0;
 
             const CalcState basta = st;
             AyDegerleri d = a.degerler();
@@ -330,20 +490,29 @@ private slots:
 
             // Before AGİ: the promise kept, by the least a kuruş of gross gives.
             const double sozu = soz(a, d, st.SskGunu);
-            QVERIFY2(kurus(b.hedef) >= kurus(sozu), qPrintable(what));
-            if (a.fazlaMesai == 0 && a.genelMesai == 0)
+            // Missing hours take their gross's net off the promise.
+            if (a.eksikSaat == 0)
+                QVERIFY2(kurus(b.hedef) >= kurus(sozu), qPrintable(what));
+            else
+                QVERIFY2(b.eksik > 0 && kurus(b.hedef) < kurus(sozu) + kurus(b.mesai[0] + b.mesai[1]), qPrintable(what + QStringLiteral(" %1 %2 %3 %4 %5").arg(b.eksik).arg(b.hedef).arg(sozu).arg(b.mesai[0]).arg(b.mesai[1])));
+            if (a.fazlaMesai == 0 && a.genelMesai == 0 && a.eksikSaat == 0)
                 QCOMPARE(kurus(b.hedef), kurus(sozu));
             QVERIFY2(kurus(agiOncesiNet(st)) >= kurus(b.hedef), qPrintable(what));
-            // One kuruş less of the last gross searched falls short (overtime
-            // follows the wage's gross, and no gross goes below a kuruş).
-            NetBrutleri az = b;
+            // Every kuruş below the last gross searched, down to well past
+            // where the rounded shares could lift the net back, falls short
+            // (overtime follows the wage's gross, and no gross goes below a
+            // kuruş).
             const int son = sonEk(d);
+            const bool mesaiIle = son < 0 && (a.fazlaMesai != 0 || a.genelMesai != 0 || a.eksikSaat != 0);
+            NetBrutleri az = b;
             double &sonBrut = son < 0 ? az.ucret : az.ekler[size_t(son)];
-            const bool mesaiIle = son < 0 && (a.fazlaMesai != 0 || a.genelMesai != 0);
-            if (sonBrut >= 0.02 && !mesaiIle) {
-                sonBrut -= 0.01;
-                QVERIFY2(kurus(agiOncesiNet(brutAyi(basta, d, az))) < kurus(b.hedef), qPrintable(what));
+            const std::int64_t bulunan = kurus(sonBrut);
+            for (std::int64_t c = bulunan - 1; !mesaiIle && c >= 1 && c >= bulunan - 40; --c) {
+                sonBrut = double(c) / 100;
+                QVERIFY2(kurus(agiOncesiNet(brutAyi(basta, d, az))) < kurus(b.hedef),
+                         qPrintable(what + QStringLiteral(" at %1 kuruş below").arg(bulunan - c)));
             }
+            QVERIFY2(storedMonthFaults(st).isEmpty(), qPrintable(what + u' ' + storedMonthFaults(st)));
 
             // Each premium is its base times its rate; the unemployment base
             // is the SGK base, as the premium document and the payroll take it.
@@ -354,11 +523,48 @@ private slots:
             QCOMPARE(money(s.PuaDamgaVergisi), money(s.MthDamgaVergisi * 7.59f / 1000));
             QVERIFY2(s.MthSigorta <= st.KanunSskTavan, qPrintable(what));
             // The stored net: the net before AGİ with the AGİ earned on top.
-            QVERIFY2(std::fabs(s.PuaNetUcret - (agiOncesiNet(st) + s.PuaAgi)) < 0.0051, qPrintable(what));
+            QVERIFY2(kurus(s.PuaNetUcret) == kurus(agiOncesiNet(st)) + kurus(s.PuaAgi), qPrintable(what));
         }
         // The draws reach every kind of month.
         QVERIFY(withExtras > 1000 && daily > 300 && part > 200 && overtime > 300 && aboveCeiling > 20);
         QCOMPARE(months, 2500);
+    }
+
+    // The same spread of months paid by gross, with BES rows and missing
+    // hours on top: every stored amount is whole kuruş, each premium and tax
+    // its base x rate rounded once, and the parts make the net exactly.
+    void grossPaidMonthsAddUp()
+    {
+        Cekilis c(20261215);
+        int bes = 0, eksik = 0, floor = 0;
+        for (int i = 0; i < 2500; ++i) {
+            const int ay = c.chance(15) ? 1 : 1 + c.below(12);
+            CalcState st = law2016(ay);
+            NetAy a = c.ay(st, ay);
+            st.PerHesaplamaTipi = "B";
+            if (a.tip == UcretTipi::Aylik)
+                a.ucret = c.cents(1000, c.chance(15) ? 30000 : 6000);
+            bes += a.giderler.join(u' ').contains(QStringLiteral("BES %"));
+            eksik += a.eksikSaat > 0;
+            AyDegerleri d = a.degerler();
+            for (int hucre : {int(KEksikSaat), int(KGenelMesaiSaat), int(KFazlaMesaiSaat)})
+                saatTutariHesapla(st, d, a.tip, hucre);
+            const AyHesabi h = ayiHesapla(st, d, a.tip, 2016, ay);
+            const QString what = QStringLiteral("month %1").arg(i);
+            QVERIFY2(h.hesaplandi, qPrintable(what));
+            floor += st.AsgariNetTaban > 0 && st.sonuc.PuaNetUcret == st.AsgariNetTaban;
+            QVERIFY2(storedMonthFaults(st).isEmpty(), qPrintable(what + u' ' + storedMonthFaults(st)));
+            // The boxes hold what the month was computed from.
+            double brut = d[KGenelMesaiTutar] + d[KFazlaMesaiTutar] + d[KIkramiye] - d[KEksikSaatTutar];
+            for (int j = 0; j < 5; ++j)
+                brut += d[KGunTutar + j];
+            for (const EkKalem &e : ekKalemleri(d.ekGelirler()))
+                if (e.tur != EkTuru::Yok)
+                    brut += e.tutar;
+            QCOMPARE(kurus(brut), kurus(st.sonuc.MthBrut));
+            QCOMPARE(kurus(d[KKesintiToplami]), kurus(st.EkGiderToplam));
+        }
+        QVERIFY(bes > 250 && eksik > 250 && floor > 0);
     }
 };
 

@@ -219,7 +219,8 @@ private slots:
         QCOMPARE(int(in.gunBazi), 24);
         QCOMPARE(in.ucretNeti, 1920.0);       // the wage alone: 80 x 24
         QCOMPARE(in.ucretGunu, 24.0);
-        QCOMPARE(in.ekGider, 180.0);          // as typed: no BES amount worked out
+        QCOMPARE(in.ekGider, 155.0);          // the BES row is its percent of the gross, not its 25
+        QCOMPARE(in.besOrani, 3);
         QCOMPARE(in.sendika, 40.0);           // the first union row only
         QCOMPARE(in.yemekIstisnasi, 54.0);    // 18 meal days of 3,00
         QCOMPARE(in.ekler[0].tur, EkTuru::Diger);

@@ -541,6 +541,57 @@ private slots:
         QVERIFY(h["PUA_NETUCRET"].toDouble() > 2500 + 150 + 400);
     }
 
+    // A card whose identity number is stored with blanks around it is the
+    // card of its number: chosen, it loads and is calculated and saved as
+    // the number; the bulk run calculates it the same.
+    void numberStoredWithBlanks_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("blank after") << "96000000012 ";
+        QTest::newRow("blanks before and after") << "  96000000012  ";
+    }
+    void numberStoredWithBlanks()
+    {
+        QFETCH(QString, stored);
+        const QString tc = QStringLiteral("96000000012");
+        testing::TestEnv env;
+        PuantajFixture f(env, "10.07.2016");
+        laws();
+        firm(1, "E");
+        person("11111111110", "ALİ", "KAYA", "1", "B", 3000);
+        person(stored, "İNCİ", "EN", "1", "B", 3210.55);
+        frm_puantaj *s = f.open();
+        s->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s));
+        Grid *grid = s->sprPersonel;
+        const int row = core::GetSprTxt(grid, 1, 4, true) == tc ? 1 : 2;
+        QCOMPARE(core::GetSprTxt(grid, row, 4, true), tc);
+        const QRect cell = grid->visualRect(grid->model()->index(row - 1, 0));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(s->lblGoster[2]->text(), QStringLiteral("İNCİ EN"));
+        QCOMPARE(s->lblGoster[0]->text().trimmed(), tc);
+        QCOMPARE(core::GetSprTxt(s->spRX[0], 1, 1), QStringLiteral("3.210,55"));
+        core::SetSprTxt(s->spRX[5], 1, 1, 26, true);
+        core::SetSprTxt(s->spRX[6], 1, 1, 4, true);
+        s->btnPuantaj->click();
+        QVERIFY(calcState().PuantajHesaplandi);
+        env.responder.answers.enqueue(ui::vbYes);
+        s->btnKaydet->click();
+        QCOMPARE(env.responder.messages.size(), 1); // the save's question
+        const QMap<QString, QVariantMap> byHand = storedColumns(1);
+        QCOMPARE(byHand.keys(), QStringList{tc});
+        QVERIFY(byHand[tc]["PUA_NETUCRET"].toDouble() > 0);
+
+        // In bulk: both persons calculated, nobody named.
+        PuantajFixture::exec(core::dbPersonel, "DELETE FROM PersonelPuantaj");
+        openPanel(env, s, {"26", "4", "", "", "", "", "", "", "", ""});
+        s->XPButton6->click();
+        QVERIFY(runMessages(env).mid(1).isEmpty());
+        const QMap<QString, QVariantMap> inBulk = storedColumns(1);
+        QCOMPARE(inBulk.keys(), (QStringList{"11111111110", tc}));
+        QCOMPARE(inBulk[tc]["PUA_NETUCRET"], byHand[tc]["PUA_NETUCRET"]);
+    }
+
     // A message during the run (the ceiling) waits on saves already
     // committed, its own month's included; the month above the ceiling is
     // stored all the same.

@@ -1,8 +1,12 @@
+#include "box_answerer.h"
 #include "fixture.h"
+#include "real_message_box.h"
 #include "testregistry.h"
+#include "tests/transfer/takeover/jet_fixture.h"
 
 #include "core/base/text_utils.h"
 #include "core/model/ini_store.h"
+#include "core/ui/jet_takeover.h"
 #include "payroll/model/month_row.h"
 #include "payroll/screens/frm_puantajTOPLU.h"
 #include "platform/ui/units.h"
@@ -526,6 +530,71 @@ private slots:
         QCOMPARE(core::data().AktifKurumNo, qint16(1));
         QCOMPARE(column(s->sprPersonel, 4), ilkListe);
         QVERIFY(label(s, 4).isEmpty());
+    }
+
+    // An institution whose Personel.mdb is still the earlier program's file
+    // is offered for take-over before the run: taken over, it is carried
+    // with the others; declined or refused, it is passed over and named with
+    // the reason in the end message. The others are carried either way.
+    void acrossInstitutionsWithAnEarlierProgramFile_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QString>("reason"); // after the institution in the end message; empty: not named
+        QTest::newRow("Evet") << "whole" << QStringList{"Enter", "Enter", "Yes", "Enter"} << "";
+        QTest::newRow("Hayır") << "whole" << QStringList{"Escape", "Yes", "Enter"}
+                               << " eski programın dosyası; bu programın biçimine aktarılması onaylanmadığı için "
+                                  "olduğu gibi bırakıldı.";
+        QTest::newRow("cut") << "cut" << QStringList{"Enter", "Yes", "Enter"}
+                             << " dosyası eski programın veritabanı olarak okunamadı";
+    }
+    void acrossInstitutionsWithAnEarlierProgramFile()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, answers);
+        QFETCH(QString, reason);
+        testing::TestEnv env;
+        TopluFixture f(env);
+        core::resetJetTakeOverState();
+        TopluFixture::kurumIni("1=BİR\r\n2=İKİ\r\n3=ÜÇ\r\n");
+        TopluFixture::addInstitution(3);
+        TopluFixture::firma(3, "E");
+        TopluFixture::kisi("10000000001", "ALİ", "AK", 1);
+        TopluFixture::ay("10000000001", 1);
+        TopluFixture::kisi("30000000001", "CEM", "CAN", 3);
+        TopluFixture::ay("30000000001", 3);
+        const QByteArray months = testing::jetfixture::personelWithMonths(600);
+        const QByteArray bytes =
+            file == "cut" ? months.left(months.size() / 2 / 4096 * 4096) : testing::jetfixture::personel();
+        const QString path = env.writeFile("app/data/2/personel.mdb", bytes);
+        frm_puantajTOPLU *s = f.ac();
+        {
+            const testing::RealMessageBoxes real;
+            testing::BoxAnswerer boxes(answers);
+            testing::inEventLoop([&] { s->XPButton3->click(); });
+            QCOMPARE(boxes.texts.size(), int(answers.size()));
+            QVERIFY2(boxes.texts.first().contains(path) && boxes.texts.first().contains("Devam edilsin mi?"),
+                     qPrintable(boxes.texts.first()));
+            QVERIFY2(boxes.texts.at(boxes.texts.size() - 2).startsWith(kSoru.left(20)),
+                     qPrintable(boxes.texts.at(boxes.texts.size() - 2)));
+            const QString named = "\n\nEski programın dosyası aktarılmadığı için işlenmeyen kurum:\n2 - İKİ: ";
+            if (reason.isEmpty())
+                QCOMPARE(boxes.texts.last(), kBitti);
+            else
+                QVERIFY2(boxes.texts.last().startsWith(kBitti + named + path + reason), qPrintable(boxes.texts.last()));
+            QVERIFY(!boxes.stuck);
+        }
+        core::resetJetTakeOverState();
+        QCOMPARE(TopluFixture::haziranSayisi(1), 1);
+        QCOMPARE(TopluFixture::haziranSayisi(3), 1);
+        QCOMPARE(label(s, 7), QString("Toplam Aktarım sayısı : 2"));
+        if (reason.isEmpty()) {
+            QCOMPARE(TopluFixture::haziranSayisi(2), 0); // its months are of 2009
+        } else {
+            QFile jet(path);
+            QVERIFY(jet.open(QIODevice::ReadOnly));
+            QCOMPARE(jet.readAll(), bytes);
+        }
     }
 
     void acrossMarkedInstitutionsOnly()

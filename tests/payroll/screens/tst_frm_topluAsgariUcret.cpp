@@ -1,8 +1,11 @@
+#include "box_answerer.h"
 #include "grid_text.h"
+#include "real_message_box.h"
 #include "screen_world.h"
 #include "shown_messages.h"
 #include "testenv.h"
 #include "testregistry.h"
+#include "tests/transfer/takeover/jet_fixture.h"
 
 #include "core/model/database.h"
 #include "core/model/ini_store.h"
@@ -10,6 +13,7 @@
 #include "core/model/startup_values.h"
 #include "core/screens/frm_anaform.h"
 #include "core/screens/frm_kurumSec.h"
+#include "core/ui/jet_takeover.h"
 #include "core/ui/child_forms.h"
 #include "payroll/engine/calc_state.h"
 #include "payroll/model/law_params.h"
@@ -363,6 +367,66 @@ private slots:
         }
         QCOMPARE(fx.titles().first(), QStringLiteral("DİKKAT"));
         QCOMPARE(fx.titles().last(), QStringLiteral("KORVAN VURIDAVURU"));
+    }
+
+    // An institution whose Personel.mdb is still the earlier program's file
+    // is offered for take-over in the run: taken over, its cards get the
+    // wage; declined or refused, it is passed over and named with the
+    // reason at the end. The other institutions are updated either way.
+    void secondTabWithAnEarlierProgramFile_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QString>("reason"); // after the institution in the end message; empty: not named
+        QTest::newRow("Evet") << "whole" << QStringList{"Enter", "Enter", "Enter", "Enter"} << "";
+        QTest::newRow("Hayır") << "whole" << QStringList{"Enter", "Escape", "Enter"}
+                               << " eski programın dosyası; bu programın biçimine aktarılması onaylanmadığı için "
+                                  "olduğu gibi bırakıldı.";
+        QTest::newRow("cut") << "cut" << QStringList{"Enter", "Enter", "Enter"}
+                             << " dosyası eski programın veritabanı olarak okunamadı";
+    }
+    void secondTabWithAnEarlierProgramFile()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, answers);
+        QFETCH(QString, reason);
+        testing::TestEnv env;
+        WageScreenFixture fx(env);
+        core::resetJetTakeOverState();
+        const QByteArray months = testing::jetfixture::personelWithMonths(600);
+        const QByteArray bytes =
+            file == "cut" ? months.left(months.size() / 2 / 4096 * 4096) : testing::jetfixture::personel();
+        const QString path = env.writeFile("app/data/4/personel.mdb", bytes);
+        frm_topluAsgariUcret *s = fx.open();
+        QVERIFY(QTest::qWaitForWindowExposed(s));
+        s->sprDoubleSS->SetText(1, 1, "1250");
+        {
+            const testing::RealMessageBoxes real;
+            testing::BoxAnswerer boxes(answers);
+            testing::inEventLoop([&] { QTest::mouseClick(s->XPButton1, Qt::LeftButton); });
+            QCOMPARE(boxes.texts.size(), int(answers.size()));
+            // The box shows each line break as one.
+            QCOMPARE(boxes.texts.first(), QString(kSoru2).replace("\r\n", "\n"));
+            QVERIFY2(boxes.texts.at(1).contains(path) && boxes.texts.at(1).contains("Devam edilsin mi?"),
+                     qPrintable(boxes.texts.at(1)));
+            const QString named = "\n\nEski programın dosyası aktarılmadığı için işlenmeyen kurum:\n4 - Dört Koop: ";
+            if (reason.isEmpty())
+                QCOMPARE(boxes.texts.last(), kBasari);
+            else
+                QVERIFY2(boxes.texts.last().startsWith(kBasari + named + path + reason), qPrintable(boxes.texts.last()));
+            QVERIFY(!boxes.stuck);
+        }
+        core::resetJetTakeOverState();
+        QVERIFY(fx.errorSections().isEmpty());
+        QCOMPARE(WageScreenFixture::wages(1), (QStringList{"Ali=1250", "Can=1250", "Deniz=1250", "Ece=1250"}));
+        QCOMPARE(WageScreenFixture::wages(3), (QStringList{"Fatma=1250", "Gül=1250"}));
+        if (reason.isEmpty()) {
+            QCOMPARE(WageScreenFixture::wages(4), QStringList{"Şükrü=1250"});
+        } else {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), bytes);
+        }
     }
 
     // No institution marked, the tick set: no card changes, the law

@@ -175,6 +175,54 @@ private slots:
         QCOMPARE(shown(s->spRX[10]), QStringLiteral("1.025,77"));
     }
 
+    // The boxes after "Maaş Hesapla" add up to the NET shown, to the kuruş:
+    // Brüt - Sigorta - İşsizlik - Vergi - Damga + AGİ - Özel Kesintiler, each
+    // premium its base x rate. A net-paid month with a bonus and an extra
+    // subject to SGK and tax, and a deduction; then the same person paid by
+    // gross.
+    void theBoxesMakeTheNet_data()
+    {
+        QTest::addColumn<QString>("hesaplama");
+        QTest::addColumn<double>("ucret");
+        QTest::newRow("net-paid") << "N" << 3000.0;
+        QTest::newRow("gross-paid") << "B" << 4321.09;
+    }
+    void theBoxesMakeTheNet()
+    {
+        QFETCH(QString, hesaplama);
+        QFETCH(double, ucret);
+        testing::TestEnv env;
+        PuantajFixture f(env, "10.01.2016");
+        frm_puantaj *s = openNetPaid(f, "1", ucret, hesaplama);
+        calcState().PerAgi = "1";
+        calcState().KanunAgiYillik = 19764;
+        putDays(s, {26, 4, 0, 0, 0});
+        put(s->spRX[21], 1000);
+        s->txtAciklama[0]->setText("Prim");
+        put(s->spRX[23], 500);
+        s->gelirBayraklariYaz(0, "11");
+        s->txtAciklama[6]->setText("Avans");
+        put(s->spRX[29], 47.78);
+
+        s->btnPuantaj->click();
+        QVERIFY(calcState().PuantajHesaplandi);
+        const auto kurus = [&](int box) {
+            return std::llround(core::readRegionalOrZero(shown(s->spRX[size_t(box)])) * 100);
+        };
+        const std::int64_t net = kurus(35) - kurus(36) - kurus(37) - kurus(38) - kurus(39) + kurus(41) - kurus(42);
+        QCOMPARE(s->lblGoster[5]->text(), QStringLiteral("NET : ") + core::Format(double(net) / 100, "#,###.00"));
+        QVERIFY(kurus(41) > 0);
+        // Each premium is its base, as the label beside it shows, x rate.
+        const auto base = [&](int label) {
+            QString t = s->Label1[size_t(label)]->text();
+            t.remove(QStringLiteral("[")).remove(QStringLiteral("]"));
+            return std::llround(core::readRegionalOrZero(t.trimmed()) * 100);
+        };
+        QCOMPARE(kurus(36), (base(30) * 14 + 50) / 100);
+        QCOMPARE(kurus(37), (base(31) + 50) / 100);
+        QCOMPARE(kurus(39), (base(33) * 759 + 50000) / 100000);
+    }
+
     // Every calculation type but exactly "B" is paid net.
     void anyTypeButBIsNetPaid_data()
     {

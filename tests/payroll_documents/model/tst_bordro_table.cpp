@@ -6,9 +6,12 @@
 #include "core/model/firma.h"
 #include "payroll_documents/model/basili_bordro.h"
 #include "payroll_documents/model/bordro_table.h"
+#include "payroll/engine/engine.h"
+#include "tests/payroll/engine/fixtures.h"
 
 #include <QFile>
 #include <QTest>
+#include <random>
 
 using namespace payroll_documents;
 
@@ -179,9 +182,9 @@ private slots:
         // The cells keep the stored values ...
         QCOMPARE(cell(t, 1, kolSigorta).toDouble(), 0.125);
         QCOMPARE(cell(t, 1, kolAgi).toDouble(), -0.125);
-        // ... the totals add them half up to two decimals, row by row.
+        // ... the totals add them to two decimals, half away from zero, row by row.
         QCOMPARE(cell(t, 3, kolSigorta).toDouble(), 0.13);
-        QCOMPARE(cell(t, 3, kolAgi).toDouble(), -0.12);
+        QCOMPARE(cell(t, 3, kolAgi).toDouble(), -0.13);
         QCOMPARE(cell(t, 3, kolIssizlikIsci).toDouble(), 0.0);
         QCOMPARE(cell(t, 3, kolVergi).toDouble(), 0.0);
         // Row 1: 0.133 -> 0.13, row 2: 0.008 -> 0.01; not the 0.13 of the column totals.
@@ -255,7 +258,7 @@ private slots:
         QCOMPARE(progress, QList<int>({13, 23, 33}));
         // The cells keep the stored values; the total adds them rounded.
         QCOMPARE(cell(t, 4, kolNetUcret).toDouble(), 100.125);
-        QCOMPARE(cell(t, 5, kolNetUcret).toDouble(), 300.14); // 200.13 + 100.13 - 0.12
+        QCOMPARE(cell(t, 5, kolNetUcret).toDouble(), 300.13); // 200.13 + 100.13 - 0.13
         // The monthly build's own columns stay empty, the totals row's too.
         for (int row = 1; row <= 5; ++row)
             for (int c : {kolVergiMatrahi, kolBos1, kolBos2, kolGenelMesai, kolFazlaMesai, kolSskStatu, kolVergiIndirimi})
@@ -333,6 +336,53 @@ private slots:
         QCOMPARE(b[kolBrutArtiAgi] - b[kolTumKesintiler] == b[kolNetUcret], balances);
         if (satir.sayi(kolAgi) == satir.sayi(kolVergi))
             QCOMPARE(b[kolAgi], b[kolVergi]);
+    }
+
+    // Months the program computes print as stored: every printed part is its
+    // stored kuruş, nothing is moved, each premium is its printed base x
+    // rate and the line adds up to the net. Gross-paid and net-paid months
+    // of the 2016 set, with AGİ, earlier bases and other deductions.
+    void computedMonthsPrintAsStored()
+    {
+        std::mt19937_64 rng(1214);
+        auto below = [&rng](int n) { return int(rng() % std::uint64_t(n)); };
+        auto cents = [&](int lo, int hi) { return double(lo * 100 + below((hi - lo) * 100)) / 100; };
+        for (int i = 0; i < 1500; ++i) {
+            payroll::CalcState st = fixtures::law2016();
+            st.PerAgi = below(5) ? "1" : "";
+            st.PerCocuk = std::uint8_t(below(4));
+            st.HesapAy = std::int16_t(1 + below(12));
+            st.SskGunu = std::int16_t(1 + below(30));
+            st.OncekiKumVergiMatrahi = st.HesapAy > 1 ? cents(0, 60000) : 0;
+            const double kesinti = below(3) ? 0 : cents(0, 300);
+            const QString what = QStringLiteral("month %1").arg(i);
+            if (below(2)) {
+                payroll::AyKalemleri k;
+                k.ucret = cents(100, 20000);
+                st.EkGiderToplam = kesinti;
+                payroll::ayBazlari(st, k);
+                payroll::CalcNetUcret(st);
+            } else {
+                payroll::NetInputs in;
+                in.net = cents(100, 15000);
+                in.ekGider = kesinti;
+                QVERIFY2(payroll::CalcBrutFromNet(st, in), qPrintable(what));
+            }
+            const payroll::HesapSonuc &r = st.sonuc;
+            BordroSatiri satir;
+            const std::pair<int, double> stored[] = {
+                {kolBrut, r.MthBrut},           {kolAgi, r.PuaAgi},           {kolSigorta, r.PuaSigorta},
+                {kolIssizlikIsci, r.PuaIssizlikIsci}, {kolVergi, r.PuaVergi}, {kolDamgaVergisi, r.PuaDamgaVergisi},
+                {kolDigerKesinti, st.EkGiderToplam}, {kolNetUcret, r.PuaNetUcret}, {kolSigortaMatrahi, r.MthSigorta}};
+            for (const auto &[kolon, deger] : stored)
+                satir.hucre[size_t(kolon)] = deger;
+            const BasiliSatir b = basiliSatir(satir);
+            for (const auto &[kolon, deger] : stored)
+                QVERIFY2(b[kolon] == qRound64(deger * 100), qPrintable(what + QStringLiteral(" column %1").arg(kolon)));
+            QVERIFY2(b[kolSigorta] == (b[kolSigortaMatrahi] * 14 + 50) / 100, qPrintable(what));
+            QVERIFY2(b[kolIssizlikIsci] == (b[kolSigortaMatrahi] + 50) / 100, qPrintable(what));
+            QVERIFY2(b[kolBrutArtiAgi] - b[kolTumKesintiler] == b[kolNetUcret], qPrintable(what));
+        }
     }
 
     // The printed table: its person-month rows, and totals that add them;

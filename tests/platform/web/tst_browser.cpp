@@ -5,7 +5,6 @@
 #include "platform/web/browser.h"
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QOpenGLContext>
@@ -20,12 +19,15 @@ using platform::web::WebBrowser;
 
 namespace {
 
-constexpr int kLoadTimeout = 20000;
+// Ends only a test whose page never answers: pages load and answer in their
+// own time, however busy the machine is.
+constexpr int kNoAnswer = 120000;
 
 void loadHtml(WebBrowser &browser, const QString &html, const QUrl &base = QUrl(QStringLiteral("http://127.0.0.1/")))
 {
+    browser.setScriptTimeout(kNoAnswer);
     browser.setHtml(html, base);
-    QCOMPARE(WebBrowser::waitForDocumentComplete(&browser, kLoadTimeout), WebBrowser::Wait::Complete);
+    QCOMPARE(WebBrowser::waitForDocumentComplete(&browser, kNoAnswer), WebBrowser::Wait::Complete);
 }
 
 bool webEngineLoaded()
@@ -43,6 +45,36 @@ int errorNumber(const std::function<void()> &body)
     }
     return 0;
 }
+
+// A page of the local server whose script kWait waits for the server's
+// answer to kHeld, which it holds until it is released.
+class WaitingPage {
+public:
+    static inline const QString kHeld = QStringLiteral("/bekle");
+    static inline const QString kWait = QStringLiteral(
+        "var x = new XMLHttpRequest(); x.open('GET', '/bekle', false); x.send(); return x.responseText;");
+
+    WaitingPage() : m_browser(new WebBrowser), browser(*m_browser)
+    {
+        server.put(QStringLiteral("/sayfa"), "<html><body></body></html>");
+        server.put(kHeld, "geç");
+        server.hold(kHeld);
+        browser.setScriptTimeout(kNoAnswer);
+        browser.navigate(server.url(QStringLiteral("/sayfa")));
+        loaded = WebBrowser::waitForDocumentComplete(&browser, kNoAnswer) == WebBrowser::Wait::Complete;
+    }
+    // The browser is destroyed at once.
+    void close() { m_browser.reset(); }
+
+    testing::LocalServer server;
+
+private:
+    std::unique_ptr<WebBrowser> m_browser;
+
+public:
+    WebBrowser &browser;
+    bool loaded = false;
+};
 
 const char *const kMembersPage = R"(<html><body>
 <form id="f1" name="giris">
@@ -88,7 +120,7 @@ private slots:
         QSignalSpy begin(&browser, &WebBrowser::downloadBegin);
         QSignalSpy complete(&browser, &WebBrowser::documentComplete);
         browser.navigate(server.url(QStringLiteral("/Web/sayfa.aspx?a=1")));
-        QCOMPARE(WebBrowser::waitForDocumentComplete(&browser, kLoadTimeout), WebBrowser::Wait::Complete);
+        QCOMPARE(WebBrowser::waitForDocumentComplete(&browser, kNoAnswer), WebBrowser::Wait::Complete);
         QCOMPARE(begin.count(), 1);
         QCOMPARE(complete.count(), 1);
         QCOMPARE(complete[0][0].toString(), server.url(QStringLiteral("/Web/sayfa.aspx?a=1")));
@@ -105,7 +137,7 @@ private slots:
         WebBrowser browser;
         for (int flags : {0, 0, int(platform::web::navNoReadFromCache)}) {
             browser.navigate(server.url(QStringLiteral("/p")), flags);
-            QCOMPARE(WebBrowser::waitForDocumentComplete(&browser, kLoadTimeout), WebBrowser::Wait::Complete);
+            QCOMPARE(WebBrowser::waitForDocumentComplete(&browser, kNoAnswer), WebBrowser::Wait::Complete);
         }
         const auto requests = server.requestsFor(QStringLiteral("/p"));
         QCOMPARE(requests.size(), 3);
@@ -221,8 +253,9 @@ private slots:
         server.put(QStringLiteral("/giris"), "<html><body><p id='p'>x</p><img src='/kod.png'>"
                                             "<img src='/yok.png'></body></html>");
         WebBrowser browser;
+        browser.setScriptTimeout(kNoAnswer);
         browser.navigate(server.url(QStringLiteral("/giris")));
-        QCOMPARE(WebBrowser::waitForDocumentComplete(&browser, kLoadTimeout), WebBrowser::Wait::Complete);
+        QCOMPARE(WebBrowser::waitForDocumentComplete(&browser, kNoAnswer), WebBrowser::Wait::Complete);
         const QList<Element> images = browser.tags(QStringLiteral("IMG"));
         QCOMPARE(images.size(), 2);
         const QImage got = images[0].picture();
@@ -248,44 +281,51 @@ private slots:
         QCOMPARE(errorNumber([&] { browser.item(QStringLiteral("a")); }), int(platform::web::ErrObjectNotSet));
     }
 
+    // A call gives up when the page does not answer within the time-out; the
+    // late answer is dropped and the next call gets its own. The script waits
+    // for a request the server holds, so it answers late however fast or
+    // slow the machine is.
     void scriptFailureAndTimeOut()
     {
-        WebBrowser browser;
-        loadHtml(browser, QStringLiteral("<html><body></body></html>"));
+        WaitingPage page;
+        QVERIFY(page.loaded);
+        WebBrowser &browser = page.browser;
         QCOMPARE(errorNumber([&] { browser.evaluate(QStringLiteral("throw new Error('bozuk');")); }),
                  int(platform::web::ErrScriptFailed));
 
         browser.setScriptTimeout(100);
-        QElapsedTimer clock;
-        clock.start();
-        QCOMPARE(errorNumber([&] {
-                     browser.evaluate(QStringLiteral("var t = Date.now() + 1500; while (Date.now() < t) {}"));
-                 }),
-                 int(platform::web::ErrOperationAborted));
-        QVERIFY(clock.elapsed() < 1400);
-        // The late answer is dropped; the next call gets its own.
-        browser.setScriptTimeout(5000);
+        QCOMPARE(errorNumber([&] { browser.evaluate(WaitingPage::kWait); }), int(platform::web::ErrOperationAborted));
+        page.server.release(WaitingPage::kHeld);
+        browser.setScriptTimeout(kNoAnswer);
         QCOMPARE(browser.evaluate(QStringLiteral("return A[0] + 1;"), {41}).toInt(), 42);
+        QCOMPARE(page.server.requestsFor(WaitingPage::kHeld).size(), 1);
     }
 
     void aBrowserClosedWhileWaitingIsLeftAlone()
     {
-        auto *browser = new WebBrowser;
-        loadHtml(*browser, QStringLiteral("<html><body></body></html>"));
-        QPointer<WebBrowser> guard(browser);
-        QTimer::singleShot(50, [browser] { delete browser; });
-        bool closed = false;
-        try {
-            browser->evaluate(QStringLiteral("var t = Date.now() + 800; while (Date.now() < t) {}"));
-        } catch (const platform::web::BrowserClosed &) {
-            closed = true;
+        {
+            WaitingPage page;
+            QVERIFY(page.loaded);
+            auto *browser = &page.browser;
+            QPointer<WebBrowser> guard(browser);
+            // Closed while its script waits for the server.
+            connect(&page.server, &testing::LocalServer::requested, &page.server, [&page](const QString &path) {
+                if (path == WaitingPage::kHeld)
+                    page.close();
+            });
+            bool closed = false;
+            try {
+                browser->evaluate(WaitingPage::kWait);
+            } catch (const platform::web::BrowserClosed &) {
+                closed = true;
+            }
+            QVERIFY(closed);
+            QVERIFY(guard.isNull());
         }
-        QVERIFY(closed);
-        QVERIFY(guard.isNull());
 
         auto *other = new WebBrowser;
-        QTimer::singleShot(20, other, [other] { other->deleteLater(); });
-        QCOMPARE(WebBrowser::waitForDocumentComplete(other, kLoadTimeout), WebBrowser::Wait::Closed);
+        QTimer::singleShot(0, other, [other] { other->deleteLater(); });
+        QCOMPARE(WebBrowser::waitForDocumentComplete(other, kNoAnswer), WebBrowser::Wait::Closed);
         QCOMPARE(WebBrowser::waitForDocumentComplete(nullptr, 10), WebBrowser::Wait::Closed);
     }
 };

@@ -1,3 +1,4 @@
+#include "drop_text.h"
 #include "testregistry.h"
 
 #include "platform/text.h"
@@ -206,16 +207,78 @@ private slots:
         if (selected)
             return; // a drop goes where it is let go, past the selection
         fresh();
-        QMimeData mime;
-        mime.setText(text);
-        const QPoint at(box->width() - 2, box->height() / 2);
-        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(box, &enter);
-        QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(box, &move);
-        QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(box, &drop);
+        testing::dropText(box, text, QPoint(box->width() - 2, box->height() / 2));
         QCOMPARE(box->text(), after);
+    }
+
+    // Control characters and direction overrides pasted, dropped or typed
+    // into a box go nowhere; they take no room from the limit. What the
+    // program sets is kept as it is.
+    void controlCharactersKeptOut_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("escape sequence") << "Ali\u001B[1mVeli" << "Ali[1mVeli";
+        QTest::newRow("nul and bell") << QStringLiteral("A\u0000l\u0007i") << "Ali";
+        QTest::newRow("line breaks and tab") << "Ali\r\nVeli\tCan\u2028" << "AliVeliCan";
+        QTest::newRow("delete and C1") << "A\u007Fl\u0085i\u009B" << "Ali";
+        QTest::newRow("direction overrides, embeddings, marks")
+            << "\u202EilA\u202C \u202A\u202B\u202D\u200E\u200F\u061CVeli" << "ilA Veli";
+        QTest::newRow("isolates") << "\u2066A\u2067l\u2068i\u2069" << "Ali";
+        QTest::newRow("beyond the limit once dropped") << "\u202E123456789\u0007ab" << "123456789a";
+        QTest::newRow("nothing else") << "\u001B\u202E" << QString();
+        QTest::newRow("letters and an emoji stay") << "Çağ" + kEmoji << "Çağ" + kEmoji;
+    }
+    void controlCharactersKeptOut()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, after);
+        QWidget parent;
+        QLineEdit *box = widgets::makeBox(&parent, QStringLiteral("box"), 10);
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+
+        box->clear();
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keySequence(box, QKeySequence::Paste);
+        QCOMPARE(box->text(), after);
+
+        box->clear();
+        testing::dropText(box, text);
+        QCOMPARE(box->text(), after);
+
+        box->clear();
+        for (const QString &key : characters(text))
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, key, Qt::NoModifier);
+        QCOMPARE(box->text(), after);
+
+        box->setText(QStringLiteral("a\u202Eb"));
+        QCOMPARE(box->text(), QStringLiteral("a\u202Eb"));
+    }
+
+    // A box of several lines keeps a pasted line break as Enter makes one,
+    // and drops the other control characters however they come.
+    void textAreaKeepsLinesOnly()
+    {
+        QWidget parent;
+        auto *area = new widgets::TextArea(&parent);
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+        area->setFocus();
+        QGuiApplication::clipboard()->setText(QStringLiteral("Cad.\u001B[0m 5\r\nNo\u0000 \u202E7\rKat\u2029Sk.\t\u0007"));
+        QTest::keySequence(area, QKeySequence::Paste);
+        QCOMPARE(area->toPlainText(), QStringLiteral("Cad.[0m 5\nNo 7\nKat\nSk."));
+
+        area->clear();
+        for (const QString &key : {QStringLiteral("a"), QStringLiteral("\u202E"), QStringLiteral("\u2066"), QStringLiteral("b")})
+            QTest::sendKeyEvent(QTest::Click, area, Qt::Key_unknown, key, Qt::NoModifier);
+        QTest::keyClick(area, Qt::Key_Return);
+        QTest::keyClicks(area, QStringLiteral("c"));
+        QCOMPARE(area->toPlainText(), QStringLiteral("ab\nc"));
+
+        area->clear();
+        testing::dropText(area->viewport(), QStringLiteral("x\u0007\ny"));
+        QCOMPARE(area->toPlainText(), QStringLiteral("x\ny"));
     }
 
     void plainBoxHasNoLimit()

@@ -218,7 +218,7 @@ private slots:
     }
 
     // Days and base add the rows as printed: a row without identity number
-    // adds its days and base but no person; days are whole per row.
+    // adds its days and base but no person; a half day stays a half.
     void documentTotalsAddThePrintedTexts()
     {
         testing::ModelEnv env;
@@ -231,7 +231,7 @@ private slots:
         rows[1].primMatrahi = 0.99;
         const AyToplamlari t = belgeToplamlari(d.db, kAralik2009, "1", rows);
         QCOMPARE(t.sigortaliSayisi, 1);
-        QCOMPARE(t.primGunu, 32.0);
+        QCOMPARE(t.primGunu, 31.5);
         QCOMPARE(t.primMatrahi, 1000000001.0);
         QCOMPARE(t.iseGirenler + t.istenAyrilanlar, 0);
     }

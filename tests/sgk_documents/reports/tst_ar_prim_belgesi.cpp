@@ -87,7 +87,7 @@ private slots:
                  (QStringList{"-1.234,50", ",00", "1.234.567,89", ",01", ",00", "12,35", "1.000,00"}));
         QCOMPARE(texts(p, "Field77").first() + '.' + texts(p, "Field78").first(), QStringLiteral("7.12"));
         QCOMPARE(texts(p, "Field92"), QStringList(7));
-        // Days whole per row, half to even; the base as printed, row by row.
+        // Days and base as printed, row by row.
         QCOMPARE(fields(p, {87, 88, 89}), (QStringList{"6", "74", "1234345,75"}));
         // Block 1 over all nine rows.
         QCOMPARE(fields(p, {30, 31, 39}), (QStringList{"8", "83", "1236846,00"}));

@@ -1,6 +1,7 @@
 #include "fixture.h"
 #include "testregistry.h"
 
+#include "core/base/numbers.h"
 #include "core/model/ini_store.h"
 #include "platform/report/exporters.h"
 #include "sgk_documents/reports/ar_aylikPrimHizmetBelgesi.h"
@@ -278,6 +279,46 @@ private slots:
         QCOMPARE(p.textOf("Field51") + '|' + p.textOf("Field53"), QStringLiteral("2000,00|,00"));
         QCOMPARE(p.textOf("Field59"), QStringLiteral(",00"));
         QCOMPARE(bildirge("STATU"), QStringLiteral("2"));
+    }
+
+    // Half days: every total is the sum of the day figures printed above
+    // it, on the front page, on the continuation page and in block 1 (none
+    // rounds a half to the even day).
+    void halfDaysAddUpAsPrinted()
+    {
+        testing::TestEnv env;
+        BelgeFixture f(env);
+        BelgeFixture::lawSet("2009-01-01", 5000);
+        const QList<double> days{12.5, 14.5, 30, 21.5, 23.5, 2.5, 4.5, 10.5, 16};
+        for (int i = 0; i < days.size(); ++i) {
+            const QString tcno = QStringLiteral("1%1").arg(i + 1, 10, 10, QLatin1Char('0'));
+            const QString no = QStringLiteral("N%1").arg(i + 1, 2, 10, QLatin1Char('0'));
+            BelgeFixture::card(tcno, "Ad" + no, "Soyad");
+            BelgeFixture::month(tcno, 2009, 12,
+                                {{"PUA_PER_SGKNO", no}, {"PUA_PER_ADSOYAD", "Ad" + no + " Soyad"},
+                                 {"PUA_SSKGUNU", days[i]}, {"PUA_MTH_SIGORTA", 1000}});
+        }
+        frm_belgeler *s = f.open();
+        liste(s, false, true);
+        const Page &p = s->ilkSayfaRaporu()->Pages().first();
+        const QStringList printed = texts(p, "Field73");
+        QCOMPARE(printed, (QStringList{"12,5", "14,5", "30", "21,5", "23,5", "2,5", "4,5"}));
+        double sum = 0;
+        for (const QString &t : printed)
+            sum += core::readRegionalOrZero(t);
+        QCOMPARE(sum, 109.0);
+        QCOMPARE(p.textOf("Field88"), QStringLiteral("109"));
+        QCOMPARE(bildirge("2"), QStringLiteral("109"));
+        QCOMPARE(p.textOf("Field31"), QStringLiteral("135,5"));
+
+        liste(s, false, false);
+        auto *r = s->devamSayfalariRaporu();
+        QVERIFY(r);
+        const Page &d = r->Pages().first();
+        QCOMPARE(texts(d, "Field73").mid(0, 3), (QStringList{"10,5", "16", ""}));
+        // The page, carried from the front page, and the document: block 1.
+        QCOMPARE(d.textOf("Field88") + '|' + d.textOf("Field93") + '|' + d.textOf("Field96"),
+                 QStringLiteral("26,5|109|135,5"));
     }
 
     void frontPageTakesTheFirstSeven()

@@ -174,6 +174,64 @@ private slots:
         QCOMPARE(count(inst.db, QStringLiteral("Firma")), 0);
     }
 
+    // The seven parts of the SGK number are joined as the firm screen joins
+    // them: a short part is a code set right in its places, so zeros mend it;
+    // a part too long, not of digits, or left empty among filled ones cannot
+    // be mended, and the record is refused naming its line and field.
+    void sgkNumberPartsJoinedAsTheFirmScreenDoes_data()
+    {
+        QTest::addColumn<QStringList>("parts"); // fields 10 to 15 and 34
+        QTest::addColumn<QString>("sskNo");
+        QTest::addColumn<QString>("fault");
+        const QString part = QStringLiteral("1. satır: SSK NO'nun ");
+        QTest::newRow("full widths") << QStringList{"2", "41100", "01", "001234567", "034", "01", "12"}
+                                     << "241100010012345670340112" << QString();
+        QTest::newRow("short parts") << QStringList{"2", "4110", "1", "1234567", "34", "1", "12"}
+                                     << "204110010012345670340112" << QString();
+        QTest::newRow("blanks around parts") << QStringList{" 2", "4110 ", "01", "1234567", "034", "01", "12"}
+                                             << "204110010012345670340112" << QString();
+        QTest::newRow("no number") << QStringList(7) << QString() << QString();
+        QTest::newRow("a part too long")
+            << QStringList{"2", "411000", "01", "1234567", "034", "01", "12"} << QString()
+            << part + "2. parçası (11 numaralı alan) en çok 5 hane alır, \"411000\" 6 hane.";
+        QTest::newRow("a letter in the last part")
+            << QStringList{"2", "4110", "01", "1234567", "034", "01", "1A"} << QString()
+            << part + "7. parçası (34 numaralı alan) yalnız rakamlardan oluşmalıdır, \"1A\" var.";
+        QTest::newRow("a blank inside a part")
+            << QStringList{"2", "4110", "01", "123 567", "034", "01", "12"} << QString()
+            << part + "4. parçası (13 numaralı alan) yalnız rakamlardan oluşmalıdır, \"123 567\" var.";
+        QTest::newRow("an empty part among filled ones")
+            << QStringList{"2", "4110", "01", "1234567", "", "01", "12"} << QString()
+            << part + "5. parçası (14 numaralı alan) boş; SSK NO'nun yedi parçası ya hep boş ya hep dolu olmalıdır.";
+    }
+    void sgkNumberPartsJoinedAsTheFirmScreenDoes()
+    {
+        QFETCH(QStringList, parts);
+        QFETCH(QString, sskNo);
+        QFETCH(QString, fault);
+        testing::ModelEnv env;
+        Institution inst(env);
+        QList<QByteArray> fields = crlfLines(dosExport(QStringLiteral("3.FXT"))).first().split('@');
+        const int positions[] = {10, 11, 12, 13, 14, 15, 34};
+        for (int i = 0; i < 7; ++i)
+            fields[positions[i]] = parts[i].toLatin1();
+        const QByteArray line = fields.join('@') + "\r\n";
+        QCOMPARE(transfer::dosHatasi(transfer::DosTur::Firma, line, transfer::dosSablonGenislikleri()), fault);
+        if (fault.isEmpty()) {
+            transfer::FirmatxtAcKaydet(line, inst.db);
+            QCOMPARE(cell(inst.db, QStringLiteral("SELECT sskNo FROM Firma")).toString(), sskNo);
+            return;
+        }
+        // The reader refuses it too, and stores nothing.
+        try {
+            transfer::FirmatxtAcKaydet(line, inst.db);
+            QFAIL("a number that cannot be mended was stored");
+        } catch (const platform::Error &e) {
+            QCOMPARE(e.description(), fault);
+        }
+        QCOMPARE(cell(inst.db, QStringLiteral("SELECT isverenAdSoyad FROM Firma")).toString(), QString());
+    }
+
     // Every column of the fixture's register, for its three persons.
     void registerColumns_data()
     {

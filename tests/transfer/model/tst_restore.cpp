@@ -531,6 +531,7 @@ private slots:
         QTest::newRow("database held busy") << "kullanılıyor";
         QTest::newRow("second file cannot be put in place") << "yerine konamadı";
         QTest::newRow("staged file cannot be synced") << "diske yazılamadı: 2/Personel.mdb";
+        QTest::newRow("archive larger than it declares") << "bildirdiği boyuttan (1 KB) daha büyük açılıyor";
     }
     void refusals()
     {
@@ -607,6 +608,29 @@ private slots:
         } else if (tag == "staged file cannot be synced") {
             archive = r.institutionsArchive();
             transfer::setStagedSyncHook([](const QString &path) { return !path.endsWith("/2/Personel.mdb"); });
+        } else if (tag == "archive larger than it declares") {
+            // 32 MiB of zeros whose headers and data descriptor declare 1000 bytes.
+            const QString folder = scratch(r, "2/Personel.mdb", QByteArray());
+            QFile zeros(folder + QStringLiteral("/2/Personel.mdb"));
+            QVERIFY(zeros.resize(qint64(32) << 20));
+            const QString made = r.makeArchive("P20261211.zip", folder, {"2/Personel.mdb"});
+            QByteArray bytes = testing::fileContent(made);
+            const auto declare = [&bytes](qsizetype at) {
+                QVERIFY(at >= 0);
+                bytes[at] = char(0xE8);
+                bytes[at + 1] = char(0x03);
+                bytes[at + 2] = 0;
+                bytes[at + 3] = 0;
+            };
+            declare(22);
+            declare(bytes.lastIndexOf("PK\x01\x02") + 24);
+            if (const qsizetype descriptor = bytes.indexOf("PK\x07\x08"); descriptor >= 0)
+                declare(descriptor + 12);
+            QFile f(made);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+            f.close();
+            archive = made;
         } else if (tag == "second file cannot be put in place") {
             // The first database is in place when the second one fails: it goes back.
             archive = r.institutionsArchive();

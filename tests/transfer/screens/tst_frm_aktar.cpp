@@ -222,6 +222,46 @@ private slots:
         QCOMPARE(core::KurumAdiOku(QStringLiteral("3")), QString());
     }
 
+    // The SGK number's parts of a firm record: short ones are mended with
+    // zeros as the firm screen mends them; one that zeros cannot mend
+    // refuses the firm, naming the file, the line and the field.
+    void firmSgkNumberIsJoinedByTheFirmScreensRule_data()
+    {
+        QTest::addColumn<QByteArray>("part2"); // field 11, the five places after "M"
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("short: mended") << QByteArray("4110") << QString();
+        QTest::newRow("too long: refused")
+            << QByteArray("411000") << "3.FXT, 1. satır: SSK NO'nun 2. parçası (11 numaralı alan) en çok 5 hane alır";
+    }
+    void firmSgkNumberIsJoinedByTheFirmScreensRule()
+    {
+        QFETCH(QByteArray, part2);
+        QFETCH(QString, refusal);
+        testing::TestEnv env;
+        ScreenFixture f(env);
+        const QString dos = testing::copyDosFixture(env.root() + QStringLiteral("/dos"));
+        QList<QByteArray> fields = testing::crlfLines(testing::dosExport(QStringLiteral("3.FXT"))).first().split('@');
+        fields[11] = part2;
+        testing::writeBytes(dos + QStringLiteral("/cevir/3.FXT"), testing::crlfJoin({fields.join('@')}));
+
+        const Run run = startRun(f, openOn(dos));
+        QCOMPARE(f.responder.last().text, kDone);
+        if (refusal.isEmpty()) {
+            QCOMPARE(f.responder.messages.size(), 2);
+            QVERIFY(run.imported.contains(QStringLiteral("3.FXT")));
+            core::Database db = core::openDatabase(core::dbPersonel, 3);
+            QCOMPARE(db.scalar(QStringLiteral("SELECT sskNo FROM Firma")).toString(),
+                     QStringLiteral("204110061234567890340145"));
+            return;
+        }
+        QCOMPARE(f.responder.messages.size(), 3);
+        const Message &box = f.responder.messages.at(1);
+        QCOMPARE(box.title, QStringLiteral("DİKKAT"));
+        QVERIFY2(box.text.contains(refusal), qPrintable(box.text));
+        QCOMPARE(run.imported, QStringList({"12.fxt", "12.sxt", "12.pxt"}));
+        QVERIFY(!QFileInfo::exists(f.program.app(QStringLiteral("data/3"))));
+    }
+
     // A file that fails inside its reader goes to the error box under the
     // reader's name, leaves nothing behind, and the run goes on.
     void readerFailureIsReportedUnderItsName()

@@ -2,6 +2,8 @@
 #include "testregistry.h"
 
 #include "transfer/model/backup.h"
+#include "transfer/model/restore.h"
+#include "transfer/screens/frm_cikis.h"
 #include "transfer/screens/frm_zipper.h"
 
 #include "core/screens/frm_anaform.h"
@@ -11,14 +13,19 @@
 #include "platform/widgets/folder_list.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDirIterator>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 using namespace platform::ui;
 using testing::ScreenFixture;
@@ -47,6 +54,56 @@ QStringList listed(const QListWidget *list)
     for (int i = 0; i < list->count(); ++i)
         names << list->item(i)->text();
     return names;
+}
+
+// A screen of another copy of the program, in the given mode, shown.
+transfer::frm_zipper *anotherCopy(ScreenFixture &f, const QString &mode)
+{
+    auto *screen = f.keep(new transfer::frm_zipper);
+    screen->Str = mode;
+    screen->ControlFolder = testing::ModelEnv::binDir();
+    screen->show();
+    return screen;
+}
+
+void choose(transfer::frm_zipper *screen, const QString &archive)
+{
+    screen->File1->setCurrentItem(screen->File1->findItems(archive, Qt::MatchExactly).value(0));
+}
+
+// Every path under a folder, relative to it.
+QStringList pathsUnder(const QString &folder)
+{
+    QStringList paths;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        paths << QDir(folder).relativeFilePath(it.next());
+    paths.sort();
+    return paths;
+}
+
+// The permission bits of a path, set-id and sticky bits included.
+int modeOf(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+int processUmask()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return int(mask);
+}
+
+// The files of the archives in a folder, by name.
+QMap<QString, QByteArray> archivesIn(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString &name : QDir(folder).entryList(QDir::Files))
+        files.insert(name, testing::fileContent(folder + QLatin1Char('/') + name));
+    return files;
 }
 
 } // namespace
@@ -311,6 +368,232 @@ private slots:
         for (const char *file : {"data/1/Personel.mdb", "data/2/Personel.mdb"})
             QCOMPARE(atDoneMessage.value(file), backedUp.value(file));
         QVERIFY(screen->isVisible());
+    }
+
+    // An archive that would inflate beyond the free space is refused from
+    // the sizes it declares before anything is extracted; the message names
+    // what it needs and what is free.
+    void restoreBeyondTheFreeSpace_data()
+    {
+        QTest::addColumn<QStringList>("zipOptions");
+        QTest::newRow("sizes in the headers") << QStringList();
+        QTest::newRow("sizes in Zip64 fields") << QStringList{"-fz"};
+    }
+    void restoreBeyondTheFreeSpace()
+    {
+        QFETCH(QStringList, zipOptions);
+        testing::TestEnv env;
+        ScreenFixture f(env);
+        // 64 MiB of zeros, packed into well under a megabyte.
+        const QString source = f.program.root("kaynak");
+        QDir().mkpath(source + "/2");
+        QFile zeros(source + "/2/personel.mdb");
+        QVERIFY(zeros.open(QIODevice::WriteOnly) && zeros.resize(qint64(64) << 20));
+        zeros.close();
+        QDir().mkpath(f.program.app("Yedek"));
+        const QString archive = f.program.app("Yedek/P20261211.zip");
+        QCOMPARE(testing::runProgram("zip", QStringList{"-q", "-P", kPassword} << zipOptions << archive << "2/personel.mdb",
+                                     source),
+                 0);
+        QVERIFY(QFileInfo(archive).size() < (1 << 20));
+        const QMap<QString, QByteArray> before = f.program.snapshot();
+
+        QStringList asked;
+        transfer::setFreeSpaceHook([&asked](const QString &folder) {
+            asked << folder;
+            return qint64(10) << 20;
+        });
+        const auto reset = qScopeGuard([] { transfer::setFreeSpaceHook({}); });
+        QStringList stagedAtTheMessage;
+        f.responder.onMessage = [&](const Message &) { stagedAtTheMessage = pathsUnder(f.program.app("tmpydk")); };
+        transfer::frm_zipper *screen = openFromMenu(2);
+        QVERIFY(screen);
+        choose(screen, "P20261211.zip");
+        f.responder.answers << vbYes;
+        screen->XPButton2->click();
+
+        QCOMPARE(f.responder.messages.size(), 2);
+        const Message &refused = f.responder.messages.at(1);
+        QCOMPARE(refused.title, QStringLiteral("Dikkat"));
+        QVERIFY2(refused.text.startsWith("Yedek geri alınamadı: " + archive), qPrintable(refused.text));
+        QVERIFY2(refused.text.contains("açıldığında 64,0 MB yer kaplayacak; geçici klasörün (" + f.program.app("tmpydk")
+                                       + ") bulunduğu diskte yalnızca 10,0 MB boş yer var."),
+                 qPrintable(refused.text));
+        QCOMPARE(asked, QStringList{f.program.app("tmpydk")});
+        QCOMPARE(stagedAtTheMessage, QStringList());
+        QCOMPARE(f.program.snapshot(), before);
+    }
+
+    // Files come back with the modes the program gives its own files,
+    // whatever the archive stored; the copy the exit keeps of the database
+    // takes the same.
+    void restoredFilesGetTheProgramsModes()
+    {
+        testing::TestEnv env;
+        ScreenFixture f(env);
+        const QString source = f.program.root("kaynak");
+        for (const char *kurum : {"1", "3"}) {
+            QDir().mkpath(source + "/" + kurum);
+            QVERIFY(QFile::copy(f.program.app("MDQ/personel.mdq"), source + "/" + kurum + "/Personel.mdb"));
+        }
+        QCOMPARE(::chmod(QFile::encodeName(source + "/1/Personel.mdb").constData(), 04777), 0);
+        QCOMPARE(::chmod(QFile::encodeName(source + "/3/Personel.mdb").constData(), 02777), 0);
+        QCOMPARE(::chmod(QFile::encodeName(source + "/3").constData(), 03777), 0);
+        QDir().mkpath(f.program.app("Yedek"));
+        const QString archive = f.program.app("Yedek/P20261211.zip");
+        QCOMPARE(testing::runProgram("zip", {"-q", "-r", "-P", kPassword, archive, "1", "3"}, source), 0);
+        QByteArray listing;
+        testing::runProgram("unzip", {"-Z", archive}, QString(), &listing);
+        QVERIFY2(listing.contains("-rwsrwxrwx") && listing.contains("drwxrwsrwt"), listing.constData());
+
+        transfer::frm_zipper *screen = openFromMenu(2);
+        QVERIFY(screen);
+        choose(screen, "P20261211.zip");
+        f.responder.answers << vbYes;
+        screen->XPButton2->click();
+        QCOMPARE(f.responder.last().text, QStringLiteral("Yedeklenmiş dosyalarınız geri alınmıştır."));
+
+        QCOMPARE(modeOf(f.program.app("data/1/Personel.mdb")), 0660);
+        QCOMPARE(modeOf(f.program.app("data/3/Personel.mdb")), 0660);
+        QCOMPARE(modeOf(f.program.app("data/3")), 0777 & ~processUmask());
+
+        screen->BtnExit->click();
+        QPointer<transfer::frm_cikis> exit =
+            f.keep(qobject_cast<transfer::frm_cikis *>(core::createScreen(QStringLiteral("frm_cikis"))));
+        QVERIFY(exit);
+        exit->show();
+        exit->chk1->setChecked(true);
+        f.responder.answers << vbNo;
+        exit->XPButton1[0]->click();
+        QCOMPARE(env.endRequests, 1);
+        QVERIFY(QFileInfo::exists(f.program.app("data/1/Personel.mdbx")));
+        QCOMPARE(modeOf(f.program.app("data/1/Personel.mdbx")), 0660);
+    }
+
+    // Another copy of the program that starts a backup or a restore while
+    // this one backs up or restores, where the two would clear each other's
+    // staged files, is told so and changes nothing; this one goes through.
+    void anotherCopyWaitsItsTurn_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("otherMode");
+        QTest::addColumn<QString>("refusal");
+        const QString backingUp = QStringLiteral("Programın başka bir kopyası şu anda yedek alıyor ya da yedek geri alıyor. "
+                                                 "O işlem bittikten sonra yeniden deneyiniz.");
+        QTest::newRow("backup beside a backup") << "z" << "z" << backingUp;
+        QTest::newRow("restore beside a backup")
+            << "z" << "u" << "Programın başka bir kopyası şu anda yedek alıyor. O işlem bittikten sonra yeniden deneyiniz.";
+        QTest::newRow("backup beside a restore") << "u" << "z" << backingUp;
+    }
+    void anotherCopyWaitsItsTurn()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, otherMode);
+        QFETCH(QString, refusal);
+        testing::TestEnv env;
+        ScreenFixture f(env);
+        const QString yedek = f.program.app("Yedek");
+        QDir().mkpath(yedek);
+        QCOMPARE(testing::runProgram("zip", {"-q", "-P", kPassword, yedek + "/P20261210.zip", "1/Personel.mdb"},
+                                     f.program.app("data")),
+                 0);
+
+        QPointer<transfer::frm_zipper> other;
+        QMap<QString, QByteArray> archivesBefore, archivesAfter;
+        const auto startOther = [&] {
+            if (other)
+                return;
+            archivesBefore = archivesIn(yedek);
+            other = anotherCopy(f, otherMode);
+            choose(other, "P20261210.zip");
+            f.responder.answers << vbYes;
+            other->XPButton2->click();
+            archivesAfter = archivesIn(yedek);
+        };
+        transfer::setBackupRunHook([&](int run) {
+            if (run == 2)
+                startOther();
+        });
+        transfer::setStagedSyncHook([&](const QString &) {
+            startOther();
+            return true;
+        });
+        const auto reset = qScopeGuard([] {
+            transfer::setBackupRunHook({});
+            transfer::setStagedSyncHook({});
+        });
+
+        transfer::frm_zipper *screen = openFromMenu(mode == "z" ? 1 : 2);
+        QVERIFY(screen);
+        choose(screen, "P20261210.zip");
+        f.responder.answers << vbYes;
+        screen->XPButton2->click();
+
+        QVERIFY(other);
+        QCOMPARE(f.responder.messages.size(), 4);
+        const Message &refused = f.responder.messages.at(2);
+        QCOMPARE(refused.title, QStringLiteral("Dikkat"));
+        QVERIFY2(refused.text.contains(refusal), qPrintable(refused.text));
+        QCOMPARE(archivesAfter, archivesBefore);
+        QVERIFY(other->isEnabled());
+        if (mode == "z") {
+            QCOMPARE(f.responder.last().text, "Dosyalarınızın yedeği " + yedek + "/P20261211.zip olarak alınmıştır.");
+            QVERIFY(testing::opensWith(yedek + "/P20261211.zip", kPassword));
+            const QStringList settings = testing::archiveEntries(yedek + "/i20261211.zip");
+            QVERIFY(settings.contains("Kurum.ini") && settings.contains("sabit.mdb"));
+        } else {
+            QCOMPARE(f.responder.last().text, QStringLiteral("Yedeklenmiş dosyalarınız geri alınmıştır."));
+        }
+        QCOMPARE(pathsUnder(f.program.app("tmpydk")), QStringList());
+    }
+
+    // A backup whose run breaks half way says why in Turkish and leaves the
+    // day's archives as they were before it: none, or the earlier backup's.
+    void brokenBackupLeavesNoHalfPair_data()
+    {
+        QTest::addColumn<bool>("earlier");
+        QTest::newRow("first backup of the day") << false;
+        QTest::newRow("second backup of the day") << true;
+    }
+    void brokenBackupLeavesNoHalfPair()
+    {
+        QFETCH(bool, earlier);
+        testing::TestEnv env;
+        ScreenFixture f(env);
+        const QString yedek = f.program.app("Yedek");
+        transfer::frm_zipper *screen = openFromMenu(1);
+        QVERIFY(screen);
+        if (earlier) {
+            f.responder.answers << vbYes;
+            screen->XPButton2->click();
+            QCOMPARE(f.responder.messages.size(), 2);
+            f.program.touchDatabase("data/1/Personel.mdb", "Sonra");
+            f.program.write("Kurum.ini", "[KURUMLAR]\n1=Birinci Ltd\n");
+        }
+        const QMap<QString, QByteArray> before = archivesIn(yedek);
+        QCOMPARE(before.size(), earlier ? 2 : 0);
+
+        // Something takes the place the settings archive is staged in.
+        transfer::setBackupRunHook([&](int run) {
+            if (run == 2)
+                QDir().mkpath(f.program.app("tmpydk/i20261211.zip/engel"));
+        });
+        const auto reset = qScopeGuard([] { transfer::setBackupRunHook({}); });
+        f.responder.messages.clear();
+        f.responder.answers << vbYes;
+        screen->XPButton2->click();
+
+        QCOMPARE(f.responder.messages.size(), 2);
+        const Message &failed = f.responder.messages.at(1);
+        QCOMPARE(failed.title, QStringLiteral("Dikkat"));
+        QVERIFY2(failed.text.startsWith("Yedek alınamadı: " + yedek + "/i20261211.zip\n\n"), qPrintable(failed.text));
+        QVERIFY2(failed.text.endsWith("Bu yedeklemenin yazdıkları kaldırıldı; hedef klasördeki önceki yedekler olduğu "
+                                      "gibi duruyor."),
+                 qPrintable(failed.text));
+        QVERIFY2(!failed.text.contains("Error") && !failed.text.contains("error"), qPrintable(failed.text));
+        QCOMPARE(archivesIn(yedek), before);
+        QCOMPARE(QDir(f.program.app("tmpydk")).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(screen->File1->count(), before.size());
     }
 
     // "İşlemi Başlat" in restore mode without a chosen archive asks first,
