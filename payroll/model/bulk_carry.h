@@ -50,14 +50,14 @@ enum class KisiSonucu {
     UcretYok,  // net paid without a wage on the card: passed over
     UcretTipiOkunamadi, // the card's wage type cannot be read: passed over
     Calismiyor, // not at work in the next month (left before it): passed over
-    GunUyusmuyor, // net paid, SGK days that do not fit the next month: passed over
-    TavanAsildi,  // net paid, a gross above the SGK ceiling: passed over
+    GunUyusmuyor, // SGK days that do not fit the next month: passed over
+    TavanAsildi,  // a gross above the SGK ceiling: passed over
     Hata,      // a step failed and was reported: passed over
 };
 
 // The persons a run passed over for want of a card, of a wage or of a
-// readable wage type, for not working in the next month, or for a net-paid
-// month the calculation refused, in processing order.
+// readable wage type, for not working in the next month, or for a month the
+// calculation refused, in processing order.
 struct AtlananKisiler {
     QStringList kartYok;
     QStringList ucretYok;

@@ -19,12 +19,6 @@
 
 namespace payroll {
 
-namespace {
-
-QString slotKolonu(const char *aile, int slot) { return QLatin1String(aile) + QString::number(slot + 1); }
-
-} // namespace
-
 SonrakiAy sonrakiAy(int yil, int ay) { return ay >= 12 ? SonrakiAy{yil + 1, 1} : SonrakiAy{yil, ay + 1}; }
 
 QString aktarimSorusu(int yil, int ay, int kayitli, int kisi)
@@ -112,21 +106,16 @@ AktarimSonucu PuantajAKTAR(CalcState &st, core::Database &db, const QString &tcn
             kaynakKarti && kaynakKarti->ucretTipi == int(UcretTipi::Gunluk) ? UcretTipi::Gunluk : UcretTipi::Aylik;
 
         // The target month holds no more days than it allows: the working
-        // days give up the excess (a daily wage its pay with them), and the
-        // SGK days stay within the month's limit.
+        // days give up the excess.
         std::array<double, 5> gunler{};
         double odenen = 0;
         for (int j = 0; j < 5; ++j)
             odenen += gunler[size_t(j)] = gun(2 * j);
-        std::array<double, 5> tutarlar{};
-        for (int j = 0; j < 5; ++j)
-            tutarlar[size_t(j)] = gun(2 * j + 1);
         const int hedefGunu = ayinGunSayisi(hedef.yil, hedef.ay);
         // A month that held the days the timesheet expected of it gives the
         // next month the days expected there from the entry and exit dates,
         // when the person is at work in it: a month begun on the 16th becomes
         // a whole month, and a month with an exit ends on its day.
-        bool uyduruldu = false;
         if (ucret > 0 && kaynakKarti && aydaCalisiyor(*hedefKarti, hedef.yil, hedef.ay)) {
             const double eksik = gun(18);
             double kaynakta = 0, hedefte = 0;
@@ -142,9 +131,7 @@ AktarimSonucu PuantajAKTAR(CalcState &st, core::Database &db, const QString &tcn
             const double hedefToplam = odenen == kaynakta ? hedefte : odenen;
             if (hedefToplam != odenen) {
                 gunler = gunleriUydur(gunler, hedefToplam);
-                tutarlar = gunTutarlari(gunler, gunlukUcret(tip, ucret, 0), tip, ucret);
                 odenen = hedefToplam;
-                uyduruldu = true;
             }
         }
         const double odenenSiniri = tip == UcretTipi::Gunluk ? hedefGunu : kAzamiSskGunu;
@@ -152,78 +139,49 @@ AktarimSonucu PuantajAKTAR(CalcState &st, core::Database &db, const QString &tcn
         for (int j = 0; j < 5 && fazla > 0; ++j) {
             const double dus = std::min(fazla, gunler[size_t(j)]);
             gunler[size_t(j)] -= dus;
-            if (tip == UcretTipi::Gunluk)
-                tutarlar[size_t(j)] = std::max(0.0, tutarlar[size_t(j)] - dus * ucret);
             fazla -= dus;
-            odenen -= dus;
-        }
-        const double sskGunu = uyduruldu ? std::min(odenen, double(kAzamiSskGunu))
-                                         : std::min(gun(17), double(sskGunuSiniri(tip, hedefGunu)));
-
-        // January starts the year's cumulative tax afresh.
-        if (hedef.ay != 1) {
-            st.OncekiKumVergiMatrahi = kaynakAy.kumVergiMatrahi;
-            st.OncekiKumVergi = kaynakAy.kumVergi;
         }
 
-        // The month on the values as stored, not as boxes show them; a
-        // bonus is not repeated.
+        // The month as the timesheet opens it: the stored month with the
+        // cumulative values carried in from it (none into January), the
+        // card's wage and the next month's entry and exit days, the days
+        // fitted; a bonus is not repeated. Its boxes round as the screen's.
         AyDegerleri d;
-        d.kutudakiGibi = false;
+        std::optional<Kumulatif> onceki;
+        if (hedef.ay != 1)
+            onceki = Kumulatif{ay, kaynakAy.kumVergiMatrahi, kaynakAy.kumVergi};
+        kayitliAyiAc(
+            d, kaynakAy, onceki,
+            [](int code, int kind) { return core::codeDescription(toByte(code), kind); },
+            [](int code) { return code == 0 ? QString() : SigortaVergiGetir(toByte(code)); });
         d.yaz(KUcret, ucret);
-        for (int j = 0; j < 5; ++j) {
+        d.yaz(KGirisGunu, hedefKarti ? hedefKarti->girisGunu : 0);
+        d.yaz(KCikisGunu, hedefKarti ? hedefKarti->cikisGunu : 0);
+        for (int j = 0; j < 5; ++j)
             d.yaz(KGun + j, gunler[size_t(j)]);
-            d.yaz(KGunTutar + j, tutarlar[size_t(j)]);
+        d.yaz(KIkramiye, 0);
+        st.OncekiKumVergi = d[KOncekiKumVergi];
+
+        // The month's calculation of the timesheet, its SGK-day check and
+        // ceiling test included.
+        const AyHesabi h = ayiHesapla(st, d, tip, hedef.yil, hedef.ay);
+        // The carry stores the month itself: nothing is left for "Kaydet".
+        st.PuantajHesaplandi = false;
+        if (!h.kontrol.uygun()) {
+            sonuc = AktarimSonucu::GunUyusmuyor;
+            return;
         }
-        d.yaz(KEksikSaatTutar, gun(11));
-        d.yaz(KGenelMesaiSaat, gun(12));
-        d.yaz(KGenelMesaiTutar, gun(13));
-        d.yaz(KFazlaMesaiSaat, gun(14));
-        d.yaz(KFazlaMesaiTutar, gun(15));
-        d.yaz(KSskGunu, sskGunu);
-        d.yaz(KOncekiKumMatrah, st.OncekiKumVergiMatrahi);
-        for (int i = 0; i < 6; ++i) {
-            EkGelir &e = d.gelirler[size_t(i)];
-            d.yaz(KEkGelirTutar + i, kaynakAy.ekGelirTutar[size_t(i)]);
-            if (kaynakAy.ekGelirTutar[size_t(i)] > 0) {
-                const std::uint8_t kod = toByte(kaynakAy.ekGelir[size_t(i)]);
-                e.aciklama = core::codeDescription(kod, core::kodGelir);
-                const QString flags = SigortaVergiGetir(kod);
-                e.sigorta = flags.startsWith(u'1');
-                e.vergi = flags.mid(1, 1) == QLatin1String("1");
-            }
-            d.yaz(KEkGiderTutar + i, kaynakAy.ekGiderTutar[size_t(i)]);
-            if (kaynakAy.ekGider[size_t(i)] != 0 || kaynakAy.ekGiderTutar[size_t(i)] != 0)
-                d.giderAciklamalari[size_t(i)] = GiderAciklamasi(toByte(kaynakAy.ekGider[size_t(i)]));
+        if (!h.hesaplandi)
+            throw platform::Error(platform::ErrInvalidCall, brutBulunamadiMesaji());
+        if (h.tavanMesaji) {
+            sonuc = AktarimSonucu::TavanAsildi;
+            if (tavanMesaji)
+                *tavanMesaji = *h.tavanMesaji;
+            return;
         }
 
-        // The bases and the calculation as the timesheet does them.
-        double sgkGunleri = sskGunu;
-        if (!netten) {
-            bruttenNete(st, d);
-        } else {
-            // A net-paid month goes through the month's own calculation, its
-            // SGK-day check and ceiling test included.
-            d.yaz(KGirisGunu, hedefKarti->girisGunu);
-            d.yaz(KCikisGunu, hedefKarti->cikisGunu);
-            d.yaz(KEksikGun, gun(18));
-            const AyHesabi h = ayiHesapla(st, d, tip, hedef.yil, hedef.ay);
-            if (!h.kontrol.uygun()) {
-                sonuc = AktarimSonucu::GunUyusmuyor;
-                return;
-            }
-            if (!h.hesaplandi)
-                throw platform::Error(platform::ErrInvalidCall, brutBulunamadiMesaji());
-            if (h.tavanMesaji) {
-                sonuc = AktarimSonucu::TavanAsildi;
-                if (tavanMesaji)
-                    *tavanMesaji = *h.tavanMesaji;
-                return;
-            }
-            sgkGunleri = d[KSskGunu];
-        }
-
-        // The copy, every column by name, with the target's key and results.
+        // The copy, every column by name, with the target's key; then the
+        // row the timesheet writes for the month.
         core::Recordset hedefRs = ayKaydi(db, AyAnahtari{tcno, hedef.yil, hedef.ay});
         if (hedefRs.eof())
             hedefRs.addNew();
@@ -234,19 +192,8 @@ AktarimSonucu PuantajAKTAR(CalcState &st, core::Database &db, const QString &tcn
         hedefRs.setValue(QStringLiteral("TCNO"), tcno);
         hedefRs.setValue(QStringLiteral("PUA_YIL"), hedef.yil);
         hedefRs.setValue(QStringLiteral("PUA_AY"), hedef.ay);
-        for (int j = 0; j < 5; ++j) {
-            hedefRs.setValue(QLatin1String(kGunKolonlari[size_t(2 * j)]), d[KGun + j]);
-            hedefRs.setValue(QLatin1String(kGunKolonlari[size_t(2 * j + 1)]), d[KGunTutar + j]);
-        }
-        hedefRs.setValue(QStringLiteral("PUA_GENELMESAIGELIRI"), d[KGenelMesaiTutar]);
-        hedefRs.setValue(QStringLiteral("PUA_FAZLAMESAIGELIRI"), d[KFazlaMesaiTutar]);
-        hedefRs.setValue(QStringLiteral("PUA_SSKGUNU"), sgkGunleri);
-        for (int i = 0; i < 6; ++i)
-            hedefRs.setValue(slotKolonu("PUA_EKGIDERTUTAR", i), d[KEkGiderTutar + i]);
-        sonuclariYaz(hedefRs, st);
-        hedefRs.setValue(QStringLiteral("PUA_ONCEKI_KUMVERGIMATRAHI"), st.OncekiKumVergiMatrahi);
-        hedefRs.setValue(QStringLiteral("PUA_ONCEKI_KUMVERGI"), st.OncekiKumVergi);
         hedefRs.update();
+        ayYaz(db, ayinSatiri(d, AyAnahtari{tcno, hedef.yil, hedef.ay}, kaynakAy.adSoyad, kaynakAy.sgkNo, st));
     });
     return sonuc;
 }

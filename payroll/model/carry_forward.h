@@ -1,8 +1,10 @@
 #pragma once
-// Carrying a stored month into the next one: the row copied column by
-// column, its bases rebuilt from the copied amounts, the month calculated
-// with the state's law parameters and person attributes, and the results
-// written, all in one transaction on the institution database handed in.
+// Carrying a stored month into the next one: the month opened as the
+// timesheet opens it, its days fitted to the next month, calculated by the
+// timesheet's own month calculation (its SGK-day check and ceiling test
+// included) with the state's law parameters and person attributes, and
+// written as the timesheet writes it, all in one transaction on the
+// institution database handed in.
 #include "core/model/database.h"
 #include "payroll/engine/calc_state.h"
 #include "payroll/model/month_row.h"
@@ -17,8 +19,8 @@ enum class AktarimSonucu {
     KaynakYok, // the month has no stored row: nothing written
     UcretYok,  // a net-paid person whose card has no wage: nothing written
     Calismiyor, // the person left before the next month: nothing written
-    GunUyusmuyor, // a net-paid month whose SGK days do not fit the next month: nothing written
-    TavanAsildi,  // a net-paid month whose gross passes the SGK ceiling: nothing written
+    GunUyusmuyor, // SGK days that do not fit the next month: nothing written
+    TavanAsildi,  // a gross above the SGK ceiling: nothing written
     Hata,      // for trapping callers: the carry failed and wrote nothing
 };
 

@@ -63,8 +63,7 @@ extern const std::array<int, kGunKolonSayisi> kGunKutulari;
 struct AyDegerleri {
     std::array<double, KAyKutuSayisi> kutu{};
     std::bitset<KAyKutuSayisi> yazilan;
-    // A written value is kept as its box shows it; the carry-forward, which
-    // works on stored values, keeps them whole.
+    // A written value is kept as its box shows it, or whole when this is off.
     bool kutudakiGibi = true;
 
     // Slot i of the incomes (0..5) and of the deductions (0..5).

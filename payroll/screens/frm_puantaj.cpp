@@ -316,11 +316,13 @@ void frm_puantaj::buildPeriodAndList(QWidget *page)
         // The list has moved on already: the month is saved (or not) under
         // the person it belongs to.
         const int kendi = yukluSatir();
-        if (kendi > 0 && kendi != row) {
-            satirSec(kendi);
+        if (kendi > 0) {
+            if (kendi != row)
+                satirSec(kendi);
             if (!ayiBirak())
                 return;
-            satirSec(row);
+            if (kendi != row)
+                satirSec(row);
         }
         PersonelOKU(row);
     });
@@ -699,9 +701,11 @@ void frm_puantaj::bindEvents()
         connect(spRX[i], &Grid::KeyDown, this, [this, i](int keyCode, int) { spRX_KeyDown(i, keyCode); });
         if (i >= 5 && i <= 9)
             connect(spRX[i], &Grid::LostFocus, this, [this, i] { spRX_LostFocus(i); });
-        connect(spRX[i], &Grid::Change, this, [this] {
-            if (!Yukleniyor)
-                m_ayDegisti = true;
+        connect(spRX[i], &Grid::Change, this, [this, i] {
+            if (Yukleniyor)
+                return;
+            m_ayDegisti = true;
+            m_bekleyen.set(size_t(i));
         });
     }
     connect(btnPuantaj, &QPushButton::clicked, this, &frm_puantaj::btnPuantaj_Click);
@@ -933,6 +937,8 @@ void frm_puantaj::FotoGoster(const QString &tcno)
 void frm_puantaj::EkranTemizle()
 {
     m_kart = AyKarti();
+    m_bekleyen.reset();
+    m_sayilanGunler.reset();
     cmbTip->setCurrentIndex(0);
     Picture1->clear();
     for (int i = 0; i < 16; ++i) {
@@ -1047,6 +1053,7 @@ bool frm_puantaj::ayKaydedilmedi() const
 
 bool frm_puantaj::ayiBirak()
 {
+    yazilaniAl();
     if (!ayKaydedilmedi())
         return true;
     const QString soru = lblGoster[2]->text() + QStringLiteral(" isimli personele ait ") + lblGoster[4]->text()
@@ -1057,8 +1064,31 @@ bool frm_puantaj::ayiBirak()
     if (cevap != ui::vbNo)
         return false;
     m_ayDegisti = false;
+    m_bekleyen.reset();
     calcState().PuantajHesaplandi = false;
     return true;
+}
+
+void frm_puantaj::yazilaniAl()
+{
+    for (Grid *box : spRX)
+        editoruOnayla(box);
+    const std::bitset<KAyKutuSayisi> bekleyen = std::exchange(m_bekleyen, {});
+    for (int i : {int(KEksikSaat), int(KGenelMesaiSaat), int(KFazlaMesaiSaat)})
+        if (bekleyen.test(size_t(i)))
+            SaatTutariHesapla(i);
+    for (int k = 0; k < kEkSlotSayisi; ++k)
+        if (bekleyen.test(size_t(KEkGiderTutar + k))) {
+            OzelKesintiToplami();
+            break;
+        }
+}
+
+std::array<double, 9> frm_puantaj::gunKutulari() const
+{
+    return {kutu(KGun),        kutu(KGun + 1),     kutu(KGun + 2),     kutu(KGun + 3),
+            kutu(KGun + 4),    kutu(KGirisGunu),   kutu(KCikisGunu),   kutu(KEksikGun),
+            kutu(KUcret)};
 }
 
 void frm_puantaj::satirSec(int row) { m_panel->satirSec(row); }
@@ -1137,6 +1167,7 @@ void frm_puantaj::spRX_KeyDown(int index, int keyCode)
     }
     if (!self)
         return;
+    m_bekleyen.reset(size_t(index));
     // A refused calculation has put the focus where the clerk goes on.
     QWidget *odak = QApplication::focusWidget();
     if (!odak || odak == box || box->isAncestorOf(odak))
@@ -1149,6 +1180,12 @@ void frm_puantaj::spRX_LostFocus(int index)
     Q_UNUSED(index)
     // A key's computation has run already; a message box takes the focus.
     if (m_hesapliyor || !isVisible())
+        return;
+    // The focus has gone to a message box or another window: the box is
+    // not left. Days counted as they stand are not counted (and refused)
+    // again.
+    const QWidget *odak = QApplication::focusWidget();
+    if ((odak && odak->window() != window()) || m_sayilanGunler == gunKutulari())
         return;
     m_hesapliyor = true;
     GunTutarlariHesapla();
@@ -1192,6 +1229,7 @@ frm_puantaj::SayimSonucu frm_puantaj::SskGunuBul()
         AyDegerleri d = degerleriOku();
         const SskSayimi sayim = sskGunuBul(d, UcretTipi(ucretTipi()), ayGunu());
         degerleriYaz(d);
+        m_sayilanGunler = gunKutulari();
         if (!sayim.uygun) {
             sayimMesaji(sayim);
             SskGunTamam = false;
@@ -1238,6 +1276,7 @@ bool frm_puantaj::SskGunUygun()
         k = sskGunKontrolu(calcState(), d, UcretTipi(ucretTipi()), hesapYili(), hesapAyi(), adimTuzagi());
     });
     degerleriYaz(d);
+    m_sayilanGunler = gunKutulari();
     kontrolSonucu(k);
     return k.uygun();
 }
@@ -1295,6 +1334,7 @@ void frm_puantaj::MaasHesapla()
             throw;
         }
         degerleriYaz(d);
+        m_sayilanGunler = gunKutulari();
         kontrolSonucu(h.kontrol);
         if (h.hesaplandi) {
             sonuclariGoster();
@@ -1312,6 +1352,7 @@ void frm_puantaj::MaasHesapla()
 
 void frm_puantaj::btnPuantaj_Click()
 {
+    yazilaniAl();
     calcState().PuantajHesaplandi = false;
     if (lblGoster[0]->text().trimmed().isEmpty())
         return;
@@ -1394,6 +1435,7 @@ bool frm_puantaj::ayiKaydet(Grid *grid, int kurumNo, const QString &mode, bool o
     const QString tcno = core::GetSprTxt(grid, grid->ActiveRow(), 4, true).trimmed();
     CalcState &st = calcState();
     if (!sessiz) {
+        yazilaniAl();
         if (!SskGunUygun()) {
             spRX[KGun]->setFocus();
             spRX[KGun]->SetActiveCell(1, 1);
@@ -1405,6 +1447,12 @@ bool frm_puantaj::ayiKaydet(Grid *grid, int kurumNo, const QString &mode, bool o
         }
         if (!st.PuantajHesaplandi) {
             ui::MsgBox(QStringLiteral("Puantaj hesabı yapılmamış."), ui::vbCritical, QStringLiteral("Dikkat"));
+            return false;
+        }
+        // The gross as its box shows it, against the ceiling of the month.
+        if (const std::optional<QString> tavan = tavanMesaji(kutu(KSonuc), st.KanunSskTavan)) {
+            ui::MsgBox(*tavan, ui::vbCritical, QStringLiteral("DİKKAT"));
+            btnKaydet->setEnabled(false);
             return false;
         }
         const QString soru = lblGoster[2]->text() + QStringLiteral(" isimli personele ait ") + lblGoster[4]->text()

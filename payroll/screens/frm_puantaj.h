@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <bitset>
 #include <optional>
 #include <cstdint>
 
@@ -318,8 +319,18 @@ private:
     // save it. False keeps the screen as it is ("İptal", or a save that did
     // not go through).
     bool ayiBirak();
-    // PuantajKaydet, with or without its own question; true when written.
+    // The one save of the month shown, behind "Kaydet" and every "Evet" of
+    // the question before a way out: the value being typed taken, the
+    // SGK-day check, the calculation and the SGK ceiling test, then (with
+    // `onaySor`) the confirmation, then the row written. A refusal shows its
+    // message and keeps the screen as it is. A `mode` other than empty
+    // writes silently without the checks. True when written.
     bool ayiKaydet(Grid *grid, int kurumNo, const QString &mode, bool onaySor);
+    // The value being typed into a month box, taken as Enter takes it: the
+    // open editor committed to its cell, and the amount of an hour box and
+    // the deductions' total worked out for the boxes changed since their
+    // last computation. The day boxes are counted by the check that follows.
+    void yazilaniAl();
     bool m_ayDegisti = false; // a box or code of the month changed since it was loaded
     // The stored month as this screen read it, so that a save or a carry
     // does not replace what another copy stored or deleted since.
@@ -334,6 +345,13 @@ private:
     // the next) was changed elsewhere since he opened it; true to write his
     // own over it, false after the stored month is loaded again.
     bool baskaYerdeDegisti(bool aktarim);
+    // Boxes the clerk changed whose computation has not run since.
+    std::bitset<KAyKutuSayisi> m_bekleyen;
+    // The day boxes (days, entry, exit, missing days) and the wage as last
+    // counted: a box left with them unchanged is not counted (and refused)
+    // again.
+    std::optional<std::array<double, 9>> m_sayilanGunler;
+    std::array<double, 9> gunKutulari() const;
 
     QElapsedTimer m_sonBoyama;
     // The bulk run's progress and the person it is at, shown at each paint.

@@ -61,8 +61,8 @@ struct BulkFixture {
     }
     void month(const QString &tcno, int yil, int ay, const QVariantMap &extra = {})
     {
-        QVariantMap m{{"TCNO", tcno}, {"PUA_YIL", yil}, {"PUA_AY", ay}, {"PUA_NORMALGELIR", 3000},
-                      {"PUA_SSKGUNU", 30}};
+        QVariantMap m{{"TCNO", tcno}, {"PUA_YIL", yil}, {"PUA_AY", ay}, {"PUA_NORMALGUN", 30},
+                      {"PUA_NORMALGELIR", 3000}, {"PUA_SSKGUNU", 30}};
         for (auto it = extra.cbegin(); it != extra.cend(); ++it)
             m.insert(it.key(), it.value());
         QStringList marks(m.size(), "?");
@@ -376,11 +376,15 @@ private slots:
         testing::ModelEnv env;
         BulkFixture f(env);
         const QStringList tc = {"11111111111", "22222222222", "33333333333"};
-        f.card(tc[0], {{"Per_Ad", "ALİ"}, {"Per_IstenCikisTarihi", "2016-05-20"}});
-        f.card(tc[1], {{"Per_IstenCikisTarihi", "2016-05-20"}, {"Per_SonGirisTarihi", "2016-06-10"}});
-        f.card(tc[2], {{"Per_IstenCikisTarihi", "2016-06-01"}});
+        f.card(tc[0], {{"Per_Ad", "ALİ"}, {"Per_IseIlkGirisTarihi", "2010-01-01"},
+                       {"Per_IstenCikisTarihi", "2016-05-20"}});
+        f.card(tc[1], {{"Per_IseIlkGirisTarihi", "2010-01-01"}, {"Per_IstenCikisTarihi", "2016-05-20"},
+                       {"Per_SonGirisTarihi", "2016-06-10"}});
+        f.card(tc[2], {{"Per_IseIlkGirisTarihi", "2010-01-01"}, {"Per_IstenCikisTarihi", "2016-06-01"}});
         for (const QString &t : tc)
             f.month(t, 2016, 5);
+        // The days up to the exit on 20 May.
+        f.db.execute("UPDATE PersonelPuantaj SET PUA_NORMALGUN = 20, PUA_SSKGUNU = 20 WHERE TCNO = ?", {tc[1]});
         payroll::aktarimaHazirla(f.st, 2016, 5);
         QList<KisiSonucu> sonuclar;
         payroll::AtlananKisiler atlanan;

@@ -7,6 +7,7 @@
 #include "core/model/database.h"
 #include "core/model/ini_store.h"
 #include "core/model/startup_values.h"
+#include "payroll/model/bulk_carry.h"
 #include "payroll/model/carry_forward.h"
 #include "payroll/model/law_params.h"
 #include "payroll/model/lookups.h"
@@ -124,6 +125,38 @@ const QStringList kResults = {"PUA_SIGORTA", "PUA_VERGI", "PUA_DAMGAVERGISI", "P
                               "PUA_MTH_ISSIZLIKISCI", "PUA_MTH_ISSIZLIKISVEREN", "PUA_ONCEKI_KUMVERGIMATRAHI",
                               "PUA_ONCEKI_KUMVERGI", "PUA_KUMVERGIMATRAHI", "PUA_KUMVERGI", "PUA_NETUCRET"};
 
+// The timesheet's calculation of a stored month, as the screen makes it
+// after "Maaş Düzelt": the month reopened with the cumulative values
+// carried into it and the card's wage, calculated, and written back as
+// "Kaydet" writes it.
+void timesheetSave(CalcState st, core::Database &db, int yil, int ay, double ucret, payroll::UcretTipi tip)
+{
+    const payroll::AyAnahtari key{kTc, yil, ay};
+    const std::optional<payroll::PuantajSatiri> stored = payroll::ayOku(db, key);
+    QVERIFY(stored);
+    payroll::ClearHesapSonuc(st);
+    payroll::AyDegerleri d;
+    d.yaz(payroll::KUcret, ucret);
+    payroll::kayitliAyiAc(
+        d, *stored, payroll::oncekiKumulatif(db, key),
+        [](int code, int kind) { return core::codeDescription(std::uint8_t(code), kind); },
+        [](int code) { return payroll::SigortaVergiGetir(std::uint8_t(code)); });
+    const payroll::AyHesabi h = payroll::ayiHesapla(st, d, tip, yil, ay);
+    QVERIFY(h.hesaplandi);
+    QVERIFY(!h.tavanMesaji);
+    payroll::ayYaz(db, payroll::ayinSatiri(d, key, stored->adSoyad, stored->sgkNo, st));
+}
+
+// The columns whose values differ, with both values.
+QStringList differences(const QVariantMap &a, const QVariantMap &b)
+{
+    QStringList out;
+    for (auto it = a.cbegin(); it != a.cend(); ++it)
+        if (it.value().toString() != b.value(it.key()).toString())
+            out << it.key() + ": " + it.value().toString() + " / " + b.value(it.key()).toString();
+    return out;
+}
+
 } // namespace
 
 class TestCarryForward : public QObject {
@@ -185,7 +218,7 @@ private slots:
                  {"PUA_SSKGUNU", 30}, {"PUA_EKGELIR1", 5}, {"PUA_EKGELIRTUTAR1", 100}, {"PUA_EKGELIR2", 6},
                  {"PUA_EKGELIRTUTAR2", 200}, {"PUA_KUMVERGIMATRAHI", 10000}, {"PUA_KUMVERGI", 1500},
                  {"PUA_VERGIINDIRIMI", 0}, {"PUA_NORMALGUN", 26}, {"PUA_HAFTATATILI", 4}, {"PUA_GENELTATIL", 0},
-                 {"PUA_YILLIKIZIN", 0}, {"PUA_MAZERETIZINGUNU", 0}},
+                 {"PUA_YILLIKIZIN", 0}, {"PUA_MAZERETIZINGUNU", 0}, {"PUA_EKSIKGUN", 0}},
                 true);
         f.month(2016, 6, {}, true); // stored already: replaced
         const QVariantMap source = f.row(2016, 5);
@@ -196,10 +229,12 @@ private slots:
 
         const QVariantMap target = f.row(2016, 6);
         for (auto it = source.cbegin(); it != source.cend(); ++it) {
-            if (it.key() == "PUA_AY" || kResults.contains(it.key()))
+            if (it.key() == "PUA_AY" || it.key() == "PUA_IKRAMIYE" || kResults.contains(it.key()))
                 continue;
-            QVERIFY2(target.value(it.key()) == it.value(), qPrintable(it.key()));
+            QVERIFY2(target.value(it.key()).toString() == it.value().toString(), qPrintable(it.key()));
         }
+        // The bonus is not repeated.
+        QCOMPARE(target.value("PUA_IKRAMIYE").toDouble(), 0.0);
         // The bases: the seven incomes less the missing hours, the bonus left
         // out, the extras by their flags.
         const payroll::HesapSonuc &r = f.st.sonuc;
@@ -226,7 +261,7 @@ private slots:
     {
         testing::ModelEnv env;
         CarryFixture f(env);
-        f.month(2015, 12, {{"PUA_NORMALGELIR", 3000}, {"PUA_SSKGUNU", 30}, {"PUA_KUMVERGIMATRAHI", 30000},
+        f.month(2015, 12, {{"PUA_NORMALGUN", 30}, {"PUA_NORMALGELIR", 3000}, {"PUA_SSKGUNU", 30}, {"PUA_KUMVERGIMATRAHI", 30000},
                            {"PUA_KUMVERGI", 4500}});
         QCOMPARE(f.carry(2015, 12, "31.01.2016"), AktarimSonucu::Aktarildi);
         QCOMPARE(f.st.HesapAy, qint16(1));
@@ -297,7 +332,7 @@ private slots:
         testing::ModelEnv env;
         CarryFixture f(env);
         core::IniOkuYaz("YAZ", core::KurumIniPath(), "SENDIKA", "VERGI", "1");
-        f.month(2016, 5, {{"PUA_NORMALGELIR", 3000}, {"PUA_SSKGUNU", 30}, {"PUA_EKGIDER1", 3},
+        f.month(2016, 5, {{"PUA_NORMALGUN", 30}, {"PUA_NORMALGELIR", 3000}, {"PUA_SSKGUNU", 30}, {"PUA_EKGIDER1", 3},
                           {"PUA_EKGIDERTUTAR1", 40}, {"PUA_EKGIDER2", 7}, {"PUA_EKGIDERTUTAR2", 25},
                           {"PUA_EKGIDER3", 4}, {"PUA_EKGIDERTUTAR3", 15}});
         f.st.FirmaVergi = "H";
@@ -333,12 +368,13 @@ private slots:
         QTest::addColumn<QString>("cikis");
         QTest::addColumn<int>("normalSonra");
         QTest::addColumn<int>("sskSonra");
-        QTest::addColumn<double>("gelirSonra");
+        QTest::addColumn<double>("gelirSonra"); // 0: refused, nothing written
         // Days 'normal' + 4 weekly rest; the wage 100 a day, 3000 a month.
-        QTest::newRow("monthly January 31 into February") << "1" << 1 << 27 << 31 << "" << "" << 26 << 30 << 2700.0;
+        QTest::newRow("monthly January 31 into February") << "1" << 1 << 27 << 31 << "" << "" << 26 << 30 << 2600.0;
         QTest::newRow("monthly January 30 into February") << "1" << 1 << 26 << 30 << "" << "" << 26 << 30 << 2600.0;
         QTest::newRow("monthly February into March") << "1" << 2 << 26 << 30 << "" << "" << 26 << 30 << 2600.0;
-        QTest::newRow("monthly half month without an entry date") << "1" << 1 << 12 << 16 << "" << "" << 12 << 16 << 1200.0;
+        // The timesheet expects a whole month of a card without dates.
+        QTest::newRow("monthly half month without an entry date") << "1" << 1 << 12 << 16 << "" << "" << 0 << 0 << 0.0;
         QTest::newRow("monthly hired on 16 January") << "1" << 1 << 12 << 16 << "2016-01-16" << "" << 26 << 30 << 2600.0;
         QTest::newRow("monthly leaving on 10 February") << "1" << 1 << 26 << 30 << "2015-01-01" << "2016-02-10" << 6 << 10 << 600.0;
         QTest::newRow("daily January 31 into February") << "2" << 1 << 27 << 30 << "" << "" << 25 << 29 << 2500.0;
@@ -364,6 +400,11 @@ private slots:
         f.dates(giris, cikis);
         f.month(2016, ay, {{"PUA_NORMALGUN", normal}, {"PUA_HAFTATATILI", 4}, {"PUA_NORMALGELIR", normal * 100},
                            {"PUA_SSKGUNU", ssk}});
+        if (gelirSonra == 0) {
+            QCOMPARE(f.carry(2016, ay, "31.12.2016"), AktarimSonucu::GunUyusmuyor);
+            QCOMPARE(f.count(), 1);
+            return;
+        }
         QCOMPARE(f.carry(2016, ay, "31.12.2016"), AktarimSonucu::Aktarildi);
         const QVariantMap target = f.row(2016, ay + 1);
         QCOMPARE(target.value("PUA_NORMALGUN").toInt(), normalSonra);
@@ -501,6 +542,7 @@ private slots:
     {
         testing::ModelEnv env;
         CarryFixture f(env);
+        f.card("B", 1647, "1");
         f.month(2016, 1, {{"PUA_NORMALGUN", 26}, {"PUA_HAFTATATILI", 4}, {"PUA_NORMALGELIR", 1647},
                           {"PUA_SSKGUNU", 30}, {"PUA_EKGELIR1", 5}, {"PUA_EKGELIRTUTAR1", 100}});
         QCOMPARE(f.carry(2016, 1, "29.02.2016"), AktarimSonucu::Aktarildi);
@@ -536,6 +578,138 @@ private slots:
         QCOMPARE(payroll::aktarimSorusu(2016, ay, kayitli, kisi),
                  QString::number(ay) + ". aya ait puantaj hesabı birsonraki ay'a aktarılacak ve hesaplanacaktır.\r\n\r\n"
                      + orta + "İşleme devam etmek istiyor musunuz?");
+    }
+
+    // A carried month is the month the timesheet calculates from it: the
+    // row each carry writes, reopened on the timesheet and saved again, is
+    // the same on every column; the bonus is not repeated, and the amounts
+    // are stored as the boxes show them. Both carries, both kinds.
+    void carriedMonthIsTheTimesheetsMonth_data()
+    {
+        QTest::addColumn<QString>("hesaplama");
+        QTest::addColumn<bool>("toplu");
+        QTest::addColumn<QVariantMap>("ekler");
+        const QVariantMap ikramiye{{"PUA_IKRAMIYE", 100}};
+        const QVariantMap mesai{{"PUA_FAZLAMESAI", 4}, {"PUA_FAZLAMESAIGELIRI", 75}, {"PUA_GENELMESAI", 2},
+                                {"PUA_GENELMESAIGELIRI", 25}};
+        const QVariantMap gelirler{{"PUA_EKGELIR1", 5}, {"PUA_EKGELIRTUTAR1", 150}, {"PUA_EKGELIR2", 6},
+                                   {"PUA_EKGELIRTUTAR2", 200}};
+        const QVariantMap sendika{{"PUA_EKGIDER1", 3}, {"PUA_EKGIDERTUTAR1", 40}, {"PUA_EKGIDER2", 7},
+                                  {"PUA_EKGIDERTUTAR2", 25}};
+        QVariantMap hepsi;
+        for (const QVariantMap &m : {ikramiye, mesai, gelirler, sendika})
+            hepsi.insert(m);
+        const QList<std::pair<const char *, QVariantMap>> durumlar{{"plain", {}},         {"bonus", ikramiye},
+                                                                   {"overtime", mesai},   {"extras", gelirler},
+                                                                   {"union dues", sendika}, {"all", hepsi}};
+        for (const char *tip : {"B", "N"})
+            for (const bool toplu : {false, true})
+                for (const auto &[ad, ekler] : durumlar)
+                    QTest::newRow(qPrintable(QString("%1, %2, %3").arg(tip, toplu ? "bulk" : "single", ad)))
+                        << QString(tip) << toplu << ekler;
+    }
+    void carriedMonthIsTheTimesheetsMonth()
+    {
+        QFETCH(QString, hesaplama);
+        QFETCH(bool, toplu);
+        QFETCH(QVariantMap, ekler);
+        testing::ModelEnv env;
+        CarryFixture f(env);
+        core::IniOkuYaz("YAZ", core::KurumIniPath(), "SENDIKA", "VERGI", "1");
+        const double ucret = hesaplama == "B" ? 3000 : 2500;
+        f.card(hesaplama, ucret, "1");
+        f.dates("2010-01-01", "");
+        f.db.execute("UPDATE PersonelBilgi SET Per_SSKKes = 14");
+        // Cumulative values as an import may leave them, not whole kuruş.
+        QVariantMap ocak{{"PUA_NORMALGUN", 26}, {"PUA_HAFTATATILI", 4}, {"PUA_NORMALGELIR", 2600.004},
+                         {"PUA_HAFTATATILIGELIR", 400}, {"PUA_SSKGUNU", 30}, {"PUA_KUMVERGIMATRAHI", 2603.255225},
+                         {"PUA_KUMVERGI", 390.488284}, {"PUA_NETUCRET", 2300}};
+        ocak.insert(ekler);
+        f.month(2016, 1, ocak);
+
+        payroll::KanunParametreleriOKU(f.st, "29.02.2016");
+        if (toplu) {
+            payroll::aktarimaHazirla(f.st, 2016, 1);
+            QList<payroll::KisiSonucu> sonuclar;
+            payroll::kisileriAktar(f.st, f.db, {kTc}, 2016, 1, payroll::aktifKurumBolumleri(), {}, {},
+                                   [&](int, payroll::KisiSonucu s, int) { sonuclar << s; });
+            QCOMPARE(sonuclar, QList<payroll::KisiSonucu>{payroll::KisiSonucu::Aktarildi});
+        } else {
+            QCOMPARE(payroll::PuantajAKTAR(f.st, f.db, kTc, 2016, 1), AktarimSonucu::Aktarildi);
+        }
+        // Nothing of the carried month is left for the timesheet's "Kaydet".
+        QVERIFY(!f.st.PuantajHesaplandi);
+        const QVariantMap tasinan = f.row(2016, 2);
+        QCOMPARE(tasinan.value("PUA_IKRAMIYE").toDouble(), 0.0);
+        QVERIFY(tasinan.value("PUA_NETUCRET").toDouble() > 0);
+        for (const char *kolon : {"PUA_NORMALGELIR", "PUA_HAFTATATILIGELIR", "PUA_FAZLAMESAIGELIRI",
+                                  "PUA_ONCEKI_KUMVERGIMATRAHI", "PUA_ONCEKI_KUMVERGI"}) {
+            const double v = tasinan.value(kolon).toDouble();
+            QVERIFY2(v == core::roundCents(v), kolon);
+        }
+
+        timesheetSave(f.st, f.db, 2016, 2, ucret, payroll::UcretTipi::Aylik);
+        QCOMPARE(differences(tasinan, f.row(2016, 2)), QStringList());
+    }
+
+    // A month the timesheet would refuse is refused by both carries for both
+    // kinds: a gross above the next month's SGK ceiling (the ceiling message
+    // for the single carry), and 20 days of a person at work all month. The
+    // bulk carry passes the person over and names him.
+    void refusedAsTheTimesheetRefuses_data()
+    {
+        QTest::addColumn<QString>("hesaplama");
+        QTest::addColumn<double>("ucret");
+        QTest::addColumn<int>("normal");
+        QTest::addColumn<int>("sonuc");
+        QTest::newRow("gross-paid above the ceiling") << "B" << 13000.0 << 26 << int(AktarimSonucu::TavanAsildi);
+        QTest::newRow("net-paid above the ceiling") << "N" << 10000.0 << 26 << int(AktarimSonucu::TavanAsildi);
+        QTest::newRow("gross-paid 20 days") << "B" << 3000.0 << 16 << int(AktarimSonucu::GunUyusmuyor);
+        QTest::newRow("net-paid 20 days") << "N" << 2500.0 << 16 << int(AktarimSonucu::GunUyusmuyor);
+    }
+    void refusedAsTheTimesheetRefuses()
+    {
+        QFETCH(QString, hesaplama);
+        QFETCH(double, ucret);
+        QFETCH(int, normal);
+        QFETCH(int, sonuc);
+        testing::ModelEnv env;
+        CarryFixture f(env);
+        core::Database sabit = core::openDatabase(core::dbSabit);
+        sabit.execute("INSERT INTO KanunParametreleri (GecerlilikTarihi, sskTavan, asgariUcret, "
+                      "isverenIssizlikSigorta, isciIssizlikSigorta, damgaVergisi, gunlukCalismaSaati, AGIyillik) "
+                      "VALUES ('2016-03-01', 12352.5, 1647, 2, 1, 7.59, 8, 19764)");
+        sabit.execute("INSERT INTO VergiMatrahlari VALUES ('2016-03-01', 12600, 15), ('2016-03-01', 999999999, 20)");
+        f.card(hesaplama, ucret, "1");
+        f.dates("2010-01-01", "");
+        f.db.execute("UPDATE PersonelBilgi SET Per_SSKKes = 14");
+        f.month(2016, 2, {{"PUA_NORMALGUN", normal}, {"PUA_HAFTATATILI", 4}, {"PUA_NORMALGELIR", ucret},
+                          {"PUA_SSKGUNU", normal + 4}});
+        f.month(2016, 3, {{"PUA_NETUCRET", 1234}});
+        const QVariantMap mart = f.row(2016, 3);
+
+        payroll::KanunParametreleriOKU(f.st, "31.03.2016");
+        QString tavan;
+        QCOMPARE(int(payroll::PuantajAKTAR(f.st, f.db, kTc, 2016, 2, nullptr, &tavan)), sonuc);
+        QCOMPARE(tavan.startsWith("SGK TAVAN ÜCRETİ hesaplama sonucu aşılmış durumda.\r\n"),
+                 sonuc == int(AktarimSonucu::TavanAsildi));
+        if (hesaplama == "B" && sonuc == int(AktarimSonucu::TavanAsildi))
+            QVERIFY(tavan.contains("SGK TAVAN = 12352,50\r\nPRİME ESAS KAZANÇ = 13000,00\r\n"
+                                   "Devretmesi gereken fark = 647,50"));
+        QCOMPARE(f.row(2016, 3), mart);
+
+        payroll::aktarimaHazirla(f.st, 2016, 2);
+        payroll::AtlananKisiler atlanan;
+        const int aktarilan = payroll::kisileriAktar(f.st, f.db, {kTc}, 2016, 2, payroll::aktifKurumBolumleri(), {},
+                                                     {}, [&](int, payroll::KisiSonucu s, int) {
+                                                         atlanan.ekle(s, "ALİ KAYA");
+                                                     });
+        QCOMPARE(aktarilan, 0);
+        QCOMPARE(f.row(2016, 3), mart);
+        const QString baslik = sonuc == int(AktarimSonucu::TavanAsildi)
+            ? "Brüt ücreti SGK tavanını aşan personel:"
+            : "SGK gün sayısı aktarılan aya uymayan personel:";
+        QVERIFY(payroll::atlananlarMesaji(atlanan).contains(baslik + "\r\nALİ KAYA\r\n"));
     }
 };
 

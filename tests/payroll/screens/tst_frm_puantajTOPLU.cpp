@@ -71,7 +71,7 @@ struct TopluFixture : PuantajFixture {
     static void ay(const QString &tcno, int kurum = 1, const QVariantMap &extra = {})
     {
         QVariantMap m{{"TCNO", tcno},           {"PUA_YIL", 2016},        {"PUA_AY", 5},
-                      {"PUA_NORMALGELIR", 3000}, {"PUA_SSKGUNU", 30}};
+                      {"PUA_NORMALGUN", 30},     {"PUA_NORMALGELIR", 3000}, {"PUA_SSKGUNU", 30}};
         for (auto it = extra.cbegin(); it != extra.cend(); ++it)
             m.insert(it.key(), it.value());
         QStringList marks(m.size(), "?");

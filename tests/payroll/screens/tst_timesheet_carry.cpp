@@ -5,6 +5,9 @@
 #include "core/base/numbers.h"
 #include "core/model/rights.h"
 #include "core/ui/grid_utils.h"
+#include "core/model/ini_store.h"
+#include "payroll/model/bulk_carry.h"
+#include "payroll/model/month_row.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -71,6 +74,28 @@ int rows()
 
 QString period(const frm_puantaj *s) { return s->TXTzaman[0]->text() + "/" + s->TXTzaman[1]->text(); }
 
+// The month's row as stored, every column.
+QVariantMap storedRow(int yil, int ay)
+{
+    core::Database db = core::openDatabase(core::dbPersonel);
+    core::Recordset rs = payroll::ayKaydi(db, payroll::AyAnahtari{kTc, yil, ay});
+    QVariantMap m;
+    if (!rs.eof())
+        for (const QString &c : db.columnNames("PersonelPuantaj"))
+            m.insert(c, rs.value(c));
+    return m;
+}
+
+// The columns whose values differ, with both values.
+QStringList differences(const QVariantMap &a, const QVariantMap &b)
+{
+    QStringList out;
+    for (auto it = a.cbegin(); it != a.cend(); ++it)
+        if (it.value().toString() != b.value(it.key()).toString())
+            out << it.key() + ": " + it.value().toString() + " / " + b.value(it.key()).toString();
+    return out;
+}
+
 } // namespace
 
 class TestTimesheetCarry : public QObject {
@@ -99,7 +124,7 @@ private slots:
                          "yerine aktarılan puantaj yazılacaktır.\r\n\r\n"
                          "İşleme devam etmek istiyor musunuz?");
         QCOMPARE(rows(), 2);
-        QVERIFY(column("PUA_IKRAMIYE", 2016, 1).isNull()); // the copy's
+        QCOMPARE(column("PUA_IKRAMIYE", 2016, 1).toDouble(), 0.0); // not repeated
         QCOMPARE(column("PUA_ONCEKI_KUMVERGIMATRAHI", 2016, 1).toDouble(), 0.0);
         QCOMPARE(column("PUA_ONCEKI_KUMVERGI", 2016, 1).toDouble(), 0.0);
         // Calculated with the set in force on 31.01.2016: no ceiling at 2000.
@@ -110,6 +135,70 @@ private slots:
         QVERIFY(!s->Shape1->isHidden());
         QCOMPARE(s->lblGoster[5]->text(),
                  "NET : " + core::Format(column("PUA_NETUCRET", 2016, 1).toDouble(), "#,###.00"));
+    }
+
+    // The carried month shown on the timesheet, opened with "Maaş Düzelt",
+    // calculated and saved again, is stored as the carry stored it, on
+    // every column: by the screen's carry and by the bulk carry, for both
+    // kinds, with a bonus, overtime, extra incomes and union dues or none.
+    void carriedMonthSavedAgainUnchanged_data()
+    {
+        QTest::addColumn<QString>("hesaplama");
+        QTest::addColumn<bool>("toplu");
+        QTest::addColumn<bool>("ekler");
+        for (const char *tip : {"B", "N"})
+            for (const bool toplu : {false, true})
+                for (const bool ekler : {false, true})
+                    QTest::newRow(qPrintable(QString("%1, %2, %3").arg(tip, toplu ? "bulk" : "single",
+                                                                       ekler ? "everything" : "plain")))
+                        << QString(tip) << toplu << ekler;
+    }
+    void carriedMonthSavedAgainUnchanged()
+    {
+        QFETCH(QString, hesaplama);
+        QFETCH(bool, toplu);
+        QFETCH(bool, ekler);
+        testing::TestEnv env;
+        PuantajFixture f(env, "10.05.2016");
+        setUp(hesaplama, hesaplama == "B" ? 3000 : 2500);
+        PuantajFixture::exec(core::dbSabit, "INSERT INTO GelirTanimlari VALUES (5, 'Yol', '0', '1'), "
+                                            "(6, 'Prim', '1', '1')");
+        PuantajFixture::exec(core::dbSabit, "INSERT INTO GiderTanimlari VALUES (3, 'Sendika Aidatı'), (7, 'Avans')");
+        core::IniOkuYaz("YAZ", core::KurumIniPath(), "SENDIKA", "VERGI", "1");
+        QVariantMap mayis{{"PUA_KUMVERGIMATRAHI", 9000.255225}, {"PUA_KUMVERGI", 1350.0383}};
+        if (ekler)
+            mayis.insert({{"PUA_IKRAMIYE", 100}, {"PUA_FAZLAMESAI", 4}, {"PUA_FAZLAMESAIGELIRI", 75},
+                          {"PUA_EKGELIR1", 5}, {"PUA_EKGELIRTUTAR1", 150}, {"PUA_EKGELIR2", 6},
+                          {"PUA_EKGELIRTUTAR2", 200}, {"PUA_EKGIDER1", 3}, {"PUA_EKGIDERTUTAR1", 40},
+                          {"PUA_EKGIDER2", 7}, {"PUA_EKGIDERTUTAR2", 25}});
+        month(2016, 5, mayis);
+        frm_puantaj *s = f.open();
+        QCOMPARE(s->lblGoster[0]->text(), kTc);
+
+        if (toplu) {
+            payroll::CalcState st;
+            payroll::aktarimaHazirla(st, 2016, 5);
+            core::Database db = core::openDatabase(core::dbPersonel);
+            QCOMPARE(payroll::kisileriAktar(st, db, {kTc}, 2016, 5, payroll::aktifKurumBolumleri(), {}, {}, {}), 1);
+            s->ZamanSec[3]->click();
+        } else {
+            env.responder.answers.enqueue(ui::vbYes);
+            s->PuaAktar->click();
+        }
+        QCOMPARE(period(s), QStringLiteral("2016/6"));
+        QVERIFY(!s->frmHesap->isEnabled());
+        const QVariantMap tasinan = storedRow(2016, 6);
+        QCOMPARE(tasinan.value("PUA_IKRAMIYE").toDouble(), 0.0);
+        QVERIFY(tasinan.value("PUA_NETUCRET").toDouble() > 0);
+
+        s->cmdDuzelt->click();
+        s->btnPuantaj->click();
+        QVERIFY(calcState().PuantajHesaplandi);
+        QVERIFY(s->btnKaydet->isEnabled());
+        env.responder.answers.enqueue(ui::vbYes);
+        s->btnKaydet->click();
+        QCOMPARE(rows(), 2);
+        QCOMPARE(differences(tasinan, storedRow(2016, 6)), QStringList());
     }
 
     void refusals_data()

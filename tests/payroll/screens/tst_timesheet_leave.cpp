@@ -7,6 +7,8 @@
 
 #include "core/screens/frm_kurumSec.h"
 #include "core/ui/grid_utils.h"
+#include "payroll/model/month_row.h"
+#include "payroll/model/timesheet_calc.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -16,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 using payroll::calcState;
 using payroll::frm_puantaj;
@@ -96,6 +99,10 @@ Way way(const QString &name)
 {
     if (name == "person")
         return {[](frm_puantaj *s) { clickRow(s, 2); }, [](frm_puantaj *s) { return s->lblGoster[0]->text() == kVeli; }};
+    // The same person's row: the month is reloaded, saved or not.
+    if (name == "same person")
+        return {[](frm_puantaj *s) { clickRow(s, 1); },
+                [](frm_puantaj *s) { return shown(s->spRX[5]).isEmpty() || !s->frmHesap->isEnabled(); }};
     if (name == "next person")
         return {[](frm_puantaj *s) { QTest::mouseClick(s->btnSonraki, Qt::LeftButton); },
                 [](frm_puantaj *s) { return s->lblGoster[0]->text() == kVeli; }};
@@ -121,8 +128,61 @@ Way way(const QString &name)
             [](frm_puantaj *s) { return !s->isVisible(); }};
 }
 
-const QStringList kWays{"person", "next person", "period arrow", "typed period", "letter", "institution", "bulk",
-                        "exit"};
+const QStringList kWays{"person", "same person", "next person", "period arrow", "typed period", "letter",
+                        "institution", "bulk", "exit"};
+
+// A gross-paid person of 13.000 a month in March 2016, whose ceiling is
+// 12.352,50, and a second person.
+void aboveTheCeiling()
+{
+    PuantajFixture::lawSet("2016-01-01", 12352.50);
+    for (const auto &[tc, ad] : {std::pair{kAli, "ALİ"}, std::pair{kVeli, "VELİ"}})
+        PuantajFixture::card({{"Per_Tcno", tc},
+                              {"Per_Ad", ad},
+                              {"Per_Soyad", "KAYA"},
+                              {"Per_IseIlkGirisTarihi", "2010-01-01"},
+                              {"Per_UcretTipi", "1"},
+                              {"Per_HesaplamaTipi", "B"},
+                              {"Per_Ucret", 13000}});
+    PuantajFixture::firm("E", "E", "E");
+}
+
+int stored(int ay)
+{
+    core::Database db = core::openDatabase(core::dbPersonel, 1);
+    return db.scalar("SELECT count(*) FROM PersonelPuantaj WHERE PUA_AY = ?", {ay}).toInt();
+}
+
+// Digits typed into the box, then Enter.
+void enter(Grid *box, const QString &digits)
+{
+    box->setFocus();
+    for (const QChar c : digits)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(Qt::Key_0 + c.digitValue()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+// Digits typed into the box, left in its editor.
+void typeInto(Grid *box, const QString &digits)
+{
+    box->setFocus();
+    for (const QChar c : digits)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(Qt::Key_0 + c.digitValue()));
+}
+
+QString boxText(QString text) { return text.replace("\r\n", "\n"); }
+
+// The month's row as stored, every column.
+QVariantMap storedRow(const QString &tc, int ay)
+{
+    core::Database db = core::openDatabase(core::dbPersonel, 1);
+    core::Recordset rs = payroll::ayKaydi(db, payroll::AyAnahtari{tc, 2016, ay});
+    QVariantMap m;
+    if (!rs.eof())
+        for (const QString &c : db.columnNames("PersonelPuantaj"))
+            m.insert(c, rs.value(c));
+    return m;
+}
 
 } // namespace
 
@@ -196,6 +256,192 @@ private slots:
             QVERIFY(s->isVisible());
             QCOMPARE(s->frmHesap->isEnabled(), true);
         }
+    }
+
+    // Above the ceiling "Maaş Hesapla" shows the ceiling message and turns
+    // "Kaydet" off; "Evet" on any way out then saves only what "Kaydet"
+    // would: refused with the same message, nothing stored, the screen stays.
+    void ceilingRefusedOnEveryWayOut_data()
+    {
+        QTest::addColumn<QString>("yol");
+        for (const QString &yol : kWays)
+            QTest::newRow(qPrintable(yol)) << yol;
+    }
+    void ceilingRefusedOnEveryWayOut()
+    {
+        QFETCH(QString, yol);
+        testing::TestEnv env;
+        PuantajFixture f(env, "10.03.2016");
+        PuantajFixture::addInstitution(2);
+        aboveTheCeiling();
+        frm_puantaj *s = f.open();
+        s->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s));
+        QCOMPARE(s->lblGoster[0]->text(), kAli);
+        const QString tavan = boxText(*payroll::tavanMesaji(13000, 12352.50));
+        const QString soru = "ALİ KAYA isimli personele ait 2016 - Mart puantajı kaydedilmemiş.\n"
+                             "Şimdi kaydetmek istermisiniz ?";
+
+        testing::RealMessageBoxes realBoxes;
+        testing::BoxAnswerer answerer({"Enter", "Enter", "Enter"});
+        testing::inEventLoop([&] {
+            enter(s->spRX[5], "26");
+            enter(s->spRX[6], "4");
+            QTest::mouseClick(s->btnPuantaj, Qt::LeftButton);
+        });
+        QCOMPARE(answerer.texts, QStringList{tavan});
+        QVERIFY(!s->btnKaydet->isEnabled());
+        QCOMPARE(shown(s->spRX[35]), QStringLiteral("13.000,00"));
+
+        s->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s));
+        const Way w = way(yol);
+        testing::inEventLoop([&] { w.take(s); });
+        QCoreApplication::processEvents();
+        QVERIFY(!answerer.stuck);
+        QCOMPARE(answerer.texts, QStringList({tavan, soru, tavan}));
+        QCOMPARE(stored(3), 0);
+        QVERIFY(s->isVisible());
+        QVERIFY(!w.taken(s));
+        QCOMPARE(s->lblGoster[0]->text(), kAli);
+        QCOMPARE(s->TXTzaman[1]->text(), QStringLiteral("3"));
+        QCOMPARE(core::data().AktifKurumNo, 1);
+        QCOMPARE(shown(s->spRX[5]), QStringLiteral("26,0"));
+        QCOMPARE(shown(s->spRX[35]), QStringLiteral("13.000,00"));
+        QVERIFY(!s->btnKaydet->isEnabled());
+    }
+
+    // Days the card's exit refuses (26 and 4 with an exit on 10 March), the
+    // day message shown once as they are entered. Leaving for another
+    // person: "Hayır" goes on without a word, "Evet" stays with the day
+    // message again, Escape ("İptal") stays.
+    void refusedDaysLeft_data()
+    {
+        QTest::addColumn<QString>("tus");
+        QTest::addColumn<bool>("gitti");
+        QTest::addColumn<bool>("mesaj"); // the day message again after the question
+        QTest::newRow("Hayır moves on") << "No" << true << false;
+        QTest::newRow("Evet stays with the message") << "Enter" << false << true;
+        QTest::newRow("İptal stays") << "Escape" << false << false;
+    }
+    void refusedDaysLeft()
+    {
+        QFETCH(QString, tus);
+        QFETCH(bool, gitti);
+        QFETCH(bool, mesaj);
+        testing::TestEnv env;
+        PuantajFixture f(env, "10.03.2016");
+        cards();
+        PuantajFixture::exec(core::dbPersonel, "UPDATE PersonelBilgi SET Per_IstenCikisTarihi = '2016-03-10' "
+                                               "WHERE Per_Tcno = ?", {kAli});
+        frm_puantaj *s = f.open();
+        s->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s));
+        QCOMPARE(s->lblGoster[0]->text(), kAli);
+
+        testing::RealMessageBoxes realBoxes;
+        std::optional<testing::BoxAnswerer> answerer(std::in_place, QStringList{"Enter", tus, "Enter"});
+        testing::inEventLoop([&] {
+            enter(s->spRX[6], "4");
+            enter(s->spRX[5], "26");
+        });
+        QCOMPARE(answerer->texts.size(), 1);
+        const QString gunMesaji = answerer->texts.first();
+        QVERIFY(gunMesaji.startsWith("Çalışılan gün sayısı ile girilen değerler tutmuyor."));
+
+        testing::inEventLoop([&] { clickRow(s, 2); });
+        QCoreApplication::processEvents();
+        QVERIFY(!answerer->stuck);
+        QStringList beklenen{gunMesaji, "ALİ KAYA isimli personele ait 2016 - Mart puantajı kaydedilmemiş.\n"
+                                        "Şimdi kaydetmek istermisiniz ?"};
+        if (mesaj)
+            beklenen << gunMesaji;
+        QCOMPARE(answerer->texts, beklenen);
+        answerer.reset();
+        QCOMPARE(stored(3), 0);
+        QCOMPARE(s->lblGoster[0]->text(), gitti ? kVeli : kAli);
+        QCOMPARE(s->sprPersonel->ActiveRow(), gitti ? 2 : 1);
+        if (!gitti)
+            QCOMPARE(shown(s->spRX[5]), QStringLiteral("26,0"));
+
+        // Whatever was answered, the next click goes on after "Hayır".
+        testing::BoxAnswerer hayir({"No"});
+        testing::inEventLoop([&] { clickRow(s, gitti ? 1 : 2); });
+        QCoreApplication::processEvents();
+        QCOMPARE(s->lblGoster[0]->text(), gitti ? kAli : kVeli);
+        QCOMPARE(hayir.texts.size(), gitti ? 0 : 1);
+    }
+
+    // A value typed into a box and not confirmed with Enter is taken by
+    // "Maaş Hesapla", by "Kaydet" and by "Evet" on a way out as Enter takes
+    // it: the month comes out as it does with Enter.
+    void typedValueTaken_data()
+    {
+        QTest::addColumn<int>("kutu");
+        QTest::addColumn<QString>("deger");
+        QTest::addColumn<QString>("ile");
+        for (const QString &ile : {QStringLiteral("Maaş Hesapla"), QStringLiteral("Kaydet"), QStringLiteral("Evet")}) {
+            QTest::newRow(qPrintable("overtime hours, " + ile)) << 19 << "10" << ile;
+            QTest::newRow(qPrintable("general overtime hours, " + ile)) << 17 << "6" << ile;
+            QTest::newRow(qPrintable("missing hours, " + ile)) << 15 << "3" << ile;
+            QTest::newRow(qPrintable("a deduction, " + ile)) << 29 << "75" << ile;
+            QTest::newRow(qPrintable("the bonus, " + ile)) << 21 << "250" << ile;
+        }
+    }
+    void typedValueTaken()
+    {
+        QFETCH(int, kutu);
+        QFETCH(QString, deger);
+        QFETCH(QString, ile);
+        // What the month comes to: the figures shown after "Maaş Hesapla",
+        // the row stored after a save.
+        auto month = [&](bool enterPressed) {
+            testing::TestEnv env;
+            PuantajFixture f(env, "10.07.2016");
+            cards();
+            frm_puantaj *s = f.open();
+            s->activateWindow();
+            [&] { QVERIFY(QTest::qWaitForWindowActive(s)); }();
+            testing::RealMessageBoxes realBoxes;
+            testing::BoxAnswerer answerer({"Enter"}); // "Evet" of the question
+            QStringList sonuc;
+            testing::inEventLoop([&] {
+                enter(s->spRX[5], "26");
+                enter(s->spRX[6], "4");
+                if (ile != "Maaş Hesapla")
+                    QTest::mouseClick(s->btnPuantaj, Qt::LeftButton);
+                if (enterPressed)
+                    enter(s->spRX[size_t(kutu)], deger);
+                else
+                    typeInto(s->spRX[size_t(kutu)], deger);
+                if (ile == "Maaş Hesapla")
+                    QTest::mouseClick(s->btnPuantaj, Qt::LeftButton);
+                else if (ile == "Kaydet")
+                    QTest::mouseClick(s->btnKaydet, Qt::LeftButton);
+                else
+                    clickRow(s, 2);
+            });
+            QCoreApplication::processEvents();
+            if (ile == "Maaş Hesapla") {
+                sonuc << s->lblGoster[5]->text();
+                for (int i = 10; i <= 42; ++i)
+                    sonuc << shown(s->spRX[size_t(i)]);
+            } else {
+                const QVariantMap row = storedRow(kAli, 7);
+                for (auto it = row.cbegin(); it != row.cend(); ++it)
+                    sonuc << it.key() + "=" + it.value().toString();
+            }
+            sonuc << answerer.texts;
+            return sonuc;
+        };
+        const QStringList ileEnter = month(true);
+        const QStringList enterYok = month(false);
+        QVERIFY(!ileEnter.isEmpty());
+        QCOMPARE(enterYok, ileEnter);
+        if (ile == "Maaş Hesapla")
+            QVERIFY(ileEnter.first().startsWith("NET : "));
+        else
+            QVERIFY(ileEnter.contains(QString("PUA_NORMALGUN=26")));
     }
 
     // Tab and Enter leave every one-cell box of an open month.
