@@ -24,9 +24,11 @@ namespace payroll {
 inline std::int64_t kurus(double amount)
 {
     const double k = amount * 100;
-    const double r = std::round(k);
-    if (std::fabs(k - r) < 1e-6)
-        return std::int64_t(r);
+    if (std::fabs(k) < 1e15) {
+        const std::int64_t r = std::int64_t(k < 0 ? k - 0.5 : k + 0.5);
+        if (std::fabs(k - double(r)) < 1e-6)
+            return r;
+    }
     return std::llround(core::roundCents(amount) * 100);
 }
 // Whole kuruş as an amount (the double nearest to it).

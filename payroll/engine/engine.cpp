@@ -102,8 +102,12 @@ std::optional<std::int64_t> enKucuk(std::int64_t lo, std::int64_t tahmin, std::i
 // the exact net at c' + pay <= the exact net at c + pay <= f(c) + 2 pay.
 // The callers set the grosses they keep; the state is left at the last one
 // tried.
-template <class F>
-std::optional<std::int64_t> enKucukYuvarli(std::int64_t lo, std::int64_t tahmin, std::int64_t hedef, double pay, F f)
+// `kesin` gives, after f(c), the net at c of exact parts, which rises with c
+// and lies within `pay` of f(c): where it is under hedef - pay no smaller c
+// reaches hedef either.
+template <class F, class K>
+std::optional<std::int64_t> enKucukYuvarli(std::int64_t lo, std::int64_t tahmin, std::int64_t hedef, double pay, F f,
+                                           K kesin)
 {
     std::optional<std::int64_t> oncekiNet;
     const std::optional<std::int64_t> bulunan = enKucuk(lo, tahmin, hedef, f, &oncekiNet);
@@ -111,10 +115,11 @@ std::optional<std::int64_t> enKucukYuvarli(std::int64_t lo, std::int64_t tahmin,
         return bulunan;
     std::int64_t enIyi = *bulunan;
     for (std::int64_t c = enIyi - 1; c >= lo; --c) {
-        const std::int64_t fc = c == *bulunan - 1 && oncekiNet ? *oncekiNet : f(c);
+        const bool hesaplanmis = c == *bulunan - 1 && oncekiNet;
+        const std::int64_t fc = hesaplanmis ? *oncekiNet : f(c);
         if (fc >= hedef)
             enIyi = c;
-        else if (double(fc) + 2 * pay < double(hedef))
+        else if (double(fc) + 2 * pay < double(hedef) || (!hesaplanmis && kesin() + pay < double(hedef)))
             break;
     }
     return enIyi;
@@ -155,7 +160,29 @@ public:
         m_st.OncekiKumVergiMatrahi = m_onceki;
         m_st.EkGiderToplam = tl(kurus(m_ekGider) + kurus(bes()));
         ayBazlari(m_st, m_kalemler);
+        m_vergiyeTabi = m_st.sonuc.MthVergi;
         CalcNetUcret(m_st, m_sabitler);
+    }
+    // The net before AGİ of the month last computed with its premiums,
+    // shares, stamp tax, BES and the tax after the month exact, in kuruş (the
+    // tax before the month as gross to net rounds it, a constant): it rises
+    // with the gross, and the rounded net lies within yuvarlamaPayi of it.
+    double kesinNet() const
+    {
+        const HesapSonuc &s = m_st.sonuc;
+        const double sgk = shareOf(m_st.PerSskKesOrani, 100, s.MthSigorta);
+        const double issizlik =
+            m_sabitler.issizlik ? shareOf(m_st.KanunIsciIssizlikOrani, 100, s.MthIssizlik) : 0.0;
+        const double damga = m_sabitler.damga ? shareOf(m_st.KanunDamgaVergisiOrani, 1000, s.MthDamgaVergisi) : 0.0;
+        double vergi = 0;
+        if (m_sabitler.vergi) {
+            const TaxBrackets dilimler(*m_sabitler.dilimler);
+            const double taban = std::max(0.0, m_vergiyeTabi - (s.PuaVergiIndirimi + sgk + issizlik));
+            vergi = dilimler.tax(m_st.OncekiKumVergiMatrahi + taban)
+                - tl(kurus(dilimler.tax(m_st.OncekiKumVergiMatrahi)));
+        }
+        const double besKesin = m_besOrani >= 1 ? m_besOrani * m_kalemler.ucret / 100 : 0.0;
+        return (s.MthBrut - sgk - issizlik - damga - vergi - m_ekGider - besKesin) * 100;
     }
     // How far, in kuruş, the net before AGİ of these whole-kuruş parts strays
     // at most from the net of exact ones: the stamp tax, the SGK premium, the
@@ -192,6 +219,7 @@ private:
     double m_ekGider = 0;
     int m_besOrani = 0;
     int m_hesaplar = 0;
+    double m_vergiyeTabi = 0; // the month's taxable amount less union dues, before reductions and premiums
 };
 
 // The two overtime amounts of their hours at a daily wage, in whole kuruş.
@@ -217,10 +245,13 @@ double eksikSaatTutari(const CalcState &st, double gunluk, double saat)
 std::optional<std::int64_t> ucretBrutu(NetAyi &ay, double net)
 {
     const std::int64_t hedef = kurus(net);
-    return enKucukYuvarli(0, hedef, hedef, ay.yuvarlamaPayi(), [&](std::int64_t c) {
-        ay.kalemler().ucret = tl(c);
-        return ay.net();
-    });
+    return enKucukYuvarli(
+        0, hedef, hedef, ay.yuvarlamaPayi(),
+        [&](std::int64_t c) {
+            ay.kalemler().ucret = tl(c);
+            return ay.net();
+        },
+        [&] { return ay.kesinNet(); });
 }
 
 // The wage's gross with its overtime and less its missing hours, summed as
@@ -410,10 +441,13 @@ bool CalcBrutFromNet(CalcState &st, const NetInputs &in, NetBrutleri *brutler)
         hedef += kurus(e.tutar);
         EkKalem &kalem = ay.kalemler().ekler[size_t(k)];
         kalem.tur = e.tur;
-        const std::optional<std::int64_t> brut = enKucukYuvarli(1, kurus(e.tutar), hedef, ay.yuvarlamaPayi(), [&](std::int64_t c) {
-            kalem.tutar = tl(c);
-            return ay.net();
-        });
+        const std::optional<std::int64_t> brut = enKucukYuvarli(
+            1, kurus(e.tutar), hedef, ay.yuvarlamaPayi(),
+            [&](std::int64_t c) {
+                kalem.tutar = tl(c);
+                return ay.net();
+            },
+            [&] { return ay.kesinNet(); });
         if (!brut) {
             ay.geriAl();
             return false;

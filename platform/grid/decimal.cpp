@@ -139,7 +139,8 @@ double roundedValue(double value, int decimals)
     // Far from a half unit the product decides: the 15 digits and the
     // product's rounding move it by less than 1e-3 of a unit here.
     const double y = a * scale;
-    const double whole = std::floor(y);
+    // y is below 1e11 here: the integer part without a call into libm.
+    const double whole = double(std::int64_t(y));
     const double frac = y - whole;
     double units;
     if (std::fabs(frac - 0.5) > 1e-3)
