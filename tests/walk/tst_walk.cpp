@@ -370,6 +370,21 @@ QLineEdit *openCellEditor(platform::grid::Grid *grid)
     return editor && grid->isAncestorOf(editor) ? editor : nullptr;
 }
 
+// Types `typed` over a cell's text in its editor as the clerk does and
+// confirms with Enter; a message box the entry shows is left to the caller's
+// closer. Returns when the entry is over.
+void typeIntoCell(platform::grid::Grid *grid, const QString &typed)
+{
+    QLineEdit *editor = openCellEditor(grid);
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, typed);
+    QCOMPARE(editor->text(), typed);
+    const QPointer<QLineEdit> open(editor);
+    testing::inEventLoop([&] { QTest::keyClick(editor, Qt::Key_Return); });
+    QTRY_VERIFY(!open || !open->isVisible()); // the entry is over
+}
+
 // Typed and pasted into every box that filters what is typed.
 const QString kMixedEntry = QStringLiteral("1x%2,3.4-5/6a");
 
@@ -597,14 +612,9 @@ private slots:
 
         testing::RealMessageBoxes real;
         testing::MessageBoxCloser closer(Qt::Key_Return);
-        QLineEdit *editor = openCellEditor(grid);
-        QVERIFY(editor);
-        editor->selectAll();
-        QTest::keyClicks(editor, typed);
-        QCOMPARE(editor->text(), typed);
-        const QPointer<QLineEdit> open(editor);
-        testing::inEventLoop([&] { QTest::keyClick(editor, Qt::Key_Return); });
-        QTRY_VERIFY(!open || !open->isVisible()); // the entry is over
+        typeIntoCell(grid, typed);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(closer.texts, QStringList{QStringLiteral("Lütfen geçerli bir tarih giriniz.")});
         QVERIFY(!closer.stuck);
         QCOMPARE(grid->GetText(1, 1), before);
@@ -663,14 +673,9 @@ private slots:
 
         testing::RealMessageBoxes real;
         testing::MessageBoxCloser closer(Qt::Key_Return);
-        QLineEdit *editor = openCellEditor(grid);
-        QVERIFY(editor);
-        editor->selectAll();
-        QTest::keyClicks(editor, typed);
-        QCOMPARE(editor->text(), typed);
-        const QPointer<QLineEdit> open(editor);
-        testing::inEventLoop([&] { QTest::keyClick(editor, Qt::Key_Return); });
-        QTRY_VERIFY(!open || !open->isVisible()); // the entry is over
+        typeIntoCell(grid, typed);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(!closer.stuck);
         QCOMPARE(closer.texts, message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(grid->GetText(1, 1), shown);

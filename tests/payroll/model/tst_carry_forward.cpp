@@ -1,5 +1,6 @@
 #include "modelenv.h"
 #include "failure.h"
+#include "row_differences.h"
 #include "testregistry.h"
 #include "institution.h"
 
@@ -145,16 +146,6 @@ void timesheetSave(CalcState st, core::Database &db, int yil, int ay, double ucr
     QVERIFY(h.hesaplandi);
     QVERIFY(!h.tavanMesaji);
     payroll::ayYaz(db, payroll::ayinSatiri(d, key, stored->adSoyad, stored->sgkNo, st));
-}
-
-// The columns whose values differ, with both values.
-QStringList differences(const QVariantMap &a, const QVariantMap &b)
-{
-    QStringList out;
-    for (auto it = a.cbegin(); it != a.cend(); ++it)
-        if (it.value().toString() != b.value(it.key()).toString())
-            out << it.key() + ": " + it.value().toString() + " / " + b.value(it.key()).toString();
-    return out;
 }
 
 } // namespace
@@ -649,7 +640,7 @@ private slots:
         }
 
         timesheetSave(f.st, f.db, 2016, 2, ucret, payroll::UcretTipi::Aylik);
-        QCOMPARE(differences(tasinan, f.row(2016, 2)), QStringList());
+        QCOMPARE(testing::rowDifferences(tasinan, f.row(2016, 2)), QStringList());
     }
 
     // A month the timesheet would refuse is refused by both carries for both

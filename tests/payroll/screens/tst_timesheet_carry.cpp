@@ -1,5 +1,6 @@
 #include "fixture.h"
 #include "shown_messages.h"
+#include "row_differences.h"
 #include "testregistry.h"
 
 #include "core/base/numbers.h"
@@ -84,16 +85,6 @@ QVariantMap storedRow(int yil, int ay)
         for (const QString &c : db.columnNames("PersonelPuantaj"))
             m.insert(c, rs.value(c));
     return m;
-}
-
-// The columns whose values differ, with both values.
-QStringList differences(const QVariantMap &a, const QVariantMap &b)
-{
-    QStringList out;
-    for (auto it = a.cbegin(); it != a.cend(); ++it)
-        if (it.value().toString() != b.value(it.key()).toString())
-            out << it.key() + ": " + it.value().toString() + " / " + b.value(it.key()).toString();
-    return out;
 }
 
 } // namespace
@@ -198,7 +189,7 @@ private slots:
         env.responder.answers.enqueue(ui::vbYes);
         s->btnKaydet->click();
         QCOMPARE(rows(), 2);
-        QCOMPARE(differences(tasinan, storedRow(2016, 6)), QStringList());
+        QCOMPARE(testing::rowDifferences(tasinan, storedRow(2016, 6)), QStringList());
     }
 
     void refusals_data()

@@ -33,10 +33,11 @@ const QString kSoru = QStringLiteral("ALİ KAYA isimli personele ait 2016 - Temm
                                      "Şimdi kaydetmek istermisiniz ?");
 const QString kHesapYok = QStringLiteral("Puantaj hesabı yapılmamış.");
 
-// Two gross-paid persons with a monthly wage of 3000, listed from 2010 on.
-void cards()
+// Two gross-paid persons of one monthly wage, listed from 2010 on, under a
+// law set from `lawFrom` with the SGK ceiling `tavan`.
+void twoCards(const QString &lawFrom, double tavan, double ucret)
 {
-    PuantajFixture::lawSet("2010-01-01", 100000);
+    PuantajFixture::lawSet(lawFrom, tavan);
     for (const auto &[tc, ad] : {std::pair{kAli, "ALİ"}, std::pair{kVeli, "VELİ"}})
         PuantajFixture::card({{"Per_Tcno", tc},
                               {"Per_Ad", ad},
@@ -44,9 +45,12 @@ void cards()
                               {"Per_IseIlkGirisTarihi", "2010-01-01"},
                               {"Per_UcretTipi", "1"},
                               {"Per_HesaplamaTipi", "B"},
-                              {"Per_Ucret", 3000}});
+                              {"Per_Ucret", ucret}});
     PuantajFixture::firm("E", "E", "E");
 }
+
+// Two persons with a monthly wage of 3000.
+void cards() { twoCards("2010-01-01", 100000, 3000); }
 
 int savedMonths(const QString &tc)
 {
@@ -133,19 +137,7 @@ const QStringList kWays{"person", "same person", "next person", "period arrow", 
 
 // A gross-paid person of 13.000 a month in March 2016, whose ceiling is
 // 12.352,50, and a second person.
-void aboveTheCeiling()
-{
-    PuantajFixture::lawSet("2016-01-01", 12352.50);
-    for (const auto &[tc, ad] : {std::pair{kAli, "ALİ"}, std::pair{kVeli, "VELİ"}})
-        PuantajFixture::card({{"Per_Tcno", tc},
-                              {"Per_Ad", ad},
-                              {"Per_Soyad", "KAYA"},
-                              {"Per_IseIlkGirisTarihi", "2010-01-01"},
-                              {"Per_UcretTipi", "1"},
-                              {"Per_HesaplamaTipi", "B"},
-                              {"Per_Ucret", 13000}});
-    PuantajFixture::firm("E", "E", "E");
-}
+void aboveTheCeiling() { twoCards("2016-01-01", 12352.50, 13000); }
 
 int stored(int ay)
 {
