@@ -58,11 +58,23 @@ void CloseChildForm()
         main->setEnabled(true);
 }
 
+bool AcikFormuKapat()
+{
+    const QPointer<QWidget> child = AcikForm();
+    if (!child || !child->isVisible())
+        return true;
+    if (!child->close())
+        return false;
+    CloseChildForm();
+    return true;
+}
+
 void ShowExitScreen(QWidget *owner)
 {
     QWidget *screen = createScreen(QStringLiteral("frm_cikis"));
     if (!screen) {
-        ExitProgram(QString());
+        if (AcikFormuKapat())
+            ExitProgram(QString());
         return;
     }
     screen->setParent(owner, screen->windowFlags() | Qt::Dialog);

@@ -27,6 +27,11 @@ void OpenChildForm(const QString &rightsCode, bool atLeftEdge, const QString &si
 // Called by every child screen from its exit button before it unloads.
 void CloseChildForm();
 
+// Before the program ends: closes the child screen open over the main window
+// as its own exit does, so that a screen with unsaved work asks first (and
+// saves through its own save). False when it stays open.
+bool AcikFormuKapat();
+
 // The exit screen, modal over `owner`; the end routine while no exit screen
 // is part of the program.
 void ShowExitScreen(QWidget *owner);

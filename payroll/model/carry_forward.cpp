@@ -8,6 +8,7 @@
 #include "payroll/model/lookups.h"
 #include "payroll/model/month_calc.h"
 #include "payroll/model/month_row.h"
+#include "payroll/model/month_save.h"
 #include "payroll/model/staff_list.h"
 #include "payroll/model/timesheet_calc.h"
 #include "personnel/model/card_record.h"
@@ -208,6 +209,7 @@ AktarimIzleri aktarimIzleri(core::Database &db, const QString &tcnoIn, int yil, 
         okuma.emplace(db, false);
     iz.kaynak = ayIzi(db, AyAnahtari{tcno, yil, ay});
     iz.hedef = ayIzi(db, AyAnahtari{tcno, hedef.yil, hedef.ay});
+    iz.oncesi = oncekiAyIzi(db, AyAnahtari{tcno, yil, ay});
     if (okuma)
         okuma->commit();
     return iz;
@@ -225,6 +227,9 @@ std::optional<AktarimSonucu> okunduguGibiyseAktar(CalcState &st, core::Database 
                 *simdiki = std::move(iz);
             return;
         }
+        const SonrakiAy hedef = sonrakiAy(yil, ay);
+        const AyAnahtari hedefAy{tcno.trimmed(), hedef.yil, hedef.ay};
+        dayanaklariUygula(st, dayanaklariOku(db, hedefAy), hedef.yil, hedef.ay);
         sonuc = PuantajAKTAR(st, db, tcno, yil, ay, cikisTarihi, tavanMesaji);
     });
     return sonuc;

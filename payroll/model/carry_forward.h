@@ -46,17 +46,24 @@ QString aktarimSorusu(int yil, int ay, int kayitli, int kisi);
 AktarimSonucu PuantajAKTAR(CalcState &state, core::Database &db, const QString &tcno, int yil, int ay,
                            QString *cikisTarihi = nullptr, QString *tavanMesaji = nullptr);
 
-// The two months of a carry as a screen read them: the month carried and
-// the next one.
+// The months of a carry as a screen read them: the month carried, the
+// next one, and the month before the one carried (whose cumulative values
+// the month carried was calculated on).
 struct AktarimIzleri {
     AyIzi kaynak;
     AyIzi hedef;
-    bool operator==(const AktarimIzleri &other) const { return kaynak == other.kaynak && hedef == other.hedef; }
+    AyIzi oncesi;
+    bool operator==(const AktarimIzleri &other) const
+    {
+        return kaynak == other.kaynak && hedef == other.hedef && oncesi == other.oncesi;
+    }
 };
 AktarimIzleri aktarimIzleri(core::Database &db, const QString &tcno, int yil, int ay);
-// PuantajAKTAR when both months are still stored as `okunan` says, compared
+// PuantajAKTAR when the months are still stored as `okunan` says, compared
 // under the write lock; none, with nothing written, when another copy has
-// stored or deleted either since. `simdiki` then gets them as they are now.
+// stored or deleted one of them since. `simdiki` then gets them as they are
+// now. The card, the firm's switches and the law of the next month are
+// read into the state under the same lock.
 std::optional<AktarimSonucu> okunduguGibiyseAktar(CalcState &state, core::Database &db, const QString &tcno, int yil,
                                                   int ay, const AktarimIzleri &okunan, AktarimIzleri *simdiki,
                                                   QString *cikisTarihi = nullptr, QString *tavanMesaji = nullptr);

@@ -274,6 +274,12 @@ bool ayYazOkunduguGibiyse(core::Database &db, const PuantajSatiri &satir, const 
     return yazildi;
 }
 
+AyIzi oncekiAyIzi(core::Database &db, const AyAnahtari &key)
+{
+    const std::optional<Kumulatif> onceki = oncekiKumulatif(db, key);
+    return onceki ? ayIzi(db, AyAnahtari{key.tcno, key.yil, onceki->ay}) : AyIzi{};
+}
+
 std::optional<Kumulatif> oncekiKumulatif(core::Database &db, const AyAnahtari &key)
 {
     const core::Recordset rs = db.openSnapshot(
@@ -358,6 +364,22 @@ int aySil(core::Database &db, const AyAnahtari &key)
 {
     return db.execute(QStringLiteral("DELETE FROM PersonelPuantaj WHERE TCNO = ? AND PUA_YIL = ? AND PUA_AY = ?"),
                       {key.tcno, key.yil, key.ay});
+}
+
+bool aySilOkunduguGibiyse(core::Database &db, const AyAnahtari &key, const AyIzi &okunan, AyIzi *simdiki)
+{
+    bool silindi = false;
+    yazimIcinde(db, [&] {
+        AyIzi iz = ayIzi(db, key);
+        if (!(iz == okunan)) {
+            if (simdiki)
+                *simdiki = std::move(iz);
+            return;
+        }
+        aySil(db, key);
+        silindi = true;
+    });
+    return silindi;
 }
 
 } // namespace payroll

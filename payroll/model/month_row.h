@@ -105,6 +105,10 @@ AyIzi ayIzi(core::Database &db, const AyAnahtari &key);
 bool ayYazOkunduguGibiyse(core::Database &db, const PuantajSatiri &satir, const AyIzi &okunan,
                           AyIzi *simdiki = nullptr);
 
+// The same of the latest earlier month of the year, the month whose
+// cumulative values oncekiKumulatif carries in; no rows when none is stored.
+AyIzi oncekiAyIzi(core::Database &db, const AyAnahtari &key);
+
 // Runs the work in one immediate transaction, or in a savepoint when the
 // caller holds a transaction already; a failure undoes what the work wrote
 // and is thrown on.
@@ -141,5 +145,9 @@ int sonAy(core::Database &db, const QString &tcno, int yil);
 
 // Deletes the month's rows; the number deleted. Other months stay as stored.
 int aySil(core::Database &db, const AyAnahtari &key);
+// As aySil when the month is still stored as `okunan` says, compared under
+// the write lock; false, with nothing deleted, when another copy has stored,
+// changed or deleted it since. `simdiki` then gets the month as it is now.
+bool aySilOkunduguGibiyse(core::Database &db, const AyAnahtari &key, const AyIzi &okunan, AyIzi *simdiki = nullptr);
 
 } // namespace payroll

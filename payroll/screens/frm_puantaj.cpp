@@ -60,6 +60,7 @@
 #include <QRadioButton>
 #include <QCloseEvent>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <memory>
@@ -316,15 +317,31 @@ void frm_puantaj::buildPeriodAndList(QWidget *page)
         // The list has moved on already: the month is saved (or not) under
         // the person it belongs to.
         const int kendi = yukluSatir();
+        const bool arama = aramaKutusunda();
         if (kendi > 0) {
             if (kendi != row)
                 satirSec(kendi);
-            if (!ayiBirak())
+            // Letters typed on after "İptal" keep to the month shown.
+            if (arama && m_aramadaKalindi && ayKaydedilmedi())
                 return;
+            if (!ayiBirak()) {
+                m_aramadaKalindi = arama;
+                // The click that chose the row selects it after this: the
+                // list keeps to the month shown.
+                QTimer::singleShot(0, this, [this, kendi] {
+                    if (yukluSatir() == kendi)
+                        satirSec(kendi);
+                });
+                return;
+            }
             if (kendi != row)
                 satirSec(row);
         }
         PersonelOKU(row);
+    });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && now->window() == this && now != txtAra[0] && now != txtAra[1])
+            m_aramadaKalindi = false;
     });
     txtAra = m_panel->txtAra;
     optF = m_panel->optF;
@@ -553,7 +570,9 @@ QWidget *frm_puantaj::buildMonth()
         if (k < 6) {
             Label1[29 + k] = etiket(frmHesap, QString());
             Label1[29 + k]->setObjectName(QStringLiteral("Label1_%1").arg(29 + k));
-            Label1[29 + k]->setFixedWidth(64);
+            // Wide enough for the largest base an amount box holds.
+            Label1[29 + k]->setFixedWidth(
+                Label1[29 + k]->fontMetrics().horizontalAdvance(bazEtiketi(core::kTutarUstSinir)) + 4);
             sonuclar->addWidget(Label1[29 + k], k, 2);
         }
     }
@@ -912,8 +931,9 @@ void frm_puantaj::FirmaBilgileriOku()
             core::ScopedDb db(core::dbPersonel);
             if (!db.isOpen())
                 return;
-            if (const std::optional<FirmaAnahtarlari> f = firmaAnahtarlariOku(*db))
-                firma = *f;
+            m_okunanFirma = firmaAnahtarlariOku(*db);
+            if (m_okunanFirma)
+                firma = *m_okunanFirma;
         }
         firmaAnahtarlariniUygula(st, firma, m_kart.cirak);
     });
@@ -937,6 +957,8 @@ void frm_puantaj::FotoGoster(const QString &tcno)
 void frm_puantaj::EkranTemizle()
 {
     m_kart = AyKarti();
+    m_okunanFirma.reset();
+    m_okunanOnceki.reset();
     m_bekleyen.reset();
     m_sayilanGunler.reset();
     cmbTip->setCurrentIndex(0);
@@ -1092,6 +1114,12 @@ std::array<double, 9> frm_puantaj::gunKutulari() const
 }
 
 void frm_puantaj::satirSec(int row) { m_panel->satirSec(row); }
+
+bool frm_puantaj::aramaKutusunda() const
+{
+    const QWidget *odak = QApplication::focusWidget();
+    return odak && (odak == txtAra[0] || odak == txtAra[1]);
+}
 
 // ---- Entry computations ----
 
@@ -1321,9 +1349,12 @@ int frm_puantaj::hesapYili() const { return toInteger(core::NumOrZeroValue(TXTza
 
 int frm_puantaj::hesapAyi() const { return toInteger(core::NumOrZeroValue(TXTzaman[1]->text())); }
 
-void frm_puantaj::MaasHesapla()
+void frm_puantaj::MaasHesapla() { ayiHesaplaGoster(); }
+
+bool frm_puantaj::ayiHesaplaGoster()
 {
-    core::Trap(QStringLiteral("MaasHesapla"), [this] {
+    bool tamam = false;
+    core::Trap(QStringLiteral("MaasHesapla"), [&] {
         CalcState &st = calcState();
         AyDegerleri d = degerleriOku();
         AyHesabi h;
@@ -1347,7 +1378,9 @@ void frm_puantaj::MaasHesapla()
         if (h.tavanMesaji)
             ui::MsgBox(*h.tavanMesaji, ui::vbCritical, QStringLiteral("DİKKAT"));
         btnKaydet->setEnabled(!h.tavanMesaji);
+        tamam = h.kontrol.uygun() && h.hesaplandi && !h.tavanMesaji;
     });
+    return tamam;
 }
 
 void frm_puantaj::btnPuantaj_Click()
@@ -1449,12 +1482,11 @@ bool frm_puantaj::ayiKaydet(Grid *grid, int kurumNo, const QString &mode, bool o
             ui::MsgBox(QStringLiteral("Puantaj hesabı yapılmamış."), ui::vbCritical, QStringLiteral("Dikkat"));
             return false;
         }
-        // The gross as its box shows it, against the ceiling of the month.
-        if (const std::optional<QString> tavan = tavanMesaji(kutu(KSonuc), st.KanunSskTavan)) {
-            ui::MsgBox(*tavan, ui::vbCritical, QStringLiteral("DİKKAT"));
-            btnKaydet->setEnabled(false);
+        // What is stored is the calculation of the boxes as they are now,
+        // whatever changed since "Maaş Hesapla": its checks, its messages
+        // and its figures on the screen.
+        if (!ayiHesaplaGoster())
             return false;
-        }
         const QString soru = lblGoster[2]->text() + QStringLiteral(" isimli personele ait ") + lblGoster[4]->text()
             + QStringLiteral(" puantajı kayıt edilecektir.") + kCrLf + kCrLf
             + QStringLiteral("İşleme devam etmek istiyor musunuz ?");
@@ -1466,36 +1498,105 @@ bool frm_puantaj::ayiKaydet(Grid *grid, int kurumNo, const QString &mode, bool o
 
     core::SetBusyCursor();
     bool yazildi = false;
-    // The month as this screen read it, unless the run stores it silently.
-    std::optional<AyIzi> okunan;
-    for (bool degisti = true; degisti;) {
-        degisti = false;
+    if (sessiz) {
         core::Trap(QStringLiteral("PuantajKaydet"), [&] {
             const PuantajSatiri satir = ayinSatiri(tcno);
             core::ScopedDb db(core::dbPersonel, kurumNo);
             if (!db.isOpen())
                 return;
-            if (!okunan && !sessiz)
-                okunan = acilanIz(satir.anahtar);
-            if (!okunan)
-                ayYaz(*db, satir);
-            else if (!ayYazOkunduguGibiyse(*db, satir, *okunan, &*okunan))
-                return void(degisti = true);
+            ayYaz(*db, satir);
             yazildi = true;
         });
-        if (degisti && !baskaYerdeDegisti(false)) {
+        st.PuantajHesaplandi = false;
+        core::SetDefaultCursor();
+        return yazildi;
+    }
+
+    // The month as this screen read it, and as it calculated it.
+    std::optional<AyIzi> okunan;
+    EkranHesabi ekran{degerleriOku(), st, UcretTipi(ucretTipi()), ayinSatiri(tcno), okunanDayanaklar()};
+    okunan = acilanIz(ekran.satir.anahtar);
+    for (bool tekrar = true; tekrar;) {
+        tekrar = false;
+        std::optional<AyKaydi> k;
+        core::Trap(QStringLiteral("PuantajKaydet"), [&] {
+            core::ScopedDb db(core::dbPersonel, kurumNo);
+            if (db.isOpen())
+                k = ayiHesaplayipYaz(*db, ekran, okunan);
+        });
+        if (!k)
+            break;
+        if (k->durum == AyKaydi::Yazildi) {
+            yazildi = true;
+        } else if (k->durum == AyKaydi::AyDegisti) {
+            if (!baskaYerdeDegisti(Islem::Kayit)) {
+                core::SetDefaultCursor();
+                return false;
+            }
+            okunan = k->simdiki;
+            tekrar = true;
+        } else {
             core::SetDefaultCursor();
+            yeniHesabiGoster(*k);
             return false;
         }
     }
-    // The results saved (or tried) belong to this month alone.
-    st.PuantajHesaplandi = false;
     core::SetDefaultCursor();
-    if (sessiz || !yazildi)
-        return yazildi;
+    if (!yazildi)
+        return false;
+    // The results saved belong to this month alone.
+    st.PuantajHesaplandi = false;
     PersonelOKU(sprPersonel->ActiveRow());
     ClearHesapSonuc();
     return true;
+}
+
+AyinDayanaklari frm_puantaj::okunanDayanaklar() const
+{
+    AyinDayanaklari g;
+    if (!m_kart.tcno.isEmpty())
+        g.kart = m_kart;
+    g.firma = m_okunanFirma;
+    g.onceki = m_okunanOnceki;
+    return g;
+}
+
+void frm_puantaj::yeniHesabiGoster(const AyKaydi &k)
+{
+    if (!k.hesap)
+        return;
+    const TazeHesap &t = *k.hesap;
+    const bool yukleniyor = std::exchange(Yukleniyor, true);
+    calcState() = t.st;
+    if (k.dayanaklar.kart) {
+        m_kart = *k.dayanaklar.kart;
+        yaziRengi(Label1[1], m_kart.hesaplamaTipi == QLatin1String("B") ? QColor(Qt::blue) : QColor(Qt::red));
+        cmbTip->setCurrentIndex(m_kart.ucretTipi);
+    }
+    m_okunanFirma = k.dayanaklar.firma;
+    m_okunanOnceki = k.dayanaklar.onceki;
+    AyDegerleri d = t.d;
+    d.yazilan.set();
+    for (int i = KSonuc; i < KSonuc + 7; ++i)
+        d.yazilan.reset(size_t(i));
+    degerleriYaz(d);
+    m_bekleyen.reset();
+    m_sayilanGunler = gunKutulari();
+    if (t.h.hesaplandi)
+        sonuclariGoster();
+    else
+        sonuclariTemizle();
+    calcState().PuantajHesaplandi = t.h.hesaplandi;
+    m_ayDegisti = true;
+    Yukleniyor = yukleniyor;
+    btnKaydet->setEnabled(!t.h.tavanMesaji);
+
+    ui::MsgBox(hesapDegistiMesaji(k), ui::vbExclamation, QStringLiteral("DİKKAT"));
+    kontrolSonucu(t.h.kontrol);
+    if (t.h.kontrol.uygun() && !t.h.hesaplandi)
+        ui::MsgBox(brutBulunamadiMesaji(), ui::vbCritical, QStringLiteral("Dikkat"));
+    if (t.h.tavanMesaji)
+        ui::MsgBox(*t.h.tavanMesaji, ui::vbCritical, QStringLiteral("DİKKAT"));
 }
 
 PuantajSatiri frm_puantaj::ayinSatiri(const QString &tcno)
@@ -1526,7 +1627,12 @@ void frm_puantaj::PuantajOKU()
             return;
         ayYukle(*db, tcno);
     });
-    OzelKesintiToplami();
+    // A stored month shows its deductions' total as its calculation took
+    // it, below 0 included, so that its boxes add up to its net.
+    if (ayKilitli())
+        kutuYaz(spRX[KKesintiToplami], kesintiToplami(degerleriOku().giderTutarlari()));
+    else
+        OzelKesintiToplami();
     core::SetDefaultCursor();
 }
 
@@ -1538,14 +1644,21 @@ std::optional<AyIzi> frm_puantaj::acilanIz(const AyAnahtari &key) const
     return m_acilanAy->iz;
 }
 
-bool frm_puantaj::baskaYerdeDegisti(bool aktarim)
+bool frm_puantaj::baskaYerdeDegisti(Islem islem)
 {
     core::SetDefaultCursor();
-    const QString mesaj = aktarim
-        ? QStringLiteral("Bu ay veya bir sonraki ay, siz açtıktan sonra başka bir yerde değiştirildi veya silindi.")
+    QString mesaj;
+    if (islem == Islem::Aktarim)
+        mesaj = QStringLiteral("Bu ay, önceki ay veya bir sonraki ay, siz açtıktan sonra başka bir yerde değiştirildi "
+                               "veya silindi.")
             + kCrLf + kCrLf + QStringLiteral("Evet: Kayıtlı ay yeniden yüklenir, aktarım yapılmaz.") + kCrLf
-            + QStringLiteral("Hayır: Kayıtlı ay yine de aktarılır, sonraki ayın kaydının yerine yazılır.")
-        : QStringLiteral("Bu ay, siz açtıktan sonra başka bir yerde değiştirildi veya silindi.") + kCrLf + kCrLf
+            + QStringLiteral("Hayır: Kayıtlı ay yine de aktarılır, sonraki ayın kaydının yerine yazılır.");
+    else if (islem == Islem::Silme)
+        mesaj = QStringLiteral("Bu ay, siz açtıktan sonra başka bir yerde değiştirildi, kaydedildi veya silindi.")
+            + kCrLf + kCrLf + QStringLiteral("Evet: Kayıtlı ay yeniden yüklenir, silinmez.") + kCrLf
+            + QStringLiteral("Hayır: Kayıtlı ay yine de silinir.");
+    else
+        mesaj = QStringLiteral("Bu ay, siz açtıktan sonra başka bir yerde değiştirildi veya silindi.") + kCrLf + kCrLf
             + QStringLiteral("Evet: Kayıtlı ay yeniden yüklenir, sizin girdikleriniz bırakılır.") + kCrLf
             + QStringLiteral("Hayır: Sizin hesabınız kayıtlı ayın üzerine yazılır.");
     if (ui::MsgBox(mesaj, ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton1, QStringLiteral("DİKKAT"))
@@ -1561,8 +1674,9 @@ void frm_puantaj::ayYukle(core::Database &db, const QString &tcno)
 {
     const AyAnahtari key{tcno, donemYili(), donemAyi()};
     // Read first: a save later finds whatever changed after it.
-    m_acilanAy = AcilanAy{key, ayIzi(db, key)};
+    m_acilanAy = AcilanAy{key, ayIzi(db, key), oncekiAyIzi(db, key)};
     const std::optional<Kumulatif> onceki = oncekiKumulatif(db, key);
+    m_okunanOnceki = onceki;
     const core::Recordset rs = ayKaydi(db, key);
     ayGoster(onceki, rs.eof() ? std::nullopt : std::optional<PuantajSatiri>(satirOku(rs)));
 }
@@ -1638,14 +1752,28 @@ void frm_puantaj::XPButton4_Click()
             + kCrLf + kCrLf + QStringLiteral("SİLMEK İSTİYOR MUSUNUZ ?");
     if (ui::MsgBox(soru, ui::vbYesNo | ui::vbDefaultButton2 | ui::vbQuestion, QStringLiteral("DİKKAT")) != ui::vbYes)
         return;
+    // Only the month as the screen showed it is deleted.
+    const AyAnahtari key{tcno, donemYili(), donemAyi()};
+    std::optional<AyIzi> okunan = acilanIz(key);
     bool silindi = false;
-    core::Trap(QStringLiteral("Hesap Sil"), [&] {
-        core::ScopedDb db(core::dbPersonel);
-        if (!db.isOpen())
+    for (bool degisti = true; degisti;) {
+        degisti = false;
+        core::Trap(QStringLiteral("Hesap Sil"), [&] {
+            core::ScopedDb db(core::dbPersonel);
+            if (!db.isOpen())
+                return;
+            if (!okunan) {
+                aySil(*db, key);
+                silindi = true;
+            } else if (aySilOkunduguGibiyse(*db, key, *okunan, &*okunan)) {
+                silindi = true;
+            } else {
+                degisti = true;
+            }
+        });
+        if (degisti && !baskaYerdeDegisti(Islem::Silme))
             return;
-        aySil(*db, AyAnahtari{tcno, donemYili(), donemAyi()});
-        silindi = true;
-    });
+    }
     if (!silindi)
         return;
     ayKilidi(false);
@@ -1683,9 +1811,10 @@ void frm_puantaj::kumulatifYukle(core::Database &db, const QString &tcno)
     core::SetSprTxt(spRX[KOncekiKumMatrah], 1, 1, QString());
     core::SetSprTxt(spRX[KOncekiKumVergi], 1, 1, QString());
     ayKilidi(false);
-    if (const std::optional<Kumulatif> onceki = oncekiKumulatif(db, AyAnahtari{tcno, donemYili(), donemAyi()})) {
-        kutuYaz(spRX[KOncekiKumMatrah], onceki->kumVergiMatrahi);
-        kutuYaz(spRX[KOncekiKumVergi], onceki->kumVergi);
+    m_okunanOnceki = oncekiKumulatif(db, AyAnahtari{tcno, donemYili(), donemAyi()});
+    if (m_okunanOnceki) {
+        kutuYaz(spRX[KOncekiKumMatrah], m_okunanOnceki->kumVergiMatrahi);
+        kutuYaz(spRX[KOncekiKumVergi], m_okunanOnceki->kumVergi);
     }
 }
 
@@ -1717,8 +1846,10 @@ void frm_puantaj::PuaAktar_Click()
             // Read first: the carry finds whatever is stored after it.
             core::Database db = core::openDatabase(core::dbPersonel);
             izler = aktarimIzleri(db, tcno, yil, ay);
-            if (const std::optional<AyIzi> gosterilen = acilanIz(AyAnahtari{tcno, yil, ay}))
+            if (const std::optional<AyIzi> gosterilen = acilanIz(AyAnahtari{tcno, yil, ay})) {
                 izler.kaynak = *gosterilen;
+                izler.oncesi = m_acilanAy->oncesi;
+            }
             kayitli = PuantajVar(tcno, toInteger(hedef.yil), toInteger(hedef.ay));
         }))
         return;
@@ -1744,7 +1875,7 @@ void frm_puantaj::PuaAktar_Click()
             degisti = !s;
             sonuc = s.value_or(AktarimSonucu::Hata);
         });
-        if (degisti && !baskaYerdeDegisti(true)) {
+        if (degisti && !baskaYerdeDegisti(Islem::Aktarim)) {
             // The stored month shown again, with its own law parameters.
             DonemAyarla();
             return;

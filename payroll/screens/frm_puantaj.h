@@ -3,6 +3,7 @@
 // person's card and month put into the calculation state.
 #include "payroll/model/code_pick.h"
 #include "payroll/model/month_calc.h"
+#include "payroll/model/month_save.h"
 #include "payroll/model/staff_list.h"
 #include <QElapsedTimer>
 #include <QHash>
@@ -41,6 +42,7 @@ namespace payroll {
 struct PuantajSatiri;
 struct Kumulatif;
 struct TopluKisiSonucu;
+struct AyKaydi;
 
 class frm_puantaj : public QWidget {
     Q_OBJECT
@@ -326,6 +328,22 @@ private:
     // message and keeps the screen as it is. A `mode` other than empty
     // writes silently without the checks. True when written.
     bool ayiKaydet(Grid *grid, int kurumNo, const QString &mode, bool onaySor);
+    // The month's calculation on the boxes with its messages; true when it
+    // calculated within the SGK ceiling.
+    bool ayiHesaplaGoster();
+    // The figures a save calculated from what is stored now, when they are
+    // not those shown: the card, switches, law and month before taken, the
+    // new figures shown with the word that they changed elsewhere.
+    void yeniHesabiGoster(const AyKaydi &k);
+    // What this screen read of the card, the firm's switches and the month
+    // before; a save compares what is stored then with it.
+    AyinDayanaklari okunanDayanaklar() const;
+    std::optional<FirmaAnahtarlari> m_okunanFirma;
+    std::optional<Kumulatif> m_okunanOnceki;
+    // A search the clerk chose to stay at ("İptal"): the letters typed on
+    // in the search boxes do not ask again until the focus leaves them.
+    bool m_aramadaKalindi = false;
+    bool aramaKutusunda() const;
     // The value being typed into a month box, taken as Enter takes it: the
     // open editor committed to its cell, and the amount of an hour box and
     // the deductions' total worked out for the boxes changed since their
@@ -337,14 +355,17 @@ private:
     struct AcilanAy {
         AyAnahtari anahtar;
         AyIzi iz;
+        AyIzi oncesi; // the latest earlier month of the year
     };
     std::optional<AcilanAy> m_acilanAy;
     // What this screen read of the month of `key`; none for another month.
     std::optional<AyIzi> acilanIz(const AyAnahtari &key) const;
-    // Tells the clerk that the month (with `aktarim`, the month carried or
-    // the next) was changed elsewhere since he opened it; true to write his
-    // own over it, false after the stored month is loaded again.
-    bool baskaYerdeDegisti(bool aktarim);
+    // Tells the clerk that the month (for a carry, the month carried, the
+    // month before it or the next) was changed elsewhere since he opened it;
+    // true to go on with his own save, carry or delete, false after the
+    // stored month is loaded again.
+    enum class Islem { Kayit, Aktarim, Silme };
+    bool baskaYerdeDegisti(Islem islem);
     // Boxes the clerk changed whose computation has not run since.
     std::bitset<KAyKutuSayisi> m_bekleyen;
     // The day boxes (days, entry, exit, missing days) and the wage as last

@@ -2,6 +2,7 @@
 
 #include "transfer/screens/frm_zipper.h"
 
+#include "core/ui/child_forms.h"
 #include "core/ui/data_access.h"
 #include "core/ui/keyboard.h"
 #include "platform/ui/messages.h"
@@ -109,6 +110,12 @@ void frm_cikis::Form_Load()
 void frm_cikis::XPButton1_Click(int index)
 {
     if (index == 1) {
+        close();
+        return;
+    }
+    // The screen open over the main window first: a month or set not saved
+    // there is asked about, and staying there goes back to the program.
+    if (!core::AcikFormuKapat()) {
         close();
         return;
     }

@@ -207,7 +207,12 @@ private slots:
         QTest::newRow("code above 255") << "code" << "";
         QTest::newRow("month changed elsewhere, Evet")
             << "elsewhere"
-            << "Bu ay veya bir sonraki ay, siz açtıktan sonra başka bir yerde değiştirildi veya silindi.\r\n\r\n"
+            << "Bu ay, önceki ay veya bir sonraki ay, siz açtıktan sonra başka bir yerde değiştirildi veya silindi.\r\n\r\n"
+               "Evet: Kayıtlı ay yeniden yüklenir, aktarım yapılmaz.\r\nHayır: Kayıtlı ay yine de aktarılır, "
+               "sonraki ayın kaydının yerine yazılır.";
+        QTest::newRow("month before changed elsewhere, Evet")
+            << "before"
+            << "Bu ay, önceki ay veya bir sonraki ay, siz açtıktan sonra başka bir yerde değiştirildi veya silindi.\r\n\r\n"
                "Evet: Kayıtlı ay yeniden yüklenir, aktarım yapılmaz.\r\nHayır: Kayıtlı ay yine de aktarılır, "
                "sonraki ayın kaydının yerine yazılır.";
     }
@@ -221,11 +226,15 @@ private slots:
         if (refusal != "not stored")
             month(2015, 12, refusal == "code" ? QVariantMap{{"PUA_EKGELIRTUTAR2", 50}} : QVariantMap{});
         month(2016, 1, {{"PUA_IKRAMIYE", 999}});
+        if (refusal == "before")
+            month(2015, 11);
         frm_puantaj *s = f.open();
         if (refusal == "code")
             PuantajFixture::exec(core::dbPersonel, "UPDATE PersonelPuantaj SET PUA_EKGELIR2 = 300 WHERE PUA_AY = 12");
         if (refusal == "elsewhere") // another copy's change after the screen showed the month
             PuantajFixture::exec(core::dbPersonel, "UPDATE PersonelPuantaj SET PUA_IKRAMIYE = 50 WHERE PUA_AY = 12");
+        if (refusal == "before") // the month carried was calculated on this one
+            PuantajFixture::exec(core::dbPersonel, "UPDATE PersonelPuantaj SET PUA_KUMVERGIMATRAHI = 7 WHERE PUA_AY = 11");
         if (refusal == "no net")
             s->AyNeti = 0;
         if (refusal == "days")
@@ -240,21 +249,21 @@ private slots:
         // The code was changed after the screen read the month: carried all the same.
         if (refusal == "code")
             env.responder.answers.enqueue(ui::vbNo);
-        if (refusal == "elsewhere")
+        if (refusal == "elsewhere" || refusal == "before")
             env.responder.answers.enqueue(ui::vbYes);
         s->PuaAktar->click();
 
         QCOMPARE(column("PUA_IKRAMIYE", 2016, 1).toDouble(), 999.0);
-        QCOMPARE(rows(), refusal == "not stored" ? 1 : 2);
+        QCOMPARE(rows(), refusal == "not stored" ? 1 : refusal == "before" ? 3 : 2);
         QCOMPARE(period(s), QStringLiteral("2015/12"));
         QCOMPARE(calcState().KanunSskTavan, 2000.0); // the shown month's set again
         if (refusal == "code")
             QCOMPARE(lastErrorSection(env), QStringLiteral("PuantajAKTAR"));
-        else if (refusal == "elsewhere") {
+        else if (refusal == "elsewhere" || refusal == "before") {
             QCOMPARE(env.responder.last().text, message);
             QCOMPARE(env.responder.last().title, QStringLiteral("DİKKAT"));
             // Loaded again: the stored month as the other copy left it.
-            QCOMPARE(shown(s->spRX[21]), QStringLiteral("50,00"));
+            QCOMPARE(shown(s->spRX[21]), refusal == "before" ? QString() : QStringLiteral("50,00"));
         } else if (!message.isEmpty()) {
             QCOMPARE(env.responder.last().text, message);
             QCOMPARE(env.responder.last().title, QStringLiteral("Dikkat"));

@@ -1,0 +1,207 @@
+#include "payroll/model/month_save.h"
+
+#include "core/model/firm_values.h"
+#include "payroll/model/law_params.h"
+#include "payroll/model/lookups.h"
+#include "payroll/model/staff_list.h"
+#include "platform/db/values.h"
+
+namespace payroll {
+
+AyinDayanaklari dayanaklariOku(core::Database &db, const AyAnahtari &key)
+{
+    AyinDayanaklari g;
+    g.kart = kartiOku(db, key.tcno);
+    if (g.kart)
+        kartGunleri(*g.kart, key.yil, key.ay);
+    g.firma = firmaAnahtarlariOku(db);
+    g.onceki = oncekiKumulatif(db, key);
+    return g;
+}
+
+void dayanaklariUygula(CalcState &st, const AyinDayanaklari &g, int yil, int ay)
+{
+    KanunParametreleriOKU(st, Donem{yil, ay}.sonuMetni());
+    if (g.kart)
+        kartiUygula(st, *g.kart);
+    const FirmaAnahtarlari firma =
+        g.firma.value_or(FirmaAnahtarlari{st.FirmaIssizlikSigortasi, st.FirmaVergi, st.FirmaDamgaPulu});
+    firmaAnahtarlariniUygula(st, firma, g.kart && g.kart->cirak);
+}
+
+bool ayniKanun(const CalcState &a, const CalcState &b)
+{
+    if (a.KanunGecerlilikTarihi != b.KanunGecerlilikTarihi || a.KanunGunlukCalismaSaati != b.KanunGunlukCalismaSaati)
+        return false;
+    for (const parameters::KanunParametresi &p : parameters::kKanunParametreleri) {
+        if (p.tutarAlani && !(a.*p.tutarAlani == b.*p.tutarAlani))
+            return false;
+        if (p.oranAlani && !(a.*p.oranAlani == b.*p.oranAlani))
+            return false;
+    }
+    for (std::size_t i = 0; i < a.VergiDilimleri.size(); ++i)
+        if (a.VergiDilimleri[i].limit != b.VergiDilimleri[i].limit || a.VergiDilimleri[i].rate != b.VergiDilimleri[i].rate)
+            return false;
+    return true;
+}
+
+bool ayniHesapKarti(const AyKarti &a, const AyKarti &b)
+{
+    return a.hesaplamaTipi == b.hesaplamaTipi && a.ucretTipi == b.ucretTipi && a.ucret == b.ucret
+        && a.sskKesOrani == b.sskKesOrani && a.ozelIndirim == b.ozelIndirim
+        && a.sakatlikDerecesi == b.sakatlikDerecesi && a.gocmenStatu == b.gocmenStatu && a.agi == b.agi
+        && a.cocuk == b.cocuk && a.medeniDurum == b.medeniDurum && a.esiCalisiyor == b.esiCalisiyor
+        && a.girisGunu == b.girisGunu && a.cikisGunu == b.cikisGunu && a.cirak == b.cirak;
+}
+
+bool ayniAy(const PuantajSatiri &a, const PuantajSatiri &b, QStringList *farklar)
+{
+    platform::db::Values va, vb;
+    ayDegerleri(a, va);
+    ayDegerleri(b, vb);
+    const QStringList kolonlar = puantajKolonlari();
+    bool ayni = true;
+    for (std::size_t i = 0; i < va.cells().size(); ++i) {
+        const auto &x = va.cells()[i];
+        const auto &y = vb.cells()[i];
+        if (x.kind == y.kind && x.integer == y.integer && x.real == y.real && x.text == y.text)
+            continue;
+        ayni = false;
+        if (!farklar)
+            return false;
+        auto metin = [](const platform::db::Values::Cell &c) {
+            return c.kind == platform::db::Values::Cell::Text      ? c.text
+                : c.kind == platform::db::Values::Cell::Integer ? QString::number(c.integer)
+                                                                 : QString::number(c.real, 'g', 17);
+        };
+        *farklar << kolonlar.value(qsizetype(i) + kKimlikKolonSayisi) + QStringLiteral(": ") + metin(x)
+                + QStringLiteral(" / ") + metin(y);
+    }
+    return ayni;
+}
+
+TazeHesap tazeHesapla(const CalcState &state, AyDegerleri d, UcretTipi tip, const AyAnahtari &key,
+                      const QString &adSoyad, const QString &sgkNo)
+{
+    TazeHesap t{std::move(d), state, {}, std::nullopt};
+    t.h = ayiHesapla(t.st, t.d, tip, key.yil, key.ay);
+    if (t.h.kontrol.uygun() && t.h.hesaplandi && !t.h.tavanMesaji)
+        t.satir = ayinSatiri(t.d, key, adSoyad, sgkNo, t.st);
+    return t;
+}
+
+namespace {
+
+// The card's wage type as the calculation takes it; none keeps `tip`.
+UcretTipi kartinTipi(const std::optional<AyKarti> &kart, UcretTipi tip)
+{
+    if (kart && (kart->ucretTipi == int(UcretTipi::Aylik) || kart->ucretTipi == int(UcretTipi::Gunluk)))
+        return UcretTipi(kart->ucretTipi);
+    return tip;
+}
+
+bool ayniKumulatif(const std::optional<Kumulatif> &a, const std::optional<Kumulatif> &b)
+{
+    if (a.has_value() != b.has_value())
+        return false;
+    return !a || (a->ay == b->ay && a->kumVergiMatrahi == b->kumVergiMatrahi && a->kumVergi == b->kumVergi);
+}
+
+} // namespace
+
+std::optional<PuantajSatiri> kayitliAyinHesabi(const CalcState &state, core::Database &db, const PuantajSatiri &ay,
+                                               TazeHesap *hesap)
+{
+    const AyinDayanaklari g = dayanaklariOku(db, ay.anahtar);
+    CalcState st = state;
+    dayanaklariUygula(st, g, ay.anahtar.yil, ay.anahtar.ay);
+    AyDegerleri d;
+    kayitliAyiAc(
+        d, ay, Kumulatif{0, ay.oncekiKumVergiMatrahi, ay.oncekiKumVergi},
+        [](int code, int kind) { return core::codeDescription(toByte(code), kind); },
+        [](int code) { return SigortaVergiGetir(toByte(code)); });
+    if (g.kart)
+        kartKutulari(d, *g.kart);
+    TazeHesap t = tazeHesapla(st, d, kartinTipi(g.kart, UcretTipi::Aylik), ay.anahtar, ay.adSoyad, ay.sgkNo);
+    std::optional<PuantajSatiri> satir = t.satir;
+    if (hesap)
+        *hesap = std::move(t);
+    return satir;
+}
+
+AyKaydi ayiHesaplayipYaz(core::Database &db, const EkranHesabi &ekran, const std::optional<AyIzi> &okunan)
+{
+    AyKaydi k;
+    const AyAnahtari &key = ekran.satir.anahtar;
+    yazimIcinde(db, [&] {
+        if (okunan) {
+            AyIzi iz = ayIzi(db, key);
+            if (!(iz == *okunan)) {
+                k.durum = AyKaydi::AyDegisti;
+                k.simdiki = std::move(iz);
+                return;
+            }
+        }
+        const AyinDayanaklari g = dayanaklariOku(db, key);
+        const AyinDayanaklari &o = ekran.okunan;
+        CalcState st = ekran.st;
+        dayanaklariUygula(st, g, key.yil, key.ay);
+
+        // The boxes that still hold what was read follow what is stored.
+        AyDegerleri d = ekran.d;
+        d.yazilan.reset();
+        if (g.kart) {
+            if (!o.kart || d[KUcret] == kutudaGosterilen(KUcret, o.kart->ucret))
+                d.yaz(KUcret, g.kart->ucret);
+            d.yaz(KGirisGunu, g.kart->girisGunu);
+            d.yaz(KCikisGunu, g.kart->cikisGunu);
+        }
+        const bool kumulatifOkunduguGibi =
+            d[KOncekiKumMatrah] == kutudaGosterilen(KOncekiKumMatrah, o.onceki ? o.onceki->kumVergiMatrahi : 0)
+            && d[KOncekiKumVergi] == kutudaGosterilen(KOncekiKumVergi, o.onceki ? o.onceki->kumVergi : 0);
+        if (kumulatifOkunduguGibi) {
+            d.yaz(KOncekiKumMatrah, g.onceki ? g.onceki->kumVergiMatrahi : 0);
+            d.yaz(KOncekiKumVergi, g.onceki ? g.onceki->kumVergi : 0);
+        }
+
+        TazeHesap t = tazeHesapla(st, std::move(d), kartinTipi(g.kart, ekran.tip), key, ekran.satir.adSoyad,
+                                  ekran.satir.sgkNo);
+        if (t.satir && ayniAy(*t.satir, ekran.satir)) {
+            ayYaz(db, *t.satir);
+            return;
+        }
+        k.durum = AyKaydi::HesapDegisti;
+        k.oncekiDegisti = kumulatifOkunduguGibi && !ayniKumulatif(o.onceki, g.onceki);
+        k.kartDegisti = o.kart.has_value() != g.kart.has_value() || (o.kart && !ayniHesapKarti(*o.kart, *g.kart));
+        k.kanunDegisti = !ayniKanun(ekran.st, t.st);
+        auto anahtar = [](const std::optional<FirmaAnahtarlari> &f) {
+            return f ? f->issizlik + u'|' + f->vergi + u'|' + f->damga : QString();
+        };
+        k.firmaDegisti = anahtar(o.firma) != anahtar(g.firma);
+        k.dayanaklar = g;
+        k.hesap = std::move(t);
+    });
+    return k;
+}
+
+QString hesapDegistiMesaji(const AyKaydi &k)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    QStringList neler;
+    if (k.oncekiDegisti)
+        neler << QStringLiteral("önceki ayın puantajı");
+    if (k.kartDegisti)
+        neler << QStringLiteral("personel kartı");
+    if (k.kanunDegisti)
+        neler << QStringLiteral("kanun parametreleri");
+    if (k.firmaDegisti)
+        neler << QStringLiteral("firma bilgileri");
+    QString ne = neler.isEmpty() ? QStringLiteral("bu ayın hesabına giren kayıtlar") : neler.join(QStringLiteral(", "));
+    ne[0] = ne[0].toUpper();
+    return ne + QStringLiteral(" siz bu ayı açtıktan sonra başka bir yerde değiştirildi veya silindi.") + crlf + crlf
+        + QStringLiteral("Ay kayıtlı bilgilerle yeniden hesaplandı, yeni rakamlar ekrandadır. Puantaj "
+                         "kaydedilmedi.")
+        + crlf + QStringLiteral("Rakamları kontrol ederek yeniden kaydediniz.");
+}
+
+} // namespace payroll

@@ -1,0 +1,98 @@
+#pragma once
+// The timesheet's save as a calculation: the month is calculated again from
+// what is stored when it is written (the card, the firm's switches, the law
+// in force at the month's end, the cumulative values of the month before),
+// under the write lock, and written only when that gives the figures the
+// screen showed. The same calculation of a stored row's own values is the
+// reference a stored month is held to.
+#include "core/model/database.h"
+#include "payroll/engine/calc_state.h"
+#include "payroll/model/month_calc.h"
+#include "payroll/model/month_row.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace payroll {
+
+// What a month is calculated with besides its own values, as stored.
+struct AyinDayanaklari {
+    std::optional<AyKarti> kart; // with the entry and exit days of the month
+    std::optional<FirmaAnahtarlari> firma;
+    std::optional<Kumulatif> onceki; // the latest earlier month of the year
+};
+AyinDayanaklari dayanaklariOku(core::Database &db, const AyAnahtari &key);
+
+// The law in force at the month's end, the card's attributes and the firm's
+// switches into the state; what is missing keeps the state's own.
+void dayanaklariUygula(CalcState &state, const AyinDayanaklari &g, int yil, int ay);
+
+// True when the two states hold the same law set (values and brackets).
+bool ayniKanun(const CalcState &a, const CalcState &b);
+// True when the two cards give a month the same calculation.
+bool ayniHesapKarti(const AyKarti &a, const AyKarti &b);
+
+// The month's values of two rows are the same, column by column (the
+// identity columns aside); `farklar` names those that are not.
+bool ayniAy(const PuantajSatiri &a, const PuantajSatiri &b, QStringList *farklar = nullptr);
+
+// A calculation of a month's values with the state given.
+struct TazeHesap {
+    AyDegerleri d;
+    CalcState st;
+    AyHesabi h;
+    // The row the save writes; only when the month calculated and its gross
+    // is within the ceiling.
+    std::optional<PuantajSatiri> satir;
+};
+TazeHesap tazeHesapla(const CalcState &state, AyDegerleri d, UcretTipi tip, const AyAnahtari &key,
+                      const QString &adSoyad, const QString &sgkNo);
+
+// A stored row calculated afresh from its own values (its previous cumulative
+// values as it stores them) with the card, the firm's switches and the law
+// as stored: the row a save of those values writes. `durum` gets the state
+// of that calculation; none when the month does not calculate.
+std::optional<PuantajSatiri> kayitliAyinHesabi(const CalcState &state, core::Database &db, const PuantajSatiri &ay,
+                                               TazeHesap *hesap = nullptr);
+
+// What the screen calculated the month with, as it read it.
+struct EkranHesabi {
+    AyDegerleri d;       // the month's boxes after the calculation
+    CalcState st;        // the state after it
+    UcretTipi tip = UcretTipi::Aylik;
+    PuantajSatiri satir; // the row of those figures
+    AyinDayanaklari okunan; // the card, switches and month before as the screen read them
+};
+
+// The outcome of a save under the lock.
+struct AyKaydi {
+    enum Durum {
+        Yazildi,
+        AyDegisti,    // the month itself was stored or deleted elsewhere: nothing written
+        HesapDegisti, // the stored card, switches, law or month before give other figures
+    };
+    Durum durum = Yazildi;
+    AyIzi simdiki; // AyDegisti: the month as it is now
+    // HesapDegisti: what changed elsewhere and the calculation on it.
+    bool oncekiDegisti = false;
+    bool kartDegisti = false;
+    bool kanunDegisti = false;
+    bool firmaDegisti = false;
+    AyinDayanaklari dayanaklar;
+    std::optional<TazeHesap> hesap;
+};
+
+// The save of a month the screen calculated: in one write transaction, the
+// month compared with `okunan` (what the screen read of it; none for no
+// comparison), then calculated again from the stored card, switches, law
+// and month before. The wage box and the cumulative boxes take the stored
+// values when they still hold what the screen read; typed over, they stay.
+// Written only when the figures are the screen's.
+AyKaydi ayiHesaplayipYaz(core::Database &db, const EkranHesabi &ekran, const std::optional<AyIzi> &okunan);
+
+// The word before the new figures: what changed elsewhere since the month
+// was opened, and that nothing was stored.
+QString hesapDegistiMesaji(const AyKaydi &k);
+
+} // namespace payroll
