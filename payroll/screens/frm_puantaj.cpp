@@ -317,7 +317,7 @@ void frm_puantaj::buildPeriodAndList(QWidget *page)
         // The list has moved on already: the month is saved (or not) under
         // the person it belongs to.
         const int kendi = yukluSatir();
-        const bool arama = aramaKutusunda();
+        const bool arama = std::exchange(m_aramadan, false);
         if (kendi > 0) {
             if (kendi != row)
                 satirSec(kendi);
@@ -709,7 +709,10 @@ void frm_puantaj::bindEvents()
         connect(ZamanSec[i], &QPushButton::clicked, this, [this, i] { ZamanSec_Click(i); });
     connect(m_panel, &core::PersonelPaneli::harfTiklandi, this, &frm_puantaj::optF_Click);
     connect(m_panel, &core::PersonelPaneli::siralamaDegisti, this, &frm_puantaj::XPCheck1_Click);
-    connect(m_panel, &core::PersonelPaneli::arandi, this, [this](int kolon) { AramaKolonu = kolon; });
+    connect(m_panel, &core::PersonelPaneli::arandi, this, [this](int kolon) {
+        AramaKolonu = kolon;
+        m_aramadan = true;
+    });
     connect(cmdKurumDegistir, &QPushButton::clicked, this, &frm_puantaj::cmdKurumDegistir_Click);
     connect(XPButton2, &QPushButton::clicked, this, &frm_puantaj::XPButton2_Click);
     // Enter presses these buttons too.
@@ -1115,11 +1118,6 @@ std::array<double, 9> frm_puantaj::gunKutulari() const
 
 void frm_puantaj::satirSec(int row) { m_panel->satirSec(row); }
 
-bool frm_puantaj::aramaKutusunda() const
-{
-    const QWidget *odak = QApplication::focusWidget();
-    return odak && (odak == txtAra[0] || odak == txtAra[1]);
-}
 
 // ---- Entry computations ----
 

@@ -343,7 +343,7 @@ private:
     // A search the clerk chose to stay at ("İptal"): the letters typed on
     // in the search boxes do not ask again until the focus leaves them.
     bool m_aramadaKalindi = false;
-    bool aramaKutusunda() const;
+    bool m_aramadan = false; // the search has just chosen the row being loaded
     // The value being typed into a month box, taken as Enter takes it: the
     // open editor committed to its cell, and the amount of an hour box and
     // the deductions' total worked out for the boxes changed since their

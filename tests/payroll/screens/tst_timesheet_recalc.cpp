@@ -166,7 +166,7 @@ private slots:
 
         testing::RealMessageBoxes realBoxes;
         testing::BoxAnswerer answerer({"Enter", "Enter"});
-        QString netOnce;
+        QString netOnce, brutOnce;
         testing::inEventLoop([&] {
             enter(s->spRX[5], "26");
             enter(s->spRX[6], "4");
@@ -174,6 +174,7 @@ private slots:
                 enter(s->spRX[29], "50");
             QTest::mouseClick(s->btnPuantaj, Qt::LeftButton);
             netOnce = s->lblGoster[5]->text();
+            brutOnce = shown(s->spRX[35]);
             // The change, then the save.
             s->spRX[size_t(kutu)]->setFocus();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
@@ -191,7 +192,9 @@ private slots:
         const std::optional<payroll::PuantajSatiri> r = row(kAli, 3);
         QVERIFY(r);
         QCOMPARE(notItsCalculation(kAli, 3), QStringList());
-        QVERIFY(payroll::netEtiketi(r->sonuc.PuaNetUcret) != netOnce);
+        // Not the figures shown before the change (a net-paid month keeps its
+        // net and moves its gross).
+        QVERIFY(payroll::netEtiketi(r->sonuc.PuaNetUcret) != netOnce || money(r->sonuc.MthBrut) != brutOnce);
         if (kutu == 29) {
             QCOMPARE(r->ekGiderTutar[0], 70.0);
         } else {
@@ -276,9 +279,9 @@ private slots:
         QTest::newRow("June deleted") << "DELETE FROM PersonelPuantaj WHERE PUA_AY = 6" << "Önceki ayın puantajı"
                                       << "Kaydet" << "4.000,00";
         QTest::newRow("card's wage") << "UPDATE PersonelBilgi SET Per_Ucret = 3300 WHERE Per_Tcno = '11111111110'"
-                                     << "Personel kartı" << "Kaydet" << "8.500,00";
+                                     << "Personel kartı" << "Kaydet" << "11.000,00";
         QTest::newRow("law's stamp tax") << "UPDATE KanunParametreleri SET damgaVergisi = 9" << "Kanun parametreleri"
-                                         << "Kaydet" << "8.500,00";
+                                         << "Kaydet" << "11.000,00";
     }
     void changedElsewhereBeforeTheSave()
     {
@@ -294,11 +297,11 @@ private slots:
         PuantajFixture::firm("E", "E", "E");
         PuantajFixture::exec(core::dbPersonel,
                              "INSERT INTO PersonelPuantaj (TCNO, PUA_YIL, PUA_AY, PUA_KUMVERGIMATRAHI, PUA_KUMVERGI) "
-                             "VALUES (?, 2016, 5, 4000, 600), (?, 2016, 6, 8500, 1275)",
+                             "VALUES (?, 2016, 5, 4000, 600), (?, 2016, 6, 11000, 1650)",
                              {kAli, kAli});
         frm_puantaj *s = f.open();
         QVERIFY(activate(s));
-        QCOMPARE(shown(s->spRX[3]), QStringLiteral("8.500,00"));
+        QCOMPARE(shown(s->spRX[3]), QStringLiteral("11.000,00"));
 
         testing::RealMessageBoxes realBoxes;
         std::optional<testing::BoxAnswerer> answerer(std::in_place, QStringList{"Enter", "Enter"});
