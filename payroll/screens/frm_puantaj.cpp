@@ -483,7 +483,7 @@ QWidget *frm_puantaj::buildMonth()
 
     // Days, hours and their amounts.
     auto *gunler = new QGridLayout;
-    gunler->setHorizontalSpacing(3);
+    gunler->setHorizontalSpacing(1);
     gunler->setVerticalSpacing(2);
     // Each count with its amount.
     const std::array<std::array<int, 2>, 8> satirlar = {{
@@ -560,7 +560,7 @@ QWidget *frm_puantaj::buildMonth()
 
     // Results with their bases.
     auto *sonuclar = new QGridLayout;
-    sonuclar->setHorizontalSpacing(3);
+    sonuclar->setHorizontalSpacing(2);
     sonuclar->setVerticalSpacing(2);
     for (int k = 0; k < 8; ++k) {
         QLabel *baslik = etiket(frmHesap, kutuAdi(KSonuc + k));
@@ -570,9 +570,8 @@ QWidget *frm_puantaj::buildMonth()
         if (k < 6) {
             Label1[29 + k] = etiket(frmHesap, QString());
             Label1[29 + k]->setObjectName(QStringLiteral("Label1_%1").arg(29 + k));
-            // Wide enough for the largest base an amount box holds.
-            Label1[29 + k]->setFixedWidth(
-                Label1[29 + k]->fontMetrics().horizontalAdvance(bazEtiketi(core::kTutarUstSinir)) + 4);
+            // Wide enough for a base of six whole digits, brackets included.
+            Label1[29 + k]->setFixedWidth(Label1[29 + k]->fontMetrics().horizontalAdvance(bazEtiketi(999999.99)) + 2);
             sonuclar->addWidget(Label1[29 + k], k, 2);
         }
     }
@@ -588,8 +587,8 @@ QWidget *frm_puantaj::buildMonth()
     sonuclar->setRowStretch(9, 1);
 
     auto *columns = new QHBoxLayout(frmHesap);
-    columns->setContentsMargins(4, 4, 4, 4);
-    columns->setSpacing(4);
+    columns->setContentsMargins(3, 4, 3, 4);
+    columns->setSpacing(3);
     columns->addLayout(gunler);
     columns->addLayout(ekler, 1);
     columns->addLayout(sonuclar);
