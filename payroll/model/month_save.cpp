@@ -84,6 +84,9 @@ TazeHesap tazeHesapla(const CalcState &state, AyDegerleri d, UcretTipi tip, cons
                       const QString &adSoyad, const QString &sgkNo)
 {
     TazeHesap t{std::move(d), state, {}, std::nullopt};
+    // Results no calculation sets (the AGİ base, the employer's
+    // unemployment base) start at 0, not as an earlier month left them.
+    ClearHesapSonuc(t.st);
     t.h = ayiHesapla(t.st, t.d, tip, key.yil, key.ay);
     if (t.h.kontrol.uygun() && t.h.hesaplandi && !t.h.tavanMesaji)
         t.satir = ayinSatiri(t.d, key, adSoyad, sgkNo, t.st);

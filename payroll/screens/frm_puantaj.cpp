@@ -1353,6 +1353,8 @@ bool frm_puantaj::ayiHesaplaGoster()
     bool tamam = false;
     core::Trap(QStringLiteral("MaasHesapla"), [&] {
         CalcState &st = calcState();
+        // Nothing of an earlier month or calculation goes into this one.
+        payroll::ClearHesapSonuc(st);
         AyDegerleri d = degerleriOku();
         AyHesabi h;
         try {
