@@ -155,7 +155,7 @@ private slots:
         BordroFixture f(env, "15.12.2009");
         december2009("E");
         frm_bordro *s = f.open();
-        payroll::calcState().KanunIsverenIssizlikOrani = 9; // another month's set loaded since
+        payroll::calcState().KanunIsverenIssizlikOrani = core::Oran::of(9); // another month's set loaded since
         core::SetSprTxt(s->sprPersonel, 3, 5, QStringLiteral("0"));
         s->cmdTopluBordro->click();
         ar_A4YatayBordro *r = s->YatayBordro();
