@@ -306,6 +306,7 @@ private slots:
     {
         testing::ModelEnv env;
         DbFixture db(env);
+        core::data().AktifKurumNo = 1;
         db.exec(core::dbSabit,
                 "INSERT INTO KanunParametreleri (GecerlilikTarihi, sskTavan, isverenIssizlikSigorta, "
                 "isciIssizlikSigorta, damgaVergisi, genelMesaiOrani, fazlaMesaiOrani, gunlukCalismaSaati) "

@@ -496,9 +496,9 @@ private slots:
         QCOMPARE(money(h.brutler->mesai[1]), money(ha.brutler->mesai[1]));
         QCOMPARE(money(h.brutler->eksik), money(ha.brutler->eksik));
         // An hour's price of that month's gross, in integers: gross x 10 x
-        // 1,5 / (30 x 8), gross x 3 / (30 x 8).
+        // 1,5 / (30 x 8), gross x 3 / (30 x 8), halves up.
         const std::int64_t brut = kurus(ha.brutler->ucret);
-        QCOMPARE(kurus(h.brutler->mesai[1]), (brut * 150 * 2 + 240) / 480);
+        QCOMPARE(kurus(h.brutler->mesai[1]), (brut * 15 * 2 + 240) / 480);
         QCOMPARE(kurus(h.brutler->eksik), (brut * 3 * 2 + 240) / 480);
         QCOMPARE(kurus(d[KFazlaMesaiTutar]), kurus(h.brutler->mesai[1]));
         QCOMPARE(kurus(d[KEksikSaatTutar]), kurus(h.brutler->eksik));
@@ -579,7 +579,7 @@ private slots:
     void grossesGiveTheStoredMonth()
     {
         Cekilis c(20261214);
-        int months = 0, withExtras = 0, daily = 0, part = 0, overtime = 0, aboveCeiling = 0;
+        int months = 0, withExtras = 0, daily = 0, part = 0, overtime = 0, aboveCeiling = 0, refused = 0;
         for (int i = 0; i < 2500; ++i) {
             const int ay = c.chance(15) ? 1 : 1 + c.below(12);
             CalcState st = law2016(ay);
@@ -591,8 +591,17 @@ private slots:
 
             const CalcState basta = st;
             AyDegerleri d = a.degerler();
-            const AyHesabi h = ayiHesapla(st, d, a.tip, 2016, ay);
             const QString what = QStringLiteral("month %1").arg(i);
+            AyHesabi h;
+            try {
+                h = ayiHesapla(st, d, a.tip, 2016, ay);
+            } catch (const AyReddi &e) {
+                // Only missing hours above the wage's gross are refused.
+                QVERIFY2(a.eksikSaat > 0 && e.description().startsWith(QStringLiteral("\"Eksik Saat\"")),
+                         qPrintable(what));
+                ++refused;
+                continue;
+            }
             QVERIFY2(h.kontrol.uygun(), qPrintable(what));
             QVERIFY2(h.hesaplandi && h.brutler, qPrintable(what));
             const NetBrutleri &b = *h.brutler;
@@ -649,7 +658,8 @@ private slots:
         }
         // The draws reach every kind of month.
         QVERIFY(withExtras > 1000 && daily > 300 && part > 200 && overtime > 300 && aboveCeiling > 20);
-        QCOMPARE(months, 2500);
+        QCOMPARE(months + refused, 2500);
+        QVERIFY(refused < 50);
     }
 
     // The same spread of months paid by gross, with BES rows and missing
@@ -658,7 +668,7 @@ private slots:
     void grossPaidMonthsAddUp()
     {
         Cekilis c(20261215);
-        int bes = 0, eksik = 0, floor = 0;
+        int bes = 0, eksik = 0, floor = 0, refused = 0;
         for (int i = 0; i < 2500; ++i) {
             const int ay = c.chance(15) ? 1 : 1 + c.below(12);
             CalcState st = law2016(ay);
@@ -671,8 +681,21 @@ private slots:
             AyDegerleri d = a.degerler();
             for (int hucre : {int(KEksikSaat), int(KGenelMesaiSaat), int(KFazlaMesaiSaat)})
                 saatTutariHesapla(st, d, a.tip, hucre);
-            const AyHesabi h = ayiHesapla(st, d, a.tip, 2016, ay);
             const QString what = QStringLiteral("month %1").arg(i);
+            AyHesabi h;
+            try {
+                h = ayiHesapla(st, d, a.tip, 2016, ay);
+            } catch (const AyReddi &e) {
+                // Missing hours above the wage's gross: its amount is above
+                // the day, overtime and bonus amounts.
+                QVERIFY2(a.eksikSaat > 0, qPrintable(what));
+                double ucret = d[KGenelMesaiTutar] + d[KFazlaMesaiTutar] + d[KIkramiye];
+                for (int j = 0; j < 5; ++j)
+                    ucret += d[KGunTutar + j];
+                QVERIFY2(kurus(d[KEksikSaatTutar]) > kurus(ucret), qPrintable(what + u' ' + e.description()));
+                ++refused;
+                continue;
+            }
             QVERIFY2(h.hesaplandi, qPrintable(what));
             floor += st.AsgariNetTaban > 0 && st.sonuc.PuaNetUcret == st.AsgariNetTaban;
             QVERIFY2(storedMonthFaults(st).isEmpty(), qPrintable(what + u' ' + storedMonthFaults(st)));
@@ -686,7 +709,7 @@ private slots:
             QCOMPARE(kurus(brut), kurus(st.sonuc.MthBrut));
             QCOMPARE(kurus(d[KKesintiToplami]), kurus(st.EkGiderToplam));
         }
-        QVERIFY(bes > 250 && eksik > 250 && floor > 0);
+        QVERIFY(bes > 250 && eksik > 250 && floor > 0 && refused < 50);
     }
 };
 
