@@ -34,8 +34,6 @@ inline std::int64_t kurus(double amount)
 }
 // Whole kuruş as an amount (the double nearest to it).
 inline double tl(std::int64_t kurus) { return double(kurus) / 100; }
-// The rounding point of every amount computed here.
-inline double tamKurus(double amount) { return core::roundCents(amount); }
 
 // The share rate / per of a base (per 100 for a percent, 1000 for per
 // mille): the base in whole kuruş times the decimal rate, exactly, rounded

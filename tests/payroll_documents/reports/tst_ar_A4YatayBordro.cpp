@@ -160,7 +160,7 @@ private slots:
         s->cmdTopluBordro->click();
         ar_A4YatayBordro *r = s->YatayBordro();
         QVERIFY(r);
-        QCOMPARE(r->oranlar().issizlik, 2.0);
+        QCOMPARE(r->oranlar().issizlik, core::Oran::of(2));
         const Page &page = r->Pages().first();
         QCOMPARE(texts(page, "Field74"), QStringList({"227,77", "0,00"}));
         QCOMPARE(page.textOf("Field76"), QStringLiteral("227,77"));
