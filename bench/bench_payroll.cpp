@@ -52,7 +52,6 @@ std::vector<Month> months(int n)
         m.in.yemekIstisnasi = 85.54;
         if (rng() % 4 == 0) {
             m.in.ucretNeti = m.in.net;
-            m.in.ucretGunu = 30;
             m.in.mesaiSaati = {0, double(rng() % 30)};
         }
         all.push_back(m);

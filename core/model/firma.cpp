@@ -15,7 +15,7 @@ struct MetinKolonu {
 };
 struct OranKolonu {
     const char *ad;
-    double Firma::*uye;
+    Oran Firma::*uye;
 };
 
 // The columns in the order they are written.
@@ -82,7 +82,7 @@ const QString &Firma::alan(QString Firma::*member) const
     return this->*member;
 }
 
-double Firma::alan(double Firma::*member) const
+Oran Firma::alan(Oran Firma::*member) const
 {
     gerekli(*this, kolonAdi(kOranKolonlari, member));
     return this->*member;
@@ -106,7 +106,7 @@ std::optional<Firma> FirmaOku(Database &db)
     for (const OranKolonu &k : kOranKolonlari) {
         const QString kolon = QLatin1String(k.ad);
         if (rs.hasField(kolon))
-            firma.*k.uye = NumOrZeroValue(rs.value(kolon));
+            firma.*k.uye = Oran::of(NumOrZeroValue(rs.value(kolon)));
         else
             firma.eksikKolonlar << kolon;
     }
@@ -123,7 +123,7 @@ void FirmaYaz(Database &db, const Firma &firma)
     for (const MetinKolonu &k : kMetinKolonlari)
         rs.setValue(QLatin1String(k.ad), firma.*k.uye);
     for (const OranKolonu &k : kOranKolonlari)
-        rs.setValue(QLatin1String(k.ad), firma.*k.uye);
+        rs.setValue(QLatin1String(k.ad), (firma.*k.uye).deger());
     rs.update();
 }
 

@@ -2,6 +2,7 @@
 // The employer record of an institution: the one row of Firma in its
 // personel.mdb (identity, workplace, address, tax office, SGK number, hazard
 // class, the three switches and the premium rates).
+#include "core/base/rate.h"
 #include "core/model/database.h"
 
 #include <QString>
@@ -40,14 +41,14 @@ struct Firma {
     QString ekGiderler; // five codes of two digits
     QString tehlikeSinifi;
     QString tehlikeDerecesi; // "U", "A" or "N"
-    // Premium rates in percent.
-    double isKazaMeslekHastalikSigortasi = 0;
-    double analikSigortasi = 0;
-    double analikSigortasi_isci = 0;
-    double hastalikSigortasi = 0;
-    double hastalikSigortasi_isci = 0;
-    double yaslilikSigortasi = 0;
-    double sosyalGuvenlikDestekPrimi = 0;
+    // Premium rates in percent, as their boxes show them (two decimals).
+    Oran isKazaMeslekHastalikSigortasi;
+    Oran analikSigortasi;
+    Oran analikSigortasi_isci;
+    Oran hastalikSigortasi;
+    Oran hastalikSigortasi_isci;
+    Oran yaslilikSigortasi;
+    Oran sosyalGuvenlikDestekPrimi;
 
     // Columns the table lacks (an institution whose upgrade columns are not
     // added yet, say); their members keep the defaults above.
@@ -56,11 +57,12 @@ struct Firma {
     // A member's value; fails with ErrItemNotFound, as reading a missing
     // field does, when the table lacks its column.
     const QString &alan(QString Firma::*member) const;
-    double alan(double Firma::*member) const;
+    Oran alan(Oran Firma::*member) const;
 };
 
-// The first row of Firma: texts trimmed (null reads as ""), rates as
-// numbers (0 when null or not a number). None when the table is empty.
+// The first row of Firma: texts trimmed (null reads as ""), rates as the
+// two decimals their boxes show (0 when null or not a number; a rate stored
+// as a single, 7,5900001, reads 7,59). None when the table is empty.
 std::optional<Firma> FirmaOku(Database &db);
 
 // Writes every column but firmaID into the first row, or adds the row when

@@ -16,7 +16,7 @@ struct KutuMetni {
 };
 struct KutuOrani {
     int kutu;               // the member of the screen's rate cell array
-    double Firma::*alan;
+    core::Oran Firma::*alan;
 };
 
 // The boxes that hold one column each, in the order they are filled.

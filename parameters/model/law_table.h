@@ -7,6 +7,8 @@
 // a row here, a member of KanunDegerleri when the calculation uses it, and
 // a column of the schema.
 // Qt Core only: the payroll engine's state is built on KanunDegerleri.
+#include "core/base/rate.h"
+
 #include <QDate>
 #include <algorithm>
 #include <array>
@@ -27,16 +29,17 @@ struct KanunDegerleri {
     double KanunSakatIndirimi = 0;
     double KanunSakatIndirimi2 = 0;
     double KanunSakatIndirimi3 = 0;
-    float KanunIsverenIssizlikOrani = 0;
-    float KanunIsciIssizlikOrani = 0;
-    float KanunGenelMesaiOrani = 0;
-    float KanunFazlaMesaiOrani = 0;
-    float KanunDamgaVergisiOrani = 0;
+    core::Oran KanunIsverenIssizlikOrani;
+    core::Oran KanunIsciIssizlikOrani;
+    core::Oran KanunGenelMesaiOrani;
+    core::Oran KanunFazlaMesaiOrani;
+    core::Oran KanunDamgaVergisiOrani;
     std::uint8_t KanunGunlukCalismaSaati = 0;
 };
 
 // An amount lives in a box of sprDoubleS and the calculation holds it as a
-// double; a rate lives in a box of sprSingleS and is held as a single.
+// double; a rate lives in a box of sprSingleS and is held as the decimal
+// that box shows (two decimals), whatever the stored number's precision.
 enum class KutuTuru { Tutar, Oran };
 
 // Where a box stands on the screen. Amounts column: "SSK Ücret Bilgileri",
@@ -54,7 +57,7 @@ struct KanunParametresi {
     // The member the calculation loads it into, by its kind; none for the
     // values the calculation does not use.
     double KanunDegerleri::*tutarAlani = nullptr;
-    float KanunDegerleri::*oranAlani = nullptr;
+    core::Oran KanunDegerleri::*oranAlani = nullptr;
 };
 
 // sprDoubleS(12) is the net-wage floor of the communiqué frame, no parameter
@@ -152,6 +155,6 @@ constexpr bool alanlarTurunde()
 
 static_assert(detail::kutularTamam(KutuTuru::Tutar), "each amount box, the communiqué's included, taken once");
 static_assert(detail::kutularTamam(KutuTuru::Oran), "each rate box taken once");
-static_assert(detail::alanlarTurunde(), "an amount loads into a double, a rate into a single");
+static_assert(detail::alanlarTurunde(), "an amount loads into a double, a rate into a decimal rate");
 
 } // namespace parameters

@@ -343,7 +343,7 @@ void frm_sabitler::BilgiOku()
             if (derece == QLatin1String(kTehlikeDereceleri[i]))
                 XPOption2[i]->setChecked(true);
         for (const KutuOrani &k : kFirmaOranKolonlari)
-            spRX[k.kutu]->SetFloat(1, 1, firma->alan(k.alan));
+            spRX[k.kutu]->SetFloat(1, 1, firma->alan(k.alan).deger());
     });
     core::CloseDatabase(db);
 }
@@ -378,7 +378,7 @@ void frm_sabitler::Kaydet()
             if (XPOption2[i]->isChecked())
                 firma.tehlikeDerecesi = QLatin1String(kTehlikeDereceleri[i]);
         for (const KutuOrani &k : kFirmaOranKolonlari)
-            firma.*k.alan = cellNumber(spRX[k.kutu]);
+            firma.*k.alan = core::Oran::of(cellNumber(spRX[k.kutu]));
         core::FirmaYaz(db, firma);
         saved = true;
     });

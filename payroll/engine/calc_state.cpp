@@ -19,6 +19,15 @@ namespace {
 
 bool sameText(const QString &a, const QString &b) { return a.constData() == b.constData() && a.size() == b.size(); }
 
+// A limit in whole kuruş, held where a sum of brackets cannot overflow.
+std::int64_t limitKurusu(double limit)
+{
+    constexpr double kSinir = 1e13;
+    if (!(std::fabs(limit) <= kSinir))
+        limit = limit < 0 ? -kSinir : kSinir;
+    return std::llround(core::roundCents(limit) * 100);
+}
+
 } // namespace
 
 const BracketNumbers::Numbers &BracketNumbers::of(const Texts &texts) const
@@ -27,10 +36,12 @@ const BracketNumbers::Numbers &BracketNumbers::of(const Texts &texts) const
         if (!sameText(m_read[i].limit, texts[i].limit)) {
             m_read[i].limit = texts[i].limit;
             m_numbers.limit[i] = core::Val(texts[i].limit);
+            m_numbers.limitKurus[i] = limitKurusu(m_numbers.limit[i]);
         }
         if (!sameText(m_read[i].rate, texts[i].rate)) {
             m_read[i].rate = texts[i].rate;
             m_numbers.rate[i] = core::Val(texts[i].rate);
+            m_numbers.oran[i] = core::Oran::of(m_numbers.rate[i]);
         }
     }
     return m_numbers;

@@ -53,6 +53,10 @@ public:
     struct Numbers {
         std::array<double, kVergiDilimiSayisi> limit{};
         std::array<double, kVergiDilimiSayisi> rate{};
+        // The same in whole kuruş and as rates of two decimals, as their
+        // boxes take them.
+        std::array<std::int64_t, kVergiDilimiSayisi> limitKurus{};
+        std::array<core::Oran, kVergiDilimiSayisi> oran{};
     };
     // The numbers of `texts`; a state is used by one thread at a time.
     const Numbers &of(const Texts &texts) const;
@@ -70,7 +74,7 @@ struct CalcState : parameters::KanunDegerleri {
 
     // Person attributes.
     QString PerHesaplamaTipi;
-    float PerSskKesOrani = 0;
+    core::Oran PerSskKesOrani;
     QString PerOzelIndirim;
     QString PerGocmenStatu;
     QString PerSakatlikDerecesi;

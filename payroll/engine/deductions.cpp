@@ -12,9 +12,10 @@ bool is(const QString &value, const char *what) { return value.trimmed() == QLat
 
 TaxReductions taxReductions(const CalcState &st)
 {
-    // Each reduction of the month in whole kuruş.
-    const auto ofDays = [&](double monthly) { return kurus(monthly / 30 * st.SskGunu); };
-    const auto daysOf = [&](double monthly) { return kurus(st.SskGunu * monthly / 30); };
+    // Each reduction of the month in whole kuruş: the monthly amount x
+    // SskGunu / 30 exactly, rounded once.
+    const auto ofDays = [&](double monthly) { return core::bolYuvarla(__int128(kurus(monthly)) * st.SskGunu, 30); };
+    const auto daysOf = ofDays;
     TaxReductions r;
     if (is(st.PerOzelIndirim, "2"))
         return r;
@@ -69,7 +70,18 @@ AgiOrani agiOrani(CalcState &st)
 
 double agiTutari(const CalcState &st, double oran)
 {
-    return tamKurus(oran * (st.KanunAgiYillik / 12 * 15 / 100) / 100);
+    // rate % x annual base / 12 x 15 %, exactly, rounded once.
+    return tl(core::bolYuvarla(__int128(kurus(st.KanunAgiYillik)) * core::Oran::of(oran).yuzdeBir() * 15,
+                               100 * 12 * 100 * 100));
+}
+
+std::int64_t saatTutariKurus(double saat, std::int64_t ucretKurus, int ucretGunu, int gunlukSaat, core::Oran oran)
+{
+    if (ucretGunu <= 0 || gunlukSaat <= 0)
+        return 0;
+    // Hours in hundredths: hours x wage x rate / (days x daily hours).
+    const __int128 n = __int128(kurus(saat)) * ucretKurus * oran.yuzdeBir();
+    return core::bolYuvarla(n, std::int64_t(100) * ucretGunu * gunlukSaat * 100);
 }
 
 } // namespace payroll

@@ -5,6 +5,7 @@
 // brackets, AGİ and the net. Gross to net takes them all from here, and net
 // to gross runs gross to net.
 #include "core/base/numbers.h"
+#include "core/base/rate.h"
 #include "payroll/engine/calc_state.h"
 
 #include <algorithm>
@@ -33,13 +34,16 @@ inline std::int64_t kurus(double amount)
 }
 // Whole kuruş as an amount (the double nearest to it).
 inline double tl(std::int64_t kurus) { return double(kurus) / 100; }
-// The rounding point of every amount computed here.
-inline double tamKurus(double amount) { return core::roundCents(amount); }
 
-// rate / per of base: the rate times the base in double precision, divided last.
-inline double shareOf(float rate, int per, double base) { return rate * base / per; }
-// The same, in whole kuruş.
-inline double kurusShare(float rate, int per, double base) { return tamKurus(shareOf(rate, per, base)); }
+// The share rate / per of a base (per 100 for a percent, 1000 for per
+// mille): the base in whole kuruş times the decimal rate, exactly, rounded
+// once. Every premium, share and tax worked out from a rate is this.
+inline double oranPayi(double base, core::Oran rate, int per) { return tl(core::payKurus(kurus(base), rate, per)); }
+
+// Hours priced at a daily wage of `ucretKurus` / `ucretGunu` (a monthly
+// wage / 30, a daily one / 1), `gunlukSaat` hours a day, times `oran`: in
+// whole kuruş, exactly, rounded once.
+std::int64_t saatTutariKurus(double saat, std::int64_t ucretKurus, int ucretGunu, int gunlukSaat, core::Oran oran);
 
 // --- SGK ---------------------------------------------------------------------
 
@@ -49,7 +53,7 @@ inline double sgkCapped(const CalcState &st, double base) { return base > st.Kan
 // The employee's SGK premium on a capped base.
 inline double sgkEmployeePremium(const CalcState &st, double cappedBase)
 {
-    return kurusShare(st.PerSskKesOrani, 100, cappedBase);
+    return oranPayi(cappedBase, st.PerSskKesOrani, 100);
 }
 
 // --- unemployment insurance ----------------------------------------------------
@@ -57,11 +61,11 @@ inline double sgkEmployeePremium(const CalcState &st, double cappedBase)
 // The employee's and the employer's share on a (capped) base.
 inline double unemploymentEmployeeShare(const CalcState &st, double base)
 {
-    return kurusShare(st.KanunIsciIssizlikOrani, 100, base);
+    return oranPayi(base, st.KanunIsciIssizlikOrani, 100);
 }
 inline double unemploymentEmployerShare(const CalcState &st, double base)
 {
-    return kurusShare(st.KanunIsverenIssizlikOrani, 100, base);
+    return oranPayi(base, st.KanunIsverenIssizlikOrani, 100);
 }
 
 // --- stamp tax -----------------------------------------------------------------
@@ -69,7 +73,7 @@ inline double unemploymentEmployerShare(const CalcState &st, double base)
 // Stamp tax on a gross, the rate per mille.
 inline double stampTax(const CalcState &st, double gross)
 {
-    return kurusShare(st.KanunDamgaVergisiOrani, 1000, gross);
+    return oranPayi(gross, st.KanunDamgaVergisiOrani, 1000);
 }
 
 // --- income tax ----------------------------------------------------------------
@@ -107,7 +111,29 @@ public:
         : m_n(numbers)
     {
     }
-    // The cumulative income tax of an amount.
+    // The cumulative income tax of an amount of whole kuruş, in whole
+    // kuruş: each bracket's part times its rate exactly, the sum rounded
+    // once.
+    std::int64_t taxKurus(std::int64_t amount) const
+    {
+        __int128 sum = 0; // kuruş x hundredths of a percent
+        for (int i = 0; i < kVergiDilimiSayisi; ++i) {
+            const std::int64_t upper = m_n.limitKurus[std::size_t(i)];
+            const std::int64_t lower = i == 0 ? 0 : m_n.limitKurus[std::size_t(i - 1)];
+            if (!(upper > 0))
+                continue;
+            const std::int64_t rate = m_n.oran[std::size_t(i)].yuzdeBir();
+            if (amount <= upper) {
+                sum += __int128(amount - lower) * rate;
+                break;
+            }
+            sum += __int128(upper - lower) * rate;
+        }
+        if (sum >= INT64_MIN && sum <= INT64_MAX)
+            return core::bolYuvarla(std::int64_t(sum), 10000);
+        return core::bolYuvarla(sum, 10000);
+    }
+    // The same unrounded, to bound a search by.
     double tax(double amount) const
     {
         double sum = 0;
@@ -138,10 +164,12 @@ double bracketTax(const CalcState &state, double amount);
 // its cumulative tax. Sets KumVergiMatrahi and KumVergi.
 inline double cumulativeIncomeTax(CalcState &st, const TaxBrackets &brackets, double baseBefore, double monthBase)
 {
-    st.KumVergiMatrahi = tl(kurus(baseBefore) + kurus(monthBase));
-    const std::int64_t after = kurus(brackets.tax(st.KumVergiMatrahi));
+    const std::int64_t before = kurus(baseBefore);
+    const std::int64_t kum = before + kurus(monthBase);
+    st.KumVergiMatrahi = tl(kum);
+    const std::int64_t after = brackets.taxKurus(kum);
     st.KumVergi = tl(after);
-    return tl(after - kurus(brackets.tax(baseBefore)));
+    return tl(after - brackets.taxKurus(before));
 }
 
 // --- minimum living allowance (AGİ) ---------------------------------------------

@@ -8,7 +8,6 @@
 
 namespace payroll {
 
-using core::roundCents;
 using core::Val;
 
 namespace {
@@ -170,16 +169,16 @@ public:
     double kesinNet() const
     {
         const HesapSonuc &s = m_st.sonuc;
-        const double sgk = shareOf(m_st.PerSskKesOrani, 100, s.MthSigorta);
-        const double issizlik =
-            m_sabitler.issizlik ? shareOf(m_st.KanunIsciIssizlikOrani, 100, s.MthIssizlik) : 0.0;
-        const double damga = m_sabitler.damga ? shareOf(m_st.KanunDamgaVergisiOrani, 1000, s.MthDamgaVergisi) : 0.0;
+        const auto tam = [](double base, core::Oran rate, int per) { return base * double(rate.yuzdeBir()) / (per * 100); };
+        const double sgk = tam(s.MthSigorta, m_st.PerSskKesOrani, 100);
+        const double issizlik = m_sabitler.issizlik ? tam(s.MthIssizlik, m_st.KanunIsciIssizlikOrani, 100) : 0.0;
+        const double damga = m_sabitler.damga ? tam(s.MthDamgaVergisi, m_st.KanunDamgaVergisiOrani, 1000) : 0.0;
         double vergi = 0;
         if (m_sabitler.vergi) {
             const TaxBrackets dilimler(*m_sabitler.dilimler);
             const double taban = std::max(0.0, m_vergiyeTabi - (s.PuaVergiIndirimi + sgk + issizlik));
             vergi = dilimler.tax(m_st.OncekiKumVergiMatrahi + taban)
-                - tl(kurus(dilimler.tax(m_st.OncekiKumVergiMatrahi)));
+                - tl(dilimler.taxKurus(kurus(m_st.OncekiKumVergiMatrahi)));
         }
         const double besKesin = m_besOrani >= 1 ? m_besOrani * m_kalemler.ucret / 100 : 0.0;
         return (s.MthBrut - sgk - issizlik - damga - vergi - m_ekGider - besKesin) * 100;
@@ -195,10 +194,11 @@ public:
         if (m_sabitler.dilimler)
             for (double r : m_sabitler.dilimler->rate)
                 oran = std::max(oran, r);
-        return 0.5 * (m_besOrani >= 1 ? 5 : 4) + oran / 100;
+        // (and a hair for the double arithmetic of the exact net)
+        return 0.5 * (m_besOrani >= 1 ? 5 : 4) + oran / 100 + 1e-3;
     }
     // The BES deduction on the wage's gross, as a gross-paid month takes it.
-    double bes() const { return m_besOrani >= 1 ? tamKurus(m_besOrani * m_kalemler.ucret / 100) : 0.0; }
+    double bes() const { return m_besOrani >= 1 ? oranPayi(m_kalemler.ucret, core::Oran::tam(m_besOrani), 100) : 0.0; }
     int hesaplar() const { return m_hesaplar; }
     void geriAl()
     {
@@ -222,23 +222,23 @@ private:
     double m_vergiyeTabi = 0; // the month's taxable amount less union dues, before reductions and premiums
 };
 
-// The two overtime amounts of their hours at a daily wage, in whole kuruş.
-std::array<double, 2> mesaiTutarlari(const CalcState &st, double gunluk, const std::array<double, 2> &saat)
+// The two overtime amounts of their hours at the daily gross of a whole
+// month's gross / 30, in whole kuruş; a rate of 0 or below counts as 1.
+std::array<double, 2> mesaiTutarlari(const CalcState &st, std::int64_t ayBrutu, const std::array<double, 2> &saat)
 {
     std::array<double, 2> t{};
-    const float oranlar[2] = {st.KanunGenelMesaiOrani, st.KanunFazlaMesaiOrani};
+    const core::Oran oranlar[2] = {st.KanunGenelMesaiOrani, st.KanunFazlaMesaiOrani};
     for (int i = 0; i < 2; ++i) {
-        const double saatlik = gunluk / st.KanunGunlukCalismaSaati;
-        const float oran = oranlar[i];
-        t[size_t(i)] = roundCents(saat[size_t(i)] * (oran > 0 ? saatlik * oran : saatlik));
+        const core::Oran oran = oranlar[i].pozitif() ? oranlar[i] : core::Oran::tam(1);
+        t[size_t(i)] = tl(saatTutariKurus(saat[size_t(i)], ayBrutu, 30, st.KanunGunlukCalismaSaati, oran));
     }
     return t;
 }
 
-// The missing hours' amount at a daily wage, in whole kuruş.
-double eksikSaatTutari(const CalcState &st, double gunluk, double saat)
+// The missing hours' amount at the same daily gross, in whole kuruş.
+double eksikSaatTutari(const CalcState &st, std::int64_t ayBrutu, double saat)
 {
-    return roundCents(saat * (gunluk / st.KanunGunlukCalismaSaati));
+    return tl(saatTutariKurus(saat, ayBrutu, 30, st.KanunGunlukCalismaSaati, core::Oran::tam(1)));
 }
 
 // The gross of the wage alone whose net before AGİ reaches `net`.
@@ -261,23 +261,17 @@ double saatlerle(const NetBrutleri &b)
     return tl(kurus(b.ucret) + kurus(b.mesai[0]) + kurus(b.mesai[1]) - kurus(b.eksik));
 }
 
-// The daily gross of the agreed wage alone: a monthly wage's gross for a
-// whole month / 30, a daily wage's gross of its days / its days in whole
-// kuruş. None when no gross gives its net.
-std::optional<double> gunlukBrut(const CalcState &st, const NetInputs &in)
+// The gross of a whole month of the agreed wage alone (30 SGK days of its
+// net, whatever the days worked), in kuruş: its / 30 is the daily gross the
+// hours are priced at. None when no gross gives its net.
+std::optional<std::int64_t> ayinBrutu(const CalcState &st, const NetInputs &in)
 {
     NetInputs yalnizUcret;
     yalnizUcret.yemekIstisnasi = 0;
     CalcState ayi = st;
-    if (!in.gunlukUcret)
-        ayi.SskGunu = 30;
+    ayi.SskGunu = 30;
     NetAyi ucretAyi(ayi, yalnizUcret);
-    const std::optional<std::int64_t> brut = ucretBrutu(ucretAyi, in.ucretNeti);
-    if (!brut)
-        return std::nullopt;
-    if (in.gunlukUcret)
-        return roundCents(tl(*brut) / in.ucretGunu);
-    return tl(*brut) / 30;
+    return ucretBrutu(ucretAyi, in.ucretNeti);
 }
 
 } // namespace
@@ -305,6 +299,9 @@ void CalcNetUcret(CalcState &st, const AySabitleri &k)
 {
     auto &s = st.sonuc;
     st.AsgariNetTaban = k.asgariNetTaban;
+    // The bases in whole kuruş, as every share takes them.
+    for (double *baz : {&s.MthBrut, &s.MthSigorta, &s.MthVergi, &s.MthDamgaVergisi, &s.MthIssizlik, &s.MthIssizlikIsci})
+        *baz = tl(kurus(*baz));
 
     if (k.damga)
         s.PuaDamgaVergisi = stampTax(st, s.MthBrut);
@@ -395,7 +392,7 @@ bool CalcBrutFromNet(CalcState &st, const NetInputs &in, NetBrutleri *brutler)
     if (in.gunBazi == 0)
         return false; // no day base, no target
     bool sayilar = std::isfinite(in.net) && std::isfinite(in.ekGider) && std::isfinite(in.yemekIstisnasi)
-        && std::isfinite(in.sendika) && std::isfinite(in.ucretNeti) && std::isfinite(in.ucretGunu);
+        && std::isfinite(in.sendika) && std::isfinite(in.ucretNeti);
     for (const EkKalem &e : in.ekler)
         sayilar = sayilar && std::isfinite(e.tutar);
     for (double saat : in.mesaiSaati)
@@ -417,14 +414,22 @@ bool CalcBrutFromNet(CalcState &st, const NetInputs &in, NetBrutleri *brutler)
     // whole kuruş: what the overtime adds to the net is promised with it,
     // what the missing hours take off is not.
     const bool saatler = in.mesaiSaati[0] != 0 || in.mesaiSaati[1] != 0 || in.eksikSaat != 0;
-    if (in.ucretGunu > 0 && st.KanunGunlukCalismaSaati != 0 && saatler) {
-        const std::optional<double> gunluk = gunlukBrut(st, in);
-        if (!gunluk) {
+    if (in.ucretNeti > 0 && st.KanunGunlukCalismaSaati != 0 && saatler) {
+        const std::optional<std::int64_t> ayBrutu = ayinBrutu(st, in);
+        if (!ayBrutu) {
             ay.geriAl();
             return false;
         }
-        b.mesai = mesaiTutarlari(st, *gunluk, in.mesaiSaati);
-        b.eksik = eksikSaatTutari(st, *gunluk, in.eksikSaat);
+        b.mesai = mesaiTutarlari(st, *ayBrutu, in.mesaiSaati);
+        b.eksik = eksikSaatTutari(st, *ayBrutu, in.eksikSaat);
+        if (saatlerle(b) < 0) {
+            // The missing hours take more than the wage's gross: no month.
+            b.eksikBrutuAsiyor = true;
+            if (brutler)
+                *brutler = b;
+            ay.geriAl();
+            return false;
+        }
         ay.kalemler().ucret = b.ucret;
         const std::int64_t once = ay.net();
         ay.kalemler().ucret = saatlerle(b);
@@ -467,10 +472,39 @@ bool CalcBrutFromNet(CalcState &st, const NetInputs &in, NetBrutleri *brutler)
     return true;
 }
 
+int enBuyukBesOrani(const CalcState &st)
+{
+    // What one more lira of gross takes, in billionths of a lira: under the
+    // ceiling the SGK premium, the employee's unemployment share, the stamp
+    // tax and the top bracket's rate of what the premiums leave; above it
+    // the stamp tax and the top rate alone.
+    // Rates past the whole are held at it.
+    const auto orani = [](core::Oran o, std::int64_t butun) { return std::clamp<std::int64_t>(o.yuzdeBir(), 0, butun); };
+    const std::int64_t sgk = orani(st.PerSskKesOrani, 10'000);
+    const std::int64_t issizlik = applies(st.FirmaIssizlikSigortasi) ? orani(st.KanunIsciIssizlikOrani, 10'000) : 0;
+    const std::int64_t damga = applies(st.FirmaDamgaPulu) ? orani(st.KanunDamgaVergisiOrani, 100'000) : 0;
+    std::int64_t vergi = 0;
+    if (applies(st.FirmaVergi)) {
+        const BracketNumbers::Numbers &n = st.VergiDilimiSayilari.of(st.VergiDilimleri);
+        for (int i = 0; i < kVergiDilimiSayisi; ++i)
+            if (n.limitKurus[size_t(i)] > 0)
+                vergi = std::max(vergi, orani(n.oran[size_t(i)], 10'000));
+    }
+    const std::int64_t altinda =
+        1'000'000'000 - (sgk + issizlik) * 100'000 - damga * 10'000 - vergi * (10'000 - sgk - issizlik) * 10;
+    const std::int64_t ustunde = 1'000'000'000 - damga * 10'000 - vergi * 100'000;
+    const std::int64_t kalan = std::min(altinda, ustunde);
+    // p % of the gross is p x 10.000.000 billionths; the net must still rise.
+    if (kalan <= 0)
+        return 0;
+    return int(std::min<std::int64_t>((kalan - 1) / 10'000'000, 100));
+}
+
 double CalcYemekIstisnasi(const CalcState &state, std::int16_t days)
 {
-    const double daily = roundCents(state.KanunAsgariUcret / 30 * 6 / 100);
-    return days * daily;
+    // The daily exemption, 6 % of the minimum wage / 30, in whole kuruş.
+    const std::int64_t daily = core::bolYuvarla(__int128(kurus(state.KanunAsgariUcret)) * 6, 3000);
+    return tl(days * daily);
 }
 
 } // namespace payroll

@@ -70,12 +70,9 @@ struct NetInputs {
     // Overtime is paid, and missing hours are taken off, at the daily gross
     // of the agreed wage alone (no bonus, extras or deductions), at the law's
     // daily hours and rates, as a gross-paid month's are, whatever the days
-    // worked: a monthly wage's gross for a whole month (`ucretNeti` the
-    // monthly net, 30 SGK days) / 30; a daily wage's gross of `ucretNeti`
-    // (the daily net x `ucretGunu` days) / `ucretGunu`, in whole kuruş.
-    bool gunlukUcret = false;
+    // worked: the gross of a whole month of 30 SGK days whose net is
+    // `ucretNeti` (a monthly net wage, or 30 x a daily net wage) / 30.
     double ucretNeti = 0;
-    double ucretGunu = 0;
     std::array<double, 2> mesaiSaati{}; // general and extra overtime hours
     double eksikSaat = 0;               // missing hours
 };
@@ -89,6 +86,9 @@ struct NetBrutleri {
     std::array<double, kEkKalemSayisi> ekler{}; // each extra income (0 where none)
     double hedef = 0; // the net before AGİ the month promises, two decimals
     int hesaplar = 0; // gross-to-net months the search computed
+    // No month: the missing hours take more than the wage's gross (the
+    // wage's, overtime and missing hours' grosses are given).
+    bool eksikBrutuAsiyor = false;
 };
 
 // Net to gross: the grosses whose gross-to-net month gives, before the AGİ,
@@ -98,6 +98,12 @@ struct NetBrutleri {
 // the AGİ the month earns on top. False (the results block as it came)
 // when no gross gives the net.
 bool CalcBrutFromNet(CalcState &state, const NetInputs &in, NetBrutleri *brutler = nullptr);
+
+// The largest whole BES percentage of the wage's gross a net-paid month of
+// the state's law, person and firm can gross up: below it the net rises with
+// the gross, under the SGK ceiling and above it, at every bracket's rate.
+// 0 when none can.
+int enBuyukBesOrani(const CalcState &state);
 
 // The SGK-exempt meal amount of a number of days.
 double CalcYemekIstisnasi(const CalcState &state, std::int16_t days);

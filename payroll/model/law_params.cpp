@@ -33,7 +33,7 @@ void KanunParametreleriOKU(CalcState &st, const QString &date)
         if (p.tutarAlani)
             st.*p.tutarAlani = parameters::deger(*set, i);
         if (p.oranAlani)
-            st.*p.oranAlani = float(parameters::deger(*set, i));
+            st.*p.oranAlani = core::Oran::of(parameters::deger(*set, i));
     }
     st.KanunGunlukCalismaSaati = toByte(set->gunlukCalismaSaati);
 

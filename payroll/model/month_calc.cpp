@@ -117,7 +117,7 @@ void hesabiOku(AyKarti &k, const Kolon &kolon, const Metin &metin, int yil, int 
     if (k.hesaplamaTipi.isEmpty())
         k.hesaplamaTipi = QStringLiteral("B");
     k.ucretTipi = personnel::ucretTipiSirasi(kolon(KkUcretTipi));
-    k.sskKesOrani = float(core::NumOrZeroValue(kolon(KkSskKes)));
+    k.sskKesOrani = core::Oran::of(core::NumOrZeroValue(kolon(KkSskKes)));
     k.ozelIndirim = metin(KkOzelIndirim);
     k.sakatlikDerecesi = metin(KkSakatlik);
     k.gocmenStatu = metin(KkGocmen);
@@ -277,7 +277,8 @@ std::optional<SaatTutari> saatTutariHesapla(CalcState &st, AyDegerleri &d, Ucret
     if (saat == 0)
         return std::nullopt;
     gunlukUcretHesapla(st, d, tip);
-    const SaatTutari t = saatTutari(hucre, saat, st.GunlukUcret, st);
+    const SaatTutari t = tip == UcretTipi::Aylik ? saatTutari(hucre, saat, st.PerUcret, 30, st)
+                                                 : saatTutari(hucre, saat, st.GunlukUcret, st);
     if (t.durum == SaatTutari::CalismaSaatiYok) {
         d.yaz(hucre, 0);
         return t;
@@ -375,9 +376,19 @@ bool nettenBrute(CalcState &st, AyDegerleri &d, UcretTipi tip, NetBrutleri *brut
     ortakGirdiler(g, d);
     const NetInputs in = nettenBruteHazirla(st, g);
     yeniKumulatif(st);
+    if (in.besOrani >= 1) {
+        const int enBuyuk = enBuyukBesOrani(st);
+        if (in.besOrani > enBuyuk)
+            throw AyReddi(besOraniMesaji(in.besOrani, enBuyuk));
+    }
     NetBrutleri b;
-    if (st.SskGunu <= 0 || !CalcBrutFromNet(st, in, &b))
+    if (st.SskGunu <= 0)
         return false;
+    if (!CalcBrutFromNet(st, in, &b)) {
+        if (b.eksikBrutuAsiyor)
+            throw AyReddi(eksikSaatMesaji(b.eksik, tl(kurus(b.ucret) + kurus(b.mesai[0]) + kurus(b.mesai[1]))));
+        return false;
+    }
 
     // The month reads like a gross-paid one: the overtime and missing-hour
     // amounts are the gross of the hours, the BES row its amount, and the
@@ -761,7 +772,17 @@ TopluKisiHesabi TopluAyHesabi::kisi(const QString &tcnoIn, const QString &listeA
             d.yaz(i + 1, 0);
     }
     h.hesaplandi = true;
-    const AyHesabi a = ayiHesapla(st, d, tip, m_yil, m_ay);
+    AyHesabi a;
+    try {
+        a = ayiHesapla(st, d, tip, m_yil, m_ay);
+    } catch (const AyReddi &) {
+        // Values that cannot make a month (missing hours above the gross,
+        // a BES percentage net to gross cannot serve).
+        ClearHesapSonuc(st);
+        st.PuantajHesaplandi = false;
+        sonuc.durum = TopluDurum::Hesaplanamadi;
+        return h;
+    }
     if (!a.kontrol.uygun()) {
         sonuc.durum = TopluDurum::GunUyusmuyor;
         return h;

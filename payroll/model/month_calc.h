@@ -94,7 +94,7 @@ struct AyKarti {
     QString hesaplamaTipi; // "B" gross-paid (also for an empty column), "N" net-paid
     int ucretTipi = 0;    // 0 none, 1 monthly, 2 daily
     double ucret = 0;
-    float sskKesOrani = 0;
+    core::Oran sskKesOrani;
     QString ozelIndirim;
     QString sakatlikDerecesi;
     QString gocmenStatu;
@@ -176,7 +176,9 @@ std::uint8_t beklenenGun(AyDegerleri &d, UcretTipi tip, int ayGunu);
 // the deductions' total, CalcNetUcret run.
 void bruttenNete(CalcState &state, AyDegerleri &d);
 
-// Net to gross: false when no gross is found (or no SGK day pays). Found,
+// Net to gross: false when no gross is found (or no SGK day pays). A BES
+// percentage the search cannot serve, and missing hours that take the
+// wage's gross below zero, are refused (AyReddi). Found,
 // the overtime amounts are the gross paid for the hours and the rest of the
 // gross goes over the day amounts; `brutler` gets the grosses found.
 bool nettenBrute(CalcState &state, AyDegerleri &d, UcretTipi tip, NetBrutleri *brutler = nullptr);

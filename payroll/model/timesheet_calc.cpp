@@ -159,20 +159,28 @@ std::array<double, 5> gunTutarlari(const std::array<double, 5> &gunler, double g
 
 SaatTutari saatTutari(int hucre, double saat, double gunluk, const CalcState &state)
 {
+    return saatTutari(hucre, saat, gunluk, 1, state);
+}
+
+SaatTutari saatTutari(int hucre, double saat, double ucret, int ucretGunu, const CalcState &state)
+{
     SaatTutari sonuc;
     if (state.KanunGunlukCalismaSaati == 0) {
         sonuc.durum = SaatTutari::CalismaSaatiYok;
         return sonuc;
     }
-    const double saatlik = gunluk / state.KanunGunlukCalismaSaati;
+    const double saatlik = ucret / ucretGunu / state.KanunGunlukCalismaSaati;
+    core::Oran oran = core::Oran::tam(1);
     if (hucre == 15) {
         sonuc.saatlik = saatlik;
     } else {
-        const double oran = hucre == 17 ? state.KanunGenelMesaiOrani : state.KanunFazlaMesaiOrani;
-        sonuc.oranSifir = !(oran > 0);
-        sonuc.saatlik = sonuc.oranSifir ? saatlik : saatlik * oran;
+        const core::Oran o = hucre == 17 ? state.KanunGenelMesaiOrani : state.KanunFazlaMesaiOrani;
+        sonuc.oranSifir = !o.pozitif();
+        if (!sonuc.oranSifir)
+            oran = o;
+        sonuc.saatlik = saatlik * oran.deger();
     }
-    sonuc.tutar = saat * sonuc.saatlik;
+    sonuc.tutar = tl(saatTutariKurus(saat, kurus(ucret), ucretGunu, state.KanunGunlukCalismaSaati, oran));
     return sonuc;
 }
 
@@ -231,11 +239,15 @@ BrutHazirlik bruttenNeteHazirla(CalcState &state, const BrutGirdisi &girdi)
     double brut = 0;
     for (double t : girdi.gunTutarlari)
         brut += t;
-    brut += girdi.genelMesaiTutari + girdi.fazlaMesaiTutari + girdi.ikramiye - girdi.eksikSaatTutari;
+    brut += girdi.genelMesaiTutari + girdi.fazlaMesaiTutari + girdi.ikramiye;
+    // Missing hours never take the wage's gross below zero.
+    if (girdi.eksikSaatTutari > 0 && kurus(brut) - kurus(girdi.eksikSaatTutari) < 0)
+        throw AyReddi(eksikSaatMesaji(girdi.eksikSaatTutari, brut));
+    brut -= girdi.eksikSaatTutari;
     s.MthBrut = brut;
     if (const auto bes = besSatiri(girdi.giderAciklamalari)) {
         if (bes->oran >= 1) {
-            hazirlik.giderTutarlari[size_t(bes->satir)] = tamKurus(bes->oran * s.MthBrut / 100);
+            hazirlik.giderTutarlari[size_t(bes->satir)] = oranPayi(s.MthBrut, core::Oran::tam(bes->oran), 100);
             hazirlik.besSatiri = bes->satir;
         }
     }
@@ -318,17 +330,10 @@ NetInputs nettenBruteHazirla(CalcState &state, const NetGirdisi &girdi)
     const NetHedefi hedef = netHedefi(girdi.tip, girdi.ucret, girdi.ikramiye, state.SskGunu, girdi.odenenGun);
     in.net = hedef.net;
     in.gunBazi = hedef.gunBazi;
-    // The wage alone and the days it pays: the daily gross of the overtime
-    // and the missing hours. A monthly wage's whole month, whatever the days
-    // worked; a daily wage's days.
-    in.gunlukUcret = girdi.tip == UcretTipi::Gunluk;
-    if (in.gunlukUcret) {
-        in.ucretGunu = std::max(girdi.odenenGun, double(state.SskGunu));
-        in.ucretNeti = in.ucretGunu * girdi.ucret;
-    } else {
-        in.ucretGunu = 30;
-        in.ucretNeti = girdi.ucret;
-    }
+    // The wage alone over a whole month, whatever the days worked: the
+    // overtime and missing hours are priced at its gross / 30. A daily
+    // wage's month is 30 of its days.
+    in.ucretNeti = girdi.tip == UcretTipi::Gunluk ? 30 * girdi.ucret : girdi.ucret;
     in.mesaiSaati = {girdi.genelMesaiSaati, girdi.fazlaMesaiSaati};
     in.eksikSaat = girdi.eksikSaati;
     return in;
@@ -338,6 +343,25 @@ std::array<double, 5> brutuDagit(double brut, const std::array<double, 5> &gunle
 {
     // The same trim as a monthly wage's day amounts, the gross as the wage.
     return gunTutarlari(gunler, brut / 30, UcretTipi::Aylik, brut);
+}
+
+QString eksikSaatMesaji(double eksikTutar, double brut)
+{
+    const QString f = QStringLiteral("#,##0.00");
+    return QStringLiteral("\"Eksik Saat\" kutusundaki saatlerin tutarı (") + core::Format(eksikTutar, f)
+        + QStringLiteral(") ayın brüt ücretinden (") + core::Format(brut, f)
+        + QStringLiteral(") fazla: brüt ücret sıfırın altına düşer. Lütfen eksik saati düzeltiniz.");
+}
+
+QString besOraniMesaji(int oran, int enBuyuk)
+{
+    const QString basi = QStringLiteral("BES kesintisi %%1 alınamadı: ").arg(oran);
+    if (enBuyuk < 1)
+        return basi + QStringLiteral("bu ayın prim ve vergi oranlarıyla net ücretle çalışan personelden BES kesintisi "
+                                     "alınırsa net ücrete karşılık gelen brüt ücret bulunamaz.");
+    return basi + QStringLiteral("net ücretle çalışan personelde BES oranı %%1 ile %%2 arasında olabilir; daha yüksek "
+                                 "bir oranla brüt ücret arttıkça net ücret azalır. Lütfen BES oranını düzeltiniz.")
+                      .arg(QStringLiteral("1"), QString::number(enBuyuk));
 }
 
 QString brutBulunamadiMesaji()

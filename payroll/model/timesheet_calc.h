@@ -5,6 +5,7 @@
 // state. Failures are platform::Error (6 for a day count out of 0..255).
 #include "payroll/engine/calc_state.h"
 #include "payroll/engine/engine.h"
+#include "platform/error.h"
 
 #include <QString>
 #include <array>
@@ -12,6 +13,16 @@
 #include <optional>
 
 namespace payroll {
+
+// Values that cannot make a month, refused with a message naming them (as
+// error 5, so that a screen's trap shows it and a bulk run passes on).
+class AyReddi : public platform::Error {
+public:
+    explicit AyReddi(const QString &mesaj)
+        : platform::Error(platform::ErrInvalidCall, mesaj)
+    {
+    }
+};
 
 // The wage type of the person: the position of cmbTip's item.
 enum class UcretTipi { Yok = 0, Aylik = 1, Gunluk = 2 };
@@ -78,6 +89,11 @@ struct SaatTutari {
     double saatlik = 0;
     double tutar = 0;
 };
+// The amount is worked out in whole kuruş from the wage and the days it
+// pays (a monthly wage and 30, a daily one and 1): hours x wage / days /
+// daily hours x rate, rounded once.
+SaatTutari saatTutari(int hucre, double saat, double ucret, int ucretGunu, const CalcState &state);
+// At a daily wage.
 SaatTutari saatTutari(int hucre, double saat, double gunluk, const CalcState &state);
 QString oranSifirMesaji(int hucre);
 QString calismaSaatiYokMesaji();
@@ -121,7 +137,9 @@ struct BrutGirdisi {
 };
 
 // Puts the month's bases into the state for CalcNetUcret. The deduction
-// amounts come back with the BES amount written into its row.
+// amounts come back with the BES amount written into its row. Missing hours
+// that take the wage's gross below zero are refused (AyReddi with
+// eksikSaatMesaji).
 struct BrutHazirlik {
     std::array<double, 6> giderTutarlari{};
     int besSatiri = -1; // the row whose amount was written, -1 when none
@@ -172,6 +190,13 @@ NetInputs nettenBruteHazirla(CalcState &state, const NetGirdisi &girdi);
 // The gross of a net-paid month's wage spread over its day amounts at
 // gross / 30, the residue above the gross off the last positive one.
 std::array<double, 5> brutuDagit(double brut, const std::array<double, 5> &gunler);
+
+// The refusal of missing hours whose amount is above the wage's gross
+// (days, overtime and bonus), naming the box.
+QString eksikSaatMesaji(double eksikTutar, double brut);
+// The refusal of a BES percentage a net-paid month cannot gross up, with
+// the range it takes (1 to `enBuyuk`).
+QString besOraniMesaji(int oran, int enBuyuk);
 
 // The message of a net whose gross was not found.
 QString brutBulunamadiMesaji();

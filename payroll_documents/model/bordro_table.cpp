@@ -5,6 +5,7 @@
 #include "core/model/firma.h"
 
 #include <QStringList>
+#include <cmath>
 
 #include <iterator>
 
@@ -282,15 +283,19 @@ IsverenOranlari isverenOranlari(const std::optional<core::Firma> &firma, double 
     o.kisaVade = firma->isKazaMeslekHastalikSigortasi;
     o.malulYasliOlum = firma->analikSigortasi;
     o.genelSaglik = firma->hastalikSigortasi;
-    o.issizlik = firma->issizlikSigortasi == QLatin1String("E") ? kanunIssizlikOrani : 0;
+    o.issizlik = firma->issizlikSigortasi == QLatin1String("E") ? core::Oran::of(kanunIssizlikOrani) : core::Oran();
     o.emekliKisaVade = firma->yaslilikSigortasi;
     o.destekPrimi = firma->sosyalGuvenlikDestekPrimi;
     return o;
 }
 
 namespace {
-// One share of the base, brought to two decimals through "##0.00".
-double pay(double matrah, double oran) { return core::FormatAndRead(matrah * oran / 100, QStringLiteral("##0.00")); }
+// One share of the base in whole kuruş: the base's kuruş times the decimal
+// rate, exactly, rounded once.
+double pay(double matrah, core::Oran oran)
+{
+    return double(core::payKurus(std::llround(core::roundCents(matrah) * 100), oran, 100)) / 100;
+}
 } // namespace
 
 IsverenPayi isverenPayi(double sigortaMatrahi, bool emekli, const IsverenOranlari &o)

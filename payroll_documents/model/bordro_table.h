@@ -2,6 +2,7 @@
 // The payroll table: one row per person and month copied from the stored
 // monthly rows, a few per-row sums, and the column totals as its last row.
 // Every payroll document prints from it.
+#include "core/base/rate.h"
 #include "core/model/database.h"
 
 #include <QString>
@@ -169,12 +170,12 @@ void yillikBordroHazirla(core::Database &db, const QVector<QString> &tcnolar, in
 
 // The employer's premium rates in percent of the landscape payroll.
 struct IsverenOranlari {
-    double kisaVade = 0;        // short-term insurance branches
-    double malulYasliOlum = 0;  // disability, old age and death
-    double genelSaglik = 0;     // general health insurance
-    double issizlik = 0;        // unemployment
-    double emekliKisaVade = 0;  // short-term branches of a retired worker
-    double destekPrimi = 0;     // social security support premium of a retired worker
+    core::Oran kisaVade;          // short-term insurance branches
+    core::Oran malulYasliOlum;    // disability, old age and death
+    core::Oran genelSaglik;       // general health insurance
+    core::Oran issizlik;          // unemployment
+    core::Oran emekliKisaVade;    // short-term branches of a retired worker
+    core::Oran destekPrimi;       // social security support premium of a retired worker
 };
 // The rates of the firm record; the unemployment rate is the law's when the
 // firm's flag is exactly "E", otherwise 0. Without a record every rate is 0.

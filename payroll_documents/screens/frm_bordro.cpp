@@ -441,7 +441,7 @@ void frm_bordro::cmdTopluBordro_Click()
                    ui::vbCritical | ui::vbOKOnly, QStringLiteral("Dikkat"));
         return;
     }
-    girdi.isverenIssizlikOrani = kanun.KanunIsverenIssizlikOrani;
+    girdi.isverenIssizlikOrani = kanun.KanunIsverenIssizlikOrani.deger();
     delete m_yatayBordro.data();
     m_yatayBordro = new ar_A4YatayBordro(girdi, this);
     core::Trap(QStringLiteral("ar_A4YatayBordro"), [this] { m_yatayBordro->ShowModal(); });

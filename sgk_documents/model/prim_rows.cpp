@@ -227,15 +227,15 @@ PrimTablosu primTablosu(bool emekli, double primMatrahi, const std::optional<cor
     if (emekli) {
         satirlar = {pKisaVadeli, pDestekPrimi};
         if (firma) {
-            oranlar[pKisaVadeli] = core::CStr(firma->yaslilikSigortasi);
-            oranlar[pDestekPrimi] = core::CStr(firma->sosyalGuvenlikDestekPrimi);
+            oranlar[pKisaVadeli] = core::CStr(firma->yaslilikSigortasi.deger());
+            oranlar[pDestekPrimi] = core::CStr(firma->sosyalGuvenlikDestekPrimi.deger());
         }
     } else {
         satirlar = {pKisaVadeli, pMalullukYaslilik, pGenelSaglik, pIssizlikIsveren, pIssizlikIsci};
         if (firma) {
-            oranlar[pKisaVadeli] = core::CStr(firma->isKazaMeslekHastalikSigortasi);
-            oranlar[pMalullukYaslilik] = core::CStr(firma->analikSigortasi + firma->analikSigortasi_isci);
-            oranlar[pGenelSaglik] = core::CStr(firma->hastalikSigortasi + firma->hastalikSigortasi_isci);
+            oranlar[pKisaVadeli] = core::CStr(firma->isKazaMeslekHastalikSigortasi.deger());
+            oranlar[pMalullukYaslilik] = core::CStr((firma->analikSigortasi + firma->analikSigortasi_isci).deger());
+            oranlar[pGenelSaglik] = core::CStr((firma->hastalikSigortasi + firma->hastalikSigortasi_isci).deger());
             oranlar[pIssizlikIsveren] = core::CStr(isverenIssizlikOrani);
             oranlar[pIssizlikIsci] = core::CStr(isciIssizlikOrani);
         }

@@ -156,7 +156,7 @@ PageModel bordro(BordroFixture &f, bool yillik)
     payroll::CalcState kanun;
     payroll::KanunParametreleriOKU(kanun, ekran->DonemSonu);
     Rapor r(payroll_documents::BordroGirdisi{bordroTablosu(yillik), ekran->lblGoster[4]->text(),
-                                             QStringLiteral("2016"), kanun.KanunIsverenIssizlikOrani});
+                                             QStringLiteral("2016"), kanun.KanunIsverenIssizlikOrani.deger()});
     r.Run();
     return r.Pages();
 }

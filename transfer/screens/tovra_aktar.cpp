@@ -112,8 +112,8 @@ void run(const sgk_documents::BelgeEkrani &belgeler)
     donem.sgkIsverenPayi = chkSI->isChecked();
     donem.issizlikIsverenPayi = chkII->isChecked();
     if (const auto firma = core::FirmaOku(*db)) {
-        donem.primOranlari = firma->isKazaMeslekHastalikSigortasi + firma->analikSigortasi + firma->hastalikSigortasi;
-        donem.issizlikOrani = payroll::calcState().KanunIsverenIssizlikOrani;
+        donem.primOranlari = (firma->isKazaMeslekHastalikSigortasi + firma->analikSigortasi + firma->hastalikSigortasi).deger();
+        donem.issizlikOrani = payroll::calcState().KanunIsverenIssizlikOrani.deger();
     }
     int aylik = 0;
     const QVector<KisiSatirlari> kisiler = tovraSatirlari(*db, donem, &aylik);

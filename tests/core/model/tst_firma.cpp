@@ -51,13 +51,13 @@ Firma namedAfterColumns()
     f.ekGiderler = "ekGiderler";
     f.tehlikeSinifi = "tehlikeSinifi";
     f.tehlikeDerecesi = "tehlikeDerecesi";
-    f.isKazaMeslekHastalikSigortasi = 1.5;
-    f.analikSigortasi = 2.5;
-    f.analikSigortasi_isci = 3.5;
-    f.hastalikSigortasi = 4.5;
-    f.hastalikSigortasi_isci = 5.5;
-    f.yaslilikSigortasi = 6.5;
-    f.sosyalGuvenlikDestekPrimi = 7.5;
+    f.isKazaMeslekHastalikSigortasi = core::Oran::of(1.5);
+    f.analikSigortasi = core::Oran::of(2.5);
+    f.analikSigortasi_isci = core::Oran::of(3.5);
+    f.hastalikSigortasi = core::Oran::of(4.5);
+    f.hastalikSigortasi_isci = core::Oran::of(5.5);
+    f.yaslilikSigortasi = core::Oran::of(6.5);
+    f.sosyalGuvenlikDestekPrimi = core::Oran::of(7.5);
     return f;
 }
 
@@ -90,7 +90,7 @@ private slots:
         QVERIFY(read);
         QCOMPARE(read->firmaID, 1);
         QCOMPARE(read->tehlikeDerecesi, QStringLiteral("tehlikeDerecesi"));
-        QCOMPARE(read->hastalikSigortasi_isci, 5.5);
+        QCOMPARE(read->hastalikSigortasi_isci, core::Oran::of(5.5));
         QVERIFY(read->eksikKolonlar.isEmpty());
     }
 
@@ -109,8 +109,8 @@ private slots:
         const std::optional<Firma> read = core::FirmaOku(db);
         QCOMPARE(read->isyeriAdi, QStringLiteral("Çınar"));
         QCOMPARE(read->vergi, QString());
-        QCOMPARE(read->analikSigortasi, 0.0);
-        QCOMPARE(read->hastalikSigortasi, 0.0);
+        QCOMPARE(read->analikSigortasi, core::Oran::of(0.0));
+        QCOMPARE(read->hastalikSigortasi, core::Oran::of(0.0));
     }
 
     // An institution without its upgrade columns still reads; only the
@@ -124,7 +124,7 @@ private slots:
         const std::optional<Firma> read = core::FirmaOku(db);
         QCOMPARE(read->eksikKolonlar, QStringList{"analikSigortasi_isci"});
         QCOMPARE(read->alan(&Firma::isyeriAdi), QStringLiteral("Eski"));
-        QCOMPARE(read->alan(&Firma::analikSigortasi), 0.0);
+        QCOMPARE(read->alan(&Firma::analikSigortasi), core::Oran::of(0.0));
         try {
             read->alan(&Firma::analikSigortasi_isci);
             QFAIL("a missing column was read");

@@ -22,12 +22,12 @@ inline payroll::CalcState law2016()
     st.KanunAsgariUcret = 1647;
     st.KanunOzelIndirim = 0;
     st.KanunAgiYillik = 19764;
-    st.KanunIsverenIssizlikOrani = 2;
-    st.KanunIsciIssizlikOrani = 1;
-    st.KanunDamgaVergisiOrani = 7.59f;
+    st.KanunIsverenIssizlikOrani = core::Oran::of(2);
+    st.KanunIsciIssizlikOrani = core::Oran::of(1);
+    st.KanunDamgaVergisiOrani = core::Oran::of(7.59);
     st.KanunGunlukCalismaSaati = 8;
     setBrackets(st, {"12600", "30000", "69000", "999999999"}, {"15", "20", "27", "35"});
-    st.PerSskKesOrani = 14;
+    st.PerSskKesOrani = core::Oran::of(14);
     st.FirmaIssizlikSigortasi = "E";
     st.FirmaVergi = "E";
     st.FirmaDamgaPulu = "E";

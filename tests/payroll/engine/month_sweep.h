@@ -111,16 +111,16 @@ inline void drawCommon(Draw &d, payroll::CalcState &st)
     st.KanunSakatIndirimi = d.cents(0, 1500);
     st.KanunSakatIndirimi2 = d.cents(0, 900);
     st.KanunSakatIndirimi3 = d.cents(0, 400);
-    static const float employer[] = {2, 0, 2.5f};
-    static const float employee[] = {1, 0, 0.5f};
-    static const float stamp[] = {7.59f, 6.6f, 0, 9.48f};
-    st.KanunIsverenIssizlikOrani = d.chance(80) ? d.of(employer) : float(d.cents(0, 5));
-    st.KanunIsciIssizlikOrani = d.chance(80) ? d.of(employee) : float(d.cents(0, 3));
-    st.KanunDamgaVergisiOrani = d.chance(80) ? d.of(stamp) : float(d.cents(0, 12));
+    static const double employer[] = {2, 0, 2.5};
+    static const double employee[] = {1, 0, 0.5};
+    static const double stamp[] = {7.59, 6.6, 0, 9.48};
+    st.KanunIsverenIssizlikOrani = core::Oran::of(d.chance(80) ? d.of(employer) : d.cents(0, 5));
+    st.KanunIsciIssizlikOrani = core::Oran::of(d.chance(80) ? d.of(employee) : d.cents(0, 3));
+    st.KanunDamgaVergisiOrani = core::Oran::of(d.chance(80) ? d.of(stamp) : d.cents(0, 12));
     drawBrackets(d, st);
 
-    static const float sgk[] = {14, 15, 7.5f, 0, 14.5f};
-    st.PerSskKesOrani = d.chance(85) ? d.of(sgk) : float(d.cents(0, 20));
+    static const double sgk[] = {14, 15, 7.5, 0, 14.5};
+    st.PerSskKesOrani = core::Oran::of(d.chance(85) ? d.of(sgk) : d.cents(0, 20));
     static const char *ozel[] = {"", "1", "2", " 2 ", "0"};
     static const char *gocmen[] = {"", "", "1", " 1", "0"};
     static const char *sakat[] = {"", "", "1", "2", "3", "4", "5", " 3"};
@@ -217,7 +217,6 @@ inline void drawNet(Draw &d, payroll::NetInputs &in, const payroll::CalcState &s
     in.yemekIstisnasi = d.chance(50) ? 0 : d.cents(0, 200);
     if (d.chance(25)) {
         in.ucretNeti = in.net / in.gunBazi * st.SskGunu * (d.chance(50) ? 1 : 0.8);
-        in.ucretGunu = st.SskGunu;
         in.mesaiSaati = {double(d.below(20)), double(d.below(40))};
     }
 }

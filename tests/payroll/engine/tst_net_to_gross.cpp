@@ -196,13 +196,12 @@ private slots:
     void overtimeAtTheWagesDailyGross()
     {
         CalcState st = fixtures::law2016();
-        st.KanunFazlaMesaiOrani = 1.5f;
-        st.KanunGenelMesaiOrani = 2;
+        st.KanunFazlaMesaiOrani = core::Oran::of(1.5);
+        st.KanunGenelMesaiOrani = core::Oran::of(2);
         payroll::ClearHesapSonuc(st);
         NetInputs in;
         in.net = 1500 + 300; // with a bonus
         in.ucretNeti = 1500;
-        in.ucretGunu = 30;
         in.mesaiSaati = {4, 10};
         payroll::NetBrutleri b;
         QVERIFY(payroll::CalcBrutFromNet(st, in, &b));

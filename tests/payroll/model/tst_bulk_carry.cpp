@@ -145,7 +145,7 @@ private slots:
         QTEST(f.st.FirmaVergi, "vergi");
         QCOMPARE(f.st.FirmaDamgaPulu, QString("E"));
         QTEST(f.st.PerHesaplamaTipi, "tip");
-        QCOMPARE(f.st.PerSskKesOrani, 14.0f);
+        QCOMPARE(f.st.PerSskKesOrani, core::Oran::of(14.0));
         QCOMPARE(int(f.st.PerCocuk), 2);
         QCOMPARE(f.st.PerMedeniDurum, QString("E"));
         QCOMPARE(f.st.PerAgi, QString("1"));

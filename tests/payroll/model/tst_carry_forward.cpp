@@ -47,7 +47,7 @@ struct CarryFixture {
         st.FirmaIssizlikSigortasi = "E";
         st.FirmaVergi = "E";
         st.FirmaDamgaPulu = "E";
-        st.PerSskKesOrani = 14;
+        st.PerSskKesOrani = core::Oran::of(14);
     }
     ~CarryFixture()
     {

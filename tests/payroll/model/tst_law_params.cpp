@@ -9,6 +9,8 @@
 #include "payroll/engine/engine.h"
 #include "payroll/model/law_params.h"
 #include "payroll/model/lookups.h"
+#include "payroll/model/month_calc.h"
+#include "core/model/firma.h"
 #include "platform/error.h"
 
 #include <QTest>
@@ -97,7 +99,7 @@ private slots:
         QCOMPARE(st.KanunSskTavan, ceiling);
         if (ceiling == 2000.0) {
             QCOMPARE(st.KanunGecerlilikTarihi, QDate(2015, 7, 1));
-            QCOMPARE(st.KanunDamgaVergisiOrani, 7.59f);
+            QCOMPARE(st.KanunDamgaVergisiOrani, core::Oran::of(7.59));
             QCOMPARE(int(st.KanunGunlukCalismaSaati), 8); // 7,5 rounds to even
             QCOMPARE(limits(st), QStringList({"12600/15", "30000/20"}));
         }
@@ -120,11 +122,11 @@ private slots:
             {"sakatIndirimi", [](const CalcState &st) { return st.KanunSakatIndirimi; }},
             {"sakatIndirimi2", [](const CalcState &st) { return st.KanunSakatIndirimi2; }},
             {"sakatIndirimi3", [](const CalcState &st) { return st.KanunSakatIndirimi3; }},
-            {"isverenIssizlikSigorta", [](const CalcState &st) { return double(st.KanunIsverenIssizlikOrani); }},
-            {"isciIssizlikSigorta", [](const CalcState &st) { return double(st.KanunIsciIssizlikOrani); }},
-            {"genelMesaiOrani", [](const CalcState &st) { return double(st.KanunGenelMesaiOrani); }},
-            {"fazlaMesaiOrani", [](const CalcState &st) { return double(st.KanunFazlaMesaiOrani); }},
-            {"damgaVergisi", [](const CalcState &st) { return double(st.KanunDamgaVergisiOrani); }},
+            {"isverenIssizlikSigorta", [](const CalcState &st) { return st.KanunIsverenIssizlikOrani.deger(); }},
+            {"isciIssizlikSigorta", [](const CalcState &st) { return st.KanunIsciIssizlikOrani.deger(); }},
+            {"genelMesaiOrani", [](const CalcState &st) { return st.KanunGenelMesaiOrani.deger(); }},
+            {"fazlaMesaiOrani", [](const CalcState &st) { return st.KanunFazlaMesaiOrani.deger(); }},
+            {"damgaVergisi", [](const CalcState &st) { return st.KanunDamgaVergisiOrani.deger(); }},
             {"gunlukCalismaSaati", [](const CalcState &st) { return double(st.KanunGunlukCalismaSaati); }},
         };
         for (const auto &[column, member] : map)
@@ -285,7 +287,7 @@ private slots:
         QCOMPARE(st.TebligNetTaban, floor);
 
         payroll::KanunParametreleriOKU(st, "31.01.2016");
-        st.PerSskKesOrani = 14;
+        st.PerSskKesOrani = core::Oran::of(14);
         st.FirmaIssizlikSigortasi = st.FirmaVergi = st.FirmaDamgaPulu = "E";
         st.HesapAy = 1;
         st.HesapYil = 2016;
@@ -295,6 +297,59 @@ private slots:
         st.sonuc.MthBrut = st.sonuc.MthSigorta = st.sonuc.MthVergi = st.sonuc.MthIssizlik = 1647;
         payroll::CalcNetUcret(st);
         QCOMPARE(core::Format(st.sonuc.PuaNetUcret, "0.00"), net);
+    }
+
+    // Rates stored by earlier data as singles (7,5900001...) read as the
+    // decimals their boxes show: the law's, the card's and the firm's; the
+    // month is calculated on those decimals.
+    void singleStoredRatesReadAsTheirBoxes()
+    {
+        testing::ModelEnv env;
+        DbFixture db(env);
+        core::data().AktifKurumNo = 1;
+        db.exec(core::dbSabit,
+                "INSERT INTO KanunParametreleri (GecerlilikTarihi, sskTavan, isverenIssizlikSigorta, "
+                "isciIssizlikSigorta, damgaVergisi, genelMesaiOrani, fazlaMesaiOrani, gunlukCalismaSaati) "
+                "VALUES ('2016-01-01', 100000, ?, ?, ?, ?, ?, 8)",
+                {double(2.05f), double(0.85f), double(7.59f), double(1.35f), double(1.55f)});
+        db.exec(core::dbPersonel, "INSERT INTO PersonelBilgi (Per_Tcno, Per_SSKKes) VALUES ('12345678901', ?)",
+                {double(15.35f)});
+        db.exec(core::dbPersonel, "DELETE FROM Firma");
+        db.exec(core::dbPersonel, "INSERT INTO Firma (firmaID, isKazaMeslekHastalikSigortasi, analikSigortasi) "
+                                  "VALUES (1, ?, ?)",
+                {double(20.55f), double(7.59f)});
+        QVERIFY(double(7.59f) != 7.59);
+
+        CalcState st;
+        payroll::KanunParametreleriOKU(st, "31.01.2016");
+        QCOMPARE(st.KanunIsverenIssizlikOrani, core::Oran::yuzdeBirle(205));
+        QCOMPARE(st.KanunIsciIssizlikOrani, core::Oran::yuzdeBirle(85));
+        QCOMPARE(st.KanunDamgaVergisiOrani, core::Oran::yuzdeBirle(759));
+        QCOMPARE(st.KanunGenelMesaiOrani, core::Oran::yuzdeBirle(135));
+        QCOMPARE(st.KanunFazlaMesaiOrani, core::Oran::yuzdeBirle(155));
+        core::Database personel = core::openDatabase(core::dbPersonel);
+        const std::optional<payroll::AyKarti> kart = payroll::kartiOku(personel, "12345678901");
+        QVERIFY(kart);
+        QCOMPARE(kart->sskKesOrani, core::Oran::yuzdeBirle(1535));
+        const std::optional<core::Firma> firma = core::FirmaOku(personel);
+        QVERIFY(firma);
+        QCOMPARE(firma->isKazaMeslekHastalikSigortasi, core::Oran::yuzdeBirle(2055));
+        QCOMPARE(firma->analikSigortasi, core::Oran::yuzdeBirle(759));
+        core::CloseDatabase(personel);
+
+        payroll::kartiUygula(st, *kart);
+        st.FirmaIssizlikSigortasi = st.FirmaVergi = st.FirmaDamgaPulu = "E";
+        st.HesapAy = 1;
+        st.HesapYil = 2016;
+        st.SskGunu = 30;
+        payroll::ClearHesapSonuc(st);
+        auto &s = st.sonuc;
+        s.MthBrut = s.MthSigorta = s.MthVergi = s.MthIssizlik = s.MthIssizlikIsci = s.MthDamgaVergisi = 24218.05;
+        payroll::CalcNetUcret(st);
+        QCOMPARE(core::Format(s.PuaDamgaVergisi, "0.00"), QStringLiteral("183,81"));    // 183,8149995
+        QCOMPARE(core::Format(s.PuaSigorta, "0.00"), QStringLiteral("3717,47"));        // 3.717,470675
+        QCOMPARE(core::Format(s.PuaIssizlikIsci, "0.00"), QStringLiteral("205,85"));    // 205,853425
+        QCOMPARE(core::Format(s.PuaIssizlikIsveren, "0.00"), QStringLiteral("496,47")); // 496,470025
     }
 
     void validityWithATimeLoadsNothing()

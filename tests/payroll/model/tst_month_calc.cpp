@@ -97,7 +97,7 @@ CalcState motorla(const Kisi &k)
     st.HesapYil = 2016;
     st.HesapAy = 7;
     st.PerHesaplamaTipi = "B";
-    st.PerSskKesOrani = 14;
+    st.PerSskKesOrani = core::Oran::of(14);
     st.FirmaIssizlikSigortasi = k.cirak() ? "H" : "E";
     st.FirmaVergi = k.cirak() ? "H" : "E";
     st.FirmaDamgaPulu = "E";

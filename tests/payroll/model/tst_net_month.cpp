@@ -27,19 +27,19 @@ CalcState law2016(int ay)
     st.KanunSakatIndirimi = 900;
     st.KanunSakatIndirimi2 = 470;
     st.KanunSakatIndirimi3 = 210;
-    st.KanunIsverenIssizlikOrani = 2;
-    st.KanunIsciIssizlikOrani = 1;
-    st.KanunDamgaVergisiOrani = 7.59f;
+    st.KanunIsverenIssizlikOrani = core::Oran::of(2);
+    st.KanunIsciIssizlikOrani = core::Oran::of(1);
+    st.KanunDamgaVergisiOrani = core::Oran::of(7.59);
     st.KanunGunlukCalismaSaati = 8;
-    st.KanunGenelMesaiOrani = 2;
-    st.KanunFazlaMesaiOrani = 1.5f;
+    st.KanunGenelMesaiOrani = core::Oran::of(2);
+    st.KanunFazlaMesaiOrani = core::Oran::of(1.5);
     const QStringList limits{"12600", "30000", "69000", "999999999"}, rates{"15", "20", "27", "35"};
     for (int i = 0; i < kVergiDilimiSayisi; ++i) {
         st.VergiDilimleri[size_t(i)].limit = limits.value(i);
         st.VergiDilimleri[size_t(i)].rate = rates.value(i);
     }
     st.PerHesaplamaTipi = "N";
-    st.PerSskKesOrani = 14;
+    st.PerSskKesOrani = core::Oran::of(14);
     st.PerAgi = "1";
     st.FirmaIssizlikSigortasi = "E";
     st.FirmaVergi = "E";
@@ -56,6 +56,7 @@ struct NetAy {
     double ucret = 0;
     std::array<double, 5> gunler{30, 0, 0, 0, 0};
     int girisGunu = 0;
+    int cikisGunu = 0;
     double ikramiye = 0;
     double genelMesai = 0; // hours
     double fazlaMesai = 0;
@@ -70,6 +71,7 @@ struct NetAy {
         AyDegerleri d;
         d.yaz(KUcret, ucret);
         d.yaz(KGirisGunu, girisGunu);
+        d.yaz(KCikisGunu, cikisGunu);
         for (int j = 0; j < 5; ++j)
             d.yaz(KGun + j, gunler[size_t(j)]);
         d.yaz(KIkramiye, ikramiye);
@@ -451,6 +453,125 @@ private slots:
         }
     }
 
+    // A net-paid daily wage's overtime and missing hours are priced at one
+    // hour's gross whatever the days worked: the gross of 30 days of the
+    // daily net / 30, as a net-paid monthly wage of 30 x that net is priced
+    // (July 2016, daily net 908,50, 10 overtime and 3 missing hours).
+    void dailyWageHourIsOnePrice_data()
+    {
+        QTest::addColumn<int>("giris");
+        QTest::addColumn<int>("cikis");
+        QTest::addColumn<double>("gun");
+        QTest::newRow("whole month") << 0 << 0 << 31.0;
+        QTest::newRow("left on the 5th") << 0 << 5 << 5.0;
+        QTest::newRow("left on the 15th") << 0 << 15 << 15.0;
+        QTest::newRow("hired on the 20th") << 20 << 0 << 12.0;
+    }
+    void dailyWageHourIsOnePrice()
+    {
+        QFETCH(int, giris);
+        QFETCH(int, cikis);
+        QFETCH(double, gun);
+        NetAy aylik;
+        aylik.ucret = 30 * 908.5;
+        aylik.fazlaMesai = 10;
+        aylik.eksikSaat = 3;
+        CalcState sa = law2016(7);
+        AyDegerleri da = aylik.degerler();
+        const AyHesabi ha = ayiHesapla(sa, da, aylik.tip, 2016, 7);
+        QVERIFY(ha.hesaplandi && ha.brutler);
+
+        NetAy a;
+        a.tip = UcretTipi::Gunluk;
+        a.ucret = 908.5;
+        a.girisGunu = giris;
+        a.cikisGunu = cikis;
+        a.gunler = {gun, 0, 0, 0, 0};
+        a.fazlaMesai = 10;
+        a.eksikSaat = 3;
+        CalcState st = law2016(7);
+        AyDegerleri d = a.degerler();
+        const AyHesabi h = ayiHesapla(st, d, a.tip, 2016, 7);
+        QVERIFY(h.hesaplandi && h.brutler);
+        QCOMPARE(money(h.brutler->mesai[1]), money(ha.brutler->mesai[1]));
+        QCOMPARE(money(h.brutler->eksik), money(ha.brutler->eksik));
+        // An hour's price of that month's gross, in integers: gross x 10 x
+        // 1,5 / (30 x 8), gross x 3 / (30 x 8), halves up.
+        const std::int64_t brut = kurus(ha.brutler->ucret);
+        QCOMPARE(kurus(h.brutler->mesai[1]), (brut * 15 * 2 + 240) / 480);
+        QCOMPARE(kurus(h.brutler->eksik), (brut * 3 * 2 + 240) / 480);
+        QCOMPARE(kurus(d[KFazlaMesaiTutar]), kurus(h.brutler->mesai[1]));
+        QCOMPARE(kurus(d[KEksikSaatTutar]), kurus(h.brutler->eksik));
+    }
+
+    // Inputs that cannot make a month are refused with a word, naming what
+    // to correct; the month is not calculated.
+    void inputsThatCannotMakeAMonth_data()
+    {
+        QTest::addColumn<QString>("tipi");
+        QTest::addColumn<bool>("gunluk");
+        QTest::addColumn<double>("gun");
+        QTest::addColumn<double>("eksikSaat");
+        QTest::addColumn<QString>("gider");
+        QTest::addColumn<QString>("mesaj"); // empty: the month is calculated
+        const QString eksik = QStringLiteral("\"Eksik Saat\" kutusundaki saatlerin tutarı");
+        QTest::newRow("gross-paid, 1 day, 30 missing hours") << "B" << true << 1.0 << 30.0 << "BES %9|0" << eksik;
+        QTest::newRow("net-paid, 1 day, 30 missing hours") << "N" << true << 1.0 << 30.0 << "BES %9|0" << eksik;
+        QTest::newRow("gross-paid, 1 day, 8 missing hours") << "B" << true << 1.0 << 8.0 << "" << "";
+        QTest::newRow("net-paid, 1 day, 7 missing hours") << "N" << true << 1.0 << 7.0 << "" << "";
+        QTest::newRow("net-paid, BES %68") << "N" << false << 30.0 << 0.0 << "BES %68|0"
+                                           << "BES kesintisi %68 alınamadı: net ücretle çalışan personelde BES oranı "
+                                              "%1 ile %54 arasında olabilir";
+        QTest::newRow("net-paid, BES %70") << "N" << false << 30.0 << 0.0 << "BES %70|0" << "%1 ile %54";
+        QTest::newRow("net-paid, BES %54 at the top of the range") << "N" << false << 30.0 << 0.0 << "BES %54|0"
+                                                                    << "";
+        QTest::newRow("gross-paid, BES %68 is a deduction") << "B" << false << 30.0 << 0.0 << "BES %68|0" << "";
+    }
+    void inputsThatCannotMakeAMonth()
+    {
+        QFETCH(QString, tipi);
+        QFETCH(bool, gunluk);
+        QFETCH(double, gun);
+        QFETCH(double, eksikSaat);
+        QFETCH(QString, gider);
+        QFETCH(QString, mesaj);
+        NetAy a;
+        a.tip = gunluk ? UcretTipi::Gunluk : UcretTipi::Aylik;
+        a.ucret = gunluk ? 100 : 4000;
+        a.gunler = {gun, 0, 0, 0, 0};
+        a.eksikSaat = eksikSaat;
+        if (!gider.isEmpty())
+            a.giderler << gider;
+        CalcState st = law2016(3);
+        st.PerHesaplamaTipi = tipi;
+        const CalcState basta = st;
+        AyDegerleri d = a.degerler();
+        if (tipi == "B" && eksikSaat > 0)
+            saatTutariHesapla(st, d, a.tip, KEksikSaat);
+        QString reddi;
+        AyHesabi h;
+        try {
+            h = ayiHesapla(st, d, a.tip, 2016, 3);
+        } catch (const AyReddi &e) {
+            reddi = e.description();
+        }
+        if (!mesaj.isEmpty()) {
+            QVERIFY2(reddi.contains(mesaj), qPrintable(reddi));
+            return;
+        }
+        QVERIFY2(reddi.isEmpty(), qPrintable(reddi));
+        QVERIFY(h.hesaplandi);
+        QVERIFY(st.sonuc.MthBrut >= 0);
+        QVERIFY2(storedMonthFaults(st).isEmpty(), qPrintable(storedMonthFaults(st)));
+        if (tipi == "N" && h.brutler) {
+            // The smallest gross: a kuruş less of the wage's falls short.
+            NetBrutleri az = *h.brutler;
+            az.ucret = tl(kurus(az.ucret) - 1);
+            QVERIFY(kurus(agiOncesiNet(brutAyi(basta, d, az))) < kurus(h.brutler->hedef));
+            QVERIFY(kurus(agiOncesiNet(st)) >= kurus(h.brutler->hedef));
+        }
+    }
+
     // 2.500 net-paid months drawn from a fixed start value, each run through
     // ayiHesapla: paid by gross, the grosses it found give the same month bit
     // for bit; the net before AGİ is the agreed one, or the least above it a
@@ -458,7 +579,7 @@ private slots:
     void grossesGiveTheStoredMonth()
     {
         Cekilis c(20261214);
-        int months = 0, withExtras = 0, daily = 0, part = 0, overtime = 0, aboveCeiling = 0;
+        int months = 0, withExtras = 0, daily = 0, part = 0, overtime = 0, aboveCeiling = 0, refused = 0;
         for (int i = 0; i < 2500; ++i) {
             const int ay = c.chance(15) ? 1 : 1 + c.below(12);
             CalcState st = law2016(ay);
@@ -470,8 +591,17 @@ private slots:
 
             const CalcState basta = st;
             AyDegerleri d = a.degerler();
-            const AyHesabi h = ayiHesapla(st, d, a.tip, 2016, ay);
             const QString what = QStringLiteral("month %1").arg(i);
+            AyHesabi h;
+            try {
+                h = ayiHesapla(st, d, a.tip, 2016, ay);
+            } catch (const AyReddi &e) {
+                // Only missing hours above the wage's gross are refused.
+                QVERIFY2(a.eksikSaat > 0 && e.description().startsWith(QStringLiteral("\"Eksik Saat\"")),
+                         qPrintable(what));
+                ++refused;
+                continue;
+            }
             QVERIFY2(h.kontrol.uygun(), qPrintable(what));
             QVERIFY2(h.hesaplandi && h.brutler, qPrintable(what));
             const NetBrutleri &b = *h.brutler;
@@ -517,17 +647,19 @@ private slots:
             // Each premium is its base times its rate; the unemployment base
             // is the SGK base, as the premium document and the payroll take it.
             QVERIFY2(s.MthIssizlikIsci == s.MthSigorta && s.MthIssizlik == s.MthSigorta, qPrintable(what));
-            QCOMPARE(money(s.PuaSigorta), money(s.MthSigorta * 14 / 100));
-            QCOMPARE(money(s.PuaIssizlikIsci), money(s.MthIssizlikIsci / 100));
-            QCOMPARE(money(s.PuaIssizlikIsveren), money(s.MthIssizlik * 2 / 100));
-            QCOMPARE(money(s.PuaDamgaVergisi), money(s.MthDamgaVergisi * 7.59f / 1000));
+            // (each by the decimal rule in integers: 14 %, 1 %, 2 %, 7,59 per mille)
+            QCOMPARE(kurus(s.PuaSigorta), shareKurus(s.MthSigorta, 14000));
+            QCOMPARE(kurus(s.PuaIssizlikIsci), shareKurus(s.MthIssizlikIsci, 1000));
+            QCOMPARE(kurus(s.PuaIssizlikIsveren), shareKurus(s.MthIssizlik, 2000));
+            QCOMPARE(kurus(s.PuaDamgaVergisi), shareKurus(s.MthDamgaVergisi, 759));
             QVERIFY2(s.MthSigorta <= st.KanunSskTavan, qPrintable(what));
             // The stored net: the net before AGİ with the AGİ earned on top.
             QVERIFY2(kurus(s.PuaNetUcret) == kurus(agiOncesiNet(st)) + kurus(s.PuaAgi), qPrintable(what));
         }
         // The draws reach every kind of month.
         QVERIFY(withExtras > 1000 && daily > 300 && part > 200 && overtime > 300 && aboveCeiling > 20);
-        QCOMPARE(months, 2500);
+        QCOMPARE(months + refused, 2500);
+        QVERIFY(refused < 50);
     }
 
     // The same spread of months paid by gross, with BES rows and missing
@@ -536,7 +668,7 @@ private slots:
     void grossPaidMonthsAddUp()
     {
         Cekilis c(20261215);
-        int bes = 0, eksik = 0, floor = 0;
+        int bes = 0, eksik = 0, floor = 0, refused = 0;
         for (int i = 0; i < 2500; ++i) {
             const int ay = c.chance(15) ? 1 : 1 + c.below(12);
             CalcState st = law2016(ay);
@@ -549,8 +681,21 @@ private slots:
             AyDegerleri d = a.degerler();
             for (int hucre : {int(KEksikSaat), int(KGenelMesaiSaat), int(KFazlaMesaiSaat)})
                 saatTutariHesapla(st, d, a.tip, hucre);
-            const AyHesabi h = ayiHesapla(st, d, a.tip, 2016, ay);
             const QString what = QStringLiteral("month %1").arg(i);
+            AyHesabi h;
+            try {
+                h = ayiHesapla(st, d, a.tip, 2016, ay);
+            } catch (const AyReddi &e) {
+                // Missing hours above the wage's gross: its amount is above
+                // the day, overtime and bonus amounts.
+                QVERIFY2(a.eksikSaat > 0, qPrintable(what));
+                double ucret = d[KGenelMesaiTutar] + d[KFazlaMesaiTutar] + d[KIkramiye];
+                for (int j = 0; j < 5; ++j)
+                    ucret += d[KGunTutar + j];
+                QVERIFY2(kurus(d[KEksikSaatTutar]) > kurus(ucret), qPrintable(what + u' ' + e.description()));
+                ++refused;
+                continue;
+            }
             QVERIFY2(h.hesaplandi, qPrintable(what));
             floor += st.AsgariNetTaban > 0 && st.sonuc.PuaNetUcret == st.AsgariNetTaban;
             QVERIFY2(storedMonthFaults(st).isEmpty(), qPrintable(what + u' ' + storedMonthFaults(st)));
@@ -564,7 +709,7 @@ private slots:
             QCOMPARE(kurus(brut), kurus(st.sonuc.MthBrut));
             QCOMPARE(kurus(d[KKesintiToplami]), kurus(st.EkGiderToplam));
         }
-        QVERIFY(bes > 250 && eksik > 250 && floor > 0);
+        QVERIFY(bes > 250 && eksik > 250 && floor > 0 && refused < 50);
     }
 };
 

@@ -217,8 +217,7 @@ private slots:
         QCOMPARE(st.OncekiKumVergiMatrahi, 12345.67);
         QCOMPARE(in.net, 2400.0);             // (80 + 20) x 24
         QCOMPARE(int(in.gunBazi), 24);
-        QCOMPARE(in.ucretNeti, 1920.0);       // the wage alone: 80 x 24
-        QCOMPARE(in.ucretGunu, 24.0);
+        QCOMPARE(in.ucretNeti, 2400.0);       // a whole month of the wage alone: 80 x 30
         QCOMPARE(in.ekGider, 155.0);          // the BES row is its percent of the gross, not its 25
         QCOMPARE(in.besOrani, 3);
         QCOMPARE(in.sendika, 40.0);           // the first union row only

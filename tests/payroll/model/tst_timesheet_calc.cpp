@@ -308,8 +308,8 @@ private slots:
         QFETCH(double, tutar);
         CalcState st;
         st.KanunGunlukCalismaSaati = std::uint8_t(calismaSaati);
-        st.KanunGenelMesaiOrani = genel;
-        st.KanunFazlaMesaiOrani = fazla;
+        st.KanunGenelMesaiOrani = core::Oran::of(genel);
+        st.KanunFazlaMesaiOrani = core::Oran::of(fazla);
         const SaatTutari t = saatTutari(hucre, 10, 80, st);
         QCOMPARE(t.durum == SaatTutari::CalismaSaatiYok, saatYok);
         QCOMPARE(t.oranSifir, oranSifir);

@@ -407,7 +407,7 @@ private slots:
         QVERIFY(hasPhoto(s));
         const payroll::CalcState &st = calcState();
         QCOMPARE(st.PerHesaplamaTipi, QStringLiteral("N"));
-        QCOMPARE(st.PerSskKesOrani, 14.5f);
+        QCOMPARE(st.PerSskKesOrani, core::Oran::of(14.5));
         QCOMPARE(st.PerOzelIndirim, QStringLiteral("1"));
         QCOMPARE(st.PerSakatlikDerecesi, QStringLiteral("3"));
         QCOMPARE(st.PerGocmenStatu, QStringLiteral("1"));
@@ -453,7 +453,7 @@ private slots:
         QCOMPARE(s->Label1[30]->text(), QString());
         QVERIFY(!hasPhoto(s));
         QCOMPARE(st.PerHesaplamaTipi, QStringLiteral("B"));
-        QCOMPARE(st.PerSskKesOrani, 0.0f);
+        QCOMPARE(st.PerSskKesOrani, core::Oran::of(0.0));
         QCOMPARE(st.PerOzelIndirim, QString());
         QCOMPARE(st.PerSakatlikDerecesi, QString());
         QCOMPARE(st.PerGocmenStatu, QString());

@@ -221,8 +221,8 @@ private slots:
         testing::TestEnv env;
         PuantajFixture f(env, "10.07.2016");
         frm_puantaj *s = openWith(f, "2", "B", 80);
-        calcState().KanunGenelMesaiOrani = 1.5f;
-        calcState().KanunFazlaMesaiOrani = 0;
+        calcState().KanunGenelMesaiOrani = core::Oran::of(1.5);
+        calcState().KanunFazlaMesaiOrani = core::Oran::of(0);
 
         enter(s->spRX[17], "10");
         QCOMPARE(shown(s->spRX[18]), QStringLiteral("150,00"));

@@ -43,11 +43,11 @@ frm_puantaj *openNetPaid(PuantajFixture &f, const QString &ucretTipi, double net
         qWarning("the timesheet did not become active");
     // One bracket of 15 %, the premium rates of 2016, no reductions.
     payroll::CalcState &st = calcState();
-    st.KanunIsciIssizlikOrani = 1;
-    st.KanunIsverenIssizlikOrani = 2;
-    st.KanunDamgaVergisiOrani = 7.59f;
-    st.KanunGenelMesaiOrani = 2;
-    st.KanunFazlaMesaiOrani = 1.5f;
+    st.KanunIsciIssizlikOrani = core::Oran::of(1);
+    st.KanunIsverenIssizlikOrani = core::Oran::of(2);
+    st.KanunDamgaVergisiOrani = core::Oran::of(7.59);
+    st.KanunGenelMesaiOrani = core::Oran::of(2);
+    st.KanunFazlaMesaiOrani = core::Oran::of(1.5);
     st.VergiDilimleri[0] = {QStringLiteral("999999999"), QStringLiteral("15")};
     return s;
 }
@@ -305,9 +305,9 @@ private slots:
         PuantajFixture::firm("E", "E", "E");
         frm_puantaj *s = f.open();
         payroll::CalcState &st = calcState();
-        st.KanunIsciIssizlikOrani = 1;
-        st.KanunIsverenIssizlikOrani = 2;
-        st.KanunDamgaVergisiOrani = 7.59f;
+        st.KanunIsciIssizlikOrani = core::Oran::of(1);
+        st.KanunIsverenIssizlikOrani = core::Oran::of(2);
+        st.KanunDamgaVergisiOrani = core::Oran::of(7.59);
         st.KanunAgiYillik = 19764;
         st.VergiDilimleri[0] = {QStringLiteral("12600"), QStringLiteral("15")};
         st.VergiDilimleri[1] = {QStringLiteral("999999999"), QStringLiteral("20")};
@@ -639,6 +639,44 @@ private slots:
         QCOMPARE(descriptionBox(s, 15)->text(), QString());
         QCOMPARE(shown(s->spRX[43]), QStringLiteral("3,0"));
         QVERIFY(env.responder.messages.isEmpty());
+    }
+
+    // "Maaş Hesapla" on values that cannot make a month says why, naming
+    // what to correct, and shows no results: a BES percentage net to gross
+    // cannot serve (one bracket of 15 %: up to 71 %), missing hours above
+    // the gross.
+    void refusedMonthSaysWhy_data()
+    {
+        QTest::addColumn<QString>("ucretTipi");
+        QTest::addColumn<double>("gun");
+        QTest::addColumn<double>("eksikSaat");
+        QTest::addColumn<QString>("bes");
+        QTest::addColumn<QString>("mesaj");
+        QTest::newRow("BES %75") << "1" << 30.0 << 0.0 << "BES %75"
+                                 << "BES kesintisi %75 alınamadı: net ücretle çalışan personelde BES oranı %1 ile "
+                                    "%71 arasında olabilir";
+        QTest::newRow("1 day, 30 missing hours") << "2" << 1.0 << 30.0 << "BES %9"
+                                                 << "\"Eksik Saat\" kutusundaki saatlerin tutarı";
+    }
+    void refusedMonthSaysWhy()
+    {
+        QFETCH(QString, ucretTipi);
+        QFETCH(double, gun);
+        QFETCH(double, eksikSaat);
+        QFETCH(QString, bes);
+        QFETCH(QString, mesaj);
+        testing::TestEnv env;
+        PuantajFixture f(env, "10.07.2016");
+        frm_puantaj *s = openNetPaid(f, ucretTipi, ucretTipi == "1" ? 4000 : 100);
+        putDays(s, {gun, 0, 0, 0, 0});
+        put(s->spRX[15], eksikSaat);
+        s->txtAciklama[6]->setText(bes);
+        s->btnPuantaj->click();
+        QCOMPARE(env.responder.messages.size(), 1);
+        QVERIFY2(env.responder.messages[0].text.contains(mesaj), qPrintable(env.responder.messages[0].text));
+        QVERIFY(!calcState().PuantajHesaplandi);
+        QCOMPARE(shown(s->spRX[35]), QString());
+        QVERIFY(!env.ended());
     }
 };
 

@@ -456,12 +456,12 @@ private slots:
     void employerSharesOfThePrintedRows()
     {
         IsverenOranlari o;
-        o.kisaVade = 2;
-        o.malulYasliOlum = 11;
-        o.genelSaglik = 7.5;
-        o.issizlik = 50;
-        o.emekliKisaVade = 2;
-        o.destekPrimi = 22.5;
+        o.kisaVade = core::Oran::of(2);
+        o.malulYasliOlum = core::Oran::of(11);
+        o.genelSaglik = core::Oran::of(7.5);
+        o.issizlik = core::Oran::of(50);
+        o.emekliKisaVade = core::Oran::of(2);
+        o.destekPrimi = core::Oran::of(22.5);
         BordroTablosu t;
         const QList<QPair<double, QString>> satirlar{
             {1111.11, "1"}, {1111.11, " 2 "}, {0.005, ""}, {-1000, "1"}, {0, "2"}};
@@ -508,15 +508,39 @@ private slots:
         QFETCH(double, premium);
         QFETCH(double, unemploymentShare);
         IsverenOranlari o;
-        o.kisaVade = 2;
-        o.malulYasliOlum = 11;
-        o.genelSaglik = 7.5;
-        o.issizlik = unemployment;
-        o.emekliKisaVade = 2;
-        o.destekPrimi = 22.5;
+        o.kisaVade = core::Oran::of(2);
+        o.malulYasliOlum = core::Oran::of(11);
+        o.genelSaglik = core::Oran::of(7.5);
+        o.issizlik = core::Oran::of(unemployment);
+        o.emekliKisaVade = core::Oran::of(2);
+        o.destekPrimi = core::Oran::of(22.5);
         const IsverenPayi p = isverenPayi(base, emekliStatusu(status), o);
         QCOMPARE(p.prim, premium);
         QCOMPARE(p.issizlik, unemploymentShare);
+    }
+
+    // Rates typed with two decimals: each share is the base's kuruş times
+    // the decimal, rounded once, on and around every half kuruş (the test's
+    // own rule: the exact fraction to the nearest kuruş, halves up).
+    void firmRatesOfTwoDecimals()
+    {
+        for (const std::int64_t hundredths : {2055, 775, 85, 1535, 2250}) {
+            IsverenOranlari o;
+            o.kisaVade = core::Oran::yuzdeBirle(hundredths);
+            o.issizlik = core::Oran::yuzdeBirle(hundredths);
+            int halves = 0;
+            for (std::int64_t b = 100000; b < 300000; ++b) {
+                const std::int64_t rest = b * hundredths % 10000;
+                if (rest < 4999 || rest > 5001)
+                    continue;
+                halves += rest == 5000;
+                const std::int64_t want = (2 * b * hundredths + 10000) / 20000;
+                const IsverenPayi p = isverenPayi(double(b) / 100, false, o);
+                QCOMPARE(std::llround(p.prim * 100), want);
+                QCOMPARE(std::llround(p.issizlik * 100), want);
+            }
+            QVERIFY(halves > 0);
+        }
     }
 
     void employerRatesOfTheFirm_data()
@@ -539,19 +563,19 @@ private slots:
         if (hasFirm) {
             firma.emplace();
             firma->issizlikSigortasi = flag;
-            firma->isKazaMeslekHastalikSigortasi = 2;
-            firma->analikSigortasi = 11;
-            firma->hastalikSigortasi = 7.5;
-            firma->yaslilikSigortasi = 3;
-            firma->sosyalGuvenlikDestekPrimi = 22.5;
+            firma->isKazaMeslekHastalikSigortasi = core::Oran::of(2);
+            firma->analikSigortasi = core::Oran::of(11);
+            firma->hastalikSigortasi = core::Oran::of(7.5);
+            firma->yaslilikSigortasi = core::Oran::of(3);
+            firma->sosyalGuvenlikDestekPrimi = core::Oran::of(22.5);
         }
         const IsverenOranlari o = isverenOranlari(firma, 2.0);
-        QCOMPARE(o.issizlik, unemployment);
-        QCOMPARE(o.kisaVade, hasFirm ? 2.0 : 0.0);
-        QCOMPARE(o.malulYasliOlum, hasFirm ? 11.0 : 0.0);
-        QCOMPARE(o.genelSaglik, hasFirm ? 7.5 : 0.0);
-        QCOMPARE(o.emekliKisaVade, hasFirm ? 3.0 : 0.0);
-        QCOMPARE(o.destekPrimi, hasFirm ? 22.5 : 0.0);
+        QCOMPARE(o.issizlik, core::Oran::of(unemployment));
+        QCOMPARE(o.kisaVade, core::Oran::of(hasFirm ? 2.0 : 0.0));
+        QCOMPARE(o.malulYasliOlum, core::Oran::of(hasFirm ? 11.0 : 0.0));
+        QCOMPARE(o.genelSaglik, core::Oran::of(hasFirm ? 7.5 : 0.0));
+        QCOMPARE(o.emekliKisaVade, core::Oran::of(hasFirm ? 3.0 : 0.0));
+        QCOMPARE(o.destekPrimi, core::Oran::of(hasFirm ? 22.5 : 0.0));
     }
 };
 

@@ -155,12 +155,12 @@ private slots:
         BordroFixture f(env, "15.12.2009");
         december2009("E");
         frm_bordro *s = f.open();
-        payroll::calcState().KanunIsverenIssizlikOrani = 9; // another month's set loaded since
+        payroll::calcState().KanunIsverenIssizlikOrani = core::Oran::of(9); // another month's set loaded since
         core::SetSprTxt(s->sprPersonel, 3, 5, QStringLiteral("0"));
         s->cmdTopluBordro->click();
         ar_A4YatayBordro *r = s->YatayBordro();
         QVERIFY(r);
-        QCOMPARE(r->oranlar().issizlik, 2.0);
+        QCOMPARE(r->oranlar().issizlik, core::Oran::of(2));
         const Page &page = r->Pages().first();
         QCOMPARE(texts(page, "Field74"), QStringList({"227,77", "0,00"}));
         QCOMPARE(page.textOf("Field76"), QStringLiteral("227,77"));

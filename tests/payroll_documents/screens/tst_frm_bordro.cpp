@@ -61,7 +61,7 @@ private slots:
         QCOMPARE(s->TXTzaman[1]->text(), QStringLiteral("7"));
         QCOMPARE(s->lblGoster[4]->text(), QStringLiteral("2016 - Temmuz"));
         QCOMPARE(s->DonemSonu, QStringLiteral("31.07.2016"));
-        QCOMPARE(payroll::calcState().KanunIsverenIssizlikOrani, 2.0f);
+        QCOMPARE(payroll::calcState().KanunIsverenIssizlikOrani, core::Oran::of(2));
         QCOMPARE(core::firmValues().IsyeriAdi, QStringLiteral("Demir Tekstil"));
         QCOMPARE(listed(s), QStringList({"1", "2"}));
         QCOMPARE(ticks(s), QStringLiteral("11"));
@@ -110,7 +110,7 @@ private slots:
         QCOMPARE(s->TXTzaman[0]->text(), year);
         QCOMPARE(s->TXTzaman[1]->text(), month);
         QCOMPARE(s->lblGoster[4]->text(), title);
-        QCOMPARE(payroll::calcState().KanunIsverenIssizlikOrani, rate);
+        QCOMPARE(payroll::calcState().KanunIsverenIssizlikOrani, core::Oran::of(rate));
     }
 
     void staffListOfTheMonth()

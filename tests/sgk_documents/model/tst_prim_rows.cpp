@@ -37,13 +37,13 @@ Build build(core::Database &db, const QString &statu, const QStringList &listed,
 core::Firma firm()
 {
     core::Firma f;
-    f.isKazaMeslekHastalikSigortasi = 2;
-    f.analikSigortasi = 11;
-    f.analikSigortasi_isci = 9;
-    f.hastalikSigortasi = 7.5;
-    f.hastalikSigortasi_isci = 5;
-    f.yaslilikSigortasi = 1.5;
-    f.sosyalGuvenlikDestekPrimi = 22.5;
+    f.isKazaMeslekHastalikSigortasi = core::Oran::of(2);
+    f.analikSigortasi = core::Oran::of(11);
+    f.analikSigortasi_isci = core::Oran::of(9);
+    f.hastalikSigortasi = core::Oran::of(7.5);
+    f.hastalikSigortasi_isci = core::Oran::of(5);
+    f.yaslilikSigortasi = core::Oran::of(1.5);
+    f.sosyalGuvenlikDestekPrimi = core::Oran::of(22.5);
     return f;
 }
 

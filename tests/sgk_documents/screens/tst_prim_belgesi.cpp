@@ -245,8 +245,8 @@ private slots:
         insuredMonth(1);
         frm_belgeler *s = f.open();
         // Another month's set loaded since.
-        payroll::calcState().KanunIsverenIssizlikOrani = 9;
-        payroll::calcState().KanunIsciIssizlikOrani = 8;
+        payroll::calcState().KanunIsverenIssizlikOrani = core::Oran::of(9);
+        payroll::calcState().KanunIsciIssizlikOrani = core::Oran::of(8);
         liste(s, false, true);
         auto *r = s->ilkSayfaRaporu();
         QVERIFY(r);

@@ -54,7 +54,7 @@ struct Export {
         f.program.write("Kurum.ini",
                         QStringLiteral("[KURUMLAR]\n1=Birinci Ltd\n[TOVRA]\nYOL=%1\n%2").arg(tovra, switches).toUtf8());
         core::firmValues().VergiNosu = QStringLiteral("123 456-789");
-        payroll::calcState().KanunIsverenIssizlikOrani = 2;
+        payroll::calcState().KanunIsverenIssizlikOrani = core::Oran::of(2);
         SqliteSiblings::table(tovra + "/FIRBIL.MDB", "FIRTABLO", {"FIRMA_VNO", "FIRMA_SIRA", "FIRMA_CDY"},
                               {{"555", 1, "1"}, {"123456789", 7, "2025"}});
         SqliteLedgers::make(ledger);
@@ -72,7 +72,7 @@ struct Export {
     ~Export()
     {
         core::resetFirmValues();
-        payroll::calcState().KanunIsverenIssizlikOrani = 0;
+        payroll::calcState().KanunIsverenIssizlikOrani = core::Oran::of(0);
     }
 
     // Runs the export over the listed persons, answering its question Yes.

@@ -164,9 +164,9 @@ private slots:
             QVERIFY(firma.has_value());
             QCOMPARE(firma->isyeriAdi, QStringLiteral("Öğretmenler Çay Ocağı"));
             QCOMPARE(firma->isverenAdSoyad, QStringLiteral("İsmail Işık"));
-            QCOMPARE(firma->isKazaMeslekHastalikSigortasi, 1.5);
+            QCOMPARE(firma->isKazaMeslekHastalikSigortasi, core::Oran::of(1.5));
             // Columns the Jet file lacks keep the template's defaults.
-            QCOMPARE(firma->hastalikSigortasi, 0.0);
+            QCOMPARE(firma->hastalikSigortasi, core::Oran::of(0));
             break;
         }
         case core::dbSabit: {
