@@ -14,12 +14,13 @@ namespace testing {
 
 class SmallFileSystem {
 public:
-    // `options` as mount(8) takes them: "size=8k", "noexec".
-    SmallFileSystem(const QString &folder, const QByteArray &options) : m_folder(folder)
+    // `options` as tmpfs takes them ("size=64k"); `flags` as mount(2) does
+    // (MS_NOEXEC).
+    SmallFileSystem(const QString &folder, const QByteArray &options, unsigned long flags = 0) : m_folder(folder)
     {
         QDir().mkpath(folder);
         m_mounted = ::geteuid() == 0
-                    && ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, options.constData()) == 0;
+                    && ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", flags, options.constData()) == 0;
     }
     ~SmallFileSystem()
     {

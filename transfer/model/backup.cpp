@@ -116,15 +116,6 @@ private:
     int m_step = 0;
 };
 
-QString diskFullReason(const QString &folder)
-{
-    QString text = QStringLiteral("Diskte yer kalmadı: ") + folder
-                   + QStringLiteral(" klasörünün bulunduğu diskte yedek için yeterli boş yer yok");
-    if (const qint64 free = freeSpace(folder); free >= 0)
-        text += QStringLiteral(" (boş yer: ") + sizeText(quint64(free)) + QLatin1Char(')');
-    return text + QStringLiteral(".\nDiskte yer açıp yeniden deneyiniz.");
-}
-
 bool isDiskFull(int error) { return error == ENOSPC || error == EDQUOT; }
 
 // Copies a file whole to a new file and syncs it; the errno of the first
@@ -305,6 +296,16 @@ QString unfitForBackup(const QString &path, const QString &mdq)
 
 QString stagingFolder(const QString &appDir) { return core::stagingFolder(appDir); }
 
+QString diskFullReason(const QString &folder)
+{
+    QString text = QStringLiteral("Diskte yer kalmadı: ") + folder
+                   + QStringLiteral(" klasörünün bulunduğu diskte işlem için yeterli boş yer yok");
+    if (const qint64 free = freeSpace(folder); free >= 0)
+        text += QStringLiteral(" (boş yer: ") + sizeText(quint64(free)) + QLatin1Char(')');
+    return text + QStringLiteral(".\nDiskte yer açıp yeniden deneyiniz.");
+}
+
+
 const QVector<ArchiveRule> &archiveRules()
 {
     // The program's own files that no archive carries: its settings with
@@ -449,8 +450,9 @@ ZipOutcome takeBackup(ZipHost &zip, const QString &appDir, const QString &destin
 
     zip.ZipPassword(password);
     zip.setZipTempFolder(staging);
-    if (!samePath(zip.ZipTempFolder(), staging))
-        return refused(pArchive, controlFailureReason(zip) + QStringLiteral("\n(") + staging + QLatin1Char(')'));
+    if (const QString why = controlFailureReason(zip); !samePath(zip.ZipTempFolder(), staging))
+        return refused(pArchive, freeSpace(staging) == 0 ? diskFullReason(staging)
+                                                          : why + QStringLiteral("\n(") + staging + QLatin1Char(')'));
 
     if (!fs::isDir(destination))
         core::MakePath(destination);

@@ -406,8 +406,9 @@ ZipOutcome restoreBackup(ZipHost &zip, const QString &archive, const QString &ap
 
     zip.UnZipPassword(password);
     zip.setZipTempFolder(staging);
-    if (QDir::cleanPath(zip.ZipTempFolder()) != QDir::cleanPath(staging))
-        return refusal(archive, QStringLiteral("Geçici klasör kullanılamıyor: ") + staging, controlFailureReason(zip));
+    if (const QString why = controlFailureReason(zip); QDir::cleanPath(zip.ZipTempFolder()) != QDir::cleanPath(staging))
+        return freeSpace(staging) == 0 ? refusal(archive, diskFullReason(staging))
+                                       : refusal(archive, QStringLiteral("Geçici klasör kullanılamıyor: ") + staging, why);
 
     // Extracted whole into the staging folder before anything moves.
     if (const qint64 free = freeSpace(staging); free >= 0 && declared > quint64(free))
@@ -470,6 +471,11 @@ ZipOutcome restoreBackup(ZipHost &zip, const QString &archive, const QString &ap
     if (!extractedOk)
         return refusal(archive, QStringLiteral("Yedek dosyası açılamadı; dosya bozuk ya da şifresi farklı."), text);
 
+    // What came out, not only what the directory said, is the backup's own.
+    for (const QString &relative : filesUnder(extracted))
+        if (!isBackupEntry(kind, relative))
+            return refusal(archive, notOwnEntryReason(kind, relative));
+
     // The earlier program's Jet databases are taken over in the staging
     // folder, so that the checks and the moves see the program's own files.
     const QString root = restoreTarget(appDir, QFileInfo(archive).fileName());
@@ -494,9 +500,6 @@ ZipOutcome restoreBackup(ZipHost &zip, const QString &archive, const QString &ap
     const QString swap = core::swapFolder(appDir);
     QVector<core::SwapFile> swaps;
     for (const QString &relative : filesUnder(extracted)) {
-        // What came out, not only what the directory said, is the backup's own.
-        if (!isBackupEntry(kind, relative))
-            return refusal(archive, notOwnEntryReason(kind, relative));
         const QString target = placeUnder(root, relative);
         if (QFileInfo(target).isDir() && !QFileInfo(target).isSymLink())
             return refusal(archive, QStringLiteral("Yedekteki bir dosyanın yerinde bir klasör var: ") + target);

@@ -297,7 +297,7 @@ private slots:
         QDir().mkpath(yedek);
         QVERIFY(b.run(yedek).ok);
         const QString temp = b.program.root("tmp");
-        testing::SmallFileSystem noexec(temp, "noexec");
+        testing::SmallFileSystem noexec(temp, "size=16m", MS_NOEXEC);
         if (!noexec.isMounted())
             QSKIP("a noexec file system can be mounted by root only");
         const transfer::ZipOutcome backup = b.run(b.program.root("baska"));
@@ -325,9 +325,7 @@ private slots:
         const gid_t group = 47301;
         const uid_t first = 47311, second = 47312;
         // Everyone may pass down to the program folder, which is the group's.
-        for (QString folder = b.env.appDir(); folder != QStringLiteral("/"); folder = QFileInfo(folder).absolutePath())
-            if (folder.startsWith(QDir::tempPath()) && folder != QDir::tempPath())
-                QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+        QVERIFY(::chmod(QFile::encodeName(b.env.root()).constData(), 0755) == 0);
         QVERIFY(::chmod(QFile::encodeName(b.program.root("tmp")).constData(), 01777) == 0);
         QDir().mkpath(b.program.app("Yedek"));
         QDirIterator it(b.env.appDir(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
@@ -344,7 +342,8 @@ private slots:
 
         BackupChild holder;
         holder.start(yedek, 0, first, group);
-        QVERIFY(holder.process.waitForReadyRead(60000));
+        QVERIFY2(holder.process.waitForReadyRead(60000),
+                 qPrintable(QStringLiteral("%1 %2").arg(holder.process.exitCode()).arg(holder.message())));
         QCOMPARE(holder.process.readAllStandardOutput(), QByteArray("held\n"));
         BackupChild other;
         other.start(yedek, 1000, second, group);
