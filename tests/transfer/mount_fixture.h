@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
+
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -32,8 +34,9 @@ public:
 
     bool isMounted() const { return m_mounted; }
 
-    // Takes up every free byte with the file `name`.
-    void fill(const QString &name) const
+    // Takes up every free byte with the file `name`, then gives `leave`
+    // bytes back.
+    void fill(const QString &name, qint64 leave = 0) const
     {
         QFile f(m_folder + QLatin1Char('/') + name);
         if (!f.open(QIODevice::WriteOnly))
@@ -44,6 +47,7 @@ public:
         // What a partial block left.
         while (f.write("x", 1) == 1 && f.flush()) {
         }
+        f.resize(std::max<qint64>(0, f.size() - leave));
     }
 
 private:

@@ -266,12 +266,15 @@ private slots:
     void fullDiskIsNamed_data()
     {
         QTest::addColumn<QString>("full");
-        QTest::newRow("staging folder") << "tmpydk";
-        QTest::newRow("destination on another disk") << "disk";
+        QTest::addColumn<int>("left");
+        QTest::newRow("staging folder") << "tmpydk" << 0;
+        QTest::newRow("staging folder filled by the runs") << "tmpydk" << 8192;
+        QTest::newRow("destination on another disk") << "disk" << 0;
     }
     void fullDiskIsNamed()
     {
         QFETCH(QString, full);
+        QFETCH(int, left);
         Backup b;
         const QString destination = full == "disk" ? b.program.root("disk") : b.program.app("Yedek");
         QDir().mkpath(destination);
@@ -279,10 +282,12 @@ private slots:
         testing::SmallFileSystem small(folder, "size=64k");
         if (!small.isMounted())
             QSKIP("a small file system can be mounted by root only");
-        small.fill(QStringLiteral("dolu"));
+        small.fill(QStringLiteral("dolu"), left);
         const transfer::ZipOutcome out = b.run(destination);
         QVERIFY(!out.ok);
         QVERIFY2(out.message.contains(QStringLiteral("Diskte yer kalmadı: ") + folder), qPrintable(out.message));
+        if (left > 0) // the archive program's own write failed
+            QVERIFY2(out.message.contains(QStringLiteral("(Arşiv programının çıkış kodu: ")), qPrintable(out.message));
         QVERIFY(!QFile::exists(destination + "/P20261211.zip"));
         QVERIFY(!QFile::exists(destination + "/i20261211.zip"));
         QCOMPARE(unsettled(b, destination), QStringList());
