@@ -91,10 +91,12 @@ StagingLock::StagingLock(const QString &appDir, Kind kind) : m_path(fs::join(sta
         locked = ::flock(fd, (kind == Backup ? LOCK_EX : LOCK_SH) | LOCK_NB);
     while (locked != 0 && errno == EINTR);
     // A file system without locks cannot tell; the run goes on.
-    if (locked == 0 || errno != EWOULDBLOCK) {
+    if (locked == 0 || errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS) {
         m_fd = fd;
         return;
     }
+    // Held by another copy, or a lock that could not be tried at all.
+    m_tried = errno == EWOULDBLOCK;
     ::close(fd);
 }
 

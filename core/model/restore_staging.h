@@ -57,7 +57,7 @@ public:
 
     bool isHeld() const { return m_fd >= 0; }
     // False when the lock could not be tried at all (no staging folder, a
-    // file that cannot be made or opened), as opposed to another copy
+    // file that cannot be made, opened or locked), as opposed to another copy
     // holding it.
     bool wasTried() const { return m_tried; }
     // The lock file.
