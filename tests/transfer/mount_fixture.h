@@ -9,7 +9,9 @@
 
 #include <algorithm>
 
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace testing {
@@ -35,19 +37,24 @@ public:
     bool isMounted() const { return m_mounted; }
 
     // Takes up every free byte with the file `name`, then gives `leave`
-    // bytes back.
-    void fill(const QString &name, qint64 leave = 0) const
+    // bytes back. False when it could not.
+    bool fill(const QString &name, off_t leave = 0) const
     {
-        QFile f(m_folder + QLatin1Char('/') + name);
-        if (!f.open(QIODevice::WriteOnly))
-            return;
+        const int fd = ::open(QFile::encodeName(m_folder + QLatin1Char('/') + name).constData(),
+                              O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return false;
         const QByteArray block(4096, 'x');
-        while (f.write(block) == block.size() && f.flush()) {
+        while (::write(fd, block.constData(), size_t(block.size())) > 0) {
         }
         // What a partial block left.
-        while (f.write("x", 1) == 1 && f.flush()) {
+        while (::write(fd, "x", 1) == 1) {
         }
-        f.resize(std::max<qint64>(0, f.size() - leave));
+        struct stat st;
+        const bool given = leave == 0
+                           || (::fstat(fd, &st) == 0 && ::ftruncate(fd, std::max<off_t>(0, st.st_size - leave)) == 0);
+        ::close(fd);
+        return given;
     }
 
 private:

@@ -282,7 +282,7 @@ private slots:
         testing::SmallFileSystem small(folder, "size=64k");
         if (!small.isMounted())
             QSKIP("a small file system can be mounted by root only");
-        small.fill(QStringLiteral("dolu"), left);
+        QVERIFY(small.fill(QStringLiteral("dolu"), left));
         const transfer::ZipOutcome out = b.run(destination);
         QVERIFY(!out.ok);
         QVERIFY2(out.message.contains(QStringLiteral("Diskte yer kalmadı: ") + folder), qPrintable(out.message));
