@@ -6,6 +6,7 @@
 // swap folder) is removed at the next start.
 #include <QLockFile>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -33,11 +34,18 @@ private:
     std::unique_ptr<QLockFile> m_lock;
 };
 
+// Makes the staging folder when it is missing. In a program folder that its
+// group may write (several users share it), the staging folder is opened to
+// that group too. False when it cannot be made.
+bool makeStagingFolder(const QString &appDir);
+
 // The hold of a backup or restore run on the staging folder, for as long as
 // the object lives: a backup holds it alone, restores may share it (each
-// extracts into its own folder). Another copy of the program that holds it
-// otherwise makes isHeld() false; nothing waits. The lock file goes with the
-// last holder.
+// extracts into its own folder). It is the kernel's lock on the file
+// tmpydk/.islem.kilit, which stays in place: a copy that dies lets it go
+// with its process. The file is open to the folder's group when the folder
+// is. Another copy of the program that holds it otherwise makes isHeld()
+// false; nothing waits.
 class StagingLock {
 public:
     enum Kind { Backup, Restore };
@@ -49,14 +57,44 @@ public:
 
     bool isHeld() const { return m_fd >= 0; }
     // False when the lock could not be tried at all (no staging folder, a
-    // file that cannot be made), as opposed to another copy holding it.
+    // file that cannot be made, opened or locked), as opposed to another copy
+    // holding it.
     bool wasTried() const { return m_tried; }
+    // The lock file.
+    QString path() const { return m_path; }
 
 private:
     QString m_path;
     int m_fd = -1;
     bool m_tried = false;
 };
+
+// The journal of a backup putting its two archives in place. A backup
+// writes both archives in the staging folder, copies them into their
+// destination folder under their pending names, marks the journal done and
+// only then renames both into place; so a backup cut short leaves the
+// earlier pair or, once the journal says done, the new pair.
+struct BackupJournal {
+    QString destination;
+    QStringList names; // the archives' final names
+    bool done = false;
+};
+QString backupJournalPath(const QString &appDir);
+// The name an archive has in its destination folder until it is put in place.
+QString pendingArchiveName(const QString &name);
+// Writes the journal whole (a new file renamed over the old) and syncs it.
+bool writeBackupJournal(const QString &appDir, const BackupJournal &journal);
+void removeBackupJournal(const QString &appDir);
+
+// Settles what a backup cut short left: a journal marked done has its
+// pending archives put in place, any other has them removed; then the
+// archives, the archive program's temporary files ("zi...") and pending
+// copies left in the staging folder are removed. The caller holds the
+// staging lock for a backup. Never throws; what cannot be settled stays
+// for the next time.
+void repairInterruptedBackup(const QString &appDir);
+// The same at start, when no other copy is backing up or restoring.
+void repairInterruptedBackupAtStart(const QString &appDir);
 
 // Removes the restore folders under the staging folder that no running
 // restore holds. Never throws; a folder that cannot be removed stays.

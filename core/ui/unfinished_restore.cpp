@@ -16,6 +16,8 @@ bool RecoverUnfinishedRestore()
     const QString appDir = appDirPath();
     // What a restore killed before its swap extracted is of no use.
     removeAbandonedRestoreFolders(appDir);
+    // A backup cut short leaves the earlier pair of archives or the new one.
+    repairInterruptedBackupAtStart(appDir);
     const SwapRecovery r = recoverUnfinishedSwap(appDir);
     const QString title = QStringLiteral("KORVAN VURIDAVURU");
     switch (r.result) {

@@ -8,7 +8,6 @@
 #include <QJsonObject>
 #include <QPluginLoader>
 #include <QProcess>
-#include <QSettings>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -28,14 +27,7 @@ Loaded &loaded()
 {
     static Loaded state = [] {
         Loaded l;
-        const QString regFile = TestEnv::binDir() + QStringLiteral("/zandrel.reg");
-        QSettings reg(regFile, QSettings::IniFormat);
-        const QString library = reg.value(QString::fromLatin1(ControlHost::ProgId) + QStringLiteral("/Library")).toString();
-        if (library.isEmpty()) {
-            l.error = QStringLiteral("no registration for the control in ") + regFile;
-            return l;
-        }
-        auto *loader = new QPluginLoader(QFileInfo(regFile).absoluteDir().filePath(library));
+        auto *loader = new QPluginLoader(TestEnv::binDir() + QStringLiteral("/libzandrel.so"));
         l.metaData = loader->metaData().value(QStringLiteral("MetaData")).toObject().toVariantMap();
         l.instance = loader->instance();
         if (!l.instance)

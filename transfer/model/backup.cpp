@@ -1,5 +1,6 @@
 #include "transfer/model/backup.h"
 
+#include "transfer/model/restore.h"
 #include "transfer/model/zip_host.h"
 
 #include "core/base/text_utils.h"
@@ -20,8 +21,13 @@
 #include <QRegularExpression>
 #include <QVector>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <utility>
+
+#include <fcntl.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,8 +40,8 @@ namespace {
 
 const QString kNoErrorText = QStringLiteral("Sıkıştırma denetimi işlemi bir hata bildirmeden yarıda bıraktı.");
 const QString kNothingWritten = QStringLiteral("Yedek dosyaları yazılmadı; dosyalarınız değiştirilmedi.");
-const QString kRolledBack = QStringLiteral("Bu yedeklemenin yazdıkları kaldırıldı; hedef klasördeki önceki yedekler "
-                                           "olduğu gibi duruyor.");
+const QString kKeptEarlier = QStringLiteral("Bu yedeklemenin yazdıkları kaldırıldı; hedef klasördeki önceki yedekler "
+                                            "olduğu gibi duruyor.");
 
 QString archivePath(const QString &folder, const QString &name) { return fs::join(folder, name); }
 
@@ -60,10 +66,9 @@ std::function<void(int)> &runHook()
 // Why a compression run failed, in the user's words, with the control's
 // codes after it. `ran`: the control ran the archive program, whose exit
 // code `code` is; otherwise the control stopped the run itself.
-QString runFailureReason(const ZipHost &zip, bool ran, int code, const QString &staging, const QString &archive)
+QString runFailureReason(ZipHost &zip, bool ran, int code, const QString &archive)
 {
     QString reason;
-    const int system = zip.reportedSystemCode();
     if (ran) {
         switch (code) {
         case ZipStructureInvalid:
@@ -88,103 +93,148 @@ QString runFailureReason(const ZipHost &zip, bool ran, int code, const QString &
         }
         return reason + QStringLiteral("\n(Arşiv programının çıkış kodu: %1)").arg(code);
     }
-    code = zip.reportedCode();
-    if (code == ZipTrappedFailure && system == platform::ErrFileNotFound)
-        reason = QStringLiteral("Sıkıştırılan yedek dosyası geçici klasörde (") + staging
-                 + QStringLiteral(") bulunamadı; işlem sürerken silinmiş. Programın başka bir kopyası ya da başka bir "
-                                  "program aynı klasörü kullanıyor olabilir. Diğer işlem bittikten sonra yeniden "
-                                  "deneyiniz.");
-    else if (code == ZipTrappedFailure && system == platform::ErrPathFileAccess)
-        reason = QStringLiteral("Yedek dosyası geçici klasörden (") + staging
-                 + QStringLiteral(") hedef klasöre aktarılamadı: ") + archive
-                 + QStringLiteral("\nDosya ya da yeri başka bir program tarafından kullanılıyor olabilir.");
-    else if (code == ZipTrappedFailure)
-        reason = QStringLiteral("Sıkıştırma sırasında bir dosya işlemi başarısız oldu.");
-    else if (code == ZipNoDestinationFolder)
-        reason = QStringLiteral("Hedef klasör oluşturulamadı.");
-    else if (code == ZipInvalidDrive)
-        reason = QStringLiteral("Hedef klasör geçerli bir sürücüde değil.");
-    else if (code == 0 && system != 0)
-        reason = QStringLiteral("Arşiv programı çalıştırılamadı.");
-    else if (code == 0)
-        reason = QStringLiteral("Sıkıştırma denetimi başka bir işlemle meşgul.");
-    else
-        reason = QStringLiteral("Sıkıştırma denetimi işlemi başlatmadı.");
-    QString codes = QStringLiteral("Hata kodu: %1").arg(code);
-    if (system != 0)
-        codes += QStringLiteral(", sistem hata kodu: %1").arg(system);
-    return reason + QStringLiteral("\n(") + codes + QLatin1Char(')');
+    return controlFailureReason(zip);
 }
 
-// The day's archives as they were before a backup's runs. Unless the
-// backup commits, they are put back and what its runs wrote is removed, so
-// a failed backup leaves no half pair in the destination.
-class ArchiveRollback {
-public:
-    explicit ArchiveRollback(const QString &staging) : m_staging(staging) {}
-    ~ArchiveRollback()
-    {
-        if (!m_committed)
-            rollBack();
-    }
-    ArchiveRollback(const ArchiveRollback &) = delete;
-    ArchiveRollback &operator=(const ArchiveRollback &) = delete;
+std::function<void(int)> &stepHook()
+{
+    static std::function<void(int)> hook;
+    return hook;
+}
 
-    // Keeps the archive's present state: a link to it (or a copy where the
-    // file system has no links) in the staging folder. False when it cannot.
-    bool keep(const QString &archive)
+// Each file step of a backup, counted from 1, reaches the step hook.
+class Steps {
+public:
+    void operator()()
     {
-        const QString existing = fs::findExisting(archive);
-        if (existing.isEmpty()) {
-            m_kept.push_back({archive, QString()});
-            return true;
-        }
-        const QString copy = fs::join(m_staging, QStringLiteral("onceki-") + QFileInfo(existing).fileName());
-        QFile::remove(copy);
-        if (::link(QFile::encodeName(existing).constData(), QFile::encodeName(copy).constData()) != 0
-            && !QFile::copy(existing, copy))
-            return false;
-        m_kept.push_back({existing, copy});
-        return true;
-    }
-    void commit()
-    {
-        m_committed = true;
-        for (const Kept &k : std::as_const(m_kept))
-            if (!k.copy.isEmpty())
-                QFile::remove(k.copy);
+        ++m_step;
+        if (stepHook())
+            stepHook()(m_step);
     }
 
 private:
-    struct Kept {
-        QString archive;
-        QString copy; // empty: there was none
-    };
-    void rollBack()
-    {
-        for (const Kept &k : std::as_const(m_kept)) {
-            const QString now = fs::findExisting(k.archive);
-            if (k.copy.isEmpty()) {
-                if (!now.isEmpty())
-                    QFile::remove(now);
-                continue;
-            }
-            // Links to one file rename to nothing: the kept name goes after.
-            if (std::rename(QFile::encodeName(k.copy).constData(), QFile::encodeName(k.archive).constData()) == 0) {
-                QFile::remove(k.copy);
-                continue;
-            }
-            if (!now.isEmpty())
-                QFile::remove(now);
-            if (QFile::copy(k.copy, k.archive))
-                QFile::remove(k.copy);
-        }
-    }
-
-    QString m_staging;
-    QVector<Kept> m_kept;
-    bool m_committed = false;
+    int m_step = 0;
 };
+
+bool isDiskFull(int error) { return error == ENOSPC || error == EDQUOT; }
+
+// Copies a file whole to a new file and syncs it; the errno of the first
+// failure (0: copied). A failed copy leaves no new file.
+int copyWhole(const QString &from, const QString &to)
+{
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return errno;
+    const int out = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (out < 0) {
+        const int e = errno;
+        ::close(in);
+        return e;
+    }
+    // The copy is as open as its original.
+    struct stat st;
+    if (::fstat(in, &st) == 0)
+        ::fchmod(out, st.st_mode & 0777);
+    int error = 0;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error = errno;
+            break;
+        }
+        if (n == 0)
+            break;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(out, buffer + done, size_t(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w < 0) {
+                error = errno;
+                break;
+            }
+            done += w;
+        }
+        if (error)
+            break;
+    }
+    if (!error && ::fsync(out) != 0)
+        error = errno;
+    if (::close(out) != 0 && !error)
+        error = errno;
+    ::close(in);
+    if (error)
+        ::unlink(QFile::encodeName(to).constData());
+    return error;
+}
+
+// Puts a file under a new name in another folder: renamed when both lie in
+// one file system, copied otherwise; synced either way.
+int moveWhole(const QString &from, const QString &to)
+{
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) {
+        const int fd = ::open(QFile::encodeName(to).constData(), O_RDONLY | O_CLOEXEC);
+        const int error = fd < 0 || ::fsync(fd) == 0 ? 0 : errno;
+        if (fd >= 0)
+            ::close(fd);
+        return error;
+    }
+    if (errno != EXDEV)
+        return errno;
+    return copyWhole(from, to);
+}
+
+QRegularExpression wildcard(const QString &pattern)
+{
+    return QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern),
+                              QRegularExpression::CaseInsensitiveOption);
+}
+
+bool sameName(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// The files a run takes: the rule's files under its folder, paths relative
+// to it, as isBackupEntry() admits them.
+QStringList ruleFiles(const QString &appDir, const ArchiveRule &rule)
+{
+    const QString root = rule.folder.isEmpty() ? appDir : fs::resolve(fs::join(appDir, rule.folder));
+    QStringList files;
+    const QDir base(root);
+    QDirIterator it(root, {rule.pattern}, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString relative = base.relativeFilePath(it.next());
+        if (isBackupEntry(rule.kind, relative))
+            files << relative;
+    }
+    return files;
+}
+
+// The archive program's exclusions of a rule, as the names are spelled in
+// the folder: the skipped files and everything in the skipped folders.
+QString exclusionsOf(const QString &root, const ArchiveRule &rule)
+{
+    QStringList patterns;
+    const QFileInfoList entries = QDir(root).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        const QString name = entry.fileName();
+        for (const QString &skip : rule.skipFiles)
+            if (sameName(name, skip))
+                patterns << QLatin1Char('"') + name + QLatin1Char('"');
+        for (const QString &skip : rule.skipFolders)
+            if (sameName(name, skip))
+                patterns << QLatin1Char('"') + name + QStringLiteral("/*\"");
+    }
+    return patterns.join(QLatin1Char(' '));
+}
+
+quint64 bytesOf(const QString &root, const QStringList &files)
+{
+    quint64 total = 0;
+    for (const QString &f : files)
+        total += quint64(std::max<qint64>(0, QFileInfo(fs::join(root, f)).size()));
+    return total;
+}
 
 // Files made while it lives (by this process and the archive programs it
 // starts) are open to their owner only.
@@ -246,6 +296,69 @@ QString unfitForBackup(const QString &path, const QString &mdq)
 
 QString stagingFolder(const QString &appDir) { return core::stagingFolder(appDir); }
 
+QString diskFullReason(const QString &folder)
+{
+    QString text = QStringLiteral("Diskte yer kalmadı: ") + folder
+                   + QStringLiteral(" klasörünün bulunduğu diskte işlem için yeterli boş yer yok");
+    if (const qint64 free = freeSpace(folder); free >= 0)
+        text += QStringLiteral(" (boş yer: ") + sizeText(quint64(free)) + QLatin1Char(')');
+    return text + QStringLiteral(".\nDiskte yer açıp yeniden deneyiniz.");
+}
+
+
+const QVector<ArchiveRule> &archiveRules()
+{
+    // The program's own files that no archive carries: its settings with
+    // their secrets, the logins, the templates, the program's work folders
+    // and the archives themselves.
+    static const QStringList programFolders{QStringLiteral("data"),   QStringLiteral("tmpydk"),
+                                            QStringLiteral("Yedek"),  QStringLiteral("geriyukle"),
+                                            QStringLiteral("MDQ")};
+    static const QVector<ArchiveRule> rules{
+        {ArchiveKind::Institutions, QStringLiteral("data"), QStringLiteral("*.mdb"),
+         {QStringLiteral("sabit.mdb"), QStringLiteral("user.mdb"), QStringLiteral("IL.mdb")}, {}},
+        {ArchiveKind::Settings, QString(), QStringLiteral("*.ini"), {QStringLiteral("personel.ini")}, programFolders},
+        {ArchiveKind::Settings, QString(), QStringLiteral("*.sys"), {}, programFolders},
+        {ArchiveKind::Settings, QString(), QStringLiteral("sabit.mdb"), {}, programFolders},
+    };
+    return rules;
+}
+
+ArchiveKind archiveKindOf(const QString &archiveName)
+{
+    return archiveName.left(1).toUpper() == QLatin1String("P") ? ArchiveKind::Institutions : ArchiveKind::Settings;
+}
+
+bool isBackupEntry(ArchiveKind kind, const QString &entryName)
+{
+    QString name = entryName;
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const bool folder = name.endsWith(QLatin1Char('/'));
+    QStringList levels;
+    for (const QString &level : name.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        if (level != QLatin1String("."))
+            levels << level;
+    if (levels.isEmpty() || levels.contains(QStringLiteral("..")))
+        return false;
+    for (const ArchiveRule &rule : archiveRules()) {
+        if (rule.kind != kind)
+            continue;
+        const auto skipped = [&levels](const QStringList &names, qsizetype depth) {
+            return levels.size() >= depth
+                   && std::any_of(names.begin(), names.end(), [&](const QString &n) { return sameName(n, levels.first()); });
+        };
+        if (skipped(rule.skipFolders, 2) || (folder && skipped(rule.skipFolders, 1)))
+            continue;
+        if (folder)
+            return true;
+        if (levels.size() == 1 && skipped(rule.skipFiles, 1))
+            continue;
+        if (wildcard(rule.pattern).match(levels.last()).hasMatch())
+            return true;
+    }
+    return false;
+}
+
 QString backupFolder(const QString &appDir) { return fs::resolve(fs::join(appDir, QStringLiteral("Yedek"))); }
 
 QString TarihToYmd(QString &tarih)
@@ -296,20 +409,25 @@ ZipOutcome takeBackup(ZipHost &zip, const QString &appDir, const QString &destin
     const QString pArchive = archivePath(destination, names.p);
     const QString iArchive = archivePath(destination, names.i);
     const QString dataFolder = fs::resolve(fs::join(appDir, QStringLiteral("data")));
-
-    // The archives are staged in the staging folder, which another copy's
-    // backup or restore would clear under this one's runs.
-    core::MakePath(staging);
-    const core::StagingLock hold(appDir, core::StagingLock::Backup);
-    if (!hold.isHeld()) {
-        ZipOutcome out = failure(pArchive, hold.wasTried()
-                                               ? QStringLiteral("Programın başka bir kopyası şu anda yedek alıyor ya da "
-                                                                "yedek geri alıyor. O işlem bittikten sonra yeniden "
-                                                                "deneyiniz.")
-                                               : QStringLiteral("Geçici klasör kullanılamıyor: ") + staging);
+    const auto refused = [](const QString &archive, const QString &reason) {
+        ZipOutcome out = failure(archive, reason);
         out.message += QStringLiteral("\n\n") + kNothingWritten;
         return out;
-    }
+    };
+
+    // The archives are built in the staging folder, which another copy's
+    // backup or restore would clear under this one's runs.
+    core::makeStagingFolder(appDir);
+    const core::StagingLock hold(appDir, core::StagingLock::Backup);
+    if (!hold.isHeld())
+        return refused(pArchive, hold.wasTried()
+                                     ? QStringLiteral("Programın başka bir kopyası şu anda yedek alıyor ya da yedek geri "
+                                                      "alıyor. O işlem bittikten sonra yeniden deneyiniz.")
+                                     : QStringLiteral("Geçici klasör kullanılamıyor: ") + staging
+                                           + QStringLiteral("\nKilit dosyası açılamadı: ") + hold.path());
+    // What a backup cut short left is settled first: its pair put in
+    // place or its pending copies removed.
+    core::repairInterruptedBackup(appDir);
     clearStagedArchives(appDir);
 
     // The program's databases are checked before anything is written: an
@@ -325,76 +443,142 @@ ZipOutcome takeBackup(ZipHost &zip, const QString &appDir, const QString &destin
         for (const QString &db : std::as_const(sorted)) {
             if (ownedDatabaseKind(QDir(appDir).relativeFilePath(db)) == 0)
                 continue;
-            if (const QString reason = unfitForBackup(db, mdq); !reason.isEmpty()) {
-                ZipOutcome out = failure(archive, reason);
-                out.message += QStringLiteral("\n\n") + kNothingWritten;
-                return out;
-            }
+            if (const QString reason = unfitForBackup(db, mdq); !reason.isEmpty())
+                return refused(archive, reason);
         }
     }
 
     zip.ZipPassword(password);
     zip.setZipTempFolder(staging);
-    if (!samePath(zip.ZipTempFolder(), staging))
-        return failure(pArchive, zip.errorText() + QStringLiteral("\n(") + staging + QLatin1Char(')'));
+    if (const QString why = controlFailureReason(zip); !samePath(zip.ZipTempFolder(), staging))
+        return refused(pArchive, freeSpace(staging) == 0 ? diskFullReason(staging)
+                                                          : why + QStringLiteral("\n(") + staging + QLatin1Char(')'));
 
-    ArchiveRollback rollback(staging);
-    for (const QString &archive : {pArchive, iArchive})
-        if (!rollback.keep(archive)) {
-            ZipOutcome out = failure(archive, QStringLiteral("Yedek dosyasının önceki hali saklanamadı: ") + archive);
-            out.message += QStringLiteral("\n\n") + kNothingWritten;
-            return out;
+    if (!fs::isDir(destination))
+        core::MakePath(destination);
+    if (!fs::isDir(destination))
+        return refused(pArchive, QStringLiteral("Hedef klasör oluşturulamadı: ") + destination);
+
+    Steps step;
+    const OwnerOnlyFiles ownerOnly;
+    // Whatever fails from here leaves the destination as it was; what the
+    // staging folder holds goes.
+    struct Cleanup {
+        QString appDir;
+        bool armed = true;
+        ~Cleanup()
+        {
+            if (armed)
+                core::repairInterruptedBackup(appDir);
         }
+    } cleanup{appDir};
+
+    // The day's archives are updated in the staging folder from copies.
+    for (const QString &name : {names.p, names.i}) {
+        const QString existing = fs::findExisting(archivePath(destination, name));
+        if (existing.isEmpty())
+            continue;
+        step();
+        if (const int error = copyWhole(existing, archivePath(staging, name)); error != 0)
+            return refused(archivePath(destination, name),
+                           isDiskFull(error) ? diskFullReason(staging)
+                                             : QStringLiteral("Yedek dosyasının önceki hali geçici klasöre "
+                                                              "kopyalanamadı: ")
+                                                   + existing + QLatin1Char('\n')
+                                                   + QString::fromLocal8Bit(std::strerror(error)));
+    }
+
     const auto failed = [](const QString &archive, const QString &reason) {
         ZipOutcome out = failure(archive, reason);
-        out.message += QStringLiteral("\n\n") + kRolledBack;
+        out.message += QStringLiteral("\n\n") + kKeptEarlier;
         return out;
     };
 
-    struct Run {
-        QString folder;
-        QString files;
-        QString archive;
-        QString exclude;
-    };
-    const QString settingsFile = QFileInfo(fs::resolve(fs::join(appDir, QStringLiteral("personel.ini")))).fileName();
-    const Run runs[] = {
-        {dataFolder, QStringLiteral("*.mdb"), names.p, QString()},
-        {appDir, QStringLiteral("*.ini"), names.i, settingsFile},
-        {appDir, QStringLiteral("*.sys"), names.i, QString()},
-        {appDir, QStringLiteral("sabit.mdb"), names.i, QString()},
-    };
-    // Whether the last run of each archive found nothing to do.
+    // One run for each rule, in the order of the rules.
     bool pIdle = false, iIdle = false;
-    const OwnerOnlyFiles ownerOnly;
-    for (const Run &run : runs) {
+    int runNumber = 0;
+    for (const ArchiveRule &rule : archiveRules()) {
+        const bool institutions = rule.kind == ArchiveKind::Institutions;
+        const QString name = institutions ? names.p : names.i;
+        const QString root = rule.folder.isEmpty() ? appDir : fs::resolve(fs::join(appDir, rule.folder));
+        const QString exclude = exclusionsOf(root, rule);
+        const QString staged = archivePath(staging, name);
+        const quint64 needed = bytesOf(root, ruleFiles(appDir, rule))
+                               + quint64(std::max<qint64>(0, QFileInfo(staged).size()));
+        const qint64 freeBefore = freeSpace(staging);
+        ++runNumber;
+        step();
         if (runHook())
-            runHook()(int(&run - runs) + 1);
-        const bool ran = run.exclude.isEmpty()
-            ? zip.ZipCompress(run.folder, run.files, destination, run.archive, QStringLiteral("-R"))
-            : zip.ZipCompress(run.folder, run.files, destination, run.archive, QStringLiteral("-R"),
-                              QStringLiteral("-x"), run.exclude);
+            runHook()(runNumber);
+        const bool ran = exclude.isEmpty()
+                             ? zip.ZipCompress(root, rule.pattern, staging, name, QStringLiteral("-R"))
+                             : zip.ZipCompress(root, rule.pattern, staging, name, QStringLiteral("-R"),
+                                               QStringLiteral("-x"), exclude);
         const int code = zip.LastError();
-        const QString archive = archivePath(destination, run.archive);
-        if (!ran || (code != 0 && code != ZipNothingToDo))
-            return failed(archive, runFailureReason(zip, ran, code, staging, archive));
-        (run.archive == names.p ? pIdle : iIdle) = code == ZipNothingToDo;
+        const QString archive = archivePath(destination, name);
+        if (!ran || (code != 0 && code != ZipNothingToDo)) {
+            // The archive program tells no cause: a write that failed where
+            // the run may have needed more than the disk had is a full disk.
+            const bool writeFailed = code == ZipTempFileError || code == ZipWriteError || code == ZipCannotCreate;
+            if (ran && writeFailed && freeBefore >= 0 && quint64(freeBefore) < needed)
+                return failed(archive, diskFullReason(staging)
+                                           + QStringLiteral("\n(Arşiv programının çıkış kodu: %1)").arg(code));
+            return failed(archive, runFailureReason(zip, ran, code, archive));
+        }
+        (institutions ? pIdle : iIdle) = code == ZipNothingToDo;
     }
     // Nothing matched: no archive was written.
     const auto nothingFound = [](bool idle, const QString &where) {
         return idle ? QStringLiteral("Yedeklenecek dosya bulunamadı: ") + where : kNoErrorText;
     };
-    if (!fs::isFile(pArchive))
+    const QString pStaged = archivePath(staging, names.p);
+    const QString iStaged = archivePath(staging, names.i);
+    if (!fs::isFile(pStaged))
         return failed(pArchive, nothingFound(pIdle, fs::join(dataFolder, QStringLiteral("*.mdb"))));
-    if (!fs::isFile(iArchive))
+    if (!fs::isFile(iStaged))
         return failed(iArchive, nothingFound(iIdle, appDir));
-    limitArchiveMode(pArchive, databasesUnder(dataFolder, QStringLiteral("*.mdb")));
-    limitArchiveMode(iArchive, databasesUnder(appDir, QStringLiteral("sabit.mdb")));
-    rollback.commit();
+    limitArchiveMode(pStaged, databasesUnder(dataFolder, QStringLiteral("*.mdb")));
+    limitArchiveMode(iStaged, databasesUnder(appDir, QStringLiteral("sabit.mdb")));
+
+    // Both archives go beside their places under pending names; the journal
+    // names them before the first lands, so that a backup cut short is
+    // finished or undone whole.
+    core::BackupJournal journal{destination, {names.p, names.i}, false};
+    if (!core::writeBackupJournal(appDir, journal))
+        return failed(pArchive, QStringLiteral("Geçici klasöre yazılamadı: ") + core::backupJournalPath(appDir));
+    for (const QString &name : {names.p, names.i}) {
+        step();
+        const QString pending = archivePath(destination, core::pendingArchiveName(name));
+        if (const int error = moveWhole(archivePath(staging, name), pending); error != 0)
+            return failed(archivePath(destination, name),
+                          isDiskFull(error) ? diskFullReason(destination)
+                                            : QStringLiteral("Yedek dosyası hedef klasöre yazılamadı: ") + pending
+                                                  + QLatin1Char('\n') + QString::fromLocal8Bit(std::strerror(error)));
+    }
+    fs::syncFolder(destination);
+    step();
+    journal.done = true;
+    if (!core::writeBackupJournal(appDir, journal))
+        return failed(pArchive, QStringLiteral("Geçici klasöre yazılamadı: ") + core::backupJournalPath(appDir));
+    cleanup.armed = false;
+    for (const QString &name : {names.p, names.i}) {
+        step();
+        const QString pending = archivePath(destination, core::pendingArchiveName(name));
+        const QString target = archivePath(destination, name);
+        if (std::rename(QFile::encodeName(pending).constData(), QFile::encodeName(target).constData()) != 0)
+            return failure(target, QStringLiteral("Yedek dosyası yerine konamadı: ") + target + QLatin1Char('\n')
+                                      + QString::fromLocal8Bit(std::strerror(errno))
+                                      + QStringLiteral("\nProgram yeniden başladığında yerine konacaktır."));
+    }
+    fs::syncFolder(destination);
+    step();
+    core::removeBackupJournal(appDir);
     ZipOutcome done;
     done.archive = pArchive;
     return done;
 }
+
+void setBackupStepHook(std::function<void(int step)> hook) { stepHook() = std::move(hook); }
 
 void setBackupRunHook(std::function<void(int run)> hook) { runHook() = std::move(hook); }
 

@@ -77,6 +77,13 @@ QString foreignEntryReason(const QString &path, const QString &entry)
     return QStringLiteral("Yedek dosyası olağan dışı bir dosya (aygıt ya da boru) içerdiği için reddedildi: ") + entry;
 }
 
+QString notOwnEntryReason(ArchiveKind kind, const QString &entry)
+{
+    return QStringLiteral("Yedek dosyasında programın ") + (kind == ArchiveKind::Institutions ? QStringLiteral("kurum (P)")
+                                                                                               : QStringLiteral("ayar (i)"))
+           + QStringLiteral(" yedeğine ait olmayan bir dosya var: ") + entry;
+}
+
 bool isDatabaseName(const QString &name) { return name.endsWith(QStringLiteral(".mdb"), Qt::CaseInsensitive); }
 
 // The place of a relative path under root: every level that exists in its
@@ -355,29 +362,13 @@ ZipOutcome restoreBackup(ZipHost &zip, const QString &archive, const QString &ap
                          const QString &fallbackPassword, const core::JetPrompts &jetPrompts)
 {
     const QString staging = stagingFolder(appDir);
-    core::MakePath(staging);
-    // A backup of another copy stages its archives in the same folder.
-    const core::StagingLock hold(appDir, core::StagingLock::Restore);
-    if (!hold.isHeld())
-        return refusal(archive, hold.wasTried() ? kAnotherCopyBacksUp
-                                                : QStringLiteral("Geçici klasör kullanılamıyor: ") + staging);
-    try {
-        core::clearSwapFolder(appDir);
-    } catch (const Error &e) {
-        if (e.number() != core::ErrSwapPending)
-            throw;
-        return refusal(archive, e.description() + QStringLiteral("\nProgramı yeniden başlattığınızda tamamlanacaktır."));
-    }
-    core::clearStagingForRestore(appDir);
-
-    zip.UnZipPassword(password);
-    zip.setZipTempFolder(staging);
-    if (QDir::cleanPath(zip.ZipTempFolder()) != QDir::cleanPath(staging))
-        return refusal(archive, QStringLiteral("Geçici klasör kullanılamıyor: ") + staging, zip.errorText());
+    const ArchiveKind kind = archiveKindOf(QFileInfo(archive).fileName());
 
     // The archive program goes by the central directory: its names, links
     // and sizes are what extraction would write. Every entry must stay
-    // inside the folder it is extracted into.
+    // inside the folder it is extracted into and be one that the program's
+    // own backup of that kind writes; anything else refuses the archive
+    // before anything is written.
     QVector<ArchiveEntry> entries;
     if (!readCentralDirectory(archive, entries))
         return refusal(archive, kUnreadable);
@@ -389,11 +380,36 @@ ZipOutcome restoreBackup(ZipHost &zip, const QString &archive, const QString &ap
                            QStringLiteral("Yedek dosyasında klasörünün dışına çıkan bir dosya adı var: ") + entry.name);
         if (entry.link)
             return refusal(archive, linkReason(entry.name));
+        if (!isBackupEntry(kind, entry.name))
+            return refusal(archive, notOwnEntryReason(kind, entry.name));
         anyFile = anyFile || !entry.name.endsWith(QLatin1Char('/'));
         declared += entry.size;
     }
     if (!anyFile)
         return refusal(archive, QStringLiteral("Yedek dosyasında geri alınacak dosya yok."));
+
+    core::makeStagingFolder(appDir);
+    // A backup of another copy stages its archives in the same folder.
+    const core::StagingLock hold(appDir, core::StagingLock::Restore);
+    if (!hold.isHeld())
+        return refusal(archive, hold.wasTried() ? kAnotherCopyBacksUp
+                                                : QStringLiteral("Geçici klasör kullanılamıyor: ") + staging
+                                                      + QStringLiteral("\nKilit dosyası açılamadı: ") + hold.path());
+    try {
+        core::clearSwapFolder(appDir);
+    } catch (const Error &e) {
+        if (e.number() != core::ErrSwapPending)
+            throw;
+        return refusal(archive, e.description() + QStringLiteral("\nProgramı yeniden başlattığınızda tamamlanacaktır."));
+    }
+    core::clearStagingForRestore(appDir);
+
+    zip.UnZipPassword(password);
+    zip.setZipTempFolder(staging);
+    if (const QString why = controlFailureReason(zip); QDir::cleanPath(zip.ZipTempFolder()) != QDir::cleanPath(staging))
+        return freeSpace(staging) == 0 ? refusal(archive, diskFullReason(staging))
+                                       : refusal(archive, QStringLiteral("Geçici klasör kullanılamıyor: ") + staging, why);
+
     // Extracted whole into the staging folder before anything moves.
     if (const qint64 free = freeSpace(staging); free >= 0 && declared > quint64(free))
         return refusal(archive, QStringLiteral("Yedekteki dosyalar açıldığında %1 yer kaplayacak; geçici klasörün (%2) "
@@ -430,17 +446,18 @@ ZipOutcome restoreBackup(ZipHost &zip, const QString &archive, const QString &ap
         watch.stop();
         outgrown = outgrown || bytesUnder(extracted) > declared;
         const int code = zip.LastError();
-        // The control's table text names the program's codes wrongly; only
-        // a failure of the control itself is told in its words.
-        const QString text = ran ? QStringLiteral("Arşiv programının çıkış kodu: %1").arg(code) : zip.errorText();
-        return std::make_tuple(ran && code == 0, text);
+        // The control's table text names the program's codes wrongly, and
+        // is English: a failure of the control is told in the user's words.
+        const QString text = ran ? QStringLiteral("Arşiv programının çıkış kodu: %1").arg(code) : controlFailureReason(zip);
+        return std::make_tuple(ran && code == 0, text, ran);
     };
-    auto [extractedOk, text] = extract();
+    auto [extractedOk, text, ran] = extract();
     QString foreign = firstForeignEntry(extracted);
-    if (!extractedOk && !outgrown && foreign.isEmpty() && !fallbackPassword.isEmpty() && fallbackPassword != password) {
+    if (!extractedOk && ran && !outgrown && foreign.isEmpty() && !fallbackPassword.isEmpty()
+        && fallbackPassword != password) {
         core::EmptyFolder(extracted);
         zip.UnZipPassword(fallbackPassword);
-        std::tie(extractedOk, text) = extract();
+        std::tie(extractedOk, text, ran) = extract();
         foreign = firstForeignEntry(extracted);
     }
     if (!foreign.isEmpty())
@@ -449,8 +466,15 @@ ZipOutcome restoreBackup(ZipHost &zip, const QString &archive, const QString &ap
         return refusal(archive, QStringLiteral("Yedek dosyası bildirdiği boyuttan (%1) daha büyük açılıyor; dosya bozuk ya "
                                                "da değiştirilmiş.")
                                     .arg(sizeText(declared)));
+    if (!extractedOk && !ran)
+        return refusal(archive, QStringLiteral("Yedek dosyası açılamadı."), text);
     if (!extractedOk)
         return refusal(archive, QStringLiteral("Yedek dosyası açılamadı; dosya bozuk ya da şifresi farklı."), text);
+
+    // What came out, not only what the directory said, is the backup's own.
+    for (const QString &relative : filesUnder(extracted))
+        if (!isBackupEntry(kind, relative))
+            return refusal(archive, notOwnEntryReason(kind, relative));
 
     // The earlier program's Jet databases are taken over in the staging
     // folder, so that the checks and the moves see the program's own files.

@@ -1,6 +1,8 @@
 #pragma once
-// The restore of a backup archive. The sizes the archive declares are
-// checked against the free space first; then the whole archive is extracted
+// The restore of a backup archive. Every entry must be one that the
+// program's own backup of that kind writes (isBackupEntry); an archive with
+// any other is refused, naming it, before anything is written. The sizes the
+// archive declares are checked against the free space next; then the whole archive is extracted
 // into a new folder under the staging folder and checked there: its entry
 // names, the kinds of the extracted files and the program's own databases
 // (other files are restored as they are). The files get the modes the

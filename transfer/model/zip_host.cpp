@@ -2,14 +2,18 @@
 
 #include "platform/error.h"
 #include "platform/fs/files.h"
-#include "platform/ini/ini_file.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMetaMethod>
 #include <QPluginLoader>
 
 #include <map>
 #include <memory>
+
+#include <cerrno>
+#include <sys/statvfs.h>
 
 namespace transfer {
 
@@ -25,6 +29,7 @@ constexpr int dispZipPassword = 0x6003001C;
 constexpr int dispUnZipPassword = 0x6003001D;
 constexpr int dispLastError = 0x60030021;
 constexpr int dispCancelOperation = 0x60030015;
+constexpr int dispGetSystemTempFolder = 0x68030002;
 
 // Kinds of a call by dispatch identity.
 enum CallKind { Method = 1, PropertyGet = 2, PropertyPut = 4 };
@@ -39,16 +44,9 @@ enum CallKind { Method = 1, PropertyGet = 2, PropertyPut = 4 };
 // library does.
 QObject *loadLibrary(const QString &programFolder)
 {
-    const QString regFile = platform::fs::findExisting(platform::fs::join(programFolder, QStringLiteral("zandrel.reg")));
-    if (regFile.isEmpty())
-        cannotCreate(QStringLiteral("no registration file in ") + programFolder);
-    const QString library =
-        platform::ini::readValue(regFile, QString::fromLatin1(ZipHost::ProgId), QStringLiteral("Library")).value_or(QString());
-    if (library.isEmpty())
-        cannotCreate(QString::fromLatin1(ZipHost::ProgId) + QStringLiteral(" is not registered in ") + regFile);
-    const QString path = platform::fs::findExisting(platform::fs::join(QFileInfo(regFile).absolutePath(), library));
-    if (path.isEmpty())
-        cannotCreate(QStringLiteral("the library is missing: ") + library);
+    const QString path = QDir(programFolder).filePath(QString::fromLatin1(ZipHost::LibraryFile));
+    if (!QFileInfo(path).isFile())
+        cannotCreate(QStringLiteral("the library is missing: ") + path);
 
     static std::map<QString, std::unique_ptr<QPluginLoader>> loaders;
     std::unique_ptr<QPluginLoader> &loader = loaders[QFileInfo(path).canonicalFilePath()];
@@ -58,6 +56,13 @@ QObject *loadLibrary(const QString &programFolder)
     if (!instance)
         cannotCreate(loader->errorString());
     return instance;
+}
+
+// A file system that runs no programs (mounted noexec).
+bool runsNoPrograms(const QString &folder)
+{
+    struct statvfs st;
+    return ::statvfs(QFile::encodeName(folder).constData(), &st) == 0 && (st.f_flag & ST_NOEXEC);
 }
 
 } // namespace
@@ -152,6 +157,8 @@ QVariant ZipHost::callKeepingReports(int dispId)
     return result;
 }
 
+QString ZipHost::GetSystemTempFolder() { return call(dispGetSystemTempFolder, PropertyGet, {}).toString(); }
+
 int ZipHost::LastError() { return callKeepingReports(dispLastError).toInt(); }
 
 void ZipHost::CancelOperation() { callKeepingReports(dispCancelOperation); }
@@ -164,6 +171,63 @@ QString ZipHost::errorText() const
     if (m_systemCode != 0)
         lines << QStringLiteral("%1: %2").arg(m_systemCode).arg(m_systemDescription.trimmed());
     return lines.join(QLatin1Char('\n'));
+}
+
+QString controlFailureReason(ZipHost &zip)
+{
+    const int code = zip.reportedCode();
+    const int system = zip.reportedSystemCode();
+    QString reason;
+    switch (code) {
+    case ZipCompressProgramMissing:
+    case ZipUncompressProgramMissing: {
+        const QString temp = zip.GetSystemTempFolder();
+        if ((system == EACCES || system == EPERM) && runsNoPrograms(temp))
+            reason = QStringLiteral("Arşiv programı geçici klasörde (") + temp
+                     + QStringLiteral(") çalıştırılamıyor: bu klasörün bulunduğu disk program çalıştırmaya kapalı "
+                                      "(noexec). TMPDIR ortam değişkeniyle program çalıştırılabilen bir geçici klasör "
+                                      "gösteriniz.");
+        else if (system == ENOSPC || system == EDQUOT)
+            reason = QStringLiteral("Arşiv programı başlatılamadı: geçici klasörün (") + temp
+                     + QStringLiteral(") bulunduğu diskte yer kalmadı.");
+        else
+            reason = QStringLiteral("Arşiv programı geçici klasörde (") + temp + QStringLiteral(") başlatılamadı.");
+        break;
+    }
+    case ZipNoArchive:
+        reason = QStringLiteral("Yedek dosyası bulunamadı.");
+        break;
+    case ZipNoOutputFolder:
+        reason = QStringLiteral("Dosyaların açılacağı klasör oluşturulamadı.");
+        break;
+    case ZipNoDestinationFolder:
+        reason = QStringLiteral("Hedef klasör oluşturulamadı.");
+        break;
+    case ZipInvalidDrive:
+        reason = QStringLiteral("Klasör geçerli bir sürücüde değil.");
+        break;
+    case ZipBadTempFolder:
+    case ZipTempFolderNotFound:
+    case ZipTempFolderInvalid:
+        reason = QStringLiteral("Geçici klasör kullanılamıyor.");
+        break;
+    case ZipTempFolderReadOnly:
+        reason = QStringLiteral("Geçici klasöre yazılamıyor (salt okunur ya da yazma izni yok).");
+        break;
+    case ZipTrappedFailure:
+        reason = QStringLiteral("Sıkıştırma sırasında bir dosya işlemi başarısız oldu.");
+        break;
+    case 0:
+        reason = system != 0 ? QStringLiteral("Arşiv programı çalıştırılamadı.")
+                             : QStringLiteral("Sıkıştırma denetimi başka bir işlemle meşgul.");
+        break;
+    default:
+        reason = QStringLiteral("Sıkıştırma denetimi işlemi başlatmadı.");
+    }
+    QString codes = QStringLiteral("Hata kodu: %1").arg(code);
+    if (system != 0)
+        codes += QStringLiteral(", sistem hata kodu: %1").arg(system);
+    return reason + QStringLiteral("\n(") + codes + QLatin1Char(')');
 }
 
 void ZipHost::onProgress(int &position) { emit Progress(position); }

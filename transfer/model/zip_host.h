@@ -1,8 +1,10 @@
 #pragma once
-// The program's host of the zip control. The control library is found by its
-// ProgID in the registration file beside the program, loaded as a plugin,
-// and the control is called late-bound through the library by the dispatch
-// identities of its members. A call that runs an archive program returns when
+// The program's host of the zip control. The control library is loaded as a
+// plugin from the folder of the program's executable, by its own file name:
+// no registration file is read (one could lie in the data folder, where a
+// restore or another user may write), and the library must make the control
+// of the program's ProgID. The control is called late-bound through the
+// library by the dispatch identities of its members. A call that runs an archive program returns when
 // the run is over; the control's wait lets events through meanwhile, so
 // timers, clicks and repaints go on.
 #include <QObject>
@@ -23,11 +25,20 @@ inline constexpr int ZipNothingToDo = 12;
 inline constexpr int ZipStructureInvalid = 3;
 inline constexpr int ZipSevereStructureError = 5;
 inline constexpr int ZipInterrupted = 9;
+inline constexpr int ZipTempFileError = 10;
 inline constexpr int ZipWriteError = 14;
 inline constexpr int ZipCannotCreate = 15;
 inline constexpr int ZipCannotRead = 18;
 inline constexpr int ZipNoDestinationFolder = 21;
+inline constexpr int ZipCompressProgramMissing = 22;
+inline constexpr int ZipNoArchive = 23;
+inline constexpr int ZipNoOutputFolder = 24;
+inline constexpr int ZipUncompressProgramMissing = 25;
 inline constexpr int ZipInvalidDrive = 28;
+inline constexpr int ZipBadTempFolder = 39;
+inline constexpr int ZipTempFolderReadOnly = 52;
+inline constexpr int ZipTempFolderNotFound = 53;
+inline constexpr int ZipTempFolderInvalid = 54;
 inline constexpr int ZipTrappedFailure = 57;
 inline constexpr int ZipCancelled = 58;
 
@@ -35,9 +46,12 @@ class ZipHost : public QObject {
     Q_OBJECT
 public:
     static constexpr const char *ProgId = "Quandle3096.DovZip";
+    // The control library's file.
+    static constexpr const char *LibraryFile = "libzandrel.so";
 
-    // Makes a control from the library that programFolder/zandrel.reg
-    // registers. Throws platform::Error.
+    // Makes a control from programFolder/libzandrel.so; programFolder is the
+    // folder of the executable (the build's program folder in tests).
+    // Throws platform::Error.
     explicit ZipHost(const QString &programFolder, QObject *parent = nullptr);
     ~ZipHost() override;
     ZipHost(const ZipHost &) = delete;
@@ -56,6 +70,8 @@ public:
     int LastError();
     // Stops the run under way (its program is ended).
     void CancelOperation();
+    // The temporary folder the control runs its archive programs from.
+    QString GetSystemTempFolder();
 
     // What the control reported through its error events since the last
     // call began: the error table's text and, for a failure trapped during a
@@ -67,6 +83,7 @@ public:
 
 signals:
     void Progress(int position);
+
 
 private slots:
     void onProgress(int &position);
@@ -86,5 +103,10 @@ private:
     int m_systemCode = 0;
     QString m_systemDescription;
 };
+
+// Why the control stopped a call without running its archive program (or
+// refused a setting), in the user's words with its codes after them: never
+// the control's own English text.
+QString controlFailureReason(ZipHost &zip);
 
 } // namespace transfer

@@ -6,6 +6,7 @@
 
 #include "core/model/database.h"
 #include "core/model/file_helpers.h"
+#include "core/model/restore_staging.h"
 #include "core/ui/child_forms.h"
 #include "core/ui/error_box.h"
 #include "core/ui/jet_takeover.h"
@@ -140,7 +141,7 @@ void frm_zipper::EkraniHazirla()
         setListColor(File1, 0x00DBD0BB);
     }
     const QString appDir = core::appDirPath();
-    core::MakePath(stagingFolder(appDir));
+    core::makeStagingFolder(appDir);
     HedefKlasor = backupFolder(appDir);
     if (!core::PathExists(HedefKlasor, true))
         core::MakePath(HedefKlasor);

@@ -1,17 +1,24 @@
 #include "modelenv.h"
 #include "testregistry.h"
+#include "tests/transfer/mount_fixture.h"
 #include "tests/transfer/program_fixture.h"
 
 #include "core/model/database.h"
 #include "platform/db/database.h"
 #include "tests/transfer/takeover/jet_fixture.h"
+#include "core/model/restore_staging.h"
 #include "transfer/model/backup.h"
+#include "transfer/model/restore.h"
 #include "transfer/model/zip_host.h"
 
+#include <QCryptographicHash>
+#include <QProcess>
 #include <QTest>
 
 #include <memory>
+#include <grp.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using testing::ProgramFolder;
 
@@ -37,6 +44,47 @@ struct Backup {
         return transfer::takeBackup(zip, env.appDir(), destination, transfer::backupNames(), transfer::backupPassword());
     }
     QString yedek(const QString &name) const { return program.app(QStringLiteral("Yedek/") + name); }
+};
+
+QByteArray digest(const QString &path)
+{
+    return QCryptographicHash::hash(testing::fileContent(path), QCryptographicHash::Sha256);
+}
+
+// What a backup cut short may leave behind once settled: the destination's
+// pending copies and, in the staging folder, archives, the archive
+// program's temporary files and the journal.
+QStringList unsettled(const Backup &b, const QString &destination)
+{
+    QStringList names = QDir(destination).entryList({"*.yeni"}, QDir::Files | QDir::Hidden);
+    names << QDir(b.program.app("tmpydk")).entryList({"*.zip", "zi*", "*.yeni", "yedek.gunluk"}, QDir::Files | QDir::Hidden);
+    return names;
+}
+
+// A backup in a child process: killed at file step `killAt` (0: holds the
+// backup lock until its input closes), run as the user `uid` when given.
+struct BackupChild {
+    QProcess process;
+
+    void start(const QString &destination, int killAt, uid_t uid = 0, gid_t gid = 0)
+    {
+        process.setProcessChannelMode(QProcess::SeparateChannels);
+        if (uid != 0)
+            process.setChildProcessModifier([uid, gid] {
+                if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+                    ::_exit(97);
+            });
+        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/backup_child"),
+                      {testing::ModelEnv::binDir(), destination, QString::number(killAt)});
+    }
+    // Runs to its end: true when it was killed.
+    bool killed()
+    {
+        process.waitForFinished(300000);
+        return process.exitStatus() == QProcess::CrashExit;
+    }
+    int exitCode() const { return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1; }
+    QString message() { return QString::fromLocal8Bit(process.readAllStandardError()); }
 };
 
 int modeOf(const QString &path)
@@ -145,6 +193,186 @@ private slots:
         QVERIFY(testing::opensWith(folder + "/P20261211.zip", kPassword));
         QVERIFY(testing::opensWith(folder + "/i20261211.zip", kPassword));
         QVERIFY(!QFile::exists(b.yedek("P20261211.zip")));
+    }
+
+    // A backup killed before any of its file steps leaves, once the next
+    // start has settled it, the earlier pair or the new pair, never one of
+    // each; and the lock the killed copy held shuts nobody out.
+    void killedAtEachStep_data()
+    {
+        QTest::addColumn<bool>("earlierPair");
+        QTest::newRow("the day's pair updated") << true;
+        QTest::newRow("the day's first pair") << false;
+    }
+    void killedAtEachStep()
+    {
+        QFETCH(bool, earlierPair);
+        int step = 1;
+        for (bool killed = true; killed; ++step) {
+            Backup b;
+            const QString yedek = b.program.app("Yedek");
+            QDir().mkpath(yedek);
+            if (earlierPair)
+                QVERIFY(b.run(yedek).ok);
+            const QByteArray oldP = earlierPair ? digest(b.yedek("P20261211.zip")) : QByteArray();
+            const QByteArray oldI = earlierPair ? digest(b.yedek("i20261211.zip")) : QByteArray();
+            b.program.touchDatabase("data/1/Personel.mdb", "Sonra");
+            b.program.write(QStringLiteral("Kurum.ini"), "[KURUMLAR]\n1=Yeni\n");
+
+            BackupChild child;
+            child.start(yedek, step);
+            killed = child.killed();
+            if (!killed)
+                QCOMPARE(child.exitCode(), 0);
+            core::repairInterruptedBackupAtStart(b.env.appDir());
+
+            const QString p = b.yedek("P20261211.zip");
+            const QString i = b.yedek("i20261211.zip");
+            const bool newP = QFile::exists(p)
+                              && testing::entryContent(p, "1/Personel.mdb", kPassword)
+                                     == testing::fileContent(b.program.app("data/1/Personel.mdb"));
+            const bool newI = QFile::exists(i)
+                              && testing::entryContent(i, "Kurum.ini", kPassword) == "[KURUMLAR]\n1=Yeni\n";
+            const bool oldPair = earlierPair ? digest(p) == oldP && digest(i) == oldI
+                                             : !QFile::exists(p) && !QFile::exists(i);
+            QVERIFY2(oldPair != (newP && newI), qPrintable(QStringLiteral("step %1").arg(step)));
+            if (!killed)
+                QVERIFY(newP && newI);
+            QCOMPARE(unsettled(b, yedek), QStringList());
+
+            // The next backup goes ahead.
+            const transfer::ZipOutcome next = b.run(yedek);
+            QVERIFY2(next.ok, qPrintable(next.message));
+            QVERIFY(step < 40);
+        }
+        QVERIFY(step > 5);
+    }
+
+    // A killed archive program's temporary files and archives in the
+    // staging folder go at the next start.
+    void startRemovesWhatAKilledRunLeft()
+    {
+        Backup b;
+        b.program.write("tmpydk/zi7Xq2Lm", "yarım");
+        b.program.write("tmpydk/P20261211.zip", "yarım");
+        b.program.write("tmpydk/geri-kalir/kilit", "");
+        core::repairInterruptedBackupAtStart(b.env.appDir());
+        QCOMPARE(QDir(b.program.app("tmpydk")).entryList(QDir::Files), QStringList());
+        QVERIFY(QFileInfo::exists(b.program.app("tmpydk/geri-kalir")));
+    }
+
+    // The true reason of a full disk, and where: the staging folder the
+    // archives are built in, or the destination they are copied to.
+    void fullDiskIsNamed_data()
+    {
+        QTest::addColumn<QString>("full");
+        QTest::addColumn<int>("left");
+        QTest::newRow("staging folder") << "tmpydk" << 0;
+        QTest::newRow("staging folder filled by the runs") << "tmpydk" << 8192;
+        QTest::newRow("destination on another disk") << "disk" << 0;
+    }
+    void fullDiskIsNamed()
+    {
+        QFETCH(QString, full);
+        QFETCH(int, left);
+        Backup b;
+        const QString destination = full == "disk" ? b.program.root("disk") : b.program.app("Yedek");
+        QDir().mkpath(destination);
+        const QString folder = full == "disk" ? destination : b.program.app("tmpydk");
+        testing::SmallFileSystem small(folder, "size=64k");
+        if (!small.isMounted())
+            QSKIP("a small file system can be mounted by root only");
+        QVERIFY(small.fill(QStringLiteral("dolu"), left));
+        const transfer::ZipOutcome out = b.run(destination);
+        QVERIFY(!out.ok);
+        QVERIFY2(out.message.contains(QStringLiteral("Diskte yer kalmadı: ") + folder), qPrintable(out.message));
+        if (left > 0) // the archive program's own write failed
+            QVERIFY2(out.message.contains(QStringLiteral("(Arşiv programının çıkış kodu: ")), qPrintable(out.message));
+        QVERIFY(!QFile::exists(destination + "/P20261211.zip"));
+        QVERIFY(!QFile::exists(destination + "/i20261211.zip"));
+        QCOMPARE(unsettled(b, destination), QStringList());
+    }
+
+    // Archive programs that cannot run from a noexec temporary folder: said
+    // so, in Turkish, for a backup and for a restore of a sound archive.
+    void noexecTemporaryFolderIsNamed()
+    {
+        Backup b;
+        const QString yedek = b.program.app("Yedek");
+        QDir().mkpath(yedek);
+        QVERIFY(b.run(yedek).ok);
+        const QString temp = b.program.root("tmp");
+        testing::SmallFileSystem noexec(temp, "size=16m", MS_NOEXEC);
+        if (!noexec.isMounted())
+            QSKIP("a noexec file system can be mounted by root only");
+        const transfer::ZipOutcome backup = b.run(b.program.root("baska"));
+        const transfer::ZipOutcome restore = transfer::restoreBackup(
+            b.zip, b.yedek("i20261211.zip"), b.env.appDir(), kPassword, transfer::defaultBackupPassword());
+        for (const transfer::ZipOutcome &out : {backup, restore}) {
+            QVERIFY(!out.ok);
+            QVERIFY2(out.message.contains(QStringLiteral("Arşiv programı geçici klasörde (") + temp
+                                          + QStringLiteral(") çalıştırılamıyor")),
+                     qPrintable(out.message));
+            QVERIFY2(out.message.contains(QStringLiteral("(noexec)")), qPrintable(out.message));
+            QVERIFY2(!out.message.contains(QStringLiteral("Unable")), qPrintable(out.message));
+            QVERIFY2(!out.message.contains(QStringLiteral("şifresi farklı")), qPrintable(out.message));
+        }
+    }
+
+    // Two users of one shared program folder: while one backs up the other
+    // is told so; a copy of one killed mid-backup shuts the other out of
+    // nothing.
+    void twoUsersShareTheFolder()
+    {
+        if (::geteuid() != 0)
+            QSKIP("running copies as two users needs root");
+        Backup b;
+        const gid_t group = 47301;
+        const uid_t first = 47311, second = 47312;
+        // Everyone may pass down to the program folder, which is the group's.
+        QVERIFY(::chmod(QFile::encodeName(b.env.root()).constData(), 0755) == 0);
+        QVERIFY(::chmod(QFile::encodeName(b.program.root("tmp")).constData(), 01777) == 0);
+        QDir().mkpath(b.program.app("Yedek"));
+        QDirIterator it(b.env.appDir(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        QStringList paths{b.env.appDir()};
+        while (it.hasNext())
+            paths << it.next();
+        for (const QString &path : std::as_const(paths)) {
+            const QByteArray p = QFile::encodeName(path);
+            QVERIFY(::chown(p.constData(), 0, group) == 0);
+            QVERIFY(::chmod(p.constData(), QFileInfo(path).isDir() ? 02770 : 0660) == 0);
+        }
+        const QString yedek = b.program.app("Yedek");
+
+        BackupChild holder;
+        holder.start(yedek, 0, first, group);
+        QVERIFY2(holder.process.waitForReadyRead(60000),
+                 qPrintable(QStringLiteral("%1 %2").arg(holder.process.exitCode()).arg(holder.message())));
+        QCOMPARE(holder.process.readAllStandardOutput(), QByteArray("held\n"));
+        BackupChild other;
+        other.start(yedek, 1000, second, group);
+        QVERIFY(!other.killed());
+        QCOMPARE(other.exitCode(), 1);
+        QVERIFY2(other.message().contains(QStringLiteral("başka bir kopyası şu anda yedek alıyor")),
+                 qPrintable(other.message()));
+        holder.process.closeWriteChannel();
+        QVERIFY(!holder.killed());
+        QCOMPARE(holder.exitCode(), 0);
+
+        // The first user's copy dies holding the lock in the middle of its runs.
+        BackupChild dying;
+        dying.start(yedek, 2, first, group);
+        QVERIFY(dying.killed());
+        BackupChild after;
+        after.start(yedek, 1000, second, group);
+        QVERIFY(!after.killed());
+        QVERIFY2(after.exitCode() == 0, qPrintable(after.message()));
+        QVERIFY(testing::opensWith(b.yedek("P20261211.zip"), kPassword));
+        QVERIFY(testing::opensWith(b.yedek("i20261211.zip"), kPassword));
+        QFileInfo lock(b.program.app("tmpydk/.islem.kilit"));
+        QCOMPARE(int(lock.groupId()), int(group));
+        QVERIFY(lock.permissions() & QFile::WriteGroup);
     }
 
     // No archive reported as taken when none was written.

@@ -123,25 +123,39 @@ private slots:
         QCOMPARE(QDir(env.appDir() + "/tmpydk").entryList(QDir::Files), QStringList{"not.txt"});
     }
 
-    void missingControlIsAnError_data()
+    // Only the control library of the program's folder is loaded, by its own
+    // name: a registration file there (a restore or another user may have
+    // put one) names nothing that is loaded.
+    void controlComesOnlyFromTheProgramFolder_data()
     {
-        QTest::addColumn<QByteArray>("registration");
-        QTest::newRow("no registration file") << QByteArray();
-        QTest::newRow("not registered") << QByteArray("[Other.Control]\nLibrary=libother.so\n");
-        QTest::newRow("library missing") << QByteArray("[Quandle3096.DovZip]\nLibrary=libzandrel-gone.so\n");
+        QTest::addColumn<bool>("withLibrary");
+        QTest::newRow("the library beside a registration naming another") << true;
+        QTest::newRow("only a registration naming another library") << false;
     }
-    void missingControlIsAnError()
+    void controlComesOnlyFromTheProgramFolder()
     {
-        QFETCH(QByteArray, registration);
+        QFETCH(bool, withLibrary);
         testing::ModelEnv env;
-        if (!registration.isNull())
-            env.writeFile(QStringLiteral("bin/zandrel.reg"), registration);
+        const QString folder = env.root() + QStringLiteral("/bin");
+        const QString library = testing::ModelEnv::binDir() + QStringLiteral("/libzandrel.so");
+        QDir().mkpath(folder);
+        QVERIFY(QFile::copy(library, folder + QStringLiteral("/libevil.so")));
+        if (withLibrary)
+            QVERIFY(QFile::copy(library, folder + QStringLiteral("/libzandrel.so")));
+        env.writeFile(QStringLiteral("bin/zandrel.reg"), "[Quandle3096.DovZip]\nLibrary=libevil.so\n");
+        const auto mapped = [](const QString &path) {
+            QFile maps(QStringLiteral("/proc/self/maps"));
+            return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(QFile::encodeName(path));
+        };
         try {
-            transfer::ZipHost host(env.root() + QStringLiteral("/bin"));
-            QFAIL("a control was made");
+            transfer::ZipHost host(folder);
+            QVERIFY(withLibrary);
+            QVERIFY(mapped(folder + QStringLiteral("/libzandrel.so")));
         } catch (const platform::Error &e) {
+            QVERIFY(!withLibrary);
             QCOMPARE(e.number(), transfer::ErrCannotCreateObject);
         }
+        QVERIFY(!mapped(folder + QStringLiteral("/libevil.so")));
     }
 };
 

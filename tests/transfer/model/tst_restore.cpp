@@ -56,10 +56,12 @@ struct Restore {
         return transfer::restoreBackup(zip, archive, env.appDir(), transfer::backupPassword(),
                                        transfer::defaultBackupPassword());
     }
-    // What the staging folder holds after a restore.
+    // What the staging folder holds after a restore, but its lock file.
     QStringList leftovers() const
     {
-        return QDir(program.app("tmpydk")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        QStringList names = QDir(program.app("tmpydk")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        names.removeAll(QStringLiteral(".islem.kilit"));
+        return names;
     }
 };
 
@@ -507,6 +509,67 @@ private slots:
         QCOMPARE(r.program.snapshot(), r.oldSet);
         QVERIFY(!QFileInfo::exists(r.program.app("data/3")));
         QVERIFY(!QFileInfo::exists(core::swapFolder(r.env.appDir())));
+    }
+
+    // An archive that holds anything the program's own backup of its kind
+    // does not write is refused before anything is written, naming the
+    // first such entry: settings with secrets, logins, templates, code, the
+    // program's work folders, a database of the other archive.
+    void refusesEntriesNotItsOwn_data()
+    {
+        QTest::addColumn<QString>("archiveName");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("refused");
+        const QString i = QStringLiteral("i20261211.zip");
+        const QString p = QStringLiteral("P20261211.zip");
+        QTest::newRow("i: a registration file and its plugin")
+            << i << QStringList{"sabit.mdb", "zandrel.reg", "evil.so"} << "zandrel.reg";
+        QTest::newRow("i: the control library") << i << QStringList{"Kurum.ini", "libzandrel.so"} << "libzandrel.so";
+        QTest::newRow("i: the logins") << i << QStringList{"Kurum.ini", "user.mdb"} << "user.mdb";
+        QTest::newRow("i: the settings with their secrets") << i << QStringList{"Kurum.ini", "personel.ini"}
+                                                            << "personel.ini";
+        QTest::newRow("i: the settings in capitals") << i << QStringList{"Kurum.ini", "PERSONEL.INI"} << "PERSONEL.INI";
+        QTest::newRow("i: a template") << i << QStringList{"Kurum.ini", "MDQ/personel.mdq"} << "MDQ/personel.mdq";
+        QTest::newRow("i: settings among the templates") << i << QStringList{"Kurum.ini", "MDQ/a.ini"} << "MDQ/a.ini";
+        QTest::newRow("i: the program") << i << QStringList{"Kurum.ini", "personel"} << "personel";
+        QTest::newRow("i: the staging lock") << i << QStringList{"Kurum.ini", "tmpydk/.islem.kilit"}
+                                             << "tmpydk/.islem.kilit";
+        QTest::newRow("i: settings in the staging folder") << i << QStringList{"Kurum.ini", "tmpydk/a.ini"}
+                                                           << "tmpydk/a.ini";
+        QTest::newRow("i: an archive") << i << QStringList{"Kurum.ini", "Yedek/P20200101.zip"} << "Yedek/P20200101.zip";
+        QTest::newRow("i: settings among the archives") << i << QStringList{"Kurum.ini", "Yedek/a.sys"} << "Yedek/a.sys";
+        QTest::newRow("i: an institution's database") << i << QStringList{"Kurum.ini", "data/1/Personel.mdb"}
+                                                      << "data/1/Personel.mdb";
+        QTest::newRow("P: a registration file") << p << QStringList{"1/Personel.mdb", "zandrel.reg"} << "zandrel.reg";
+        QTest::newRow("P: settings") << p << QStringList{"1/Personel.mdb", "1/Kurum.ini"} << "1/Kurum.ini";
+        QTest::newRow("P: the installation's database") << p << QStringList{"1/Personel.mdb", "sabit.mdb"}
+                                                        << "sabit.mdb";
+        QTest::newRow("P: the logins") << p << QStringList{"user.mdb", "1/Personel.mdb"} << "user.mdb";
+    }
+    void refusesEntriesNotItsOwn()
+    {
+        QFETCH(QString, archiveName);
+        QFETCH(QStringList, entries);
+        QFETCH(QString, refused);
+        Restore r;
+        QString folder;
+        for (const QString &entry : std::as_const(entries))
+            folder = scratch(r, entry,
+                             entry.endsWith(".mdb") ? testing::fileContent(r.program.app(
+                                 entry.endsWith("Personel.mdb") ? "MDQ/personel.mdq" : "MDQ/sabit.mdq"))
+                                                    : QByteArray("[X]\nY=1\n"));
+        const QString archive = r.makeArchive(archiveName, folder, entries);
+        QVERIFY(!archive.isEmpty());
+        QCOMPARE(testing::archiveEntries(archive).size(), entries.size());
+        const QMap<QString, QByteArray> before = r.program.snapshot();
+
+        const transfer::ZipOutcome out = r.restore(archive);
+        QVERIFY(!out.ok);
+        QVERIFY2(out.message.contains(QStringLiteral("yedeğine ait olmayan bir dosya var: ") + refused + QLatin1Char('\n')),
+                 qPrintable(out.message));
+        QVERIFY(out.message.contains(QStringLiteral("Mevcut dosyalarınız değiştirilmedi.")));
+        QCOMPARE(r.program.snapshot(), before);
+        QVERIFY(!QFileInfo::exists(r.program.app("tmpydk")));
     }
 
     // Each refusal leaves every file of the program as it was.

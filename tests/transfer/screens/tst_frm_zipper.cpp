@@ -71,7 +71,7 @@ void choose(transfer::frm_zipper *screen, const QString &archive)
     screen->File1->setCurrentItem(screen->File1->findItems(archive, Qt::MatchExactly).value(0));
 }
 
-// Every path under a folder, relative to it.
+// Every path under a folder, relative to it, but the staging lock's file.
 QStringList pathsUnder(const QString &folder)
 {
     QStringList paths;
@@ -79,6 +79,7 @@ QStringList pathsUnder(const QString &folder)
                     QDirIterator::Subdirectories);
     while (it.hasNext())
         paths << QDir(folder).relativeFilePath(it.next());
+    paths.removeAll(QStringLiteral(".islem.kilit"));
     paths.sort();
     return paths;
 }
@@ -575,8 +576,10 @@ private slots:
 
         // Something takes the place the settings archive is staged in.
         transfer::setBackupRunHook([&](int run) {
-            if (run == 2)
+            if (run == 2) {
+                QFile::remove(f.program.app("tmpydk/i20261211.zip"));
                 QDir().mkpath(f.program.app("tmpydk/i20261211.zip/engel"));
+            }
         });
         const auto reset = qScopeGuard([] { transfer::setBackupRunHook({}); });
         f.responder.messages.clear();
@@ -592,7 +595,7 @@ private slots:
                  qPrintable(failed.text));
         QVERIFY2(!failed.text.contains("Error") && !failed.text.contains("error"), qPrintable(failed.text));
         QCOMPARE(archivesIn(yedek), before);
-        QCOMPARE(QDir(f.program.app("tmpydk")).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(pathsUnder(f.program.app("tmpydk")), QStringList({"i20261211.zip", "i20261211.zip/engel"}));
         QCOMPARE(screen->File1->count(), before.size());
     }
 
