@@ -1,7 +1,10 @@
-# make run: install what is missing, build (optimised, in build/), start the program.
-# make test: install what is missing, build a debug build with AddressSanitizer and
-# UndefinedBehaviorSanitizer (in build-test/, compiler warnings are errors), run
-# every test once under each locale of TEST_LOCALES.
+# make run: install what is missing, build the program and what it needs
+# (optimised, in build/: target `program`), start the program.
+# make test: install what is missing, build everything (tests and benchmarks
+# too) as a debug build with AddressSanitizer and UndefinedBehaviorSanitizer
+# (in build-test/, compiler warnings are errors), run every test once under
+# each locale of TEST_LOCALES.
+# make bench-check: after make test, start every benchmark once on a few rows.
 BUILD ?= build
 TEST_BUILD ?= build-test
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -15,7 +18,7 @@ TEST_LOCALES ?= C tr_TR.UTF-8
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=0:new_delete_type_mismatch=0 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: all deps configure build run configure-test build-tests test clean
+.PHONY: all deps configure build build-program run configure-test build-tests test bench-check clean
 
 all: build
 
@@ -31,7 +34,11 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The program alone: no test or benchmark is built.
+build-program: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target program
+
+run: build-program
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && [ -z "$$QT_QPA_PLATFORM" ]; then \
 	  export QT_QPA_PLATFORM=offscreen; \
 	  echo "No display found: the program runs offscreen."; \
@@ -60,9 +67,16 @@ test: build-tests
 	for loc in $(TEST_LOCALES); do \
 	  echo "== tests under LC_ALL=$$loc"; \
 	  LANG=$$loc LC_ALL=$$loc LANGUAGE= $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen \
-	    ctest --output-on-failure -j $(JOBS) || failed="$$failed $$loc"; \
+	    ctest --output-on-failure -j $(JOBS) -LE bench || failed="$$failed $$loc"; \
 	done; \
 	if [ -n "$$failed" ]; then echo "Tests failed under:$$failed"; exit 1; fi
+
+# Every benchmark started once on a few rows (label bench), so that one that
+# breaks is seen; its figures mean nothing here.
+bench-check: build-tests
+	@if [ "$$(id -u)" = 0 ]; then export QTWEBENGINE_CHROMIUM_FLAGS="--no-sandbox --disable-gpu"; fi; \
+	cd $(TEST_BUILD) && $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen \
+	  ctest --output-on-failure -j $(JOBS) -L bench
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD)

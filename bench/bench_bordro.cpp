@@ -10,6 +10,7 @@
 // With BENCH_BORDRO_PDF=<file> the written PDF is kept there.
 // Limit: a plain QPdfWriter drawing the run's own pages, texts and lines into a file.
 #include "../tests/payroll_documents/bordro_fixture.h"
+#include "bench_size.h"
 #include "plain_pages.h"
 #include "series.h"
 #include "testregistry.h"
@@ -59,7 +60,7 @@ qint64 threadCpuNs()
 class BenchBordro : public QObject {
     Q_OBJECT
 private:
-    static constexpr int kPersons = 1000;
+    static inline const int kPersons = bench::size(1000, 20);
 
     static void fill()
     {
@@ -152,7 +153,7 @@ private slots:
         static bool pairs = true;
         if (std::exchange(pairs, false)) {
             bench::Sureler ratios;
-            for (int i = 0; i < 7; ++i) {
+            for (int i = 0; i < bench::size(7, 1); ++i) {
                 timer.start();
                 s->cmdTopluBordro->click();
                 QVERIFY(s->YatayBordro());

@@ -12,6 +12,7 @@
 // of 100,000 alone):
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_bulk
 #include "../tests/payroll/screens/fixture.h"
+#include "bench_size.h"
 #include "series.h"
 #include "testregistry.h"
 
@@ -35,8 +36,8 @@
 class BenchBulk : public QObject {
     Q_OBJECT
 private:
-    static constexpr int kKurumlar = 10;
-    static constexpr int kPersons = 1000;
+    static inline const int kKurumlar = bench::size(10, 2);
+    static inline const int kPersons = bench::size(1000, 20);
 
     static void fill(int kurum, int kPersons = BenchBulk::kPersons)
     {
@@ -340,7 +341,7 @@ private slots:
         QVector<Pair> p{{double(ms), plainWrite(kKurumlar)}};
         QCOMPARE(months(kKurumlar), n);
         restoreMonths(kKurumlar);
-        p += pairs(env, s, kKurumlar, n, 6);
+        p += pairs(env, s, kKurumlar, n, bench::size(6, 1));
         report(qPrintable(QStringLiteral("%1 institutions of %2 persons").arg(kKurumlar).arg(kPersons)), n, p);
     }
 
@@ -351,8 +352,8 @@ private slots:
     {
         const bool yalnizKucuk = qEnvironmentVariableIsSet("BENCH_BULK_SMALL");
         const bool yalnizBuyuk = qEnvironmentVariableIsSet("BENCH_BULK_LARGE");
-        const Figures small = yalnizBuyuk ? Figures{} : perPersonMonth(10000, 7);
-        const Figures large = yalnizKucuk ? Figures{} : perPersonMonth(100000, 5);
+        const Figures small = yalnizBuyuk ? Figures{} : perPersonMonth(bench::size(10000, 30), bench::size(7, 1));
+        const Figures large = yalnizKucuk ? Figures{} : perPersonMonth(bench::size(100000, 60), bench::size(5, 1));
         // The machine's speed may change between the two: each size's
         // ratio to its own limit tells the same apart from that.
         if (small.ratio > 0 && large.ratio > 0)

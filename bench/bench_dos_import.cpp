@@ -5,6 +5,7 @@
 // and its time against the limit's, with a goal of 1,5 times the limit's peak.
 // Limit: the same bytes written as the same rows of the same tables by one plain pass over SQLite's C API, in a process of its own.
 // Run: build/bench/bench_dos_import
+#include "bench_size.h"
 #include "transfer/model/dos_import.h"
 
 #include "core/base/dos_text.h"
@@ -30,7 +31,7 @@
 
 namespace {
 
-constexpr int kPersons = 3000;
+const int kPersons = bench::size(3000, 40);
 constexpr int kMonths = 12;
 constexpr double kGoalRatio = 1.5;
 
@@ -40,6 +41,11 @@ QByteArray firmRecord()
 {
     QList<QByteArray> f(36, "X");
     f[2] = "DENEME TEKST\x98L LTD.";
+    // The seven parts of the SGK workplace number: digits, each part whole.
+    const std::pair<int, QByteArray> sgk[] = {{10, "2"},  {11, "12345"}, {12, "01"}, {13, "123456789"},
+                                              {14, "034"}, {15, "01"},    {34, "01"}};
+    for (const auto &[alan, parca] : sgk)
+        f[alan] = parca;
     return fields(f) + "\r\n";
 }
 

@@ -1,6 +1,7 @@
 // Net to gross per month beside its limit: the limit is one gross-to-net
 // month (bases and CalcNetUcret) timed alone, times the gross-to-net months
 // the search computes. Run: build/bench/bench_payroll
+#include "bench_size.h"
 #include "fixtures.h"
 #include "payroll/engine/engine.h"
 
@@ -71,14 +72,14 @@ double nanosecondsEach(int count, F f)
 
 int main()
 {
-    const int n = 20000;
+    const int n = bench::size(20000, 200);
     const std::vector<Month> ms = months(n);
     std::vector<payroll::NetBrutleri> found(ms.size());
 
     // Best of five rounds of each, alternated.
     double netToGross = 1e300, grossToNet = 1e300;
     long steps = 0;
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < bench::size(5, 1); ++round) {
         std::vector<payroll::CalcState> states;
         states.reserve(ms.size());
         for (const Month &m : ms)

@@ -12,6 +12,7 @@
 // Limit of the list: the list's query run through SQLite's C API with the same collation, its rows read as texts.
 // Run on one core:
 //   taskset -c 0 build/bench/bench_personnel
+#include "bench_size.h"
 #include "plain_pages.h"
 #include "series.h"
 #include "testenv.h"
@@ -132,7 +133,10 @@ void yazLimitle(const char *ne, const Sureler &sonuc, const char *limit, const S
 }
 
 // Pairs of runs: each a run of the program, then one of its limit.
-constexpr int kCiftler = 15;
+const int kCiftler = bench::size(15, 1);
+// The cards of the list and of the bulk change and card list.
+const int kListe = bench::size(2000, 100);
+const int kKartlar = bench::size(5000, 100);
 
 struct BenchEnv {
     testing::TestEnv env;
@@ -182,7 +186,7 @@ class BenchPersonnel : public QObject {
 private slots:
     void listToPages()
     {
-        BenchEnv e(2000);
+        BenchEnv e(kListe);
         warmUp();
         Sureler rapor, sinir;
         int sayfalar = 0;
@@ -193,20 +197,20 @@ private slots:
             r.Run();
             rapor << double(t.nsecsElapsed()) / 1e6;
             sayfalar = int(r.Pages().size());
-            QVERIFY(sayfalar > 30);
+            QVERIFY(sayfalar > kListe / 66);
             t.restart();
             const QList<QPicture> resimler = bench::plainPictures(r.Pages());
             sinir << double(t.nsecsElapsed()) / 1e6;
             QCOMPARE(resimler.size(), r.Pages().size());
         }
-        yazLimitle(qPrintable(QStringLiteral("personnel list of 2000 cards to its %1 pages:").arg(sayfalar)), rapor,
+        yazLimitle(qPrintable(QStringLiteral("personnel list of %1 cards to its %2 pages:").arg(kListe).arg(sayfalar)), rapor,
                    "a plain QPainter recording the same pages", sinir, 1.5);
         QVERIFY2(rapor.enCok() < 500, qPrintable(QString::number(rapor.enCok()) + " ms"));
     }
 
     void listToPdf()
     {
-        BenchEnv e(2000);
+        BenchEnv e(kListe);
         const QString file = e.env.root() + "/liste.pdf";
         warmUp();
         const QString duz = e.env.root() + "/duz.pdf";
@@ -222,14 +226,14 @@ private slots:
             QVERIFY(bench::plainPdf(r.Pages(), duz) > 0);
             sinir << double(t.nsecsElapsed()) / 1e6;
         }
-        yazLimitle("personnel list of 2000 cards to a PDF file:", rapor,
+        yazLimitle(qPrintable(QStringLiteral("personnel list of %1 cards to a PDF file:").arg(kListe)), rapor,
                    "a plain QPdfWriter drawing the same pages into a file", sinir, 1.5);
         QVERIFY2(rapor.enCok() < 3000, qPrintable(QString::number(rapor.enCok()) + " ms"));
     }
 
     void bulkChange()
     {
-        BenchEnv e(5000);
+        BenchEnv e(kKartlar);
         auto *s = new personnel::frm_topluBilgiDegistir;
         s->show();
         s->cmdSec[0]->click();
@@ -250,7 +254,7 @@ private slots:
         for (int r = 1; r <= s->sprPer2->MaxRows(); ++r)
             if (s->sprPer2->GetText(5, r) == QLatin1String("1")) // the tick
                 kartlar << s->sprPer2->GetText(3, r).toInt();
-        QCOMPARE(int(kartlar.size()), 5000);
+        QCOMPARE(int(kartlar.size()), kKartlar);
         const QString kopya = e.env.root() + "/kopya.mdq";
         QVERIFY(QFile::copy(core::personelDbPath(1), kopya));
         Sureler ekran, sinir;
@@ -263,7 +267,7 @@ private slots:
             sinir << plainUpdate(kopya, alanlar, kartlar);
             QVERIFY(sinir.last() > 0);
         }
-        yazLimitle("\"Değiştir\" on 5000 ticked cards with seven fields:", ekran,
+        yazLimitle(qPrintable(QStringLiteral("\"Değiştir\" on %1 ticked cards with seven fields:").arg(kKartlar)), ekran,
                    "the same UPDATEs through the C API", sinir, 3);
         QVERIFY2(ekran.enCok() < 1000, qPrintable(QString::number(ekran.enCok()) + " ms"));
         delete s;
@@ -277,7 +281,7 @@ private slots:
     // user waits for before the screen draws again.
     void cardListRefill()
     {
-        BenchEnv e(5000);
+        BenchEnv e(kKartlar);
         core::startup().FotoDir = e.env.appDir() + "/Fotolar";
         core::startup().MakineId = "M1";
         QDir().mkpath(core::startup().FotoDir);
@@ -285,7 +289,7 @@ private slots:
         core::user().OkumaHakki = true;
         auto *s = new personnel::frm_Personel;
         s->show();
-        QCOMPARE(s->sprPersonel->MaxRows(), 5000);
+        QCOMPARE(s->sprPersonel->MaxRows(), kKartlar);
         const QString path = core::personelDbPath(1);
         const qint32 ilkKart = qint32(s->sprPersonel->GetText(3, 1).toInt());
         QElapsedTimer t;
@@ -311,9 +315,9 @@ private slots:
             lock << double(t.nsecsElapsed()) / 1e6;
         }
         disconnect(model, nullptr, this, nullptr);
-        QCOMPARE(s->sprPersonel->MaxRows(), 5000);
+        QCOMPARE(s->sprPersonel->MaxRows(), kKartlar);
         QCOMPARE(s->sprPersonel->ActiveRow(), 1);
-        yazLimitle("card list of 5000 cards: the list read and filled", list, "the same query through the C API",
+        yazLimitle(qPrintable(QStringLiteral("card list of %1 cards: the list read and filled").arg(kKartlar)), list, "the same query through the C API",
                    plain, 1.5);
         qInfo("the whole click, the first card opened with its lock: %s; limit on a quiet machine 25 ms",
               click.yazi().constData());

@@ -11,6 +11,7 @@
 // then the plain window, so that the two are timed in pairs.
 #include "app/program.h"
 #include "core/screens/frm_splash.h"
+#include "bench_size.h"
 #include "series.h"
 
 #include <QApplication>
@@ -28,7 +29,7 @@
 
 namespace {
 
-constexpr int kStarts = 12;
+const int kStarts = bench::size(12, 1);
 constexpr double kGoalRatio = 1.5;
 
 // Ends the program at the first window that reaches the screen.

@@ -68,4 +68,34 @@ QString tcHatasi(const QString &tcno)
     return QString();
 }
 
+QString tcKuralHatasi(const QString &tcno)
+{
+    if (tcno.size() != 11 || !tcHatasi(tcno).isEmpty())
+        return QString();
+    int d[11];
+    for (int i = 0; i < 11; ++i)
+        d[i] = tcno.at(i).unicode() - u'0';
+    const int tek = d[0] + d[2] + d[4] + d[6] + d[8];
+    const int cift = d[1] + d[3] + d[5] + d[7];
+    int ilkOn = 0;
+    for (int i = 0; i < 10; ++i)
+        ilkOn += d[i];
+    if (d[0] != 0 && ((tek * 7 - cift) % 10 + 10) % 10 == d[9] && ilkOn % 10 == d[10])
+        return QString();
+    return QStringLiteral("T.C. Kimlik numarası geçersiz: rakamları kimlik numarasının kuralına uymuyor. "
+                          "Lütfen kontrol ediniz.");
+}
+
+std::optional<QString> yapistirilanTc(const QString &text)
+{
+    QString rakamlar;
+    for (const QChar c : text) {
+        if (c >= u'0' && c <= u'9')
+            rakamlar += c;
+        else if (!(c.isSpace() || c == u'.' || c == u',' || c == u'-' || c == u'/'))
+            return std::nullopt;
+    }
+    return rakamlar;
+}
+
 } // namespace personnel

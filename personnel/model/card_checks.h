@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 namespace personnel {
 
 // What the checks look at, as the card's controls hold it.
@@ -51,5 +53,17 @@ KartHatasi kartDenetle(const DenetlenenKart &kart, bool tarihsizKabul);
 // that is not a digit (a blank named as such), else its length; the empty
 // text when it is one.
 QString tcHatasi(const QString &tcno);
+
+// The remark on an identity number of 11 digits whose last two digits do not
+// follow from the others by the number's rule, or whose first digit is 0;
+// the empty text for any other text. The card screen makes it when the
+// number is typed and when the card is saved.
+QString tcKuralHatasi(const QString &tcno);
+
+// What an identity-number box takes of a paste: its digits, when it holds
+// nothing but digits with blanks and the separators ". , - /" between or
+// around them; nothing when it holds anything else (a letter, a control
+// character), so the paste is refused whole.
+std::optional<QString> yapistirilanTc(const QString &text);
 
 } // namespace personnel

@@ -33,12 +33,12 @@
 #include "platform/grid/keys.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/units.h"
+#include "platform/widgets/character_limit.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -46,7 +46,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -553,6 +552,9 @@ void frm_Personel::bindFields()
     }
     core::installNumericFilter(txt[1]);
     core::installNumericFilter(txt[9]);
+    // A paste or a drop is taken only when it is an identity number (its
+    // digits stay); typing keeps the digits.
+    platform::widgets::judgeInput(txt[0], yapistirilanTc);
     connect(txt[0], &QLineEdit::textEdited, this, &frm_Personel::tcSadeRakam);
     auto silTusu = [](Grid *box) {
         connect(box, &Grid::KeyDown, box, [box](int keyCode, int) {
@@ -583,17 +585,6 @@ bool frm_Personel::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         return QWidget::eventFilter(watched, event);
-    }
-    if (event->type() == QEvent::KeyPress && watched == txt[0]
-        && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste)) {
-        // A pasted number keeps its digits; the box's length cuts the rest.
-        QString rakamlar;
-        for (QChar c : QGuiApplication::clipboard()->text())
-            if (c >= u'0' && c <= u'9')
-                rakamlar += c;
-        if (!txt[0]->isReadOnly())
-            txt[0]->insert(rakamlar);
-        return true;
     }
     if (event->type() == QEvent::KeyPress) {
         auto *c = qobject_cast<QComboBox *>(watched);
@@ -651,6 +642,11 @@ void frm_Personel::tcKontrol()
     if (n > 0 && n < 11) {
         ui::MsgBox(QStringLiteral("T.C. Kimlik numarası 11 haneden küçük olamaz."), ui::vbCritical,
                    QStringLiteral("Dikkat"));
+        QMetaObject::invokeMethod(txt[0], qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
+        return;
+    }
+    if (const QString kural = tcKuralHatasi(txt[0]->text().trimmed()); !kural.isEmpty() && !txt[0]->isReadOnly()) {
+        ui::MsgBox(kural, ui::vbCritical, QStringLiteral("Dikkat"));
         QMetaObject::invokeMethod(txt[0], qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
         return;
     }
@@ -1022,6 +1018,13 @@ bool frm_Personel::Kaydet(const QString &mode)
         ui::MsgBox(hata.mesaj, ui::vbCritical, hata.baslik);
         if (hata.denetim == KartDenetimi::TcNo)
             txt[0]->setFocus();
+        return false;
+    }
+    // A number typed on this card follows the number's rule, as leaving its
+    // box tells; a stored one shown read-only is not the clerk's to change here.
+    if (const QString kural = tcKuralHatasi(txt[0]->text()); !kural.isEmpty() && !txt[0]->isReadOnly()) {
+        ui::MsgBox(kural, ui::vbCritical, QStringLiteral("Dikkat"));
+        txt[0]->setFocus();
         return false;
     }
     if (!degistirilebilir())

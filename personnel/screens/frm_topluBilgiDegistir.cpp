@@ -1,6 +1,7 @@
 #include "personnel/screens/frm_topluBilgiDegistir.h"
 
 #include "personnel/model/bulk_changes.h"
+#include "personnel/model/card_checks.h"
 #include "personnel/model/card_io.h"
 #include "personnel/model/card_record.h"
 #include "personnel/screens/bulk_change_rules.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/units.h"
 #include "platform/widgets/busy_cursor.h"
+#include "platform/widgets/character_limit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -198,6 +200,7 @@ QWidget *frm_topluBilgiDegistir::buildNumberTab()
     XPText1->setMinimumWidth(110);
     core::installFocusTint(XPText1);
     XPText1->installEventFilter(this);
+    platform::widgets::judgeInput(XPText1, yapistirilanTc);
     btnKaydet = core::makeButton(tab, QStringLiteral("btnKaydet"), QStringLiteral("TC NO Değiştir"));
     Label1 = new QLabel(tab);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -407,12 +410,16 @@ bool frm_topluBilgiDegistir::eventFilter(QObject *watched, QEvent *event)
     if (watched == XPText1 && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->matches(QKeySequence::Paste)) {
-            // A pasted number keeps its digits, the box at most 11.
+            // A paste that is a number keeps its digits, the box at most 11;
+            // one with anything else (a letter, a control character) is refused.
+            const std::optional<QString> yapistirilan = yapistirilanTc(QGuiApplication::clipboard()->text());
+            if (!yapistirilan)
+                return true;
             const QString kalan = XPText1->hasSelectedText()
                                       ? XPText1->text().remove(XPText1->selectionStart(), XPText1->selectedText().size())
                                       : XPText1->text();
             const int yer = int(tcRakamlari(kalan).size());
-            const QString eklenen = tcRakamlari(QGuiApplication::clipboard()->text()).left(11 - yer);
+            const QString eklenen = yapistirilan->left(11 - yer);
             XPText1->insert(eklenen);
             return true;
         }

@@ -224,6 +224,16 @@ public:
         return fl | (f.type == CellType::CheckBox ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable);
     }
 
+    // A date typed as eight digits (01012016) is day, month and year:
+    // "01.01.2016". Any other text stays as typed.
+    static QString dottedDate(const QString &t)
+    {
+        const QString d = t.trimmed();
+        if (d.size() != 8 || !std::all_of(d.cbegin(), d.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+            return t;
+        return d.left(2) + u'.' + d.mid(2, 2) + u'.' + d.right(4);
+    }
+
     // The cell keeps its value, and the grid tells.
     bool refuse(int col, int row, const QString &t)
     {
@@ -242,7 +252,9 @@ public:
         if (role == Qt::CheckStateRole && f.type == CellType::CheckBox) {
             next = QString(v.toInt() == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0"));
         } else if (role == Qt::EditRole) {
-            const QString t = v.toString();
+            QString t = v.toString();
+            if (f.type == CellType::Date)
+                t = dottedDate(t);
             if (f.type == CellType::Number && !t.trimmed().isEmpty()) {
                 const auto n = readRegional(t);
                 if (!n || *n < f.min || *n > f.max)

@@ -16,8 +16,9 @@
 //  - choice: a text cell whose editor is a drop-down of the column's list;
 //    the program may still write any text into it;
 //  - date: a text cell whose editor takes digits and "." "/" "-" only, at most
-//    10 characters; what is typed stays as typed unless the column's check
-//    refuses it.
+//    10 characters; eight digits typed are day, month and year (01012016
+//    becomes "01.01.2016"); any other text stays as typed unless the
+//    column's check refuses it.
 //
 // What the user types into a cell and the cell cannot hold (a number that is
 // no number or lies outside the column's limits, a text the column's check

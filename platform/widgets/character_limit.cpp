@@ -13,6 +13,14 @@ namespace platform::widgets {
 
 namespace {
 
+// A line break (CR, LF, NEL, the line and paragraph separators) or a tab,
+// vertical tab or form feed.
+bool separatesWords(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x09 && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
+}
+
 class BoxRule : public QValidator {
 public:
     BoxRule(const QValidator *inner, QObject *parent) : QValidator(parent), m_inner(inner) {}
@@ -20,6 +28,7 @@ public:
     int limit() const { return m_limit; }
     void setLimit(int limit) { m_limit = limit; }
     void setAllowed(std::function<bool(QChar)> allowed) { m_allowed = std::move(allowed); }
+    void setJudge(std::function<std::optional<QString>(const QString &)> judge) { m_judge = std::move(judge); }
 
     State validate(QString &input, int &pos) const override
     {
@@ -61,18 +70,59 @@ private:
         const QString put = input.mid(same, input.size() - same - sameEnd);
         if (put.isEmpty())
             return true;
+        const QString before = input.left(same), after = input.right(sameEnd);
+        if (m_judge) {
+            const std::optional<QString> kept = m_judge(put);
+            if (!kept)
+                return false;
+            input = before + *kept + after;
+            pos = int(qBound(same, qsizetype(pos), same + put.size()) - put.size() + kept->size());
+            pos = qBound(int(same), pos, int(same + kept->size()));
+            return true;
+        }
         if (!takesAny(put))
             return false;
+        // A run of line breaks and tabs, with the blanks around it, stands
+        // between two words: one blank, none where either side has no word
+        // or the box takes no blank.
+        const bool takesBlank = !m_allowed || m_allowed(u' ');
         QString kept;
         int keptBeforePos = 0;
-        for (qsizetype i = 0; i < put.size(); ++i)
-            if (takes(put, i)) {
-                kept += put.at(i);
+        bool gap = false;
+        auto lastKept = [&] { return kept.isEmpty() ? (before.isEmpty() ? QChar() : before.back()) : kept.back(); };
+        auto isBlank = [](QChar c) { return c.isNull() || c.isSpace(); };
+        for (qsizetype i = 0; i < put.size(); ++i) {
+            const QChar c = put.at(i);
+            if (separatesWords(c)) {
+                gap = true;
+                while (!kept.isEmpty() && kept.back().isSpace()) {
+                    kept.chop(1);
+                    if (keptBeforePos > kept.size())
+                        keptBeforePos = int(kept.size());
+                }
+                continue;
+            }
+            if (!takes(put, i))
+                continue;
+            if (gap && c.isSpace())
+                continue;
+            if (gap && takesBlank && !isBlank(lastKept())) {
+                kept += u' ';
                 if (same + i < pos)
                     ++keptBeforePos;
             }
+            gap = false;
+            kept += c;
+            if (same + i < pos)
+                ++keptBeforePos;
+        }
+        if (gap && takesBlank && !isBlank(lastKept()) && !after.isEmpty() && !after.front().isSpace()) {
+            kept += u' ';
+            if (same + put.size() <= pos)
+                ++keptBeforePos;
+        }
         const int putBeforePos = int(qBound(qsizetype(0), qsizetype(pos) - same, put.size()));
-        input = input.left(same) + kept + input.right(sameEnd);
+        input = before + kept + after;
         pos -= putBeforePos - keptBeforePos;
         return true;
     }
@@ -117,6 +167,7 @@ private:
 
     int m_limit = -1;
     std::function<bool(QChar)> m_allowed;
+    std::function<std::optional<QString>(const QString &)> m_judge;
     mutable QString m_last; // the text as last taken: what a change is measured against
     QPointer<const QValidator> m_inner;
 };
@@ -139,12 +190,20 @@ bool turnsDirection(char16_t u)
     return u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
 }
 
+// Format characters that show nothing: the soft hyphen, the Mongolian vowel
+// separator, the zero-width space, non-joiner and joiner, the word joiner and
+// the invisible operators, the byte-order mark (zero-width no-break space).
+bool showsNothing(char16_t u)
+{
+    return u == 0x00AD || u == 0x180E || (u >= 0x200B && u <= 0x200D) || (u >= 0x2060 && u <= 0x2064) || u == 0xFEFF;
+}
+
 } // namespace
 
 bool isControlCharacter(QChar c)
 {
     const char16_t u = c.unicode();
-    return c.category() == QChar::Other_Control || u == 0x2028 || u == 0x2029 || turnsDirection(u);
+    return c.category() == QChar::Other_Control || u == 0x2028 || u == 0x2029 || turnsDirection(u) || showsNothing(u);
 }
 
 QString withoutControlCharacters(const QString &text, bool keepLineBreaks)
@@ -159,6 +218,13 @@ QString withoutControlCharacters(const QString &text, bool keepLineBreaks)
             kept += u'\n';
             if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
                 ++i;
+        } else if (keepLineBreaks && separatesWords(c) && !kept.isEmpty() && !kept.back().isSpace()) {
+            // A tab between two words: one blank.
+            qsizetype next = i + 1;
+            while (next < text.size() && isControlCharacter(text.at(next)) && !separatesWords(text.at(next)))
+                ++next;
+            if (next < text.size() && !text.at(next).isSpace() && !separatesWords(text.at(next)))
+                kept += u' ';
         }
     }
     return kept;
@@ -178,9 +244,11 @@ void TextArea::insertFromMimeData(const QMimeData *source)
 void TextArea::keyPressEvent(QKeyEvent *event)
 {
     // Keys such as Enter, Tab and Backspace carry a control character and
-    // act; only a character that turns the direction is typed as text.
+    // act; only a character that turns the direction or shows nothing is
+    // typed as text.
     const QString typed = event->text();
-    if (std::any_of(typed.cbegin(), typed.cend(), [](QChar c) { return turnsDirection(c.unicode()); })) {
+    if (std::any_of(typed.cbegin(), typed.cend(),
+                    [](QChar c) { return turnsDirection(c.unicode()) || showsNothing(c.unicode()); })) {
         event->accept();
         return;
     }
@@ -204,6 +272,11 @@ int characterLimit(const QLineEdit *box)
 void filterCharacters(QLineEdit *box, std::function<bool(QChar)> allowed)
 {
     ruleOf(box)->setAllowed(std::move(allowed));
+}
+
+void judgeInput(QLineEdit *box, std::function<std::optional<QString>(const QString &)> rule)
+{
+    ruleOf(box)->setJudge(std::move(rule));
 }
 
 } // namespace platform::widgets

@@ -7,23 +7,28 @@
 //
 // No box with a rule takes a control character from the user: typing never
 // puts one in, and a paste or a drop loses them as typing does, so that none
-// reaches a paper or an export unseen.
+// reaches a paper or an export unseen. A line break or a tab pasted or
+// dropped into a one-line box stands between words: it becomes one blank.
 #include <QPlainTextEdit>
 #include <QValidator>
 
 #include <functional>
+#include <optional>
 
 class QLineEdit;
 
 namespace platform::widgets {
 
 // A character no box takes from the user: a control character (NUL, BEL,
-// ESC, CR, LF, DEL, the C1 set), a line or paragraph separator, or one that
+// ESC, CR, LF, DEL, the C1 set), a line or paragraph separator, one that
 // turns the writing direction (the bidi marks, embeddings, overrides and
-// isolates).
+// isolates), or a format character that shows nothing (the zero-width
+// space, joiner and non-joiner, the word joiner and the invisible
+// operators, the byte-order mark, the soft hyphen).
 bool isControlCharacter(QChar c);
 // The text without its control characters; with `keepLineBreaks` a line
-// break (CR LF, CR, LF or a separator) stays as one LF.
+// break (CR LF, CR, LF or a separator) stays as one LF and a tab between two
+// words becomes a blank.
 QString withoutControlCharacters(const QString &text, bool keepLineBreaks = false);
 
 // Gives a box the rule that keeps control characters out; a box with a limit
@@ -43,6 +48,12 @@ int characterLimit(const QLineEdit *box);
 // refused whole. Filtering comes before the length limit. A text set by the
 // program is kept as it is.
 void filterCharacters(QLineEdit *box, std::function<bool(QChar)> allowed);
+
+// What the user puts in at once (a typed key, a paste, a drop) is judged
+// whole by `rule`: it gives what stays in its place, or nothing when the box
+// refuses the change whole. It stands in for the control characters' rule,
+// the character filter and the line breaks' blank; the length limit follows.
+void judgeInput(QLineEdit *box, std::function<std::optional<QString>(const QString &)> rule);
 
 // A text box of several lines that takes no control characters from the
 // user either: a line break stays, as Enter makes one.

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 
 namespace testing {
 
@@ -28,6 +29,11 @@ ModelEnv::ModelEnv()
 
 ModelEnv::~ModelEnv()
 {
+    // A failed test keeps its folders to be looked at.
+    if (QTest::currentTestFunction() && QTest::currentTestFailed()) {
+        m_dir.setAutoRemove(false);
+        qInfo("The failed test's folders are kept in %s", qPrintable(root()));
+    }
     platform::fs::setExecutableDir(QString());
     for (auto it = m_savedEnv.cbegin(); it != m_savedEnv.cend(); ++it)
         qputenv(it.key().constData(), it.value());

@@ -5,10 +5,13 @@
 #else
 #include <QApplication>
 #endif
+#include <QTemporaryDir>
+#include <QDir>
 #include <QTest>
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <utility>
 
 int main(int argc, char **argv)
 {
@@ -20,6 +23,21 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
 #endif
     app.setApplicationName("personel");
+
+    // What runs outside a test's own folders (a screen built before its
+    // test's ModelEnv, a setting read after it) writes here, never beside
+    // the test program or into the user's home.
+    QTemporaryDir own(QDir::tempPath() + QStringLiteral("/personel-test-XXXXXX"));
+    if (!own.isValid()) {
+        std::fprintf(stderr, "no temporary folder: %s\n", qPrintable(own.errorString()));
+        return 1;
+    }
+    for (const auto &[name, sub] : {std::pair{"PERSONEL_APPDIR", "app"}, std::pair{"PERSONEL_MACHINEDIR", "machine"},
+                                    std::pair{"HOME", "home"}, std::pair{"XDG_CONFIG_HOME", "home/.config"},
+                                    std::pair{"XDG_DATA_HOME", "home/.local/share"}}) {
+        QDir(own.path()).mkpath(QString::fromLatin1(sub));
+        qputenv(name, own.filePath(QString::fromLatin1(sub)).toUtf8());
+    }
 
     // Arguments after the program name pick test classes by name; the rest
     // (options such as -v2) go to every class.
@@ -49,6 +67,10 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "%s ended on an exception\n", test->metaObject()->className());
             ++failed;
         }
+    }
+    if (failed != 0) {
+        own.setAutoRemove(false);
+        std::fprintf(stderr, "Files written outside the tests' own folders are kept in %s\n", qPrintable(own.path()));
     }
     return failed == 0 ? 0 : 1;
 }

@@ -2,7 +2,8 @@
 // chooses an institution and opens every screen of the menu through its
 // item. Each screen must lie on the display with every control reachable and
 // readable, show what it loads, and give the main window back on "Çıkış".
-// A picture of each screen is left in the build folder's screens/.
+// A picture of each screen is left in a folder of the system's temporary
+// folder that the test names at its start.
 #include "cell_box_keys.h"
 #include "drop_text.h"
 #include "layout_faults.h"
@@ -45,6 +46,7 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -64,10 +66,19 @@ const bool kScreenConfigured = [] {
 const QString kToday = QStringLiteral("15.03.2024");
 const QString kInstitution = QStringLiteral("Deneme Ltd");
 
+// Where the pictures go: PERSONEL_SCREENS_DIR, else a new folder of the
+// system's temporary folder, kept after the run (the start names it).
 QString picturesDir()
 {
-    const QString env = qEnvironmentVariable("PERSONEL_SCREENS_DIR");
-    return env.isEmpty() ? QStringLiteral(PERSONEL_SCREENS_DIR_DEFAULT) : env;
+    static const QString dir = [] {
+        const QString env = qEnvironmentVariable("PERSONEL_SCREENS_DIR");
+        if (!env.isEmpty())
+            return env;
+        QTemporaryDir made(QDir::tempPath() + QStringLiteral("/personel-screens-XXXXXX"));
+        made.setAutoRemove(false);
+        return made.path();
+    }();
+    return dir;
 }
 
 // Leaves a picture of the window as the user sees it.
@@ -398,6 +409,8 @@ private slots:
         Q_UNUSED(kScreenConfigured);
         QCOMPARE(QGuiApplication::primaryScreen()->geometry(), kScreenArea);
         app::registerAllScreens();
+        QVERIFY2(!picturesDir().isEmpty(), "no folder for the pictures");
+        qInfo("Pictures of the screens: %s", qPrintable(picturesDir()));
     }
 
     void loginAndInstitutionScreensFit()

@@ -191,6 +191,56 @@ private slots:
         const DenetlenenKart kart = kayitliKart(tcno, ad, QVariant("Kaya"), ucretTipi, iseGiris);
         QCOMPARE(kartDenetle(kart, false).denetim, beklenen);
     }
+
+    // The number's rule: the tenth digit from the odd and even places of
+    // the first nine, the eleventh from the first ten, never a leading 0.
+    // Only a text of 11 digits is judged; the other checks name the rest.
+    void numberRule_data()
+    {
+        QTest::addColumn<QString>("tcno");
+        QTest::addColumn<bool>("remark");
+        QTest::newRow("follows the rule") << "10000000146" << false;
+        QTest::newRow("another that follows") << "12345678950" << false;
+        QTest::newRow("tenth digit off") << "10000000156" << true;
+        QTest::newRow("eleventh digit off") << "10000000147" << true;
+        QTest::newRow("leading 0") << "00000000000" << true;
+        QTest::newRow("all ones") << "11111111111" << true;
+        QTest::newRow("ten digits") << "1000000014" << false;
+        QTest::newRow("a letter") << "1000000014a" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void numberRule()
+    {
+        QFETCH(QString, tcno);
+        QFETCH(bool, remark);
+        QCOMPARE(!tcKuralHatasi(tcno).isEmpty(), remark);
+    }
+
+    // A paste is an identity number when it holds digits with blanks and
+    // separators only; anything else refuses it whole.
+    void pastedNumber_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("digits") << "12345678950" << true << "12345678950";
+        QTest::newRow("blanks, separators, line break") << " 123.456,789-50/\t\r\n" << true << "12345678950";
+        QTest::newRow("separators only") << " . " << true << "";
+        QTest::newRow("escape sequence") << "\u001B[31m12345678950" << false << "";
+        QTest::newRow("a letter") << "TC 12345678950" << false << "";
+        QTest::newRow("Arabic-Indic digits") << "\u0661\u0662" << false << "";
+        QTest::newRow("zero-width space") << "123\u200B45" << false << "";
+    }
+    void pastedNumber()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(bool, taken);
+        QFETCH(QString, kept);
+        const std::optional<QString> result = yapistirilanTc(pasted);
+        QCOMPARE(result.has_value(), taken);
+        if (result)
+            QCOMPARE(*result, kept);
+    }
 };
 
 PERSONEL_TEST(TestCardChecks);

@@ -1,5 +1,6 @@
 #include "cell_box_keys.h"
 #include "db_files.h"
+#include "drop_text.h"
 #include "grid_text.h"
 #include "institution_db.h"
 #include "screen_world.h"
@@ -19,6 +20,7 @@
 #include "core/ui/child_forms.h"
 #include "core/ui/data_access.h"
 #include "core/ui/grid_utils.h"
+#include "personnel/model/card_checks.h"
 #include "personnel/screens/frm_Personel.h"
 #include "personnel/screens/screens.h"
 #include "platform/grid/grid.h"
@@ -170,31 +172,31 @@ private slots:
     {
         testing::TestEnv env;
         CardFixture f(env);
-        CardFixture::card("11111111111", "Ahmet", "Kaya", "02");
-        CardFixture::card("22222222222", "Zeynep", "Ünal", "01");
-        CardFixture::card("33333333333", "ılgaz", "Can", "01");
-        CardFixture::card("44444444444", "İsmail", "Çakır", "01");
-        CardFixture::card("55555555555", "Ilgın", "Kurt", "01");
+        CardFixture::card("11111111110", "Ahmet", "Kaya", "02");
+        CardFixture::card("22222222220", "Zeynep", "Ünal", "01");
+        CardFixture::card("33333333330", "ılgaz", "Can", "01");
+        CardFixture::card("44444444440", "İsmail", "Çakır", "01");
+        CardFixture::card("55555555550", "Ilgın", "Kurt", "01");
         frm_Personel *s = f.open();
-        QCOMPARE(listed(s), (QStringList{"33333333333", "55555555555", "44444444444", "22222222222", "11111111111"}));
+        QCOMPARE(listed(s), (QStringList{"33333333330", "55555555550", "44444444440", "22222222220", "11111111110"}));
         QCOMPARE(s->sprPersonel->ActiveRow(), 1);
-        QCOMPARE(s->txt[0]->text(), "33333333333");
+        QCOMPARE(s->txt[0]->text(), "33333333330");
         QCOMPARE(s->YuklenenPerId, 3);
 
         s->optF[9]->click(); // I
-        QCOMPARE(listed(s), (QStringList{"33333333333", "55555555555"}));
+        QCOMPARE(listed(s), (QStringList{"33333333330", "55555555550"}));
         s->optF[10]->click(); // İ
-        QCOMPARE(listed(s), (QStringList{"44444444444"}));
+        QCOMPARE(listed(s), (QStringList{"44444444440"}));
         s->XPCheck1->click(); // by surname: K
         s->optF[12]->click();
-        QCOMPARE(listed(s), (QStringList{"55555555555", "11111111111"}));
+        QCOMPARE(listed(s), (QStringList{"55555555550", "11111111110"}));
         s->optF[3]->click(); // Ç
-        QCOMPARE(listed(s), (QStringList{"44444444444"}));
+        QCOMPARE(listed(s), (QStringList{"44444444440"}));
         s->optF[5]->click(); // E: nobody, the card cleared
         QCOMPARE(s->sprPersonel->MaxRows(), 0);
         QCOMPARE(s->txt[0]->text(), "");
         s->optF[28]->click();
-        QCOMPARE(listed(s), (QStringList{"33333333333", "44444444444", "55555555555", "22222222222", "11111111111"}));
+        QCOMPARE(listed(s), (QStringList{"33333333330", "44444444440", "55555555550", "22222222220", "11111111110"}));
     }
 
     // Type-ahead and "Sonrakine Git" with their wraps.
@@ -202,35 +204,35 @@ private slots:
     {
         testing::TestEnv env;
         CardFixture f(env);
-        CardFixture::card("11111111111", "ŞÜKRAN", "A");
-        CardFixture::card("22222222222", "Şükrü", "B");
-        CardFixture::card("33333333333", "Ilgaz", "C");
-        CardFixture::card("44444444444", "İlker", "D");
+        CardFixture::card("11111111110", "ŞÜKRAN", "A");
+        CardFixture::card("22222222220", "Şükrü", "B");
+        CardFixture::card("33333333330", "Ilgaz", "C");
+        CardFixture::card("44444444440", "İlker", "D");
         frm_Personel *s = f.open();
         // Turkish order: I, İ, Ş
-        QCOMPARE(listed(s), (QStringList{"33333333333", "44444444444", "11111111111", "22222222222"}));
+        QCOMPARE(listed(s), (QStringList{"33333333330", "44444444440", "11111111110", "22222222220"}));
         s->txtAra[0]->setText(QStringLiteral("şük"));
         QCOMPARE(s->AramaKolonu, 1);
         QCOMPARE(s->sprPersonel->ActiveRow(), 3);
-        QCOMPARE(s->txt[0]->text(), "11111111111");
+        QCOMPARE(s->txt[0]->text(), "11111111110");
         s->btnSonraki->click();
-        QCOMPARE(s->txt[0]->text(), "22222222222");
+        QCOMPARE(s->txt[0]->text(), "22222222220");
         s->btnSonraki->click(); // wraps to the first match
-        QCOMPARE(s->txt[0]->text(), "11111111111");
+        QCOMPARE(s->txt[0]->text(), "11111111110");
         s->txtAra[0]->setText(QStringLiteral("ı"));
-        QCOMPARE(s->txt[0]->text(), "33333333333");
+        QCOMPARE(s->txt[0]->text(), "33333333330");
         s->btnSonraki->click(); // only the current row matches
-        QCOMPARE(s->txt[0]->text(), "33333333333");
+        QCOMPARE(s->txt[0]->text(), "33333333330");
         s->txtAra[0]->setText(QStringLiteral("i"));
-        QCOMPARE(s->txt[0]->text(), "44444444444");
+        QCOMPARE(s->txt[0]->text(), "44444444440");
         s->txtAra[0]->setText(QStringLiteral("x")); // no match: nothing changes
-        QCOMPARE(s->txt[0]->text(), "44444444444");
+        QCOMPARE(s->txt[0]->text(), "44444444440");
         s->txtAra[0]->clear(); // empty text: row 1
-        QCOMPARE(s->txt[0]->text(), "33333333333");
+        QCOMPARE(s->txt[0]->text(), "33333333330");
         s->sprPersonel->SetActiveCell(1, 4);
-        QCOMPARE(s->txt[0]->text(), "22222222222");
+        QCOMPARE(s->txt[0]->text(), "22222222220");
         s->btnSonraki->click(); // both empty on the last row: row 1
-        QCOMPARE(s->txt[0]->text(), "33333333333");
+        QCOMPARE(s->txt[0]->text(), "33333333330");
         QVERIFY(env.responder.messages.isEmpty());
     }
 
@@ -239,11 +241,11 @@ private slots:
     {
         testing::TestEnv env;
         CardFixture f(env);
-        CardFixture::card("11111111111", "Ali", "A");
-        CardFixture::card("22222222222", "Veli", "B");
+        CardFixture::card("11111111110", "Ali", "A");
+        CardFixture::card("22222222220", "Veli", "B");
         personnel::registerScreens();
-        for (const auto &[tc, expected] : {std::pair<QString, QString>{" 22222222222 ", "22222222222"},
-                                           std::pair<QString, QString>{"99999999999", "11111111111"}}) {
+        for (const auto &[tc, expected] : {std::pair<QString, QString>{" 22222222220 ", "22222222220"},
+                                           std::pair<QString, QString>{"99999999990", "11111111110"}}) {
             QPointer<QWidget> w = core::createScreen("frm_Personel");
             QVERIFY(w);
             QVERIFY(w->setProperty("GunBilgisiYOK", tc) || w->property("GunBilgisiYOK").toString() == tc);
@@ -261,8 +263,8 @@ private slots:
     {
         testing::TestEnv env;
         CardFixture f(env);
-        const int a = CardFixture::card("11111111111", "Ali", "A");
-        CardFixture::card("22222222222", "Veli", "B");
+        const int a = CardFixture::card("11111111110", "Ali", "A");
+        CardFixture::card("22222222220", "Veli", "B");
         frm_Personel *s = f.open();
         QCOMPARE(CardFixture::scalar(core::dbUser, "SELECT UsingPersonel FROM kullanicilar WHERE UserID=?", {core::lockKey()}).toInt(), a);
         s->sprPersonel->SetActiveCell(1, 1);
@@ -275,7 +277,7 @@ private slots:
         s->PersonelOKU(2);
         QCOMPARE(env.responder.messages.size(), 1);
         QVERIFY(env.responder.last().text.startsWith("MAKINE2 kullanıcısında personeliniz açık durumda."));
-        QCOMPARE(s->txt[0]->text(), "22222222222");
+        QCOMPARE(s->txt[0]->text(), "22222222220");
         QVERIFY(!core::user().YazmaHakki);
         QCOMPARE(CardFixture::scalar(core::dbUser, "SELECT count(*) FROM kullanicilar WHERE UserID=?", {core::lockKey()}).toInt(), 0);
         s->PersonelOKU(1);
@@ -302,14 +304,14 @@ private slots:
     {
         testing::TestEnv env;
         CardFixture f(env);
-        const int a = CardFixture::card({{"Per_Tcno", "11111111111"}, {"Per_Ad", "Ali"}, {"Per_Soyad", "Can"},
+        const int a = CardFixture::card({{"Per_Tcno", "11111111110"}, {"Per_Ad", "Ali"}, {"Per_Soyad", "Can"},
                                          {"Per_SSKStatu", "1"}, {"Per_SSKKes", QVariant()}, {"Per_Tahsil", "6"},
                                          {"Per_HesaplamaTipi", "N"}, {"Per_Ucret", 1500.5},
                                          {"Per_IseIlkGirisTarihi", "2011-05-02"}, {"Per_IstenCikisTarihi", "2045-13-01"}});
         CardFixture::exec(core::dbPersonel, "INSERT INTO PersonelNufus (N_ID, N_BabaAdi, N_Cinsiyet, N_DogumTarihi) "
                                             "VALUES (?, 'Veli', 'K', '1980-02-29')", {a});
-        CardFixture::card({{"Per_Tcno", "22222222222"}, {"Per_Ad", "Bora"}, {"Per_Soyad", "Can"}});
-        CardFixture::card({{"Per_Tcno", "33333333333"}, {"Per_Ad", "Cem"}, {"Per_Soyad", "Can"},
+        CardFixture::card({{"Per_Tcno", "22222222220"}, {"Per_Ad", "Bora"}, {"Per_Soyad", "Can"}});
+        CardFixture::card({{"Per_Tcno", "33333333330"}, {"Per_Ad", "Cem"}, {"Per_Soyad", "Can"},
                            {"Per_PostaKodu", "06100"}, {"Per_SSKStatu", "3"}});
         frm_Personel *s = f.open();
         QCOMPARE(s->txt[2]->text(), "Ali");
@@ -376,15 +378,25 @@ private slots:
         QCOMPARE(env.responder.last().title, "Dikkat");
         QVERIFY(!s->Kaydedildi);
 
+        // Eleven digits against the number's rule: the remark leaving the
+        // box makes, before anything is asked or stored.
+        s->txt[0]->setText("12345678940");
+        env.responder.messages.clear();
+        QVERIFY(!s->Kaydet());
+        QCOMPARE(env.responder.messages.size(), 1);
+        QCOMPARE(env.responder.last().text, personnel::tcKuralHatasi("12345678940"));
+        QCOMPARE(env.responder.last().title, "Dikkat");
+        QVERIFY(!s->Kaydedildi);
+
         // Confirmation answered No: nothing stored, still unsaved.
-        s->txt[0]->setText("12345678901");
+        s->txt[0]->setText("12345678950");
         s->txt[2]->setText("Ali");
         env.responder.messages.clear();
         env.responder.answers.enqueue(ui::vbNo);
         QVERIFY(!s->Kaydet());
         QCOMPARE(env.responder.last().title, "KAYIT İŞLEMİ");
         QCOMPARE(env.responder.last().text,
-                 "12345678901 TC Kimlik numarası ile ALİ CAN isimli personele ait bilgiler üzerinde işlem "
+                 "12345678950 TC Kimlik numarası ile ALİ CAN isimli personele ait bilgiler üzerinde işlem "
                  "yapıyorsunuz.\r\nİşleme devam etmek istiyor musunuz ?");
         QVERIFY(!s->Kaydedildi);
         QCOMPARE(CardFixture::scalar(core::dbPersonel, "SELECT count(*) FROM PersonelBilgi").toInt(), 1);
@@ -403,7 +415,7 @@ private slots:
     {
         testing::TestEnv env;
         CardFixture f(env);
-        const int a = CardFixture::card("11111111111", "ismail", "ılgaz");
+        const int a = CardFixture::card("11111111110", "ismail", "ılgaz");
         frm_Personel *s = f.open();
         s->DuzenlemeyeAc();
         s->txt[2]->setText("İSMAİL");
@@ -433,15 +445,15 @@ private slots:
         s->KartTemizle();
         s->DuzenlemeyeAc();
         s->YeniKayitModu = true;
-        s->txt[0]->setText("22222222222");
+        s->txt[0]->setText("22222222220");
         s->txt[2]->setText("Zeki");
         s->txt[3]->setText("Can");
         s->xpCombo[1]->setCurrentIndex(2);
         core::SetSprTxt(s->pTarih[0], 1, 1, "01.02.2012");
         QVERIFY(s->Kaydet());
-        const int b = CardFixture::scalar(core::dbPersonel, "SELECT Per_ID FROM PersonelBilgi WHERE Per_Tcno='22222222222'").toInt();
+        const int b = CardFixture::scalar(core::dbPersonel, "SELECT Per_ID FROM PersonelBilgi WHERE Per_Tcno='22222222220'").toInt();
         QVERIFY(b > a);
-        QCOMPARE(s->txt[0]->text(), "22222222222");
+        QCOMPARE(s->txt[0]->text(), "22222222220");
         QVERIFY(!s->YeniKayitModu);
         QCOMPARE(CardFixture::scalar(core::dbUser, "SELECT UsingPersonel FROM kullanicilar WHERE UserID=?", {core::lockKey()}).toInt(), b);
     }
@@ -458,7 +470,7 @@ private slots:
         s->KartTemizle();
         s->DuzenlemeyeAc();
         s->YeniKayitModu = true;
-        s->txt[0]->setText("22222222222");
+        s->txt[0]->setText("22222222220");
         s->txt[2]->setFocus();
         QTest::keyClicks(s->txt[2], QString(49, QLatin1Char('A')));
         QTest::sendKeyEvent(QTest::Click, s->txt[2], Qt::Key_unknown, emoji, Qt::NoModifier);
@@ -468,7 +480,7 @@ private slots:
         s->xpCombo[1]->setCurrentIndex(2);
         core::SetSprTxt(s->pTarih[0], 1, 1, "01.02.2012");
         QVERIFY(s->Kaydet());
-        QCOMPARE(CardFixture::scalar(core::dbPersonel, "SELECT hex(Per_Ad) FROM PersonelBilgi WHERE Per_Tcno='22222222222'")
+        QCOMPARE(CardFixture::scalar(core::dbPersonel, "SELECT hex(Per_Ad) FROM PersonelBilgi WHERE Per_Tcno='22222222220'")
                      .toString(),
                  QString::fromLatin1(name.toUtf8().toHex().toUpper()));
         QVERIFY2(testing::lengthLimitFaults(s).isEmpty(), qPrintable(testing::lengthLimitFaults(s).join('\n')));
@@ -480,7 +492,7 @@ private slots:
     {
         testing::TestEnv env;
         CardFixture f(env);
-        const int a = CardFixture::card("11111111111", "Ali", "Can");
+        const int a = CardFixture::card("11111111110", "Ali", "Can");
         CardFixture::exec(core::dbPersonel,
                           "CREATE TRIGGER t BEFORE INSERT ON PersonelNufus BEGIN SELECT RAISE(ABORT, 'dolu'); END");
         frm_Personel *s = f.open();
@@ -503,8 +515,8 @@ private slots:
     {
         testing::TestEnv env;
         CardFixture f(env);
-        CardFixture::card("11111111111", "Ali", "Can");
-        CardFixture::card("22222222222", "Veli", "Can");
+        CardFixture::card("11111111110", "Ali", "Can");
+        CardFixture::card("22222222220", "Veli", "Can");
         frm_Personel *s = f.open();
         s->DuzenlemeyeAc();
         s->txt[2]->setText("Başka"); // the name check refuses
@@ -530,9 +542,9 @@ private slots:
         CardFixture::addInstitution(2);
         core::IniOkuYaz("YAZ", core::KurumIniPath(), "KURUMLAR", "1", "Bir");
         core::IniOkuYaz("YAZ", core::KurumIniPath(), "KURUMLAR", "2", "İki");
-        CardFixture::card("11111111111", "Ali", "Can");
-        CardFixture::card({{"Per_Tcno", "66666666666"}, {"Per_Ad", "Zeki"}, {"Per_Soyad", "Su"}}, 2);
-        CardFixture::card({{"Per_Tcno", "55555555555"}, {"Per_Ad", "Ece"}, {"Per_Soyad", "Su"}}, 2);
+        CardFixture::card("11111111110", "Ali", "Can");
+        CardFixture::card({{"Per_Tcno", "66666666660"}, {"Per_Ad", "Zeki"}, {"Per_Soyad", "Su"}}, 2);
+        CardFixture::card({{"Per_Tcno", "55555555550"}, {"Per_Ad", "Ece"}, {"Per_Soyad", "Su"}}, 2);
         frm_Personel *s = f.open();
         s->SonKayitId = 1; // Zeki's number there: a kept number would open him
         s->DuzenlemeyeAc();
@@ -546,8 +558,8 @@ private slots:
         s->cmdKurumDegistir->click();
         QCOMPARE(env.responder.messages.first().title, "Dikkat");
         QCOMPARE(env.responder.modalScreens.size(), 1);
-        QCOMPARE(listed(s), (QStringList{"55555555555", "66666666666"}));
-        QCOMPARE(s->txt[0]->text(), "55555555555");
+        QCOMPARE(listed(s), (QStringList{"55555555550", "66666666660"}));
+        QCOMPARE(s->txt[0]->text(), "55555555550");
         // The edits, answered No, went nowhere.
         core::Database bir = core::openDatabase(core::dbPersonel, 1);
         QCOMPARE(bir.scalar("SELECT count(*) FROM PersonelBilgi WHERE Per_Gorev='Usta'").toInt(), 0);
@@ -677,6 +689,8 @@ private slots:
         QTest::newRow("day 32") << "32.01.2016" << "01.01.2016";
         QTest::newRow("31 February") << "31.02.2016" << "01.01.2016";
         QTest::newRow("letters are not typed") << "abc" << "";
+        QTest::newRow("eight digits") << "04012010" << "04.01.2010";
+        QTest::newRow("eight digits, no such day") << "31022016" << "01.01.2016";
     }
     void dateChecked()
     {
@@ -696,7 +710,7 @@ private slots:
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(editor, Qt::Key_Backspace); // Delete empties the box at once
         QTest::keyClicks(editor, typed);
-        const bool refused = kept != typed && !kept.isEmpty();
+        const bool refused = kept == "01.01.2016"; // the date before came back
         {
             testing::RealMessageBoxes real;
             testing::MessageBoxCloser closer(Qt::Key_Return);
@@ -764,19 +778,25 @@ private slots:
         QCOMPARE(cell->GetText(1, 1), kept);
     }
 
-    // Leaving "TC KİMLİK NO": a short number is refused and the focus goes back.
+    // Leaving "TC KİMLİK NO": a short number, or one whose last two digits
+    // break the number's rule, is refused and the focus goes back.
     void identityLength_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<bool>("refused");
-        QTest::newRow("empty") << "" << false;
-        QTest::newRow("ten digits") << "1234567890" << true;
-        QTest::newRow("eleven digits") << "12345678901" << false;
+        QTest::addColumn<QString>("message"); // empty: passes
+        const QString kural = personnel::tcKuralHatasi("12345678940");
+        QVERIFY(!kural.isEmpty());
+        QTest::newRow("empty") << "" << QString();
+        QTest::newRow("ten digits") << "1234567890" << "T.C. Kimlik numarası 11 haneden küçük olamaz.";
+        QTest::newRow("eleven digits") << "12345678950" << QString();
+        QTest::newRow("tenth digit off") << "12345678940" << kural;
+        QTest::newRow("last digit off") << "12345678951" << kural;
+        QTest::newRow("first digit 0") << "02345678950" << kural;
     }
     void identityLength()
     {
         QFETCH(QString, typed);
-        QFETCH(bool, refused);
+        QFETCH(QString, message);
         testing::TestEnv env;
         CardFixture f(env);
         frm_Personel *s = openActive(f);
@@ -784,16 +804,30 @@ private slots:
         s->BtnYeni->click();
         s->txt[0]->setText(typed);
         leave(s, s->txt[0]);
-        QCOMPARE(env.responder.messages.size(), refused ? 1 : 0);
-        if (refused) {
-            QCOMPARE(env.responder.last().text, "T.C. Kimlik numarası 11 haneden küçük olamaz.");
+        QCOMPARE(env.responder.messages.size(), message.isEmpty() ? 0 : 1);
+        if (!message.isEmpty()) {
+            QCOMPARE(env.responder.last().text, message);
             QTRY_VERIFY(s->txt[0]->hasFocus());
         }
     }
 
-    // Typed or pasted, the identity number keeps its digits, at most 11.
+    // Typing keeps the digits; a paste or a drop is taken only when it is a
+    // number (its digits, without the blanks and separators around them),
+    // and refused whole when it holds anything else.
+    void identityDigitsOnly_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("blanks and separators") << " 123 456-789.50\n" << "12345678950";
+        QTest::newRow("more than eleven digits") << "123456789501234" << "12345678950";
+        QTest::newRow("escape sequence") << "\u001B[31m12345678950" << "99";
+        QTest::newRow("a letter") << "12345678950x" << "99";
+        QTest::newRow("zero-width space") << "1234\u200B5678950" << "99";
+    }
     void identityDigitsOnly()
     {
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
         testing::TestEnv env;
         CardFixture f(env);
         frm_Personel *s = openActive(f);
@@ -801,12 +835,18 @@ private slots:
         s->BtnYeni->click();
         QTest::keyClicks(s->txt[0], "12a,3.4");
         QCOMPARE(s->txt[0]->text(), "1234");
-        s->txt[0]->clear();
-        QGuiApplication::clipboard()->setText("123 456-789.01x23");
-        QTest::keySequence(s->txt[0], QKeySequence::Paste);
-        QCOMPARE(s->txt[0]->text(), "12345678901");
         QTest::keyClicks(s->txt[1], "12a,3");
         QCOMPARE(s->txt[1]->text(), "12,3");
+
+        s->txt[0]->setText("99");
+        s->txt[0]->selectAll();
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keySequence(s->txt[0], QKeySequence::Paste);
+        QCOMPARE(s->txt[0]->text(), kept);
+
+        s->txt[0]->clear();
+        testing::dropText(s->txt[0], pasted);
+        QCOMPARE(s->txt[0]->text(), kept == "99" ? QString() : kept);
     }
 
     void sskPremiumDefault_data()
@@ -851,12 +891,12 @@ private slots:
     {
         testing::TestEnv env;
         CardFixture f(env);
-        CardFixture::card("11111111111", "Ali", "Kaya");
-        CardFixture::card("22222222222", "Zeki", "Bal");
+        CardFixture::card("11111111110", "Ali", "Kaya");
+        CardFixture::card("22222222220", "Zeki", "Bal");
         frm_Personel *s = openActive(f);
         QVERIFY(s);
         s->BtnYeni->click();
-        s->txt[0]->setText("22222222222");
+        s->txt[0]->setText("22222222220");
         s->txt[7]->setText("yeni");
         leave(s, s->txt[0]);
         QCOMPARE(s->txt[2]->text(), "Zeki");
@@ -866,7 +906,7 @@ private slots:
 
         s->optF[0]->click(); // A: Zeki is not listed
         s->BtnYeni->click();
-        s->txt[0]->setText("22222222222");
+        s->txt[0]->setText("22222222220");
         s->txt[2]->setText("Yeni");
         leave(s, s->txt[0]);
         QCOMPARE(s->txt[2]->text(), "Yeni");
@@ -878,7 +918,7 @@ private slots:
         QVERIFY(s->btnKaydet->isEnabled());
         QVERIFY(s->txt[0]->isReadOnly());
         QTest::keyClicks(s->txt[0], "9");
-        QCOMPARE(s->txt[0]->text(), "11111111111");
+        QCOMPARE(s->txt[0]->text(), "11111111110");
     }
 
     // The exit-reason picker opens only while editing; "Seç" splits at "-".
@@ -888,7 +928,7 @@ private slots:
         CardFixture f(env);
         CardFixture::exec(core::dbSabit, "DELETE FROM IstenAyrilmaNedenleri");
         CardFixture::exec(core::dbSabit, "INSERT INTO IstenAyrilmaNedenleri VALUES (3, 'Belirsiz-süreli'), (1, 'İstifa')");
-        CardFixture::card("11111111111", "Ali", "Kaya");
+        CardFixture::card("11111111110", "Ali", "Kaya");
         frm_Personel *s = openActive(f);
         QVERIFY(s);
         QVERIFY(!s->txt[12]->isEnabled());
@@ -946,7 +986,7 @@ private slots:
     {
         testing::TestEnv env;
         CardFixture f(env);
-        CardFixture::card("11111111111", "Ali", "Kaya");
+        CardFixture::card("11111111110", "Ali", "Kaya");
         frm_Personel *s = f.open();
         QCOMPARE(s->txt[2]->text(), "Ali");
         QVERIFY(s->Kaydedildi);
@@ -971,7 +1011,7 @@ private slots:
         QFETCH(QString, button);
         testing::TestEnv env;
         CardFixture f(env);
-        const int a = person("11111111111", "Ali", "Kaya");
+        const int a = person("11111111110", "Ali", "Kaya");
         frm_Personel *s = f.open();
         QCOMPARE(lockOf("M1"), a);
         core::user().YazmaHakki = false;
@@ -982,7 +1022,7 @@ private slots:
         QCOMPARE(s->txt[2]->text(), "Ali");
         QVERIFY(!s->txt[2]->isEnabled());
         QVERIFY(!s->frmAdsoyadDegistir->isVisible());
-        QCOMPARE(rowsOf("11111111111", a), (QList<int>{1, 1, 2}));
+        QCOMPARE(rowsOf("11111111110", a), (QList<int>{1, 1, 2}));
     }
 
     // On an emptied card, or a new card typed with another person's number,
@@ -999,34 +1039,34 @@ private slots:
         QFETCH(QString, button);
         testing::TestEnv env;
         CardFixture f(env);
-        const int a = person("11111111111", "Ali", "Kaya");
+        const int a = person("11111111110", "Ali", "Kaya");
         frm_Personel *s = f.open();
         s->optF[27]->click(); // Z: nobody, the card is emptied
         QVERIFY(s->txt[0]->text().isEmpty());
         s->findChild<QPushButton *>(button)->click();
         QVERIFY(!s->btnKaydet->isEnabled());
         s->BtnYeni->click();
-        s->txt[0]->setText("11111111111");
+        s->txt[0]->setText("11111111110");
         s->txt[2]->setText("Başka");
         s->txt[3]->setText("Biri");
         env.responder.answers.enqueue(ui::vbYes);
         s->findChild<QPushButton *>(button)->click();
         QVERIFY(env.responder.messages.isEmpty());
         QVERIFY(!s->frmAdsoyadDegistir->isVisible());
-        QCOMPARE(rowsOf("11111111111", a), (QList<int>{1, 1, 2}));
+        QCOMPARE(rowsOf("11111111110", a), (QList<int>{1, 1, 2}));
     }
 
     void deleteRemovesThePersonWhole()
     {
         testing::TestEnv env;
         CardFixture f(env);
-        const int a = person("11111111111", "Ali", "Kaya");
-        const int b = person("22222222222", "Veli", "Bal");
-        QFile foto(core::startup().FotoDir + "/P11111111111.bmp");
+        const int a = person("11111111110", "Ali", "Kaya");
+        const int b = person("22222222220", "Veli", "Bal");
+        QFile foto(core::startup().FotoDir + "/P11111111110.bmp");
         QVERIFY(foto.open(QIODevice::WriteOnly));
         foto.close();
         frm_Personel *s = f.open();
-        QCOMPARE(s->txt[0]->text(), "11111111111");
+        QCOMPARE(s->txt[0]->text(), "11111111110");
         s->BtnDuzelt->click();
         s->txt[2]->setText("Yazılan");
 
@@ -1034,21 +1074,21 @@ private slots:
         s->BtnSil->click();
         QCOMPARE(env.responder.last().title, "Dikkat");
         QCOMPARE(env.responder.last().text,
-                 "11111111111 TC Kimlik Numaralı \r\nAli Kaya personelinin kaydı silinecektir. Buna bağlı olarak "
+                 "11111111110 TC Kimlik Numaralı \r\nAli Kaya personelinin kaydı silinecektir. Buna bağlı olarak "
                  "PUANTAJ kayıtlarıda silinecektir.\r\nİşleme devam etmek istiyor musunuz ?");
         QCOMPARE(env.responder.last().icon(), ui::Icon::Question);
         QCOMPARE(env.responder.last().defaultButton(), int(ui::vbNo));
-        QCOMPARE(rowsOf("11111111111", a), (QList<int>{1, 1, 2}));
+        QCOMPARE(rowsOf("11111111110", a), (QList<int>{1, 1, 2}));
 
         env.responder.messages.clear();
         env.responder.answers.enqueue(ui::vbYes);
         s->BtnSil->click();
-        QCOMPARE(rowsOf("11111111111", a), (QList<int>{0, 0, 0}));
-        QCOMPARE(rowsOf("22222222222", b), (QList<int>{1, 1, 2}));
+        QCOMPARE(rowsOf("11111111110", a), (QList<int>{0, 0, 0}));
+        QCOMPARE(rowsOf("22222222220", b), (QList<int>{1, 1, 2}));
         QVERIFY(foto.exists());
         QCOMPARE(env.responder.last().text, "Kayıt silme işlemi başarıyla tamamlanmıştır.");
         QCOMPARE(env.responder.last().title, "Korvan Vuridavuru");
-        QCOMPARE(listed(s), QStringList{"22222222222"});
+        QCOMPARE(listed(s), QStringList{"22222222220"});
         QCOMPARE(lockOf("M1"), b);
     }
 
@@ -1057,7 +1097,7 @@ private slots:
     {
         testing::TestEnv env;
         CardFixture f(env);
-        const int a = person("11111111111", "Ali", "Kaya");
+        const int a = person("11111111110", "Ali", "Kaya");
         CardFixture::exec(core::dbPersonel,
                           "CREATE TRIGGER t BEFORE DELETE ON PersonelPuantaj BEGIN SELECT RAISE(ABORT, 'dolu'); END");
         frm_Personel *s = f.open();
@@ -1065,9 +1105,9 @@ private slots:
         s->BtnSil->click();
         QCOMPARE(lastErrorSection(env), "SİL");
         QVERIFY(!titles(env).contains("Korvan Vuridavuru"));
-        QCOMPARE(rowsOf("11111111111", a), (QList<int>{1, 1, 2}));
+        QCOMPARE(rowsOf("11111111110", a), (QList<int>{1, 1, 2}));
         QCOMPARE(lockOf("M1"), a);
-        QCOMPARE(listed(s), QStringList{"11111111111"});
+        QCOMPARE(listed(s), QStringList{"11111111110"});
     }
 
     // Only a new surname: the first name stays; the stored name is what is asked about.
@@ -1075,7 +1115,7 @@ private slots:
     {
         testing::TestEnv env;
         CardFixture f(env);
-        const int a = person("11111111111", "Ali", "Kaya");
+        const int a = person("11111111110", "Ali", "Kaya");
         frm_Personel *s = f.open();
         env.responder.answers.enqueue(ui::vbYes);
         s->btnAdsoyadChange->click();
@@ -1101,7 +1141,7 @@ private slots:
     {
         testing::TestEnv env;
         CardFixture f(env);
-        person("11111111111", "Ali", "Kaya");
+        person("11111111110", "Ali", "Kaya");
         frm_Personel *s = f.open();
         env.responder.answers.enqueue(ui::vbYes);
         s->btnAdsoyadChange->click();
@@ -1133,8 +1173,8 @@ private slots:
         testing::TestEnv env;
         CardFixture f(env);
         const bool storable = answer == ui::vbYes && closes;
-        const int a = storable ? CardFixture::card("11111111111", "Ali", "Kaya")
-                               : CardFixture::card({{"Per_Tcno", "11111111111"}, {"Per_Ad", "Ali"}, {"Per_Soyad", "Kaya"}});
+        const int a = storable ? CardFixture::card("11111111110", "Ali", "Kaya")
+                               : CardFixture::card({{"Per_Tcno", "11111111110"}, {"Per_Ad", "Ali"}, {"Per_Soyad", "Kaya"}});
         frm_Personel *s = f.open();
         QCOMPARE(lockOf("M1"), a);
         if (edited) {
@@ -1162,7 +1202,7 @@ private slots:
     {
         testing::TestEnv env;
         CardFixture f(env);
-        const int a = person("11111111111", "Ali", "Kaya");
+        const int a = person("11111111110", "Ali", "Kaya");
         CardFixture::exec(core::dbUser, "INSERT INTO kullanicilar (UserID, UserName, UserType, UsingPersonel) "
                                         "VALUES ('M2', 'MAKINE2', 'F', ?)", {a});
         frm_Personel *s = f.open();
@@ -1174,7 +1214,7 @@ private slots:
             QCOMPARE(titles(env), QStringList{"DİKKAT !"});
         }
         QVERIFY(!s->frmAdsoyadDegistir->isVisible());
-        QCOMPARE(rowsOf("11111111111", a), (QList<int>{1, 1, 2}));
+        QCOMPARE(rowsOf("11111111110", a), (QList<int>{1, 1, 2}));
     }
 
     // A lock that cannot be read counts as held: one error box at the load,
@@ -1183,12 +1223,12 @@ private slots:
     {
         testing::TestEnv env;
         CardFixture f(env);
-        const int a = person("11111111111", "Ali", "Kaya");
+        const int a = person("11111111110", "Ali", "Kaya");
         const QString userDb = env.writeFile("app/user.mdb", QByteArray("bozuk dosya ").repeated(200));
         frm_Personel *s = f.open();
         QCOMPARE(titles(env), QStringList{"GENEL HATA"});
         QCOMPARE(lastErrorSection(env), QStringLiteral("KullaniciKontrol"));
-        QCOMPARE(s->txt[0]->text(), "11111111111"); // the card is shown
+        QCOMPARE(s->txt[0]->text(), "11111111110"); // the card is shown
         QVERIFY(core::user().YazmaHakki);
         for (QPushButton *b : {s->BtnDuzelt, s->BtnSil, s->btnAdsoyadChange}) {
             env.responder.messages.clear();
@@ -1201,7 +1241,7 @@ private slots:
         QVERIFY(!s->btnKaydet->isEnabled());
         QVERIFY(!s->txt[2]->isEnabled());
         QVERIFY(!s->frmAdsoyadDegistir->isVisible());
-        QCOMPARE(rowsOf("11111111111", a), (QList<int>{1, 1, 2}));
+        QCOMPARE(rowsOf("11111111110", a), (QList<int>{1, 1, 2}));
 
         // Once the lock reads again, the next load takes it and the card opens.
         QFile::remove(userDb);

@@ -332,7 +332,8 @@ private slots:
 
     // Text typed into the selected cell goes whole into its editor, also
     // right after a click on that cell, while the view still waits to see
-    // whether the click becomes a double click.
+    // whether the click becomes a double click. Eight digits typed into a
+    // date cell are day, month and year.
     void typingIntoTheSelectedCell_data()
     {
         QTest::addColumn<bool>("date");
@@ -341,6 +342,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("date") << true << false << "01.07.2025" << "01.07.2025";
         QTest::newRow("date after a click") << true << true << "01.07.2025" << "01.07.2025";
+        QTest::newRow("date of eight digits") << true << false << "01072025" << "01.07.2025";
+        QTest::newRow("date of seven digits as typed") << true << false << "1072025" << "1072025";
         QTest::newRow("number after a click") << false << true << "0150" << "150,00";
     }
     void typingIntoTheSelectedCell()

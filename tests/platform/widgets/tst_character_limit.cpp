@@ -220,7 +220,8 @@ private slots:
         QTest::addColumn<QString>("after");
         QTest::newRow("escape sequence") << "Ali\u001B[1mVeli" << "Ali[1mVeli";
         QTest::newRow("nul and bell") << QStringLiteral("A\u0000l\u0007i") << "Ali";
-        QTest::newRow("line breaks and tab") << "Ali\r\nVeli\tCan\u2028" << "AliVeliCan";
+        QTest::newRow("zero-width space, non-joiner, joiner") << "TEST\u200BAD\u200C\u200D" << "TESTAD";
+        QTest::newRow("word joiner, byte-order mark, soft hyphen") << "\uFEFFA\u2060l\u00ADi" << "Ali";
         QTest::newRow("delete and C1") << "A\u007Fl\u0085i\u009B" << "Ali";
         QTest::newRow("direction overrides, embeddings, marks")
             << "\u202EilA\u202C \u202A\u202B\u202D\u200E\u200F\u061CVeli" << "ilA Veli";
@@ -256,6 +257,83 @@ private slots:
         QCOMPARE(box->text(), QStringLiteral("a\u202Eb"));
     }
 
+    // A line break or a tab pasted or dropped into a one-line box stands
+    // between words: one blank, none at the ends of the text.
+    void lineBreaksBecomeBlanks_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("two lines") << QString() << "NO 5\n2.KAT" << "NO 5 2.KAT";
+        QTest::newRow("CR LF with blanks around it") << QString() << "NO 5 \r\n 2.KAT" << "NO 5 2.KAT";
+        QTest::newRow("tab") << QString() << "tab\there" << "tab here";
+        QTest::newRow("a run of breaks and tabs") << QString() << "Cad.\n\n\t\u2028No" << "Cad. No";
+        QTest::newRow("breaks at both ends") << QString() << "\r\nKAT\n" << "KAT";
+        QTest::newRow("after a word in the box") << "NO 5" << "\n2.KAT" << "NO 5 2.KAT";
+        QTest::newRow("after a blank in the box") << "NO 5 " << "\n2.KAT" << "NO 5 2.KAT";
+        QTest::newRow("control characters beside the break") << QString() << "A\u001B\n\u200BB" << "A B";
+    }
+    void lineBreaksBecomeBlanks()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, text);
+        QFETCH(QString, after);
+        QWidget parent;
+        QLineEdit *box = widgets::makeBox(&parent, QStringLiteral("box"), 20);
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+
+        box->setText(before);
+        box->end(false);
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keySequence(box, QKeySequence::Paste);
+        QCOMPARE(box->text(), after);
+
+        box->setText(before);
+        testing::dropText(box, text, QPoint(box->width() - 2, box->height() / 2));
+        QCOMPARE(box->text(), after);
+    }
+
+    // A box judging what is put in whole takes it, changed, or refuses it
+    // whole, however it comes.
+    void judgedWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("taken without its blanks") << " 12 34 " << "121234";
+        QTest::newRow("refused whole") << "\u001B[31m34" << "12";
+        QTest::newRow("cut to the limit once judged") << "3 4 5 6" << "12345";
+    }
+    void judgedWhole()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, after);
+        QWidget parent;
+        QLineEdit *box = widgets::makeBox(&parent, QStringLiteral("box"), 5);
+        widgets::judgeInput(box, [](const QString &put) -> std::optional<QString> {
+            QString digits;
+            for (QChar c : put) {
+                if (c.isDigit())
+                    digits += c;
+                else if (c != u' ')
+                    return std::nullopt;
+            }
+            return digits;
+        });
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+
+        box->setText(QStringLiteral("12"));
+        box->end(false);
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keySequence(box, QKeySequence::Paste);
+        QCOMPARE(box->text(), after);
+
+        box->setText(QStringLiteral("12"));
+        testing::dropText(box, text, QPoint(box->width() - 2, box->height() / 2));
+        QCOMPARE(box->text(), after);
+    }
+
     // A box of several lines keeps a pasted line break as Enter makes one,
     // and drops the other control characters however they come.
     void textAreaKeepsLinesOnly()
@@ -268,6 +346,11 @@ private slots:
         QGuiApplication::clipboard()->setText(QStringLiteral("Cad.\u001B[0m 5\r\nNo\u0000 \u202E7\rKat\u2029Sk.\t\u0007"));
         QTest::keySequence(area, QKeySequence::Paste);
         QCOMPARE(area->toPlainText(), QStringLiteral("Cad.[0m 5\nNo 7\nKat\nSk."));
+
+        area->clear();
+        QGuiApplication::clipboard()->setText(QStringLiteral("tab\there\u200B\u00AD \t\u2060x"));
+        QTest::keySequence(area, QKeySequence::Paste);
+        QCOMPARE(area->toPlainText(), QStringLiteral("tab here x"));
 
         area->clear();
         for (const QString &key : {QStringLiteral("a"), QStringLiteral("\u202E"), QStringLiteral("\u2066"), QStringLiteral("b")})
