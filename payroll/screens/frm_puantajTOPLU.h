@@ -91,10 +91,12 @@ private:
     // The question of a run; `kayitli` of the `kisi` persons have the next month stored.
     bool soruSor(int kayitli, int kisi);
     bool hazirla();
-    void YeniPuantaj();
+    // The run of the first tab; each next month compared with `okunan`, as
+    // the question read them.
+    void YeniPuantaj(const HedefOkumasi &okunan);
     void TopluPuantajHazirla();
     void KurumPersoneliDoldur(platform::db::Database &db);
-    int kurumPersoneliniAktar(platform::db::Database &db, int toplam);
+    int kurumPersoneliniAktar(platform::db::Database &db, int toplam, const HedefOkumasi &okunan);
     // The persons the run over institutions passed over, and the number of
     // the institution being carried.
     AtlananKisiler m_atlanan;
