@@ -425,15 +425,13 @@ Error notLocked(const QString &path, const QLockFile &lock)
     return Error(platform::ErrPathFileAccess, path + QStringLiteral(" başka bir bölümde aktarılıyor."));
 }
 
-std::optional<platform::db::JetFile> openJet(const QString &path)
+void openJet(std::optional<platform::db::JetFile> &jet, const QString &path)
 {
-    std::optional<platform::db::JetFile> jet;
     try {
         jet.emplace(path);
     } catch (const Error &e) {
         throw unreadable(path, e);
     }
-    return jet;
 }
 
 } // namespace
@@ -448,7 +446,8 @@ QString jetTakeOverRefusal(const QString &path, int kind)
             if (!lock.tryLock(0))
                 throw notLocked(path, lock);
         }
-        std::optional<platform::db::JetFile> jet = openJet(path);
+        std::optional<platform::db::JetFile> jet;
+        openJet(jet, path);
         // The rows go into a template copy of a folder of its own, thrown away.
         const QTemporaryDir folder;
         if (!folder.isValid())
@@ -478,7 +477,8 @@ JetTakeOver takeOverJetDatabase(const QString &path, int kind, const JetProgress
     if (!platform::db::isJetFile(path))
         return report; // taken over meanwhile
 
-    std::optional<platform::db::JetFile> jet = openJet(path);
+    std::optional<platform::db::JetFile> jet;
+    openJet(jet, path);
     const QString partial = partialPath(path);
     removePartial(partial);
     if (!QFile::copy(templatePath, partial))

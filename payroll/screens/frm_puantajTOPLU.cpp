@@ -495,6 +495,7 @@ void frm_puantajTOPLU::TopluPuantajHazirla()
         return;
 
     m_atlanan = AtlananKisiler();
+    m_yarimKalan.clear();
     const int isaretli = int(satirlar.size());
     int toplam = 0;
     QStringList eksikler;
@@ -517,6 +518,7 @@ void frm_puantajTOPLU::TopluPuantajHazirla()
             yenile({PicBar2, Label1[6], Label1[7]}, i == isaretli - 1);
             KurumPersoneliDoldur(*db);
             m_kurumNo = no;
+            m_kurumAdi = core::GetSprTxt(sprKurum, r, 2, true);
             toplam += kurumPersoneliniAktar(*db, toplam, okunan.value(kurumNo));
             db->close();
         }
@@ -530,6 +532,10 @@ void frm_puantajTOPLU::TopluPuantajHazirla()
         mesaj += kCrLf + kCrLf + QStringLiteral("Veritabanı bulunamayan kurum:") + kCrLf + eksikler.join(kCrLf);
     if (!aktarilmayan.isEmpty())
         mesaj += kCrLf + kCrLf + aktarilmayanKurumlar(aktarilmayan, adlar);
+    if (!m_yarimKalan.isEmpty())
+        mesaj += kCrLf + kCrLf
+            + QStringLiteral("Dosyası üzerinde programın başka bir kopyası çalıştığı için aktarımı yarıda kalan kurum:")
+            + kCrLf + m_yarimKalan.join(kCrLf);
     if (!m_atlanan.bos())
         mesaj += kCrLf + kCrLf + atlananlarMesaji(m_atlanan);
     ui::MsgBox(mesaj, ui::vbInformation, QStringLiteral("Dikkat"));
@@ -563,22 +569,29 @@ int frm_puantajTOPLU::kurumPersoneliniAktar(platform::db::Database &db, int topl
         for (int r = 1; r <= Spersonel2->MaxRows(); ++r)
             tcnolar << core::GetSprTxt(Spersonel2, r, 4, true);
         const int son = int(tcnolar.size()) - 1;
-        kisileriAktar(calcState(), db, tcnolar, yil, ay, kurumBolumleri(), hataBildir, nullptr,
-                      [&](int i, KisiSonucu sonuc, const QVector<SigmayanDeger> &sigmayan, int sayi) {
-                          const int r = i + 1;
-                          m_atlanan.ekle(sonuc,
-                                         core::GetSprTxt(Spersonel2, r, 1, true) + QLatin1Char(' ')
-                                             + core::GetSprTxt(Spersonel2, r, 2, true) + QStringLiteral(" - ")
-                                             + tcnolar[i] + QStringLiteral(" (Kurum No: ") + m_kurumNo
-                                             + QLatin1Char(')'),
-                                         sigmayan);
-                          aktarilan = sayi;
-                          Label1[6]->setText(QStringLiteral("Kurumdaki Aktarım sayısı : ") + QString::number(sayi));
-                          Label1[7]->setText(QStringLiteral("Toplam Aktarım sayısı : ")
-                                             + QString::number(toplam + sayi));
-                          yenile({Label1[6], Label1[7]}, i == son);
-                      },
-                      &okunan);
+        try {
+            kisileriAktar(calcState(), db, tcnolar, yil, ay, kurumBolumleri(), hataBildir, nullptr,
+                          [&](int i, KisiSonucu sonuc, const QVector<SigmayanDeger> &sigmayan, int sayi) {
+                              const int r = i + 1;
+                              m_atlanan.ekle(sonuc,
+                                             core::GetSprTxt(Spersonel2, r, 1, true) + QLatin1Char(' ')
+                                                 + core::GetSprTxt(Spersonel2, r, 2, true) + QStringLiteral(" - ")
+                                                 + tcnolar[i] + QStringLiteral(" (Kurum No: ") + m_kurumNo
+                                                 + QLatin1Char(')'),
+                                             sigmayan);
+                              aktarilan = sayi;
+                              Label1[6]->setText(QStringLiteral("Kurumdaki Aktarım sayısı : ") + QString::number(sayi));
+                              Label1[7]->setText(QStringLiteral("Toplam Aktarım sayısı : ")
+                                                 + QString::number(toplam + sayi));
+                              yenile({Label1[6], Label1[7]}, i == son);
+                          },
+                          &okunan);
+        } catch (const platform::Error &e) {
+            // Named at the end; the trap tells why now.
+            if (e.number() == platform::db::ErrDbLocked)
+                m_yarimKalan << m_kurumNo + QStringLiteral(" - ") + m_kurumAdi;
+            throw;
+        }
     });
     return aktarilan;
 }

@@ -101,6 +101,10 @@ private:
     // the institution being carried.
     AtlananKisiler m_atlanan;
     QString m_kurumNo;
+    QString m_kurumAdi;
+    // "number - name" of the institutions whose carry stopped at a file
+    // another copy held past the wait.
+    QStringList m_yarimKalan;
     // Repaints the controls when 50 ms have passed since the last repaint, or
     // at once with `son`.
     void yenile(std::initializer_list<QWidget *> kontroller, bool son);

@@ -356,9 +356,10 @@ private slots:
         QCOMPARE(aktarilan, 2);
         QCOMPARE(once, QList<int>({0, 1, 2, 3, 4, 5}));
         QCOMPARE(sonuclar, QList<KisiSonucu>({KisiSonucu::Aktarildi, KisiSonucu::KaynakYok, KisiSonucu::KartYok,
-                                               KisiSonucu::UcretYok, KisiSonucu::Hata, KisiSonucu::Aktarildi}));
+                                               KisiSonucu::UcretYok, KisiSonucu::DegerSigmiyor,
+                                               KisiSonucu::Aktarildi}));
         QCOMPARE(sayilar, QList<int>({1, 1, 1, 1, 1, 2}));
-        QCOMPARE(hatalar, QStringList({"TPuantajAKTAR"}));
+        QVERIFY(hatalar.isEmpty()); // a code above 255 is named, not reported
         QVERIFY(f.stored(tc[0], 2016, 6));
         QVERIFY(!f.stored(tc[2], 2016, 6)); // not carried with the apprentice's switches
         QVERIFY(!f.stored(tc[3], 2016, 6));
@@ -504,8 +505,8 @@ private slots:
         QCOMPARE(aktarilan, 2);
         QCOMPARE(atlanan.hedefiDegisen, QStringList({tc[1], tc[2], tc[3]}));
         auto kesinti = [&](const QString &t) {
-            return f.db.scalar("SELECT group_concat(PUA_EKGIDERTUTAR1) FROM PersonelPuantaj WHERE TCNO = ? AND "
-                               "PUA_AY = 6", {t}).toString();
+            return f.db.scalar("SELECT group_concat(CAST(PUA_EKGIDERTUTAR1 AS INTEGER)) FROM PersonelPuantaj "
+                               "WHERE TCNO = ? AND PUA_AY = 6", {t}).toString();
         };
         QCOMPARE(kesinti(tc[1]), QString("55"));
         QCOMPARE(kesinti(tc[2]), QString("77"));
