@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QLockFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cerrno>
@@ -119,6 +120,15 @@ std::optional<double> numberOfText(const QString &text)
     return ok ? std::optional<double>(d) : std::nullopt;
 }
 
+// A number for a whole-number column: whole, or kept as it is (a fraction,
+// a number beyond 64 bits) rather than rounded or cut.
+QVariant wholeOrAsIs(double d)
+{
+    if (std::isfinite(d) && d == std::trunc(d) && d >= -9.2e18 && d <= 9.2e18)
+        return qint64(d);
+    return d;
+}
+
 // A Jet value as the template column of that kind keeps it. Text that is
 // no number stays as it is in a number column rather than being lost.
 QVariant converted(const QVariant &v, Kind kind)
@@ -134,12 +144,14 @@ QVariant converted(const QVariant &v, Kind kind)
         return v;
     switch (kind) {
     case Kind::Integer:
+        if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::UInt || v.typeId() == QMetaType::LongLong)
+            return v.toLongLong();
         if (isNumber(v))
-            return qint64(std::llround(v.toDouble()));
+            return wholeOrAsIs(v.toDouble());
         if (v.toString().trimmed().isEmpty())
             return QVariant();
         if (const auto d = numberOfText(v.toString()))
-            return qint64(std::llround(*d));
+            return wholeOrAsIs(*d);
         return v.toString();
     case Kind::Real:
         if (isNumber(v))
@@ -389,35 +401,84 @@ int kindOfDatabaseName(const QString &fileName)
     return kinds.value(QFileInfo(fileName).fileName().toLower(), 0);
 }
 
-JetTakeOver takeOverJetDatabase(const QString &path, int kind, const JetProgress &progress)
+namespace {
+
+QString kindTemplate(int kind)
 {
-    JetTakeOver report;
-    report.path = path;
     if (!fs::isDir(mdqFolder()))
         throw Error(ErrMdqMissing, QStringLiteral("Program kurulum MDQ dosyaları bulunamadı. Lütfen Korvan bilgisayarı arayınız."));
     const QString templatePath = fs::findExisting(fs::join(mdqFolder(), templateName(kind)));
     if (templatePath.isEmpty())
         throw Error(platform::ErrFileNotFound, QStringLiteral("File not found: ") + fs::join(mdqFolder(), templateName(kind)));
+    return templatePath;
+}
 
-    // Another copy of the program may be taking the same file over.
-    QLockFile lock(path + QStringLiteral(".aktarim.lock"));
-    if (!lock.tryLock(60000)) {
-        if (lock.error() != QLockFile::LockFailedError)
-            throw Error(platform::ErrPathFileAccess,
-                        QFileInfo(path).absolutePath() + QStringLiteral(" klasörüne yazılamıyor; ") + path
-                            + QStringLiteral(" dosyası bu programın biçimine aktarılamadı. Klasöre yazma izni "
-                                             "veriniz."));
-        throw Error(platform::ErrPathFileAccess, path + QStringLiteral(" başka bir bölümde aktarılıyor."));
-    }
-    if (!platform::db::isJetFile(path))
-        return report; // taken over meanwhile
+QString lockPath(const QString &path) { return path + QStringLiteral(".aktarim.lock"); }
 
-    std::optional<platform::db::JetFile> jet;
+// Why the take-over's lock beside the file could not be had.
+Error notLocked(const QString &path, const QLockFile &lock)
+{
+    if (lock.error() != QLockFile::LockFailedError)
+        return Error(platform::ErrPathFileAccess,
+                     QFileInfo(path).absolutePath() + QStringLiteral(" klasörüne yazılamıyor; ") + path
+                         + QStringLiteral(" dosyası bu programın biçimine aktarılamadı. Klasöre yazma izni veriniz."));
+    return Error(platform::ErrPathFileAccess, path + QStringLiteral(" başka bir bölümde aktarılıyor."));
+}
+
+void openJet(std::optional<platform::db::JetFile> &jet, const QString &path)
+{
     try {
         jet.emplace(path);
     } catch (const Error &e) {
         throw unreadable(path, e);
     }
+}
+
+} // namespace
+
+QString jetTakeOverRefusal(const QString &path, int kind)
+{
+    try {
+        const QString templatePath = kindTemplate(kind);
+        {
+            // The folder is tested as the take-over uses it: by its lock.
+            QLockFile lock(lockPath(path));
+            if (!lock.tryLock(0))
+                throw notLocked(path, lock);
+        }
+        std::optional<platform::db::JetFile> jet;
+        openJet(jet, path);
+        // The rows go into a template copy of a folder of its own, thrown away.
+        const QTemporaryDir folder;
+        if (!folder.isValid())
+            throw Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error: ") + folder.path());
+        const QString trial = folder.filePath(templateName(kind));
+        if (!QFile::copy(templatePath, trial))
+            throw Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error: ") + trial);
+        QFile::setPermissions(trial, QFile::ReadOwner | QFile::WriteOwner);
+        JetTakeOver report;
+        fill(trial, kind, *jet, report, {});
+    } catch (const Error &e) {
+        return e.description();
+    }
+    return QString();
+}
+
+JetTakeOver takeOverJetDatabase(const QString &path, int kind, const JetProgress &progress)
+{
+    JetTakeOver report;
+    report.path = path;
+    const QString templatePath = kindTemplate(kind);
+
+    // Another copy of the program may be taking the same file over.
+    QLockFile lock(lockPath(path));
+    if (!lock.tryLock(60000))
+        throw notLocked(path, lock);
+    if (!platform::db::isJetFile(path))
+        return report; // taken over meanwhile
+
+    std::optional<platform::db::JetFile> jet;
+    openJet(jet, path);
     const QString partial = partialPath(path);
     removePartial(partial);
     if (!QFile::copy(templatePath, partial))

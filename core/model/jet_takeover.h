@@ -61,6 +61,13 @@ using JetProgress = std::function<void(qint64 done, qint64 total)>;
 // so; a missing template throws ErrMdqMissing.
 JetTakeOver takeOverJetDatabase(const QString &path, int kind, const JetProgress &progress = {});
 
+// Why a take-over of the Jet file at `path` would leave it as it is, in the
+// words takeOverJetDatabase would throw (cut or damaged, another program's,
+// one value twice, a folder the program may not write to); empty when it
+// would take it over. Nothing is written beside the file: the rows go into
+// a template copy in a temporary folder, thrown away.
+QString jetTakeOverRefusal(const QString &path, int kind);
+
 // The kind of a database the program owns, by its path relative to the
 // program folder: sabit.mdb, user.mdb and IL.mdb in the folder itself,
 // personel.mdb in an institution's folder data/<n> (any letter case). 0 for

@@ -1,5 +1,6 @@
 #include "core/ui/error_box.h"
 
+#include "platform/db/database.h"
 #include "platform/error.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/program.h"
@@ -45,6 +46,14 @@ void ShowErrorBox(int number, const QString &description, const QString &section
 
 bool IsCompiled() { return true; }
 
+QString busyFileText(const QString &path)
+{
+    return path
+        + QStringLiteral(" dosyası üzerinde programın başka bir kopyası (başka bir kullanıcı ya da bilgisayar) uzun "
+                         "süren bir işlem yapıyor.\r\nBu işlem kaydedilmedi.\r\n\r\nDiğer kopyanın işi "
+                         "bittiğinde tekrar deneyiniz.");
+}
+
 void ReportCurrentError(const QString &section, bool goOn)
 {
     int number = platform::ErrInvalidCall;
@@ -52,6 +61,11 @@ void ReportCurrentError(const QString &section, bool goOn)
     try {
         throw;
     } catch (const platform::Error &e) {
+        if (const QString busy = platform::db::lockedFile(e); !busy.isEmpty()) {
+            ui::restoreDefaultCursor();
+            ui::MsgBox(busyFileText(busy), ui::vbOKOnly | ui::vbExclamation, QStringLiteral("DİKKAT"));
+            return;
+        }
         number = e.number();
         description = e.description();
     } catch (const std::bad_alloc &) {

@@ -17,7 +17,13 @@ QString errorBoxText(int number, const QString &description, const QString &sect
 bool IsCompiled();
 
 // Inside a catch block: reports the exception being handled under `section`.
+// A file another copy held past the wait (platform::db::ErrDbLocked) is
+// told in plain words (busyFileText), never in the error box, and the
+// program goes on.
 void ReportCurrentError(const QString &section, bool goOn = true);
+
+// Why nothing was stored: another copy of the program is working on `path`.
+QString busyFileText(const QString &path);
 
 // Runs `body`; a failure goes to the error box under `section` with the
 // go-on flag. True when the body ran to its end.

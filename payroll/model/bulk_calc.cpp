@@ -48,6 +48,10 @@ QString topluSonMesaji(const TopluListeler &l)
         bloklar << liste(QStringLiteral("Eski programın dosyası aktarılmadığı için hesaplanmayan kurum (kurum "
                                         "seçildiğinde aktarılır):"),
                          l.eskiProgramin);
+    if (!l.aktarilamayan.isEmpty())
+        bloklar << liste(QStringLiteral("Eski programın dosyası bu programın biçimine aktarılamadığı için "
+                                        "hesaplanmayan kurum (kurum seçildiğinde de aktarılamaz):"),
+                         l.aktarilamayan);
     // A blank line between the lists.
     return bloklar.join(kCrLf);
 }
@@ -175,8 +179,14 @@ TopluListeler TopluCalisma::calistir(const QVector<TopluKurum> &kurumlar)
             l.kurumYok << kurumAdi;
             continue;
         }
-        if (!core::jetDatabasesOf({core::dbPersonel}, kurum.no).isEmpty()) {
-            l.eskiProgramin << kurumAdi;
+        if (const QList<core::JetDatabase> jet = core::jetDatabasesOf({core::dbPersonel}, kurum.no);
+            !jet.isEmpty()) {
+            // Named with what choosing the institution would do with the file.
+            const QString neden = core::jetTakeOverRefusal(jet.first().path, jet.first().kind);
+            if (neden.isEmpty())
+                l.eskiProgramin << kurumAdi;
+            else
+                l.aktarilamayan << kurumAdi + QStringLiteral(": ") + neden;
             continue;
         }
         core::Database db;

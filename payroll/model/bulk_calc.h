@@ -54,13 +54,19 @@ struct TopluListeler {
     QStringList ucretTipiYok;
     QStringList hesaplanamayan;
     QStringList kurumYok; // "number - name"
-    QStringList eskiProgramin; // "number - name": the earlier program's file, not taken over
+    // "number - name": the earlier program's file, not taken over yet; the
+    // take-over would take it when the institution is chosen.
+    QStringList eskiProgramin;
+    // "number - name: why": the earlier program's file that a take-over
+    // would refuse (cut, another program's, one value twice, a folder
+    // that cannot be written).
+    QStringList aktarilamayan;
     int kaydedilen = 0;
 
     bool bos() const
     {
         return gunUyusmayan.isEmpty() && ucretTipiYok.isEmpty() && hesaplanamayan.isEmpty() && kurumYok.isEmpty()
-            && eskiProgramin.isEmpty();
+            && eskiProgramin.isEmpty() && aktarilamayan.isEmpty();
     }
 };
 
@@ -100,7 +106,8 @@ public:
     void setOkumaSonrasi(Okuma sonra) { m_okumaSonrasi = std::move(sonra); }
 
     // Runs over the institutions in order. An institution without its
-    // database is listed and passed over; a save that fails rolls back its
+    // database, or whose database is still the earlier program's file, is
+    // listed and passed over (the file with what its take-over would do); a save that fails rolls back its
     // own person alone, who is then listed as not calculated. The write
     // lock that cannot be had throws, as does a failed commit (the
     // institution's saves are lost).

@@ -1,5 +1,6 @@
 #include "payroll/model/bulk_carry.h"
 
+#include "core/base/numbers.h"
 #include "core/base/value_utils.h"
 #include "payroll/model/carry_forward.h"
 #include "payroll/model/law_params.h"
@@ -8,6 +9,9 @@
 #include "payroll/model/staff_list.h"
 #include "personnel/model/card_record.h"
 
+#include "platform/db/database.h"
+
+#include <cmath>
 #include <exception>
 
 namespace payroll {
@@ -35,14 +39,105 @@ bool tPuantajVar(core::Database &db, const QString &tcno, int yil, int ay)
     return !ayKaydi(db, AyAnahtari{tcno.trimmed(), yil, ay}).eof();
 }
 
-int kayitliHedefSayisi(core::Database &db, const QStringList &tcnolar, int yil, int ay)
+int HedefOkumasi::kayitli() const
 {
-    const SonrakiAy hedef = sonrakiAy(yil, ay);
     int sayi = 0;
-    for (const QString &tcno : tcnolar)
-        if (tPuantajVar(db, tcno, hedef.yil, hedef.ay))
+    for (const AyIzi &iz : izler)
+        if (!iz.satirlar.isEmpty())
             ++sayi;
     return sayi;
+}
+
+HedefOkumasi hedefleriOku(core::Database &db, const QStringList &tcnolar, int yil, int ay)
+{
+    const SonrakiAy hedef = sonrakiAy(yil, ay);
+    HedefOkumasi okuma;
+    // One reading of the file for every person.
+    std::optional<platform::db::Transaction> okumaIslemi;
+    if (!db.inTransaction())
+        okumaIslemi.emplace(db, false);
+    for (const QString &tcno : tcnolar) {
+        const QString t = tcno.trimmed();
+        if (!okuma.izler.contains(t))
+            okuma.izler.insert(t, ayIzi(db, AyAnahtari{t, hedef.yil, hedef.ay}));
+    }
+    if (okumaIslemi)
+        okumaIslemi->commit();
+    return okuma;
+}
+
+namespace {
+
+// A column the carry reads as a byte, with its caption; `kesir` when the
+// reading cuts the fraction off rather than rounding it.
+struct ByteKolonu {
+    const char *kolon;
+    QString baslik;
+    bool kesir;
+};
+
+const QVector<ByteKolonu> &ayinByteKolonlari()
+{
+    static const QVector<ByteKolonu> kolonlar = [] {
+        QVector<ByteKolonu> k{{"PUA_NORMALGUN", QStringLiteral("Çalışma Günü"), false},
+                              {"PUA_HAFTATATILI", QStringLiteral("Hafta Tatili"), false},
+                              {"PUA_GENELTATIL", QStringLiteral("Genel Tatil"), false},
+                              {"PUA_YILLIKIZIN", QStringLiteral("Yıllık İzin"), false},
+                              {"PUA_MAZERETIZINGUNU", QStringLiteral("Mazeret İzni"), false},
+                              {"PUA_EKSIKGUN", QStringLiteral("Eksik Gün"), false},
+                              {"PUA_EKSIKGUNNEDENI", QStringLiteral("Eksik Gün Nedeni Kodu"), true}};
+        static const char *const gelir[] = {"PUA_EKGELIR1", "PUA_EKGELIR2", "PUA_EKGELIR3",
+                                            "PUA_EKGELIR4", "PUA_EKGELIR5", "PUA_EKGELIR6"};
+        static const char *const gider[] = {"PUA_EKGIDER1", "PUA_EKGIDER2", "PUA_EKGIDER3",
+                                            "PUA_EKGIDER4", "PUA_EKGIDER5", "PUA_EKGIDER6"};
+        for (int i = 0; i < 6; ++i)
+            k.append({gelir[i], QStringLiteral("Ek Gelir %1 Kodu").arg(i + 1), true});
+        for (int i = 0; i < 6; ++i)
+            k.append({gider[i], QStringLiteral("Ek Gider %1 Kodu").arg(i + 1), true});
+        return k;
+    }();
+    return kolonlar;
+}
+
+// True when the stored value reads as a byte, as the calculation reads it.
+bool byteOlur(const QVariant &v, bool kesir)
+{
+    if (v.isNull())
+        return true;
+    const double d = core::NumOrZeroValue(v);
+    const double r = kesir ? std::trunc(d) : std::nearbyint(d);
+    return std::isfinite(r) && r >= 0 && r <= 255;
+}
+
+QString gosterilen(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return core::CStr(v.toDouble());
+    default:
+        return v.toString();
+    }
+}
+
+} // namespace
+
+QVector<SigmayanDeger> sigmayanDegerler(core::Database &db, const QString &tcnoIn, int yil, int ay)
+{
+    const QString tcno = tcnoIn.trimmed();
+    QVector<SigmayanDeger> sonuc;
+    // The card the carry reads.
+    const core::Recordset kart = personnel::kartAc(db, tcno);
+    if (!kart.eof() && !byteOlur(kart.value(QStringLiteral("Per_Cocuk")), false))
+        sonuc.append({QStringLiteral("Çocuk Sayısı"), gosterilen(kart.value(QStringLiteral("Per_Cocuk")))});
+    const core::Recordset kayit = ayKaydi(db, AyAnahtari{tcno, yil, ay});
+    if (!kayit.eof())
+        for (const ByteKolonu &k : ayinByteKolonlari()) {
+            const QVariant v = kayit.value(QLatin1String(k.kolon));
+            if (!byteOlur(v, k.kesir))
+                sonuc.append({k.baslik, gosterilen(v)});
+        }
+    return sonuc;
 }
 
 bool TPersonelOKU(CalcState &st, core::Database &db, const QString &tcno, QString *statu)
@@ -68,8 +163,16 @@ void aktarimaHazirla(CalcState &st, int yil, int ay)
     KanunParametreleriOKU(st, Donem{hedef.yil, hedef.ay}.sonuMetni());
 }
 
-void AtlananKisiler::ekle(KisiSonucu sonuc, const QString &ad)
+void AtlananKisiler::ekle(KisiSonucu sonuc, const QString &ad, const QVector<SigmayanDeger> &degerler)
 {
+    if (sonuc == KisiSonucu::HedefDegisti)
+        hedefiDegisen << ad;
+    if (sonuc == KisiSonucu::DegerSigmiyor) {
+        QStringList alanlar;
+        for (const SigmayanDeger &d : degerler)
+            alanlar << d.alan + QStringLiteral(" = ") + d.deger;
+        degeriSigmayan << ad + QStringLiteral(": ") + alanlar.join(QStringLiteral(", "));
+    }
     if (sonuc == KisiSonucu::KartYok)
         kartYok << ad;
     else if (sonuc == KisiSonucu::UcretTipiOkunamadi)
@@ -103,6 +206,12 @@ QString atlananlarMesaji(const AtlananKisiler &a)
     liste(QStringLiteral("Aktarılan ayda çalışmayan (işten ayrılmış) personel:"), a.calismayan);
     liste(QStringLiteral("SGK gün sayısı aktarılan aya uymayan personel:"), a.gunUyusmayan);
     liste(QStringLiteral("Brüt ücreti SGK tavanını aşan personel:"), a.tavaniAsan);
+    liste(QStringLiteral("Aktarılacağı ayın puantajı, aktarma onaylandıktan sonra başka bir kullanıcı tarafından "
+                         "kaydedilen, değiştirilen veya silinen personel (o ayın puantajı olduğu gibi bırakıldı):"),
+          a.hedefiDegisen);
+    liste(QStringLiteral("Kartında veya aktarılan ayın puantajında program tarafından okunamayan (0-255 dışında) "
+                         "değer olan personel:"),
+          a.degeriSigmayan);
     return text;
 }
 
@@ -117,7 +226,8 @@ AktarimBolumleri kurumBolumleri()
 }
 
 KisiSonucu kisiyiAktar(CalcState &st, core::Database &db, const QString &tcnoIn, int yil, int ay,
-                       const AktarimBolumleri &bolumler, const HataBildirimi &hata, const std::function<void()> &once)
+                       const AktarimBolumleri &bolumler, const HataBildirimi &hata, const std::function<void()> &once,
+                       AyIzi *hedefOkunan, QVector<SigmayanDeger> *sigmayan)
 {
     const QString tcno = tcnoIn.trimmed();
     // The month test, the load and the carry under one write lock, so that
@@ -147,6 +257,29 @@ KisiSonucu kisiyiAktar(CalcState &st, core::Database &db, const QString &tcnoIn,
                 sonuc = KisiSonucu::KaynakYok;
                 return;
             }
+            // The next month as the clerk was told of it, or nothing is written.
+            if (hedefOkunan) {
+                bool ayni = false;
+                if (!adim(bolumler.var, [&] {
+                        const SonrakiAy hedef = sonrakiAy(yil, ay);
+                        ayni = ayIzi(db, AyAnahtari{tcno, hedef.yil, hedef.ay}) == *hedefOkunan;
+                    }))
+                    return;
+                if (!ayni) {
+                    sonuc = KisiSonucu::HedefDegisti;
+                    return;
+                }
+            }
+            // A value the carry would fail on stops this person alone.
+            QVector<SigmayanDeger> degerler;
+            if (!adim(bolumler.aktar, [&] { degerler = sigmayanDegerler(db, tcno, yil, ay); }))
+                return;
+            if (!degerler.isEmpty()) {
+                if (sigmayan)
+                    *sigmayan = degerler;
+                sonuc = KisiSonucu::DegerSigmiyor;
+                return;
+            }
             bool kart = false;
             try {
                 kart = TPersonelOKU(st, db, tcno);
@@ -174,6 +307,11 @@ KisiSonucu kisiyiAktar(CalcState &st, core::Database &db, const QString &tcnoIn,
             switch (aktarim) {
             case AktarimSonucu::Aktarildi:
                 sonuc = KisiSonucu::Aktarildi;
+                // A second card of the number compares with this carry's month.
+                if (hedefOkunan) {
+                    const SonrakiAy hedef = sonrakiAy(yil, ay);
+                    *hedefOkunan = ayIzi(db, AyAnahtari{tcno, hedef.yil, hedef.ay});
+                }
                 break;
             case AktarimSonucu::KaynakYok:
                 sonuc = KisiSonucu::KaynakYok;
@@ -197,12 +335,16 @@ KisiSonucu kisiyiAktar(CalcState &st, core::Database &db, const QString &tcnoIn,
     });
     if (hataNedeni) {
         sonuc = KisiSonucu::Hata;
-        if (hata) {
-            try {
-                std::rethrow_exception(hataNedeni);
-            } catch (...) {
+        try {
+            std::rethrow_exception(hataNedeni);
+        } catch (const platform::Error &e) {
+            if (e.number() == platform::db::ErrDbLocked)
+                throw;
+            if (hata)
                 hata(hataBolumu);
-            }
+        } catch (...) {
+            if (hata)
+                hata(hataBolumu);
         }
     }
     return sonuc;
@@ -211,16 +353,23 @@ KisiSonucu kisiyiAktar(CalcState &st, core::Database &db, const QString &tcnoIn,
 int kisileriAktar(CalcState &st, core::Database &db, const QStringList &tcnolar, int yil, int ay,
                   const AktarimBolumleri &bolumler, const HataBildirimi &hata,
                   const std::function<void(int sira)> &once,
-                  const std::function<void(int sira, KisiSonucu sonuc, int aktarilan)> &sonra)
+                  const std::function<void(int sira, KisiSonucu sonuc, const QVector<SigmayanDeger> &sigmayan,
+                                           int aktarilan)> &sonra,
+                  const HedefOkumasi *okunan)
 {
     int aktarilan = 0;
+    // Each carry's own month takes the place of what was read.
+    QHash<QString, AyIzi> izler = okunan ? okunan->izler : QHash<QString, AyIzi>();
     for (int i = 0; i < tcnolar.size(); ++i) {
-        const KisiSonucu sonuc =
-            kisiyiAktar(st, db, tcnolar[i], yil, ay, bolumler, hata, once ? [&once, i] { once(i); } : std::function<void()>());
+        AyIzi *hedef = okunan ? &izler[tcnolar[i].trimmed()] : nullptr;
+        QVector<SigmayanDeger> sigmayan;
+        const KisiSonucu sonuc = kisiyiAktar(st, db, tcnolar[i], yil, ay, bolumler, hata,
+                                             once ? [&once, i] { once(i); } : std::function<void()>(), hedef,
+                                             &sigmayan);
         if (sonuc == KisiSonucu::Aktarildi)
             ++aktarilan;
         if (sonra)
-            sonra(i, sonuc, aktarilan);
+            sonra(i, sonuc, sigmayan, aktarilan);
     }
     return aktarilan;
 }

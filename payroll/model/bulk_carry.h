@@ -6,7 +6,9 @@
 // and leaves it open.
 #include "core/model/database.h"
 #include "payroll/engine/calc_state.h"
+#include "payroll/model/month_row.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -29,8 +31,23 @@ QVector<AktarimKisisi> aktarimKisileri(core::Database &db, bool sirali);
 // True when the person's month is stored.
 bool tPuantajVar(core::Database &db, const QString &tcno, int yil, int ay);
 
-// How many of the identity numbers have the month after yil/ay stored.
-int kayitliHedefSayisi(core::Database &db, const QStringList &tcnolar, int yil, int ay);
+// The month after yil/ay of each identity number (trimmed) as read before
+// the question; the carry compares it under its lock.
+struct HedefOkumasi {
+    QHash<QString, AyIzi> izler;
+    // How many of them have it stored.
+    int kayitli() const;
+};
+HedefOkumasi hedefleriOku(core::Database &db, const QStringList &tcnolar, int yil, int ay);
+
+// A value of the card or of the month carried that the carry reads as a
+// byte (a code, a day or child count) and that lies outside 0-255: its
+// caption and the value as stored.
+struct SigmayanDeger {
+    QString alan;
+    QString deger;
+};
+QVector<SigmayanDeger> sigmayanDegerler(core::Database &db, const QString &tcno, int yil, int ay);
 
 // Loads the card's attributes and the database's firm switches into the
 // state (an apprentice pays neither unemployment insurance nor income tax).
@@ -52,6 +69,8 @@ enum class KisiSonucu {
     Calismiyor, // not at work in the next month (left before it): passed over
     GunUyusmuyor, // SGK days that do not fit the next month: passed over
     TavanAsildi,  // a gross above the SGK ceiling: passed over
+    HedefDegisti, // the next month was stored, changed or deleted since the question: passed over
+    DegerSigmiyor, // a value the carry cannot read: passed over
     Hata,      // a step failed and was reported: passed over
 };
 
@@ -65,13 +84,16 @@ struct AtlananKisiler {
     QStringList calismayan;
     QStringList gunUyusmayan;
     QStringList tavaniAsan;
+    QStringList hedefiDegisen;
+    QStringList degeriSigmayan; // "name: caption = value, ..."
 
-    // Lists `ad` when the result is one of those.
-    void ekle(KisiSonucu sonuc, const QString &ad);
+    // Lists `ad` when the result is one of those; `degerler` are the values
+    // of a DegerSigmiyor.
+    void ekle(KisiSonucu sonuc, const QString &ad, const QVector<SigmayanDeger> &degerler = {});
     bool bos() const
     {
         return kartYok.isEmpty() && ucretYok.isEmpty() && ucretTipiOkunamayan.isEmpty() && calismayan.isEmpty()
-            && gunUyusmayan.isEmpty() && tavaniAsan.isEmpty();
+            && gunUyusmayan.isEmpty() && tavaniAsan.isEmpty() && hedefiDegisen.isEmpty() && degeriSigmayan.isEmpty();
     }
 };
 // The message after a run that names them, one a line under the reason;
@@ -92,20 +114,29 @@ using HataBildirimi = std::function<void(const QString &bolum)>;
 
 // One person's carry of yil/ay: the month test, the load, the carry, all
 // under one write lock, so that they work on one state of the file and no
-// other copy's save comes between. A failure of a step goes to `hata` once
-// the lock is let go and passes the person over; a month the carry did not
-// store is never counted as carried. `once` runs first under the lock.
+// other copy's save comes between. With `hedef`, the next month as the
+// question read it: when it is stored otherwise now, nothing is written and
+// the person is passed over; after a carry it holds the month carried. A value the carry cannot read passes him over
+// too (`sigmayan` gets them). A failure of a step goes to `hata` once the
+// lock is let go and passes the person over; a month the carry did not
+// store is never counted as carried. Another copy holding the file past
+// the wait is thrown (platform::db::ErrDbLocked): every next person would
+// wait as long. `once` runs first under the lock.
 KisiSonucu kisiyiAktar(CalcState &state, core::Database &db, const QString &tcno, int yil, int ay,
                        const AktarimBolumleri &bolumler, const HataBildirimi &hata,
-                       const std::function<void()> &once = {});
+                       const std::function<void()> &once = {}, AyIzi *hedef = nullptr,
+                       QVector<SigmayanDeger> *sigmayan = nullptr);
 
-// The persons' carries in list order. `once` runs before each person
-// (0-based position) under his write lock, so it shows no message;
-// `sonra` after each with its result and the carried count so far. The
-// number carried.
+// The persons' carries in list order, each next month compared with
+// `okunan` when given (a number it lacks counts as not stored then).
+// `once` runs before each person (0-based position) under his write lock,
+// so it shows no message; `sonra` after each with its result, the values
+// that passed him over and the carried count so far. The number carried.
 int kisileriAktar(CalcState &state, core::Database &db, const QStringList &tcnolar, int yil, int ay,
                   const AktarimBolumleri &bolumler, const HataBildirimi &hata,
                   const std::function<void(int sira)> &once,
-                  const std::function<void(int sira, KisiSonucu sonuc, int aktarilan)> &sonra);
+                  const std::function<void(int sira, KisiSonucu sonuc, const QVector<SigmayanDeger> &sigmayan,
+                                           int aktarilan)> &sonra,
+                  const HedefOkumasi *okunan = nullptr);
 
 } // namespace payroll

@@ -3,6 +3,9 @@
 #include "platform/db/values.h"
 #include "platform/error.h"
 
+#include <cmath>
+#include <limits>
+
 namespace payroll {
 
 const std::array<const char *, kGunKolonSayisi> kGunKolonlari = {
@@ -117,7 +120,16 @@ void alanaAl(int &alan, const QVariant &v)
 {
     double d = 0;
     alanaAl(d, v);
-    alan = int(d);
+    // A number beyond an int stays beyond every code's range rather than
+    // wrapping into it.
+    if (std::isnan(d))
+        alan = 0;
+    else if (d >= double(std::numeric_limits<int>::max()))
+        alan = std::numeric_limits<int>::max();
+    else if (d <= double(std::numeric_limits<int>::min()))
+        alan = std::numeric_limits<int>::min();
+    else
+        alan = int(d);
 }
 
 // The row from its columns in the order of puantajKolonlari(): deger(i)

@@ -367,24 +367,23 @@ void frm_puantajTOPLU::XPButton1_Click()
     QStringList tcnolar;
     for (int r : satirlar)
         tcnolar << core::GetSprTxt(sprPersonel, r, 4, true);
-    int kayitli = 0;
+    HedefOkumasi okunan;
     const bool sayildi = core::Trap(QStringLiteral("PuantajVar"), [&] {
         core::ScopedDb db(core::dbPersonel);
         if (db.isOpen())
-            kayitli =
-                kayitliHedefSayisi(*db, tcnolar, TXTzaman[0]->text().toInt(), TXTzaman[1]->text().toInt());
+            okunan = hedefleriOku(*db, tcnolar, TXTzaman[0]->text().toInt(), TXTzaman[1]->text().toInt());
     });
     // A new run: the last run's bar and counts go.
     PicBAR->image().fill(Qt::white);
     PicBAR->update();
     Label1[4]->clear();
     Label1[5]->clear();
-    if (!sayildi || !soruSor(kayitli, int(tcnolar.size())) || !hazirla())
+    if (!sayildi || !soruSor(okunan.kayitli(), int(tcnolar.size())) || !hazirla())
         return;
-    YeniPuantaj();
+    YeniPuantaj(okunan);
 }
 
-void frm_puantajTOPLU::YeniPuantaj()
+void frm_puantajTOPLU::YeniPuantaj(const HedefOkumasi &okunan)
 {
     const QVector<int> satirlar = isaretliSatirlar(sprPersonel);
     const int toplam = int(satirlar.size());
@@ -411,18 +410,20 @@ void frm_puantajTOPLU::YeniPuantaj()
                 cubukCiz(PicBAR, i + 1, toplam, QStringLiteral("Hesaplanan Personel >>> "));
                 yenile(kontroller, false);
             },
-            [&](int i, KisiSonucu sonuc, int aktarilan) {
+            [&](int i, KisiSonucu sonuc, const QVector<SigmayanDeger> &sigmayan, int aktarilan) {
                 const int r = satirlar[i];
-                atlanan.ekle(sonuc, core::GetSprTxt(sprPersonel, r, 1, true) + QLatin1Char(' ')
-                                        + core::GetSprTxt(sprPersonel, r, 2, true) + QStringLiteral(" - ")
-                                        + tcnolar[i]);
+                atlanan.ekle(sonuc,
+                             core::GetSprTxt(sprPersonel, r, 1, true) + QLatin1Char(' ')
+                                 + core::GetSprTxt(sprPersonel, r, 2, true) + QStringLiteral(" - ") + tcnolar[i],
+                             sigmayan);
                 if (sonuc == KisiSonucu::Aktarildi) {
                     Label1[4]->setText(QStringLiteral("Puantajı hesaplanan personel sayısı : ")
                                        + QString::number(aktarilan));
                     Label1[5]->setText(QStringLiteral("Toplam personel sayısı : ") + QString::number(toplam));
                 }
                 yenile(kontroller, i == toplam - 1);
-            });
+            },
+            &okunan);
     });
     core::SetDefaultCursor();
     if (!atlanan.bos())
@@ -468,6 +469,7 @@ void frm_puantajTOPLU::TopluPuantajHazirla()
     const QMap<int, QString> aktarilmayan = eskiDosyalariAktar(kurumlar);
     // The persons of the marked institutions whose next month is stored.
     int kisi = 0, kayitli = 0;
+    QHash<int, HedefOkumasi> okunan;
     const bool sayildi = core::Trap(QStringLiteral("tPuantajVar"), [&] {
         const int yil = TXTzaman[0]->text().toInt(), ay = TXTzaman[1]->text().toInt();
         for (const int n : std::as_const(kurumlar)) {
@@ -480,7 +482,8 @@ void frm_puantajTOPLU::TopluPuantajHazirla()
             for (const AktarimKisisi &k : aktarimKisileri(*db, false))
                 tcnolar << k.tcno;
             kisi += int(tcnolar.size());
-            kayitli += kayitliHedefSayisi(*db, tcnolar, yil, ay);
+            const HedefOkumasi &o = okunan[n] = hedefleriOku(*db, tcnolar, yil, ay);
+            kayitli += o.kayitli();
             db->close();
         }
     });
@@ -492,6 +495,7 @@ void frm_puantajTOPLU::TopluPuantajHazirla()
         return;
 
     m_atlanan = AtlananKisiler();
+    m_yarimKalan.clear();
     const int isaretli = int(satirlar.size());
     int toplam = 0;
     QStringList eksikler;
@@ -514,7 +518,8 @@ void frm_puantajTOPLU::TopluPuantajHazirla()
             yenile({PicBar2, Label1[6], Label1[7]}, i == isaretli - 1);
             KurumPersoneliDoldur(*db);
             m_kurumNo = no;
-            toplam += kurumPersoneliniAktar(*db, toplam);
+            m_kurumAdi = core::GetSprTxt(sprKurum, r, 2, true);
+            toplam += kurumPersoneliniAktar(*db, toplam, okunan.value(kurumNo));
             db->close();
         }
     });
@@ -527,6 +532,10 @@ void frm_puantajTOPLU::TopluPuantajHazirla()
         mesaj += kCrLf + kCrLf + QStringLiteral("Veritabanı bulunamayan kurum:") + kCrLf + eksikler.join(kCrLf);
     if (!aktarilmayan.isEmpty())
         mesaj += kCrLf + kCrLf + aktarilmayanKurumlar(aktarilmayan, adlar);
+    if (!m_yarimKalan.isEmpty())
+        mesaj += kCrLf + kCrLf
+            + QStringLiteral("Dosyası üzerinde programın başka bir kopyası çalıştığı için aktarımı yarıda kalan kurum:")
+            + kCrLf + m_yarimKalan.join(kCrLf);
     if (!m_atlanan.bos())
         mesaj += kCrLf + kCrLf + atlananlarMesaji(m_atlanan);
     ui::MsgBox(mesaj, ui::vbInformation, QStringLiteral("Dikkat"));
@@ -551,7 +560,7 @@ void frm_puantajTOPLU::KurumPersoneliDoldur(platform::db::Database &db)
     });
 }
 
-int frm_puantajTOPLU::kurumPersoneliniAktar(platform::db::Database &db, int toplam)
+int frm_puantajTOPLU::kurumPersoneliniAktar(platform::db::Database &db, int toplam, const HedefOkumasi &okunan)
 {
     const int yil = TXTzaman[0]->text().toInt(), ay = TXTzaman[1]->text().toInt();
     int aktarilan = 0;
@@ -560,19 +569,29 @@ int frm_puantajTOPLU::kurumPersoneliniAktar(platform::db::Database &db, int topl
         for (int r = 1; r <= Spersonel2->MaxRows(); ++r)
             tcnolar << core::GetSprTxt(Spersonel2, r, 4, true);
         const int son = int(tcnolar.size()) - 1;
-        kisileriAktar(calcState(), db, tcnolar, yil, ay, kurumBolumleri(), hataBildir, nullptr,
-                      [&](int i, KisiSonucu sonuc, int sayi) {
-                          const int r = i + 1;
-                          m_atlanan.ekle(sonuc, core::GetSprTxt(Spersonel2, r, 1, true) + QLatin1Char(' ')
-                                                    + core::GetSprTxt(Spersonel2, r, 2, true) + QStringLiteral(" - ")
-                                                    + tcnolar[i] + QStringLiteral(" (Kurum No: ")
-                                                    + m_kurumNo + QLatin1Char(')'));
-                          aktarilan = sayi;
-                          Label1[6]->setText(QStringLiteral("Kurumdaki Aktarım sayısı : ") + QString::number(sayi));
-                          Label1[7]->setText(QStringLiteral("Toplam Aktarım sayısı : ")
-                                             + QString::number(toplam + sayi));
-                          yenile({Label1[6], Label1[7]}, i == son);
-                      });
+        try {
+            kisileriAktar(calcState(), db, tcnolar, yil, ay, kurumBolumleri(), hataBildir, nullptr,
+                          [&](int i, KisiSonucu sonuc, const QVector<SigmayanDeger> &sigmayan, int sayi) {
+                              const int r = i + 1;
+                              m_atlanan.ekle(sonuc,
+                                             core::GetSprTxt(Spersonel2, r, 1, true) + QLatin1Char(' ')
+                                                 + core::GetSprTxt(Spersonel2, r, 2, true) + QStringLiteral(" - ")
+                                                 + tcnolar[i] + QStringLiteral(" (Kurum No: ") + m_kurumNo
+                                                 + QLatin1Char(')'),
+                                             sigmayan);
+                              aktarilan = sayi;
+                              Label1[6]->setText(QStringLiteral("Kurumdaki Aktarım sayısı : ") + QString::number(sayi));
+                              Label1[7]->setText(QStringLiteral("Toplam Aktarım sayısı : ")
+                                                 + QString::number(toplam + sayi));
+                              yenile({Label1[6], Label1[7]}, i == son);
+                          },
+                          &okunan);
+        } catch (const platform::Error &e) {
+            // Named at the end; the trap tells why now.
+            if (e.number() == platform::db::ErrDbLocked)
+                m_yarimKalan << m_kurumNo + QStringLiteral(" - ") + m_kurumAdi;
+            throw;
+        }
     });
     return aktarilan;
 }

@@ -91,14 +91,20 @@ private:
     // The question of a run; `kayitli` of the `kisi` persons have the next month stored.
     bool soruSor(int kayitli, int kisi);
     bool hazirla();
-    void YeniPuantaj();
+    // The run of the first tab; each next month compared with `okunan`, as
+    // the question read them.
+    void YeniPuantaj(const HedefOkumasi &okunan);
     void TopluPuantajHazirla();
     void KurumPersoneliDoldur(platform::db::Database &db);
-    int kurumPersoneliniAktar(platform::db::Database &db, int toplam);
+    int kurumPersoneliniAktar(platform::db::Database &db, int toplam, const HedefOkumasi &okunan);
     // The persons the run over institutions passed over, and the number of
     // the institution being carried.
     AtlananKisiler m_atlanan;
     QString m_kurumNo;
+    QString m_kurumAdi;
+    // "number - name" of the institutions whose carry stopped at a file
+    // another copy held past the wait.
+    QStringList m_yarimKalan;
     // Repaints the controls when 50 ms have passed since the last repaint, or
     // at once with `son`.
     void yenile(std::initializer_list<QWidget *> kontroller, bool son);

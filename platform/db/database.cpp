@@ -124,7 +124,7 @@ QString pathOf(const QString &connection)
 {
     code &= 0xFF;
     if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
-        throw Error(ErrDbLocked, pathOf(connection) + QStringLiteral(" başka bir kullanıcı tarafından kullanılıyor."));
+        throw Error(ErrDbLocked, lockedText(pathOf(connection)));
     if (code == SQLITE_NOTADB || text.contains(QLatin1String("not a database")))
         throw Error(ErrUnrecognizedFormat, damagedText(pathOf(connection)));
     if (code == SQLITE_CORRUPT)
@@ -632,6 +632,19 @@ bool isDamage(int errorNumber)
 }
 
 QString damagedText(const QString &path) { return path + QStringLiteral(" bozuk veya bir veritabanı değil."); }
+
+namespace {
+const QString kLockedTail = QStringLiteral(" başka bir kullanıcı tarafından kullanılıyor.");
+}
+
+QString lockedText(const QString &path) { return path + kLockedTail; }
+
+QString lockedFile(const Error &error)
+{
+    if (error.number() != ErrDbLocked || !error.description().endsWith(kLockedTail))
+        return QString();
+    return error.description().chopped(kLockedTail.size());
+}
 
 int busyTimeout() { return g_busyTimeoutMs.load(); }
 

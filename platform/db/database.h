@@ -33,6 +33,11 @@ enum DbErrorNumber : int {
 
 // True for the numbers of a file that is damaged or not a database.
 bool isDamage(int errorNumber);
+// "<file> başka bir kullanıcı tarafından kullanılıyor.": the description of
+// ErrDbLocked.
+QString lockedText(const QString &path);
+// The file an ErrDbLocked failure names; empty for any other failure.
+QString lockedFile(const Error &error);
 // "<file> bozuk veya bir veritabanı değil."
 QString damagedText(const QString &path);
 

@@ -731,9 +731,12 @@ private slots:
             QVERIFY(env.responder.messages.isEmpty());
             QCOMPARE(userRows(path), (QStringList{"AAAAAAAAAAAA=7", "DDDDDDDDDDDD=8"}));
         } else {
+            // Said in plain words, naming the file; not the error box.
             QCOMPARE(env.responder.messages.size(), 1);
-            QVERIFY(env.responder.last().text.contains(" Hata Kodu      : 3260\r\n"));
-            QVERIFY(env.responder.last().text.contains("KullaniciKaydet"));
+            QCOMPARE(env.responder.last().text, core::busyFileText(path));
+            QCOMPARE(env.responder.last().title, QStringLiteral("DİKKAT"));
+            QCOMPARE(env.responder.last().icon(), Icon::Exclamation);
+            QVERIFY(!env.ended());
             QCOMPARE(userRows(path), QStringList{"DDDDDDDDDDDD=8"});
         }
         platform::db::setBusyWaitHook({});

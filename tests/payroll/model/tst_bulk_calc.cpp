@@ -10,9 +10,13 @@
 #include "payroll/model/month_row.h"
 #include "platform/error.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+
+#include <sys/fsuid.h>
+#include <unistd.h>
 
 using payroll::TopluDurum;
 using payroll::TopluCalisma;
@@ -244,30 +248,90 @@ private slots:
                    "\r\nVeritabanı bulunamayan kurum:\r\n2 - İKİ\r\n5 - BEŞ\r\n";
     }
     // An institution whose Personel.mdb is still the earlier program's file
-    // is passed over untouched and named as such, not as missing; the
-    // others are calculated.
+    // is passed over untouched and named, not as missing: as not taken over
+    // yet when choosing it would take it over, otherwise with the reason the
+    // take-over would refuse it for. The others are calculated.
+    void earlierProgramFileIsNamed_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("reason"); // empty: taken over when chosen
+        QTest::newRow("not taken over yet") << "whole" << "";
+        QTest::newRow("cut") << "cut" << " dosyası eski programın veritabanı olarak okunamadı; aktarılmadı";
+        QTest::newRow("another program's") << "address book"
+                                           << " dosyası bu programın tablolarından hiçbirini içermiyor";
+        QTest::newRow("duplicate value") << "duplicate" << " dosyası aktarılmadı ve olduğu gibi bırakıldı: PersonelBilgi "
+                                                           "tablosunun Per_ID sütununda \"3\" değeri birden çok satırda var";
+        QTest::newRow("read-only folder") << "read-only" << " klasörüne yazılamıyor; ";
+    }
     void earlierProgramFileIsNamed()
     {
+        QFETCH(QString, file);
+        QFETCH(QString, reason);
         testing::ModelEnv env;
         BulkFixture f(env);
         BulkFixture::institution(1);
-        const QString path = env.writeFile("app/data/2/personel.mdb", testing::jetfixture::personel());
+        namespace fx = testing::jetfixture;
+        const QByteArray months = fx::personelWithMonths(600);
+        const QByteArray bytes =
+            file == "cut"            ? months.left(months.size() / 2 / 4096 * 4096)
+            : file == "address book" ? fx::addressBook()
+            : file == "duplicate"
+                ? testing::jet::file("PersonelBilgi", {{"Per_ID", testing::jet::Long}, {"Per_Tcno", testing::jet::Text, 22}},
+                                     {{3, QStringLiteral("1")}, {3, QStringLiteral("2")}})
+                : fx::personel();
+        const QString path = env.writeFile("app/data/2/personel.mdb", bytes);
+        const QString folder = QFileInfo(path).absolutePath();
         QStringList calls;
         TopluCalisma run([](core::Database &, const TopluKurum &) { return 1; },
                          [&](core::Database &, const TopluKurum &k, int sira) {
                              calls << QString("%1/%2").arg(k.no).arg(sira);
                              return stored(QString::number(k.no));
                          });
-        const TopluListeler l = run.calistir({{1, "BİR"}, {2, "İKİ"}});
-        QCOMPARE(calls, QStringList{"1/1"});
-        QCOMPARE(l.kaydedilen, 1);
+        TopluListeler l;
+        if (file == "read-only") {
+            // Root may write anywhere: the folder is read-only to this
+            // thread's file access only, as to a user without the right.
+            const QFile::Permissions open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                            | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+            for (QString d = folder; d.startsWith(env.root()); d = QFileInfo(d).absolutePath())
+                QFile::setPermissions(d, open);
+            QFile::setPermissions(env.root(), open);
+            const bool root = ::geteuid() == 0;
+            if (!root)
+                QFile::setPermissions(folder, open & ~QFile::WriteOwner);
+            const int was = root ? ::setfsuid(65534) : 0;
+            l = run.calistir({{2, "İKİ"}});
+            if (root)
+                ::setfsuid(uid_t(was));
+            else
+                QFile::setPermissions(folder, open);
+        } else {
+            l = run.calistir({{1, "BİR"}, {2, "İKİ"}});
+            QCOMPARE(calls, QStringList{"1/1"});
+            QCOMPARE(l.kaydedilen, 1);
+        }
         QVERIFY(l.kurumYok.isEmpty());
-        QCOMPARE(l.eskiProgramin, QStringList{"2 - İKİ"});
-        QCOMPARE(payroll::topluSonMesaji(l), "Eski programın dosyası aktarılmadığı için hesaplanmayan kurum (kurum "
-                                             "seçildiğinde aktarılır):\r\n2 - İKİ\r\n");
+        if (reason.isEmpty()) {
+            QCOMPARE(l.eskiProgramin, QStringList{"2 - İKİ"});
+            QVERIFY(l.aktarilamayan.isEmpty());
+            QCOMPARE(payroll::topluSonMesaji(l), "Eski programın dosyası aktarılmadığı için hesaplanmayan kurum (kurum "
+                                                 "seçildiğinde aktarılır):\r\n2 - İKİ\r\n");
+        } else {
+            QVERIFY(l.eskiProgramin.isEmpty());
+            QCOMPARE(l.aktarilamayan.size(), 1);
+            const QString named = l.aktarilamayan.first();
+            const QString head = file == "read-only" ? "2 - İKİ: " + folder : "2 - İKİ: " + path;
+            QVERIFY2(named.startsWith(head + reason), qPrintable(named));
+            QCOMPARE(payroll::topluSonMesaji(l), "Eski programın dosyası bu programın biçimine aktarılamadığı için "
+                                                 "hesaplanmayan kurum (kurum seçildiğinde de aktarılamaz):\r\n"
+                                                     + named + "\r\n");
+        }
+        // Nothing beside the file: the same bytes, no new file in its folder.
         QFile jet(path);
         QVERIFY(jet.open(QIODevice::ReadOnly));
-        QCOMPARE(jet.readAll(), testing::jetfixture::personel());
+        QCOMPARE(jet.readAll(), bytes);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"personel.mdb"});
     }
 
     void endMessage()

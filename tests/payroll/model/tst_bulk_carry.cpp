@@ -196,7 +196,7 @@ private slots:
         payroll::AtlananKisiler atlanan;
         payroll::kisileriAktar(f.st, f.db, {tc}, 2016, 6, payroll::kurumBolumleri(),
                                [&](const QString &b) { hatalar << b; }, {},
-                               [&](int, KisiSonucu s, int) {
+                               [&](int, KisiSonucu s, const auto &, int) {
                                    QCOMPARE(int(s), sonuc);
                                    atlanan.ekle(s, "AD1 SOYAD - " + tc);
                                });
@@ -348,7 +348,7 @@ private slots:
         const int aktarilan = payroll::kisileriAktar(
             f.st, f.db, tc, 2016, 5, payroll::kurumBolumleri(), [&](const QString &b) { hatalar << b; },
             [&](int i) { once << i; },
-            [&](int i, KisiSonucu s, int n) {
+            [&](int i, KisiSonucu s, const auto &, int n) {
                 QCOMPARE(i, int(sonuclar.size()));
                 sonuclar << s;
                 sayilar << n;
@@ -356,9 +356,10 @@ private slots:
         QCOMPARE(aktarilan, 2);
         QCOMPARE(once, QList<int>({0, 1, 2, 3, 4, 5}));
         QCOMPARE(sonuclar, QList<KisiSonucu>({KisiSonucu::Aktarildi, KisiSonucu::KaynakYok, KisiSonucu::KartYok,
-                                               KisiSonucu::UcretYok, KisiSonucu::Hata, KisiSonucu::Aktarildi}));
+                                               KisiSonucu::UcretYok, KisiSonucu::DegerSigmiyor,
+                                               KisiSonucu::Aktarildi}));
         QCOMPARE(sayilar, QList<int>({1, 1, 1, 1, 1, 2}));
-        QCOMPARE(hatalar, QStringList({"TPuantajAKTAR"}));
+        QVERIFY(hatalar.isEmpty()); // a code above 255 is named, not reported
         QVERIFY(f.stored(tc[0], 2016, 6));
         QVERIFY(!f.stored(tc[2], 2016, 6)); // not carried with the apprentice's switches
         QVERIFY(!f.stored(tc[3], 2016, 6));
@@ -389,7 +390,7 @@ private slots:
         QList<KisiSonucu> sonuclar;
         payroll::AtlananKisiler atlanan;
         const int aktarilan = payroll::kisileriAktar(
-            f.st, f.db, tc, 2016, 5, payroll::aktifKurumBolumleri(), {}, {}, [&](int i, KisiSonucu s, int) {
+            f.st, f.db, tc, 2016, 5, payroll::aktifKurumBolumleri(), {}, {}, [&](int i, KisiSonucu s, const auto &, int) {
                 sonuclar << s;
                 atlanan.ekle(s, tc[i]);
             });
@@ -400,6 +401,117 @@ private slots:
         QVERIFY(f.stored(tc[2], 2016, 6)); // leaves on the 1st: at work that day
         QCOMPARE(atlanan.calismayan, QStringList{tc[0]});
         QVERIFY(payroll::atlananlarMesaji(atlanan).contains("çalışmayan (işten ayrılmış) personel:\r\n" + tc[0]));
+    }
+
+    // A value of the card or of the month carried that the carry reads as a
+    // byte stops that person alone, named with the field and the value as
+    // stored; a value at the edge of the range is carried.
+    void valueOutsideAByteStopsThatPersonOnly_data()
+    {
+        QTest::addColumn<bool>("onCard");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("named"); // empty: carried
+        QTest::newRow("child count 300") << true << "Per_Cocuk" << QVariant(300) << "Çocuk Sayısı = 300";
+        QTest::newRow("child count -1") << true << "Per_Cocuk" << QVariant(-1) << "Çocuk Sayısı = -1";
+        QTest::newRow("child count rounding to 256") << true << "Per_Cocuk" << QVariant(255.6) << "Çocuk Sayısı = 255,6";
+        QTest::newRow("income code 256") << false << "PUA_EKGELIR1" << QVariant(256) << "Ek Gelir 1 Kodu = 256";
+        QTest::newRow("deduction code -1") << false << "PUA_EKGIDER6" << QVariant(-1) << "Ek Gider 6 Kodu = -1";
+        QTest::newRow("code beyond an int") << false << "PUA_EKGELIR2" << QVariant(qint64(30000000000))
+                                            << "Ek Gelir 2 Kodu = 30000000000";
+        QTest::newRow("missing-day reason 300") << false << "PUA_EKSIKGUNNEDENI" << QVariant(300)
+                                                << "Eksik Gün Nedeni Kodu = 300";
+        QTest::newRow("working days -2") << false << "PUA_NORMALGUN" << QVariant(-2.5) << "Çalışma Günü = -2,5";
+        QTest::newRow("child count 255") << true << "Per_Cocuk" << QVariant(255) << "";
+        QTest::newRow("deduction code 255") << false << "PUA_EKGIDER1" << QVariant(255) << "";
+    }
+    void valueOutsideAByteStopsThatPersonOnly()
+    {
+        QFETCH(bool, onCard);
+        QFETCH(QString, column);
+        QFETCH(QVariant, value);
+        QFETCH(QString, named);
+        testing::ModelEnv env;
+        BulkFixture f(env);
+        const QStringList tc = {"11111111111", "22222222222", "33333333333"};
+        for (const QString &t : tc) {
+            f.card(t, onCard && t == tc[1] ? QVariantMap{{column, value}} : QVariantMap());
+            f.month(t, 2016, 5, !onCard && t == tc[1] ? QVariantMap{{column, value}} : QVariantMap());
+        }
+        payroll::aktarimaHazirla(f.st, 2016, 5);
+        QList<KisiSonucu> sonuclar;
+        QStringList hatalar;
+        payroll::AtlananKisiler atlanan;
+        const int aktarilan = payroll::kisileriAktar(
+            f.st, f.db, tc, 2016, 5, payroll::kurumBolumleri(), [&](const QString &b) { hatalar << b; }, {},
+            [&](int i, KisiSonucu s, const QVector<payroll::SigmayanDeger> &sigmayan, int) {
+                sonuclar << s;
+                atlanan.ekle(s, tc[i], sigmayan);
+            });
+        QVERIFY(hatalar.isEmpty());
+        QVERIFY(f.stored(tc[0], 2016, 6));
+        QVERIFY(f.stored(tc[2], 2016, 6));
+        if (named.isEmpty()) {
+            QCOMPARE(aktarilan, 3);
+            QVERIFY(atlanan.bos());
+            return;
+        }
+        QCOMPARE(aktarilan, 2);
+        QCOMPARE(sonuclar, QList<KisiSonucu>({KisiSonucu::Aktarildi, KisiSonucu::DegerSigmiyor, KisiSonucu::Aktarildi}));
+        QVERIFY(!f.stored(tc[1], 2016, 6));
+        QCOMPARE(atlanan.degeriSigmayan, QStringList{tc[1] + ": " + named});
+        QVERIFY(payroll::atlananlarMesaji(atlanan).contains("(0-255 dışında) değer olan personel:\r\n" + tc[1] + ": "
+                                                            + named + "\r\n"));
+    }
+
+    // The next months are read for the question; one stored, changed or
+    // deleted since by another copy is left as it is and its person passed
+    // over. A number's second card compares with the first card's carry.
+    void nextMonthStoredSinceTheQuestionIsLeft()
+    {
+        testing::ModelEnv env;
+        BulkFixture f(env);
+        const QStringList tc = {"11111111111", "22222222222", "33333333333", "44444444444"};
+        for (const QString &t : tc) {
+            f.card(t);
+            f.month(t, 2016, 5);
+        }
+        f.card(tc[0]); // a second card of the number
+        f.month(tc[2], 2016, 6, {{"PUA_EKGIDERTUTAR1", 33}});
+        f.month(tc[3], 2016, 6, {{"PUA_EKGIDERTUTAR1", 44}});
+        const QStringList liste = {tc[0], tc[1], tc[2], tc[3], tc[0]};
+        const payroll::HedefOkumasi okunan = payroll::hedefleriOku(f.db, liste, 2016, 5);
+        QCOMPARE(okunan.kayitli(), 2);
+        {
+            // Another copy, while the question is up.
+            core::Database other = core::openDatabase(core::dbPersonel, 1);
+            other.execute("INSERT INTO PersonelPuantaj (TCNO, PUA_YIL, PUA_AY, PUA_EKGIDERTUTAR1) "
+                          "VALUES (?, 2016, 6, 55)", {tc[1]});
+            other.execute("UPDATE PersonelPuantaj SET PUA_EKGIDERTUTAR1 = 77 WHERE TCNO = ? AND PUA_AY = 6", {tc[2]});
+            other.execute("DELETE FROM PersonelPuantaj WHERE TCNO = ? AND PUA_AY = 6", {tc[3]});
+        }
+        payroll::aktarimaHazirla(f.st, 2016, 5);
+        QList<KisiSonucu> sonuclar;
+        payroll::AtlananKisiler atlanan;
+        const int aktarilan = payroll::kisileriAktar(
+            f.st, f.db, liste, 2016, 5, payroll::aktifKurumBolumleri(), {}, {},
+            [&](int i, KisiSonucu s, const auto &, int) {
+                sonuclar << s;
+                atlanan.ekle(s, liste[i]);
+            },
+            &okunan);
+        QCOMPARE(sonuclar, QList<KisiSonucu>({KisiSonucu::Aktarildi, KisiSonucu::HedefDegisti, KisiSonucu::HedefDegisti,
+                                              KisiSonucu::HedefDegisti, KisiSonucu::Aktarildi}));
+        QCOMPARE(aktarilan, 2);
+        QCOMPARE(atlanan.hedefiDegisen, QStringList({tc[1], tc[2], tc[3]}));
+        auto kesinti = [&](const QString &t) {
+            return f.db.scalar("SELECT group_concat(CAST(PUA_EKGIDERTUTAR1 AS INTEGER)) FROM PersonelPuantaj "
+                               "WHERE TCNO = ? AND PUA_AY = 6", {t}).toString();
+        };
+        QCOMPARE(kesinti(tc[1]), QString("55"));
+        QCOMPARE(kesinti(tc[2]), QString("77"));
+        QVERIFY(!f.stored(tc[3], 2016, 6));
+        QVERIFY(f.stored(tc[0], 2016, 6));
     }
 
     void failingStepIsReportedUnderItsSection()

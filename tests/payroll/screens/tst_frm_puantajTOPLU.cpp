@@ -6,15 +6,18 @@
 
 #include "core/base/text_utils.h"
 #include "core/model/ini_store.h"
+#include "core/ui/error_box.h"
 #include "core/ui/jet_takeover.h"
 #include "payroll/model/month_row.h"
 #include "payroll/screens/frm_puantajTOPLU.h"
+#include "platform/db/database.h"
 #include "platform/ui/units.h"
 #include "platform/widgets/picture_box.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -130,6 +133,39 @@ int barPercent(platform::widgets::PictureBox *picture)
             return -1; // not a bar
     return int(std::lround(100.0 * x / image.width()));
 }
+
+// Runs `work` once, when a message box whose text holds `part` is shown and
+// before it is answered: another copy's doing while the clerk reads.
+class WhileShown : public QObject {
+public:
+    WhileShown(QString part, std::function<void()> work) : m_part(std::move(part)), m_work(std::move(work))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~WhileShown() override { qApp->removeEventFilter(this); }
+    bool ran = false;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        auto *box = event->type() == QEvent::Show ? qobject_cast<QMessageBox *>(object) : nullptr;
+        if (box && !ran && box->text().contains(m_part)) {
+            ran = true;
+            m_work();
+        }
+        return false;
+    }
+
+private:
+    QString m_part;
+    std::function<void()> m_work;
+};
+
+// The wait for another copy's lock, for one test.
+struct BusyTimeout {
+    explicit BusyTimeout(int ms) { platform::db::setBusyTimeout(ms); }
+    ~BusyTimeout() { platform::db::setBusyTimeout(platform::db::kDefaultBusyTimeoutMs); }
+};
 
 } // namespace
 
@@ -445,13 +481,15 @@ private slots:
         TopluFixture::exec(core::dbPersonel, "DELETE FROM PersonelBilgi WHERE Per_Tcno = ?", {tc[0]});
         env.responder.answers.enqueue(platform::ui::vbYes);
         s->XPButton1->click();
-        QCOMPARE(env.responder.messages.size(), 3);
-        QVERIFY(env.responder.messages[1].text.contains("PuantajAKTAR"));
-        // The person without a card is named after the run.
-        QCOMPARE(env.responder.messages[2].text,
+        // The person without a card and the one with a code above 255 are
+        // named after the run; no error box.
+        QCOMPARE(env.responder.messages.size(), 2);
+        QCOMPARE(env.responder.messages[1].text,
                  QString("Aşağıdaki personelin puantajı aktarılmamıştır.\r\n\r\n"
-                         "Personel kartı bulunamayan personel:\r\nALİ AK - 10000000001\r\n"));
-        QCOMPARE(env.responder.messages[2].title, QString("DİKKAT"));
+                         "Personel kartı bulunamayan personel:\r\nALİ AK - 10000000001\r\n\r\n"
+                         "Kartında veya aktarılan ayın puantajında program tarafından okunamayan (0-255 dışında) değer "
+                         "olan personel:\r\nBEKİR BAL - 20000000002: Ek Gelir 1 Kodu = 300\r\n"));
+        QCOMPARE(env.responder.messages[1].title, QString("DİKKAT"));
         QVERIFY(TopluFixture::haziran(tc[0]).isEmpty());
         QVERIFY(TopluFixture::haziran(tc[1]).isEmpty());
         QVERIFY(!TopluFixture::haziran(tc[2]).isEmpty());
@@ -595,6 +633,159 @@ private slots:
             QVERIFY(jet.open(QIODevice::ReadOnly));
             QCOMPARE(jet.readAll(), bytes);
         }
+    }
+
+    // While the question is up, another copy stores one person's June and
+    // changes another's: after "Evet" both stay as that copy left them, and
+    // the end message names the two; the third is carried.
+    void storedSinceTheQuestionIsNotReplaced_data()
+    {
+        QTest::addColumn<bool>("secondTab");
+        QTest::newRow("Toplu Personel Puantaj Aktarma") << false;
+        QTest::newRow("Tüm Kurumlara Otomatik Puantaj Aktarma") << true;
+    }
+    void storedSinceTheQuestionIsNotReplaced()
+    {
+        QFETCH(bool, secondTab);
+        testing::TestEnv env;
+        TopluFixture f(env);
+        TopluFixture::kurumIni("1=BİR\r\n");
+        const QStringList tc = {"10000000001", "20000000002", "30000000003"};
+        TopluFixture::kisi(tc[0], "ALİ", "AK");
+        TopluFixture::kisi(tc[1], "BEKİR", "BAL");
+        TopluFixture::kisi(tc[2], "CEM", "CAN");
+        for (const QString &t : tc)
+            TopluFixture::ay(t);
+        TopluFixture::ay(tc[2], 1, {{"PUA_AY", 6}, {"PUA_EKGIDERTUTAR1", 33}});
+        frm_puantajTOPLU *s = f.ac();
+        s->SSTab1->setCurrentIndex(secondTab ? 1 : 0);
+        {
+            const testing::RealMessageBoxes real;
+            WhileShown otherCopy("kayıtlıdır", [&] {
+                core::Database other = core::openDatabase(core::dbPersonel, 1);
+                other.execute("INSERT INTO PersonelPuantaj (TCNO, PUA_YIL, PUA_AY, PUA_NORMALGUN, PUA_EKGIDERTUTAR1) "
+                              "VALUES (?, 2016, 6, 30, 55)",
+                              {tc[1]});
+                other.execute("UPDATE PersonelPuantaj SET PUA_EKGIDERTUTAR1 = 77 WHERE TCNO = ? AND PUA_AY = 6",
+                              {tc[2]});
+            });
+            testing::BoxAnswerer boxes({"Yes", "Enter"});
+            testing::inEventLoop([&] { (secondTab ? s->XPButton3 : s->XPButton1)->click(); });
+            QVERIFY(otherCopy.ran);
+            QCOMPARE(boxes.texts.size(), 2);
+            QVERIFY2(boxes.texts.first().contains("Seçilen 3 personelden 1 personelin 2016 - Haziran puantajı kayıtlıdır"),
+                     qPrintable(boxes.texts.first()));
+            const QString end = boxes.texts.last();
+            const QString where = secondTab ? " (Kurum No: 1)" : "";
+            QVERIFY2(end.contains("aktarma onaylandıktan sonra başka bir kullanıcı tarafından kaydedilen, değiştirilen "
+                                  "veya silinen personel (o ayın puantajı olduğu gibi bırakıldı):\nBEKİR BAL - "
+                                  + tc[1] + where + "\nCEM CAN - " + tc[2] + where + "\n"),
+                     qPrintable(end));
+            QVERIFY2(!end.contains("ALİ"), qPrintable(end));
+            QVERIFY(!boxes.stuck);
+        }
+        QCOMPARE(TopluFixture::haziran(tc[1]).value("PUA_EKGIDERTUTAR1").toDouble(), 55.0);
+        QCOMPARE(TopluFixture::haziran(tc[2]).value("PUA_EKGIDERTUTAR1").toDouble(), 77.0);
+        QCOMPARE(TopluFixture::haziran(tc[0]).value("PUA_MTH_BRUT").toDouble(), 3000.0);
+        QCOMPARE(TopluFixture::haziranSayisi(1), 3);
+    }
+
+    // Another copy holds the file past the wait: the run says so in plain
+    // words once, naming the file, and stores nothing; no error box.
+    void anotherCopysLongWriteStopsTheRun_data()
+    {
+        QTest::addColumn<bool>("secondTab");
+        QTest::newRow("Toplu Personel Puantaj Aktarma") << false;
+        QTest::newRow("Tüm Kurumlara Otomatik Puantaj Aktarma") << true;
+    }
+    void anotherCopysLongWriteStopsTheRun()
+    {
+        QFETCH(bool, secondTab);
+        testing::TestEnv env;
+        TopluFixture f(env);
+        TopluFixture::kurumIni("1=BİR\r\n");
+        for (const QString &t : {QString("10000000001"), QString("20000000002"), QString("30000000003")}) {
+            TopluFixture::kisi(t, "AD", "SOYAD");
+            TopluFixture::ay(t);
+        }
+        frm_puantajTOPLU *s = f.ac();
+        const QString path = core::personelDbPath(1);
+        core::Database other(path);
+        other.begin(true);
+        other.execute("UPDATE PersonelPuantaj SET PUA_IKRAMIYE = 5");
+        const BusyTimeout wait(200);
+        env.responder.answers.enqueue(platform::ui::vbYes);
+        (secondTab ? s->XPButton3 : s->XPButton1)->click();
+        other.rollback();
+
+        // The run over institutions goes on with the next and names this one.
+        QStringList expected{kSoru, core::busyFileText(path)};
+        if (secondTab)
+            expected << kBitti + "\r\n\r\nDosyası üzerinde programın başka bir kopyası çalıştığı için aktarımı yarıda "
+                                 "kalan kurum:\r\n1 - BİR";
+        QCOMPARE(texts(env.responder), expected);
+        QCOMPARE(env.responder.messages.at(1).title, QString("DİKKAT"));
+        QVERIFY(!env.ended());
+        QCOMPARE(TopluFixture::haziranSayisi(1), 0);
+    }
+
+    // Months taken over from the earlier program's file whose code or
+    // child count lies outside 0-255: those persons are named with the
+    // field and the value, the rest are carried.
+    void outOfRangeValuesFromTheEarlierProgram()
+    {
+        testing::TestEnv env;
+        TopluFixture f(env);
+        core::resetJetTakeOverState();
+        TopluFixture::kurumIni("1=BİR\r\n2=İKİ\r\n");
+        namespace jet = testing::jet;
+        const QList<QVariantList> cards = {
+            {1, "21000000001", QStringLiteral("AYŞE"), QStringLiteral("UZUN"), 2, 3000.0, "1", "B", 14.0},
+            {2, "21000000002", QStringLiteral("BURAK"), QStringLiteral("DAĞ"), 300, 3000.0, "1", "B", 14.0},
+            {3, "21000000003", QStringLiteral("CEREN"), QStringLiteral("KÖK"), -1, 3000.0, "1", "B", 14.0},
+            {4, "21000000004", QStringLiteral("DENİZ"), QStringLiteral("EL"), 0, 3000.0, "1", "B", 14.0}};
+        QList<QVariantList> months;
+        for (int i = 1; i <= 4; ++i)
+            months << QVariantList{QString("2100000000%1").arg(i), 2016, 5, 30.0, 3000.0, 30, i == 4 ? 256 : 0};
+        const QByteArray bytes = jet::file(QList<jet::Table>{
+            {"Firma", {{"firmaID", jet::Long}, {"issizlikSigortasi", jet::Text, 2}, {"vergi", jet::Text, 2},
+                       {"damgaPulu", jet::Text, 2}}, {{1, "E", "E", "E"}}},
+            {"PersonelBilgi",
+             {{"Per_ID", jet::Long}, {"Per_Tcno", jet::Text, 22}, {"Per_Ad", jet::Text, 100}, {"Per_Soyad", jet::Text, 100},
+              {"Per_Cocuk", jet::Int}, {"Per_Ucret", jet::Currency}, {"Per_UcretTipi", jet::Text, 2},
+              {"Per_HesaplamaTipi", jet::Text, 2}, {"Per_SSKKes", jet::Double}},
+             cards},
+            {"PersonelPuantaj",
+             {{"TCNO", jet::Text, 22}, {"PUA_YIL", jet::Int}, {"PUA_AY", jet::Int}, {"PUA_NORMALGUN", jet::Double},
+              {"PUA_NORMALGELIR", jet::Currency}, {"PUA_SSKGUNU", jet::Int}, {"PUA_EKGELIR1", jet::Int}},
+             months},
+        });
+        env.writeFile("app/data/2/personel.mdb", bytes);
+        frm_puantajTOPLU *s = f.ac();
+        emit s->sprKurum->DblClick(1, 1); // institution 2 alone
+        QString end;
+        {
+            const testing::RealMessageBoxes real;
+            testing::BoxAnswerer boxes({"Enter", "Yes", "Enter"});
+            testing::inEventLoop([&] { s->XPButton3->click(); });
+            QCOMPARE(boxes.texts.size(), 3);
+            QVERIFY(!boxes.stuck);
+            end = boxes.texts.last();
+        }
+        core::resetJetTakeOverState();
+        QVERIFY2(!end.contains("GENEL HATA") && !end.contains("Overflow"), qPrintable(end));
+        QVERIFY2(end.startsWith(kBitti), qPrintable(end));
+        QVERIFY2(end.contains("(0-255 dışında) değer olan personel:\n"
+                              "BURAK DAĞ - 21000000002 (Kurum No: 2): Çocuk Sayısı = 300\n"
+                              "CEREN KÖK - 21000000003 (Kurum No: 2): Çocuk Sayısı = -1\n"
+                              "DENİZ EL - 21000000004 (Kurum No: 2): Ek Gelir 1 Kodu = 256\n"),
+                 qPrintable(end));
+        // Taken over whole, the values as the earlier program kept them.
+        core::Database db = core::openDatabase(core::dbPersonel, 2);
+        QCOMPARE(db.scalar("SELECT Per_Cocuk FROM PersonelBilgi WHERE Per_ID = 2").toInt(), 300);
+        QCOMPARE(TopluFixture::haziranSayisi(2), 1);
+        QVERIFY(!TopluFixture::haziran("21000000001", 2).isEmpty());
+        QCOMPARE(label(s, 7), QString("Toplam Aktarım sayısı : 1"));
     }
 
     void acrossMarkedInstitutionsOnly()

@@ -250,6 +250,7 @@ private slots:
         if (!set.ok())
             QSKIP(qPrintable("The locale " + locale + " is not generated on this machine (locale-gen)."));
 
+        QVERIFY(core::jetTakeOverRefusal(path, core::dbPersonel).isEmpty());
         QList<QPair<qint64, qint64>> told;
         const core::JetTakeOver done = core::takeOverJetDatabase(path, core::dbPersonel, [&](qint64 rows, qint64 total) {
             told << qMakePair(rows, total);
@@ -272,6 +273,33 @@ private slots:
                            "AND YemekMuaf = 0.00759")
                      .toInt(),
                  600);
+    }
+
+    // A whole-number column keeps what the earlier program stored in it as
+    // it was: a fraction or a number beyond 64 bits is neither rounded nor
+    // cut, a number beyond a byte stays itself.
+    void keepsNumbersWholeInWholeNumberColumns()
+    {
+        Installation in;
+        const QString path = core::dbPath(core::dbPersonel, 1);
+        namespace jet = testing::jet;
+        QVERIFY(writeFile(path, jet::file(QList<jet::Table>{
+                                    {"PersonelBilgi",
+                                     {{"Per_ID", jet::Long}, {"Per_Tcno", jet::Text, 22}, {"Per_Cocuk", jet::Double}},
+                                     {{1, "1", 2.5}, {2, "2", 300.0}, {3, "3", 1e20}}},
+                                    {"PersonelPuantaj",
+                                     {{"TCNO", jet::Text, 22}, {"PUA_YIL", jet::Int}, {"PUA_AY", jet::Int},
+                                      {"PUA_EKGELIR1", jet::Long}, {"PUA_EKGIDER1", jet::Text, 10}},
+                                     {{"1", 2016, 5, 70000, "12,5"}, {"2", 2016, 5, -1, "7"}}},
+                                })));
+        core::takeOverJetDatabase(path, core::dbPersonel);
+        core::Database db = core::openDatabase(core::dbPersonel, 1);
+        auto stored = [&](const QString &sql) { return db.scalar(sql).toString(); };
+        QCOMPARE(stored("SELECT group_concat(typeof(Per_Cocuk) || ':' || Per_Cocuk, ' ') FROM PersonelBilgi"),
+                 QString("real:2.5 integer:300 real:1.0e+20"));
+        QCOMPARE(stored("SELECT group_concat(PUA_EKGELIR1 || '/' || typeof(PUA_EKGIDER1) || ':' || PUA_EKGIDER1, ' ') "
+                        "FROM PersonelPuantaj"),
+                 QString("70000/real:12.5 -1/integer:7"));
     }
 
     // A file that cannot be taken over whole is refused saying why, and
@@ -307,8 +335,12 @@ private slots:
         const QString folder = QFileInfo(path).absolutePath();
         const QStringList before = Installation::entries(folder);
 
+        // Told beforehand in the same words, with nothing written.
+        const QString diagnosed = core::jetTakeOverRefusal(path, kind);
+        QCOMPARE(Installation::entries(folder), before);
         QString text;
         QCOMPARE(failureOf([&] { core::takeOverJetDatabase(path, kind); }, &text), int(core::ErrJetUnreadable));
+        QCOMPARE(diagnosed, text);
         QVERIFY2(text.startsWith(path + " dosyası ") && text.contains("bırakıldı"), qPrintable(text));
         for (const QString &words : said)
             QVERIFY2(text.contains(words), qPrintable(text));
