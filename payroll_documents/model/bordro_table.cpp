@@ -282,7 +282,7 @@ IsverenOranlari isverenOranlari(const std::optional<core::Firma> &firma, double 
     o.kisaVade = firma->isKazaMeslekHastalikSigortasi;
     o.malulYasliOlum = firma->analikSigortasi;
     o.genelSaglik = firma->hastalikSigortasi;
-    o.issizlik = firma->issizlikSigortasi == QLatin1String("E") ? kanunIssizlikOrani : 0;
+    o.issizlik = core::issizlikSigortasiVar(*firma) ? kanunIssizlikOrani : 0;
     o.emekliKisaVade = firma->yaslilikSigortasi;
     o.destekPrimi = firma->sosyalGuvenlikDestekPrimi;
     return o;
