@@ -88,6 +88,16 @@ Oran Firma::alan(Oran Firma::*member) const
     return this->*member;
 }
 
+bool issizlikSigortasiVar(const Firma &firma)
+{
+    return firma.alan(&Firma::issizlikSigortasi) != QLatin1String("H");
+}
+
+QString issizlikAnahtari(const Firma &firma)
+{
+    return issizlikSigortasiVar(firma) ? QStringLiteral("E") : QStringLiteral("H");
+}
+
 std::optional<Firma> FirmaOku(Database &db)
 {
     Recordset rs = db.openSnapshot(QStringLiteral("SELECT * FROM Firma ORDER BY rowid"));

@@ -65,6 +65,14 @@ struct Firma {
 // as a single, 7,5900001, reads 7,59). None when the table is empty.
 std::optional<Firma> FirmaOku(Database &db);
 
+// The unemployment switch as the month's calculation and the papers take it:
+// both unemployment shares are deducted unless the switch is "H"; an empty
+// or lower-case switch (imported or older data) counts as "E". Fails as
+// `alan` does when the table lacks the column.
+bool issizlikSigortasiVar(const Firma &firma);
+// The same as the calculation keeps it: "E" or "H".
+QString issizlikAnahtari(const Firma &firma);
+
 // Writes every column but firmaID into the first row, or adds the row when
 // the table is empty. A column the table lacks fails with ErrItemNotFound
 // before anything is written.

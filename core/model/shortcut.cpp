@@ -1,6 +1,7 @@
 #include "core/model/shortcut.h"
 
 #include "platform/error.h"
+#include "platform/fs/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,9 +44,6 @@ static QString quoteExec(const QString &path)
 void MakeDesktopShortcut(const QString &linkPath, const QString &targetPath, const QString &, const QString &description)
 {
     QDir().mkpath(QFileInfo(linkPath).absolutePath());
-    QFile f(linkPath);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw platform::Error(platform::ErrPathFileAccess, f.errorString());
     const QString entry = QStringLiteral("[Desktop Entry]\n"
                                          "Type=Application\n"
                                          "Name=%1\n"
@@ -55,9 +53,12 @@ void MakeDesktopShortcut(const QString &linkPath, const QString &targetPath, con
                                          "Terminal=false\n")
                               .arg(QFileInfo(linkPath).completeBaseName(), description, quoteExec(targetPath),
                                    QFileInfo(targetPath).absolutePath());
-    f.write(entry.toUtf8());
-    f.close();
-    f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    // Whole or not at all: an old entry stays as it was when this one
+    // cannot be written.
+    QString error;
+    if (!platform::fs::writeWhole(linkPath, entry.toUtf8(), &error))
+        throw platform::Error(platform::ErrPathFileAccess, error);
+    QFile::setPermissions(linkPath, QFile::permissions(linkPath) | QFileDevice::ExeOwner);
 }
 
 } // namespace core

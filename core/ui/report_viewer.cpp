@@ -1,5 +1,6 @@
 #include "core/ui/report_viewer.h"
 
+#include "core/base/numbers.h"
 #include "core/model/startup_values.h"
 #include "core/ui/child_forms.h"
 #include "platform/error.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <QUrl>
 
 namespace rpt = platform::report;
@@ -55,9 +57,27 @@ QString yazilamamaNedeni(const QString &file)
         return QStringLiteral("Bu adda bir klasör var.");
     if (hedef.exists() && !hedef.isWritable())
         return QStringLiteral("Dosya salt okunur; üzerine yazılamıyor.");
-    if (!hedef.exists() && !klasor.isWritable())
+    // The new file is written beside the old one first, so the folder must
+    // take a new file even when the old one is writable.
+    if (!klasor.isWritable())
         return QStringLiteral("\"%1\" klasörüne yazma izniniz yok.").arg(klasor.absoluteFilePath());
     return QString();
+}
+
+// Why writing `size` bytes beside `file` failed, from the free room of its
+// disk and the system's own reason.
+QString yazmaHatasi(const QString &file, qint64 size, const QString &sistem)
+{
+    QStorageInfo disk(QFileInfo(file).absolutePath());
+    disk.refresh();
+    const qint64 blok = qMax(qint64(disk.blockSize()), qint64(4096));
+    // The file's blocks and one more for the folder entry.
+    const qint64 gereken = (size + blok - 1) / blok * blok + blok;
+    if (disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < gereken)
+        return QStringLiteral("Diskte yeterli boş yer yok: dosya %1 bayt, diskteki boş yer %2 bayt.")
+            .arg(core::Format(double(size), QStringLiteral("#,##0")),
+                 core::Format(double(disk.bytesAvailable()), QStringLiteral("#,##0")));
+    return sistem.isEmpty() ? QStringLiteral("Dosya yazılamadı.") : QStringLiteral("Dosya yazılamadı: ") + sistem;
 }
 
 void exportBasarisiz(const QString &file, const QString &neden)
@@ -255,26 +275,30 @@ void ExportReport(const QString &kind, Report &report, const QString &fileName)
         if (QFileInfo(file).suffix().isEmpty())
             file += QLatin1Char('.') + extension;
         target = file;
-        // A missing folder is said before anything is tried.
-        if (!QFileInfo(QFileInfo(file).absolutePath()).isDir()) {
-            exportBasarisiz(file, yazilamamaNedeni(file));
+        // A folder or a file that cannot take the export is said before
+        // anything is made.
+        if (const QString neden = yazilamamaNedeni(file); !neden.isEmpty()) {
+            exportBasarisiz(file, neden);
             return;
         }
-        const bool vardi = QFileInfo::exists(file);
-        bool written = false;
+        QByteArray belge;
         if (extension == QLatin1String("doc"))
-            written = rpt::exportRtf(report.Pages(), file);
+            belge = rpt::rtfDocument(report.Pages());
         else if (extension == QLatin1String("xlsx"))
-            written = rpt::exportXlsx(report.Pages(), file);
+            belge = rpt::xlsxDocument(report.Pages());
         else
-            written = rpt::exportPdf(report.Pages(), file, report.Title);
-        if (!written) {
-            // No half-written file of ours is left behind.
-            if (!vardi)
-                QFile::remove(file);
+            belge = rpt::pdfDocument(report.Pages(), report.Title);
+        if (belge.isEmpty()) {
+            exportBasarisiz(file, QStringLiteral("Rapor dosyası hazırlanamadı."));
+            return;
+        }
+        // Written whole beside the old file and put in its place, or nothing
+        // changes.
+        QString sistem;
+        if (!platform::fs::writeWhole(file, belge, &sistem)) {
             QString neden = yazilamamaNedeni(file);
             if (neden.isEmpty())
-                neden = QStringLiteral("Dosya yazılamadı; disk dolu olabilir ya da dosya başka bir programda açık olabilir.");
+                neden = yazmaHatasi(file, belge.size(), sistem);
             exportBasarisiz(file, neden);
             return;
         }

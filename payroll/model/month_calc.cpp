@@ -246,7 +246,7 @@ std::optional<FirmaAnahtarlari> firmaAnahtarlariOku(core::Database &db)
     const std::optional<core::Firma> firma = core::FirmaOku(db);
     if (!firma)
         return std::nullopt;
-    return FirmaAnahtarlari{firma->alan(&core::Firma::issizlikSigortasi), firma->alan(&core::Firma::vergi),
+    return FirmaAnahtarlari{core::issizlikAnahtari(*firma), firma->alan(&core::Firma::vergi),
                             firma->alan(&core::Firma::damgaPulu)};
 }
 

@@ -283,7 +283,7 @@ IsverenOranlari isverenOranlari(const std::optional<core::Firma> &firma, double 
     o.kisaVade = firma->isKazaMeslekHastalikSigortasi;
     o.malulYasliOlum = firma->analikSigortasi;
     o.genelSaglik = firma->hastalikSigortasi;
-    o.issizlik = firma->issizlikSigortasi == QLatin1String("E") ? core::Oran::of(kanunIssizlikOrani) : core::Oran();
+    o.issizlik = core::issizlikSigortasiVar(*firma) ? core::Oran::of(kanunIssizlikOrani) : core::Oran();
     o.emekliKisaVade = firma->yaslilikSigortasi;
     o.destekPrimi = firma->sosyalGuvenlikDestekPrimi;
     return o;

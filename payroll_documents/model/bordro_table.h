@@ -177,8 +177,8 @@ struct IsverenOranlari {
     core::Oran emekliKisaVade;    // short-term branches of a retired worker
     core::Oran destekPrimi;       // social security support premium of a retired worker
 };
-// The rates of the firm record; the unemployment rate is the law's when the
-// firm's flag is exactly "E", otherwise 0. Without a record every rate is 0.
+// The rates of the firm record; the unemployment rate is the law's unless the
+// firm's switch is "H" (the calculation's rule), otherwise 0. Without a record every rate is 0.
 IsverenOranlari isverenOranlari(const std::optional<core::Firma> &firma, double kanunIssizlikOrani);
 
 // The employer's two amounts of one line, each share brought to two

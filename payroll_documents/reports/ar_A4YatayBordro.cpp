@@ -50,8 +50,9 @@ const QList<RaporKolonu> kKolonlar = {
     {"İmza", "Field22", "", 520, kOrtali},
 };
 
-// Kuruş as the employer's columns print them.
-QString tutar(qint64 kurus) { return core::Format(double(kurus) / 100, QStringLiteral("##0.00")); }
+// Kuruş as the employer's columns print them: grouped as every money column,
+// "0,00" for none.
+QString tutar(qint64 kurus) { return kurus == 0 ? QStringLiteral("0,00") : tutarMetni(kurus); }
 
 } // namespace
 

@@ -5,9 +5,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHostInfo>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <cstring>
 #include <limits>
 #include <fcntl.h>
 #include <pwd.h>
@@ -35,6 +37,39 @@ QString toPosix(const QString &path)
     QString p = path;
     p.replace('\\', '/');
     return p;
+}
+
+bool writeWhole(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QSaveFile file(path);
+    const auto fail = [&] {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting(); // the temporary file goes with the object
+        return false;
+    };
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail();
+    // A short write says nothing; the next one gives the reason.
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0)
+            return fail();
+        done += n;
+    }
+    if (::fsync(file.handle()) != 0) {
+        const int e = errno;
+        if (error)
+            *error = QString::fromLocal8Bit(strerror(e));
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
 }
 
 bool syncFolder(const QString &folder)

@@ -38,6 +38,13 @@ bool isDir(const QString &path);
 // disk; false when the folder cannot be opened or synced.
 bool syncFolder(const QString &folder);
 
+// Writes `bytes` to `path` whole: into a new temporary file beside it that
+// takes the name only when every byte was written, synced and the file
+// closed without error. Otherwise the file at `path` stays as it was, the
+// temporary file is removed, false is returned and `error` gets the system's
+// reason. A file written over keeps its permissions.
+bool writeWhole(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
 // Joins parts with "/" (a part may itself hold "\" or "/").
 QString join(const QString &base, const QString &name);
 // "\" becomes "/".

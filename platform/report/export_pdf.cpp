@@ -1,6 +1,9 @@
 #include "exporters.h"
 #include "render.h"
 
+#include "platform/fs/files.h"
+
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -20,26 +23,43 @@ QPageLayout layoutOf(const Page &page)
 }
 } // namespace
 
-bool exportPdf(const PageModel &pages, const QString &fileName, const QString &title)
+QByteArray pdfDocument(const PageModel &pages, const QString &title)
 {
-    QPdfWriter writer(fileName);
-    writer.setResolution(1440);
-    writer.setCreator(QStringLiteral("personel"));
-    writer.setTitle(title);
-    if (!pages.isEmpty())
-        writer.setPageLayout(layoutOf(pages.first()));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        return false;
-    for (int i = 0; i < pages.size(); ++i) {
-        if (i > 0) {
-            writer.setPageLayout(layoutOf(pages.at(i)));
-            if (!writer.newPage())
-                return false;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(1440);
+        writer.setCreator(QStringLiteral("personel"));
+        writer.setTitle(title);
+        if (!pages.isEmpty())
+            writer.setPageLayout(layoutOf(pages.first()));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return QByteArray();
+        for (int i = 0; i < pages.size(); ++i) {
+            if (i > 0) {
+                writer.setPageLayout(layoutOf(pages.at(i)));
+                if (!writer.newPage())
+                    return QByteArray();
+            }
+            renderPage(painter, pages.at(i), 1.0, QPointF(), 1.0, true);
         }
-        renderPage(painter, pages.at(i), 1.0, QPointF(), 1.0, true);
+        if (!painter.end()) // writes the trailer
+            return QByteArray();
     }
-    return painter.end();
+    return buffer.data();
+}
+
+bool exportPdf(const PageModel &pages, const QString &fileName, const QString &title, QString *error)
+{
+    const QByteArray pdf = pdfDocument(pages, title);
+    if (pdf.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("The PDF document could not be made");
+        return false;
+    }
+    return platform::fs::writeWhole(fileName, pdf, error);
 }
 
 } // namespace platform::report

@@ -1,6 +1,7 @@
 #include "exporters.h"
 
-#include <QFile>
+#include "platform/fs/files.h"
+
 #include <QFontDatabase>
 
 namespace platform::report {
@@ -38,7 +39,7 @@ QByteArray alignment(int a)
 }
 } // namespace
 
-bool exportRtf(const PageModel &pages, const QString &fileName)
+QByteArray rtfDocument(const PageModel &pages)
 {
     QByteArray doc = "{\\rtf1\\ansi\\ansicpg1254\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset162 DejaVu Sans;}}\n";
     if (!pages.isEmpty()) {
@@ -65,10 +66,12 @@ bool exportRtf(const PageModel &pages, const QString &fileName)
         }
     }
     doc += "}\n";
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return file.write(doc) == doc.size() && file.flush();
+    return doc;
+}
+
+bool exportRtf(const PageModel &pages, const QString &fileName, QString *error)
+{
+    return platform::fs::writeWhole(fileName, rtfDocument(pages), error);
 }
 
 } // namespace platform::report

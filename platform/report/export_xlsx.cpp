@@ -1,6 +1,9 @@
 #include "exporters.h"
 
+#include "platform/fs/files.h"
+
 #include <QFile>
+#include <QTemporaryDir>
 #include <map>
 #include <set>
 #include <xlsxwriter.h>
@@ -12,7 +15,7 @@ namespace {
 constexpr int kRowTolerance = 60;
 } // namespace
 
-bool exportXlsx(const PageModel &pages, const QString &fileName)
+QByteArray xlsxDocument(const PageModel &pages)
 {
     // Columns: every distinct left edge of a text on any page, in order.
     std::set<int> lefts;
@@ -24,10 +27,16 @@ bool exportXlsx(const PageModel &pages, const QString &fileName)
     for (int left : lefts)
         column.emplace(left, int(column.size()));
 
-    const QByteArray path = QFile::encodeName(fileName);
+    // The library writes by name: the book is made in a folder of its own
+    // and read back, so the target is written once, whole.
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return QByteArray();
+    const QString bookPath = folder.filePath(QStringLiteral("book.xlsx"));
+    const QByteArray path = QFile::encodeName(bookPath);
     lxw_workbook *book = workbook_new(path.constData());
     if (!book)
-        return false;
+        return QByteArray();
     lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
     lxw_format *bold = workbook_add_format(book);
     format_set_bold(bold);
@@ -66,7 +75,23 @@ bool exportXlsx(const PageModel &pages, const QString &fileName)
     }
     for (const auto &[col, chars] : widest)
         worksheet_set_column(sheet, lxw_col_t(col), lxw_col_t(col), qBound(4, chars + 1, 60), nullptr);
-    return workbook_close(book) == LXW_NO_ERROR;
+    if (workbook_close(book) != LXW_NO_ERROR)
+        return QByteArray();
+    QFile made(bookPath);
+    if (!made.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return made.readAll();
+}
+
+bool exportXlsx(const PageModel &pages, const QString &fileName, QString *error)
+{
+    const QByteArray book = xlsxDocument(pages);
+    if (book.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("The workbook could not be made");
+        return false;
+    }
+    return platform::fs::writeWhole(fileName, book, error);
 }
 
 } // namespace platform::report

@@ -41,6 +41,13 @@ constexpr Sutun kSutunlar[15] = {
     {"Field74", 9090, 1485}, {"Field75", 10575, 495}, {"Field76", 11070, 975}, {"Field77", 12045, 1065},
     {"Field78", 13110, 1200}, {"Field79", 14310, 924}, {"Field80", 15234, 918}};
 
+// The footer's day and base totals: right edges inside the columns of the
+// rows above them, 120 twips apart.
+constexpr int kGunToplamiSol = 8145;
+constexpr int kGunToplamiSag = 9030;
+constexpr int kMatrahToplamiSol = 9150;
+constexpr int kMatrahToplamiSag = 10515;
+
 double sayi(const QString &text) { return core::readRegionalOrZero(text); }
 
 } // namespace
@@ -144,9 +151,16 @@ void ar_aylikPrimHizmetBelgesi2::buildPageFooter()
         const int top = i * 225;
         etiket(f, QStringLiteral("lblToplam%1").arg(i + 1), 1620, top, 3855, 225, basliklar[i], 7, true);
         etiket(f, QStringLiteral("lblSigortali%1").arg(i + 1), 5640, top, 1743, 225, QStringLiteral("Sigortalı Sayısı"));
-        alan(f, QStringLiteral("Field%1").arg(alanlar[i][0]), 7395, top, 1200, 225);
-        alan(f, QStringLiteral("Field%1").arg(alanlar[i][1]), 8595, top, 495, 225);
-        alan(f, QStringLiteral("Field%1").arg(alanlar[i][2]), 9090, top, 1485, 225);
+        // The running totals grow past the row columns' widths: the person
+        // count gives up room it never needs, so the days hold 99999,5 and
+        // the base 9999999999,99 at the type's own size. Each total stands
+        // right in its box with a gap before the next one.
+        alan(f, QStringLiteral("Field%1").arg(alanlar[i][0]), 7395, top, 700, 225);
+        alan(f, QStringLiteral("Field%1").arg(alanlar[i][1]), kGunToplamiSol, top, kGunToplamiSag - kGunToplamiSol, 225)
+            .alignment = Qt::AlignRight | Qt::AlignTop;
+        alan(f, QStringLiteral("Field%1").arg(alanlar[i][2]), kMatrahToplamiSol, top,
+             kMatrahToplamiSag - kMatrahToplamiSol, 225)
+            .alignment = Qt::AlignRight | Qt::AlignTop;
     }
     // The declaration stands inside the frame, clear of its lines.
     f.addBox(QStringLiteral("Shape1"), 45, 990, 16125, 1152);

@@ -141,6 +141,28 @@ private slots:
     // The SGK number from the seven typed pieces: each piece a numeric code
     // in its own places, so a short one is filled with leading zeros and the
     // number cuts back into the pieces as typed.
+    // One rule for the unemployment switch: both shares unless it is "H".
+    void unemploymentSwitch_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("applies");
+        QTest::newRow("E") << "E" << true;
+        QTest::newRow("lower-case e") << "e" << true;
+        QTest::newRow("empty") << "" << true;
+        QTest::newRow("H") << "H" << false;
+    }
+    void unemploymentSwitch()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, applies);
+        Firma f;
+        f.issizlikSigortasi = stored;
+        QCOMPARE(core::issizlikSigortasiVar(f), applies);
+        QCOMPARE(core::issizlikAnahtari(f), applies ? QStringLiteral("E") : QStringLiteral("H"));
+        f.eksikKolonlar << QStringLiteral("issizlikSigortasi");
+        QVERIFY_THROWS_EXCEPTION(platform::Error, core::issizlikSigortasiVar(f));
+    }
+
     void sskNoFromPieces_data()
     {
         QTest::addColumn<QStringList>("pieces");

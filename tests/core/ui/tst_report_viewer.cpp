@@ -2,7 +2,10 @@
 #include "testenv.h"
 #include "testregistry.h"
 
+#include "run_tool.h"
+
 #include "core/model/startup_values.h"
+#include "platform/report/exporters.h"
 #include "platform/report/viewer.h"
 #include "platform/ui/program.h"
 
@@ -11,7 +14,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStorageInfo>
 #include <QTest>
+
+#include <unistd.h>
 
 #include <tuple>
 
@@ -47,6 +54,68 @@ struct ViewerEnv {
     }
     QString documents() const { return env.home() + QStringLiteral("/Documents"); }
 };
+
+// A small tmpfs mounted in a folder of the test, unmounted when it goes;
+// `reason` says why there is none.
+struct SmallDisk {
+    QString folder;
+    QString reason;
+    bool mounted = false;
+    SmallDisk(const QString &dir, qint64 bytes) : folder(dir)
+    {
+        QDir().mkpath(folder);
+        if (::geteuid() != 0) {
+            reason = QStringLiteral("mounting a small tmpfs needs root");
+            return;
+        }
+        QProcess p;
+        p.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                         QStringLiteral("size=%1").arg(bytes), QStringLiteral("tmpfs"), folder});
+        if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+            reason = QStringLiteral("mount is not permitted here: ") + QString::fromLocal8Bit(p.readAllStandardError());
+            return;
+        }
+        mounted = true;
+    }
+    ~SmallDisk()
+    {
+        if (mounted)
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), folder});
+    }
+    qint64 free() const
+    {
+        QStorageInfo disk(folder);
+        disk.refresh();
+        return disk.bytesAvailable();
+    }
+    // Fills the disk with a file of its own until `left` bytes stay free.
+    bool leave(qint64 left)
+    {
+        QFile filler(folder + QStringLiteral("/dolgu"));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Append))
+            return false;
+        const qint64 fill = free() - left;
+        if (fill < 0 || filler.write(QByteArray(fill, '\0')) != fill || !filler.flush())
+            return false;
+        filler.close();
+        return free() == left;
+    }
+};
+
+// A landscape list of many pages.
+void manyPages(MarginLayout &r)
+{
+    QList<QVariantMap> rows;
+    for (int i = 0; i < 600; ++i)
+        rows.append({{QStringLiteral("ad"), QStringLiteral("Çalışan %1 Şükrü Öztürk").arg(i + 1)}});
+    r.setRows(rows);
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 QString tool(Report &r, int position) { return r.toolbar.tools().Item(position).Caption; }
 QString tip(Report &r, int position) { return r.toolbar.tools().Item(position).Tooltip; }
@@ -370,6 +439,118 @@ private slots:
         QCOMPARE(QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
         QVERIFY(QDir(root + QStringLiteral("/klasor.pdf")).isEmpty());
         QVERIFY(e.opened.isEmpty());
+    }
+
+    // On a full disk an export is refused with the reason: the old file stays
+    // as it was and no part of the new one is left. With room it is written
+    // whole and opens.
+    void exportsOntoAFullDisk_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("overOld");
+        QTest::addColumn<bool>("atTheEnd"); // the room runs out in the last block, else at the start
+        for (const auto &[kind, position, name] : {std::tuple{"Word", int(ToolWord), "liste.doc"},
+                                                   std::tuple{"Excel", int(ToolExcel), "liste.xlsx"},
+                                                   std::tuple{"Pdf", int(ToolPdf), "liste.pdf"}})
+            for (const bool overOld : {false, true})
+                for (const bool atTheEnd : {false, true})
+                    QTest::addRow("%s, %s, full at the %s", kind, overOld ? "over an old file" : "new file",
+                                  atTheEnd ? "last page" : "first page")
+                        << position << QString::fromLatin1(name) << overOld << atTheEnd;
+    }
+    void exportsOntoAFullDisk()
+    {
+        QFETCH(int, position);
+        QFETCH(QString, name);
+        QFETCH(bool, overOld);
+        QFETCH(bool, atTheEnd);
+        ViewerEnv e;
+        MarginLayout r;
+        manyPages(r);
+        r.Run();
+        QVERIFY(r.Pages().size() > 3);
+        const QByteArray made = position == ToolWord    ? rtfDocument(r.Pages())
+                                : position == ToolExcel ? xlsxDocument(r.Pages())
+                                                        : pdfDocument(r.Pages(), r.Title);
+        const qint64 size = made.size();
+        QVERIFY2(size > 2 * 4096, qPrintable(QString::number(size)));
+
+        SmallDisk disk(e.env.root() + QStringLiteral("/disk"), 4 * size + 65536);
+        if (!disk.mounted)
+            QSKIP(qPrintable(disk.reason));
+        const QString path = disk.folder + QLatin1Char('/') + name;
+        const QByteArray old(3000, 'x');
+        if (overOld) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(old) == old.size());
+        }
+        // Room for all blocks but the last one, or for the first one only.
+        constexpr qint64 block = 4096;
+        const qint64 left = atTheEnd ? (size - 200) / block * block : block;
+        QVERIFY(disk.leave(left));
+        const QStringList before = QDir(disk.folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+
+        e.env.responder.files.enqueue(path);
+        r.clickTool(position);
+        QCOMPARE(e.env.responder.messages.size(), 1);
+        const Message &m = e.env.responder.last();
+        QVERIFY2(m.text.startsWith(QStringLiteral("Rapor kaydedilemedi:\r\n") + path + QStringLiteral("\r\n\r\n"
+                                                                                                   "Diskte yeterli boş yer yok: dosya ")),
+                 qPrintable(m.text));
+        QCOMPARE(m.icon(), Icon::Exclamation);
+        QVERIFY(e.opened.isEmpty());
+        QCOMPARE(QDir(disk.folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+        if (overOld)
+            QCOMPARE(contents(path), old);
+        else
+            QVERIFY(!QFile::exists(path));
+
+        // With room again the same export is written whole.
+        QVERIFY(QFile::remove(disk.folder + QStringLiteral("/dolgu")));
+        e.env.responder.files.enqueue(path);
+        r.clickTool(position);
+        QCOMPARE(e.env.responder.last().text, QStringLiteral("Rapor şu dosyaya kaydedildi:\r\n") + path);
+        QCOMPARE(QDir(disk.folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{name});
+        const QByteArray written = contents(path);
+        if (position == ToolPdf) {
+            const QString info = testing::runTool(QStringLiteral("pdfinfo"), {path});
+            QVERIFY2(info.contains(QStringLiteral("Pages:")), "pdfinfo reads the file");
+            const QString text = testing::runTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+            QVERIFY2(text.contains(QStringLiteral("Çalışan 600 Şükrü Öztürk")), qPrintable(text.right(300)));
+        } else if (position == ToolExcel) {
+            QVERIFY(!testing::runTool(QStringLiteral("unzip"), {QStringLiteral("-t"), path}).isEmpty());
+        } else {
+            QVERIFY(written.startsWith("{\\rtf1") && written.trimmed().endsWith('}'));
+            QVERIFY(written.contains("\\u199?al\\u305?\\u351?an 600"));
+        }
+    }
+
+    // A folder that takes no new file refuses the export, even over a file
+    // that could be written in place: the new file is made beside it first.
+    void aFolderWithoutWriteRightIsSaid()
+    {
+        if (::geteuid() == 0)
+            QSKIP("root writes into any folder");
+        ViewerEnv e;
+        MarginLayout r;
+        r.Run();
+        const QString folder = e.env.root() + QStringLiteral("/kilitli");
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/liste.pdf");
+        const QByteArray old(3000, 'x');
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(old) == old.size());
+        }
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        e.env.responder.files.enqueue(path);
+        r.clickTool(ToolPdf);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(e.env.responder.last().text, QStringLiteral("Rapor kaydedilemedi:\r\n") + path
+                                                   + QStringLiteral("\r\n\r\n\"") + folder
+                                                   + QStringLiteral("\" klasörüne yazma izniniz yok."));
+        QCOMPARE(contents(path), old);
     }
 
     void onlyExactExportCaptionsExport_data()

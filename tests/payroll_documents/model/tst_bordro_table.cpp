@@ -549,9 +549,10 @@ private slots:
         QTest::addColumn<QString>("flag");
         QTest::addColumn<double>("unemployment");
         QTest::newRow("flag E") << true << "E" << 2.0;
-        QTest::newRow("lower case e") << true << "e" << 0.0;
+        // The calculation's rule: both shares unless the switch is "H".
+        QTest::newRow("lower case e") << true << "e" << 2.0;
         QTest::newRow("H") << true << "H" << 0.0;
-        QTest::newRow("empty") << true << "" << 0.0;
+        QTest::newRow("empty") << true << "" << 2.0;
         QTest::newRow("no firm") << false << "E" << 0.0;
     }
     void employerRatesOfTheFirm()

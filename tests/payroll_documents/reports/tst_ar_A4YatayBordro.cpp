@@ -2,6 +2,7 @@
 #include "report_text.h"
 #include "testregistry.h"
 
+#include "payroll/model/month_calc.h"
 #include "payroll_documents/reports/ar_A4PuantajListesi.h"
 #include "payroll_documents/reports/ar_A4YatayBordro.h"
 #include "core/ui/grid_utils.h"
@@ -120,8 +121,14 @@ private slots:
         QTest::addColumn<QStringList>("unemployment");
         QTest::addColumn<QString>("premiumTotal");
         QTest::addColumn<QString>("unemploymentTotal");
+        // The month deducts both unemployment shares unless the switch is
+        // "H": the paper prints the employer's share on the same rule.
         QTest::newRow("lower-case flag") << "e" << true << QStringList{"227,77", "0,00"}
-                                         << QStringList{"0,00", "272,22"} << "227,77" << "272,22";
+                                         << QStringList{"22,22", "272,22"} << "227,77" << "294,44";
+        QTest::newRow("empty flag") << "" << true << QStringList{"227,77", "0,00"} << QStringList{"22,22", "272,22"}
+                                    << "227,77" << "294,44";
+        QTest::newRow("H") << "H" << true << QStringList{"227,77", "0,00"} << QStringList{"0,00", "272,22"}
+                           << "227,77" << "272,22";
         QTest::newRow("no firm row") << "E" << false << QStringList{"0,00", "0,00"} << QStringList{"0,00", "0,00"}
                                      << "0,00" << "0,00";
     }
@@ -145,6 +152,36 @@ private slots:
         QCOMPARE(texts(page, "Field75"), unemployment);
         QCOMPARE(page.textOf("Field76"), premiumTotal);
         QCOMPARE(page.textOf("Field77"), unemploymentTotal);
+        if (!firmRow)
+            return;
+        // The calculation reads the switch through the same reader: it
+        // deducts the shares exactly when the paper prints the employer's.
+        core::Database db = core::openDatabase(core::dbPersonel, 1);
+        const std::optional<payroll::FirmaAnahtarlari> calc = payroll::firmaAnahtarlariOku(db);
+        QVERIFY(calc);
+        QCOMPARE(calc->issizlik, unemployment.first() == "0,00" ? QStringLiteral("H") : QStringLiteral("E"));
+    }
+
+    // The employer's columns group thousands as every money column does, on
+    // the page and in the PDF.
+    void employerColumnsGroupThousands()
+    {
+        testing::TestEnv env;
+        BordroFixture f(env, "15.12.2009");
+        december2009("E");
+        BordroFixture::exec(core::dbPersonel, "UPDATE PersonelPuantaj SET PUA_MTH_SIGORTA = 11111.11 "
+                                              "WHERE TCNO IN ('11111111111', '22222222222')");
+        ar_A4YatayBordro *r = runPayroll(f);
+        QVERIFY(r);
+        const Page &page = r->Pages().first();
+        // 222,22 + 1.222,22 + 833,33; the retired Bora's 222,22 + 2.500,00.
+        QCOMPARE(texts(page, "Field74"), QStringList({"2.277,77", "0,00"}));
+        QCOMPARE(texts(page, "Field75"), QStringList({"222,22", "2.722,22"}));
+        QCOMPARE(page.textOf("Field76"), QStringLiteral("2.277,77"));
+        QCOMPARE(page.textOf("Field77"), QStringLiteral("2.944,44"));
+        const QString text = pdfTextOf(r->Pages(), env.root() + "/bordro.pdf");
+        QVERIFY2(text.simplified().contains("2.277,77 222,22"), qPrintable(text));
+        QVERIFY2(text.simplified().contains("2.277,77 2.944,44"), qPrintable(text));
     }
 
     // The employer's unemployment share takes the rate of the law set in

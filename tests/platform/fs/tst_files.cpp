@@ -98,6 +98,36 @@ private slots:
         QCOMPARE(processRunning(token), running);
     }
 
+    // A file is replaced whole and keeps its permissions; a write that
+    // fails leaves the old file and no temporary one.
+    void writeWholeReplacesOrLeaves()
+    {
+        testing::TestEnv env;
+        const QString folder = env.root() + QStringLiteral("/yazi");
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/liste.doc");
+        QString error;
+        QVERIFY(writeWhole(path, "ilk", &error));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        QVERIFY(writeWhole(path, QByteArray(100000, 'y'), &error));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray(100000, 'y'));
+        const QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                        | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+                                        | QFile::ExeOther;
+        QCOMPARE(QFile::permissions(path) & mode, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+        QVERIFY(writeWhole(path, QByteArray(), &error)); // an empty file is a file
+
+        // Into a missing folder, and onto a folder: nothing is made.
+        QVERIFY(!writeWhole(folder + QStringLiteral("/yok/liste.doc"), "x", &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/klasor")));
+        QVERIFY(!writeWhole(folder + QStringLiteral("/klasor"), "x", &error));
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 (QStringList{QStringLiteral("klasor"), QStringLiteral("liste.doc")}));
+    }
+
     void joinAndPosix()
     {
         QCOMPARE(join(QStringLiteral("/a/b"), QStringLiteral("\\data\\1")), QStringLiteral("/a/b/data/1"));

@@ -458,7 +458,7 @@ private slots:
         QCOMPARE(placed(p1, "Field7", *r), QRect(9780, 765, 690, 225));
         QCOMPARE(placed(p1, "Field68", *r, 1), QRect(1170, 2580 + 225, 1905, 225));
         QCOMPARE(placed(p1, "Field80", *r), QRect(15234, 2580, 918, 225));
-        QCOMPARE(placed(p1, "Field97", *r), QRect(9090, footerTop + 450, 1485, 225));
+        QCOMPARE(placed(p1, "Field97", *r), QRect(9150, footerTop + 450, 1365, 225));
         QCOMPARE(placed(p1, "Field90", *r), QRect(1980, footerTop + 1410, 3597, 410));
         // The declaration line stands inside its frame, clear of the lines.
         const QRect frame = placed(p1, "Shape1", *r);
@@ -475,6 +475,69 @@ private slots:
                                   "40000,00", "3 sayfadan ibaret"})
             QVERIFY2(pdf.contains(QString::fromUtf8(shown)), shown);
         QCOMPARE(pdf.count(QStringLiteral("Bu Sayfa Dahil Toplamlar")), 2);
+    }
+
+    // 40 persons of 29,5 days over the front page and two continuation
+    // pages, read back from the PDF: each totals line shows the persons, the
+    // days and the base as numbers of their own, at the footer's own type,
+    // also when the carried totals are the largest the boxes take.
+    void continuationTotalsKeepTheirBoxes_data()
+    {
+        QTest::addColumn<QStringList>("carried"); // keys 1 to 3, as the front page left them or set here
+        QTest::addColumn<QList<QStringList>>("lines"); // per page: this page, carried, up to the page
+        QTest::newRow("the front page's totals")
+            << QStringList{}
+            << QList<QStringList>{{"25 737,5 69277,25", "7 206,5 19397,63", "32 944 88674,88"},
+                                  {"8 236 22168,72", "32 944 88674,88", "40 1180 110843,60"}};
+        QTest::newRow("the largest carried totals")
+            << QStringList{"3000", "98990,5", "9999800000"}
+            << QList<QStringList>{{"25 737,5 69277,25", "3000 98990,5 9999800000,00", "3025 99728 9999869277,25"},
+                                  {"8 236 22168,72", "3025 99728 9999869277,25", "3033 99964 9999891445,97"}};
+    }
+    void continuationTotalsKeepTheirBoxes()
+    {
+        QFETCH(QStringList, carried);
+        QFETCH(QList<QStringList>, lines);
+        testing::TestEnv env;
+        BelgeFixture f(env);
+        BelgeFixture::lawSet("2009-01-01", 5000);
+        for (int i = 1; i <= 40; ++i) {
+            const QString tcno = QStringLiteral("1%1").arg(i, 10, 10, QLatin1Char('0'));
+            const QString no = QStringLiteral("N%1").arg(i, 2, 10, QLatin1Char('0'));
+            BelgeFixture::card(tcno, "Ad" + no, "Soyad");
+            BelgeFixture::month(tcno, 2009, 12,
+                                {{"PUA_PER_SGKNO", no}, {"PUA_PER_ADSOYAD", "Ad" + no + " Soyad"},
+                                 {"PUA_SSKGUNU", 29.5}, {"PUA_MTH_SIGORTA", 2771.09}});
+        }
+        frm_belgeler *s = f.open();
+        liste(s, false, true);
+        for (int k = 0; k < carried.size(); ++k)
+            core::IniOkuYaz("YAZ", core::KurumIniPath(), "BILDIRGE", QString::number(k + 1), carried[k]);
+        liste(s, false, false);
+        auto *r = s->devamSayfalariRaporu();
+        QVERIFY(r);
+        QCOMPARE(r->Pages().size(), 2);
+        for (const Page &p : r->Pages())
+            for (int n : {87, 88, 89, 92, 93, 94, 95, 96, 97}) {
+                const auto e = p.byName(QStringLiteral("Field%1").arg(n)).value(0);
+                QCOMPARE(e.font().pointSizeF(), 7.0); // drawn at its own size, not made smaller
+            }
+
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+        const QString pdf = pdfText(*r, env.root());
+        const QStringList pages = pdf.split(QChar(u'\f'), Qt::SkipEmptyParts);
+        QVERIFY(pages.size() >= 2);
+        const QStringList captions{"Bu Sayfanın Toplamı", "Önceki Sayfalardan Devirler", "Bu Sayfa Dahil Toplamlar"};
+        for (int page = 0; page < 2; ++page)
+            for (int row = 0; row < 3; ++row) {
+                QString found;
+                for (const QString &line : pages[page].split(u'\n'))
+                    if (line.contains(captions[row]))
+                        found = line.section(QStringLiteral("Sigortalı Sayısı"), 1).simplified();
+                QVERIFY2(found == lines[page][row],
+                         qPrintable(QStringLiteral("page %1, %2: \"%3\"").arg(page + 1).arg(captions[row], found)));
+            }
     }
 
     // The page count, both declaration lines and the continuation pages
