@@ -51,8 +51,9 @@ TazeHesap tazeHesapla(const CalcState &state, AyDegerleri d, UcretTipi tip, cons
 
 // A stored row calculated afresh from its own values (its previous cumulative
 // values as it stores them) with the card, the firm's switches and the law
-// as stored: the row a save of those values writes. `durum` gets the state
-// of that calculation; none when the month does not calculate.
+// as stored: the row a save of those values writes; none when the month
+// does not calculate or its gross is above the ceiling. `hesap` gets the
+// calculation itself.
 std::optional<PuantajSatiri> kayitliAyinHesabi(const CalcState &state, core::Database &db, const PuantajSatiri &ay,
                                                TazeHesap *hesap = nullptr);
 

@@ -6,6 +6,7 @@
 
 #include "core/base/numbers.h"
 #include "core/base/value_utils.h"
+#include "core/screens/frm_Logo.h"
 #include "core/ui/grid_utils.h"
 #include "payroll/model/month_row.h"
 #include "payroll/model/month_save.h"
@@ -560,7 +561,10 @@ private slots:
         } cikis;
         ui::setResponder(&cikis);
         testing::BoxAnswerer answerer({tus, "No"});
-        testing::inEventLoop([&] { core::ShowExitScreen(nullptr); });
+        // The close button of the strip above the main window.
+        core::frm_Logo *serit = core::logoStrip();
+        serit->show();
+        testing::inEventLoop([&] { QTest::mouseClick(serit->XPButton1, Qt::LeftButton); });
         QCoreApplication::processEvents();
         ui::setResponder(&env.responder);
         delete cikis.ekran.data();
