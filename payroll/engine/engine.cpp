@@ -169,7 +169,9 @@ public:
     double kesinNet() const
     {
         const HesapSonuc &s = m_st.sonuc;
-        const auto tam = [](double base, core::Oran rate, int per) { return base * double(rate.yuzdeBir()) / (per * 100); };
+        const auto tam = [](double base, core::Oran rate, int per) {
+            return base * double(rate.yuzdeBir()) / (per * 100);
+        };
         const double sgk = tam(s.MthSigorta, m_st.PerSskKesOrani, 100);
         const double issizlik = m_sabitler.issizlik ? tam(s.MthIssizlik, m_st.KanunIsciIssizlikOrani, 100) : 0.0;
         const double damga = m_sabitler.damga ? tam(s.MthDamgaVergisi, m_st.KanunDamgaVergisiOrani, 1000) : 0.0;
@@ -194,7 +196,7 @@ public:
         if (m_sabitler.dilimler)
             for (double r : m_sabitler.dilimler->rate)
                 oran = std::max(oran, r);
-        // (and a hair for the double arithmetic of the exact net)
+        // A hair more for the double arithmetic of the exact net.
         return 0.5 * (m_besOrani >= 1 ? 5 : 4) + oran / 100 + 1e-3;
     }
     // The BES deduction on the wage's gross, as a gross-paid month takes it.
@@ -300,7 +302,8 @@ void CalcNetUcret(CalcState &st, const AySabitleri &k)
     auto &s = st.sonuc;
     st.AsgariNetTaban = k.asgariNetTaban;
     // The bases in whole kuruş, as every share takes them.
-    for (double *baz : {&s.MthBrut, &s.MthSigorta, &s.MthVergi, &s.MthDamgaVergisi, &s.MthIssizlik, &s.MthIssizlikIsci})
+    for (double *baz :
+         {&s.MthBrut, &s.MthSigorta, &s.MthVergi, &s.MthDamgaVergisi, &s.MthIssizlik, &s.MthIssizlikIsci})
         *baz = tl(kurus(*baz));
 
     if (k.damga)
@@ -479,7 +482,9 @@ int enBuyukBesOrani(const CalcState &st)
     // tax and the top bracket's rate of what the premiums leave; above it
     // the stamp tax and the top rate alone.
     // Rates past the whole are held at it.
-    const auto orani = [](core::Oran o, std::int64_t butun) { return std::clamp<std::int64_t>(o.yuzdeBir(), 0, butun); };
+    const auto orani = [](core::Oran o, std::int64_t butun) {
+        return std::clamp<std::int64_t>(o.yuzdeBir(), 0, butun);
+    };
     const std::int64_t sgk = orani(st.PerSskKesOrani, 10'000);
     const std::int64_t issizlik = applies(st.FirmaIssizlikSigortasi) ? orani(st.KanunIsciIssizlikOrani, 10'000) : 0;
     const std::int64_t damga = applies(st.FirmaDamgaPulu) ? orani(st.KanunDamgaVergisiOrani, 100'000) : 0;
