@@ -13,12 +13,12 @@ namespace platform::widgets {
 
 namespace {
 
-// A line break (CR, LF, NEL, the line and paragraph separators) or a tab,
+// A line break (CR, LF, the line and paragraph separators) or a tab,
 // vertical tab or form feed.
 bool separatesWords(QChar c)
 {
     const char16_t u = c.unicode();
-    return (u >= 0x09 && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
+    return (u >= 0x09 && u <= 0x0D) || u == 0x2028 || u == 0x2029;
 }
 
 class BoxRule : public QValidator {

@@ -495,7 +495,8 @@ private slots:
 
     // Text pasted into a box that filters what is typed goes in as the same
     // characters typed one by one do: text boxes and the editors of number
-    // and date cells, on every screen that has them.
+    // and date cells, on every screen that has them. (An identity-number box
+    // refuses a paste holding anything but a number: its own tests.)
     void pastedAsTyped_data()
     {
         QTest::addColumn<int>("group");
@@ -510,9 +511,8 @@ private slots:
                     "txt_23", "txt_36", "spRX_0", "spRX_6"});
         rows(1, 3, {"sprTarihler", "sprDoubleS_0", "sprSingleS_0"});
         rows(1, 4, {"txtParametre_0", "txtParametre_2", "txtParametre_4", "txtParametre_6"});
-        rows(2, 1, {"txt_0", "txt_1", "txt_9", "mTxt_0", "mTxt_1", "pTarih_0", "pTarih_5"});
+        rows(2, 1, {"txt_1", "txt_9", "mTxt_0", "mTxt_1", "pTarih_0", "pTarih_5"});
         rows(2, 4, {"sprDoubleS", "sprDoubleSS"});
-        rows(2, 5, {"XPText1"});
         rows(3, 2, {"pTarih"});
     }
     void pastedAsTyped()
@@ -547,8 +547,10 @@ private slots:
             QTest::keyClick(edit, Qt::Key_Escape);
     }
 
-    // Control characters and direction overrides pasted or dropped into a
-    // name or address box are dropped, as typing them puts nothing in.
+    // Control characters, direction overrides and format characters that
+    // show nothing pasted or dropped into a name or address box are dropped,
+    // as typing them puts nothing in; a line break between two words is one
+    // blank.
     void controlCharactersPastedAreDropped_data()
     {
         QTest::addColumn<int>("group");
@@ -567,8 +569,9 @@ private slots:
         QFETCH(int, group);
         QFETCH(int, item);
         QFETCH(QString, box);
-        const QString pasted = QStringLiteral("Ali\u001B[31m Veli\u0000\u0007\r\n\u202EKaya\u2066\u2069\t\u0085");
-        const QString kept = QStringLiteral("Ali[31m VeliKaya");
+        const QString pasted =
+            QStringLiteral("Ali\u001B[31m Ve\u200Bli\u0000\u0007\r\n\u202EKa\u00ADya\u2066\u200D\u2069\t\u0085\uFEFF");
+        const QString kept = QStringLiteral("Ali[31m Veli Kaya");
         testing::TestEnv env;
         Walk walk(env);
         QWidget *screen = openForEntry(walk, group, item);

@@ -427,7 +427,9 @@ private slots:
         QTest::newRow("typed separators and letters") << "" << "12a3.4,5 6" << "" << "123456";
         QTest::newRow("typed past eleven") << "" << "1234567890123" << "" << "12345678901";
         QTest::newRow("pasted with blanks") << "" << "" << "123 456 789 01 23" << "12345678901";
-        QTest::newRow("pasted after digits") << "99" << "" << "TC: 1234-5678-9012" << "99123456789";
+        QTest::newRow("pasted after digits") << "99" << "" << "1234-5678-9012" << "99123456789";
+        QTest::newRow("pasted with letters, refused") << "99" << "" << "TC: 1234-5678-9012" << "99";
+        QTest::newRow("pasted escape sequence, refused") << "" << "" << "\u001B[31m12345678950" << "";
     }
     void numberBox()
     {

@@ -300,7 +300,7 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("after");
-        QTest::newRow("taken without its blanks") << " 12 34 " << "121234";
+        QTest::newRow("taken without its blanks") << " 3 4 " << "1234";
         QTest::newRow("refused whole") << "\u001B[31m34" << "12";
         QTest::newRow("cut to the limit once judged") << "3 4 5 6" << "12345";
     }
