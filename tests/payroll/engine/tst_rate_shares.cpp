@@ -73,7 +73,7 @@ private slots:
     {
         QTest::addColumn<int>("rate");
         QTest::addColumn<qint64>("base");
-        // The issue's own cases first.
+        // Stamp taxes a float rate put on the wrong side of the half first.
         QTest::newRow("1.075,00 at 6,6 per mille: 7,095") << 0 << qint64(107500);
         QTest::newRow("1.025,00 at 6,6 per mille: 6,765") << 0 << qint64(102500);
         QTest::newRow("24.218,05 at 7,59 per mille: 183,8149995") << 1 << qint64(2421805);
@@ -109,8 +109,8 @@ private slots:
         }
     }
 
-    // The halves of the issue's table land on the decimal's side.
-    void issueTable()
+    // Exact halves of a kuruş and a product just below one, stored whole.
+    void stampTaxesNearAHalf()
     {
         QCOMPARE(k(stored(kRates[0], 1075).stamp), 710);
         QCOMPARE(k(stored(kRates[0], 1025).stamp), 677);

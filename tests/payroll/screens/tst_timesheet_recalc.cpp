@@ -583,9 +583,9 @@ private slots:
         }
     }
 
-    // Seeded: months calculated, changed in random ways after the
-    // calculation and saved by "Kaydet" or a way out's "Evet"; every row
-    // stored is the calculation of its own stored values, column by column.
+    // A fixed seed picks the persons, the boxes edited after "Maaş Hesapla"
+    // and how each month leaves the screen; after each save every row on
+    // disk is recomputed from its own columns and must match them all.
     void storedMonthsAreTheirCalculation()
     {
         testing::TestEnv env;
