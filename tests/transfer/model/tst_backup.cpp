@@ -65,6 +65,10 @@ QStringList unsettled(const Backup &b, const QString &destination)
 // backup lock until its input closes), run as the user `uid` when given.
 struct BackupChild {
     QProcess process;
+    // Where the child and the control library are taken from: another user
+    // may not be able to reach the build folder.
+    QString binDir = QCoreApplication::applicationDirPath();
+    QString libDir = testing::ModelEnv::binDir();
 
     void start(const QString &destination, int killAt, uid_t uid = 0, gid_t gid = 0)
     {
@@ -74,8 +78,7 @@ struct BackupChild {
                 if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
                     ::_exit(97);
             });
-        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/backup_child"),
-                      {testing::ModelEnv::binDir(), destination, QString::number(killAt)});
+        process.start(binDir + QStringLiteral("/backup_child"), {libDir, destination, QString::number(killAt)});
     }
     // Runs to its end: true when it was killed.
     bool killed()
@@ -345,12 +348,24 @@ private slots:
         }
         const QString yedek = b.program.app("Yedek");
 
+        // The child and the control library copied where both users can run them.
+        const QString shared = b.env.root() + QStringLiteral("/bin");
+        QVERIFY(QDir().mkpath(shared));
+        QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/backup_child"),
+                            shared + QStringLiteral("/backup_child")));
+        QVERIFY(QFile::copy(testing::ModelEnv::binDir() + QStringLiteral("/libzandrel.so"),
+                            shared + QStringLiteral("/libzandrel.so")));
+        for (const char *f : {"/backup_child", "/libzandrel.so"})
+            QVERIFY(::chmod(QFile::encodeName(shared + QLatin1String(f)).constData(), 0755) == 0);
+        QVERIFY(::chmod(QFile::encodeName(shared).constData(), 0755) == 0);
         BackupChild holder;
+        holder.binDir = holder.libDir = shared;
         holder.start(yedek, 0, first, group);
         QVERIFY2(holder.process.waitForReadyRead(60000),
                  qPrintable(QStringLiteral("%1 %2").arg(holder.process.exitCode()).arg(holder.message())));
         QCOMPARE(holder.process.readAllStandardOutput(), QByteArray("held\n"));
         BackupChild other;
+        other.binDir = other.libDir = shared;
         other.start(yedek, 1000, second, group);
         QVERIFY(!other.killed());
         QCOMPARE(other.exitCode(), 1);
@@ -362,9 +377,11 @@ private slots:
 
         // The first user's copy dies holding the lock in the middle of its runs.
         BackupChild dying;
+        dying.binDir = dying.libDir = shared;
         dying.start(yedek, 2, first, group);
         QVERIFY(dying.killed());
         BackupChild after;
+        after.binDir = after.libDir = shared;
         after.start(yedek, 1000, second, group);
         QVERIFY(!after.killed());
         QVERIFY2(after.exitCode() == 0, qPrintable(after.message()));
