@@ -10,7 +10,7 @@
 #include "platform/error.h"
 
 #include <QSet>
-
+#include <cmath>
 
 namespace sgk_documents {
 
@@ -218,37 +218,42 @@ int belgeSayfaSayisi(int satirSayisi)
 }
 
 PrimTablosu primTablosu(bool emekli, double primMatrahi, const std::optional<core::Firma> &firma,
-                        float isverenIssizlikOrani, float isciIssizlikOrani)
+                        core::Oran isverenIssizlikOrani, core::Oran isciIssizlikOrani)
 {
     PrimTablosu tablo;
     const QString matrah = core::Format(primMatrahi, kToplamDeseni);
-    std::array<QString, 6> oranlar;
+    std::array<std::optional<core::Oran>, 6> oranlar;
     QList<int> satirlar;
     if (emekli) {
         satirlar = {pKisaVadeli, pDestekPrimi};
         if (firma) {
-            oranlar[pKisaVadeli] = core::CStr(firma->yaslilikSigortasi.deger());
-            oranlar[pDestekPrimi] = core::CStr(firma->sosyalGuvenlikDestekPrimi.deger());
+            oranlar[pKisaVadeli] = firma->yaslilikSigortasi;
+            oranlar[pDestekPrimi] = firma->sosyalGuvenlikDestekPrimi;
         }
     } else {
         satirlar = {pKisaVadeli, pMalullukYaslilik, pGenelSaglik, pIssizlikIsveren, pIssizlikIsci};
         if (firma) {
-            oranlar[pKisaVadeli] = core::CStr(firma->isKazaMeslekHastalikSigortasi.deger());
-            oranlar[pMalullukYaslilik] = core::CStr((firma->analikSigortasi + firma->analikSigortasi_isci).deger());
-            oranlar[pGenelSaglik] = core::CStr((firma->hastalikSigortasi + firma->hastalikSigortasi_isci).deger());
-            oranlar[pIssizlikIsveren] = core::CStr(isverenIssizlikOrani);
-            oranlar[pIssizlikIsci] = core::CStr(isciIssizlikOrani);
+            oranlar[pKisaVadeli] = firma->isKazaMeslekHastalikSigortasi;
+            oranlar[pMalullukYaslilik] = firma->analikSigortasi + firma->analikSigortasi_isci;
+            oranlar[pGenelSaglik] = firma->hastalikSigortasi + firma->hastalikSigortasi_isci;
+            oranlar[pIssizlikIsveren] = isverenIssizlikOrani;
+            oranlar[pIssizlikIsci] = isciIssizlikOrani;
         }
     }
-    double toplam = 0;
+    // Each amount the printed base times the printed rate in whole kuruş,
+    // rounded once; the total their kuruş sum.
+    const std::int64_t matrahKurus = std::llround(core::NumOrZeroValue(matrah) * 100);
+    std::int64_t toplam = 0;
     for (int i : satirlar) {
         PrimKalemi &k = tablo.kalemler[size_t(i)];
+        const std::optional<core::Oran> &oran = oranlar[size_t(i)];
+        const std::int64_t tutar = oran ? core::payKurus(matrahKurus, *oran, 100) : 0;
         k.matrah = matrah;
-        k.oran = oranlar[size_t(i)];
-        k.tutar = core::Format(core::NumOrZeroValue(k.matrah) * core::NumOrZeroValue(k.oran) / 100, kToplamDeseni);
-        toplam += core::NumOrZeroValue(k.tutar);
+        k.oran = oran ? core::CStr(oran->deger()) : QString();
+        k.tutar = core::Format(double(tutar) / 100, kToplamDeseni);
+        toplam += tutar;
     }
-    tablo.genelToplam = core::Format(toplam, kToplamDeseni);
+    tablo.genelToplam = core::Format(double(toplam) / 100, kToplamDeseni);
     return tablo;
 }
 

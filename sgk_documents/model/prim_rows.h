@@ -4,6 +4,7 @@
 // the values its two reports hand each other in Kurum.ini [BILDIRGE]. Also
 // the nine boxes of the workplace registry number that every SGK paper shows.
 // Failures throw platform::Error.
+#include "core/base/rate.h"
 #include "core/model/database.h"
 #include "core/model/firma.h"
 #include "payroll/model/staff_list.h"
@@ -135,7 +136,7 @@ struct PrimTablosu {
 // (none without one) and the unemployment rates of the law parameters;
 // amounts are worked out from the printed base and rate texts.
 PrimTablosu primTablosu(bool emekli, double primMatrahi, const std::optional<core::Firma> &firma,
-                        float isverenIssizlikOrani, float isciIssizlikOrani);
+                        core::Oran isverenIssizlikOrani, core::Oran isciIssizlikOrani);
 
 // The nine boxes of the workplace registry number on the SGK papers: "M",
 // "İş Kolu Kodu", "Yeni", "Eski", "İşyeri Sıra Numarası", "İl Kodu",

@@ -22,8 +22,8 @@ struct PrimBelgesiGirdisi {
     // page count follow them all; the continuation pages print from the 8th.
     QList<BelgeSatiri> satirlar;
     // The unemployment rates of the law set in force for the month.
-    float isverenIssizlikOrani = 0;
-    float isciIssizlikOrani = 0;
+    core::Oran isverenIssizlikOrani{};
+    core::Oran isciIssizlikOrani{};
 };
 
 // The start of a one-person SGK paper: the viewer, A4 portrait with the

@@ -413,8 +413,8 @@ void frm_belgeler::cmdPrimListesi_Click()
             panelKapat(frmAylikPrim);
             return;
         }
-        girdi.isverenIssizlikOrani = kanun.KanunIsverenIssizlikOrani.deger();
-        girdi.isciIssizlikOrani = kanun.KanunIsciIssizlikOrani.deger();
+        girdi.isverenIssizlikOrani = kanun.KanunIsverenIssizlikOrani;
+        girdi.isciIssizlikOrani = kanun.KanunIsciIssizlikOrani;
         listeDisiSatirlariBildir();
         if (!m_ilkSayfa)
             m_ilkSayfa = new ar_aylikPrimHizmetBelgesi(this);

@@ -176,7 +176,7 @@ PageModel primBelgesi(int satirSayisi)
     while (!satirlar.isEmpty() && satirlar.size() < satirSayisi)
         satirlar << satirlar.first();
     Rapor r;
-    r.girdi = {QStringLiteral("2016"), QStringLiteral("1"), false, satirlar, float(99.99), float(99.99)};
+    r.girdi = {QStringLiteral("2016"), QStringLiteral("1"), false, satirlar, core::Oran::of(99.99), core::Oran::of(99.99)};
     r.Run();
     return r.Pages();
 }

@@ -290,7 +290,7 @@ private slots:
 
     void premiumLines()
     {
-        const PrimTablosu normal = primTablosu(false, 10000, firm(), 2.0f, 1.0f);
+        const PrimTablosu normal = primTablosu(false, 10000, firm(), core::Oran::tam(2), core::Oran::tam(1));
         const auto texts = [](const PrimKalemi &k) { return QStringList{k.matrah, k.oran, k.tutar}; };
         QCOMPARE(texts(normal.kalemler[pKisaVadeli]), (QStringList{"10000,00", "2", "200,00"}));
         QCOMPARE(texts(normal.kalemler[pMalullukYaslilik]), (QStringList{"10000,00", "20", "2000,00"}));
@@ -300,25 +300,47 @@ private slots:
         QCOMPARE(texts(normal.kalemler[pIssizlikIsci]), (QStringList{"10000,00", "1", "100,00"}));
         QCOMPARE(normal.genelToplam, QStringLiteral("3750,00"));
 
-        const PrimTablosu emekli = primTablosu(true, 1234.565, firm(), 2.0f, 1.0f);
+        const PrimTablosu emekli = primTablosu(true, 1234.565, firm(), core::Oran::tam(2), core::Oran::tam(1));
         QCOMPARE(texts(emekli.kalemler[pKisaVadeli]), (QStringList{"1234,57", "1,5", "18,52"}));
         QCOMPARE(texts(emekli.kalemler[pDestekPrimi]), (QStringList{"1234,57", "22,5", "277,78"}));
         for (int i : {pMalullukYaslilik, pGenelSaglik, pIssizlikIsveren, pIssizlikIsci})
             QCOMPARE(texts(emekli.kalemler[size_t(i)]), (QStringList{"", "", ""}));
         QCOMPARE(emekli.genelToplam, QStringLiteral("296,30"));
 
-        // A single-precision rate prints as typed; a zero base as the
-        // pattern's zero.
-        const PrimTablosu tek = primTablosu(false, 0, firm(), 1.1f, 0.7f);
+        // A rate prints as typed; a zero base as the pattern's zero.
+        const PrimTablosu tek = primTablosu(false, 0, firm(), core::Oran::of(1.1f), core::Oran::of(0.7f));
         QCOMPARE(tek.kalemler[pIssizlikIsveren].oran, QStringLiteral("1,1"));
         QCOMPARE(tek.kalemler[pIssizlikIsci].oran, QStringLiteral("0,7"));
         QCOMPARE(tek.kalemler[pKisaVadeli].matrah, QStringLiteral(",00"));
         QCOMPARE(tek.genelToplam, QStringLiteral(",00"));
 
         // Without a firm record no rate prints and every amount is zero.
-        const PrimTablosu firmasiz = primTablosu(false, 500, std::nullopt, 2.0f, 1.0f);
+        const PrimTablosu firmasiz = primTablosu(false, 500, std::nullopt, core::Oran::tam(2), core::Oran::tam(1));
         QCOMPARE(texts(firmasiz.kalemler[pIssizlikIsveren]), (QStringList{"500,00", "", ",00"}));
         QCOMPARE(firmasiz.genelToplam, QStringLiteral(",00"));
+    }
+
+    // Amounts whose exact product lies on a half kuruş: the base times the
+    // decimal rate, rounded half away from zero, whatever the rate's float.
+    void premiumOnHalfKurus_data()
+    {
+        QTest::addColumn<double>("base");
+        QTest::addColumn<float>("rate");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("12534,75 x 2") << 12534.75 << 2.0f << "250,70";
+        QTest::newRow("29403,75 x 3,60") << 29403.75 << 3.6f << "1058,54";
+        QTest::newRow("1075 x 0,66") << 1075.0 << 0.66f << "7,10";
+        QTest::newRow("1025 x 0,66") << 1025.0 << 0.66f << "6,77";
+        QTest::newRow("12534,76 x 1,65") << 12534.76 << 1.65f << "206,82";
+    }
+    void premiumOnHalfKurus()
+    {
+        QFETCH(double, base);
+        QFETCH(float, rate);
+        QFETCH(QString, amount);
+        const PrimTablosu t = primTablosu(false, base, firm(), core::Oran::of(rate), core::Oran::of(rate));
+        QCOMPARE(t.kalemler[pIssizlikIsveren].tutar, amount);
+        QCOMPARE(t.kalemler[pIssizlikIsci].tutar, amount);
     }
 
     void registryBoxes_data()
