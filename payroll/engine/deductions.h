@@ -50,30 +50,30 @@ std::int64_t saatTutariKurus(double saat, std::int64_t ucretKurus, int ucretGunu
 // A premium base held to the SGK ceiling (a base equal to it stays).
 inline double sgkCapped(const CalcState &st, double base) { return base > st.KanunSskTavan ? st.KanunSskTavan : base; }
 
-// The employee's SGK premium on a capped base.
-inline double sgkEmployeePremium(const CalcState &st, double cappedBase)
+// The employee's SGK premium on a capped base, in kuruş.
+inline std::int64_t sgkEmployeePremium(const CalcState &st, std::int64_t cappedBase)
 {
-    return oranPayi(cappedBase, st.PerSskKesOrani, 100);
+    return core::payKurus(cappedBase, st.PerSskKesOrani, 100);
 }
 
 // --- unemployment insurance ----------------------------------------------------
 
-// The employee's and the employer's share on a (capped) base.
-inline double unemploymentEmployeeShare(const CalcState &st, double base)
+// The employee's and the employer's share on a (capped) base, in kuruş.
+inline std::int64_t unemploymentEmployeeShare(const CalcState &st, std::int64_t base)
 {
-    return oranPayi(base, st.KanunIsciIssizlikOrani, 100);
+    return core::payKurus(base, st.KanunIsciIssizlikOrani, 100);
 }
-inline double unemploymentEmployerShare(const CalcState &st, double base)
+inline std::int64_t unemploymentEmployerShare(const CalcState &st, std::int64_t base)
 {
-    return oranPayi(base, st.KanunIsverenIssizlikOrani, 100);
+    return core::payKurus(base, st.KanunIsverenIssizlikOrani, 100);
 }
 
 // --- stamp tax -----------------------------------------------------------------
 
-// Stamp tax on a gross, the rate per mille.
-inline double stampTax(const CalcState &st, double gross)
+// Stamp tax on a gross, the rate per mille, in kuruş.
+inline std::int64_t stampTax(const CalcState &st, std::int64_t gross)
 {
-    return oranPayi(gross, st.KanunDamgaVergisiOrani, 1000);
+    return core::payKurus(gross, st.KanunDamgaVergisiOrani, 1000);
 }
 
 // --- income tax ----------------------------------------------------------------
@@ -92,12 +92,11 @@ TaxReductions taxReductions(const CalcState &st);
 // The month's income-tax base: the taxable amount less the reductions, the
 // SGK premium, the employee's unemployment share and the union dues; never
 // below zero (premiums above the gross give no tax base).
-inline double incomeTaxBase(double taxable, double reductions, double sgkPremium, double unemploymentEmployee,
-                            double unionDues)
+inline std::int64_t incomeTaxBase(std::int64_t taxable, std::int64_t reductions, std::int64_t sgkPremium,
+                                  std::int64_t unemploymentEmployee, std::int64_t unionDues)
 {
-    const std::int64_t base = kurus(taxable) - (kurus(reductions) + kurus(sgkPremium) + kurus(unemploymentEmployee))
-        - kurus(unionDues);
-    return base > 0 ? tl(base) : 0.0;
+    const std::int64_t base = taxable - (reductions + sgkPremium + unemploymentEmployee) - unionDues;
+    return base > 0 ? base : 0;
 }
 
 // The income-tax brackets as numbers (the state's texts read once per load).
@@ -162,14 +161,14 @@ double bracketTax(const CalcState &state, double amount);
 // cumulative base after the month less the tax of the base before it, each
 // cumulative tax in whole kuruş, so that a year's monthly taxes add up to
 // its cumulative tax. Sets KumVergiMatrahi and KumVergi.
-inline double cumulativeIncomeTax(CalcState &st, const TaxBrackets &brackets, double baseBefore, double monthBase)
+inline std::int64_t cumulativeIncomeTax(CalcState &st, const TaxBrackets &brackets, std::int64_t before,
+                                        std::int64_t monthBase)
 {
-    const std::int64_t before = kurus(baseBefore);
-    const std::int64_t kum = before + kurus(monthBase);
+    const std::int64_t kum = before + monthBase;
     st.KumVergiMatrahi = tl(kum);
     const std::int64_t after = brackets.taxKurus(kum);
     st.KumVergi = tl(after);
-    return tl(after - brackets.taxKurus(before));
+    return after - brackets.taxKurus(before);
 }
 
 // --- minimum living allowance (AGİ) ---------------------------------------------
@@ -188,29 +187,26 @@ AgiOrani agiOrani(CalcState &state);
 double agiTutari(const CalcState &state, double oran);
 
 // The AGİ paid: never more than the month's income tax, never below zero.
-inline double agiPaid(double agi, double incomeTax)
+inline std::int64_t agiPaid(std::int64_t agi, std::int64_t incomeTax)
 {
-    const double paid = agi > incomeTax ? incomeTax : agi;
-    return paid < 0 ? 0.0 : paid;
+    const std::int64_t paid = agi > incomeTax ? incomeTax : agi;
+    return paid < 0 ? 0 : paid;
 }
 
 // --- net -----------------------------------------------------------------------
 
 // The deductions a net is taken from.
 struct Deductions {
-    double stampTax = 0;
-    double sgkPremium = 0;
-    double unemploymentEmployee = 0;
-    double incomeTax = 0;
+    std::int64_t stampTax = 0;
+    std::int64_t sgkPremium = 0;
+    std::int64_t unemploymentEmployee = 0;
+    std::int64_t incomeTax = 0;
 };
 
-// The gross plus AGİ less the deductions and the extra deductions, summed in
-// kuruş: every part is whole kuruş already.
-inline double netPay(double gross, double agi, const Deductions &d, double extraDeductions)
+// The gross plus AGİ less the deductions and the extra deductions, in kuruş.
+inline std::int64_t netPay(std::int64_t gross, std::int64_t agi, const Deductions &d, std::int64_t extraDeductions)
 {
-    return tl(kurus(gross) + kurus(agi)
-              - (kurus(d.sgkPremium) + kurus(d.stampTax) + kurus(d.incomeTax) + kurus(extraDeductions)
-                 + kurus(d.unemploymentEmployee)));
+    return gross + agi - (d.sgkPremium + d.stampTax + d.incomeTax + extraDeductions + d.unemploymentEmployee);
 }
 
 } // namespace payroll

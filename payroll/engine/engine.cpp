@@ -148,10 +148,10 @@ public:
     std::int64_t net()
     {
         ++m_hesaplar;
-        hesapla();
-        return kurus(agiOncesiNet(m_st));
+        return hesapla();
     }
-    void hesapla()
+    // The month of the grosses set; its net before AGİ in kuruş.
+    std::int64_t hesapla()
     {
         m_st.sonuc = m_giris;
         m_st.KumVergiMatrahi = m_kum;
@@ -160,7 +160,7 @@ public:
         m_st.EkGiderToplam = tl(kurus(m_ekGider) + kurus(bes()));
         ayBazlari(m_st, m_kalemler);
         m_vergiyeTabi = m_st.sonuc.MthVergi;
-        CalcNetUcret(m_st, m_sabitler);
+        return CalcNetUcret(m_st, m_sabitler);
     }
     // The net before AGİ of the month last computed with its premiums,
     // shares, stamp tax, BES and the tax after the month exact, in kuruş (the
@@ -297,54 +297,72 @@ AySabitleri aySabitleri(CalcState &st)
 
 void CalcNetUcret(CalcState &st) { CalcNetUcret(st, aySabitleri(st)); }
 
-void CalcNetUcret(CalcState &st, const AySabitleri &k)
+std::int64_t CalcNetUcret(CalcState &st, const AySabitleri &k)
 {
     auto &s = st.sonuc;
     st.AsgariNetTaban = k.asgariNetTaban;
-    // The bases in whole kuruş, as every share takes them.
-    for (double *baz :
-         {&s.MthBrut, &s.MthSigorta, &s.MthVergi, &s.MthDamgaVergisi, &s.MthIssizlik, &s.MthIssizlikIsci})
-        *baz = tl(kurus(*baz));
+    // The month in whole kuruş: each base taken to the kuruş once, every
+    // share worked out from it, each amount written back once.
+    const std::int64_t brut = kurus(s.MthBrut);
+    s.MthBrut = tl(brut);
+    s.MthDamgaVergisi = tl(kurus(s.MthDamgaVergisi));
+    const std::int64_t vergiyeTabi = kurus(s.MthVergi);
+    s.MthVergi = tl(vergiyeTabi);
+    // A premium base in whole kuruş held to the SGK ceiling (a base equal to
+    // it stays).
+    const auto tavanli = [&st](double &baz) {
+        const std::int64_t b = kurus(baz);
+        baz = tl(b);
+        if (baz > st.KanunSskTavan) {
+            baz = st.KanunSskTavan;
+            return kurus(baz);
+        }
+        return b;
+    };
 
-    if (k.damga)
-        s.PuaDamgaVergisi = stampTax(st, s.MthBrut);
+    // A share a switch turns off keeps what the state holds.
+    const std::int64_t damga = k.damga ? stampTax(st, brut) : kurus(s.PuaDamgaVergisi);
+    s.PuaDamgaVergisi = tl(damga);
 
-    s.MthSigorta = sgkCapped(st, s.MthSigorta);
-    s.PuaSigorta = sgkEmployeePremium(st, s.MthSigorta);
+    const std::int64_t sgk = sgkEmployeePremium(st, tavanli(s.MthSigorta));
+    s.PuaSigorta = tl(sgk);
 
     // Unemployment insurance on the capped base too, as net to gross takes it.
-    s.MthIssizlik = sgkCapped(st, s.MthIssizlik);
-    s.MthIssizlikIsci = sgkCapped(st, s.MthIssizlikIsci);
-    if (k.issizlik) {
-        s.PuaIssizlikIsveren = unemploymentEmployerShare(st, s.MthIssizlik);
-        s.PuaIssizlikIsci = unemploymentEmployeeShare(st, s.MthIssizlik);
-    }
+    const std::int64_t issizlikBazi = tavanli(s.MthIssizlik);
+    tavanli(s.MthIssizlikIsci);
+    if (k.issizlik)
+        s.PuaIssizlikIsveren = tl(unemploymentEmployerShare(st, issizlikBazi));
+    const std::int64_t issizlikIsci =
+        k.issizlik ? unemploymentEmployeeShare(st, issizlikBazi) : kurus(s.PuaIssizlikIsci);
+    s.PuaIssizlikIsci = tl(issizlikIsci);
 
     if (k.indirim.apply)
         s.MthVergiIndirimi = k.indirim.special;
     s.PuaVergiIndirimi = k.indirim.total;
 
+    std::int64_t vergi = 0;
     if (k.vergi) {
-        s.MthVergi = incomeTaxBase(s.MthVergi, s.PuaVergiIndirimi, s.PuaSigorta, s.PuaIssizlikIsci, 0);
+        const std::int64_t matrah = incomeTaxBase(vergiyeTabi, kurus(k.indirim.total), sgk, issizlikIsci, 0);
+        s.MthVergi = tl(matrah);
         if (st.HesapAy == 1)
             st.OncekiKumVergiMatrahi = 0;
-        s.PuaVergi = cumulativeIncomeTax(st, TaxBrackets(*k.dilimler), st.OncekiKumVergiMatrahi, s.MthVergi);
+        vergi = cumulativeIncomeTax(st, TaxBrackets(*k.dilimler), kurus(st.OncekiKumVergiMatrahi), matrah);
+    } else {
+        vergi = kurus(s.PuaVergi);
     }
+    s.PuaVergi = tl(vergi);
 
-    s.PuaAgi = 0;
+    std::int64_t agi = 0;
     if (k.agi)
-        s.PuaAgi = agiPaid(k.agiTutari, s.PuaVergi);
+        agi = agiPaid(kurus(k.agiTutari), vergi);
 
     // The net of the whole-kuruş parts, raised to the floor by more AGİ.
-    auto net = [&] {
-        const Deductions d{s.PuaDamgaVergisi, s.PuaSigorta, s.PuaIssizlikIsci, s.PuaVergi};
-        return netPay(s.MthBrut, s.PuaAgi, d, st.EkGiderToplam);
-    };
-    s.PuaNetUcret = net();
-    if (st.AsgariNetTaban > 0 && s.PuaNetUcret < st.AsgariNetTaban) {
-        s.PuaAgi = tl(kurus(s.PuaAgi) + kurus(st.AsgariNetTaban) - kurus(s.PuaNetUcret));
-        s.PuaNetUcret = net();
-    }
+    const std::int64_t agiOncesi = netPay(brut, 0, Deductions{damga, sgk, issizlikIsci, vergi}, kurus(st.EkGiderToplam));
+    if (st.AsgariNetTaban > 0 && tl(agiOncesi + agi) < st.AsgariNetTaban)
+        agi = kurus(st.AsgariNetTaban) - agiOncesi;
+    s.PuaAgi = tl(agi);
+    s.PuaNetUcret = tl(agiOncesi + agi);
+    return agiOncesi;
 }
 
 void ayBazlari(CalcState &st, const AyKalemleri &k)
@@ -384,8 +402,8 @@ void ayBazlari(CalcState &st, const AyKalemleri &k)
 double agiOncesiNet(const CalcState &st)
 {
     const auto &s = st.sonuc;
-    const Deductions d{s.PuaDamgaVergisi, s.PuaSigorta, s.PuaIssizlikIsci, s.PuaVergi};
-    return netPay(s.MthBrut, 0, d, st.EkGiderToplam);
+    const Deductions d{kurus(s.PuaDamgaVergisi), kurus(s.PuaSigorta), kurus(s.PuaIssizlikIsci), kurus(s.PuaVergi)};
+    return tl(netPay(kurus(s.MthBrut), 0, d, kurus(st.EkGiderToplam)));
 }
 
 bool CalcBrutFromNet(CalcState &st, const NetInputs &in, NetBrutleri *brutler)

@@ -30,7 +30,8 @@ struct AySabitleri {
 AySabitleri aySabitleri(CalcState &state);
 // Gross to net with the month's constants: the same as CalcNetUcret while
 // the state's person, firm, law and SskGunu are those they were taken from.
-void CalcNetUcret(CalcState &state, const AySabitleri &sabitler);
+// Returns the month's net before AGİ in kuruş.
+std::int64_t CalcNetUcret(CalcState &state, const AySabitleri &sabitler);
 
 // A month's gross as its parts, and the bases of gross to net made of them.
 // Only the first meal row counts: its SGK base loses the meal exemption

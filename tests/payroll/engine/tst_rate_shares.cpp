@@ -141,11 +141,11 @@ private slots:
             for (std::int64_t b = from; b < from + 100000; ++b) {
                 const double gross = double(b) / 100;
                 const std::int64_t want = rule(b, r);
-                const std::int64_t got = r.per == 1000 ? k(payroll::stampTax(st, gross))
-                                                       : k(payroll::sgkEmployeePremium(st, gross));
+                const std::int64_t got = r.per == 1000 ? payroll::stampTax(st, payroll::kurus(gross))
+                                                       : payroll::sgkEmployeePremium(st, payroll::kurus(gross));
                 if (got != want)
                     QFAIL(qPrintable(QStringLiteral("%1 kuruş: %2, the rule %3").arg(b).arg(got).arg(want)));
-                if (r.per == 100 && k(payroll::unemploymentEmployeeShare(st, gross)) != want)
+                if (r.per == 100 && payroll::unemploymentEmployeeShare(st, payroll::kurus(gross)) != want)
                     QFAIL(qPrintable(QStringLiteral("unemployment at %1 kuruş").arg(b)));
                 ++checked;
             }
