@@ -20,6 +20,9 @@ Oran Oran::of(double value)
 
 std::int64_t bolYuvarla(__int128 n, std::int64_t d)
 {
+    // Most products fit 64 bits, whose division the machine does itself.
+    if (n >= INT64_MIN && n <= INT64_MAX)
+        return bolYuvarla(std::int64_t(n), d);
     const __int128 q = n / d, r = n % d;
     __int128 s = q;
     if (2 * (r < 0 ? -r : r) >= d)

@@ -46,33 +46,32 @@ AgiOrani agiOrani(CalcState &st)
     if (!agiApplies(st))
         return a;
     const bool evli = is(st.PerMedeniDurum, "1");
+    std::int64_t oran = 50;
     if (evli && is(st.PerEsiCalisiyor, "2")) {
-        a.oran = 10;
+        oran += 10;
         a.cocukSiniri = 3;
     } else if (evli && is(st.PerEsiCalisiyor, "1")) {
-        a.oran = 0;
         a.cocukSiniri = 5;
     }
-    a.oran += 50;
     if (st.PerCocuk > a.cocukSiniri)
         st.PerCocuk = std::uint8_t(a.cocukSiniri);
+    // In hundredths of a percent from here: a child is 7,5.
+    oran *= 100;
     const int n = st.PerCocuk;
     if (n == 1 || n == 2)
-        a.oran += 7.5 * n;
+        oran += 750 * n;
     else if (n == 3)
-        a.oran += 25;
+        oran += 2500;
     else if (n > 3)
-        a.oran += 25 + 5 * (n - 3);
-    if (a.oran > 100)
-        a.oran = 100;
+        oran += 2500 + 500 * (n - 3);
+    a.oran = core::Oran::yuzdeBirle(std::min<std::int64_t>(oran, 10'000));
     return a;
 }
 
-double agiTutari(const CalcState &st, double oran)
+double agiTutari(const CalcState &st, core::Oran oran)
 {
     // rate % x annual base / 12 x 15 %, exactly, rounded once.
-    return tl(core::bolYuvarla(__int128(kurus(st.KanunAgiYillik)) * core::Oran::of(oran).yuzdeBir() * 15,
-                               100 * 12 * 100 * 100));
+    return tl(core::bolYuvarla(__int128(kurus(st.KanunAgiYillik)) * oran.yuzdeBir() * 15, 100 * 12 * 100 * 100));
 }
 
 std::int64_t saatTutariKurus(double saat, std::int64_t ucretKurus, int ucretGunu, int gunlukSaat, core::Oran oran)

@@ -179,12 +179,12 @@ bool agiApplies(const CalcState &state);
 // 50, 10 more for a spouse who does not work, and the children's share.
 // PerCocuk above the family's child limit is lowered to it in place.
 struct AgiOrani {
-    double oran = 0;
+    core::Oran oran;
     int cocukSiniri = 5;
 };
 AgiOrani agiOrani(CalcState &state);
 // The monthly AGİ of a rate: rate x (annual base / 12 x 15 %), two decimals.
-double agiTutari(const CalcState &state, double oran);
+double agiTutari(const CalcState &state, core::Oran oran);
 
 // The AGİ paid: never more than the month's income tax, never below zero.
 inline std::int64_t agiPaid(std::int64_t agi, std::int64_t incomeTax)
