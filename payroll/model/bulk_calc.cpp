@@ -31,7 +31,7 @@ QString sigmayanKisi(core::Database &db, const TopluKisiSonucu &s)
 {
     QVector<SigmayanDeger> degerler;
     try {
-        degerler = sigmayanDegerler(db, s.ay.tcno, s.ay.yil, s.ay.ay, false);
+        degerler = sigmayanDegerler(db, s.ay.tcno, s.ay.yil, s.ay.ay, SigmayanOkuma::Ay);
     } catch (const platform::Error &) {
         // named alone
     }

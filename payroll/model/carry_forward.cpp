@@ -77,18 +77,32 @@ QString gosterilen(const QVariant &v)
 
 } // namespace
 
-QVector<SigmayanDeger> sigmayanDegerler(core::Database &db, const QString &tcnoIn, int yil, int ay, bool gunler)
+QVector<SigmayanDeger> sigmayanDegerler(core::Database &db, const QString &tcnoIn, int yil, int ay,
+                                        SigmayanOkuma okuma)
 {
     const QString tcno = tcnoIn.trimmed();
     QVector<SigmayanDeger> sonuc;
-    // The card the carry reads.
     const core::Recordset kart = personnel::kartAc(db, tcno);
-    if (!kart.eof() && !byteOlur(kart.value(QStringLiteral("Per_Cocuk")), false))
-        sonuc.append({QStringLiteral("Çocuk Sayısı"), gosterilen(kart.value(QStringLiteral("Per_Cocuk")))});
+    if (!kart.eof()) {
+        const QVariant cocuk = kart.value(QStringLiteral("Per_Cocuk"));
+        if (!byteOlur(cocuk, false))
+            sonuc.append({QStringLiteral("Çocuk Sayısı"), gosterilen(cocuk)});
+        if (okuma == SigmayanOkuma::Ay) {
+            // The exit reason counts in the month of the exit alone.
+            AyKarti k;
+            k.cikisTarihi = personnel::tarihYukle(kart.value(QStringLiteral("Per_IstenCikisTarihi")));
+            k.ilkGirisTarihi = personnel::tarihYukle(kart.value(QStringLiteral("Per_IseIlkGirisTarihi")));
+            k.sonGirisTarihi = personnel::tarihYukle(kart.value(QStringLiteral("Per_SonGirisTarihi")));
+            k.ayrilisKodu = core::NzText(kart.value(QStringLiteral("Per_AyrilisNedeni")));
+            kartGunleri(k, yil, ay);
+            if (!k.ayrilisNedeni.isEmpty() && !byteOlur(k.ayrilisNedeni, false))
+                sonuc.append({QStringLiteral("Çıkış Nedeni"), k.ayrilisNedeni});
+        }
+    }
     const core::Recordset kayit = ayKaydi(db, AyAnahtari{tcno, yil, ay});
     if (!kayit.eof())
         for (const ByteKolonu &k : ayinByteKolonlari()) {
-            if (!gunler && !k.kod)
+            if (okuma == SigmayanOkuma::Ay && !k.kod)
                 continue;
             const QVariant v = kayit.value(QLatin1String(k.kolon));
             if (!byteOlur(v, k.kod))

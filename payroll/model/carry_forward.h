@@ -45,10 +45,14 @@ struct SigmayanDeger {
     QString alan;
     QString deger;
 };
-// Those of the person's card and month yil/ay. Without `gunler` the month's
-// day counts are left out (a run that puts its own days in their place).
+// Who reads them: the carry (the month's days and codes, the card's child
+// count), or a month's load and calculation (the codes and the child count,
+// and the card's exit reason when the exit lies in the month; the days are
+// shown as stored, or give way to a bulk run's own).
+enum class SigmayanOkuma { Aktarim, Ay };
+// Those of the person's card and month yil/ay.
 QVector<SigmayanDeger> sigmayanDegerler(core::Database &db, const QString &tcno, int yil, int ay,
-                                        bool gunler = true);
+                                        SigmayanOkuma okuma = SigmayanOkuma::Aktarim);
 // "Çocuk Sayısı = 300, Ek Gelir 1 Kodu = 256".
 QString sigmayanlarMetni(const QVector<SigmayanDeger> &degerler);
 // A refusal naming them: `yapilmayan` says what was not done ("aktarım

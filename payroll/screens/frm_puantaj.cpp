@@ -1661,8 +1661,7 @@ bool frm_puantaj::sigmayaniBul(const platform::Error &e, core::Database &db, con
 {
     if (e.number() != platform::ErrOverflow)
         return false;
-    // Days are shown as stored; a child count or a code is read as a byte.
-    sigmayan = sigmayanDegerler(db, tcno, donemYili(), donemAyi(), false);
+    sigmayan = sigmayanDegerler(db, tcno, donemYili(), donemAyi(), SigmayanOkuma::Ay);
     return !sigmayan.isEmpty();
 }
 

@@ -253,6 +253,11 @@ private slots:
             << "Çocuk Sayısı = -1, Ek Gider 2 Kodu = 999";
         QTest::newRow("child count 300 in another institution") << 2 << QVariantMap{{"Per_Cocuk", 300}}
                                                                 << QVariantMap() << "Çocuk Sayısı = 300";
+        // Left in July: the exit reason is read.
+        QTest::newRow("exit reason 300") << 1
+                                         << QVariantMap{{"Per_IstenCikisTarihi", "2016-07-20"},
+                                                        {"Per_AyrilisNedeni", "300"}}
+                                         << QVariantMap() << "Çıkış Nedeni = 300";
         QTest::newRow("working days 300") << 1 << QVariantMap() << QVariantMap{{"PUA_NORMALGUN", 300}} << "";
     }
     void valueOutsideAByteNamesThePerson()
@@ -273,10 +278,10 @@ private slots:
         person("11111111110", "ALİ", "KAYA", "1", "B", 3000);
         person("22222222220", "BURAK", "ER", "1", "B", 3000, kurum);
         person("33333333330", "CEM", "TAŞ", "1", "B", 3000);
-        if (!card.isEmpty())
+        for (auto it = card.cbegin(); it != card.cend(); ++it)
             PuantajFixture::exec(core::dbPersonel,
-                                 "UPDATE PersonelBilgi SET " + card.firstKey() + " = ? WHERE Per_Tcno = '22222222220'",
-                                 {card.first()}, kurum);
+                                 "UPDATE PersonelBilgi SET " + it.key() + " = ? WHERE Per_Tcno = '22222222220'",
+                                 {it.value()}, kurum);
         if (!stored.isEmpty())
             ::stored(kurum, "22222222220", 7, stored);
         frm_puantaj *s = f.open();

@@ -519,8 +519,9 @@ private slots:
     }
 
     // A value the screen cannot take ends the load in the error box, or,
-    // for a child count outside 0-255 (taken over so), in a message naming
-    // it: the firm's switches and the photo of that card are not loaded.
+    // for a child count or exit reason outside 0-255 (taken over so), in a
+    // message naming it: the firm's switches and the photo of that card are
+    // not loaded.
     void cardValuesThatEndTheLoad_data()
     {
         QTest::addColumn<QString>("column");
@@ -536,7 +537,10 @@ private slots:
                                       << "Personel kartında veya ayın puantajında program tarafından okunamayan "
                                          "(0-255 dışında) değer olduğundan personel yüklenmedi:\r\n\r\n"
                                          "Çocuk Sayısı = 256";
-        QTest::newRow("exit reason past a byte") << "Per_AyrilisNedeni" << QVariant("300") << -1 << "";
+        QTest::newRow("exit reason past a byte") << "Per_AyrilisNedeni" << QVariant("300") << -1
+                                                 << "Personel kartında veya ayın puantajında program tarafından "
+                                                    "okunamayan (0-255 dışında) değer olduğundan personel "
+                                                    "yüklenmedi:\r\n\r\nÇıkış Nedeni = 300";
     }
     void cardValuesThatEndTheLoad()
     {
