@@ -16,15 +16,15 @@
 #include "platform/error.h"
 
 #include <algorithm>
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <optional>
 
 namespace payroll {
 
 namespace {
 
-// A column the carry reads as a byte, with its caption.
+// A column of the month read as a byte, with its caption.
 struct ByteKolonu {
     const char *kolon;
     QString baslik;

@@ -38,9 +38,9 @@ SonrakiAy sonrakiAy(int yil, int ay);
 // stored; the question then says that those months will be replaced.
 QString aktarimSorusu(int yil, int ay, int kayitli, int kisi);
 
-// A value of the card or of the month carried that the carry reads as a
-// byte (a code, a day or child count) and that lies outside 0-255: its
-// caption and the value as stored.
+// A value of the card or of a month that is read as a byte (a code, a day
+// or child count) and lies outside 0-255, as taken over from an earlier
+// program's file: its caption and the value as stored.
 struct SigmayanDeger {
     QString alan;
     QString deger;

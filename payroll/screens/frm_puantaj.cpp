@@ -886,8 +886,10 @@ void frm_puantaj::PersonelOKU(int row)
         }
     });
     if (!sigmayan.isEmpty()) {
-        // Nothing is calculated on a card that did not load.
+        // Nothing is calculated, reopened or carried on a card that did not
+        // load: the buttons find no person.
         okundu = false;
+        lblGoster[0]->clear();
         ayKilidi(true);
         sigmayaniBildir(QStringLiteral("personel yüklenmedi"), sigmayan);
     }

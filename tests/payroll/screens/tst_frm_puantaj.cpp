@@ -571,8 +571,12 @@ private slots:
                 QCOMPARE(env.responder.messages.size(), 1);
                 QCOMPARE(env.responder.last().text, refusal);
                 QCOMPARE(env.responder.last().title, QStringLiteral("DİKKAT"));
-                // Nothing is calculated on the card that did not load.
+                // Nothing is calculated on the card that did not load,
+                // not even after "Maaş Düzelt".
                 QVERIFY(!s->frmHesap->isEnabled());
+                s->cmdDuzelt->click();
+                QVERIFY(!s->frmHesap->isEnabled());
+                QCOMPARE(env.responder.messages.size(), 1);
             }
             QVERIFY(!env.ended());
             QCOMPARE(s->cmbTip->currentIndex(), 0);
