@@ -2,6 +2,7 @@
 
 #include "core/model/firm_values.h"
 #include "core/model/jet_takeover.h"
+#include "payroll/model/carry_forward.h"
 #include "payroll/model/institution_db.h"
 #include "payroll/model/lookups.h"
 #include "platform/db/values.h"
@@ -22,6 +23,19 @@ QString liste(const QString &baslik, const QStringList &satirlar)
     for (const QString &s : satirlar)
         text += s + kCrLf;
     return text;
+}
+
+// The person with the values of his that do not fit; the run puts its own
+// days in place of the month's.
+QString sigmayanKisi(core::Database &db, const TopluKisiSonucu &s)
+{
+    QVector<SigmayanDeger> degerler;
+    try {
+        degerler = sigmayanDegerler(db, s.ay.tcno, s.ay.yil, s.ay.ay, SigmayanOkuma::Ay);
+    } catch (const platform::Error &) {
+        // named alone
+    }
+    return degerler.isEmpty() ? s.adSoyad : s.adSoyad + QStringLiteral(": ") + sigmayanlarMetni(degerler);
 }
 
 } // namespace
@@ -268,6 +282,9 @@ TopluListeler TopluCalisma::calistir(const QVector<TopluKurum> &kurumlar)
                 break;
             case TopluDurum::Hesaplanamadi:
                 l.hesaplanamayan << s.adSoyad;
+                break;
+            case TopluDurum::DegerSigmiyor:
+                l.hesaplanamayan << sigmayanKisi(db, s);
                 break;
             }
             if (s.mesaj)

@@ -31,6 +31,7 @@ enum class TopluDurum {
     GunUyusmuyor,  // the SGK days do not agree with the values
     UcretTipiYok,  // the card has no wage type
     Hesaplanamadi, // the card or month did not load, or the calculation did not complete
+    DegerSigmiyor, // a value of the card or month that the calculation reads as a byte lies outside 0-255
 };
 
 // What the run's reading of the institution knew of a person's stored
@@ -46,6 +47,7 @@ struct TopluKisiSonucu {
     PuantajSatiri satir;
     std::optional<QString> mesaj; // the ceiling's, shown once the saves before it are committed
     OkunanAy okunan;
+    AyAnahtari ay; // the person's month, whose values a DegerSigmiyor names
 };
 
 // The persons and institutions of a run, in processing order.
@@ -107,10 +109,11 @@ public:
 
     // Runs over the institutions in order. An institution without its
     // database, or whose database is still the earlier program's file, is
-    // listed and passed over (the file with what its take-over would do); a save that fails rolls back its
-    // own person alone, who is then listed as not calculated. The write
-    // lock that cannot be had throws, as does a failed commit (the
-    // institution's saves are lost).
+    // listed and passed over (the file with what its take-over would do).
+    // A save that fails rolls back its own person alone, who is then listed
+    // as not calculated; so is a person with a value that does not fit,
+    // followed by the fields and values. The write lock that cannot be had
+    // throws, as does a failed commit (the institution's saves are lost).
     TopluListeler calistir(const QVector<TopluKurum> &kurumlar);
 
     // Commits the saves made so far, then shows the messages that waited

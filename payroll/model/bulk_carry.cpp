@@ -66,80 +66,6 @@ HedefOkumasi hedefleriOku(core::Database &db, const QStringList &tcnolar, int yi
     return okuma;
 }
 
-namespace {
-
-// A column the carry reads as a byte, with its caption; `kesir` when the
-// reading cuts the fraction off rather than rounding it.
-struct ByteKolonu {
-    const char *kolon;
-    QString baslik;
-    bool kesir;
-};
-
-const QVector<ByteKolonu> &ayinByteKolonlari()
-{
-    static const QVector<ByteKolonu> kolonlar = [] {
-        QVector<ByteKolonu> k{{"PUA_NORMALGUN", QStringLiteral("Çalışma Günü"), false},
-                              {"PUA_HAFTATATILI", QStringLiteral("Hafta Tatili"), false},
-                              {"PUA_GENELTATIL", QStringLiteral("Genel Tatil"), false},
-                              {"PUA_YILLIKIZIN", QStringLiteral("Yıllık İzin"), false},
-                              {"PUA_MAZERETIZINGUNU", QStringLiteral("Mazeret İzni"), false},
-                              {"PUA_EKSIKGUN", QStringLiteral("Eksik Gün"), false},
-                              {"PUA_EKSIKGUNNEDENI", QStringLiteral("Eksik Gün Nedeni Kodu"), true}};
-        static const char *const gelir[] = {"PUA_EKGELIR1", "PUA_EKGELIR2", "PUA_EKGELIR3",
-                                            "PUA_EKGELIR4", "PUA_EKGELIR5", "PUA_EKGELIR6"};
-        static const char *const gider[] = {"PUA_EKGIDER1", "PUA_EKGIDER2", "PUA_EKGIDER3",
-                                            "PUA_EKGIDER4", "PUA_EKGIDER5", "PUA_EKGIDER6"};
-        for (int i = 0; i < 6; ++i)
-            k.append({gelir[i], QStringLiteral("Ek Gelir %1 Kodu").arg(i + 1), true});
-        for (int i = 0; i < 6; ++i)
-            k.append({gider[i], QStringLiteral("Ek Gider %1 Kodu").arg(i + 1), true});
-        return k;
-    }();
-    return kolonlar;
-}
-
-// True when the stored value reads as a byte, as the calculation reads it.
-bool byteOlur(const QVariant &v, bool kesir)
-{
-    if (v.isNull())
-        return true;
-    const double d = core::NumOrZeroValue(v);
-    const double r = kesir ? std::trunc(d) : std::nearbyint(d);
-    return std::isfinite(r) && r >= 0 && r <= 255;
-}
-
-QString gosterilen(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return core::CStr(v.toDouble());
-    default:
-        return v.toString();
-    }
-}
-
-} // namespace
-
-QVector<SigmayanDeger> sigmayanDegerler(core::Database &db, const QString &tcnoIn, int yil, int ay)
-{
-    const QString tcno = tcnoIn.trimmed();
-    QVector<SigmayanDeger> sonuc;
-    // The card the carry reads.
-    const core::Recordset kart = personnel::kartAc(db, tcno);
-    if (!kart.eof() && !byteOlur(kart.value(QStringLiteral("Per_Cocuk")), false))
-        sonuc.append({QStringLiteral("Çocuk Sayısı"), gosterilen(kart.value(QStringLiteral("Per_Cocuk")))});
-    const core::Recordset kayit = ayKaydi(db, AyAnahtari{tcno, yil, ay});
-    if (!kayit.eof())
-        for (const ByteKolonu &k : ayinByteKolonlari()) {
-            const QVariant v = kayit.value(QLatin1String(k.kolon));
-            if (!byteOlur(v, k.kesir))
-                sonuc.append({k.baslik, gosterilen(v)});
-        }
-    return sonuc;
-}
-
 bool TPersonelOKU(CalcState &st, core::Database &db, const QString &tcno, QString *statu)
 {
     // Everything is read before the state changes, so a failure leaves it whole.
@@ -167,12 +93,8 @@ void AtlananKisiler::ekle(KisiSonucu sonuc, const QString &ad, const QVector<Sig
 {
     if (sonuc == KisiSonucu::HedefDegisti)
         hedefiDegisen << ad;
-    if (sonuc == KisiSonucu::DegerSigmiyor) {
-        QStringList alanlar;
-        for (const SigmayanDeger &d : degerler)
-            alanlar << d.alan + QStringLiteral(" = ") + d.deger;
-        degeriSigmayan << ad + QStringLiteral(": ") + alanlar.join(QStringLiteral(", "));
-    }
+    if (sonuc == KisiSonucu::DegerSigmiyor)
+        degeriSigmayan << ad + QStringLiteral(": ") + sigmayanlarMetni(degerler);
     if (sonuc == KisiSonucu::KartYok)
         kartYok << ad;
     else if (sonuc == KisiSonucu::UcretTipiOkunamadi)
@@ -327,6 +249,9 @@ KisiSonucu kisiyiAktar(CalcState &st, core::Database &db, const QString &tcnoIn,
                 break;
             case AktarimSonucu::TavanAsildi:
                 sonuc = KisiSonucu::TavanAsildi;
+                break;
+            case AktarimSonucu::DegerSigmiyor:
+                sonuc = KisiSonucu::DegerSigmiyor;
                 break;
             case AktarimSonucu::Hata:
                 break;

@@ -6,6 +6,7 @@
 // and leaves it open.
 #include "core/model/database.h"
 #include "payroll/engine/calc_state.h"
+#include "payroll/model/carry_forward.h"
 #include "payroll/model/month_row.h"
 
 #include <QHash>
@@ -39,15 +40,6 @@ struct HedefOkumasi {
     int kayitli() const;
 };
 HedefOkumasi hedefleriOku(core::Database &db, const QStringList &tcnolar, int yil, int ay);
-
-// A value of the card or of the month carried that the carry reads as a
-// byte (a code, a day or child count) and that lies outside 0-255: its
-// caption and the value as stored.
-struct SigmayanDeger {
-    QString alan;
-    QString deger;
-};
-QVector<SigmayanDeger> sigmayanDegerler(core::Database &db, const QString &tcno, int yil, int ay);
 
 // Loads the card's attributes and the database's firm switches into the
 // state (an apprentice pays neither unemployment insurance nor income tax).

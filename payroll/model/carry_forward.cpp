@@ -1,5 +1,6 @@
 #include "payroll/model/carry_forward.h"
 
+#include "core/base/numbers.h"
 #include "core/base/text_utils.h"
 #include "core/base/value_utils.h"
 #include "core/model/firm_values.h"
@@ -16,9 +17,114 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 
 namespace payroll {
+
+namespace {
+
+// A column of the month read as a byte, with its caption.
+struct ByteKolonu {
+    const char *kolon;
+    QString baslik;
+    bool kod; // a code rather than a day count; a code's fraction is cut off
+};
+
+const QVector<ByteKolonu> &ayinByteKolonlari()
+{
+    static const QVector<ByteKolonu> kolonlar = [] {
+        QVector<ByteKolonu> k{{"PUA_NORMALGUN", QStringLiteral("Çalışma Günü"), false},
+                              {"PUA_HAFTATATILI", QStringLiteral("Hafta Tatili"), false},
+                              {"PUA_GENELTATIL", QStringLiteral("Genel Tatil"), false},
+                              {"PUA_YILLIKIZIN", QStringLiteral("Yıllık İzin"), false},
+                              {"PUA_MAZERETIZINGUNU", QStringLiteral("Mazeret İzni"), false},
+                              {"PUA_EKSIKGUN", QStringLiteral("Eksik Gün"), false},
+                              {"PUA_EKSIKGUNNEDENI", QStringLiteral("Eksik Gün Nedeni Kodu"), true}};
+        static const char *const gelir[] = {"PUA_EKGELIR1", "PUA_EKGELIR2", "PUA_EKGELIR3",
+                                            "PUA_EKGELIR4", "PUA_EKGELIR5", "PUA_EKGELIR6"};
+        static const char *const gider[] = {"PUA_EKGIDER1", "PUA_EKGIDER2", "PUA_EKGIDER3",
+                                            "PUA_EKGIDER4", "PUA_EKGIDER5", "PUA_EKGIDER6"};
+        for (int i = 0; i < 6; ++i)
+            k.append({gelir[i], QStringLiteral("Ek Gelir %1 Kodu").arg(i + 1), true});
+        for (int i = 0; i < 6; ++i)
+            k.append({gider[i], QStringLiteral("Ek Gider %1 Kodu").arg(i + 1), true});
+        return k;
+    }();
+    return kolonlar;
+}
+
+// True when the stored value reads as a byte, as the calculation reads it.
+bool byteOlur(const QVariant &v, bool kod)
+{
+    if (v.isNull())
+        return true;
+    const double d = core::NumOrZeroValue(v);
+    const double r = kod ? std::trunc(d) : std::nearbyint(d);
+    return std::isfinite(r) && r >= 0 && r <= 255;
+}
+
+QString gosterilen(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return core::CStr(v.toDouble());
+    default:
+        return v.toString();
+    }
+}
+
+} // namespace
+
+QVector<SigmayanDeger> sigmayanDegerler(core::Database &db, const QString &tcnoIn, int yil, int ay,
+                                        SigmayanOkuma okuma)
+{
+    const QString tcno = tcnoIn.trimmed();
+    QVector<SigmayanDeger> sonuc;
+    const core::Recordset kart = personnel::kartAc(db, tcno);
+    if (!kart.eof()) {
+        const QVariant cocuk = kart.value(QStringLiteral("Per_Cocuk"));
+        if (!byteOlur(cocuk, false))
+            sonuc.append({QStringLiteral("Çocuk Sayısı"), gosterilen(cocuk)});
+        if (okuma == SigmayanOkuma::Ay) {
+            // The exit reason counts in the month of the exit alone.
+            AyKarti k;
+            k.cikisTarihi = personnel::tarihYukle(kart.value(QStringLiteral("Per_IstenCikisTarihi")));
+            k.ilkGirisTarihi = personnel::tarihYukle(kart.value(QStringLiteral("Per_IseIlkGirisTarihi")));
+            k.sonGirisTarihi = personnel::tarihYukle(kart.value(QStringLiteral("Per_SonGirisTarihi")));
+            k.ayrilisKodu = core::NzText(kart.value(QStringLiteral("Per_AyrilisNedeni")));
+            kartGunleri(k, yil, ay);
+            if (!k.ayrilisNedeni.isEmpty() && !byteOlur(k.ayrilisNedeni, false))
+                sonuc.append({QStringLiteral("Çıkış Nedeni"), k.ayrilisNedeni});
+        }
+    }
+    const core::Recordset kayit = ayKaydi(db, AyAnahtari{tcno, yil, ay});
+    if (!kayit.eof())
+        for (const ByteKolonu &k : ayinByteKolonlari()) {
+            if (okuma == SigmayanOkuma::Ay && !k.kod)
+                continue;
+            const QVariant v = kayit.value(QLatin1String(k.kolon));
+            if (!byteOlur(v, k.kod))
+                sonuc.append({k.baslik, gosterilen(v)});
+        }
+    return sonuc;
+}
+
+QString sigmayanlarMetni(const QVector<SigmayanDeger> &degerler)
+{
+    QStringList alanlar;
+    for (const SigmayanDeger &d : degerler)
+        alanlar << d.alan + QStringLiteral(" = ") + d.deger;
+    return alanlar.join(QStringLiteral(", "));
+}
+
+QString sigmayanDegerMesaji(const QString &yapilmayan, const QVector<SigmayanDeger> &degerler)
+{
+    return QStringLiteral("Personel kartında veya ayın puantajında program tarafından okunamayan (0-255 dışında) "
+                          "değer olduğundan ")
+        + yapilmayan + QStringLiteral(":\r\n\r\n") + sigmayanlarMetni(degerler);
+}
 
 SonrakiAy sonrakiAy(int yil, int ay) { return ay >= 12 ? SonrakiAy{yil + 1, 1} : SonrakiAy{yil, ay + 1}; }
 
@@ -217,7 +323,8 @@ AktarimIzleri aktarimIzleri(core::Database &db, const QString &tcnoIn, int yil, 
 
 std::optional<AktarimSonucu> okunduguGibiyseAktar(CalcState &st, core::Database &db, const QString &tcno, int yil,
                                                   int ay, const AktarimIzleri &okunan, AktarimIzleri *simdiki,
-                                                  QString *cikisTarihi, QString *tavanMesaji)
+                                                  QString *cikisTarihi, QString *tavanMesaji,
+                                                  QVector<SigmayanDeger> *sigmayan)
 {
     std::optional<AktarimSonucu> sonuc;
     yazimIcinde(db, [&] {
@@ -225,6 +332,13 @@ std::optional<AktarimSonucu> okunduguGibiyseAktar(CalcState &st, core::Database 
         if (!(iz == okunan)) {
             if (simdiki)
                 *simdiki = std::move(iz);
+            return;
+        }
+        // Read before the card is: its child count may be one of them.
+        if (const QVector<SigmayanDeger> degerler = sigmayanDegerler(db, tcno, yil, ay); !degerler.isEmpty()) {
+            if (sigmayan)
+                *sigmayan = degerler;
+            sonuc = AktarimSonucu::DegerSigmiyor;
             return;
         }
         const SonrakiAy hedef = sonrakiAy(yil, ay);

@@ -10,6 +10,7 @@
 #include "payroll/model/month_row.h"
 
 #include <QString>
+#include <QVector>
 #include <optional>
 
 namespace payroll {
@@ -21,6 +22,7 @@ enum class AktarimSonucu {
     Calismiyor, // the person left before the next month: nothing written
     GunUyusmuyor, // SGK days that do not fit the next month: nothing written
     TavanAsildi,  // a gross above the SGK ceiling: nothing written
+    DegerSigmiyor, // a value the carry reads as a byte lies outside 0-255: nothing written
     Hata,      // for trapping callers: the carry failed and wrote nothing
 };
 
@@ -35,6 +37,27 @@ SonrakiAy sonrakiAy(int yil, int ay);
 // of the persons carried (`kisi` of them) already have the next month
 // stored; the question then says that those months will be replaced.
 QString aktarimSorusu(int yil, int ay, int kayitli, int kisi);
+
+// A value of the card or of a month that is read as a byte (a code, a day
+// or child count) and lies outside 0-255, as taken over from an earlier
+// program's file: its caption and the value as stored.
+struct SigmayanDeger {
+    QString alan;
+    QString deger;
+};
+// Who reads them: the carry (the month's days and codes, the card's child
+// count), or a month's load and calculation (the codes and the child count,
+// and the card's exit reason when the exit lies in the month; the days are
+// shown as stored, or give way to a bulk run's own).
+enum class SigmayanOkuma { Aktarim, Ay };
+// Those of the person's card and month yil/ay.
+QVector<SigmayanDeger> sigmayanDegerler(core::Database &db, const QString &tcno, int yil, int ay,
+                                        SigmayanOkuma okuma = SigmayanOkuma::Aktarim);
+// "Çocuk Sayısı = 300, Ek Gelir 1 Kodu = 256".
+QString sigmayanlarMetni(const QVector<SigmayanDeger> &degerler);
+// A refusal naming them: `yapilmayan` says what was not done ("aktarım
+// yapılmadı").
+QString sigmayanDegerMesaji(const QString &yapilmayan, const QVector<SigmayanDeger> &degerler);
 
 // Carries the person's month yil/ay into the next month. Sets HesapAy and
 // HesapYil to the target; the caller has loaded the law parameters in force
@@ -63,10 +86,12 @@ AktarimIzleri aktarimIzleri(core::Database &db, const QString &tcno, int yil, in
 // under the write lock; none, with nothing written, when another copy has
 // stored or deleted one of them since. `simdiki` then gets them as they are
 // now. The card, the firm's switches and the law of the next month are
-// read into the state under the same lock.
+// read into the state under the same lock; a value of them the carry cannot
+// read refuses it (DegerSigmiyor, `sigmayan` gets the values).
 std::optional<AktarimSonucu> okunduguGibiyseAktar(CalcState &state, core::Database &db, const QString &tcno, int yil,
                                                   int ay, const AktarimIzleri &okunan, AktarimIzleri *simdiki,
-                                                  QString *cikisTarihi = nullptr, QString *tavanMesaji = nullptr);
+                                                  QString *cikisTarihi = nullptr, QString *tavanMesaji = nullptr,
+                                                  QVector<SigmayanDeger> *sigmayan = nullptr);
 
 // The refusal of a carry into month `ay` of `yil` (the target) for a person
 // who left before it, naming the exit date.

@@ -720,10 +720,18 @@ TopluKisiHesabi TopluAyHesabi::kisi(const QString &tcnoIn, const QString &listeA
     KartKaydi &kayit = m_kartlar[size_t(yer)];
     AyKarti kart;
     kimlikOku(kart, kolonu(kayit.satir), metni(kayit.satir));
+    // A value read as a byte that does not fit (taken over so) is named.
+    const auto okunamadi = [&](const platform::Error &e) {
+        if (e.number() == platform::ErrOverflow) {
+            sonuc.durum = TopluDurum::DegerSigmiyor;
+            sonuc.ay = AyAnahtari{tcno, m_yil, m_ay};
+        }
+        return h;
+    };
     try {
         hesabiOku(kart, kolonu(kayit.satir), metni(kayit.satir), m_yil, m_ay);
-    } catch (const platform::Error &) {
-        return h;
+    } catch (const platform::Error &e) {
+        return okunamadi(e);
     }
     const DonemKisisi &donemKisisi = m_donem.kisiler[size_t(yer)];
     const QString kartAdi = kart.adSoyad();
@@ -751,8 +759,8 @@ TopluKisiHesabi TopluAyHesabi::kisi(const QString &tcnoIn, const QString &listeA
             d.yaz(KOncekiKumVergi, onceki ? onceki->kumVergi : 0);
         }
         ozelKesintiToplami(d);
-    } catch (const platform::Error &) {
-        return h;
+    } catch (const platform::Error &e) {
+        return okunamadi(e);
     }
     const UcretTipi tip = UcretTipi(kart.ucretTipi);
     if (kart.ucretTipi == 0) {

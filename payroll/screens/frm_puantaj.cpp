@@ -872,13 +872,27 @@ void frm_puantaj::PersonelOKU(int row)
     st.SaatlikUcret = 0;
 
     QString tcno;
-    const bool okundu = core::Trap(QStringLiteral("PersonelOKU"), [&] {
+    QVector<SigmayanDeger> sigmayan;
+    bool okundu = core::Trap(QStringLiteral("PersonelOKU"), [&] {
         core::ScopedDb db(core::dbPersonel);
         if (!db.isOpen())
             return;
         tcno = core::GetSprTxt(sprPersonel, row, 4, true);
-        kartYukle(*db, tcno);
+        try {
+            kartYukle(*db, tcno);
+        } catch (const platform::Error &e) {
+            if (!sigmayaniBul(e, *db, tcno, sigmayan))
+                throw;
+        }
     });
+    if (!sigmayan.isEmpty()) {
+        // Nothing is calculated, reopened or carried on a card that did not
+        // load: the buttons find no person.
+        okundu = false;
+        lblGoster[0]->clear();
+        ayKilidi(true);
+        sigmayaniBildir(QStringLiteral("personel yüklenmedi"), sigmayan);
+    }
     if (okundu) {
         FirmaBilgileriOku();
         FotoGoster(tcno);
@@ -1620,12 +1634,21 @@ void frm_puantaj::PuantajOKU()
         return;
     }
     core::SetBusyCursor();
+    QVector<SigmayanDeger> sigmayan;
     core::Trap(QStringLiteral("PuantajOKU"), [&] {
         core::ScopedDb db(core::dbPersonel);
         if (!db.isOpen())
             return;
-        ayYukle(*db, tcno);
+        try {
+            ayYukle(*db, tcno);
+        } catch (const platform::Error &e) {
+            if (!sigmayaniBul(e, *db, tcno, sigmayan))
+                throw;
+        }
     });
+    // The month stays locked: "Maaş Düzelt" calculates it anew.
+    if (!sigmayan.isEmpty())
+        sigmayaniBildir(QStringLiteral("ayın puantajı gösterilmedi"), sigmayan);
     // A stored month shows its deductions' total as its calculation took
     // it, below 0 included, so that its boxes add up to its net.
     if (ayKilitli())
@@ -1633,6 +1656,21 @@ void frm_puantaj::PuantajOKU()
     else
         OzelKesintiToplami();
     core::SetDefaultCursor();
+}
+
+bool frm_puantaj::sigmayaniBul(const platform::Error &e, core::Database &db, const QString &tcno,
+                              QVector<SigmayanDeger> &sigmayan)
+{
+    if (e.number() != platform::ErrOverflow)
+        return false;
+    sigmayan = sigmayanDegerler(db, tcno, donemYili(), donemAyi(), SigmayanOkuma::Ay);
+    return !sigmayan.isEmpty();
+}
+
+void frm_puantaj::sigmayaniBildir(const QString &yapilmayan, const QVector<SigmayanDeger> &sigmayan)
+{
+    core::SetDefaultCursor();
+    ui::MsgBox(sigmayanDegerMesaji(yapilmayan, sigmayan), ui::vbCritical, QStringLiteral("DİKKAT"));
 }
 
 std::optional<AyIzi> frm_puantaj::acilanIz(const AyAnahtari &key) const
@@ -1828,6 +1866,19 @@ void frm_puantaj::PuaAktar_Click()
                    QStringLiteral("Dikkat"));
         return;
     }
+    const int yil = donemYili(), ay = donemAyi();
+    // A stored value the carry cannot read is told before the day check
+    // reads the days.
+    QVector<SigmayanDeger> sigmayan;
+    if (!core::Trap(QStringLiteral("PuantajVar"), [&] {
+            core::Database db = core::openDatabase(core::dbPersonel);
+            sigmayan = sigmayanDegerler(db, tcno, yil, ay);
+        }))
+        return;
+    if (!sigmayan.isEmpty()) {
+        sigmayaniBildir(QStringLiteral("aktarım yapılmadı"), sigmayan);
+        return;
+    }
     if (!SskGunUygun()) {
         core::TrapSilently([this] {
             spRX[KGun]->setFocus();
@@ -1835,7 +1886,6 @@ void frm_puantaj::PuaAktar_Click()
         });
         return;
     }
-    const int yil = donemYili(), ay = donemAyi();
     const SonrakiAy hedef = sonrakiAy(yil, ay);
     // A stored next month is replaced only on a "Yes" that knows it.
     bool kayitli = false;
@@ -1870,7 +1920,7 @@ void frm_puantaj::PuaAktar_Click()
             if (!db.isOpen())
                 return;
             const std::optional<AktarimSonucu> s =
-                okunduguGibiyseAktar(st, *db, tcno, yil, ay, izler, &izler, &cikisTarihi, &tavan);
+                okunduguGibiyseAktar(st, *db, tcno, yil, ay, izler, &izler, &cikisTarihi, &tavan, &sigmayan);
             degisti = !s;
             sonuc = s.value_or(AktarimSonucu::Hata);
         });
@@ -1895,6 +1945,8 @@ void frm_puantaj::PuaAktar_Click()
                        QStringLiteral("DİKKAT"));
         else if (sonuc == AktarimSonucu::TavanAsildi)
             ui::MsgBox(tavan, ui::vbCritical, QStringLiteral("DİKKAT"));
+        else if (sonuc == AktarimSonucu::DegerSigmiyor)
+            sigmayaniBildir(QStringLiteral("aktarım yapılmadı"), sigmayan);
         // The shown month keeps its own law parameters.
         DonemAyarla();
         return;

@@ -36,6 +36,9 @@ namespace platform::db {
 class Database;
 class Recordset;
 }
+namespace platform {
+class Error;
+}
 
 namespace payroll {
 
@@ -43,6 +46,7 @@ struct PuantajSatiri;
 struct Kumulatif;
 struct TopluKisiSonucu;
 struct AyKaydi;
+struct SigmayanDeger;
 
 class frm_puantaj : public QWidget {
     Q_OBJECT
@@ -360,6 +364,12 @@ private:
     std::optional<AcilanAy> m_acilanAy;
     // What this screen read of the month of `key`; none for another month.
     std::optional<AyIzi> acilanIz(const AyAnahtari &key) const;
+    // For a failure of reading a value as a byte: the values of the card and
+    // the displayed month that do not fit (taken over so); true when found.
+    bool sigmayaniBul(const platform::Error &e, platform::db::Database &db, const QString &tcno,
+                      QVector<SigmayanDeger> &sigmayan);
+    // Tells them, with what was not done for them.
+    void sigmayaniBildir(const QString &yapilmayan, const QVector<SigmayanDeger> &sigmayan);
     // Tells the clerk that the month (for a carry, the month carried, the
     // month before it or the next) was changed elsewhere since he opened it;
     // true to go on with his own save, carry or delete, false after the

@@ -233,6 +233,83 @@ private slots:
         QCOMPARE(cem->sonuc.MthBrut, 3100.0);
     }
 
+    // A card or stored month taken over with a value the calculation reads
+    // as a byte outside 0-255: that person is named with the fields and the
+    // values, the others are stored. The stored month's days give way to the
+    // panel's, so days outside the range stop nobody.
+    void valueOutsideAByteNamesThePerson_data()
+    {
+        QTest::addColumn<int>("kurum");
+        QTest::addColumn<QVariantMap>("card");
+        QTest::addColumn<QVariantMap>("stored");
+        QTest::addColumn<QString>("named"); // empty: calculated
+        QTest::newRow("child count 300") << 1 << QVariantMap{{"Per_Cocuk", 300}} << QVariantMap() << "Çocuk Sayısı = 300";
+        QTest::newRow("income code 256") << 1 << QVariantMap() << QVariantMap{{"PUA_EKGELIR1", 256}}
+                                         << "Ek Gelir 1 Kodu = 256";
+        QTest::newRow("missing-day reason 300") << 1 << QVariantMap() << QVariantMap{{"PUA_EKSIKGUNNEDENI", 300}}
+                                                << "Eksik Gün Nedeni Kodu = 300";
+        QTest::newRow("child count and a deduction code")
+            << 1 << QVariantMap{{"Per_Cocuk", -1}} << QVariantMap{{"PUA_EKGIDER2", 999}}
+            << "Çocuk Sayısı = -1, Ek Gider 2 Kodu = 999";
+        QTest::newRow("child count 300 in another institution") << 2 << QVariantMap{{"Per_Cocuk", 300}}
+                                                                << QVariantMap() << "Çocuk Sayısı = 300";
+        // Left in July: the exit reason is read.
+        QTest::newRow("exit reason 300") << 1
+                                         << QVariantMap{{"Per_IstenCikisTarihi", "2016-07-20"},
+                                                        {"Per_AyrilisNedeni", "300"}}
+                                         << QVariantMap() << "Çıkış Nedeni = 300";
+        QTest::newRow("working days 300") << 1 << QVariantMap() << QVariantMap{{"PUA_NORMALGUN", 300}} << "";
+    }
+    void valueOutsideAByteNamesThePerson()
+    {
+        QFETCH(int, kurum);
+        QFETCH(QVariantMap, card);
+        QFETCH(QVariantMap, stored);
+        QFETCH(QString, named);
+        testing::TestEnv env;
+        PuantajFixture f(env, "10.07.2016");
+        laws();
+        if (kurum != 1) {
+            PuantajFixture::addInstitution(kurum);
+            kurumIni("[KURUMLAR]\r\n1=BİR\r\n2=İKİ\r\n");
+        }
+        firm(kurum, "E");
+        firm(1, "E");
+        person("11111111110", "ALİ", "KAYA", "1", "B", 3000);
+        person("22222222220", "BURAK", "ER", "1", "B", 3000, kurum);
+        person("33333333330", "CEM", "TAŞ", "1", "B", 3000);
+        for (auto it = card.cbegin(); it != card.cend(); ++it)
+            PuantajFixture::exec(core::dbPersonel,
+                                 "UPDATE PersonelBilgi SET " + it.key() + " = ? WHERE Per_Tcno = '22222222220'",
+                                 {it.value()}, kurum);
+        if (!stored.isEmpty())
+            ::stored(kurum, "22222222220", 7, stored);
+        frm_puantaj *s = f.open();
+        QVERIFY(env.responder.messages.isEmpty());
+        openPanel(env, s, {"26", "4", "", "", "", "", "", "", "", ""});
+        if (kurum != 1)
+            s->Option1[1]->click();
+        s->XPButton6->click();
+
+        const QList<ui::Message> messages = runMessages(env);
+        for (const QString tc : {"11111111110", "33333333330"})
+            QVERIFY2(month(1, tc), qPrintable(tc));
+        QVERIFY(!env.ended());
+        if (named.isEmpty()) {
+            QVERIFY(messages.isEmpty());
+            QCOMPARE(month(kurum, "22222222220")->gunler[0], 26.0);
+            return;
+        }
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages[0].text, "Hesaplanamayan personel:\r\nBURAK ER: " + named + "\r\n");
+        // Nothing stored in his place: a stored month stays as it was.
+        const auto burak = month(kurum, "22222222220");
+        QCOMPARE(bool(burak), !stored.isEmpty());
+        if (burak)
+            QCOMPARE(burak->gunler[0], 0.0);
+        QVERIFY(panelClosed(s));
+    }
+
     // The active institution: the months that fit are calculated and stored
     // with the panel's values; the rest are named in one end message.
     void activeInstitutionRun()

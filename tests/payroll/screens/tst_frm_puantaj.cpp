@@ -518,26 +518,36 @@ private slots:
         QCOMPARE(s->txtG[14]->text(), s->txtAciklama[14]->text().isEmpty() ? QString() : QStringLiteral("3"));
     }
 
-    // A value the screen cannot take ends the load in the error box: the
-    // firm's switches and the photo of that card are not loaded.
+    // A value the screen cannot take ends the load in the error box, or,
+    // for a child count or exit reason outside 0-255 (taken over so), in a
+    // message naming it: the firm's switches and the photo of that card are
+    // not loaded.
     void cardValuesThatEndTheLoad_data()
     {
         QTest::addColumn<QString>("column");
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<int>("wageType");
-        QTest::newRow("wage type blank") << "Per_UcretTipi" << QVariant("") << 0;
-        QTest::newRow("wage type empty item") << "Per_UcretTipi" << QVariant("0") << 0;
-        QTest::newRow("monthly") << "Per_UcretTipi" << QVariant("1") << 1;
-        QTest::newRow("wage type past the list") << "Per_UcretTipi" << QVariant("3") << -1;
-        QTest::newRow("wage type not a code") << "Per_UcretTipi" << QVariant("AYLIK") << -1;
-        QTest::newRow("256 children") << "Per_Cocuk" << QVariant(256) << -1;
-        QTest::newRow("exit reason past a byte") << "Per_AyrilisNedeni" << QVariant("300") << -1;
+        QTest::addColumn<QString>("refusal"); // the message in place of the error box
+        QTest::newRow("wage type blank") << "Per_UcretTipi" << QVariant("") << 0 << "";
+        QTest::newRow("wage type empty item") << "Per_UcretTipi" << QVariant("0") << 0 << "";
+        QTest::newRow("monthly") << "Per_UcretTipi" << QVariant("1") << 1 << "";
+        QTest::newRow("wage type past the list") << "Per_UcretTipi" << QVariant("3") << -1 << "";
+        QTest::newRow("wage type not a code") << "Per_UcretTipi" << QVariant("AYLIK") << -1 << "";
+        QTest::newRow("256 children") << "Per_Cocuk" << QVariant(256) << -1
+                                      << "Personel kartında veya ayın puantajında program tarafından okunamayan "
+                                         "(0-255 dışında) değer olduğundan personel yüklenmedi:\r\n\r\n"
+                                         "Çocuk Sayısı = 256";
+        QTest::newRow("exit reason past a byte") << "Per_AyrilisNedeni" << QVariant("300") << -1
+                                                 << "Personel kartında veya ayın puantajında program tarafından "
+                                                    "okunamayan (0-255 dışında) değer olduğundan personel "
+                                                    "yüklenmedi:\r\n\r\nÇıkış Nedeni = 300";
     }
     void cardValuesThatEndTheLoad()
     {
         QFETCH(QString, column);
         QFETCH(QVariant, value);
         QFETCH(int, wageType);
+        QFETCH(QString, refusal);
         testing::TestEnv env;
         PuantajFixture f(env, "15.03.2010");
         PuantajFixture::firm("H", "H", "H");
@@ -555,7 +565,19 @@ private slots:
             QCOMPARE(calcState().FirmaVergi, QStringLiteral("H"));
             QVERIFY(hasPhoto(s));
         } else {
-            QCOMPARE(lastErrorSection(env), QStringLiteral("PersonelOKU"));
+            if (refusal.isEmpty()) {
+                QCOMPARE(lastErrorSection(env), QStringLiteral("PersonelOKU"));
+            } else {
+                QCOMPARE(env.responder.messages.size(), 1);
+                QCOMPARE(env.responder.last().text, refusal);
+                QCOMPARE(env.responder.last().title, QStringLiteral("DİKKAT"));
+                // Nothing is calculated on the card that did not load,
+                // not even after "Maaş Düzelt".
+                QVERIFY(!s->frmHesap->isEnabled());
+                s->cmdDuzelt->click();
+                QVERIFY(!s->frmHesap->isEnabled());
+                QCOMPARE(env.responder.messages.size(), 1);
+            }
             QVERIFY(!env.ended());
             QCOMPARE(s->cmbTip->currentIndex(), 0);
             QCOMPARE(calcState().FirmaVergi, QString());

@@ -1,4 +1,6 @@
+#include "box_answerer.h"
 #include "fixture.h"
+#include "real_message_box.h"
 #include "shown_messages.h"
 #include "row_differences.h"
 #include "testregistry.h"
@@ -15,8 +17,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
+#include <utility>
 
 using payroll::calcState;
 using payroll::frm_puantaj;
@@ -86,6 +91,25 @@ QVariantMap storedRow(int yil, int ay)
             m.insert(c, rs.value(c));
     return m;
 }
+
+// Runs `change` once, when the first message box opens (before it is
+// answered), as another copy storing while the clerk reads the question.
+class OnFirstBox : public QObject {
+public:
+    explicit OnFirstBox(std::function<void()> change) : m_change(std::move(change)) { qApp->installEventFilter(this); }
+    ~OnFirstBox() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (m_change && event->type() == QEvent::Show && qobject_cast<QMessageBox *>(object))
+            std::exchange(m_change, {})();
+        return false;
+    }
+
+private:
+    std::function<void()> m_change;
+};
 
 } // namespace
 
@@ -192,6 +216,92 @@ private slots:
         QCOMPARE(testing::rowDifferences(tasinan, storedRow(2016, 6)), QStringList());
     }
 
+    // A value of the card or of the month carried outside 0-255 (taken over
+    // so) refuses the carry with a message naming the field and the value,
+    // whether it was stored when the month was shown, after that, or while
+    // the question was up; nothing is stored and the screen stays usable on
+    // its month. A value at the edge of the range is carried.
+    void valueOutsideAByteRefusesTheCarry_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("when"); // "stored", "shown" or "question"
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QString>("named"); // empty: carried
+        QTest::newRow("working days 300") << "PersonelPuantaj" << "PUA_NORMALGUN" << QVariant(300) << "stored"
+                                          << QStringList() << "Çalışma Günü = 300";
+        QTest::newRow("missing days 256") << "PersonelPuantaj" << "PUA_EKSIKGUN" << QVariant(256) << "stored"
+                                          << QStringList() << "Eksik Gün = 256";
+        QTest::newRow("child count after the month was shown") << "PersonelBilgi" << "Per_Cocuk" << QVariant(300)
+                                                               << "shown" << QStringList() << "Çocuk Sayısı = 300";
+        QTest::newRow("child count during the question") << "PersonelBilgi" << "Per_Cocuk" << QVariant(-1)
+                                                         << "question" << QStringList{"Yes"} << "Çocuk Sayısı = -1";
+        // The month changed since it was shown: carried all the same on "Hayır".
+        QTest::newRow("deduction code during the question")
+            << "PersonelPuantaj" << "PUA_EKGIDER1" << QVariant(300) << "question" << QStringList{"Yes", "No"}
+            << "Ek Gider 1 Kodu = 300";
+        QTest::newRow("child count 255") << "PersonelBilgi" << "Per_Cocuk" << QVariant(255) << "stored"
+                                         << QStringList{"Yes"} << "";
+    }
+    void valueOutsideAByteRefusesTheCarry()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, field);
+        QFETCH(QVariant, value);
+        QFETCH(QString, when);
+        QFETCH(QStringList, answers);
+        QFETCH(QString, named);
+        testing::TestEnv env;
+        PuantajFixture f(env, "10.12.2015");
+        setUp();
+        month(2015, 12);
+        month(2016, 1, {{"PUA_IKRAMIYE", 999}});
+        const auto store = [&] {
+            PuantajFixture::exec(core::dbPersonel,
+                                 "UPDATE " + table + " SET " + field + " = ?"
+                                     + (table == "PersonelPuantaj" ? " WHERE PUA_AY = 12" : ""),
+                                 {value});
+        };
+        if (when == "stored")
+            store();
+        frm_puantaj *s = f.open();
+        QCOMPARE(s->lblGoster[0]->text(), kTc);
+        QVERIFY(env.responder.messages.isEmpty());
+        if (when == "shown")
+            store();
+
+        QStringList texts;
+        {
+            const testing::RealMessageBoxes real;
+            testing::BoxAnswerer boxes(answers);
+            OnFirstBox during(when == "question" ? std::function<void()>(store) : std::function<void()>());
+            testing::inEventLoop([&] { s->PuaAktar->click(); });
+            QVERIFY(!boxes.stuck);
+            texts = boxes.texts;
+        }
+        QVERIFY(!env.ended());
+        for (const QString &t : texts)
+            QVERIFY2(!t.contains("HATA") && !t.contains("Overflow"), qPrintable(t));
+        if (named.isEmpty()) {
+            QCOMPARE(texts.size(), 1); // the question
+            QCOMPARE(period(s), QStringLiteral("2016/1"));
+            QCOMPARE(column("PUA_IKRAMIYE", 2016, 1).toDouble(), 0.0);
+            return;
+        }
+        QCOMPARE(texts.size(), answers.size() + 1);
+        QCOMPARE(texts.last(), "Personel kartında veya ayın puantajında program tarafından okunamayan (0-255 "
+                               "dışında) değer olduğundan aktarım yapılmadı:\n\n"
+                                   + named);
+        // Nothing stored; the screen on its month with its own law.
+        QCOMPARE(rows(), 2);
+        QCOMPARE(column("PUA_IKRAMIYE", 2016, 1).toDouble(), 999.0);
+        QCOMPARE(period(s), QStringLiteral("2015/12"));
+        QCOMPARE(calcState().KanunSskTavan, 2000.0);
+        QVERIFY(s->frmAna->isEnabled());
+        QVERIFY(s->PuaAktar->isEnabled());
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QString>("refusal");
@@ -204,7 +314,10 @@ private slots:
                                           << "Bu ay'a ait kayıtlı puantaj bulunmadığından aktarım yapılmadı.";
         QTest::newRow("net-paid without wage") << "no wage"
                                                << "Personel kartında ücret bulunmadığından aktarım yapılmadı.";
-        QTest::newRow("code above 255") << "code" << "";
+        QTest::newRow("code above 255 stored after the month was shown")
+            << "code"
+            << "Personel kartında veya ayın puantajında program tarafından okunamayan (0-255 dışında) değer "
+               "olduğundan aktarım yapılmadı:\r\n\r\nEk Gelir 2 Kodu = 300";
         QTest::newRow("month changed elsewhere, Evet")
             << "elsewhere"
             << "Bu ay, önceki ay veya bir sonraki ay, siz açtıktan sonra başka bir yerde değiştirildi veya silindi.\r\n\r\n"
@@ -246,9 +359,6 @@ private slots:
         }
         const int before = int(env.responder.messages.size());
         env.responder.answers.enqueue(refusal == "No" ? ui::vbNo : ui::vbYes);
-        // The code was changed after the screen read the month: carried all the same.
-        if (refusal == "code")
-            env.responder.answers.enqueue(ui::vbNo);
         if (refusal == "elsewhere" || refusal == "before")
             env.responder.answers.enqueue(ui::vbYes);
         s->PuaAktar->click();
@@ -257,9 +367,12 @@ private slots:
         QCOMPARE(rows(), refusal == "not stored" ? 1 : refusal == "before" ? 3 : 2);
         QCOMPARE(period(s), QStringLiteral("2015/12"));
         QCOMPARE(calcState().KanunSskTavan, 2000.0); // the shown month's set again
-        if (refusal == "code")
-            QCOMPARE(lastErrorSection(env), QStringLiteral("PuantajAKTAR"));
-        else if (refusal == "elsewhere" || refusal == "before") {
+        if (refusal == "code") {
+            // Refused before the question, in place of the error box.
+            QCOMPARE(env.responder.messages.size(), before + 1);
+            QCOMPARE(env.responder.last().text, message);
+            QCOMPARE(env.responder.last().title, QStringLiteral("DİKKAT"));
+        } else if (refusal == "elsewhere" || refusal == "before") {
             QCOMPARE(env.responder.last().text, message);
             QCOMPARE(env.responder.last().title, QStringLiteral("DİKKAT"));
             // Loaded again: the stored month as the other copy left it.

@@ -508,6 +508,7 @@ private slots:
         QCOMPARE(env.responder.messages.size(), 2);
     }
 
+    // A stored code outside 0-255 (taken over so) stops the month's load.
     void failedLoadStaysLocked()
     {
         testing::TestEnv env;
@@ -516,7 +517,11 @@ private slots:
         month(2016, 7, 500, 50);
         PuantajFixture::exec(core::dbPersonel, "UPDATE PersonelPuantaj SET PUA_EKGELIR3 = 300");
         frm_puantaj *s = f.open();
-        QCOMPARE(lastErrorSection(env), QStringLiteral("PuantajOKU"));
+        // Named, in place of the error box.
+        QCOMPARE(lastErrorSection(env), QString());
+        QCOMPARE(env.responder.last().text, "Personel kartında veya ayın puantajında program tarafından okunamayan "
+                                            "(0-255 dışında) değer olduğundan ayın puantajı gösterilmedi:\r\n\r\n"
+                                            "Ek Gelir 3 Kodu = 300");
         QVERIFY(locked(s));
         const int shownMessages = int(env.responder.messages.size());
 
