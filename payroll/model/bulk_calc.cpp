@@ -232,8 +232,11 @@ TopluListeler TopluCalisma::calistir(const QVector<TopluKurum> &kurumlar)
         } birak{this};
 
         // The months written pile up in memory rather than take the file
-        // whole before the commit, so that other copies still read it.
+        // whole before the commit, so that other copies still read it. The
+        // cache is let grow with them: a cache full of pages it may not
+        // write is searched for one at every page read.
         db.execute(QStringLiteral("PRAGMA cache_spill = OFF"));
+        db.execute(QStringLiteral("PRAGMA cache_size = -1048576"));
         db.begin(true);
         int sayi = 0;
         try {
