@@ -1,8 +1,8 @@
 #pragma once
-// A rate as the clerk types it and the law prints it: the two decimals of
-// its box, held as a whole number of hundredths of its unit (percent, per
-// mille or times), never as a binary fraction. A share of an amount is
-// worked out from it in whole kuruş, exactly, and rounded once.
+// A rate with the two decimals of its box, kept as an integer count of
+// hundredths of its unit (percent, per mille or times) so that no binary
+// fraction creeps in. Shares are taken from it in whole kuruş with integer
+// arithmetic and a single rounding.
 #include <cstdint>
 
 namespace core {

@@ -1,10 +1,9 @@
 #pragma once
-// The timesheet's save as a calculation: the month is calculated again from
-// what is stored when it is written (the card, the firm's switches, the law
-// in force at the month's end, the cumulative values of the month before),
-// under the write lock, and written only when that gives the figures the
-// screen showed. The same calculation of a stored row's own values is the
-// reference a stored month is held to.
+// The timesheet's save. Under the write lock the month is recalculated from
+// the file as it is then (card, firm switches, the law in force at the
+// month's end, the month before's cumulative values) and written only when
+// the result equals the figures on screen. kayitliAyinHesabi recalculates
+// a written row from its own columns the same way.
 #include "core/model/database.h"
 #include "payroll/engine/calc_state.h"
 #include "payroll/model/month_calc.h"

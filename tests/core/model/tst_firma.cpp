@@ -141,7 +141,7 @@ private slots:
     // The SGK number from the seven typed pieces: each piece a numeric code
     // in its own places, so a short one is filled with leading zeros and the
     // number cuts back into the pieces as typed.
-    // One rule for the unemployment switch: both shares unless it is "H".
+    // The unemployment switch reads as on for anything but "H".
     void unemploymentSwitch_data()
     {
         QTest::addColumn<QString>("stored");

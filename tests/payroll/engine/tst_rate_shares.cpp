@@ -11,9 +11,9 @@ using payroll::CalcState;
 
 namespace {
 
-// The rates of the recorded law sets and rates of two decimals a firm or a
-// card may hold, each with its unit: hundredths of a percent (per 100) or of
-// a per mille (per 1000).
+// Rates from the 2016 law tables and two-decimal firm and card rates, each
+// in hundredths of its unit: of a percent (per 100) or of a per mille (per
+// 1000).
 struct Rate {
     const char *name;
     std::int64_t hundredths;
@@ -62,10 +62,9 @@ std::int64_t k(double amount) { return std::llround(amount * 100); }
 
 } // namespace
 
-// Every share is the base times the decimal the law prints, worked out
-// exactly and rounded once, half away from zero: on every half kuruş,
-// where a binary rate (6,6 as 6,5999999..., 7,59 as 7,5900001...) falls to
-// the other side, and a unit of the fraction either side of it.
+// Shares checked against base x rate in integers, rounded half away from
+// zero: on exact half kuruş, where a float rate (6,6 as 6,5999999...,
+// 7,59 as 7,5900001...) would round the other way, and one step either side.
 class TestRateShares : public QObject {
     Q_OBJECT
 private slots:
@@ -153,8 +152,8 @@ private slots:
         QCOMPARE(checked, 200000);
     }
 
-    // A rate stored by earlier data as a single reads as the decimal its
-    // box shows.
+    // A rate found in the file as a single-precision float is read back
+    // with two decimals.
     void singleReadAsItsBox_data()
     {
         QTest::addColumn<float>("single");

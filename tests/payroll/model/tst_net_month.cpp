@@ -453,11 +453,11 @@ private slots:
         }
     }
 
-    // A net-paid daily wage's overtime and missing hours are priced at one
-    // hour's gross whatever the days worked: the gross of 30 days of the
-    // daily net / 30, as a net-paid monthly wage of 30 x that net is priced
-    // (July 2016, daily net 908,50, 10 overtime and 3 missing hours).
-    void dailyWageHourIsOnePrice_data()
+    // Daily net 908,50 with 10 overtime and 3 missing hours in July 2016:
+    // the hour amounts come out the same for a full month, for leaving on
+    // the 5th or 15th and for joining on the 20th, and equal those of a
+    // monthly net of 30 x 908,50.
+    void dailyWageHourAmounts_data()
     {
         QTest::addColumn<int>("giris");
         QTest::addColumn<int>("cikis");
@@ -467,7 +467,7 @@ private slots:
         QTest::newRow("left on the 15th") << 0 << 15 << 15.0;
         QTest::newRow("hired on the 20th") << 20 << 0 << 12.0;
     }
-    void dailyWageHourIsOnePrice()
+    void dailyWageHourAmounts()
     {
         QFETCH(int, giris);
         QFETCH(int, cikis);
@@ -504,8 +504,8 @@ private slots:
         QCOMPARE(kurus(d[KEksikSaatTutar]), kurus(h.brutler->eksik));
     }
 
-    // Inputs that cannot make a month are refused with a word, naming what
-    // to correct; the month is not calculated.
+    // Inputs that give no month throw a refusal whose text names the box
+    // to correct; nothing is calculated.
     void inputsThatCannotMakeAMonth_data()
     {
         QTest::addColumn<QString>("tipi");

@@ -94,9 +94,9 @@ std::optional<payroll::PuantajSatiri> row(const QString &tc, int ay)
     return payroll::ayOku(db, payroll::AyAnahtari{tc, 2016, ay});
 }
 
-// The columns of the stored month that are not the calculation of its own
-// values with the card, switches and law as stored; "not calculated" when
-// those values make no month.
+// The columns of the month row that differ from a fresh calculation of its
+// own inputs on the card, switches and law in the file; "not calculated"
+// when those inputs give no month.
 QStringList notItsCalculation(const QString &tc, int ay)
 {
     const std::optional<payroll::PuantajSatiri> r = row(tc, ay);
@@ -127,11 +127,10 @@ double boxValue(Grid *box) { return core::NumOrZeroValue(box->GetText(1, 1)); }
 class TestTimesheetRecalc : public QObject {
     Q_OBJECT
 private slots:
-    // A value changed after "Maaş Hesapla" is stored by "Kaydet" and by the
-    // leave question's "Evet" as the calculation of the boxes then: every
-    // stored column is a fresh calculation of the stored values, the figures
-    // differ from those shown before the change, and "Kaydet" shows the
-    // month as stored.
+    // Edit a box after calculating, then save with "Kaydet" or with "Evet"
+    // to the leave question: the row written equals a fresh calculation of
+    // its inputs, its figures are not the ones shown before the edit, and
+    // after "Kaydet" the boxes show the row as written.
     void changeAfterTheCalculationIsCalculated_data()
     {
         QTest::addColumn<QString>("hesap");
@@ -263,10 +262,9 @@ private slots:
             QCOMPARE(i.row(), 0);
     }
 
-    // July opened on June as stored; another connection changes or deletes
-    // June (or changes the card or the law) before July is saved: nothing is
-    // stored, the clerk sees the new figures with the word that names what
-    // changed, and the next "Kaydet" stores them.
+    // July is opened; a second connection then changes or deletes June, the
+    // card or the law. The first "Kaydet" writes nothing and shows the new
+    // figures with a message naming the change; the second one writes.
     void changedElsewhereBeforeTheSave_data()
     {
         QTest::addColumn<QString>("sql");
@@ -401,9 +399,9 @@ private slots:
         QCOMPARE(shown(s->spRX[42]), QStringLiteral("-327,50"));
     }
 
-    // "Hesap Sil" removes only the month the screen showed: changed, stored
-    // or deleted elsewhere since, the clerk is told and chooses ("Evet"
-    // loads it again, "Hayır" deletes all the same).
+    // "Hesap Sil" on a month a second connection changed, stored or deleted
+    // after it was opened: a question; "Evet" reloads the row, "Hayır"
+    // deletes anyway.
     void deleteComparesWithTheMonthShown_data()
     {
         QTest::addColumn<QString>("baska");
@@ -453,14 +451,14 @@ private slots:
             QCOMPARE(answerer.texts[1], QStringLiteral("Bu ay, siz açtıktan sonra başka bir yerde değiştirildi, "
                                                        "kaydedildi veya silindi.\n\nEvet: Kayıtlı ay yeniden "
                                                        "yüklenir, silinmez.\nHayır: Kayıtlı ay yine de silinir."));
-        // The screen shows what is stored now.
+        // The boxes follow the row in the file.
         QCOMPARE(!s->frmHesap->isEnabled(), kalan == 1);
         if (kalan == 1)
             QCOMPARE(shown(s->spRX[21]), QStringLiteral("555,00"));
     }
 
-    // Letters typed into the search box after "İptal" do not ask again; the
-    // month shown stays.
+    // After "İptal" on the search box's question, further letters neither
+    // ask again nor change the month on screen.
     void searchAsksOnce()
     {
         testing::TestEnv env;
@@ -583,10 +581,12 @@ private slots:
         }
     }
 
-    // A fixed seed picks the persons, the boxes edited after "Maaş Hesapla"
-    // and how each month leaves the screen; after each save every row on
-    // disk is recomputed from its own columns and must match them all.
-    void storedMonthsAreTheirCalculation()
+    // Random edits from a fixed seed: a person, boxes changed once the
+    // month is calculated, and the way out of it (Kaydet, or "Evet" to the
+    // leave question on going to the next person). After each one every
+    // month row in the file is worked out again from its own columns and
+    // compared column by column.
+    void randomEditsSaveWhatTheyCalculate()
     {
         testing::TestEnv env;
         PuantajFixture f(env, "10.07.2016");
