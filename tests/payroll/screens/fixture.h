@@ -62,6 +62,18 @@ struct PuantajFixture : testing::ScreenWorld {
              {issizlik, vergi, damga});
     }
 
+    // The 2016 law set from 1 January 2016 (minimum wage 1647, unemployment
+    // 2 % and 1 %, overtime 2 and 1,5, stamp tax 7,59 per mille, 8 hours a
+    // day) with the SGK ceiling given; no brackets.
+    static void law2016(double ceiling)
+    {
+        exec(core::dbSabit,
+             "INSERT INTO KanunParametreleri (GecerlilikTarihi, sskTavan, asgariUcret, isverenIssizlikSigorta, "
+             "isciIssizlikSigorta, genelMesaiOrani, fazlaMesaiOrani, damgaVergisi, gunlukCalismaSaati) "
+             "VALUES ('2016-01-01', ?, 1647, 2, 1, 2, 1.5, 7.59, 8)",
+             {ceiling});
+    }
+
     // A law-parameter set whose ceiling tells the sets apart.
     static void lawSet(const QString &iso, double ceiling)
     {

@@ -40,11 +40,7 @@ const QString kYazmaHakki =
 // income and deduction codes a stored month uses.
 void laws(double tavan = 100000)
 {
-    PuantajFixture::exec(core::dbSabit,
-                         "INSERT INTO KanunParametreleri (GecerlilikTarihi, sskTavan, asgariUcret, "
-                         "isverenIssizlikSigorta, isciIssizlikSigorta, genelMesaiOrani, fazlaMesaiOrani, "
-                         "damgaVergisi, gunlukCalismaSaati) VALUES ('2016-01-01', ?, 1647, 2, 1, 2, 1.5, 7.59, 8)",
-                         {tavan});
+    PuantajFixture::law2016(tavan);
     PuantajFixture::exec(core::dbSabit, "INSERT INTO VergiMatrahlari VALUES ('2016-01-01', 999999999, 15)");
     PuantajFixture::exec(core::dbSabit, "INSERT INTO GelirTanimlari VALUES (5, 'Yol', '0', '1')");
     PuantajFixture::exec(core::dbSabit, "INSERT INTO GiderTanimlari VALUES (3, 'Avans')");

@@ -37,11 +37,7 @@ const QString kVeli = QStringLiteral("22222222220");
 // The 2016 law set with its brackets; the SGK ceiling as given.
 void law2016(double tavan)
 {
-    PuantajFixture::exec(core::dbSabit,
-                         "INSERT INTO KanunParametreleri (GecerlilikTarihi, sskTavan, asgariUcret, "
-                         "isverenIssizlikSigorta, isciIssizlikSigorta, genelMesaiOrani, fazlaMesaiOrani, damgaVergisi, "
-                         "gunlukCalismaSaati) VALUES ('2016-01-01', ?, 1647, 2, 1, 2, 1.5, 7.59, 8)",
-                         {tavan});
+    PuantajFixture::law2016(tavan);
     PuantajFixture::exec(core::dbSabit, "INSERT INTO VergiMatrahlari VALUES ('2016-01-01', 12600, 15), "
                                         "('2016-01-01', 30000, 20), ('2016-01-01', 999999999, 27)");
     PuantajFixture::exec(core::dbSabit, "INSERT INTO GiderTanimlari VALUES (3, 'Avans')");
