@@ -34,10 +34,12 @@ namespace {
 const QString kAli = QStringLiteral("11111111110");
 const QString kVeli = QStringLiteral("22222222220");
 
-// The 2016 law set with its brackets; the SGK ceiling as given.
-void law2016(double tavan)
+// The 2016 law set with its brackets, the SGK ceiling as given, and the
+// firm's unemployment, tax and stamp-tax switches on.
+void lawAndFirm(double tavan)
 {
     PuantajFixture::law2016(tavan);
+    PuantajFixture::firm("E", "E", "E");
     PuantajFixture::exec(core::dbSabit, "INSERT INTO VergiMatrahlari VALUES ('2016-01-01', 12600, 15), "
                                         "('2016-01-01', 30000, 20), ('2016-01-01', 999999999, 27)");
     PuantajFixture::exec(core::dbSabit, "INSERT INTO GiderTanimlari VALUES (3, 'Avans')");
@@ -152,10 +154,9 @@ private slots:
         QFETCH(QString, ile);
         testing::TestEnv env;
         PuantajFixture f(env, "10.03.2016");
-        law2016(100000);
+        lawAndFirm(100000);
         card(kAli, "ALİ", hesap, "1", 3000);
         card(kVeli, "VELİ", "B", "1", 3000);
-        PuantajFixture::firm("E", "E", "E");
         frm_puantaj *s = f.open();
         QVERIFY(activate(s));
         QCOMPARE(s->lblGoster[0]->text(), kAli);
@@ -222,10 +223,9 @@ private slots:
         QFETCH(QString, ile);
         testing::TestEnv env;
         PuantajFixture f(env, "10.03.2016");
-        law2016(12352.50);
+        lawAndFirm(12352.50);
         card(kAli, "ALİ", "B", "1", 12000);
         card(kVeli, "VELİ", "B", "1", 3000);
-        PuantajFixture::firm("E", "E", "E");
         frm_puantaj *s = f.open();
         QVERIFY(activate(s));
 
@@ -286,10 +286,9 @@ private slots:
         QFETCH(QString, kumMatrah);
         testing::TestEnv env;
         PuantajFixture f(env, "10.07.2016");
-        law2016(100000);
+        lawAndFirm(100000);
         card(kAli, "ALİ", "B", "1", 3000);
         card(kVeli, "VELİ", "B", "1", 3000);
-        PuantajFixture::firm("E", "E", "E");
         PuantajFixture::exec(core::dbPersonel,
                              "INSERT INTO PersonelPuantaj (TCNO, PUA_YIL, PUA_AY, PUA_KUMVERGIMATRAHI, PUA_KUMVERGI) "
                              "VALUES (?, 2016, 5, 4000, 600), (?, 2016, 6, 11000, 1650)",
@@ -347,10 +346,9 @@ private slots:
     {
         testing::TestEnv env;
         PuantajFixture f(env, "10.07.2016");
-        law2016(100000);
+        lawAndFirm(100000);
         card(kAli, "ALİ", "B", "1", 3000);
         card(kVeli, "VELİ", "B", "1", 3000);
-        PuantajFixture::firm("E", "E", "E");
         frm_puantaj *s = f.open();
         put(s->spRX[5], 26);
         put(s->spRX[6], 4);
@@ -371,9 +369,8 @@ private slots:
     {
         testing::TestEnv env;
         PuantajFixture f(env, "10.07.2016");
-        law2016(100000);
+        lawAndFirm(100000);
         card(kAli, "ALİ", "B", "1", 3000);
-        PuantajFixture::firm("E", "E", "E");
         frm_puantaj *s = f.open();
         put(s->spRX[5], 26);
         put(s->spRX[6], 4);
@@ -416,9 +413,8 @@ private slots:
         QFETCH(int, kalan);
         testing::TestEnv env;
         PuantajFixture f(env, "10.07.2016");
-        law2016(100000);
+        lawAndFirm(100000);
         card(kAli, "ALİ", "B", "1", 3000);
-        PuantajFixture::firm("E", "E", "E");
         if (baska != "stored")
             PuantajFixture::exec(core::dbPersonel,
                                  "INSERT INTO PersonelPuantaj (TCNO, PUA_YIL, PUA_AY, PUA_IKRAMIYE, PUA_NETUCRET) "
@@ -459,11 +455,10 @@ private slots:
     {
         testing::TestEnv env;
         PuantajFixture f(env, "10.07.2016");
-        law2016(100000);
+        lawAndFirm(100000);
         card(kAli, "ALİ", "B", "1", 3000);
         card(kVeli, "VELİ", "B", "1", 3000);
         card("33333333330", "VEDAT", "B", "1", 3000);
-        PuantajFixture::firm("E", "E", "E");
         frm_puantaj *s = f.open();
         QVERIFY(activate(s));
         put(s->spRX[5], 26);
@@ -511,9 +506,8 @@ private slots:
         QFETCH(bool, bitti);
         testing::TestEnv env;
         PuantajFixture f(env, "10.07.2016");
-        law2016(100000);
+        lawAndFirm(100000);
         card(kAli, "ALİ", "B", "1", 3000);
-        PuantajFixture::firm("E", "E", "E");
         core::registerScreen("frm_cikis", [] { return new transfer::frm_cikis; });
         struct Kaldir {
             ~Kaldir() { core::registerScreen("frm_cikis", {}); }
@@ -586,7 +580,7 @@ private slots:
     {
         testing::TestEnv env;
         PuantajFixture f(env, "10.07.2016");
-        law2016(5500);
+        lawAndFirm(5500);
         card(kAli, "ALİ", "B", "1", 3000);
         card(kVeli, "VELİ", "N", "1", 2400);
         card("33333333330", "CEM", "B", "2", 110);
@@ -597,7 +591,6 @@ private slots:
                              "INSERT INTO PersonelPuantaj (TCNO, PUA_YIL, PUA_AY, PUA_KUMVERGIMATRAHI, PUA_KUMVERGI) "
                              "VALUES (?, 2016, 6, 14000, 2310), (?, 2016, 6, 9000, 1350)",
                              {kAli, "33333333330"});
-        PuantajFixture::firm("E", "E", "E");
         frm_puantaj *s = f.open();
         QVERIFY(activate(s));
         QRandomGenerator rnd(20260714);
