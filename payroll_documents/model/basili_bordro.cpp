@@ -113,10 +113,8 @@ BasiliIsverenPaylari basiliIsverenPaylari(const BordroTablosu &tablo, const Basi
 {
     BasiliIsverenPaylari p;
     for (qsizetype i = 0; i < baski.satirlar.size(); ++i) {
-        const double matrah = baski.satirlar[i].deger(kolSigortaMatrahi);
         const bool emekli = emekliStatusu(tablo.satirlar[i].hucre[kolSskStatu].toString());
-        const IsverenPayi pay = isverenPayi(matrah, emekli, oranlar);
-        const BasiliIsverenPayi kurus{std::llround(pay.prim * 100), std::llround(pay.issizlik * 100)};
+        const BasiliIsverenPayi kurus = isverenKurusu(baski.satirlar[i][kolSigortaMatrahi], emekli, oranlar);
         p.satirlar.append(kurus);
         p.toplam.prim += kurus.prim;
         p.toplam.issizlik += kurus.issizlik;

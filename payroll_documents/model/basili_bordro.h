@@ -60,10 +60,7 @@ struct BasiliBordro {
 BasiliBordro basiliBordro(const BordroTablosu &tablo, bool kisiToplamlari = true);
 
 // The employer's two amounts of a printed row, in kuruş.
-struct BasiliIsverenPayi {
-    qint64 prim = 0;
-    qint64 issizlik = 0;
-};
+using BasiliIsverenPayi = IsverenKurusu;
 // The employer's amounts of every printed row, each from the row's printed
 // SGK base and its SSK status (column 33), and their totals.
 struct BasiliIsverenPaylari {

@@ -289,26 +289,23 @@ IsverenOranlari isverenOranlari(const std::optional<core::Firma> &firma, double 
     return o;
 }
 
-namespace {
-// One share of the base in whole kuruş: the base's kuruş times the decimal
-// rate, exactly, rounded once.
-double pay(double matrah, core::Oran oran)
+IsverenKurusu isverenKurusu(qint64 matrah, bool emekli, const IsverenOranlari &o)
 {
-    return double(core::payKurus(std::llround(core::roundCents(matrah) * 100), oran, 100)) / 100;
+    auto pay = [matrah](core::Oran oran) { return qint64(core::payKurus(matrah, oran, 100)); };
+    IsverenKurusu k;
+    if (emekli) {
+        k.issizlik = pay(o.emekliKisaVade) + pay(o.destekPrimi);
+    } else {
+        k.prim = pay(o.kisaVade) + pay(o.malulYasliOlum) + pay(o.genelSaglik);
+        k.issizlik = pay(o.issizlik);
+    }
+    return k;
 }
-} // namespace
 
 IsverenPayi isverenPayi(double sigortaMatrahi, bool emekli, const IsverenOranlari &o)
 {
-    IsverenPayi p;
-    if (emekli) {
-        p.issizlik = pay(sigortaMatrahi, o.emekliKisaVade) + pay(sigortaMatrahi, o.destekPrimi);
-    } else {
-        p.prim = pay(sigortaMatrahi, o.kisaVade) + pay(sigortaMatrahi, o.malulYasliOlum)
-            + pay(sigortaMatrahi, o.genelSaglik);
-        p.issizlik = pay(sigortaMatrahi, o.issizlik);
-    }
-    return p;
+    const IsverenKurusu k = isverenKurusu(std::llround(core::roundCents(sigortaMatrahi) * 100), emekli, o);
+    return {double(k.prim) / 100, double(k.issizlik) / 100};
 }
 
 bool emekliStatusu(const QString &sskStatu) { return core::NumOrZeroValue(sskStatu) == 2; }

@@ -188,6 +188,14 @@ struct IsverenPayi {
     double issizlik = 0; // employer unemployment; a retired worker's short-term and support shares
 };
 IsverenPayi isverenPayi(double sigortaMatrahi, bool emekli, const IsverenOranlari &oranlar);
+
+// The same in kuruş from a base in kuruş: each share base x rate through
+// core::payKurus, the shares added.
+struct IsverenKurusu {
+    qint64 prim = 0;
+    qint64 issizlik = 0;
+};
+IsverenKurusu isverenKurusu(qint64 sigortaMatrahiKurus, bool emekli, const IsverenOranlari &oranlar);
 // True for the SSK status of a retired worker ("2" as a number).
 bool emekliStatusu(const QString &sskStatu);
 

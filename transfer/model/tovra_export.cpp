@@ -4,11 +4,14 @@
 #include "core/base/text_utils.h"
 #include "core/base/value_utils.h"
 
+#include "payroll_documents/model/bordro_table.h"
+
 #include "platform/db/database.h"
 #include "platform/error.h"
 #include "platform/fs/files.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace transfer {
 
@@ -53,6 +56,8 @@ QVector<KisiSatirlari> tovraSatirlari(platform::db::Database &personel, const To
     for (const QString &t : donem.listedekiler)
         listed << core::TrUpper(t);
     const QDate tarih = donemSonu(donem.yil, donem.ay);
+    const payroll_documents::IsverenOranlari oranlar
+        = payroll_documents::isverenOranlari(donem.firma, donem.isverenIssizlikOrani.deger());
     QVector<KisiSatirlari> out;
     for (; !rs.eof(); rs.moveNext()) {
         const QString t = rs.text(QStringLiteral("TCNO")).trimmed();
@@ -61,13 +66,15 @@ QVector<KisiSatirlari> tovraSatirlari(platform::db::Database &personel, const To
         core::SplitAdSoyad(rs.text(QStringLiteral("PUA_PER_ADSOYAD")));
         KisiSatirlari kisi{t, core::adSoyad().Ad + QLatin1Char(' ') + core::adSoyad().Soyad, {}};
         const double b = rs.number(QStringLiteral("PUA_MTH_SIGORTA"));
+        const payroll_documents::IsverenKurusu isveren
+            = payroll_documents::isverenKurusu(std::llround(core::roundCents(b) * 100), false, oranlar);
         if (donem.brutUcret)
             kisi.satirlar << DefterSatiri{t, b, tarih, kisi.adSoyad + QStringLiteral(" B.Ücret"), QStringLiteral("137")};
         if (donem.sgkIsverenPayi)
-            kisi.satirlar << DefterSatiri{t, b * donem.primOranlari / 100, tarih, kisi.adSoyad + QStringLiteral(" SGK.İşv."),
+            kisi.satirlar << DefterSatiri{t, double(isveren.prim) / 100, tarih, kisi.adSoyad + QStringLiteral(" SGK.İşv."),
                                           QStringLiteral("138")};
         if (donem.issizlikIsverenPayi)
-            kisi.satirlar << DefterSatiri{t, b * donem.issizlikOrani / 100, tarih,
+            kisi.satirlar << DefterSatiri{t, double(isveren.issizlik) / 100, tarih,
                                           kisi.adSoyad + QStringLiteral(" İŞSZ.İşv."), QStringLiteral("139")};
         out << kisi;
     }

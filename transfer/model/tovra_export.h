@@ -1,6 +1,7 @@
 #pragma once
 // The month's payroll costs as expense lines of the bookkeeping program's
 // ledger (IDHTABLO of the firm's IDH file), and the marks of Ent.ini.
+#include "core/model/firma.h"
 #include "platform/db/sibling_file.h"
 
 #include <QDate>
@@ -53,12 +54,16 @@ struct TovraDonem {
     bool brutUcret = false;     // 137
     bool sgkIsverenPayi = false; // 138
     bool issizlikIsverenPayi = false; // 139
-    double primOranlari = 0;    // the firm's three employer premium rates added
-    double issizlikOrani = 0;   // the employer unemployment rate
+    std::optional<core::Firma> firma; // the institution's record; none: every rate 0
+    core::Oran isverenIssizlikOrani;  // the law's employer unemployment rate
 };
 
 // The month rows of PersonelPuantaj ordered by SGK number; rows of persons
 // off the list are left out. `aylikSatir` is the number of month rows.
+// The employer lines are the landscape payroll's employer columns of a
+// worker: the SGK line the three premium shares, the unemployment line the
+// unemployment share (none when the firm's switch is "H"), each share of
+// the SGK base in kuruş.
 QVector<KisiSatirlari> tovraSatirlari(platform::db::Database &personel, const TovraDonem &donem, int *aylikSatir = nullptr);
 
 // A ledger row: its place in the ledger and its columns.

@@ -111,10 +111,8 @@ void run(const sgk_documents::BelgeEkrani &belgeler)
     donem.brutUcret = chkBU->isChecked();
     donem.sgkIsverenPayi = chkSI->isChecked();
     donem.issizlikIsverenPayi = chkII->isChecked();
-    if (const auto firma = core::FirmaOku(*db)) {
-        donem.primOranlari = (firma->isKazaMeslekHastalikSigortasi + firma->analikSigortasi + firma->hastalikSigortasi).deger();
-        donem.issizlikOrani = payroll::calcState().KanunIsverenIssizlikOrani.deger();
-    }
+    donem.firma = core::FirmaOku(*db);
+    donem.isverenIssizlikOrani = payroll::calcState().KanunIsverenIssizlikOrani;
     int aylik = 0;
     const QVector<KisiSatirlari> kisiler = tovraSatirlari(*db, donem, &aylik);
     const QString ent = fs::join(core::appDirPath(), QStringLiteral("Ent.ini"));

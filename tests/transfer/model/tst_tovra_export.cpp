@@ -5,7 +5,11 @@
 
 #include "transfer/model/tovra_export.h"
 
+#include "payroll_documents/model/basili_bordro.h"
+
 #include <QTest>
+
+#include <cmath>
 
 using testing::SqliteLedgers;
 using testing::SqliteSiblings;
@@ -18,6 +22,15 @@ void puantaj(platform::db::Database &db, const QString &tc, int yil, int ay, con
     db.execute("INSERT INTO PersonelPuantaj (TCNO, PUA_YIL, PUA_AY, PUA_PER_SGKNO, PUA_PER_ADSOYAD, PUA_MTH_SIGORTA) "
                "VALUES (?,?,?,?,?,?)",
                {tc, yil, ay, sgk, ad, base});
+}
+
+// The firm's rates 2 + 11 + 7,5 and its unemployment switch, as stored.
+std::optional<core::Firma> firmWithRates(platform::db::Database &db, const QString &issizlik)
+{
+    db.execute("UPDATE Firma SET isKazaMeslekHastalikSigortasi = 2, analikSigortasi = 11, hastalikSigortasi = 7.5, "
+               "issizlikSigortasi = ?",
+               {issizlik});
+    return core::FirmaOku(db);
 }
 
 QString described(const QVector<transfer::KisiSatirlari> &people)
@@ -82,7 +95,8 @@ private slots:
         QTest::addColumn<bool>("ii");
         QTest::addColumn<QString>("lines");
         const QString b = "137=2500.5000 Ali Can B.Ücret 31.12.2009";
-        const QString s = "138=512.6025 Ali Can SGK.İşv. 31.12.2009";
+        // 50,01 + 275,06 (275,055) + 187,54 (187,5375): each share rounded.
+        const QString s = "138=512.6100 Ali Can SGK.İşv. 31.12.2009";
         const QString i = "139=50.0100 Ali Can İŞSZ.İşv. 31.12.2009";
         QTest::newRow("all") << true << true << true << b + ";" + s + ";" + i;
         QTest::newRow("gross only") << true << false << false << b;
@@ -102,7 +116,8 @@ private slots:
         puantaj(db, " 11111111111 ", 2009, 12, "100", "Ali Can", 2500.5);
         puantaj(db, "33333333333", 2009, 12, "300", "Ayrılan", 100);  // not on the list
         puantaj(db, "11111111111", 2009, 11, "100", "Ali Can", 900);  // another month
-        transfer::TovraDonem donem{2009, 12, {"11111111111", "22222222222"}, bu, si, ii, 2 + 11 + 7.5, 2};
+        transfer::TovraDonem donem{2009, 12, {"11111111111", "22222222222"}, bu, si, ii, firmWithRates(db, "E"),
+                                   core::Oran::tam(2)};
         int rows = 0;
         const auto people = transfer::tovraSatirlari(db, donem, &rows);
         QCOMPARE(rows, 3);
@@ -112,6 +127,70 @@ private slots:
         // No base reads as 0.
         for (const auto &l : people[1].satirlar)
             QCOMPARE(l.tutar, 0.0);
+    }
+
+    // The employer lines are what the landscape payroll prints in its
+    // employer columns for the same stored months, whatever the switch.
+    void employerLinesAreThePayrollsEmployerColumns_data()
+    {
+        QTest::addColumn<QString>("issizlik");
+        QTest::addColumn<bool>("shares");
+        QTest::newRow("E") << "E" << true;
+        QTest::newRow("lower case e") << "e" << true;
+        QTest::newRow("empty") << "" << true;
+        QTest::newRow("H") << "H" << false;
+    }
+    void employerLinesAreThePayrollsEmployerColumns()
+    {
+        QFETCH(QString, issizlik);
+        QFETCH(bool, shares);
+        testing::ModelEnv env;
+        testing::ProgramFolder program(env);
+        platform::db::Database db(program.app("data/1/Personel.mdb"));
+        const std::optional<core::Firma> firma = firmWithRates(db, issizlik);
+        // Consecutive kuruş around the measured base, with the half kuruş of
+        // every rate among them, and a few bases far apart.
+        QVector<qint64> bases;
+        for (qint64 k = 1253300; k < 1253700; ++k)
+            bases << k;
+        bases << 0 << 1 << 50 << 199 << 3500000 << 12345678901;
+        QStringList listed;
+        QVector<payroll_documents::BordroKisisi> kisiler;
+        {
+            platform::db::Transaction tx(db);
+            for (qsizetype i = 0; i < bases.size(); ++i) {
+                const QString tc = QString::number(10000000000 + i);
+                puantaj(db, tc, 2024, 5, QString::number(i).rightJustified(6, '0'), "Ad Soyad" + QString::number(i),
+                        double(bases[i]) / 100);
+                listed << tc;
+                kisiler << payroll_documents::BordroKisisi{tc, "1"};
+            }
+            tx.commit();
+        }
+        const core::Oran yasal = core::Oran::tam(2);
+        const auto people = transfer::tovraSatirlari(db, {2024, 5, listed, false, true, true, firma, yasal});
+        payroll_documents::BordroTablosu tablo;
+        payroll_documents::aylikBordroHazirla(db, kisiler, 2024, 5, tablo);
+        const auto baski = payroll_documents::basiliBordro(tablo, false);
+        const auto isveren = payroll_documents::basiliIsverenPaylari(
+            tablo, baski, payroll_documents::isverenOranlari(firma, yasal.deger()));
+        QCOMPARE(people.size(), bases.size());
+        QCOMPARE(isveren.satirlar.size(), bases.size());
+        qint64 issizlikToplami = 0;
+        for (qsizetype i = 0; i < bases.size(); ++i) {
+            const auto &lines = people[i].satirlar;
+            QCOMPARE(lines.size(), 2);
+            QCOMPARE(people[i].tcno, listed[i]);
+            QCOMPARE(lines[0].hesap, QStringLiteral("138"));
+            QCOMPARE(std::llround(lines[0].tutar * 100), isveren.satirlar[i].prim);
+            QCOMPARE(std::llround(lines[1].tutar * 100), isveren.satirlar[i].issizlik);
+            issizlikToplami += isveren.satirlar[i].issizlik;
+        }
+        QCOMPARE(issizlikToplami > 0, shares);
+        // 12.534,75: 250,70 + 1.378,82 + 940,11.
+        const qsizetype olculen = bases.indexOf(1253475);
+        QCOMPARE(people[olculen].satirlar[0].tutar, 2569.63);
+        QCOMPARE(people[olculen].satirlar[1].tutar, shares ? 250.70 : 0.0);
     }
 
     void linesAreAddedThenRewrittenInPlace()

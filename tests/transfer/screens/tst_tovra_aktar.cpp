@@ -116,7 +116,7 @@ private slots:
         QCOMPARE(f.responder.last().text, kTitle + " Aktarımı tamamlanmıştır.");
         QCOMPARE(f.responder.last().icon(), Icon::Information);
         const QStringList rows{"0001|PB11111111111|2009-12-31|Ali Can B.Ücret|137|2500.5|2500.5",
-                               "0002|PB11111111111|2009-12-31|Ali Can SGK.İşv.|138|512.6|512.6",
+                               "0002|PB11111111111|2009-12-31|Ali Can SGK.İşv.|138|512.61|512.61",
                                "0003|PB11111111111|2009-12-31|Ali Can İŞSZ.İşv.|139|50.01|50.01",
                                "0004|PB22222222222|2009-12-31|Veli Ak B.Ücret|137|1000|1000",
                                "0005|PB22222222222|2009-12-31|Veli Ak SGK.İşv.|138|205|205",
