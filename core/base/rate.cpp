@@ -15,8 +15,10 @@ Oran Oran::of(double value)
     constexpr double kSinir = 1e13;
     if (std::fabs(value) > kSinir)
         value = value < 0 ? -kSinir : kSinir;
-    return yuzdeBirle(std::llround(roundCents(value) * 100));
+    return yuzdeBirle(kurus(value));
 }
+
+std::int64_t kurusBicimden(double amount) { return std::llround(roundCents(amount) * 100); }
 
 std::int64_t bolYuvarla(__int128 n, std::int64_t d)
 {

@@ -2,10 +2,31 @@
 // A rate with the two decimals of its box, kept as an integer count of
 // hundredths of its unit (percent, per mille or times) so that no binary
 // fraction creeps in. Shares are taken from it in whole kuruş with integer
-// arithmetic and a single rounding.
+// arithmetic and a single rounding. Beside it, the one way of an amount to
+// whole kuruş.
+#include <cmath>
 #include <cstdint>
 
 namespace core {
+
+// The kuruş of the amount's two decimals as the program writes them.
+std::int64_t kurusBicimden(double amount);
+
+// An amount in whole kuruş: its two decimals as the program shows them (15
+// significant digits, halves away from zero, so 54,675 is 5468), the one
+// way to the kuruş. An amount already whole kuruş is taken as it is.
+inline std::int64_t kurus(double amount)
+{
+    const double k = amount * 100;
+    if (std::fabs(k) < 1e15) {
+        const std::int64_t r = std::int64_t(k < 0 ? k - 0.5 : k + 0.5);
+        if (std::fabs(k - double(r)) < 1e-6)
+            return r;
+    }
+    return kurusBicimden(amount);
+}
+// Whole kuruş as an amount (the double nearest to it).
+constexpr double tl(std::int64_t kurus) { return double(kurus) / 100; }
 
 class Oran {
 public:
@@ -26,7 +47,7 @@ public:
 
     constexpr std::int64_t yuzdeBir() const { return m_yuzdeBir; }
     // The number the box shows, to show or store it.
-    double deger() const { return double(m_yuzdeBir) / 100; }
+    double deger() const { return tl(m_yuzdeBir); }
     constexpr bool pozitif() const { return m_yuzdeBir > 0; }
 
     constexpr bool operator==(const Oran &) const = default;

@@ -25,7 +25,7 @@ std::int64_t limitKurusu(double limit)
     constexpr double kSinir = 1e13;
     if (!(std::fabs(limit) <= kSinir))
         limit = limit < 0 ? -kSinir : kSinir;
-    return std::llround(core::roundCents(limit) * 100);
+    return core::kurus(limit);
 }
 
 } // namespace

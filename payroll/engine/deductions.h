@@ -21,19 +21,8 @@ namespace payroll {
 // reduction below is brought to whole kuruş once, where it is computed, by the
 // program's one rule (half away from zero). Sums of them are made in kuruş.
 
-// An amount in whole kuruş (one already whole kuruş without a second look).
-inline std::int64_t kurus(double amount)
-{
-    const double k = amount * 100;
-    if (std::fabs(k) < 1e15) {
-        const std::int64_t r = std::int64_t(k < 0 ? k - 0.5 : k + 0.5);
-        if (std::fabs(k - double(r)) < 1e-6)
-            return r;
-    }
-    return std::llround(core::roundCents(amount) * 100);
-}
-// Whole kuruş as an amount (the double nearest to it).
-inline double tl(std::int64_t kurus) { return double(kurus) / 100; }
+using core::kurus;
+using core::tl;
 
 // The share rate / per of a base (per 100 for a percent, 1000 for per
 // mille): the base in whole kuruş times the decimal rate, exactly, rounded

@@ -48,7 +48,8 @@ double kutudaGosterilen(int kutu, double value)
 {
     if (value == std::trunc(value))
         return value;
-    return platform::grid::roundedValue(value, kutuOndaligi(kutu));
+    const int ondalik = kutuOndaligi(kutu);
+    return ondalik == 2 ? core::tl(core::kurus(value)) : platform::grid::roundedValue(value, ondalik);
 }
 
 void AyDegerleri::yaz(int i, double value)

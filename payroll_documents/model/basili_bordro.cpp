@@ -18,7 +18,7 @@ void BasiliSatir::ekle(const BasiliSatir &satir)
 namespace {
 
 // Hundredths of a value rounded half away from zero.
-qint64 yuzdeOf(double x) { return std::llround(core::roundCents(x) * 100); }
+qint64 yuzdeOf(double x) { return core::kurus(x); }
 
 // The deductions that take part in the net, in the order a tie favours.
 constexpr int kKesintiler[] = {kolVergi, kolDamgaVergisi, kolIssizlikIsci, kolSigorta, kolDigerKesinti};
@@ -114,10 +114,10 @@ BasiliIsverenPaylari basiliIsverenPaylari(const BordroTablosu &tablo, const Basi
     BasiliIsverenPaylari p;
     for (qsizetype i = 0; i < baski.satirlar.size(); ++i) {
         const bool emekli = emekliStatusu(tablo.satirlar[i].hucre[kolSskStatu].toString());
-        const BasiliIsverenPayi kurus = isverenKurusu(baski.satirlar[i][kolSigortaMatrahi], emekli, oranlar);
-        p.satirlar.append(kurus);
-        p.toplam.prim += kurus.prim;
-        p.toplam.issizlik += kurus.issizlik;
+        const BasiliIsverenPayi pay = isverenKurusu(baski.satirlar[i][kolSigortaMatrahi], emekli, oranlar);
+        p.satirlar.append(pay);
+        p.toplam.prim += pay.prim;
+        p.toplam.issizlik += pay.issizlik;
     }
     return p;
 }

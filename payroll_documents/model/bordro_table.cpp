@@ -304,8 +304,8 @@ IsverenKurusu isverenKurusu(qint64 matrah, bool emekli, const IsverenOranlari &o
 
 IsverenPayi isverenPayi(double sigortaMatrahi, bool emekli, const IsverenOranlari &o)
 {
-    const IsverenKurusu k = isverenKurusu(std::llround(core::roundCents(sigortaMatrahi) * 100), emekli, o);
-    return {double(k.prim) / 100, double(k.issizlik) / 100};
+    const IsverenKurusu k = isverenKurusu(core::kurus(sigortaMatrahi), emekli, o);
+    return {core::tl(k.prim), core::tl(k.issizlik)};
 }
 
 bool emekliStatusu(const QString &sskStatu) { return core::NumOrZeroValue(sskStatu) == 2; }

@@ -1,6 +1,7 @@
 #include "personnel/model/card_record.h"
 
 #include "core/base/numbers.h"
+#include "core/base/rate.h"
 #include "core/base/text_utils.h"
 #include "core/base/value_utils.h"
 #include "core/model/startup_values.h"
@@ -148,13 +149,13 @@ QString hesaplamaTipiKaydet(bool net) { return net ? QStringLiteral("N") : QStri
 
 double tutarYukle(const QVariant &stored) { return core::NumOrZeroValue(stored); }
 
-double sskKesKaydet(double kutu) { return kutu > 0 ? core::FormatAndRead(kutu, QStringLiteral("000.00")) : 0.0; }
+double sskKesKaydet(double kutu) { return kutu > 0 ? core::Oran::of(kutu).deger() : 0.0; }
 
 std::optional<double> ucretKaydet(double kutu)
 {
     if (!(kutu > 0))
         return std::nullopt;
-    return core::FormatAndRead(kutu, QStringLiteral("000.00"));
+    return core::tl(core::kurus(kutu));
 }
 
 QDate tarihOku(const QString &text) { return core::ReadDate(text).value_or(QDate()); }

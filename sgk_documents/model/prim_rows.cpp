@@ -1,6 +1,7 @@
 #include "sgk_documents/model/prim_rows.h"
 
 #include "core/base/numbers.h"
+#include "core/base/rate.h"
 #include "core/base/text_utils.h"
 #include "core/base/value_utils.h"
 #include "core/model/firm_values.h"
@@ -107,7 +108,7 @@ QStringList belgeSatiriMetinleri(const BelgeSatiri &s)
 
 double primSatiriGunu(const BelgeSatiri &satir) { return core::readRegionalOrZero(belgeGunMetni(satir.sgkGunu)); }
 
-double primSatiriMatrahi(const BelgeSatiri &satir) { return core::FormatAndRead(satir.primMatrahi, kTutarDeseni); }
+double primSatiriMatrahi(const BelgeSatiri &satir) { return core::tl(core::kurus(satir.primMatrahi)); }
 
 void primListesiHazirla(core::Database &db, const payroll::Donem &donem, const QString &statu,
                         const std::function<bool(const QString &tcno)> &listede, const SatirEkle &ekle)
@@ -242,7 +243,7 @@ PrimTablosu primTablosu(bool emekli, double primMatrahi, const std::optional<cor
     }
     // Each amount the printed base times the printed rate in whole kuruş,
     // rounded once; the total their kuruş sum.
-    const std::int64_t matrahKurus = std::llround(core::NumOrZeroValue(matrah) * 100);
+    const std::int64_t matrahKurus = core::kurus(primMatrahi);
     std::int64_t toplam = 0;
     for (int i : satirlar) {
         PrimKalemi &k = tablo.kalemler[size_t(i)];

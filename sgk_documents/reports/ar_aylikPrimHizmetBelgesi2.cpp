@@ -270,9 +270,8 @@ void ar_aylikPrimHizmetBelgesi2::PageFooter_Format()
         // The totals carried here, as the front page or the page before wrote them.
         const QString kisi = bildirge::oku(ilkSayfa ? bildirge::kIlkKisi : bildirge::kDevirKisi);
         const QString gun = bildirge::oku(ilkSayfa ? bildirge::kIlkGun : bildirge::kDevirGun);
-        const double matrah = core::FormatAndRead(
-            core::NumOrZeroValue(bildirge::oku(ilkSayfa ? bildirge::kIlkMatrah : bildirge::kDevirMatrah)),
-            kToplamDeseni);
+        const double matrah = core::tl(
+            core::kurus(core::NumOrZeroValue(bildirge::oku(ilkSayfa ? bildirge::kIlkMatrah : bildirge::kDevirMatrah))));
         alan(92).setText(kisi);
         alan(93).setText(gun);
         alan(94).setText(core::Format(matrah, kToplamDeseni));

@@ -67,14 +67,14 @@ QVector<KisiSatirlari> tovraSatirlari(platform::db::Database &personel, const To
         KisiSatirlari kisi{t, core::adSoyad().Ad + QLatin1Char(' ') + core::adSoyad().Soyad, {}};
         const double b = rs.number(QStringLiteral("PUA_MTH_SIGORTA"));
         const payroll_documents::IsverenKurusu isveren
-            = payroll_documents::isverenKurusu(std::llround(core::roundCents(b) * 100), false, oranlar);
+            = payroll_documents::isverenKurusu(core::kurus(b), false, oranlar);
         if (donem.brutUcret)
             kisi.satirlar << DefterSatiri{t, b, tarih, kisi.adSoyad + QStringLiteral(" B.Ücret"), QStringLiteral("137")};
         if (donem.sgkIsverenPayi)
-            kisi.satirlar << DefterSatiri{t, double(isveren.prim) / 100, tarih, kisi.adSoyad + QStringLiteral(" SGK.İşv."),
+            kisi.satirlar << DefterSatiri{t, core::tl(isveren.prim), tarih, kisi.adSoyad + QStringLiteral(" SGK.İşv."),
                                           QStringLiteral("138")};
         if (donem.issizlikIsverenPayi)
-            kisi.satirlar << DefterSatiri{t, double(isveren.issizlik) / 100, tarih,
+            kisi.satirlar << DefterSatiri{t, core::tl(isveren.issizlik), tarih,
                                           kisi.adSoyad + QStringLiteral(" İŞSZ.İşv."), QStringLiteral("139")};
         out << kisi;
     }
@@ -137,7 +137,7 @@ void IGHmdb_Yaz(Defter &defter, const DefterSatiri &satir)
             && core::Val(k.values.value(QStringLiteral("IDH_DKTA")).toString()) == hesap)
             ayni = k.id;
     }
-    const double tutar = core::FormatAndRead(satir.tutar, QStringLiteral("00.00"));
+    const double tutar = core::tl(core::kurus(satir.tutar));
     QVariantMap row{{QStringLiteral("IDH_BT"), QStringLiteral("08")},
                     {QStringLiteral("IDH_AT"), QStringLiteral("01")},
                     {QStringLiteral("IDH_DKT"), QStringLiteral("07")},
@@ -150,7 +150,7 @@ void IGHmdb_Yaz(Defter &defter, const DefterSatiri &satir)
                     {QStringLiteral("IDH_TUTAR"), tutar},
                     {QStringLiteral("IDH_GENT"), QStringLiteral(" ")},
                     {QStringLiteral("IDH_KDVORN"), QStringLiteral("  0")},
-                    {QStringLiteral("IDH_KDV"), core::FormatAndRead(0, QStringLiteral("00.00"))},
+                    {QStringLiteral("IDH_KDV"), 0.0},
                     {QStringLiteral("IDH_GRUP"), satir.grup},
                     {QStringLiteral("IDH_IADE"), QStringLiteral(" ")},
                     {QStringLiteral("IDH_DUS"), QStringLiteral(" ")},

@@ -1,6 +1,7 @@
 #include "testregistry.h"
 
 #include "core/base/numbers.h"
+#include "core/base/rate.h"
 #include "platform/grid/decimal.h"
 
 #include <QTest>
@@ -154,6 +155,32 @@ private slots:
                 }
             }
         }
+    }
+
+    // An amount's kuruş are the two decimals every pattern of two places
+    // writes and reads back, at every half kuruş, every whole kuruş and their
+    // binary neighbours; a rate's hundredths the same.
+    void kurusIsTheTwoDecimalsWritten()
+    {
+        const QStringList patterns{"###.00", "00.00", "000.00", "#,###.00"};
+        for (const double base : {0.0, 1e3, 1e6, 99999999.0, 999999999.0, 1e12}) {
+            for (int k = 1; k < 1200; ++k) {
+                const double at = base + k / 200.0;
+                for (double v : {std::nextafter(at, 0.0), at, std::nextafter(at, 1e300)}) {
+                    for (const double x : {v, -v}) {
+                        const double kurusu = core::tl(core::kurus(x));
+                        for (const QString &p : patterns) {
+                            const double b = core::FormatAndRead(x, p);
+                            if (std::memcmp(&kurusu, &b, sizeof b) != 0)
+                                QFAIL(qPrintable(QStringLiteral("%1 by %2: %3, as text %4")
+                                                     .arg(x, 0, 'g', 17).arg(p).arg(kurusu, 0, 'g', 17).arg(b, 0, 'g', 17)));
+                        }
+                        QCOMPARE(core::Oran::of(x).yuzdeBir(), core::kurus(x));
+                    }
+                }
+            }
+        }
+        QCOMPARE(core::kurus(std::nan("")), std::int64_t(0));
     }
 
     // The boxes' rounding to 0, 1 and 2 places without text gives the very
