@@ -15,36 +15,12 @@ CalcState &calcState()
 
 void ClearHesapSonuc(CalcState &state) { state.sonuc = HesapSonuc{}; }
 
-namespace {
-
-bool sameText(const QString &a, const QString &b) { return a.constData() == b.constData() && a.size() == b.size(); }
-
-// A limit in whole kuruş, held where a sum of brackets cannot overflow.
-std::int64_t limitKurusu(double limit)
+VergiDilimi VergiDilimi::of(double limit, double rate)
 {
     constexpr double kSinir = 1e13;
     if (!(std::fabs(limit) <= kSinir))
         limit = limit < 0 ? -kSinir : kSinir;
-    return core::kurus(limit);
-}
-
-} // namespace
-
-const BracketNumbers::Numbers &BracketNumbers::of(const Texts &texts) const
-{
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        if (!sameText(m_read[i].limit, texts[i].limit)) {
-            m_read[i].limit = texts[i].limit;
-            m_numbers.limit[i] = core::Val(texts[i].limit);
-            m_numbers.limitKurus[i] = limitKurusu(m_numbers.limit[i]);
-        }
-        if (!sameText(m_read[i].rate, texts[i].rate)) {
-            m_read[i].rate = texts[i].rate;
-            m_numbers.rate[i] = core::Val(texts[i].rate);
-            m_numbers.oran[i] = core::Oran::of(m_numbers.rate[i]);
-        }
-    }
-    return m_numbers;
+    return {core::kurus(limit), core::Oran::of(rate)};
 }
 
 static double roundHalfEven(double value) { return std::nearbyint(value); }

@@ -33,44 +33,25 @@ struct HesapSonuc {
     double MthIssizlikIsveren = 0;
 };
 
-// One income-tax bracket: upper limit and rate, both as number texts.
-struct VergiDilimi {
-    QString limit;
-    QString rate;
-};
-
 constexpr int kVergiDilimiSayisi = 11;
 
-// The bracket texts as the engine reads them ("." decimal only, a comma
-// ends the number), read again only after a text changed. It keeps a copy
-// of each text it read: while it holds one, the state's text cannot change
-// in place, so the same characters at the same address are the same text.
-// (A text over raw characters of the caller, QString::fromRawData, would
-// defeat this; the loader never writes one.)
-class BracketNumbers {
-public:
-    using Texts = std::array<VergiDilimi, kVergiDilimiSayisi>;
-    struct Numbers {
-        std::array<double, kVergiDilimiSayisi> limit{};
-        std::array<double, kVergiDilimiSayisi> rate{};
-        // The same in whole kuruş and as rates of two decimals, as their
-        // boxes take them.
-        std::array<std::int64_t, kVergiDilimiSayisi> limitKurus{};
-        std::array<core::Oran, kVergiDilimiSayisi> oran{};
-    };
-    // The numbers of `texts`; a state is used by one thread at a time.
-    const Numbers &of(const Texts &texts) const;
+// One income-tax bracket: its upper limit in whole kuruş (a limit not above
+// 0 is no bracket) and its rate.
+struct VergiDilimi {
+    std::int64_t limitKurus = 0;
+    core::Oran oran;
 
-private:
-    mutable Texts m_read;      // the texts the numbers were read from
-    mutable Numbers m_numbers; // empty texts read as 0
+    // The law table's numbers: the limit to the kuruş, held where a sum of
+    // brackets cannot overflow, the rate to its two decimals.
+    static VergiDilimi of(double limit, double rate);
+    bool operator==(const VergiDilimi &) const = default;
 };
+using VergiTarifesi = std::array<VergiDilimi, kVergiDilimiSayisi>;
 
 // The law parameters in force (KanunSskTavan, ...) are the members of its
 // base, which the law-parameter table fills.
 struct CalcState : parameters::KanunDegerleri {
-    std::array<VergiDilimi, kVergiDilimiSayisi> VergiDilimleri;
-    BracketNumbers VergiDilimiSayilari; // VergiDilimleri read, see above
+    VergiTarifesi VergiDilimleri;
 
     // Person attributes.
     QString PerHesaplamaTipi;

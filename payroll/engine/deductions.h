@@ -88,15 +88,15 @@ inline std::int64_t incomeTaxBase(std::int64_t taxable, std::int64_t reductions,
     return base > 0 ? base : 0;
 }
 
-// The income-tax brackets as numbers (the state's texts read once per load).
+// The income-tax brackets of the state.
 class TaxBrackets {
 public:
     explicit TaxBrackets(const CalcState &st)
-        : m_n(st.VergiDilimiSayilari.of(st.VergiDilimleri))
+        : m_d(st.VergiDilimleri)
     {
     }
-    explicit TaxBrackets(const BracketNumbers::Numbers &numbers)
-        : m_n(numbers)
+    explicit TaxBrackets(const VergiTarifesi &dilimler)
+        : m_d(dilimler)
     {
     }
     // The cumulative income tax of an amount of whole kuruş, in whole
@@ -106,11 +106,11 @@ public:
     {
         __int128 sum = 0; // kuruş x hundredths of a percent
         for (int i = 0; i < kVergiDilimiSayisi; ++i) {
-            const std::int64_t upper = m_n.limitKurus[std::size_t(i)];
-            const std::int64_t lower = i == 0 ? 0 : m_n.limitKurus[std::size_t(i - 1)];
+            const std::int64_t upper = m_d[std::size_t(i)].limitKurus;
+            const std::int64_t lower = i == 0 ? 0 : m_d[std::size_t(i - 1)].limitKurus;
             if (!(upper > 0))
                 continue;
-            const std::int64_t rate = m_n.oran[std::size_t(i)].yuzdeBir();
+            const std::int64_t rate = m_d[std::size_t(i)].oran.yuzdeBir();
             if (amount <= upper) {
                 sum += __int128(amount - lower) * rate;
                 break;
@@ -126,21 +126,22 @@ public:
     {
         double sum = 0;
         for (int i = 0; i < kVergiDilimiSayisi; ++i) {
-            const double upper = m_n.limit[std::size_t(i)];
-            const double lower = i == 0 ? 0 : m_n.limit[std::size_t(i - 1)];
+            const double upper = tl(m_d[std::size_t(i)].limitKurus);
+            const double lower = i == 0 ? 0 : tl(m_d[std::size_t(i - 1)].limitKurus);
             if (!(upper > 0))
                 continue;
+            const double rate = m_d[std::size_t(i)].oran.deger();
             if (amount <= upper) {
-                sum += (amount - lower) * m_n.rate[std::size_t(i)] / 100;
+                sum += (amount - lower) * rate / 100;
                 break;
             }
-            sum += (upper - lower) * m_n.rate[std::size_t(i)] / 100;
+            sum += (upper - lower) * rate / 100;
         }
         return sum;
     }
 
 private:
-    const BracketNumbers::Numbers &m_n;
+    const VergiTarifesi &m_d;
 };
 
 // The cumulative income tax of an amount by the state's brackets.

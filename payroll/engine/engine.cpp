@@ -194,8 +194,8 @@ public:
     {
         double oran = 0;
         if (m_sabitler.dilimler)
-            for (double r : m_sabitler.dilimler->rate)
-                oran = std::max(oran, r);
+            for (const VergiDilimi &d : *m_sabitler.dilimler)
+                oran = std::max(oran, d.oran.deger());
         // A hair more for the double arithmetic of the exact net.
         return 0.5 * (m_besOrani >= 1 ? 5 : 4) + oran / 100 + 1e-3;
     }
@@ -291,7 +291,7 @@ AySabitleri aySabitleri(CalcState &st)
     k.agi = agiApplies(st);
     if (k.agi)
         k.agiTutari = agiTutari(st, agiOrani(st).oran);
-    k.dilimler = &st.VergiDilimiSayilari.of(st.VergiDilimleri);
+    k.dilimler = &st.VergiDilimleri;
     return k;
 }
 
@@ -508,10 +508,9 @@ int enBuyukBesOrani(const CalcState &st)
     const std::int64_t damga = applies(st.FirmaDamgaPulu) ? orani(st.KanunDamgaVergisiOrani, 100'000) : 0;
     std::int64_t vergi = 0;
     if (applies(st.FirmaVergi)) {
-        const BracketNumbers::Numbers &n = st.VergiDilimiSayilari.of(st.VergiDilimleri);
-        for (int i = 0; i < kVergiDilimiSayisi; ++i)
-            if (n.limitKurus[size_t(i)] > 0)
-                vergi = std::max(vergi, orani(n.oran[size_t(i)], 10'000));
+        for (const VergiDilimi &d : st.VergiDilimleri)
+            if (d.limitKurus > 0)
+                vergi = std::max(vergi, orani(d.oran, 10'000));
     }
     const std::int64_t altinda =
         1'000'000'000 - (sgk + issizlik) * 100'000 - damga * 10'000 - vergi * (10'000 - sgk - issizlik) * 10;

@@ -25,7 +25,7 @@ struct AySabitleri {
     TaxReductions indirim;
     bool agi = false;
     double agiTutari = 0;
-    const BracketNumbers::Numbers *dilimler = nullptr;
+    const VergiTarifesi *dilimler = nullptr;
 };
 AySabitleri aySabitleri(CalcState &state);
 // Gross to net with the month's constants: the same as CalcNetUcret while

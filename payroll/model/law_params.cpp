@@ -41,7 +41,7 @@ void KanunParametreleriOKU(CalcState &st, const QString &date)
     for (std::size_t k = 0; k < st.VergiDilimleri.size(); ++k) {
         const auto i = qsizetype(k);
         st.VergiDilimleri[k] = i < set->matrahlar.size()
-            ? VergiDilimi{core::CStr(set->matrahlar[i].vergimatrahi), core::CStr(set->matrahlar[i].Orani)}
+            ? VergiDilimi::of(set->matrahlar[i].vergimatrahi, set->matrahlar[i].Orani)
             : VergiDilimi{};
     }
 }

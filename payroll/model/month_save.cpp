@@ -39,10 +39,7 @@ bool ayniKanun(const CalcState &a, const CalcState &b)
         if (p.oranAlani && !(a.*p.oranAlani == b.*p.oranAlani))
             return false;
     }
-    for (std::size_t i = 0; i < a.VergiDilimleri.size(); ++i)
-        if (a.VergiDilimleri[i].limit != b.VergiDilimleri[i].limit || a.VergiDilimleri[i].rate != b.VergiDilimleri[i].rate)
-            return false;
-    return true;
+    return a.VergiDilimleri == b.VergiDilimleri;
 }
 
 bool ayniHesapKarti(const AyKarti &a, const AyKarti &b)

@@ -7,12 +7,10 @@
 
 namespace fixtures {
 
-inline void setBrackets(payroll::CalcState &st, const QStringList &limits, const QStringList &rates)
+inline void setBrackets(payroll::CalcState &st, const QList<double> &limits, const QList<double> &rates)
 {
-    for (int i = 0; i < payroll::kVergiDilimiSayisi; ++i) {
-        st.VergiDilimleri[i].limit = limits.value(i);
-        st.VergiDilimleri[i].rate = rates.value(i);
-    }
+    for (int i = 0; i < payroll::kVergiDilimiSayisi; ++i)
+        st.VergiDilimleri[std::size_t(i)] = payroll::VergiDilimi::of(limits.value(i), rates.value(i));
 }
 
 inline payroll::CalcState law2016()
@@ -26,7 +24,7 @@ inline payroll::CalcState law2016()
     st.KanunIsciIssizlikOrani = core::Oran::of(1);
     st.KanunDamgaVergisiOrani = core::Oran::of(7.59);
     st.KanunGunlukCalismaSaati = 8;
-    setBrackets(st, {"12600", "30000", "69000", "999999999"}, {"15", "20", "27", "35"});
+    setBrackets(st, {12600, 30000, 69000, 999999999}, {15, 20, 27, 35});
     st.PerSskKesOrani = core::Oran::of(14);
     st.FirmaIssizlikSigortasi = "E";
     st.FirmaVergi = "E";

@@ -61,40 +61,38 @@ private:
 
 inline QString text(const char *s) { return QString::fromUtf8(s); }
 
-inline void setBrackets(payroll::CalcState &st, const QStringList &limits, const QStringList &rates)
+inline void setBrackets(payroll::CalcState &st, const QList<double> &limits, const QList<double> &rates)
 {
-    for (int i = 0; i < payroll::kVergiDilimiSayisi; ++i) {
-        st.VergiDilimleri[std::size_t(i)].limit = limits.value(i);
-        st.VergiDilimleri[std::size_t(i)].rate = rates.value(i);
-    }
+    for (int i = 0; i < payroll::kVergiDilimiSayisi; ++i)
+        st.VergiDilimleri[std::size_t(i)] = payroll::VergiDilimi::of(limits.value(i), rates.value(i));
 }
 
 inline void drawBrackets(Draw &d, payroll::CalcState &st)
 {
     switch (d.below(5)) {
     case 0:
-        setBrackets(st, {"12600", "30000", "69000", "999999999"}, {"15", "20", "27", "35"});
+        setBrackets(st, {12600, 30000, 69000, 999999999}, {15, 20, 27, 35});
         break;
     case 1:
-        setBrackets(st, {"22000", "49000", "120000", "600000", "999999999"}, {"15", "20", "27", "35", "40"});
+        setBrackets(st, {22000, 49000, 120000, 600000, 999999999}, {15, 20, 27, 35, 40});
         break;
-    case 2: // a skipped row, a decimal limit, a comma that ends the number, a top without tax above it
-        setBrackets(st, {"9400.50", "0", "23000", "80000,75", "150000"}, {"15", "18", "20", "27,5", "35"});
+    case 2: // a skipped row, a decimal limit, a top without tax above it
+        setBrackets(st, {9400.50, 0, 23000, 80000, 150000}, {15, 18, 20, 27, 35});
         break;
     case 3: // nothing loaded
         setBrackets(st, {}, {});
         break;
     default: { // three to seven rising limits with rates of any cents
-        QStringList limits, rates;
+        QList<double> limits, rates;
         double limit = 0;
         const int n = 3 + d.below(5);
         for (int i = 0; i < n; ++i) {
             limit += d.cents(2000, 60000);
-            limits << QString::number(limit, 'f', 2);
-            rates << QString::number(d.cents(5, 45), 'f', 2);
+            limits << limit;
+            rates << d.cents(5, 45);
         }
         if (d.chance(50))
-            limits.last() = QStringLiteral("999999999");
+            limits.last() = 999999999;
         setBrackets(st, limits, rates);
     }
     }

@@ -125,22 +125,21 @@ private slots:
         QFETCH(double, amount);
         QFETCH(double, tax);
         CalcState st;
-        // A zero row is skipped but still gives the next row its lower limit;
-        // "27,5" reads as 27 ("." is the walk's only decimal mark).
-        fixtures::setBrackets(st, {"12600", "30000", "0", "69000", "69030"}, {"15", "20", "99", "27,5", "35"});
+        // A zero row is skipped but still gives the next row its lower limit.
+        fixtures::setBrackets(st, {12600, 30000, 0, 69000, 69030}, {15, 20, 99, 27, 35});
         QCOMPARE(core::Format(payroll::bracketTax(st, amount), "0.00"), core::Format(tax, "0.00"));
     }
 
-    // The numbers of the brackets follow their texts however they change.
-    void bracketsFollowTheirTexts()
+    // The tax follows the brackets of the state however they change.
+    void bracketsFollowTheState()
     {
         CalcState st;
-        fixtures::setBrackets(st, {"10000", "999999999"}, {"10", "20"});
+        fixtures::setBrackets(st, {10000, 999999999}, {10, 20});
         QCOMPARE(payroll::bracketTax(st, 20000), 3000.0);
-        st.VergiDilimleri[0].limit = QStringLiteral("15000");
+        st.VergiDilimleri[0].limitKurus = 1500000;
         QCOMPARE(payroll::bracketTax(st, 20000), 2500.0);
         CalcState copy = st;
-        copy.VergiDilimleri[1].rate[0] = u'3'; // "30", changed in place
+        copy.VergiDilimleri[1].oran = core::Oran::tam(30);
         QCOMPARE(payroll::bracketTax(copy, 20000), 3000.0);
         QCOMPARE(payroll::bracketTax(st, 20000), 2500.0);
         st.VergiDilimleri[0] = {};

@@ -20,7 +20,7 @@ CalcState exampleState()
 {
     CalcState st = fixtures::law2016();
     st.KanunSskTavan = 100000;
-    fixtures::setBrackets(st, {"999999999"}, {"15"});
+    fixtures::setBrackets(st, {999999999}, {15});
     st.HesapAy = 5;
     payroll::ClearHesapSonuc(st);
     return st;

@@ -64,8 +64,8 @@ QStringList limits(const CalcState &st)
 {
     QStringList out;
     for (const auto &row : st.VergiDilimleri)
-        out << row.limit + "/" + row.rate;
-    while (!out.isEmpty() && out.last() == "/")
+        out << core::CStr(core::tl(row.limitKurus)) + "/" + core::CStr(row.oran.deger());
+    while (!out.isEmpty() && out.last() == "0/0")
         out.removeLast();
     return out;
 }
@@ -175,6 +175,8 @@ private slots:
         CalcState st;
         payroll::KanunParametreleriOKU(st, "31.12.2015");
         QCOMPARE(limits(st), QStringList({"12600/15", "30000/20", "69000/27,5", "150000/40", "999999999/35"}));
+        // A rate with decimals is taken whole: 1.890 + 3.480 + 39.000 x 27,5 %.
+        QCOMPARE(payroll::bracketTax(st, 69000), 16095.0);
         payroll::KanunParametreleriOKU(st, "31.12.2016");
         QCOMPARE(limits(st), QStringList({"12600/15", "30000/20", "69000/27", "999999999/35"}));
     }

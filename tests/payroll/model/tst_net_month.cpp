@@ -33,11 +33,9 @@ CalcState law2016(int ay)
     st.KanunGunlukCalismaSaati = 8;
     st.KanunGenelMesaiOrani = core::Oran::of(2);
     st.KanunFazlaMesaiOrani = core::Oran::of(1.5);
-    const QStringList limits{"12600", "30000", "69000", "999999999"}, rates{"15", "20", "27", "35"};
-    for (int i = 0; i < kVergiDilimiSayisi; ++i) {
-        st.VergiDilimleri[size_t(i)].limit = limits.value(i);
-        st.VergiDilimleri[size_t(i)].rate = rates.value(i);
-    }
+    const QList<double> limits{12600, 30000, 69000, 999999999}, rates{15, 20, 27, 35};
+    for (int i = 0; i < kVergiDilimiSayisi; ++i)
+        st.VergiDilimleri[size_t(i)] = payroll::VergiDilimi::of(limits.value(i), rates.value(i));
     st.PerHesaplamaTipi = "N";
     st.PerSskKesOrani = core::Oran::of(14);
     st.PerAgi = "1";

@@ -48,7 +48,7 @@ frm_puantaj *openNetPaid(PuantajFixture &f, const QString &ucretTipi, double net
     st.KanunDamgaVergisiOrani = core::Oran::of(7.59);
     st.KanunGenelMesaiOrani = core::Oran::of(2);
     st.KanunFazlaMesaiOrani = core::Oran::of(1.5);
-    st.VergiDilimleri[0] = {QStringLiteral("999999999"), QStringLiteral("15")};
+    st.VergiDilimleri[0] = payroll::VergiDilimi::of(999999999, 15);
     return s;
 }
 
@@ -309,8 +309,8 @@ private slots:
         st.KanunIsverenIssizlikOrani = core::Oran::of(2);
         st.KanunDamgaVergisiOrani = core::Oran::of(7.59);
         st.KanunAgiYillik = 19764;
-        st.VergiDilimleri[0] = {QStringLiteral("12600"), QStringLiteral("15")};
-        st.VergiDilimleri[1] = {QStringLiteral("999999999"), QStringLiteral("20")};
+        st.VergiDilimleri[0] = payroll::VergiDilimi::of(12600, 15);
+        st.VergiDilimleri[1] = payroll::VergiDilimi::of(999999999, 20);
         putDays(s, {26, 4, 0, 0, 0});
         s->btnPuantaj->click();
         QVERIFY(env.responder.messages.isEmpty());
