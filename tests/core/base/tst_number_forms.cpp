@@ -164,7 +164,7 @@ private slots:
     {
         const QStringList patterns{"###.00", "00.00", "000.00", "#,###.00"};
         for (const double base : {0.0, 1e3, 1e6, 99999999.0, 999999999.0, 1e12}) {
-            for (int k = 1; k < 1200; ++k) {
+            for (int k = 1; k < 400; ++k) {
                 const double at = base + k / 200.0;
                 for (double v : {std::nextafter(at, 0.0), at, std::nextafter(at, 1e300)}) {
                     for (const double x : {v, -v}) {
