@@ -1,6 +1,6 @@
 #include "modelenv.h"
 #include "testregistry.h"
-#include "tests/transfer/mount_fixture.h"
+#include "tests/support/mount_fixture.h"
 #include "tests/transfer/program_fixture.h"
 
 #include "core/model/database.h"
