@@ -1,11 +1,11 @@
 #include "registry.h"
 
 #include "errors.h"
+#include "whole_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QtEndian>
@@ -85,7 +85,7 @@ public:
     {
         QDir().mkpath(QFileInfo(registryFile()).absolutePath());
         QSaveFile f(registryFile());
-        if (!f.open(QIODevice::WriteOnly))
+        if (!openWhole(f))
             return false;
         QByteArray out;
         for (const StoredKey &key : m_keys) {
@@ -95,8 +95,7 @@ public:
                        + QByteArray::number(v.type) + ':' + v.data.toHex() + '\n';
             }
         }
-        f.write(out);
-        return f.commit();
+        return writeAll(f, out) && commitWhole(f);
     }
 
     StoredKey *find(const QString &path)

@@ -2,6 +2,7 @@
 #include "dovzip.h"
 
 #include "paths.h"
+#include "whole_file.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -60,14 +61,14 @@ bool DovZip::SplitZipFiles(const QString &ZippedFileToSplit, int FileSplitValue,
         progress = progressValue(i, parts);
         emit SplitZipFileProgress(progress);
         const qint64 part = qMin<qint64>(remaining, FileSplitValue);
-        QFile out(source.fileName() + QLatin1Char('.') + QString::number(i));
-        if (out.exists()) {
-            out.setPermissions(out.permissions() | QFile::WriteOwner);
-            out.remove();
+        const QString name = source.fileName() + QLatin1Char('.') + QString::number(i);
+        if (QFile old(name); old.exists()) {
+            old.setPermissions(old.permissions() | QFile::WriteOwner);
+            old.remove();
         }
-        if (!out.open(QIODevice::WriteOnly) || !copyBytes(source, out, part))
+        QSaveFile out(name);
+        if (!openWhole(out) || !copyBytes(source, out, part) || !commitWhole(out))
             return false;
-        out.close();
         QCoreApplication::processEvents();
         remaining -= part;
     }
@@ -125,7 +126,7 @@ bool DovZip::JoinZipFiles(const QString &DestinationFileToJoin, const QString &F
     }
 
     QSaveFile out(destination);
-    if (!out.open(QIODevice::WriteOnly))
+    if (!openWhole(out))
         return false;
     for (int i = 1; i <= parts.size(); ++i) {
         progress = progressValue(i, parts.size());
@@ -137,5 +138,5 @@ bool DovZip::JoinZipFiles(const QString &DestinationFileToJoin, const QString &F
         }
         QCoreApplication::processEvents();
     }
-    return out.commit();
+    return commitWhole(out);
 }

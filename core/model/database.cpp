@@ -26,8 +26,13 @@ void copyTemplate(const QString &templatePath, const QString &target)
     const QString source = fs::findExisting(templatePath);
     if (source.isEmpty())
         throw Error(platform::ErrFileNotFound, QStringLiteral("File not found: ") + templatePath);
-    if (!QFile::copy(source, target))
-        throw Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error: ") + target);
+    // Whole or not at all: a full disk leaves no half database behind.
+    try {
+        platform::db::copyDurably(source, target);
+    } catch (const Error &e) {
+        throw Error(platform::ErrPathFileAccess,
+                    QStringLiteral("Path/File access error: ") + target + QLatin1Char('\n') + e.description());
+    }
     QFile::setPermissions(target, kDatabasePermissions);
 }
 

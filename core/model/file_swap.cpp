@@ -126,27 +126,14 @@ bool readJournal(const QString &appDir, Journal &j)
     return true;
 }
 
-// Written whole under another name, synced, renamed into place, and the
-// folder synced: the journal is either there whole or not at all.
+// Written whole (platform::fs::writeWhole): the journal is either there
+// whole or not at all.
 void writeJournal(const QString &appDir, const Journal &j)
 {
     const QString path = journalPath(appDir);
-    const QString partial = path + QStringLiteral(".part");
-    QFile f(partial);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error: ") + partial);
-    const QByteArray bytes = toJson(j);
-    if (f.write(bytes) != bytes.size() || !f.flush() || ::fsync(f.handle()) != 0) {
-        f.close();
-        QFile::remove(partial);
-        throw Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error: ") + partial);
-    }
-    f.close();
-    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(partial);
-        throw Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error: ") + path);
-    }
-    fs::syncFolder(swapFolder(appDir));
+    if (QString reason; !fs::writeWhole(path, toJson(j), &reason))
+        throw Error(platform::ErrPathFileAccess, QStringLiteral("Geri alma günlüğü yazılamadı: ") + path
+                                                     + QLatin1Char('\n') + reason);
 }
 
 // The run is over (done or undone): the journal goes first, then the rest.
@@ -165,14 +152,24 @@ void removeSwapFolder(const QString &appDir, std::unique_ptr<QLockFile> &lock)
     QDir(swapFolder(appDir)).removeRecursively();
 }
 
+// The lock of the swap folder; null while another copy holds it. A lock
+// file that cannot be written at all throws, naming a full disk as such:
+// it is no sign of another run.
 std::unique_ptr<QLockFile> takeLock(const QString &appDir)
 {
     auto lock = std::make_unique<QLockFile>(lockPath(appDir));
     // Only a holder that has died leaves the run to someone else.
     lock->setStaleLockTime(0);
-    if (!lock->tryLock(0))
+    if (lock->tryLock(0))
+        return lock;
+    if (lock->error() == QLockFile::LockFailedError)
         return nullptr;
-    return lock;
+    const QString folder = swapFolder(appDir);
+    const fs::DiskRoom room = fs::diskRoom(folder);
+    const QString reason = room.usable >= 0 && room.usable < room.blockSize
+                               ? fs::diskFullText(folder, 0)
+                               : QStringLiteral("Kilit dosyası yazılamadı: ") + lockPath(appDir);
+    throw Error(platform::ErrPathFileAccess, QStringLiteral("Geri alma işlemi başlatılamadı.\n") + reason);
 }
 
 // Puts every new file in place, from whatever point a run reached. False
@@ -307,7 +304,18 @@ SwapRecovery recoverUnfinishedSwap(const QString &appDir)
     SwapRecovery out;
     if (!present(swapFolder(appDir)))
         return out;
-    auto lock = takeLock(appDir);
+    std::unique_ptr<QLockFile> lock;
+    try {
+        lock = takeLock(appDir);
+    } catch (const Error &e) {
+        // No lock can be made: a journal waits for room, a folder without one
+        // for the next start.
+        if (present(journalPath(appDir))) {
+            out.result = SwapRecovery::Failed;
+            out.detail = e.description();
+        }
+        return out;
+    }
     if (!lock) {
         out.result = SwapRecovery::Busy;
         return out;

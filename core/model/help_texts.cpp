@@ -6,7 +6,6 @@
 #include "platform/ini/ini_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace core {
 
@@ -68,14 +67,10 @@ QByteArray WrittenField(const QString &text)
     return '"' + text.toUtf8() + "\"\n";
 }
 
-bool WriteHelpText(const QString &key, const QString &text)
+bool WriteHelpText(const QString &key, const QString &text, QString *error)
 {
     const QString path = HelpFilePath(key);
-    QSaveFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(WrittenField(text));
-    return file.commit();
+    return !path.isEmpty() && fs::writeWhole(path, WrittenField(text), error);
 }
 
 } // namespace core

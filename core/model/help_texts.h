@@ -25,7 +25,8 @@ QString ReadHelpText(const QString &key);
 // and a line break.
 QByteArray WrittenField(const QString &text);
 
-// Replaces the key's help file with the text. False when it cannot be written.
-bool WriteHelpText(const QString &key, const QString &text);
+// Replaces the key's help file with the text, whole. False when it cannot
+// be written, with the reason in `error`; the old file stays as it was.
+bool WriteHelpText(const QString &key, const QString &text, QString *error = nullptr);
 
 } // namespace core

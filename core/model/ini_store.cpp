@@ -1,14 +1,22 @@
 #include "core/model/ini_store.h"
 
 #include "core/model/startup_values.h"
+#include "platform/error.h"
 #include "platform/fs/files.h"
 #include "platform/ini/ini_file.h"
 #include "platform/text.h"
+
+#include <QFileInfo>
 
 namespace core {
 
 namespace {
 constexpr int kReadLimit = 254;
+}
+
+QString iniWriteFailure(const QString &file, const QString &reason)
+{
+    return QStringLiteral("Ayar dosyası kaydedilemedi; dosya eski hâliyle duruyor: ") + file + QLatin1Char('\n') + reason;
 }
 
 QString KurumIniPath()
@@ -30,7 +38,10 @@ QString IniOkuYaz(const QString &action, const QString &file, const QString &sec
     QString result;
     const QString verb = action.toUpper();
     if (verb == QLatin1String("YAZ")) {
-        platform::ini::writeValue(file, section, key, value.trimmed());
+        // Into a missing folder nothing is written, and nothing said.
+        if (QString reason; !platform::ini::writeValue(file, section, key, value.trimmed(), &reason)
+                            && QFileInfo(QFileInfo(file).absolutePath()).isDir())
+            throw platform::Error(platform::ErrPathFileAccess, iniWriteFailure(file, reason));
     } else if (verb == QLatin1String("OKU")) {
         const QString read = platform::text::leftCharacters(platform::ini::readValue(file, section, key).value_or(QString()), kReadLimit);
         if (!read.startsWith(QLatin1String("Failed")))

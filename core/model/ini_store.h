@@ -7,11 +7,16 @@ namespace core {
 // action "OKU" reads, "YAZ" writes (any letter case). Reading gives the
 // value (at most 254 characters) or the empty text; writing gives the empty
 // text. A missing action, section or key gives "Tip Hatası",
-// "Secname Hatası" or "Keyname Hatası". A file that cannot be read or
-// written throws platform::Error, and so does a write whose section, key or
-// value holds a line break or NUL (nothing is written then).
+// "Secname Hatası" or "Keyname Hatası". A write into a missing folder
+// writes and says nothing. A file that cannot be written otherwise (a full
+// disk) throws platform::Error naming the reason, the file left as it was;
+// so does a write whose section, key or value holds a line break or NUL.
 QString IniOkuYaz(const QString &action, const QString &file, const QString &section, const QString &key,
                   const QString &value = QString());
+
+// The clerk's words for a settings file that could not be written (its
+// old content kept) and the reason.
+QString iniWriteFailure(const QString &file, const QString &reason);
 
 // AppDir + "/Kurum.ini".
 QString KurumIniPath();

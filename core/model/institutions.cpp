@@ -9,6 +9,7 @@
 #include "platform/ini/ini_file.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
 #include <algorithm>
 #include <limits>
@@ -20,6 +21,29 @@ namespace fs = platform::fs;
 namespace {
 const QString kSection = QStringLiteral("KURUMLAR");
 constexpr int kLockWaitMs = 10000;
+
+// Takes the lock of Kurum.ini; a lock that cannot be made on a full disk
+// says so.
+void lockKurumIni(QLockFile &lock)
+{
+    if (lock.tryLock(kLockWaitMs))
+        return;
+    const QString folder = QFileInfo(KurumIniPath()).absolutePath();
+    if (lock.error() != QLockFile::LockFailedError) {
+        const fs::DiskRoom room = fs::diskRoom(folder);
+        if (room.usable >= 0 && room.usable < room.blockSize)
+            throw platform::Error(platform::ErrPathFileAccess,
+                                  iniWriteFailure(KurumIniPath(), fs::diskFullText(folder, QFileInfo(KurumIniPath()).size())));
+    }
+    throw platform::Error(platform::ErrPermissionDenied, QStringLiteral("Permission denied: ") + KurumIniPath());
+}
+
+void writeKurumLine(const QString &number, const QString &name)
+{
+    if (QString reason; !platform::ini::writeValue(KurumIniPath(), kSection, number, name, &reason))
+        throw platform::Error(platform::ErrPathFileAccess, iniWriteFailure(KurumIniPath(), reason));
+}
+
 constexpr int kLastNo = std::numeric_limits<qint16>::max(); // numbers are 16-bit
 } // namespace
 
@@ -130,21 +154,18 @@ bool IsValidKurumAdi(const QString &name)
 int KurumEkle(const QString &name)
 {
     QLockFile lock(KurumIniPath() + QStringLiteral(".lock"));
-    if (!lock.tryLock(kLockWaitMs))
-        throw platform::Error(platform::ErrPermissionDenied, QStringLiteral("Permission denied: ") + KurumIniPath());
+    lockKurumIni(lock);
     const int n = YeniKurumNo();
     if (n > kLastNo)
         throw platform::Error(platform::ErrOverflow, QStringLiteral("Overflow"));
-    if (!platform::ini::writeValue(KurumIniPath(), kSection, QString::number(n), name.trimmed()))
-        throw platform::Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error: ") + KurumIniPath());
+    writeKurumLine(QString::number(n), name.trimmed());
     return n;
 }
 
 int KurumEkleYoksa(const QString &name)
 {
     QLockFile lock(KurumIniPath() + QStringLiteral(".lock"));
-    if (!lock.tryLock(kLockWaitMs))
-        throw platform::Error(platform::ErrPermissionDenied, QStringLiteral("Permission denied: ") + KurumIniPath());
+    lockKurumIni(lock);
     const QString wanted = name.trimmed();
     for (const QString &line : KurumSectionLines()) {
         const int eq = line.indexOf(QLatin1Char('='));
@@ -154,8 +175,7 @@ int KurumEkleYoksa(const QString &name)
     const int n = YeniKurumNo();
     if (n > kLastNo)
         throw platform::Error(platform::ErrOverflow, QStringLiteral("Overflow"));
-    if (!platform::ini::writeValue(KurumIniPath(), kSection, QString::number(n), wanted))
-        throw platform::Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error: ") + KurumIniPath());
+    writeKurumLine(QString::number(n), wanted);
     return n;
 }
 
@@ -166,10 +186,8 @@ void KurumAdiYaz(int kurumNo, const QString &name)
     if (!IsValidKurumAdi(name))
         throw platform::Error(platform::ErrInvalidCall, QStringLiteral("Geçersiz kurum adı: ") + name.trimmed());
     QLockFile lock(KurumIniPath() + QStringLiteral(".lock"));
-    if (!lock.tryLock(kLockWaitMs))
-        throw platform::Error(platform::ErrPermissionDenied, QStringLiteral("Permission denied: ") + KurumIniPath());
-    if (!platform::ini::writeValue(KurumIniPath(), kSection, QString::number(kurumNo), name.trimmed()))
-        throw platform::Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error: ") + KurumIniPath());
+    lockKurumIni(lock);
+    writeKurumLine(QString::number(kurumNo), name.trimmed());
 }
 
 QString KurumAdiOku(const QString &kurumNo)

@@ -116,20 +116,13 @@ bool writeBackupJournal(const QString &appDir, const BackupJournal &journal)
 {
     QStringList lines{journal.done ? QStringLiteral("TAMAM") : QStringLiteral("YAZILIYOR"), journal.destination};
     lines << journal.names;
-    const QString path = backupJournalPath(appDir);
-    const QString fresh = path + kPending;
-    QFile f(fresh);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const QByteArray text = lines.join(QLatin1Char('\n')).toUtf8() + '\n';
-    const bool written = f.write(text) == text.size() && f.flush() && ::fsync(f.handle()) == 0;
-    f.close();
-    if (!written || std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(fresh);
-        return false;
-    }
-    fs::syncFolder(stagingFolder(appDir));
-    return true;
+    // Open to the group of a shared staging folder, as its lock is, so that
+    // any of its users' next start settles a backup cut short.
+    struct stat folder;
+    const bool shared = ::stat(QFile::encodeName(stagingFolder(appDir)).constData(), &folder) == 0
+                        && (folder.st_mode & S_IWGRP);
+    return fs::writeWhole(backupJournalPath(appDir), lines.join(QLatin1Char('\n')).toUtf8() + '\n', nullptr,
+                          shared ? 0660 : 0600);
 }
 
 void removeBackupJournal(const QString &appDir)
@@ -215,7 +208,7 @@ void removeAbandonedRestoreFolders(const QString &appDir)
             if (entry.fileName() == QFileInfo(lockPathIn(folder)).fileName())
                 continue;
             if (entry.isDir() && !entry.isSymLink())
-                QDir(entry.filePath()).removeRecursively();
+                platform::fs::removeTree(entry.filePath());
             else
                 QFile::remove(entry.filePath());
         }

@@ -31,23 +31,45 @@ QByteArray readKey(const QString &keyPath)
 
 QByteArray keyForSealing(const QString &keyPath)
 {
-    QByteArray key = readKey(keyPath);
+    const QByteArray key = readKey(keyPath);
     if (!key.isEmpty())
         return key;
+    if (isKeyDamaged(keyPath))
+        throw platform::Error(platform::ErrPathFileAccess, damagedKeyText(keyPath));
     if (QFile::exists(keyPath))
-        throw platform::Error(platform::ErrPathFileAccess, QStringLiteral("The key file is damaged"));
-    QDir().mkpath(QFileInfo(keyPath).absolutePath());
-    key.resize(crypto_secretbox_KEYBYTES);
-    randombytes_buf(key.data(), size_t(key.size()));
-    QFile file(keyPath);
-    // Made for its owner only before a byte is written.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner)
-        || file.write(key) != key.size() || !file.flush())
-        throw platform::Error(platform::ErrPathFileAccess, QStringLiteral("The key file cannot be made"));
-    return key;
+        throw platform::Error(platform::ErrPathFileAccess,
+                              QStringLiteral("e-Bildirge anahtar dosyası okunamıyor: ") + keyPath);
+    makeKeyAnew(keyPath);
+    return readKey(keyPath);
 }
 
 } // namespace
+
+bool isKeyDamaged(const QString &keyPath)
+{
+    QFile file(keyPath);
+    return file.open(QIODevice::ReadOnly) && file.size() != crypto_secretbox_KEYBYTES;
+}
+
+QString damagedKeyText(const QString &keyPath)
+{
+    return QStringLiteral("e-Bildirge şifrelerini saklayan anahtar dosyası boş ya da bozuk:\n") + keyPath
+           + QStringLiteral("\nYeni bir anahtar oluşturulunca eski anahtarla saklanmış şifreler açılamaz; sistem "
+                            "şifresini ve işyeri şifresini yeniden girmeniz gerekir.");
+}
+
+void makeKeyAnew(const QString &keyPath)
+{
+    startSodium();
+    QDir().mkpath(QFileInfo(keyPath).absolutePath());
+    QByteArray key(crypto_secretbox_KEYBYTES, '\0');
+    randombytes_buf(key.data(), size_t(key.size()));
+    // Its owner's alone, and whole or not at all.
+    if (QString reason; !platform::fs::writeWhole(keyPath, key, &reason, 0600))
+        throw platform::Error(platform::ErrPathFileAccess,
+                              QStringLiteral("e-Bildirge anahtar dosyası yazılamadı: ") + keyPath + QLatin1Char('\n')
+                                  + reason);
+}
 
 QString eBildirgeKeyPath() { return platform::fs::join(platform::fs::machineDir(), QStringLiteral("eBildirge.key")); }
 

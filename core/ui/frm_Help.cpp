@@ -88,9 +88,10 @@ void frm_Help::Label1_Click() { close(); }
 void frm_Help::XPButton1_Click()
 {
     Trap(QStringLiteral("frm_Help"), [this] {
-        if (!WriteHelpText(Text1->text(), txtHelp->toPlainText()))
-            throw platform::Error(platform::ErrPathFileAccess,
-                                  QStringLiteral("Path/File access error: ") + HelpFilePath(Text1->text()));
+        if (QString reason; !WriteHelpText(Text1->text(), txtHelp->toPlainText(), &reason))
+            throw platform::Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error: ")
+                                                                   + HelpFilePath(Text1->text()) + QLatin1Char('\n')
+                                                                   + reason);
     });
 }
 

@@ -17,7 +17,6 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QStandardPaths>
-#include <QStorageInfo>
 #include <QUrl>
 
 namespace rpt = platform::report;
@@ -62,22 +61,6 @@ QString yazilamamaNedeni(const QString &file)
     if (!klasor.isWritable())
         return QStringLiteral("\"%1\" klasörüne yazma izniniz yok.").arg(klasor.absoluteFilePath());
     return QString();
-}
-
-// Why writing `size` bytes beside `file` failed, from the free room of its
-// disk and the system's own reason.
-QString yazmaHatasi(const QString &file, qint64 size, const QString &sistem)
-{
-    QStorageInfo disk(QFileInfo(file).absolutePath());
-    disk.refresh();
-    const qint64 blok = qMax(qint64(disk.blockSize()), qint64(4096));
-    // The file's blocks and one more for the folder entry.
-    const qint64 gereken = (size + blok - 1) / blok * blok + blok;
-    if (disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < gereken)
-        return QStringLiteral("Diskte yeterli boş yer yok: dosya %1 bayt, diskteki boş yer %2 bayt.")
-            .arg(core::Format(double(size), QStringLiteral("#,##0")),
-                 core::Format(double(disk.bytesAvailable()), QStringLiteral("#,##0")));
-    return sistem.isEmpty() ? QStringLiteral("Dosya yazılamadı.") : QStringLiteral("Dosya yazılamadı: ") + sistem;
 }
 
 void exportBasarisiz(const QString &file, const QString &neden)
@@ -282,14 +265,16 @@ void ExportReport(const QString &kind, Report &report, const QString &fileName)
             return;
         }
         QByteArray belge;
+        QString hazirlanamadi;
         if (extension == QLatin1String("doc"))
             belge = rpt::rtfDocument(report.Pages());
         else if (extension == QLatin1String("xlsx"))
-            belge = rpt::xlsxDocument(report.Pages());
+            belge = rpt::xlsxDocument(report.Pages(), &hazirlanamadi);
         else
             belge = rpt::pdfDocument(report.Pages(), report.Title);
         if (belge.isEmpty()) {
-            exportBasarisiz(file, QStringLiteral("Rapor dosyası hazırlanamadı."));
+            exportBasarisiz(file, hazirlanamadi.isEmpty() ? QStringLiteral("Rapor dosyası hazırlanamadı.")
+                                                          : QStringLiteral("Rapor dosyası hazırlanamadı: ") + hazirlanamadi);
             return;
         }
         // Written whole beside the old file and put in its place, or nothing
@@ -298,7 +283,7 @@ void ExportReport(const QString &kind, Report &report, const QString &fileName)
         if (!platform::fs::writeWhole(file, belge, &sistem)) {
             QString neden = yazilamamaNedeni(file);
             if (neden.isEmpty())
-                neden = yazmaHatasi(file, belge.size(), sistem);
+                neden = sistem.isEmpty() ? QStringLiteral("Dosya yazılamadı.") : sistem;
             exportBasarisiz(file, neden);
             return;
         }

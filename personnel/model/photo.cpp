@@ -2,9 +2,9 @@
 
 #include "personnel/model/card_record.h"
 #include "platform/error.h"
+#include "platform/fs/files.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace personnel {
 
@@ -13,10 +13,9 @@ void fotoYaz(const QString &tcno, const QByteArray &bmp)
     const QString path = fotoDosyasi(tcno);
     if (path.isEmpty())
         throw platform::Error(platform::ErrPathFileAccess, QStringLiteral("No photo file for this number"));
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bmp) != bmp.size() || !file.commit())
-        throw platform::Error(platform::ErrPathFileAccess, file.errorString());
+    if (QString reason; !platform::fs::writeWhole(path, bmp, &reason))
+        throw platform::Error(platform::ErrPathFileAccess, QStringLiteral("Fotoğraf kaydedilemedi: ") + path
+                                                               + QLatin1Char('\n') + reason);
 }
 
 bool fotoSil(const QString &tcno)

@@ -596,17 +596,25 @@ QStringList firstColumn(const QString &connection, const QString &sql, const QVa
 void copyDurably(const QString &source, const QString &target)
 {
     const QString partial = target + QStringLiteral(".part");
+    QFile in(source);
+    // A disk that cannot take the copy is said as full (its room measured
+    // once the partial copy is gone).
     const auto refuse = [&](const QFile &f) {
         QFile::remove(partial);
+        const QString folder = QFileInfo(target).absolutePath();
+        if (const fs::DiskRoom room = fs::diskRoom(folder);
+            room.usable >= 0 && room.usable < fs::roomTaken(in.size(), room.blockSize))
+            return Error(ErrPermissionDenied, QStringLiteral("Veritabanının kopyası yazılamadı: ") + partial
+                                                  + QLatin1Char('\n') + fs::diskFullText(folder, in.size()));
         return Error(ErrPermissionDenied, QStringLiteral("Could not write '") + partial + QStringLiteral("': ") + f.errorString());
     };
     QFile::remove(partial);
-    QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         throw Error(ErrPathFileAccess, QStringLiteral("Path/File access error: ") + source);
     QFile out(partial);
     // Made with no more permissions than the file it copies.
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly, in.permissions()) || !out.setPermissions(in.permissions()))
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered, in.permissions())
+        || !out.setPermissions(in.permissions()))
         throw refuse(out);
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(1 << 20);

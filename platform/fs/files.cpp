@@ -5,15 +5,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHostInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -39,37 +42,203 @@ QString toPosix(const QString &path)
     return p;
 }
 
-bool writeWhole(const QString &path, const QByteArray &bytes, QString *error)
+namespace {
+
+QString systemText(int systemError) { return QString::fromLocal8Bit(::strerror(systemError)); }
+
+// Digits in groups of three with ".", as the clerk reads amounts.
+QString grouped(qint64 n)
 {
-    QSaveFile file(path);
-    const auto fail = [&] {
+    QString digits = QString::number(n < 0 ? -n : n);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, QLatin1Char('.'));
+    return n < 0 ? QLatin1Char('-') + digits : digits;
+}
+
+// A new file beside `target` that no one else opened, readable and
+// writable as the umask lets it; -1 with errno set when none could be made.
+int openTemporary(const QString &target, QString *temporary)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *temporary = target + QStringLiteral(".%1.yaz").arg(QRandomGenerator::global()->generate() % 1000000, 6, 10,
+                                                           QLatin1Char('0'));
+        const int fd = ::open(QFile::encodeName(*temporary).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+} // namespace
+
+bool isDiskFull(int systemError) { return systemError == ENOSPC || systemError == EDQUOT; }
+
+DiskRoom diskRoom(const QString &folder)
+{
+    struct statvfs fs {};
+    if (::statvfs(QFile::encodeName(folder).constData(), &fs) != 0)
+        return {};
+    const qint64 block = qint64(fs.f_frsize ? fs.f_frsize : fs.f_bsize);
+    return {qint64(fs.f_bavail) * block, block};
+}
+
+qint64 roomTaken(qint64 bytes, qint64 blockSize)
+{
+    if (blockSize <= 0)
+        return bytes;
+    return (bytes + blockSize - 1) / blockSize * blockSize + blockSize;
+}
+
+QString diskFullText(const QString &folder, qint64 bytes)
+{
+    const DiskRoom room = diskRoom(folder);
+    const QString where = QDir::toNativeSeparators(folder);
+    QString text;
+    if (bytes < 0) {
+        text = QStringLiteral("Diskte yer kalmadı: \"%1\" klasörünün bulunduğu diskte kullanılabilir boş yer %2 bayt.")
+                   .arg(where, grouped(qMax<qint64>(room.usable, 0)));
+    } else if (room.usable < 0) {
+        text = QStringLiteral("Diskte yer kalmadı: \"%1\" klasörünün bulunduğu disk %2 baytlık dosyayı alamadı.")
+                   .arg(where, grouped(bytes));
+    } else {
+        const qint64 taken = roomTaken(bytes, room.blockSize);
+        if (room.usable < taken) {
+            text = QStringLiteral("Diskte yeterli boş yer yok: \"%1\" klasörünün bulunduğu diskte gereken yer %2 bayt, "
+                                  "kullanılabilir boş yer %3 bayt.")
+                       .arg(where, grouped(taken), grouped(room.usable));
+            if (bytes > 0 && taken != bytes)
+                text += QStringLiteral(" Dosya %1 bayt; disk %2 baytlık bloklarla yazdığından dosya diskte %3 bayt "
+                                       "yer tutar.")
+                            .arg(grouped(bytes), grouped(room.blockSize), grouped(taken));
+        } else {
+            // The room is there but the file system's own records are full.
+            text = QStringLiteral("Diskte yer kalmadı: \"%1\" klasörünün bulunduğu disk %2 baytlık dosyayı alamadı "
+                                  "(kullanılabilir boş yer %3 bayt; dosya sistemi yeni bir dosyaya yer ayıramıyor).")
+                       .arg(where, grouped(bytes), grouped(room.usable));
+        }
+    }
+    return text + QStringLiteral("\nDiskte yer açıp yeniden deneyiniz.");
+}
+
+bool writeWhole(const QString &path, const QByteArray &bytes, QString *error, int mode)
+{
+    // A link stays a link: its target is what is replaced.
+    QString target = path;
+    if (const QFileInfo info(path); info.isSymLink() && !info.canonicalFilePath().isEmpty())
+        target = info.canonicalFilePath();
+    const QString folder = QFileInfo(target).absolutePath();
+    QString temporary;
+    int fd = -1;
+    const auto fail = [&](int systemError) {
+        if (fd >= 0)
+            ::close(fd);
+        if (!temporary.isEmpty())
+            ::unlink(QFile::encodeName(temporary).constData());
         if (error)
-            *error = file.errorString();
-        file.cancelWriting(); // the temporary file goes with the object
+            *error = isDiskFull(systemError) ? diskFullText(folder, bytes.size()) : systemText(systemError);
         return false;
     };
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail();
-    // A short write says nothing; the next one gives the reason.
+    struct stat old {};
+    const bool hadOld = ::stat(QFile::encodeName(target).constData(), &old) == 0;
+    if (hadOld && S_ISDIR(old.st_mode))
+        return fail(EISDIR);
+    // A file that may not be written is not replaced either.
+    if (hadOld && ::access(QFile::encodeName(target).constData(), W_OK) != 0)
+        return fail(errno);
+    fd = openTemporary(target, &temporary);
+    if (fd < 0) {
+        const int e = errno;
+        temporary.clear();
+        return fail(e);
+    }
+    // Owner and group as they were where the system allows it; else at
+    // least the group, so that a file a group shares stays the group's.
+    if (hadOld && ::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, uid_t(-1), old.st_gid) != 0) {
+    }
+    if (mode >= 0 || hadOld) {
+        if (::fchmod(fd, mode >= 0 ? mode_t(mode) : (old.st_mode & 07777)) != 0)
+            return fail(errno);
+    }
     for (qint64 done = 0; done < bytes.size();) {
-        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n <= 0)
-            return fail();
+            return fail(n < 0 ? errno : ENOSPC);
         done += n;
     }
-    if (::fsync(file.handle()) != 0) {
-        const int e = errno;
-        if (error)
-            *error = QString::fromLocal8Bit(strerror(e));
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
+    if (::fsync(fd) != 0)
+        return fail(errno);
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0)
+        return fail(errno);
+    if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0)
+        return fail(errno);
+    syncFolder(folder);
     return true;
+}
+
+bool removeTree(const QString &folder)
+{
+    const QByteArray root = QFile::encodeName(folder);
+    int fd = ::open(root.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT;
+    QByteArrayList below; // the folders from `folder` down to fd
+    bool whole = true;
+    for (;;) {
+        // The files of this level go; the first folder found is gone into.
+        QByteArray sub;
+        const int listing = ::dup(fd);
+        DIR *dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
+        if (!dir) {
+            if (listing >= 0)
+                ::close(listing);
+            ::close(fd);
+            return false;
+        }
+        ::rewinddir(dir);
+        while (const dirent *e = ::readdir(dir)) {
+            if (::strcmp(e->d_name, ".") == 0 || ::strcmp(e->d_name, "..") == 0)
+                continue;
+            if (::unlinkat(fd, e->d_name, 0) == 0)
+                continue;
+            if (errno == EISDIR || errno == EPERM) {
+                sub = e->d_name;
+                break;
+            }
+            whole = false;
+        }
+        ::closedir(dir);
+        if (!sub.isEmpty()) {
+            const int down = ::openat(fd, sub.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (down < 0) {
+                ::close(fd);
+                return false;
+            }
+            ::close(fd);
+            fd = down;
+            below << sub;
+            continue;
+        }
+        if (below.isEmpty())
+            break;
+        // This level is empty: up one, and it goes.
+        const int up = ::openat(fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(fd);
+        if (up < 0)
+            return false;
+        fd = up;
+        if (::unlinkat(fd, below.takeLast().constData(), AT_REMOVEDIR) != 0) {
+            ::close(fd);
+            return false;
+        }
+    }
+    ::close(fd);
+    return whole && ::rmdir(root.constData()) == 0;
 }
 
 bool syncFolder(const QString &folder)

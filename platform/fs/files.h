@@ -41,9 +41,39 @@ bool syncFolder(const QString &folder);
 // Writes `bytes` to `path` whole: into a new temporary file beside it that
 // takes the name only when every byte was written, synced and the file
 // closed without error. Otherwise the file at `path` stays as it was, the
-// temporary file is removed, false is returned and `error` gets the system's
-// reason. A file written over keeps its permissions.
-bool writeWhole(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+// temporary file is removed, false is returned and `error` gets the reason
+// (a full disk as diskFullText says it, else the system's words). A file
+// written over keeps its permissions and, where the system allows, its
+// owner and group; `mode` (such as 0600), when given, is the new file's.
+// A symbolic link stays and its target is replaced.
+bool writeWhole(const QString &path, const QByteArray &bytes, QString *error = nullptr, int mode = -1);
+
+// True for the system's numbers of a full disk (ENOSPC) or a full quota.
+bool isDiskFull(int systemError);
+
+// The room of the disk that holds `folder`: what an ordinary user's files
+// may still take (the file system's own count of usable blocks times their
+// size, never the blocks kept for the system) and the size of its blocks;
+// -1 and 0 when the folder cannot be asked.
+struct DiskRoom {
+    qint64 usable = -1;
+    qint64 blockSize = 0;
+};
+DiskRoom diskRoom(const QString &folder);
+// What a file of `bytes` takes on a disk of that block size: its whole
+// blocks and one more for its entry in the folder.
+qint64 roomTaken(qint64 bytes, qint64 blockSize);
+// The clerk's words for a disk that could not take a file of `bytes` bytes
+// in `folder`: the folder, what the file takes and the usable room, and the
+// blocks when they make the difference. `bytes` below 0: a size not known,
+// the folder and its room only.
+QString diskFullText(const QString &folder, qint64 bytes);
+
+// Removes the folder and everything in it, however deep: each level is
+// reached from the one above it, never by a whole path the system may find
+// too long. Links are removed, never followed. True when nothing is left
+// (also when there was nothing).
+bool removeTree(const QString &folder);
 
 // Joins parts with "/" (a part may itself hold "\" or "/").
 QString join(const QString &base, const QString &name);

@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace platform::ini {
@@ -206,7 +205,7 @@ QStringList keys(const QString &file, const QString &section)
     return result;
 }
 
-bool writeValue(const QString &file, const QString &section, const QString &key, const QString &value)
+bool writeValue(const QString &file, const QString &section, const QString &key, const QString &value, QString *error)
 {
     for (const QString *text : {&section, &key, &value}) {
         if (text->contains(QLatin1Char('\r')) || text->contains(QLatin1Char('\n')) || text->contains(QChar(0)))
@@ -215,8 +214,11 @@ bool writeValue(const QString &file, const QString &section, const QString &key,
                                             + file);
     }
     const QString path = fs::resolve(file);
-    if (!QFileInfo(QFileInfo(path).absolutePath()).isDir())
+    if (!QFileInfo(QFileInfo(path).absolutePath()).isDir()) {
+        if (error)
+            *error = QStringLiteral("\"%1\" klasörü yok.").arg(QFileInfo(path).absolutePath());
         return false;
+    }
     Parsed p = load(path);
     const QString entry = key + '=' + value;
     const auto range = findSection(p.lines, section);
@@ -239,11 +241,7 @@ bool writeValue(const QString &file, const QString &section, const QString &key,
             p.lines.insert(lastKey + 1, entry);
     }
 
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    out.write((p.lines.join(p.eol) + p.eol).toUtf8());
-    return out.commit();
+    return fs::writeWhole(path, (p.lines.join(p.eol) + p.eol).toUtf8(), error);
 }
 
 } // namespace platform::ini

@@ -17,10 +17,13 @@ std::optional<QString> readValue(const QString &file, const QString &section, co
 
 // Writes the key (made with its section when missing; a new key goes after
 // the last key of its section, a new section at the end of the file).
-// False when nothing could be written (for example a missing folder). A
+// The file is written whole (platform::fs::writeWhole): false when it could
+// not be (a missing folder, a full disk), with the reason in `error`, and
+// the file stays as it was. A
 // section, key or value holding a line break or NUL is refused: it throws
 // platform::Error (ErrInvalidCall) and nothing is written.
-bool writeValue(const QString &file, const QString &section, const QString &key, const QString &value);
+bool writeValue(const QString &file, const QString &section, const QString &key, const QString &value,
+                QString *error = nullptr);
 
 // The keys of a section in file order (first section of that name).
 QStringList keys(const QString &file, const QString &section);

@@ -13,8 +13,9 @@ QByteArray pdfDocument(const PageModel &pages, const QString &title = QString())
 // A Word-readable RTF document: each text in a frame at its place on the page.
 QByteArray rtfDocument(const PageModel &pages);
 // An Excel workbook: the texts of each page as rows and columns of one sheet.
-// Empty when the library could not make it.
-QByteArray xlsxDocument(const PageModel &pages);
+// It is made in the temporary folder first: empty, with the reason in
+// `error` (a full temporary folder named as such), when it could not be.
+QByteArray xlsxDocument(const PageModel &pages, QString *error = nullptr);
 
 // The documents above written to `fileName`; false, with `error` set to the
 // reason and the file as it was, when it could not be written whole.

@@ -185,6 +185,21 @@ void frm_Ebildirge::degerleriYaz()
     const QString dosya = iniPath();
     const QString bolum = QString::fromUtf8(kBolum);
     const QString anahtar = core::eBildirgeKeyPath();
+    // A key that holds no key is said and made anew: what was sealed with
+    // it is lost, what the screen holds is sealed with the new one.
+    if (core::isKeyDamaged(anahtar)) {
+        try {
+            core::makeKeyAnew(anahtar);
+        } catch (const platform::Error &e) {
+            ui::MsgBox(core::damagedKeyText(anahtar) + QStringLiteral("\n\n") + e.description(), ui::vbExclamation,
+                       QStringLiteral("Dikkat"));
+            return;
+        }
+        ui::MsgBox(core::damagedKeyText(anahtar)
+                       + QStringLiteral("\n\nYeni bir anahtar oluşturuldu; ekrandaki şifreler onunla saklanacak. "
+                                        "Boş görünen şifreleri yeniden giriniz."),
+                   ui::vbExclamation, QStringLiteral("Dikkat"));
+    }
     auto muhurlu = [&anahtar](const QString &sifre) {
         return sifre.isEmpty() ? QString() : core::sealText(sifre, anahtar);
     };

@@ -1,6 +1,6 @@
 #include "transfer/model/backup.h"
 
-#include "transfer/model/restore.h"
+#include "transfer/model/disk_space.h"
 #include "transfer/model/zip_host.h"
 
 #include "core/base/text_utils.h"
@@ -183,7 +183,11 @@ int moveWhole(const QString &from, const QString &to)
     }
     if (errno != EXDEV)
         return errno;
-    return copyWhole(from, to);
+    // Another disk: copied whole, then the staged file goes.
+    if (const int error = copyWhole(from, to); error != 0)
+        return error;
+    ::unlink(QFile::encodeName(from).constData());
+    return 0;
 }
 
 QRegularExpression wildcard(const QString &pattern)
@@ -295,15 +299,6 @@ QString unfitForBackup(const QString &path, const QString &mdq)
 } // namespace
 
 QString stagingFolder(const QString &appDir) { return core::stagingFolder(appDir); }
-
-QString diskFullReason(const QString &folder)
-{
-    QString text = QStringLiteral("Diskte yer kalmadı: ") + folder
-                   + QStringLiteral(" klasörünün bulunduğu diskte işlem için yeterli boş yer yok");
-    if (const qint64 free = freeSpace(folder); free >= 0)
-        text += QStringLiteral(" (boş yer: ") + sizeText(quint64(free)) + QLatin1Char(')');
-    return text + QStringLiteral(".\nDiskte yer açıp yeniden deneyiniz.");
-}
 
 
 const QVector<ArchiveRule> &archiveRules()
@@ -505,6 +500,7 @@ ZipOutcome takeBackup(ZipHost &zip, const QString &appDir, const QString &destin
         const QString staged = archivePath(staging, name);
         const quint64 needed = bytesOf(root, ruleFiles(appDir, rule))
                                + quint64(std::max<qint64>(0, QFileInfo(staged).size()));
+        const bool updating = QFileInfo::exists(staged);
         const qint64 freeBefore = freeSpace(staging);
         ++runNumber;
         step();
@@ -519,9 +515,13 @@ ZipOutcome takeBackup(ZipHost &zip, const QString &appDir, const QString &destin
         if (!ran || (code != 0 && code != ZipNothingToDo)) {
             // The archive program tells no cause: a write that failed where
             // the run may have needed more than the disk had is a full disk.
-            const bool writeFailed = code == ZipTempFileError || code == ZipWriteError || code == ZipCannotCreate;
+            // So is a "damaged archive" when there was none to update: the
+            // program read back what it could not write whole.
+            const bool structure = code == ZipStructureInvalid || code == ZipSevereStructureError;
+            const bool writeFailed = code == ZipTempFileError || code == ZipWriteError || code == ZipCannotCreate
+                                     || (structure && !updating);
             if (ran && writeFailed && freeBefore >= 0 && quint64(freeBefore) < needed)
-                return failed(archive, diskFullReason(staging)
+                return failed(archive, diskFullReason(staging, needed)
                                            + QStringLiteral("\n(Arşiv programının çıkış kodu: %1)").arg(code));
             return failed(archive, runFailureReason(zip, ran, code, archive));
         }

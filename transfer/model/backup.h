@@ -51,9 +51,6 @@ BackupNames backupNames();
 QString backupPassword();
 QString defaultBackupPassword();
 
-// That the disk of `folder` is full, where, and its free space.
-QString diskFullReason(const QString &folder);
-
 // Deletes the archives a stopped run may have left in the staging folder.
 // Throws when one cannot be deleted.
 void clearStagedArchives(const QString &appDir);

@@ -1,5 +1,6 @@
 #include "transfer/model/restore.h"
 
+#include "transfer/model/disk_space.h"
 #include "transfer/model/zip_host.h"
 
 #include "core/base/numbers.h"
@@ -17,16 +18,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStorageInfo>
 #include <QTimer>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <tuple>
 #include <vector>
 
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,6 +41,8 @@ namespace {
 
 // How long a database held by someone else is waited for, as compaction waits.
 constexpr int kLockWaitMs = 1000;
+// The archive program's exit code for a disk that filled while it wrote.
+constexpr int kUnzipDiskFull = 50;
 // How often a running extraction is measured.
 constexpr int kGrowthCheckMs = 50;
 
@@ -84,6 +86,35 @@ QString notOwnEntryReason(ArchiveKind kind, const QString &entry)
            + QStringLiteral(" yedeğine ait olmayan bir dosya var: ") + entry;
 }
 
+// Why the file system of the program folder cannot take an entry once
+// extracted under the staging folder (a name, or the whole path, longer than
+// it takes); empty when it can.
+QString unwritableNameReason(const QString &appDir, const QString &staging, const QString &entry)
+{
+    // "/geri-XXXXXX/acilan/": the restore's own folder in the staging folder.
+    constexpr qsizetype kWorkFolderLength = 20;
+    const QByteArray base = QFile::encodeName(appDir);
+    long nameMax = ::pathconf(base.constData(), _PC_NAME_MAX);
+    long pathMax = ::pathconf(base.constData(), _PC_PATH_MAX);
+    if (nameMax <= 0)
+        nameMax = NAME_MAX;
+    if (pathMax <= 0)
+        pathMax = PATH_MAX;
+    const QString shown = entry.size() > 120 ? entry.left(120) + QStringLiteral("…") : entry;
+    for (const QString &level : entry.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        if (QFile::encodeName(level).size() > nameMax)
+            return QStringLiteral("Yedek dosyasındaki bir dosya ya da klasör adı, diskin dosya sisteminin alabileceği en "
+                                  "uzun addan (%1 bayt) uzun: %2")
+                .arg(nameMax)
+                .arg(shown);
+    if (QFile::encodeName(staging).size() + kWorkFolderLength + QFile::encodeName(entry).size() >= pathMax)
+        return QStringLiteral("Yedek dosyasındaki bir dosyanın yolu, diskin dosya sisteminin alabileceği en uzun yoldan "
+                              "(%1 bayt) uzun: %2")
+            .arg(pathMax)
+            .arg(shown);
+    return QString();
+}
+
 bool isDatabaseName(const QString &name) { return name.endsWith(QStringLiteral(".mdb"), Qt::CaseInsensitive); }
 
 // The place of a relative path under root: every level that exists in its
@@ -99,12 +130,6 @@ QString placeUnder(const QString &root, const QString &relative)
 std::function<bool(const QString &)> &syncHook()
 {
     static std::function<bool(const QString &)> hook;
-    return hook;
-}
-
-std::function<qint64(const QString &)> &freeSpaceHook()
-{
-    static std::function<qint64(const QString &)> hook;
     return hook;
 }
 
@@ -273,26 +298,6 @@ bool readCentralDirectory(const QString &archive, QVector<ArchiveEntry> &entries
     return true;
 }
 
-qint64 freeSpace(const QString &folder)
-{
-    if (freeSpaceHook())
-        return freeSpaceHook()(folder);
-    QStorageInfo storage(folder);
-    return storage.isValid() ? storage.bytesAvailable() : -1;
-}
-
-void setFreeSpaceHook(std::function<qint64(const QString &)> hook) { freeSpaceHook() = std::move(hook); }
-
-QString sizeText(quint64 bytes)
-{
-    constexpr double kib = 1024.0;
-    if (bytes < quint64(kib * kib))
-        return core::Fixed(std::ceil(double(bytes) / kib), 0, true) + QStringLiteral(" KB");
-    if (bytes < quint64(kib * kib * kib))
-        return core::Fixed(double(bytes) / (kib * kib), 1, true) + QStringLiteral(" MB");
-    return core::Fixed(double(bytes) / (kib * kib * kib), 2, true) + QStringLiteral(" GB");
-}
-
 QString firstForeignEntry(const QString &folder)
 {
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
@@ -387,6 +392,10 @@ ZipOutcome restoreBackup(ZipHost &zip, const QString &archive, const QString &ap
     }
     if (!anyFile)
         return refusal(archive, QStringLiteral("Yedek dosyasında geri alınacak dosya yok."));
+    // A name the file system cannot take is refused before a folder is made.
+    for (const ArchiveEntry &entry : std::as_const(entries))
+        if (const QString why = unwritableNameReason(appDir, staging, entry.name); !why.isEmpty())
+            return refusal(archive, why);
 
     core::makeStagingFolder(appDir);
     // A backup of another copy stages its archives in the same folder.
@@ -399,7 +408,7 @@ ZipOutcome restoreBackup(ZipHost &zip, const QString &archive, const QString &ap
         core::clearSwapFolder(appDir);
     } catch (const Error &e) {
         if (e.number() != core::ErrSwapPending)
-            throw;
+            return refusal(archive, e.description());
         return refusal(archive, e.description() + QStringLiteral("\nProgramı yeniden başlattığınızda tamamlanacaktır."));
     }
     core::clearStagingForRestore(appDir);
@@ -411,11 +420,22 @@ ZipOutcome restoreBackup(ZipHost &zip, const QString &archive, const QString &ap
                                        : refusal(archive, QStringLiteral("Geçici klasör kullanılamıyor: ") + staging, why);
 
     // Extracted whole into the staging folder before anything moves.
-    if (const qint64 free = freeSpace(staging); free >= 0 && declared > quint64(free))
-        return refusal(archive, QStringLiteral("Yedekteki dosyalar açıldığında %1 yer kaplayacak; geçici klasörün (%2) "
-                                               "bulunduğu diskte yalnızca %3 boş yer var.\nDiskte yer açıp yeniden "
-                                               "deneyiniz.")
-                                    .arg(sizeText(declared), staging, sizeText(quint64(free))));
+    // Each file takes whole blocks of the disk, and each folder one.
+    const qint64 block = fs::diskRoom(staging).blockSize;
+    quint64 taken = 0;
+    for (const ArchiveEntry &entry : std::as_const(entries))
+        taken += quint64(fs::roomTaken(qint64(entry.size), block));
+    if (const qint64 free = freeSpace(staging); free >= 0 && taken > quint64(free)) {
+        QString text = QStringLiteral("Yedekteki dosyalar açıldığında %1 yer kaplayacak; geçici klasörün (%2) bulunduğu "
+                                      "diskte yalnızca %3 boş yer var.")
+                           .arg(sizeText(taken), staging, sizeText(quint64(free)));
+        if (declared <= quint64(free))
+            text += QStringLiteral(" Dosyaların kendisi %1; disk %2 baytlık bloklarla yazdığından diskte daha çok yer "
+                                   "tutarlar.")
+                        .arg(sizeText(declared))
+                        .arg(block);
+        return refusal(archive, text + QStringLiteral("\nDiskte yer açıp yeniden deneyiniz."));
+    }
 
     const core::RestoreWorkFolder work(staging);
     if (!work.isValid())
@@ -432,6 +452,7 @@ ZipOutcome restoreBackup(ZipHost &zip, const QString &archive, const QString &ap
     // An archive that declares less than it holds is stopped as soon as
     // the extracted files outgrow what it declared.
     bool outgrown = false;
+    int exitCode = 0;
     const auto extract = [&] {
         QTimer watch;
         watch.setInterval(kGrowthCheckMs);
@@ -446,6 +467,7 @@ ZipOutcome restoreBackup(ZipHost &zip, const QString &archive, const QString &ap
         watch.stop();
         outgrown = outgrown || bytesUnder(extracted) > declared;
         const int code = zip.LastError();
+        exitCode = ran ? code : 0;
         // The control's table text names the program's codes wrongly, and
         // is English: a failure of the control is told in the user's words.
         const QString text = ran ? QStringLiteral("Arşiv programının çıkış kodu: %1").arg(code) : controlFailureReason(zip);
@@ -453,7 +475,7 @@ ZipOutcome restoreBackup(ZipHost &zip, const QString &archive, const QString &ap
     };
     auto [extractedOk, text, ran] = extract();
     QString foreign = firstForeignEntry(extracted);
-    if (!extractedOk && ran && !outgrown && foreign.isEmpty() && !fallbackPassword.isEmpty()
+    if (!extractedOk && ran && exitCode != kUnzipDiskFull && !outgrown && foreign.isEmpty() && !fallbackPassword.isEmpty()
         && fallbackPassword != password) {
         core::EmptyFolder(extracted);
         zip.UnZipPassword(fallbackPassword);
@@ -466,6 +488,12 @@ ZipOutcome restoreBackup(ZipHost &zip, const QString &archive, const QString &ap
         return refusal(archive, QStringLiteral("Yedek dosyası bildirdiği boyuttan (%1) daha büyük açılıyor; dosya bozuk ya "
                                                "da değiştirilmiş.")
                                     .arg(sizeText(declared)));
+    // The archive program's 50: the disk filled while it wrote. Its
+    // partial files go first, so the room said is the disk's own.
+    if (!extractedOk && exitCode == kUnzipDiskFull) {
+        core::EmptyFolder(extracted);
+        return refusal(archive, diskFullReason(staging, taken), text);
+    }
     if (!extractedOk && !ran)
         return refusal(archive, QStringLiteral("Yedek dosyası açılamadı."), text);
     if (!extractedOk)
@@ -543,8 +571,10 @@ ZipOutcome restoreBackup(ZipHost &zip, const QString &archive, const QString &ap
             return refusal(archive, e.description());
         if (e.number() == core::ErrSwapStuck)
             return refusal(archive, e.description(), QString(), QString());
+        // Nothing moved: a swap that could not start (its lock or journal
+        // not written) is refused with its reason.
         QDir(swap).removeRecursively();
-        throw;
+        return refusal(archive, e.description());
     }
     locks.clear();
     return ZipOutcome{true, archive, QString(), QString()};

@@ -15,6 +15,7 @@
 // before the swap leaves its folder in the staging folder; the next start
 // removes it. No restore runs while another copy of the program backs up.
 #include "transfer/model/backup.h"
+#include "transfer/model/disk_space.h"
 
 #include "core/model/jet_takeover.h"
 
@@ -46,16 +47,6 @@ struct ArchiveEntry {
 // The entries of the archive's central directory (Zip64 included); false
 // when it cannot be read.
 bool readCentralDirectory(const QString &archive, QVector<ArchiveEntry> &entries);
-
-// The bytes free to this user in the file system of `folder`; -1 when that
-// cannot be told.
-qint64 freeSpace(const QString &folder);
-// Test seam: answers freeSpace() in place of the file system. Empty: the
-// file system answers.
-void setFreeSpaceHook(std::function<qint64(const QString &folder)> hook);
-
-// A count of bytes as the user reads it ("512 KB", "3,5 MB", "1,00 GB").
-QString sizeText(quint64 bytes);
 
 // The first path under `folder` (relative to it) that is neither a folder nor
 // a regular file (a link, a pipe, a device...); empty when there is none.

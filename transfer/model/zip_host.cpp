@@ -17,6 +17,7 @@
 
 namespace transfer {
 
+namespace fs = platform::fs;
 using platform::Error;
 
 namespace {
@@ -30,6 +31,10 @@ constexpr int dispUnZipPassword = 0x6003001D;
 constexpr int dispLastError = 0x60030021;
 constexpr int dispCancelOperation = 0x60030015;
 constexpr int dispGetSystemTempFolder = 0x68030002;
+
+// Less room than this in the temporary folder cannot take the control's two
+// archive programs.
+constexpr qint64 kProgramsRoom = 512 * 1024;
 
 // Kinds of a call by dispatch identity.
 enum CallKind { Method = 1, PropertyGet = 2, PropertyPut = 4 };
@@ -80,6 +85,14 @@ ZipHost::ZipHost(const QString &programFolder, QObject *parent) : QObject(parent
         QMetaObject::invokeMethod(m_library, "StartupError", Qt::DirectConnection, Q_RETURN_ARG(int, number));
         QMetaObject::invokeMethod(m_library, "StartupErrorDescription", Qt::DirectConnection,
                                   Q_RETURN_ARG(QString, description));
+        // The control first writes its archive programs into the temporary
+        // folder: a full one is said as such.
+        const QString temp = QDir::tempPath();
+        if (const fs::DiskRoom room = fs::diskRoom(temp); room.usable >= 0 && room.usable < kProgramsRoom)
+            description = QStringLiteral("Arşiv programları geçici klasöre yazılamadı; geçici klasör dolu.\n")
+                          + fs::diskFullText(temp, -1)
+                          + QStringLiteral("\nTMPDIR ortam değişkeniyle yeri olan bir geçici klasör de "
+                                           "gösterebilirsiniz.");
         throw Error(number ? number : ErrCannotCreateObject,
                     description.isEmpty() ? QStringLiteral("ActiveX component can't create object") : description);
     }

@@ -1,7 +1,9 @@
 #include "modelenv.h"
 #include "testregistry.h"
+#include "mount_fixture.h"
 
 #include "core/model/ini_store.h"
+#include "platform/error.h"
 
 #include <QFile>
 #include <QTest>
@@ -72,6 +74,33 @@ private slots:
         QCOMPARE(IniOkuYaz("OKU", env.appDir() + "/yok.ini", "AKTİF", "Kurum"), QString());
         // A missing folder: nothing written, nothing said.
         QCOMPARE(IniOkuYaz("YAZ", env.appDir() + "/yok/Kurum.ini", "A", "b", "c"), QString());
+    }
+
+    // A write the disk cannot take throws the full disk's reason and leaves
+    // every key of the file as it was.
+    void writeOnAFullDisk()
+    {
+        testing::ModelEnv env;
+        const QString folder = env.root() + "/disk";
+        testing::SmallFileSystem disk(folder, "size=64k");
+        if (!disk.isMounted())
+            QSKIP("a small file system cannot be mounted here");
+        const QString file = folder + "/eBildirge.ini";
+        const QByteArray before("[eBildirge]\nj_username=ali\nisyeri_kod=K-77\nj_password=ENC1:x\nisyeri_sifre=ENC1:y\n");
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(before) == before.size() && out.flush());
+        out.close();
+        QVERIFY(disk.fill("dolgu"));
+        try {
+            IniOkuYaz("YAZ", file, "eBildirge", "j_username", "veli");
+            QFAIL("written on a full disk");
+        } catch (const platform::Error &e) {
+            QVERIFY2(e.description().contains("Ayar dosyası kaydedilemedi"), qPrintable(e.description()));
+            QVERIFY(e.description().contains(QStringLiteral("Diskte yeterli boş yer yok")));
+        }
+        QFile in(file);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QCOMPARE(in.readAll(), before);
     }
 };
 

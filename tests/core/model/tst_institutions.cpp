@@ -1,5 +1,6 @@
 #include "modelenv.h"
 #include "testregistry.h"
+#include "mount_fixture.h"
 
 #include "core/model/database.h"
 #include "core/model/institutions.h"
@@ -130,6 +131,43 @@ private slots:
         QFile f(env.appDir() + "/Kurum.ini");
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), before);
+    }
+
+    // On a full disk, whether the lock or the list cannot be written, the
+    // clerk is told that the disk is full, no number is handed out and
+    // every institution stays listed.
+    void addingOnAFullDisk_data()
+    {
+        QTest::addColumn<int>("leave");
+        QTest::newRow("no room at all") << 0;
+        QTest::newRow("room for the lock only") << 4096;
+    }
+    void addingOnAFullDisk()
+    {
+        QFETCH(int, leave);
+        testing::ModelEnv env;
+        testing::SmallFileSystem disk(env.appDir(), "size=128k");
+        if (!disk.isMounted())
+            QSKIP("a small file system cannot be mounted here");
+        InstitutionReset reset(env);
+        QByteArray before("[KURUMLAR]\r\n");
+        for (int n = 1; n <= 12; ++n)
+            before += QByteArray::number(n) + "=Kurum " + QByteArray::number(n) + "\r\n";
+        env.writeFile("app/Kurum.ini", before);
+        QVERIFY(disk.fill(QStringLiteral("dolgu"), leave));
+        try {
+            core::KurumEkle(QStringLiteral("On Üçüncü"));
+            QFAIL("added on a full disk");
+        } catch (const platform::Error &e) {
+            QVERIFY2(e.description().contains(QStringLiteral("Diskte yeterli boş yer yok")), qPrintable(e.description()));
+            QVERIFY(e.description().contains(env.appDir()));
+        }
+        QFile f(env.appDir() + "/Kurum.ini");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+        QCOMPARE(core::KurumListesi().size(), 12);
+        QCOMPARE(QDir(env.appDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 (QStringList{QStringLiteral("dolgu"), QStringLiteral("Kurum.ini")}));
     }
 
     void dataFoldersWithADatabase()

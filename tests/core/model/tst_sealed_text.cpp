@@ -2,6 +2,7 @@
 #include "testregistry.h"
 
 #include "core/model/sealed_text.h"
+#include "platform/error.h"
 
 #include <QFile>
 #include <QTest>
@@ -42,6 +43,39 @@ private slots:
         const QString again = sealText(plain, key);
         QVERIFY(again != sealed);
         QCOMPARE(openSealedText(again, key), plain);
+    }
+
+    // A key file that holds no key is named in Turkish, never taken for a
+    // key nor replaced unasked; made anew, it seals and opens again.
+    void damagedKey_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("empty") << 0;
+        QTest::newRow("cut short") << 31;
+        QTest::newRow("too long") << 33;
+    }
+    void damagedKey()
+    {
+        QFETCH(int, size);
+        testing::ModelEnv env;
+        const QString key = env.machineDir() + "/eBildirge.key";
+        QVERIFY(!isKeyDamaged(key)); // missing is not damaged
+        sealText("gizli", key);
+        QVERIFY(!isKeyDamaged(key));
+        QVERIFY(QFile::resize(key, size));
+        QVERIFY(isKeyDamaged(key));
+        try {
+            sealText("gizli", key);
+            QFAIL("sealed with a damaged key");
+        } catch (const platform::Error &e) {
+            QVERIFY2(e.description().contains(QStringLiteral("anahtar dosyası boş ya da bozuk")),
+                     qPrintable(e.description()));
+        }
+        QCOMPARE(QFile(key).size(), size);
+        makeKeyAnew(key);
+        QVERIFY(!isKeyDamaged(key));
+        QVERIFY(ownerOnly(key));
+        QCOMPARE(openSealedText(sealText("yeni", key), key), QStringLiteral("yeni"));
     }
 
     // The longest password the screen takes, in Turkish letters, fits the

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStorageInfo>
 #include <QTest>
 
@@ -495,8 +496,8 @@ private slots:
         r.clickTool(position);
         QCOMPARE(e.env.responder.messages.size(), 1);
         const Message &m = e.env.responder.last();
-        QVERIFY2(m.text.startsWith(QStringLiteral("Rapor kaydedilemedi:\r\n") + path + QStringLiteral("\r\n\r\n"
-                                                                                                   "Diskte yeterli boş yer yok: dosya ")),
+        QVERIFY2(m.text.startsWith(QStringLiteral("Rapor kaydedilemedi:\r\n") + path
+                                   + QStringLiteral("\r\n\r\nDiskte yeterli boş yer yok: \"") + disk.folder + '"'),
                  qPrintable(m.text));
         QCOMPARE(m.icon(), Icon::Exclamation);
         QVERIFY(e.opened.isEmpty());
@@ -524,6 +525,38 @@ private slots:
             QVERIFY(written.startsWith("{\\rtf1") && written.trimmed().endsWith('}'));
             QVERIFY(written.contains("\\u199?al\\u305?\\u351?an 600"));
         }
+    }
+
+    // An Excel export whose temporary folder is full says so, naming that
+    // folder, and makes nothing.
+    void excelWithAFullTemporaryFolder()
+    {
+        ViewerEnv e;
+        MarginLayout r;
+        manyPages(r);
+        r.Run();
+        SmallDisk disk(e.env.root() + QStringLiteral("/gecici"), 256 * 1024);
+        if (!disk.mounted)
+            QSKIP(qPrintable(disk.reason));
+        QVERIFY(disk.leave(0));
+        const QByteArray tmpdir = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(disk.folder));
+        const auto restore = qScopeGuard([&] {
+            if (tmpdir.isEmpty())
+                qunsetenv("TMPDIR");
+            else
+                qputenv("TMPDIR", tmpdir);
+        });
+        const QString path = e.env.root() + QStringLiteral("/liste.xlsx");
+        e.env.responder.files.enqueue(path);
+        r.clickTool(ToolExcel);
+        QCOMPARE(e.env.responder.messages.size(), 1);
+        const QString text = e.env.responder.last().text;
+        QVERIFY2(text.contains(QStringLiteral("Geçici klasör dolu. Diskte yer kalmadı: \"") + disk.folder + '"'),
+                 qPrintable(text));
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(QDir(disk.folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{QStringLiteral("dolgu")});
     }
 
     // A folder that takes no new file refuses the export, even over a file

@@ -1,6 +1,7 @@
 #include "db_files.h"
 #include "testenv.h"
 #include "testregistry.h"
+#include "mount_fixture.h"
 
 #include "platform/db/database.h"
 #include "platform/db/values.h"
@@ -88,6 +89,35 @@ private slots:
         QCOMPARE(failureNumber([&] { Database db(junk); }), int(ErrUnrecognizedFormat));
         // A failed opening leaves no file behind where there was none.
         QVERIFY(!QFile::exists(env.appDir() + "/yok.mdb"));
+    }
+
+    // A copy the disk cannot take (the compaction's copy on a nearly full
+    // disk) is said as a full disk; the file it was to replace stays and no
+    // partial copy is left.
+    void copyOntoAFullDisk()
+    {
+        testing::TestEnv env;
+        const QString folder = env.root() + "/disk";
+        testing::SmallFileSystem disk(folder, "size=128k");
+        if (!disk.isMounted())
+            QSKIP("a small file system can be mounted by root only");
+        const QString source = env.writeFile("kaynak.mdb", QByteArray(96 * 1024, 'k'));
+        const QString target = folder + "/personel.mdb";
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("eski") == 4);
+        old.close();
+        QVERIFY(disk.fill("dolgu", 40 * 1024));
+        try {
+            copyDurably(source, target);
+            QFAIL("copied onto a full disk");
+        } catch (const platform::Error &e) {
+            QVERIFY2(e.description().contains(QStringLiteral("Diskte yeterli boş yer yok: \"") + folder + '"'),
+                     qPrintable(e.description()));
+        }
+        QFile kept(target);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("eski"));
+        QVERIFY(!QFile::exists(target + ".part"));
     }
 
     void boundValuesStayValues()

@@ -1,11 +1,18 @@
 #include "testenv.h"
 #include "testregistry.h"
+#include "mount_fixture.h"
 
 #include "platform/fs/files.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
+
+#include <optional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace platform::fs;
 
@@ -126,6 +133,103 @@ private slots:
         QVERIFY(!writeWhole(folder + QStringLiteral("/klasor"), "x", &error));
         QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  (QStringList{QStringLiteral("klasor"), QStringLiteral("liste.doc")}));
+    }
+
+    // A disk full at the start or in its last kilobytes: the old file stays
+    // byte for byte, no temporary file is left, and the reason names the
+    // full disk, the folder and its usable room, and the blocks where they
+    // make the difference.
+    void writeWholeOnAFullDisk_data()
+    {
+        QTest::addColumn<int>("blockSize"); // 4096: tmpfs; 1024: ext2 of 1 KB blocks
+        QTest::addColumn<int>("leave");
+        QTest::addColumn<int>("size");
+        QTest::newRow("full, a short file") << 4096 << 0 << 300;
+        QTest::newRow("last kilobytes, a longer file") << 4096 << 3000 << 200000;
+        QTest::newRow("a page of room, three pages of bytes") << 4096 << 5000 << 9000;
+        QTest::newRow("1 KB blocks, full") << 1024 << 0 << 300;
+        QTest::newRow("1 KB blocks, one block of room, two of bytes") << 1024 << 2000 << 1900;
+    }
+    void writeWholeOnAFullDisk()
+    {
+        QFETCH(int, blockSize);
+        QFETCH(int, leave);
+        QFETCH(int, size);
+        testing::TestEnv env;
+        const QString folder = env.root() + QStringLiteral("/disk");
+        std::optional<testing::SmallFileSystem> pages;
+        std::optional<testing::BlockFileSystem> blocks;
+        if (blockSize == 4096)
+            pages.emplace(folder, "size=256k");
+        else
+            blocks.emplace(folder, 512 * 1024);
+        if (!(pages ? pages->isMounted() : blocks->isMounted()))
+            QSKIP("a small file system cannot be mounted here");
+        const QString path = folder + QStringLiteral("/Kurum.ini");
+        const QByteArray old = QByteArray("[KURUMLAR]\r\n1=Bir\r\n").repeated(50);
+        QVERIFY(writeWhole(path, old));
+        QVERIFY(pages ? pages->fill(QStringLiteral("dolgu"), leave) : blocks->fill(QStringLiteral("dolgu"), leave));
+        const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        QString error;
+        QVERIFY(!writeWhole(path, QByteArray(size, 'n'), &error));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), old);
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), entries);
+        QVERIFY2(error.startsWith(QStringLiteral("Diskte yeterli boş yer yok: \"") + folder + '"'), qPrintable(error));
+        const DiskRoom room = diskRoom(folder);
+        QCOMPARE(room.blockSize, blockSize);
+        QVERIFY(room.usable < roomTaken(size, room.blockSize));
+        QVERIFY2(error.contains(QStringLiteral("%1 baytlık bloklarla").arg(blockSize == 4096 ? "4.096" : "1.024")),
+                 qPrintable(error));
+    }
+
+    // What a file takes: whole blocks and one for its entry; the usable
+    // room is what the file system gives an ordinary user.
+    void roomOfADisk()
+    {
+        QCOMPARE(roomTaken(0, 4096), 4096);
+        QCOMPARE(roomTaken(1, 4096), 8192);
+        QCOMPARE(roomTaken(4096, 4096), 8192);
+        QCOMPARE(roomTaken(91437, 1024), 90 * 1024 + 1024);
+        QCOMPARE(roomTaken(10, 0), 10);
+        testing::TestEnv env;
+        const DiskRoom room = diskRoom(env.root());
+        QVERIFY(room.usable >= 0 && room.blockSize > 0);
+        QCOMPARE(diskRoom(env.root() + QStringLiteral("/yok")).usable, -1);
+    }
+
+    // A tree deeper than any whole path the system takes goes whole; a link
+    // in it goes, never what it points to.
+    void removeTreeOfAnyDepth()
+    {
+        testing::TestEnv env;
+        const QString root = env.root() + QStringLiteral("/geri-abc123");
+        const QString outside = env.root() + QStringLiteral("/kalir.txt");
+        QVERIFY(QDir().mkpath(root));
+        QFile kept(outside);
+        QVERIFY(kept.open(QIODevice::WriteOnly) && kept.write("kalir") == 5);
+        kept.close();
+        int fd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY);
+        QVERIFY(fd >= 0);
+        for (int level = 0; level < 2050; ++level) {
+            if (level % 500 == 0) {
+                const int file = ::openat(fd, "dosya", O_WRONLY | O_CREAT, 0600);
+                QVERIFY(file >= 0 && ::write(file, "x", 1) == 1);
+                ::close(file);
+                QVERIFY(::symlinkat(QFile::encodeName(outside).constData(), fd, "bag") == 0);
+            }
+            QVERIFY(::mkdirat(fd, "a", 0700) == 0);
+            const int down = ::openat(fd, "a", O_RDONLY | O_DIRECTORY);
+            ::close(fd);
+            QVERIFY(down >= 0);
+            fd = down;
+        }
+        ::close(fd);
+        QVERIFY(removeTree(root));
+        QVERIFY(!QFileInfo::exists(root));
+        QVERIFY(QFileInfo(outside).isFile());
+        QVERIFY(removeTree(root)); // nothing there: nothing to do
     }
 
     void joinAndPosix()

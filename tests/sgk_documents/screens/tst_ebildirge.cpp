@@ -206,6 +206,45 @@ private slots:
         }
     }
 
+    // An empty or cut-short key is said in Turkish at "GİRİŞ" and made
+    // anew: what the screen holds is stored under the new key and opens at
+    // the next opening, without another word.
+    void damagedKey_data()
+    {
+        QTest::addColumn<int>("keep");
+        QTest::newRow("empty") << 0;
+        QTest::newRow("cut short") << 16;
+    }
+    void damagedKey()
+    {
+        QFETCH(int, keep);
+        testing::TestEnv env;
+        Service service(env);
+        const QString key = env.machineDir() + "/eBildirge.key";
+        {
+            auto s = service.open();
+            s->Text1->setText("ali");
+            s->Text2->setText("gizli");
+            s->command1->click();
+        }
+        QVERIFY(QFile::resize(key, keep));
+        auto s = service.open();
+        QCOMPARE(s->Text2->text(), "");
+        QVERIFY(env.responder.messages.isEmpty());
+        s->Text2->setText("yeni");
+        s->command1->click();
+        QCOMPARE(env.responder.messages.size(), 1);
+        QVERIFY(env.responder.messages.at(0).text.contains("anahtar dosyası boş ya da bozuk"));
+        QVERIFY(env.responder.messages.at(0).text.contains("yeniden giriniz"));
+        QCOMPARE(QFile(key).size(), 32);
+        QVERIFY(ownerOnly(key));
+        s.reset();
+        auto again = service.open();
+        QCOMPARE(again->Text1->text(), "ali");
+        QCOMPARE(again->Text2->text(), "yeni");
+        QCOMPARE(env.responder.messages.size(), 1);
+    }
+
     // With fewer than fifteen pictures the box stays empty, silently.
     void fewerThanFifteenPictures()
     {

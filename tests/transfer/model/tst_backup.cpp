@@ -1,6 +1,6 @@
 #include "modelenv.h"
 #include "testregistry.h"
-#include "tests/transfer/mount_fixture.h"
+#include "tests/support/mount_fixture.h"
 #include "tests/transfer/program_fixture.h"
 
 #include "core/model/database.h"
@@ -72,13 +72,18 @@ struct BackupChild {
 
     void start(const QString &destination, int killAt, uid_t uid = 0, gid_t gid = 0)
     {
+        start(destination, QString::number(killAt), uid, gid);
+    }
+    // `what`: the step to die at, or "start" for the start's settling.
+    void start(const QString &destination, const QString &what, uid_t uid, gid_t gid)
+    {
         process.setProcessChannelMode(QProcess::SeparateChannels);
         if (uid != 0)
             process.setChildProcessModifier([uid, gid] {
                 if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
                     ::_exit(97);
             });
-        process.start(binDir + QStringLiteral("/backup_child"), {libDir, destination, QString::number(killAt)});
+        process.start(binDir + QStringLiteral("/backup_child"), {libDir, destination, what});
     }
     // Runs to its end: true when it was killed.
     bool killed()
@@ -97,6 +102,44 @@ int modeOf(const QString &path)
 }
 
 } // namespace
+
+// Two users of one group, and the folder of the child and the control
+// library that both may run.
+constexpr gid_t kGroup = 47301;
+constexpr uid_t kFirstUser = 47311, kSecondUser = 47312;
+QString sharedBin(const Backup &b) { return b.env.root() + QStringLiteral("/bin"); }
+
+// Makes the program folder its group's (group-writable, set-group-id
+// folders) and copies the child and the control library into sharedBin().
+// False at the first step that failed.
+bool shareWithTheGroup(Backup &b)
+{
+    // Everyone may pass down to the program folder, which is the group's.
+    if (::chmod(QFile::encodeName(b.env.root()).constData(), 0755) != 0
+        || ::chmod(QFile::encodeName(b.program.root("tmp")).constData(), 01777) != 0)
+        return false;
+    QDir().mkpath(b.program.app("Yedek"));
+    QDirIterator it(b.env.appDir(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QStringList paths{b.env.appDir()};
+    while (it.hasNext())
+        paths << it.next();
+    for (const QString &path : std::as_const(paths)) {
+        const QByteArray p = QFile::encodeName(path);
+        if (::chown(p.constData(), 0, kGroup) != 0 || ::chmod(p.constData(), QFileInfo(path).isDir() ? 02770 : 0660) != 0)
+            return false;
+    }
+    const QString shared = sharedBin(b);
+    if (!QDir().mkpath(shared)
+        || !QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/backup_child"),
+                        shared + QStringLiteral("/backup_child"))
+        || !QFile::copy(testing::ModelEnv::binDir() + QStringLiteral("/libzandrel.so"),
+                        shared + QStringLiteral("/libzandrel.so")))
+        return false;
+    for (const char *f : {"/backup_child", "/libzandrel.so", ""})
+        if (::chmod(QFile::encodeName(shared + QLatin1String(f)).constData(), 0755) != 0)
+            return false;
+    return true;
+}
 
 class TestBackup : public QObject {
     Q_OBJECT
@@ -198,6 +241,21 @@ private slots:
         QVERIFY(!QFile::exists(b.yedek("P20261211.zip")));
     }
 
+    // To another disk the archives are copied, and their staged copies go.
+    void anotherDiskKeepsNoStagedCopies()
+    {
+        Backup b;
+        const QString folder = b.program.root(QStringLiteral("disk"));
+        testing::SmallFileSystem disk(folder, "size=16m");
+        if (!disk.isMounted())
+            QSKIP("a small file system can be mounted by root only");
+        const transfer::ZipOutcome out = b.run(folder);
+        QVERIFY2(out.ok, qPrintable(out.message));
+        QVERIFY(testing::opensWith(folder + "/P20261211.zip", kPassword));
+        QVERIFY(testing::opensWith(folder + "/i20261211.zip", kPassword));
+        QCOMPARE(unsettled(b, folder), QStringList());
+    }
+
     // A backup killed before any of its file steps leaves, once the next
     // start has settled it, the earlier pair or the new pair, never one of
     // each; and the lock the killed copy held shuts nobody out.
@@ -296,6 +354,28 @@ private slots:
         QCOMPARE(unsettled(b, destination), QStringList());
     }
 
+    // A full temporary folder takes none of the control's archive
+    // programs: a program starting its first backup is told so, in Turkish.
+    void fullTemporaryFolderIsNamed()
+    {
+        Backup b;
+        const QString yedek = b.program.app("Yedek");
+        QDir().mkpath(yedek);
+        const QString temp = b.program.root("tmp");
+        testing::SmallFileSystem full(temp, "size=64k");
+        if (!full.isMounted())
+            QSKIP("a small file system can be mounted by root only");
+        QVERIFY(full.fill(QStringLiteral("dolu")));
+        BackupChild child;
+        child.start(yedek, 1000);
+        QVERIFY(!child.killed());
+        QCOMPARE(child.exitCode(), 3);
+        const QString message = child.message();
+        QVERIFY2(message.contains(QStringLiteral("geçici klasör dolu")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("Diskte yer kalmadı: \"") + temp + '"'), qPrintable(message));
+        QVERIFY(!QFile::exists(b.yedek("P20261211.zip")));
+    }
+
     // Archive programs that cannot run from a noexec temporary folder: said
     // so, in Turkish, for a backup and for a restore of a sound archive.
     void noexecTemporaryFolderIsNamed()
@@ -330,34 +410,11 @@ private slots:
         if (::geteuid() != 0)
             QSKIP("running copies as two users needs root");
         Backup b;
-        const gid_t group = 47301;
-        const uid_t first = 47311, second = 47312;
-        // Everyone may pass down to the program folder, which is the group's.
-        QVERIFY(::chmod(QFile::encodeName(b.env.root()).constData(), 0755) == 0);
-        QVERIFY(::chmod(QFile::encodeName(b.program.root("tmp")).constData(), 01777) == 0);
-        QDir().mkpath(b.program.app("Yedek"));
-        QDirIterator it(b.env.appDir(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                        QDirIterator::Subdirectories);
-        QStringList paths{b.env.appDir()};
-        while (it.hasNext())
-            paths << it.next();
-        for (const QString &path : std::as_const(paths)) {
-            const QByteArray p = QFile::encodeName(path);
-            QVERIFY(::chown(p.constData(), 0, group) == 0);
-            QVERIFY(::chmod(p.constData(), QFileInfo(path).isDir() ? 02770 : 0660) == 0);
-        }
+        QVERIFY(shareWithTheGroup(b));
+        const QString shared = sharedBin(b);
         const QString yedek = b.program.app("Yedek");
-
-        // The child and the control library copied where both users can run them.
-        const QString shared = b.env.root() + QStringLiteral("/bin");
-        QVERIFY(QDir().mkpath(shared));
-        QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/backup_child"),
-                            shared + QStringLiteral("/backup_child")));
-        QVERIFY(QFile::copy(testing::ModelEnv::binDir() + QStringLiteral("/libzandrel.so"),
-                            shared + QStringLiteral("/libzandrel.so")));
-        for (const char *f : {"/backup_child", "/libzandrel.so"})
-            QVERIFY(::chmod(QFile::encodeName(shared + QLatin1String(f)).constData(), 0755) == 0);
-        QVERIFY(::chmod(QFile::encodeName(shared).constData(), 0755) == 0);
+        const gid_t group = kGroup;
+        const uid_t first = kFirstUser, second = kSecondUser;
         BackupChild holder;
         holder.binDir = holder.libDir = shared;
         holder.start(yedek, 0, first, group);
@@ -390,6 +447,45 @@ private slots:
         QFileInfo lock(b.program.app("tmpydk/.islem.kilit"));
         QCOMPARE(int(lock.groupId()), int(group));
         QVERIFY(lock.permissions() & QFile::WriteGroup);
+    }
+
+    // A backup of one user killed once its journal says "TAMAM" is finished
+    // by the other user's start: the journal is the group's to read.
+    void killedAfterItsJournalIsDoneTheOtherUsersStartFinishes()
+    {
+        if (::geteuid() != 0)
+            QSKIP("running copies as two users needs root");
+        Backup b;
+        QVERIFY(shareWithTheGroup(b));
+        const QString yedek = b.program.app("Yedek");
+        const QString journal = b.program.app("tmpydk/yedek.gunluk");
+        BackupChild earlier;
+        earlier.binDir = earlier.libDir = sharedBin(b);
+        earlier.start(yedek, 1000, kFirstUser, kGroup);
+        QVERIFY(!earlier.killed());
+        QVERIFY2(earlier.exitCode() == 0, qPrintable(earlier.message()));
+        b.program.write(QStringLiteral("Kurum.ini"), "[KURUMLAR]\n1=Yeni\n");
+        QVERIFY(::chmod(QFile::encodeName(b.program.app("Kurum.ini")).constData(), 0660) == 0);
+
+        // The first step after the journal was marked done.
+        bool done = false;
+        for (int step = 1; !done && step < 40; ++step) {
+            BackupChild dying;
+            dying.binDir = dying.libDir = sharedBin(b);
+            dying.start(yedek, step, kFirstUser, kGroup);
+            QVERIFY(dying.killed());
+            done = QFile::exists(journal) && testing::fileContent(journal).startsWith("TAMAM");
+        }
+        QVERIFY(done);
+        QCOMPARE(modeOf(journal) & 0060, 0060);
+
+        BackupChild start;
+        start.binDir = start.libDir = sharedBin(b);
+        start.start(yedek, QStringLiteral("start"), kSecondUser, kGroup);
+        QVERIFY(!start.killed());
+        QCOMPARE(start.exitCode(), 0);
+        QCOMPARE(unsettled(b, yedek), QStringList());
+        QCOMPARE(testing::entryContent(b.yedek("i20261211.zip"), "Kurum.ini", kPassword), QByteArray("[KURUMLAR]\n1=Yeni\n"));
     }
 
     // No archive reported as taken when none was written.

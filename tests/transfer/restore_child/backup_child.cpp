@@ -2,7 +2,8 @@
 // PERSONEL_APPDIR into a destination folder, and kills itself just before
 // file step N of the backup (with N past the last step the backup runs to
 // its end). With N = 0 it holds the staging lock of a backup instead, says
-// "held" on stdout and waits for its standard input to close.
+// "held" on stdout and waits for its standard input to close. With "start"
+// in place of N it settles a backup cut short as the program's start does.
 // Arguments: the folder of the zip control, the destination folder, N.
 // Exit: 0 backed up (or lock given back), 1 refused (the message on stderr),
 // 2 bad arguments, 3 a failure of the host.
@@ -22,11 +23,15 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
+    const QString appDir = platform::fs::programDir();
+    if (args.size() == 4 && args.at(3) == QLatin1String("start")) {
+        core::repairInterruptedBackupAtStart(appDir);
+        return 0;
+    }
     bool numeric = false;
     const int killAt = args.size() == 4 ? args.at(3).toInt(&numeric) : -1;
     if (!numeric || killAt < 0)
         return 2;
-    const QString appDir = platform::fs::programDir();
     if (killAt == 0) {
         core::makeStagingFolder(appDir);
         const core::StagingLock hold(appDir, core::StagingLock::Backup);
