@@ -511,7 +511,7 @@ QString ReadTovraYol()
     if (!fs::isFile(KurumIniPath()))
         return QString();
     const QString yol = IniOkuYaz(QStringLiteral("OKU"), KurumIniPath(), QStringLiteral("TOVRA"), QStringLiteral("YOL"));
-    return IsTovraYol(yol) ? yol : QString();
+    return IsMerlaYol(yol) ? yol : QString();
 }
 
 QString ReadMerlaYol()

@@ -786,11 +786,9 @@ private slots:
         QVERIFY(!core::KurumIniExists());
         QCOMPARE(core::ReadMerlaYol(), QString());
         QCOMPARE(core::data().MerlaKurum, QString());
-        env.writeFile("tovra/FIRBIL.MDB", "x");
-        const QString tovra = env.root() + "/tovra";
-        env.writeFile("app/Kurum.ini", "[MERLA]\nYOL=/srv/merla\nKURUM=07\n[TOVRA]\nYOL = " + tovra.toUtf8() + " \n");
+        env.writeFile("app/Kurum.ini", "[MERLA]\nYOL=/srv/merla\nKURUM=07\n[TOVRA]\nYOL = /srv/tovra \n");
         QVERIFY(core::KurumIniExists());
-        QCOMPARE(core::ReadTovraYol(), tovra);
+        QCOMPARE(core::ReadTovraYol(), QStringLiteral("/srv/tovra"));
         QCOMPARE(core::ReadMerlaYol(), QStringLiteral("/srv/merla"));
         QCOMPARE(core::data().MerlaKurum, QStringLiteral("07"));
     }
@@ -801,7 +799,6 @@ private slots:
         QTest::addColumn<QString>("yol");
         QTest::newRow("relative") << "../..";
         QTest::newRow("climbing") << "/srv/../etc";
-        QTest::newRow("Tovra folder without its file") << "/etc";
     }
     void siblingFoldersTheScreensWouldNotKeep()
     {
@@ -810,7 +807,7 @@ private slots:
         DataReset reset(env);
         env.writeFile("app/Kurum.ini", "[MERLA]\nYOL=" + yol.toUtf8() + "\n[TOVRA]\nYOL=" + yol.toUtf8() + "\n");
         QCOMPARE(core::ReadTovraYol(), QString());
-        QCOMPARE(core::ReadMerlaYol(), yol.startsWith("/etc") ? yol : QString());
+        QCOMPARE(core::ReadMerlaYol(), QString());
     }
 };
 

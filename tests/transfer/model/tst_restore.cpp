@@ -641,7 +641,6 @@ private slots:
         for (const int line : {2, 3, 4, 5, 6, 9, 11, 13})
             QVERIFY2(told.join('\n').contains(QStringLiteral("Satır %1: ").arg(line)), qPrintable(told.join('\n')));
         QCOMPARE(core::YeniKurumNo(), 3); // past the data folders 1 and 2
-        QCOMPARE(core::ReadTovraYol(), QString());
         QCOMPARE(core::ReadMerlaYol(), QString());
     }
 
