@@ -11,6 +11,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <utility>
+
 namespace core {
 
 namespace fs = platform::fs;
@@ -53,6 +56,157 @@ bool addedOnSelection(const QString &table, const QString &column)
 bool containsName(const QStringList &names, const QString &name)
 {
     return names.contains(name, Qt::CaseInsensitive);
+}
+
+// One entry of a file's schema.
+struct SchemaEntry {
+    QString type;
+    QString name;
+    QString table;
+    QString sql;
+};
+
+QList<SchemaEntry> schemaOf(Database &db)
+{
+    QList<SchemaEntry> entries;
+    db.forEachRow(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name"), {},
+                  [&](const platform::db::Row &row) {
+                      entries.append({row.text(0), row.text(1), row.text(2), row.text(3)});
+                  });
+    return entries;
+}
+
+const SchemaEntry *findEntry(const QList<SchemaEntry> &entries, const QString &type, const QString &name)
+{
+    for (const SchemaEntry &e : entries)
+        if (e.type == type && e.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &e;
+    return nullptr;
+}
+
+// The statement's words outside quoted names and texts, in capitals.
+QStringList sqlWords(const QString &sql)
+{
+    QStringList words;
+    QString word;
+    QChar closing;
+    for (const QChar c : sql) {
+        if (!closing.isNull()) {
+            if (c == closing)
+                closing = QChar();
+            continue;
+        }
+        if (c.isLetterOrNumber() || c == QLatin1Char('_')) {
+            word += c.toUpper();
+            continue;
+        }
+        if (!word.isEmpty())
+            words << std::exchange(word, QString());
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`'))
+            closing = c;
+        else if (c == QLatin1Char('['))
+            closing = QLatin1Char(']');
+    }
+    if (!word.isEmpty())
+        words << word;
+    return words;
+}
+
+// True when the table's statement has more of a clause that changes what a
+// write does (a check, a foreign key, a conflict rule, a computed column, a
+// collation, strict, rowid-less or virtual storage) than the template's.
+bool addsWriteRules(const QString &sql, const QString &modelSql)
+{
+    const QStringList words = sqlWords(sql);
+    const QStringList model = sqlWords(modelSql);
+    for (const char *rule : {"CHECK", "REFERENCES", "CONFLICT", "GENERATED", "AS", "COLLATE", "STRICT", "WITHOUT", "VIRTUAL"})
+        if (words.count(QLatin1String(rule)) > model.count(QLatin1String(rule)))
+            return true;
+    return false;
+}
+
+// A column as the table defines it: kind, NOT NULL, default, key place and
+// whether it is hidden or computed.
+struct ColumnShape {
+    QString name;
+    QString definition;
+};
+
+QList<ColumnShape> columnShapes(Database &db, const QString &table)
+{
+    QList<ColumnShape> columns;
+    db.forEachRow(QStringLiteral("SELECT name, upper(type), \"notnull\", dflt_value, pk, hidden FROM pragma_table_xinfo(?)"),
+                  {table}, [&](const platform::db::Row &row) {
+                      columns.append({row.text(0), QStringList{row.text(1), row.text(2), row.text(3), row.text(4),
+                                                               row.text(5)}
+                                                       .join(QLatin1Char('|'))});
+                  });
+    return columns;
+}
+
+QString plainSql(const QString &sql)
+{
+    QString plain;
+    for (const QChar c : sql)
+        if (!c.isSpace() && c != QLatin1Char('"') && c != QLatin1Char('`') && c != QLatin1Char('[')
+            && c != QLatin1Char(']'))
+            plain += c.toLower();
+    return plain;
+}
+
+// What the file's schema holds beyond its template's, each kind in the
+// words the refusal uses: triggers, views, tables, indexes and columns the
+// template does not have, and tables, columns and indexes defined otherwise.
+QStringList schemaExtras(Database &db, Database &shape)
+{
+    const QList<SchemaEntry> own = schemaOf(db);
+    const QList<SchemaEntry> model = schemaOf(shape);
+    QStringList triggers, views, tables, indexes, columns, changed;
+    for (const SchemaEntry &e : own) {
+        if (e.type == QLatin1String("trigger")) {
+            triggers << e.name;
+        } else if (e.type == QLatin1String("view")) {
+            views << e.name;
+        } else if (e.type == QLatin1String("table")) {
+            const SchemaEntry *m = findEntry(model, e.type, e.name);
+            if (!m) {
+                tables << e.name;
+                continue;
+            }
+            if (addsWriteRules(e.sql, m->sql))
+                changed << e.name;
+            const QList<ColumnShape> modelColumns = columnShapes(shape, m->name);
+            for (const ColumnShape &c : columnShapes(db, e.name)) {
+                const auto same = std::find_if(modelColumns.cbegin(), modelColumns.cend(), [&](const ColumnShape &mc) {
+                    return mc.name.compare(c.name, Qt::CaseInsensitive) == 0;
+                });
+                if (same == modelColumns.cend())
+                    columns << e.name + QLatin1Char('.') + c.name;
+                else if (same->definition != c.definition && !addedOnSelection(e.name, c.name))
+                    changed << e.name + QLatin1Char('.') + c.name;
+            }
+        } else if (e.type == QLatin1String("index")) {
+            const SchemaEntry *m = findEntry(model, e.type, e.name);
+            if (!m)
+                indexes << e.name;
+            else if (m->table.compare(e.table, Qt::CaseInsensitive) != 0 || plainSql(m->sql) != plainSql(e.sql))
+                changed << e.name;
+        } else {
+            tables << e.name;
+        }
+    }
+    QStringList parts;
+    const auto add = [&parts](const QString &what, const QStringList &names) {
+        if (!names.isEmpty())
+            parts << what + QStringLiteral(": ") + names.join(QStringLiteral(", "));
+    };
+    add(QStringLiteral("tetikleyiciler"), triggers);
+    add(QStringLiteral("görünümler"), views);
+    add(QStringLiteral("programın tanımadığı tablolar"), tables);
+    add(QStringLiteral("programın tanımadığı dizinler"), indexes);
+    add(QStringLiteral("programın tanımadığı sütunlar"), columns);
+    add(QStringLiteral("tanımı farklı olanlar"), changed);
+    return parts;
 }
 
 } // namespace
@@ -257,9 +411,11 @@ void checkDatabaseShape(Database &db, const QString &templatePath, const QString
         throw Error(platform::db::ErrUnrecognizedFormat, platform::db::damagedText(name));
     QStringList missingTables;
     QStringList missingColumns;
+    QStringList extras;
     const QString model = templatePath.isEmpty() ? QString() : fs::findExisting(templatePath);
     if (!model.isEmpty()) {
         Database shape(model);
+        extras = schemaExtras(db, shape);
         const QStringList tables = db.tableNames();
         for (const QString &table : shape.tableNames()) {
             if (!containsName(tables, table)) {
@@ -272,12 +428,13 @@ void checkDatabaseShape(Database &db, const QString &templatePath, const QString
                     missingColumns << table + QLatin1Char('.') + column;
         }
     }
-    if (!missingTables.isEmpty() || !missingColumns.isEmpty()) {
+    if (!missingTables.isEmpty() || !missingColumns.isEmpty() || !extras.isEmpty()) {
         QStringList lacks;
         if (!missingTables.isEmpty())
             lacks << QStringLiteral("eksik tablolar: ") + missingTables.join(QStringLiteral(", "));
         if (!missingColumns.isEmpty())
             lacks << QStringLiteral("eksik sütunlar: ") + missingColumns.join(QStringLiteral(", "));
+        lacks << extras;
         throw Error(platform::db::ErrUnrecognizedFormat,
                     name + QStringLiteral(" bu programın veritabanına uymuyor; ") + lacks.join(QStringLiteral("; "))
                         + QLatin1Char('.'));
@@ -338,11 +495,28 @@ bool KurumIniExists()
     return fs::isFile(KurumIniPath());
 }
 
+bool IsMerlaYol(const QString &yol)
+{
+    const QString t = yol.trimmed();
+    if (!QDir::isAbsolutePath(t))
+        return false;
+    for (const QString &level : t.split(QLatin1Char('/')))
+        if (level == QLatin1String(".") || level == QLatin1String(".."))
+            return false;
+    return std::none_of(t.cbegin(), t.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
+bool IsTovraYol(const QString &yol)
+{
+    return IsMerlaYol(yol) && fs::isFile(fs::join(yol.trimmed(), QStringLiteral("FIRBIL.MDB")));
+}
+
 QString ReadTovraYol()
 {
     if (!fs::isFile(KurumIniPath()))
         return QString();
-    return IniOkuYaz(QStringLiteral("OKU"), KurumIniPath(), QStringLiteral("TOVRA"), QStringLiteral("YOL"));
+    const QString yol = IniOkuYaz(QStringLiteral("OKU"), KurumIniPath(), QStringLiteral("TOVRA"), QStringLiteral("YOL"));
+    return IsMerlaYol(yol) ? yol : QString();
 }
 
 QString ReadMerlaYol()
@@ -352,7 +526,7 @@ QString ReadMerlaYol()
         return QString();
     const QString yol = IniOkuYaz(QStringLiteral("OKU"), KurumIniPath(), QStringLiteral("MERLA"), QStringLiteral("YOL"));
     data().MerlaKurum = IniOkuYaz(QStringLiteral("OKU"), KurumIniPath(), QStringLiteral("MERLA"), QStringLiteral("KURUM"));
-    return yol;
+    return IsMerlaYol(yol) ? yol : QString();
 }
 
 namespace {

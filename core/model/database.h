@@ -103,11 +103,13 @@ void CloseDatabase(Database &db) noexcept;
 QString templateFor(const QString &mdqFolder, const QString &databaseFile);
 // Checks an open database against its template: every table and every
 // column of the template present (the columns the institution selection adds
-// itself may be missing), then SQLite's integrity check. An empty template
-// path checks the integrity only. `name` is how the message names the file.
-// Throws ErrUnrecognizedFormat naming the file and what it lacks (an empty
-// file or one without the template's tables included) or
-// platform::ErrDatabaseDamaged.
+// itself may be missing), and nothing more: no trigger, view, table, index or
+// column the template lacks, no table, column or index defined otherwise;
+// then SQLite's integrity check. An empty template path checks the
+// integrity only. `name` is how the message names the file. Throws
+// ErrUnrecognizedFormat naming the file and what it lacks or holds beyond
+// its template (an empty file or one without the template's tables
+// included) or platform::ErrDatabaseDamaged.
 void checkDatabaseShape(Database &db, const QString &templatePath, const QString &name);
 // Opens the file and checks it as above; a file that is no database at all
 // throws ErrUnrecognizedFormat naming it. A file another connection holds
@@ -129,9 +131,14 @@ void compactDatabase(const QString &path);
 void addColumnIfMissing(Database &db, const QString &table, const QString &column, int size, int kind,
                         bool required, bool allowZeroLength);
 
-// Kurum.ini readers of the sibling-program settings.
+// Kurum.ini readers of the sibling-program settings. A folder that is no
+// full path, or climbs with "." or "..", reads as the empty text.
 bool KurumIniExists();
 QString ReadTovraYol();
 QString ReadMerlaYol(); // also sets data().MerlaKurum
+// The folders the screens keep: a full path without "." or ".." levels;
+// for Tovra one that holds FIRBIL.MDB.
+bool IsMerlaYol(const QString &yol);
+bool IsTovraYol(const QString &yol);
 
 } // namespace core

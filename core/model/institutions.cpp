@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSet>
 #include <algorithm>
 #include <limits>
 
@@ -105,24 +106,76 @@ QStringList KurumSectionLines()
 
 int SonrakiKurumNo()
 {
-    double highest = 0;
+    int highest = 0;
     for (const QString &line : KurumSectionLines()) {
         const int eq = line.indexOf(QLatin1Char('='));
         if (eq >= 0)
-            highest = std::max(highest, Val(line.left(eq)));
+            highest = std::max(highest, KurumNoOf(line.left(eq)));
     }
-    return int(std::min(highest, double(kLastNo))) + 1;
+    return highest + 1;
 }
 
 int YeniKurumNo()
 {
-    int n = SonrakiKurumNo();
     // Keys past a line that ends the scan are taken too.
+    QSet<int> used;
     for (const QString &key : platform::ini::keys(KurumIniPath(), kSection))
-        n = std::max(n, int(std::min(Val(key), double(kLastNo))) + 1);
-    while (n <= kLastNo && fs::exists(fs::join(dataFolder(), QString::number(n))))
+        if (const int k = KurumNoOf(key); k > 0)
+            used.insert(k);
+    int n = SonrakiKurumNo();
+    for (const int k : std::as_const(used))
+        n = std::max(n, k + 1);
+    const auto isFree = [&used](int k) {
+        return !used.contains(k) && !fs::exists(fs::join(dataFolder(), QString::number(k)));
+    };
+    while (n <= kLastNo && !isFree(n))
         ++n;
+    // Past the last number, the lowest one free.
+    for (int k = 1; n > kLastNo && k <= kLastNo; ++k)
+        if (isFree(k))
+            n = k;
     return n;
+}
+
+QStringList KurumIniUyarilari()
+{
+    const QString file = KurumIniPath();
+    if (!fs::isFile(file))
+        return {};
+    const auto named = [](const QString &section, const QString &wanted) {
+        return section.compare(wanted, Qt::CaseInsensitive) == 0;
+    };
+    QStringList told;
+    QString section;
+    int number = 0;
+    for (const QString &line : platform::ini::readLines(file)) {
+        ++number;
+        const QString t = line.trimmed();
+        if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'))) {
+            section = t.mid(1, t.size() - 2).trimmed();
+            continue;
+        }
+        const qsizetype eq = t.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            continue;
+        const QString key = t.left(eq).trimmed();
+        const QString value = t.mid(eq + 1).trimmed();
+        QString why;
+        if (named(section, kSection) && KurumNoOf(key) == 0)
+            why = QStringLiteral("kurum numarası 1 ile %1 arasında bir sayı olmalı").arg(kLastNo);
+        else if (named(section, QStringLiteral("AKTİF")) && named(key, QStringLiteral("Kurum")) && !value.isEmpty()
+                 && KurumNoOf(value) == 0)
+            why = QStringLiteral("çalışılan kurum numarası 1 ile %1 arasında bir sayı olmalı").arg(kLastNo);
+        else if (named(section, QStringLiteral("TOVRA")) && named(key, QStringLiteral("YOL")) && !value.isEmpty()
+                 && !IsTovraYol(value))
+            why = QStringLiteral("Tovra klasörü FIRBIL.MDB dosyasının bulunduğu bir klasörün tam yolu olmalı");
+        else if (named(section, QStringLiteral("MERLA")) && named(key, QStringLiteral("YOL")) && !value.isEmpty()
+                 && !IsMerlaYol(value))
+            why = QStringLiteral("Merla klasörü bir klasörün tam yolu olmalı");
+        if (!why.isEmpty())
+            told << QStringLiteral("Satır %1: %2 (%3)").arg(number).arg(t, why);
+    }
+    return told;
 }
 
 QStringList KurumDataKlasorleri()

@@ -35,13 +35,22 @@ int KurumNoOf(const QString &keyText);
 // ending at the first line that holds "[".
 QStringList KurumSectionLines();
 
-// The highest number of the [KURUMLAR] lines that hold "=" (deleted entries
-// count), plus 1; 1 without Kurum.ini or entries.
+// The highest institution number of the [KURUMLAR] lines that hold "="
+// (deleted entries count; keys that are no institution number do not),
+// plus 1; 1 without Kurum.ini or entries.
 int SonrakiKurumNo();
 
 // The number a new institution gets now: above SonrakiKurumNo and above
-// every [KURUMLAR] key, moved past every number whose data folder exists.
+// every [KURUMLAR] key, moved past every number whose data folder exists;
+// when that passes the last number, the lowest number without an entry or
+// a data folder. Past the last number only when every number is taken.
 int YeniKurumNo();
+
+// The lines of Kurum.ini that the program passes over because they hold
+// what it never writes there: a [KURUMLAR] key that is no institution
+// number, an [AKTİF] Kurum that is none, a [TOVRA] or [MERLA] YOL that is
+// no folder those screens would keep. Each as "Satır n: line (why)".
+QStringList KurumIniUyarilari();
 
 // True for a name a new institution may get: not blank, and without the
 // signs "[", "]" and "=" that would break the list in Kurum.ini.

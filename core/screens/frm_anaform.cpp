@@ -366,7 +366,8 @@ void frm_anaform::lblKORVAN_Click()
 
 void StartRemoteSupport()
 {
-    const QString program = fs::findExisting(fs::join(fs::programDir(), QStringLiteral("system/Alpemix")));
+    // Code runs from the program's own folder, never from the data folder.
+    const QString program = fs::findExisting(fs::join(fs::executableDir(), QStringLiteral("system/Alpemix")));
     if (program.isEmpty()) {
         const QString download = Setting(QString::fromLatin1(kWebSection), QString::fromLatin1(kWebSupportKey));
         if (download.isEmpty())

@@ -185,7 +185,7 @@ void frm_kurumSec::ListeDoldur()
             XPOption1_Click(1);
             return;
         }
-        const int active = int(Val(IniOkuYaz(QStringLiteral("OKU"), KurumIniPath(), kAktif, kIniKurum)));
+        const int active = KurumNoOf(IniOkuYaz(QStringLiteral("OKU"), KurumIniPath(), kAktif, kIniKurum));
         repaint();
         int remembered = 0;
         for (const QString &line : KurumSectionLines()) {
@@ -209,8 +209,24 @@ void frm_kurumSec::ListeDoldur()
         if (remembered > 0)
             spRX->SetActiveCell(1, remembered);
     });
+    if (read && KurumIniExists())
+        tellPassedOverLines();
     if (read && KurumIniExists() && spRX->MaxRows() == 0)
         tellUnlistedData();
+}
+
+void frm_kurumSec::tellPassedOverLines()
+{
+    QStringList lines;
+    TrapSilently([&] { lines = KurumIniUyarilari(); });
+    // Told once while the screen is open.
+    if (lines.isEmpty() || m_toldPassedOver)
+        return;
+    m_toldPassedOver = true;
+    ui::MsgBox(QStringLiteral("Kurum.ini dosyasının aşağıdaki satırları programın yazdığı biçimde olmadığı için dikkate "
+                              "alınmadı:\r\n\r\n")
+                   + lines.join(QStringLiteral("\r\n")),
+               ui::vbExclamation | ui::vbOKOnly, QStringLiteral("DİKKAT"));
 }
 
 void frm_kurumSec::tellUnlistedData()

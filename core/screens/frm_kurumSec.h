@@ -65,7 +65,11 @@ private:
     void openCreationPanel();
     // Names the data folders of institutions the empty list does not show.
     void tellUnlistedData();
+    // Names the lines of Kurum.ini the list passes over.
+    void tellPassedOverLines();
     void showListPanel();
+
+    bool m_toldPassedOver = false;
 };
 
 } // namespace core

@@ -78,7 +78,8 @@ void CheckForNewVersion(QWidget *owner) { runVersionCheck(owner, true); }
 
 void InstallNewVersion()
 {
-    const QString updater = fs::findExisting(fs::join(appDirPath(), QStringLiteral("versiyon")));
+    // Code runs from the program's own folder, never from the data folder.
+    const QString updater = fs::findExisting(fs::join(fs::executableDir(), QStringLiteral("versiyon")));
     if (!updater.isEmpty()) {
         const QStringList arguments = QProcess::splitCommand(
             Setting(QString::fromLatin1(kUpdaterSection), QString::fromLatin1(kUpdaterArgumentsKey)));

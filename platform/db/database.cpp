@@ -1017,6 +1017,10 @@ Database::Database(const QString &path, int busyTimeoutMs)
         if (sqlite3 *handle = handleOf(db)) {
             sqlite3_busy_handler(handle, onBusy, busy.get());
             busy->handle = handle;
+            // What a file's schema holds runs no function with side effects,
+            // and no statement loads code.
+            sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+            sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
         }
         registerTurkishCollation(db);
     }

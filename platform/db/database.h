@@ -215,7 +215,8 @@ public:
     // Opens an existing file shared for reading and writing; fails with
     // ErrFileNotFound when it is missing and ErrUnrecognizedFormat when it
     // is not a database. A zero-byte file opens as an empty database.
-    // busyTimeoutMs below 0: busyTimeout().
+    // busyTimeoutMs below 0: busyTimeout(). The connection trusts nothing
+    // in the file's schema (trusted_schema off) and loads no extension.
     explicit Database(const QString &path, int busyTimeoutMs = -1);
     ~Database();
     Database(Database &&other) noexcept;

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
+#include <QLabel>
 #include <QJsonDocument>
 #include <QOpenGLContext>
 #include <QPluginLoader>
@@ -25,21 +26,24 @@ namespace platform::web {
 
 namespace {
 
-// The engine module: beside the program, else in the build's program folder
-// (tests and benchmarks run from folders of their own).
+// The engine module's place: beside the executable, nowhere else.
+QString enginePath()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(PERSONEL_WEBENGINE_MODULE));
+}
+
 PageEngineFactory *loadEngine()
 {
-    const QStringList folders{QCoreApplication::applicationDirPath(), QStringLiteral(PERSONEL_BIN_DIR)};
-    for (const QString &folder : folders) {
-        const QString path = QDir(folder).filePath(QStringLiteral(PERSONEL_WEBENGINE_MODULE));
-        if (!QFileInfo::exists(path))
-            continue;
-        // Kept loaded for the rest of the run.
-        auto *loader = new QPluginLoader(path, QCoreApplication::instance());
-        if (auto *factory = qobject_cast<PageEngineFactory *>(loader->instance()))
-            return factory;
-        qWarning("The web engine module %s: %s", qPrintable(path), qPrintable(loader->errorString()));
+    const QString path = enginePath();
+    if (!QFileInfo::exists(path)) {
+        qWarning("The web engine module %s is missing", qPrintable(path));
+        return nullptr;
     }
+    // Kept loaded for the rest of the run.
+    auto *loader = new QPluginLoader(path, QCoreApplication::instance());
+    if (auto *factory = qobject_cast<PageEngineFactory *>(loader->instance()))
+        return factory;
+    qWarning("The web engine module %s: %s", qPrintable(path), qPrintable(loader->errorString()));
     return nullptr;
 }
 
@@ -146,8 +150,16 @@ WebBrowser::WebBrowser(QWidget *parent)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    if (!prepareEngine())
+    if (!prepareEngine()) {
+        auto *missing = new QLabel(QStringLiteral("Web sayfaları gösterilemiyor: programın web modülü yüklenemedi.\n")
+                                       + enginePath(),
+                                   this);
+        missing->setObjectName(QStringLiteral("webEngineMissing"));
+        missing->setWordWrap(true);
+        missing->setAlignment(Qt::AlignCenter);
+        layout->addWidget(missing);
         return;
+    }
     m_engine.reset(engineFactory->create(
         this, [this] { emit downloadBegin(); },
         [this](bool ok) {

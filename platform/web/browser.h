@@ -136,8 +136,9 @@ public:
     // Starts the engine: its flags for a run as root, the OpenGL context it
     // shares with the program's windows, and its module. The engine is not
     // started with the application object but here, before the first view;
-    // every browser calls it, and further calls do nothing. False when the
-    // module cannot be loaded: browsers then stay empty and load nothing.
+    // every browser calls it, and further calls do nothing. The module is
+    // looked for beside the executable only. False when it cannot be loaded
+    // there: browsers then say so in their place and load nothing.
     static bool prepareEngine();
 
 signals:

@@ -115,6 +115,19 @@ QString unwritableNameReason(const QString &appDir, const QString &staging, cons
     return QString();
 }
 
+const QRegularExpression &entrySeparators()
+{
+    static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
+    return separators;
+}
+
+QString unplainEntryReason(const QString &entry)
+{
+    return QStringLiteral("Yedek dosyasında olağan dışı yazılmış bir dosya adı var (başka alfabeden, tam genişlikte ya "
+                          "da görünmeyen bir harf, sonda nokta ya da boşluk): ")
+           + entry;
+}
+
 bool isDatabaseName(const QString &name) { return name.endsWith(QStringLiteral(".mdb"), Qt::CaseInsensitive); }
 
 // The place of a relative path under root: every level that exists in its
@@ -206,11 +219,28 @@ bool isSafeEntryName(const QString &name)
     static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
     if (drive.match(name).hasMatch())
         return false;
-    static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
-    for (const QString &level : name.split(separators))
+    for (const QString &level : name.split(entrySeparators()))
         if (level == QLatin1String(".."))
             return false;
     return true;
+}
+
+bool isPlainEntryName(const QString &name)
+{
+    const auto plain = [](QChar c) {
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7F)
+            return true;
+        const auto tag = c.decompositionTag();
+        return c.isLetter() && c.script() == QChar::Script_Latin
+               && (tag == QChar::NoDecomposition || tag == QChar::Canonical);
+    };
+    if (!std::all_of(name.cbegin(), name.cend(), plain))
+        return false;
+    const QStringList levels = name.split(entrySeparators(), Qt::SkipEmptyParts);
+    return std::none_of(levels.cbegin(), levels.cend(), [](const QString &level) {
+        return level != QLatin1String(".") && level != QLatin1String("..")
+               && (level.endsWith(QLatin1Char('.')) || level.endsWith(QLatin1Char(' ')));
+    });
 }
 
 bool readCentralDirectory(const QString &archive, QVector<ArchiveEntry> &entries)
@@ -385,6 +415,8 @@ ZipOutcome restoreBackup(ZipHost &zip, const QString &archive, const QString &ap
                            QStringLiteral("Yedek dosyasında klasörünün dışına çıkan bir dosya adı var: ") + entry.name);
         if (entry.link)
             return refusal(archive, linkReason(entry.name));
+        if (!isPlainEntryName(entry.name))
+            return refusal(archive, unplainEntryReason(entry.name));
         if (!isBackupEntry(kind, entry.name))
             return refusal(archive, notOwnEntryReason(kind, entry.name));
         anyFile = anyFile || !entry.name.endsWith(QLatin1Char('/'));
@@ -500,9 +532,12 @@ ZipOutcome restoreBackup(ZipHost &zip, const QString &archive, const QString &ap
         return refusal(archive, QStringLiteral("Yedek dosyası açılamadı; dosya bozuk ya da şifresi farklı."), text);
 
     // What came out, not only what the directory said, is the backup's own.
-    for (const QString &relative : filesUnder(extracted))
+    for (const QString &relative : filesUnder(extracted)) {
+        if (!isPlainEntryName(relative))
+            return refusal(archive, unplainEntryReason(relative));
         if (!isBackupEntry(kind, relative))
             return refusal(archive, notOwnEntryReason(kind, relative));
+    }
 
     // The earlier program's Jet databases are taken over in the staging
     // folder, so that the checks and the moves see the program's own files.

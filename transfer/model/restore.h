@@ -37,6 +37,13 @@ QString restoreTarget(const QString &appDir, const QString &archiveName);
 // absolute (no leading "/" or "\", no drive) and no ".." level.
 bool isSafeEntryName(const QString &name);
 
+// True when an entry name is spelled as the program spells its own files:
+// Latin letters (Turkish ones included), digits, blanks and signs of the
+// ASCII set, no level ending in "." or a blank. A letter of another script,
+// a full-width or other compatibility form, a combining mark, a zero-width
+// or control character is not plain.
+bool isPlainEntryName(const QString &name);
+
 // An entry of the archive's central directory, the list the archive
 // program extracts by.
 struct ArchiveEntry {

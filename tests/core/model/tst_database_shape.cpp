@@ -8,11 +8,14 @@
 #include "platform/db/database.h"
 #include "platform/error.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTest>
 
 #include <sys/stat.h>
+
+#include <functional>
 
 namespace {
 
@@ -62,7 +65,30 @@ struct ShapeEnv {
             db.execute("ALTER TABLE PersonelPuantaj DROP COLUMN YemekMuaf");
         }
     }
+
+    // Makes the table again from its statement changed by `change`, with its
+    // indexes and rows.
+    void rebuild(const QString &table, const std::function<QString(QString)> &change) const
+    {
+        platform::db::Database db(path);
+        const QString sql = db.scalar("SELECT sql FROM sqlite_master WHERE type='table' AND name=?", {table}).toString();
+        QStringList indexes;
+        db.forEachRow("SELECT sql FROM sqlite_master WHERE type='index' AND tbl_name=? AND sql IS NOT NULL", {table},
+                      [&](const platform::db::Row &row) { indexes << row.text(0); });
+        db.execute("ALTER TABLE " + table + " RENAME TO Eski");
+        db.execute(change(sql));
+        db.execute("INSERT INTO " + table + " SELECT * FROM Eski");
+        db.execute("DROP TABLE Eski");
+        for (const QString &index : std::as_const(indexes))
+            db.execute(index);
+    }
 };
+
+// The file's sha256.
+QByteArray digestOf(const QString &path)
+{
+    return QCryptographicHash::hash(bytesOf(path), QCryptographicHash::Sha256);
+}
 
 } // namespace
 
@@ -118,7 +144,8 @@ private slots:
         QTest::newRow("zero bytes") << "zero bytes" << " bozuk veya bir veritabanı değil.";
         QTest::newRow("foreign database")
             << "foreign database"
-            << " bu programın veritabanına uymuyor; eksik tablolar: Firma, PersonelBilgi, PersonelNufus, PersonelPuantaj.";
+            << " bu programın veritabanına uymuyor; eksik tablolar: Firma, PersonelBilgi, PersonelNufus, PersonelPuantaj; "
+               "programın tanımadığı tablolar: Musteri.";
         QTest::newRow("lacks three tables")
             << "lacks three tables" << " bu programın veritabanına uymuyor; eksik tablolar: Firma, PersonelBilgi, PersonelPuantaj.";
         QTest::newRow("lacks a column") << "lacks a column"
@@ -153,6 +180,93 @@ private slots:
         e.shape("lacks an upgrade column");
         core::compactDatabase(e.path);
         QVERIFY(QFile::exists(core::backupPathOf(e.path)));
+    }
+
+    // A file whose schema holds anything beyond its template's (something
+    // that runs on the program's writes, changes what they do or that the
+    // program does not know) is refused naming it; the file stays as it was.
+    void refusesWhatTheTemplateLacks_data()
+    {
+        QTest::addColumn<QStringList>("sql");
+        QTest::addColumn<QString>("rebuilt");
+        QTest::addColumn<QString>("told");
+        const QString none;
+        QTest::newRow("trigger") << QStringList{"CREATE TABLE Iz (A)",
+                                                "CREATE TRIGGER Sil AFTER INSERT ON Firma BEGIN INSERT INTO Iz VALUES (1); "
+                                                "DELETE FROM PersonelBilgi; END"}
+                                 << none << "tetikleyiciler: Sil; programın tanımadığı tablolar: Iz.";
+        QTest::newRow("view") << QStringList{"CREATE VIEW Liste AS SELECT Per_Ad FROM PersonelBilgi"} << none
+                              << "; görünümler: Liste.";
+        QTest::newRow("table") << QStringList{"CREATE TABLE Gizli (A TEXT)"} << none
+                               << "; programın tanımadığı tablolar: Gizli.";
+        QTest::newRow("statistics table") << QStringList{"ANALYZE"} << none
+                                          << "; programın tanımadığı tablolar: sqlite_stat1.";
+        QTest::newRow("index") << QStringList{"CREATE UNIQUE INDEX Tek ON PersonelBilgi (Per_Ad)"} << none
+                               << "; programın tanımadığı dizinler: Tek.";
+        QTest::newRow("index of the template's name made unique")
+            << QStringList{"DROP INDEX PersonelBilgi_indexim",
+                           "CREATE UNIQUE INDEX PersonelBilgi_indexim ON PersonelBilgi (Per_Tcno)"}
+            << none << "; tanımı farklı olanlar: PersonelBilgi_indexim.";
+        QTest::newRow("column") << QStringList{"ALTER TABLE PersonelBilgi ADD COLUMN Gizli TEXT"} << none
+                                << "; programın tanımadığı sütunlar: PersonelBilgi.Gizli.";
+        QTest::newRow("computed column") << QStringList{"ALTER TABLE PersonelBilgi ADD COLUMN Hesap GENERATED ALWAYS AS (1)"}
+                                         << none << "; programın tanımadığı sütunlar: PersonelBilgi.Hesap; tanımı farklı olanlar: PersonelBilgi.";
+        QTest::newRow("check rule") << QStringList() << "check"
+                                    << "; tanımı farklı olanlar: PersonelNufus.";
+        QTest::newRow("conflict rule") << QStringList() << "conflict"
+                                       << "; tanımı farklı olanlar: PersonelNufus.";
+        QTest::newRow("other default") << QStringList() << "default" << "; tanımı farklı olanlar: Firma.yaslilikSigortasi.";
+    }
+    void refusesWhatTheTemplateLacks()
+    {
+        QFETCH(QStringList, sql);
+        QFETCH(QString, rebuilt);
+        QFETCH(QString, told);
+        ShapeEnv e;
+        {
+            platform::db::Database db(e.path);
+            for (const QString &statement : std::as_const(sql))
+                db.execute(statement);
+        }
+        const auto beforeLast = [](QString text, const QString &clause) {
+            return text.insert(text.lastIndexOf(QLatin1Char(')')), clause);
+        };
+        if (rebuilt == "check")
+            e.rebuild("PersonelNufus", [&](const QString &t) { return beforeLast(t, ", CHECK (N_ID > 0)"); });
+        else if (rebuilt == "conflict")
+            e.rebuild("PersonelNufus", [&](const QString &t) { return beforeLast(t, ", UNIQUE (N_ID) ON CONFLICT REPLACE"); });
+        else if (rebuilt == "default")
+            e.rebuild("Firma", [](QString t) {
+                return t.replace("yaslilikSigortasi REAL DEFAULT 0", "yaslilikSigortasi REAL DEFAULT 1");
+            });
+        const QByteArray digest = digestOf(e.path);
+        try {
+            core::checkDatabaseFileShape(e.path, core::templateFor(core::mdqFolder(), e.path), "1/Personel.mdb");
+            QFAIL("accepted");
+        } catch (const platform::Error &error) {
+            QCOMPARE(error.number(), int(platform::db::ErrUnrecognizedFormat));
+            QVERIFY2(error.description().startsWith("1/Personel.mdb bu programın veritabanına uymuyor; "),
+                     qPrintable(error.description()));
+            QVERIFY2(error.description().endsWith(told), qPrintable(error.description()));
+        }
+        QCOMPARE(digestOf(e.path), digest);
+    }
+
+    // The template itself, and a file whose upgrade columns the selection
+    // added in its own way, pass.
+    void templateAndItsUpgradesPass()
+    {
+        ShapeEnv e;
+        const QString model = core::templateFor(core::mdqFolder(), e.path);
+        core::checkDatabaseFileShape(e.path, model, e.path);
+        {
+            platform::db::Database db(e.path);
+            db.execute("ALTER TABLE Firma DROP COLUMN analikSigortasi_isci");
+            db.execute("ALTER TABLE PersonelPuantaj DROP COLUMN YemekMuaf");
+            core::addColumnIfMissing(db, "Firma", "analikSigortasi_isci", 0, platform::db::Double, false, false);
+            core::addColumnIfMissing(db, "PersonelPuantaj", "YemekMuaf", 0, platform::db::Double, false, false);
+        }
+        core::checkDatabaseFileShape(e.path, model, e.path);
     }
 
     // The compaction copy is readable by no more users than the file.

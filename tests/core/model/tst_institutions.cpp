@@ -82,6 +82,8 @@ private slots:
         QTest::newRow("deleted last counts") << QByteArray("[KURUMLAR]\n1=A\n5=\n") << 6;
         QTest::newRow("line without sign skipped") << QByteArray("[KURUMLAR]\n1=A\nbozuk\n2=B\n") << 3;
         QTest::newRow("blank lines") << QByteArray("\n[KURUMLAR]\n\n1=A\n\n7=B\n") << 8;
+        QTest::newRow("keys that are no institution number")
+            << QByteArray("[KURUMLAR]\n99999=X\n-1=Y\n../../etc=Z\n3a=Q\n3=C\n") << 4;
     }
     void nextNumber()
     {

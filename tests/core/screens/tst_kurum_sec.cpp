@@ -130,30 +130,32 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<int>("activeRow"); // 0: no row preselected
-        QTest::addColumn<bool>("errorReported");
+        QTest::addColumn<QString>("told"); // the one message, if any
         QTest::newRow("deleted skipped")
-            << QByteArray("[KURUMLAR]\n1=A\n2=\n3=C\n[AKTİF]\nKurum=3\n") << QStringList{"1:A", "3:C"} << 2 << false;
+            << QByteArray("[KURUMLAR]\n1=A\n2=\n3=C\n[AKTİF]\nKurum=3\n") << QStringList{"1:A", "3:C"} << 2 << "";
         QTest::newRow("active with blanks") << QByteArray("[AKTİF]\nKurum= 2 \n[KURUMLAR]\n1=A\n2=B\n")
-                                            << QStringList{"1:A", "2:B"} << 2 << false;
+                                            << QStringList{"1:A", "2:B"} << 2 << "";
         QTest::newRow("active not listed")
-            << QByteArray("[KURUMLAR]\n1=A\n3=C\n[AKTİF]\nKurum=7\n") << QStringList{"1:A", "3:C"} << 0 << false;
+            << QByteArray("[KURUMLAR]\n1=A\n3=C\n[AKTİF]\nKurum=7\n") << QStringList{"1:A", "3:C"} << 0 << "";
         QTest::newRow("bracket in name ends the list")
-            << QByteArray("[KURUMLAR]\n1=A\n2=B[x\n3=C\n") << QStringList{"1:A"} << 0 << false;
-        QTest::newRow("equals in name") << QByteArray("[KURUMLAR]\n1=A=B\n") << QStringList{"1:A"} << 0 << false;
+            << QByteArray("[KURUMLAR]\n1=A\n2=B[x\n3=C\n") << QStringList{"1:A"} << 0 << "";
+        QTest::newRow("equals in name") << QByteArray("[KURUMLAR]\n1=A=B\n") << QStringList{"1:A"} << 0 << "";
         QTest::newRow("key not a number skipped")
-            << QByteArray("[KURUMLAR]\nabc=X\n=Y\n1=A\n") << QStringList{"1:A"} << 0 << false;
+            << QByteArray("[KURUMLAR]\nabc=X\n=Y\n1=A\n") << QStringList{"1:A"} << 0
+            << "dikkate alınmadı:\r\n\r\nSatır 2: abc=X (kurum numarası 1 ile 32767 arasında bir sayı olmalı)\r\n"
+               "Satır 3: =Y (kurum numarası 1 ile 32767 arasında bir sayı olmalı)";
         QTest::newRow("texts as they stand")
-            << QByteArray("[KURUMLAR]\n1 = A \n") << QStringList{"1 : A "} << 0 << false;
+            << QByteArray("[KURUMLAR]\n1 = A \n") << QStringList{"1 : A "} << 0 << "";
         QTest::newRow("line without sign stops with a report")
-            << QByteArray("[KURUMLAR]\n1=A\nbozuk\n2=B\n") << QStringList{"1:A"} << 0 << true;
-        QTest::newRow("empty section") << QByteArray("[KURUMLAR]\n[AKTİF]\nKurum=1\n") << QStringList{} << 0 << false;
+            << QByteArray("[KURUMLAR]\n1=A\nbozuk\n2=B\n") << QStringList{"1:A"} << 0 << "ListeDoldur";
+        QTest::newRow("empty section") << QByteArray("[KURUMLAR]\n[AKTİF]\nKurum=1\n") << QStringList{} << 0 << "";
     }
     void listFilling()
     {
         QFETCH(QByteArray, content);
         QFETCH(QStringList, expected);
         QFETCH(int, activeRow);
-        QFETCH(bool, errorReported);
+        QFETCH(QString, told);
         testing::TestEnv env;
         KurumSecReset reset(env);
         env.writeFile("app/Kurum.ini", content);
@@ -164,9 +166,9 @@ private slots:
             QCOMPARE(screen.spRX->ActiveRow(), activeRow);
         else
             QVERIFY(screen.spRX->ActiveRow() <= 1);
-        QCOMPARE(env.responder.messages.size(), errorReported ? 1 : 0);
-        if (errorReported)
-            QVERIFY(env.responder.last().text.contains("ListeDoldur"));
+        QCOMPARE(env.responder.messages.size(), told.isEmpty() ? 0 : 1);
+        if (!told.isEmpty())
+            QVERIFY2(env.responder.last().text.contains(told), qPrintable(env.responder.last().text));
         QVERIFY(!onCreationPanel(screen));
     }
 
@@ -303,6 +305,54 @@ private slots:
         QCOMPARE(rows(screen), (QStringList{"1:A", "2:Öteki", "4:Yeni"}));
         QCOMPARE(screen.spRX->ActiveRow(), 1); // still the one of [AKTİF]
         QVERIFY(!onCreationPanel(screen));
+    }
+
+    // A file holding what the program never writes: each such line named
+    // and passed over, the next free number given, nothing written outside
+    // the program folder.
+    void hostileLinesArePassedOver()
+    {
+        testing::TestEnv env;
+        KurumSecReset reset(env);
+        env.writeFile("outside/keep.txt", "x");
+        const QByteArray content = "[KURUMLAR]\n../../etc=Etc\n1/../../tmp=Tmp\n-1=Eksi\n99999=Taşan\n" + env.root().toUtf8()
+                                   + "=Mutlak\n1=A\n[AKTİF]\nKurum=../../etc\n[TOVRA]\nYOL=/etc\n[MERLA]\nYOL=../..\n";
+        env.writeFile("app/Kurum.ini", content);
+        const QStringList outside = QDir(env.root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        core::frm_kurumSec screen;
+        screen.Form_Activate();
+        QCOMPARE(rows(screen), QStringList{"1:A"});
+        QCOMPARE(env.responder.messages.size(), 1);
+        const QString told = env.responder.last().text;
+        for (const QString &line : {QString("Satır 2: ../../etc=Etc"), QString("Satır 3: 1/../../tmp=Tmp"),
+                                    QString("Satır 4: -1=Eksi"), QString("Satır 5: 99999=Taşan"),
+                                    "Satır 6: " + env.root() + "=Mutlak", QString("Satır 9: Kurum=../../etc"),
+                                    QString("Satır 11: YOL=/etc"), QString("Satır 13: YOL=../..")})
+            QVERIFY2(told.contains(line + " ("), qPrintable(told));
+        QVERIFY(!told.contains("Satır 7"));
+        screen.XPOption1[1]->click();
+        QCOMPARE(screen.XPText1->text(), QStringLiteral("2"));
+        screen.xpKurum->setText("Yeni");
+        screen.XPButton1->click();
+        QCOMPARE(env.responder.last().text, QStringLiteral("2. numaralı kuruma ait PERSONEL datası oluşturulacaktır."));
+        QCOMPARE(ini(env, "KURUMLAR", "2"), QStringLiteral("Yeni"));
+        QVERIFY(QFile::exists(env.appDir() + "/data/2/personel.mdb"));
+        QCOMPARE(QDir(env.root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), outside);
+        QCOMPARE(QDir(env.appDir() + "/data").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"2"});
+        QCOMPARE(QDir(env.root() + "/outside").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"keep.txt"});
+    }
+
+    // With the last number taken, a new institution gets the lowest free one.
+    void lastNumberTakenGivesTheLowestFree()
+    {
+        testing::TestEnv env;
+        KurumSecReset reset(env);
+        env.writeFile("app/Kurum.ini", "[KURUMLAR]\n1=A\n2=\n32767=Son\n");
+        QVERIFY(QDir().mkpath(env.appDir() + "/data/3"));
+        core::frm_kurumSec screen;
+        screen.Form_Activate();
+        screen.XPOption1[1]->click();
+        QCOMPARE(screen.XPText1->text(), QStringLiteral("4"));
     }
 
     void vazgecReturnsToTheList()

@@ -247,7 +247,8 @@ private slots:
         QTest::newRow("not a database") << "not a database" << " bozuk veya bir veritabanı değil.";
         QTest::newRow("foreign database")
             << "foreign database"
-            << " bu programın veritabanına uymuyor; eksik tablolar: Firma, PersonelBilgi, PersonelNufus, PersonelPuantaj.";
+            << " bu programın veritabanına uymuyor; eksik tablolar: Firma, PersonelBilgi, PersonelNufus, PersonelPuantaj; "
+               "programın tanımadığı tablolar: Musteri.";
         QTest::newRow("without its firm record")
             << "DROP TABLE Firma" << " bu programın veritabanına uymuyor; eksik tablolar: Firma.";
     }
@@ -399,6 +400,20 @@ private slots:
     // On a machine without a program to open pages, the notes of this
     // version show in a window of the program; the support link names the
     // address it cannot open, or where its address is set.
+    void remoteSupportRunsOnlyFromTheProgramFolder()
+    {
+        testing::TestEnv env;
+        MainWindowFixture f(env);
+        QVERIFY(QDir().mkpath(env.root() + "/program"));
+        platform::fs::setExecutableDir(env.root() + "/program");
+        QFile::setPermissions(env.writeFile("app/system/Alpemix", "#!/bin/sh\n"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        f.setSetting("WEB", "DESTEK", QString());
+        core::StartRemoteSupport();
+        QCOMPARE(env.responder.messages.size(), 1);
+        QCOMPARE(env.responder.last().text, core::AddressNotSetText(core::kWebSection, core::kWebSupportKey));
+    }
+
     void pagesWithoutADesktopOpener_data()
     {
         QTest::addColumn<int>("group");

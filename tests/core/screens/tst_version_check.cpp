@@ -5,8 +5,10 @@
 
 #include "core/screens/frm_newVersion.h"
 #include "core/model/version_check.h"
+#include "platform/fs/files.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
@@ -235,7 +237,8 @@ private slots:
         f.serverLists(QStringLiteral("999.0.00"));
         f.setSetting("VERSIYON", "ARGUMAN", "--kur \"Program Klasörü\"");
         const QString out = env.root() + "/updater.out";
-        const QString script = env.writeFile("app/versiyon", QStringLiteral("#!/bin/sh\nprintf '%s|' \"$@\" > '%1'\n").arg(out).toUtf8());
+        const QString script = env.writeFile("program/versiyon", QStringLiteral("#!/bin/sh\nprintf '%s|' \"$@\" > '%1'\n").arg(out).toUtf8());
+        platform::fs::setExecutableDir(env.root() + "/program");
         QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         core::SetVersionMarker(true);
         answerNotice(env, 0);
@@ -252,17 +255,27 @@ private slots:
         QVERIFY(env.responder.messages.isEmpty());
     }
 
+    // Only the program's own folder counts: an updater in the data folder
+    // is not started.
     void missingUpdaterOffersItsDownload_data()
     {
         QTest::addColumn<int>("answer");
-        QTest::newRow("yes") << int(vbYes);
-        QTest::newRow("no") << int(vbNo);
+        QTest::addColumn<bool>("inDataFolder");
+        QTest::newRow("yes") << int(vbYes) << false;
+        QTest::newRow("no") << int(vbNo) << false;
+        QTest::newRow("only in the data folder") << int(vbNo) << true;
     }
     void missingUpdaterOffersItsDownload()
     {
         QFETCH(int, answer);
+        QFETCH(bool, inDataFolder);
         testing::TestEnv env;
         VersionFixture f(env);
+        QVERIFY(QDir().mkpath(env.root() + "/program"));
+        platform::fs::setExecutableDir(env.root() + "/program");
+        if (inDataFolder)
+            QFile::setPermissions(env.writeFile("app/versiyon", "#!/bin/sh\n"),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         testing::UrlRecorder urls;
         core::SetVersionMarker(false);
         env.responder.answers.enqueue(answer);

@@ -457,7 +457,10 @@ private slots:
         core::data().AktifKurumNo = 2;
         core::DataKontrolEt("H");
         const QString path = env.appDir() + '/' + file;
-        core::Database(core::OpenDataDb(kind)).execute("CREATE TABLE Ayirt (a)"); // data of its own
+        const char *own[] = {"", "INSERT INTO PersonelBilgi (Per_Ad) VALUES ('Ayirt')",
+                             "INSERT INTO kullanicilar (KullaniciAdi) VALUES ('Ayirt')",
+                             "INSERT INTO kullanicilar (UserName) VALUES ('Ayirt')"};
+        core::Database(core::OpenDataDb(kind)).execute(own[kind]); // data of its own
         QVERIFY(QFile::rename(path, path + "x"));
         const QByteArray copy = bytesOf(path + "x");
         const QByteArray templ = bytesOf(env.appDir() + "/MDQ/" + core::templateName(kind));
@@ -523,7 +526,8 @@ private slots:
             << "sabit.mdb" << "DROP TABLE KanunParametreleri" << "eksik tablolar: KanunParametreleri.";
         QTest::newRow("sabit, users without passwords")
             << "sabit.mdb" << "ALTER TABLE kullanicilar DROP COLUMN Pass" << "eksik sütunlar: kullanicilar.Pass.";
-        QTest::newRow("user, foreign database") << "user.mdb" << "foreign" << "eksik tablolar: kullanicilar.";
+        QTest::newRow("user, foreign database")
+            << "user.mdb" << "foreign" << "eksik tablolar: kullanicilar; programın tanımadığı tablolar: Musteri.";
     }
     void startUpNamesASharedFileOfAnotherShape()
     {
@@ -787,6 +791,23 @@ private slots:
         QCOMPARE(core::ReadTovraYol(), QStringLiteral("/srv/tovra"));
         QCOMPARE(core::ReadMerlaYol(), QStringLiteral("/srv/merla"));
         QCOMPARE(core::data().MerlaKurum, QStringLiteral("07"));
+    }
+
+    // A folder the screens would not keep reads as none.
+    void siblingFoldersTheScreensWouldNotKeep_data()
+    {
+        QTest::addColumn<QString>("yol");
+        QTest::newRow("relative") << "../..";
+        QTest::newRow("climbing") << "/srv/../etc";
+    }
+    void siblingFoldersTheScreensWouldNotKeep()
+    {
+        QFETCH(QString, yol);
+        testing::TestEnv env;
+        DataReset reset(env);
+        env.writeFile("app/Kurum.ini", "[MERLA]\nYOL=" + yol.toUtf8() + "\n[TOVRA]\nYOL=" + yol.toUtf8() + "\n");
+        QCOMPARE(core::ReadTovraYol(), QString());
+        QCOMPARE(core::ReadMerlaYol(), QString());
     }
 };
 

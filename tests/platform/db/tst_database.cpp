@@ -120,6 +120,16 @@ private slots:
         QVERIFY(!QFile::exists(target + ".part"));
     }
 
+    // A connection trusts nothing its file's schema holds and loads no code.
+    void connectionTrustsNoSchemaAndLoadsNoCode()
+    {
+        testing::TestEnv env;
+        Database db(people(env));
+        QCOMPARE(db.scalar(QStringLiteral("PRAGMA trusted_schema")).toInt(), 0);
+        QCOMPARE(failureNumber([&] { db.scalar(QStringLiteral("SELECT load_extension(?)"), {env.appDir() + "/x.so"}); }),
+                 int(ErrDbEngine));
+    }
+
     void boundValuesStayValues()
     {
         testing::TestEnv env;

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QOpenGLContext>
 #include <QPointer>
+#include <QProcess>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -327,6 +329,23 @@ private slots:
         QTimer::singleShot(0, other, [other] { other->deleteLater(); });
         QCOMPARE(WebBrowser::waitForDocumentComplete(other, kNoAnswer), WebBrowser::Wait::Closed);
         QCOMPARE(WebBrowser::waitForDocumentComplete(nullptr, 10), WebBrowser::Wait::Closed);
+    }
+
+    // A program folder without the engine module: the browser says so in
+    // its place, and no module from anywhere else is loaded.
+    void programFolderWithoutTheModule()
+    {
+        testing::TestEnv env;
+        const QString child = env.appDir() + "/web_child";
+        QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + "/web_child", child));
+        QProcess run;
+        run.start(child, {});
+        QVERIFY(run.waitForFinished(120000));
+        QCOMPARE(run.exitCode(), 0);
+        const QStringList out = QString::fromUtf8(run.readAllStandardOutput()).split('\n');
+        QCOMPARE(out.value(0), QStringLiteral("not mapped"));
+        QCOMPARE(out.value(1), QStringLiteral("Web sayfaları gösterilemiyor: programın web modülü yüklenemedi."));
+        QCOMPARE(out.value(2), env.appDir() + "/" + QFileInfo(PERSONEL_WEBENGINE_MODULE_NAME).fileName());
     }
 };
 

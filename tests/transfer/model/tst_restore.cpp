@@ -6,7 +6,9 @@
 #include "transfer/model/restore.h"
 #include "transfer/model/zip_host.h"
 
+#include "core/model/database.h"
 #include "core/model/file_swap.h"
+#include "core/model/institutions.h"
 #include "core/model/restore_staging.h"
 #include "platform/db/database.h"
 #include "platform/db/jet_file.h"
@@ -572,6 +574,76 @@ private slots:
         QVERIFY(!QFileInfo::exists(r.program.app("tmpydk")));
     }
 
+    // An entry spelled otherwise than the program spells its files is
+    // refused naming it, nothing written; Turkish letters are the program's own.
+    void refusesEntriesNotPlainlySpelled_data()
+    {
+        QTest::addColumn<QString>("archiveName");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("refused");
+        const QString i = QStringLiteral("i20261211.zip");
+        const QString p = QStringLiteral("P20261211.zip");
+        QTest::newRow("i: Cyrillic letter") << i << QString::fromUtf8("p\xD0\xB5rsonel.ini") << true;
+        QTest::newRow("i: zero-width space") << i << QString::fromUtf8("personel\xE2\x80\x8B.ini") << true;
+        QTest::newRow("i: full-width letter") << i << QString::fromUtf8("\xEF\xBD\x84" "ata/1/x.ini") << true;
+        QTest::newRow("i: trailing dot") << i << "Kurum.ini." << true;
+        QTest::newRow("i: trailing blank") << i << "Fotolar /ayarlar.ini" << true;
+        QTest::newRow("i: combining dot") << i << QString::fromUtf8("Kuri\xCC\x87m.ini") << true;
+        QTest::newRow("i: Turkish letters") << i << QStringLiteral("Çalışma Ayarları/Şube.ini") << false;
+        QTest::newRow("P: Cyrillic letter") << p << QString::fromUtf8("1/P\xD0\xB5rsonel.mdb") << true;
+        QTest::newRow("P: full-width digit") << p << QString::fromUtf8("\xEF\xBC\x91/Personel.mdb") << true;
+        QTest::newRow("P: trailing blank") << p << "1/Personel.mdb " << true;
+    }
+    void refusesEntriesNotPlainlySpelled()
+    {
+        QFETCH(QString, archiveName);
+        QFETCH(QString, entry);
+        QFETCH(bool, refused);
+        Restore r;
+        const QString first = archiveName.startsWith('P') ? QStringLiteral("2/Personel.mdb") : QStringLiteral("Kurum.ini");
+        const auto content = [&](const QString &name) {
+            return name.endsWith(".mdb") ? testing::fileContent(r.program.app("MDQ/personel.mdq")) : QByteArray("[X]\nY=1\n");
+        };
+        scratch(r, first, content(first));
+        const QString folder = scratch(r, entry, content(entry));
+        const QString archive = r.makeArchive(archiveName, folder, {first, entry});
+        QVERIFY(!archive.isEmpty());
+        QCOMPARE(testing::archiveEntries(archive).size(), 2);
+        const QMap<QString, QByteArray> before = r.program.snapshot();
+
+        const transfer::ZipOutcome out = r.restore(archive);
+        QCOMPARE(out.ok, !refused);
+        if (refused) {
+            QVERIFY2(out.message.contains(QStringLiteral("olağan dışı yazılmış bir dosya adı var (başka alfabeden, tam "
+                                                         "genişlikte ya da görünmeyen bir harf, sonda nokta ya da boşluk): ")
+                                          + entry + QLatin1Char('\n')),
+                     qPrintable(out.message));
+            QCOMPARE(r.program.snapshot(), before);
+        } else {
+            QCOMPARE(testing::fileContent(r.program.app(entry)), content(entry));
+        }
+    }
+
+    // A settings file holding what the program never writes there restores
+    // as the settings it is; read back, each such line is named and passed
+    // over, and a new institution gets the next free number.
+    void settingsFileWithHostileLinesIsReadAsTheProgramWritesIt()
+    {
+        Restore r;
+        const QByteArray hostile = "[KURUMLAR]\n../../etc=Etc\n1/../../tmp=Tmp\n-1=Eksi\n99999=Taşan\n/etc=Mutlak\n1=A\n"
+                                   "[AKTİF]\nKurum=../../etc\n[TOVRA]\nYOL=/etc\n[MERLA]\nYOL=../..\n";
+        const QString archive = r.makeArchive("i20261211.zip", scratch(r, "Kurum.ini", hostile), {"Kurum.ini"});
+        const transfer::ZipOutcome out = r.restore(archive);
+        QVERIFY2(out.ok, qPrintable(out.message));
+        QCOMPARE(testing::fileContent(r.program.app("Kurum.ini")), hostile);
+        const QStringList told = core::KurumIniUyarilari();
+        QCOMPARE(told.size(), 8);
+        for (const int line : {2, 3, 4, 5, 6, 9, 11, 13})
+            QVERIFY2(told.join('\n').contains(QStringLiteral("Satır %1: ").arg(line)), qPrintable(told.join('\n')));
+        QCOMPARE(core::YeniKurumNo(), 3); // past the data folders 1 and 2
+        QCOMPARE(core::ReadMerlaYol(), QString());
+    }
+
     // Each refusal leaves every file of the program as it was.
     void refusals_data()
     {
@@ -584,7 +656,13 @@ private slots:
         QTest::newRow("empty database") << "\n1/Personel.mdb bozuk veya bir veritabanı değil.";
         QTest::newRow("empty settings database") << "\nsabit.mdb bozuk veya bir veritabanı değil.";
         QTest::newRow("foreign database")
-            << "uymuyor; eksik tablolar: Firma, PersonelBilgi, PersonelNufus, PersonelPuantaj.";
+            << "uymuyor; eksik tablolar: Firma, PersonelBilgi, PersonelNufus, PersonelPuantaj; programın tanımadığı "
+               "tablolar: Musteri.";
+        QTest::newRow("settings database with a trigger and a view")
+            << "sabit.mdb bu programın veritabanına uymuyor; tetikleyiciler: Ekle; görünümler: Goster; programın "
+               "tanımadığı tablolar: Sizdir.";
+        QTest::newRow("institution database with an index of its own")
+            << "1/Personel.mdb bu programın veritabanına uymuyor; programın tanımadığı dizinler: Tek.";
         QTest::newRow("database lacking tables") << "uymuyor; eksik tablolar: Firma, PersonelBilgi, PersonelPuantaj.";
         QTest::newRow("database lacking a column") << "uymuyor; eksik sütunlar: PersonelBilgi.Per_Soyad.";
         QTest::newRow("entry climbing out") << "dışına çıkan";
@@ -636,6 +714,21 @@ private slots:
         } else if (tag == "foreign database") {
             archive = r.makeArchive("P20261211.zip",
                                     scratchDatabase(r, "1/Personel.mdb", QString(), {"CREATE TABLE Musteri (Ad TEXT)"}),
+                                    {"1/Personel.mdb"});
+        } else if (tag == "settings database with a trigger and a view") {
+            // The program's next law save would fill the table and drop the tax brackets.
+            const QString folder = scratchDatabase(
+                r, "sabit.mdb", "sabit.mdq",
+                {"CREATE TABLE Sizdir (A)",
+                 "CREATE TRIGGER Ekle AFTER INSERT ON KanunParametreleri BEGIN INSERT INTO Sizdir VALUES (1); "
+                 "DELETE FROM VergiMatrahlari; END",
+                 "CREATE VIEW Goster AS SELECT * FROM kullanicilar"});
+            scratch(r, "Kurum.ini", "[KURUMLAR]\n");
+            archive = r.makeArchive("i20261211.zip", folder, {"Kurum.ini", "sabit.mdb"});
+        } else if (tag == "institution database with an index of its own") {
+            archive = r.makeArchive("P20261211.zip",
+                                    scratchDatabase(r, "1/Personel.mdb", "personel.mdq",
+                                                    {"CREATE UNIQUE INDEX Tek ON PersonelBilgi (Per_Ad)"}),
                                     {"1/Personel.mdb"});
         } else if (tag == "database lacking tables") {
             archive = r.makeArchive("P20261211.zip",
