@@ -145,6 +145,21 @@ QVector<SigmayanDeger> sigmayanDegerler(const AyDegerleri &d)
     return sonuc;
 }
 
+QStringList kodsuzTutarlar(const AyDegerleri &d)
+{
+    QStringList satirlar;
+    for (int i = 0; i < kEkSlotSayisi; ++i)
+        if (d.gelirKodu[size_t(i)] == 0 && d[KEkGelirTutar + i] > 0)
+            satirlar << QStringLiteral("GELİRLER, %1. satır").arg(i + 1);
+    return satirlar;
+}
+
+QString kodsuzTutarMesaji(const QStringList &satirlar)
+{
+    return QStringLiteral("Kodu seçilmemiş gelir satırına tutar girilmiş. Lütfen kodunu seçiniz veya tutarı siliniz:\r\n\r\n")
+        + satirlar.join(QStringLiteral(", "));
+}
+
 QString sigmayanlarMetni(const QVector<SigmayanDeger> &degerler)
 {
     QStringList alanlar;

@@ -35,6 +35,12 @@ QVector<SigmayanDeger> sigmayanDegerler(core::Database &db, const QString &tcno,
 // days, the codes, and the paid days' total the SGK-day count adds up.
 QVector<SigmayanDeger> sigmayanDegerler(const AyDegerleri &d);
 
+// The income rows of a month as a screen holds it with an amount but no
+// code, which no base would take: "GELİRLER, 2. satır", in order.
+QStringList kodsuzTutarlar(const AyDegerleri &d);
+// The refusal naming them.
+QString kodsuzTutarMesaji(const QStringList &satirlar);
+
 // "Çocuk Sayısı = 300, Ek Gelir 1 Kodu = 256".
 QString sigmayanlarMetni(const QVector<SigmayanDeger> &degerler);
 // A refusal naming them: `yapilmayan` says what was not done ("aktarım

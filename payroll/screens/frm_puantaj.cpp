@@ -1391,6 +1391,13 @@ void frm_puantaj::MaasHesapla() { ayiHesaplaGoster(); }
 
 bool frm_puantaj::ayiHesaplaGoster()
 {
+    // An amount counts only with its code.
+    if (const QStringList kodsuz = kodsuzTutarlar(degerleriOku()); !kodsuz.isEmpty()) {
+        sonuclariTemizle();
+        if (!TopluHesap)
+            ui::MsgBox(kodsuzTutarMesaji(kodsuz), ui::vbCritical, QStringLiteral("Dikkat"));
+        return false;
+    }
     if (!okunabilir(degerleriOku())) {
         sonuclariTemizle();
         return false;

@@ -93,6 +93,20 @@ private slots:
             d.yaz(box, value);
         QCOMPARE(::named(payroll::sigmayanDegerler(d)), named);
     }
+
+    // An income counts only with its code; a code without an amount, an
+    // empty row and a deduction are fine.
+    void amountsWithoutACode()
+    {
+        AyDegerleri d;
+        d.yaz(payroll::KEkGelirTutar, 110);      // no code
+        d.gelirKodu[1] = 1;                       // a code, no amount
+        d.gelirKodu[2] = 1;
+        d.yaz(payroll::KEkGelirTutar + 2, 50);   // both
+        d.yaz(payroll::KEkGiderTutar + 5, -20);  // no code
+        QCOMPARE(payroll::kodsuzTutarlar(d), QStringList{"GELİRLER, 1. satır"});
+        QVERIFY(payroll::kodsuzTutarlar(AyDegerleri{}).isEmpty());
+    }
 };
 
 PERSONEL_TEST(TestMonthChecks);

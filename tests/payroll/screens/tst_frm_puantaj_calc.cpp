@@ -283,6 +283,9 @@ private slots:
         put(s->spRX[24], -50); // ignored
         s->txtAciklama[6]->setText("BES %2");
         s->txtAciklama[7]->setText("Sendika Aidatı");
+        // Each amount with its code.
+        for (int slot : {0, 1})
+            s->txtG[size_t(slot)]->setText(QString::number(slot + 1));
         s->btnKaydet->setEnabled(true);
 
         // Enter on the last deduction box totals and calculates.

@@ -116,6 +116,44 @@ private slots:
         QCOMPARE(s->txtG[0]->text(), QString::number(code));
     }
 
+    // An income in a row whose code is empty is refused, naming the row,
+    // by "Maaş Hesapla" and by the save; a code chosen, it counts.
+    void amountWithoutACodeIsRefused_data()
+    {
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QString>("row");
+        QTest::newRow("first row") << 0 << "GELİRLER, 1. satır";
+        QTest::newRow("last row") << 5 << "GELİRLER, 6. satır";
+    }
+    void amountWithoutACodeIsRefused()
+    {
+        QFETCH(int, slot);
+        QFETCH(QString, row);
+        testing::TestEnv env;
+        PuantajFixture f(env, "10.07.2016");
+        setUp();
+        frm_puantaj *s = f.open();
+        put(s->spRX[5], 26);
+        put(s->spRX[6], 4);
+        QCOMPARE(clickAnswering(s->btnPuantaj), QStringList());
+        // Typed after the calculation: the save calculates again.
+        put(s->spRX[size_t(payroll::KEkGelirTutar + slot)], 110);
+        const QString refusal = "Kodu seçilmemiş gelir satırına tutar girilmiş. Lütfen kodunu seçiniz veya tutarı siliniz:\n\n"
+            + row;
+        QCOMPARE(clickAnswering(s->btnKaydet), QStringList{refusal});
+        QCOMPARE(rows(), 0);
+        QVERIFY(s->lblGoster[5]->text().isEmpty()); // no net
+        QCOMPARE(clickAnswering(s->btnPuantaj), QStringList{refusal});
+        QVERIFY(s->lblGoster[5]->text().isEmpty());
+
+        s->txtG[size_t(slot)]->setText("1");
+        QCOMPARE(clickAnswering(s->btnPuantaj), QStringList());
+        QCOMPARE(clickAnswering(s->btnKaydet, {"Yes"}).size(), 1);
+        QCOMPARE(rows(), 1);
+        QCOMPARE(column(QStringLiteral("PUA_EKGELIR%1").arg(slot + 1)).toInt(), 1);
+        QVERIFY(column("PUA_NETUCRET").toDouble() > 0);
+    }
+
     // A day count the calculation cannot read, stored (taken over so) or
     // typed, is named with its value instead of failing in the error box;
     // nothing is calculated or stored.
