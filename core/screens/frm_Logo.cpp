@@ -110,6 +110,13 @@ void frm_Logo::XPButton4_Click()
 
 void frm_Logo::XPButton1_Click() { ShowExitScreen(this); }
 
+void frm_Logo::closeEvent(QCloseEvent *event)
+{
+    if (refuseWindowManagerClose(this, event))
+        return;
+    QWidget::closeEvent(event);
+}
+
 void frm_Logo::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);

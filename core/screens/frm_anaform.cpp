@@ -31,6 +31,7 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPointer>
+#include <utility>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -43,10 +44,20 @@ namespace ui = platform::ui;
 namespace fs = platform::fs;
 using platform::ui::twips;
 
+void ClickLabel::mousePressEvent(QMouseEvent *event)
+{
+    QLabel::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton)
+        m_pressed = true;
+}
+
 void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
 {
     QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    if (event->button() != Qt::LeftButton)
+        return;
+    const bool pressed = std::exchange(m_pressed, false);
+    if (pressed && rect().contains(event->position().toPoint()))
         emit clicked();
 }
 
@@ -177,6 +188,13 @@ bool frm_anaform::event(QEvent *event)
     return handled;
 }
 
+void frm_anaform::closeEvent(QCloseEvent *event)
+{
+    if (refuseWindowManagerClose(this, event))
+        return;
+    QWidget::closeEvent(event);
+}
+
 void frm_anaform::Form_Load()
 {
     m_loaded = true;
@@ -253,7 +271,8 @@ void frm_anaform::firstActivation()
             openScreen(QStringLiteral("frm_sabitler"), QStringLiteral("2"), true, QStringLiteral("2"));
         }
     }
-    cmdVersiyonNew->setVisible(!VersionMarkerIsNew());
+    // No button for a check that has no server to ask.
+    cmdVersiyonNew->setVisible(!VersionMarkerIsNew() && VersionCheckPossible());
 }
 
 void frm_anaform::everyActivation()

@@ -20,7 +20,13 @@ signals:
     void clicked();
 
 protected:
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    // A release clicks only after a press here: the release of a click
+    // that closed a screen above does not.
+    bool m_pressed = false;
 };
 
 // The main window: the menu that opens one child screen at a time, the news
@@ -61,6 +67,7 @@ public slots:
 
 protected:
     bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void firstActivation();

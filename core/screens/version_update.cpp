@@ -40,6 +40,8 @@ static void showNotice(QWidget *owner)
     ui::runModal(notice);
 }
 
+bool VersionCheckPossible() { return !MakerSite().isEmpty() && RemoteServer() != nullptr; }
+
 // The check of both kinds: the one the user asks for says what it found.
 static void runVersionCheck(QWidget *owner, bool onDemand)
 {

@@ -13,6 +13,9 @@ VersionState YeniVersiyonVar();
 // The check of the first activation of a day: offers the newer version, or
 // marks the day as checked; does nothing when nothing could be learnt.
 void DailyVersionCheck(QWidget *owner);
+// True when the version server and the maker's site, which the check and
+// the download need, are both set.
+bool VersionCheckPossible();
 // The check the user asks for.
 void CheckForNewVersion(QWidget *owner);
 // Starts the updater from the program folder, or offers its download.

@@ -5,6 +5,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/units.h"
 
+#include <QCloseEvent>
 #include <QHash>
 #include <QStatusBar>
 
@@ -80,6 +81,16 @@ void ShowExitScreen(QWidget *owner)
     screen->setParent(owner, screen->windowFlags() | Qt::Dialog);
     screen->setAttribute(Qt::WA_DeleteOnClose);
     ui::runModal(screen);
+}
+
+bool refuseWindowManagerClose(QWidget *owner, QCloseEvent *event)
+{
+    if (!event->spontaneous())
+        return false;
+    event->ignore();
+    QMetaObject::invokeMethod(
+        owner, [owner] { ShowExitScreen(owner); }, Qt::QueuedConnection);
+    return true;
 }
 
 static QHash<QString, ScreenFactory> &factories()

@@ -7,6 +7,7 @@
 // institution database handed in.
 #include "core/model/database.h"
 #include "payroll/engine/calc_state.h"
+#include "payroll/model/month_checks.h"
 #include "payroll/model/month_row.h"
 
 #include <QString>
@@ -37,27 +38,6 @@ SonrakiAy sonrakiAy(int yil, int ay);
 // of the persons carried (`kisi` of them) already have the next month
 // stored; the question then says that those months will be replaced.
 QString aktarimSorusu(int yil, int ay, int kayitli, int kisi);
-
-// A value of the card or of a month that is read as a byte (a code, a day
-// or child count) and lies outside 0-255, as taken over from an earlier
-// program's file: its caption and the value as stored.
-struct SigmayanDeger {
-    QString alan;
-    QString deger;
-};
-// Who reads them: the carry (the month's days and codes, the card's child
-// count), or a month's load and calculation (the codes and the child count,
-// and the card's exit reason when the exit lies in the month; the days are
-// shown as stored, or give way to a bulk run's own).
-enum class SigmayanOkuma { Aktarim, Ay };
-// Those of the person's card and month yil/ay.
-QVector<SigmayanDeger> sigmayanDegerler(core::Database &db, const QString &tcno, int yil, int ay,
-                                        SigmayanOkuma okuma = SigmayanOkuma::Aktarim);
-// "Çocuk Sayısı = 300, Ek Gelir 1 Kodu = 256".
-QString sigmayanlarMetni(const QVector<SigmayanDeger> &degerler);
-// A refusal naming them: `yapilmayan` says what was not done ("aktarım
-// yapılmadı").
-QString sigmayanDegerMesaji(const QString &yapilmayan, const QVector<SigmayanDeger> &degerler);
 
 // Carries the person's month yil/ay into the next month. Sets HesapAy and
 // HesapYil to the target; the caller has loaded the law parameters in force

@@ -10,6 +10,7 @@
 #include "payroll/model/law_params.h"
 #include "payroll/model/lookups.h"
 #include "payroll/model/month_calc.h"
+#include "payroll/model/month_checks.h"
 #include "payroll/model/month_row.h"
 #include "payroll/model/staff_list.h"
 #include "personnel/model/card_record.h"
@@ -182,11 +183,12 @@ QLabel *etiket(QWidget *parent, const QString &text)
     return label;
 }
 
+// A code box: wide enough for every code the tables take (0-255).
 QLineEdit *kodKutusu(QWidget *parent, const QString &name)
 {
-    QLineEdit *box = core::makeBox(parent, name, 2);
+    QLineEdit *box = core::makeBox(parent, name, 3);
     box->setAlignment(Qt::AlignCenter);
-    box->setFixedSize(24, kSatir);
+    box->setFixedSize(box->fontMetrics().horizontalAdvance(QStringLiteral("888")) + 10, kSatir);
     core::installFocusTint(box);
     return box;
 }
@@ -196,6 +198,12 @@ QLineEdit *aciklamaKutusu(QWidget *parent, const QString &name, int maxLength)
     QLineEdit *box = core::makeBox(parent, name, maxLength);
     box->setReadOnly(true);
     box->setFixedHeight(kSatir);
+    // A description longer than the box shows from its first letter, and
+    // whole in its tip.
+    QObject::connect(box, &QLineEdit::textChanged, box, [box](const QString &text) {
+        box->setCursorPosition(0);
+        box->setToolTip(text);
+    });
     return box;
 }
 
@@ -278,7 +286,9 @@ frm_puantaj::frm_puantaj(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Fra
 
     buildPickList();
     buildBulkFrame();
-    setFixedSize(ui::twips(14520), ui::twips(8880));
+    // Wider than the main window, so that the extra incomes' and deductions'
+    // descriptions show whole; it still lies on a display of 1366 pixels.
+    setFixedSize(ui::twips(16320), ui::twips(8880));
     bindEvents();
 }
 
@@ -389,7 +399,7 @@ QWidget *frm_puantaj::buildPerson()
     for (int i : {KGirisGunu, KCikisGunu})
         spRX[i] = sayiKutusu(frmPersonel, QStringLiteral("spRX_%1").arg(i), KutuTuru::Tam, kutuAdi(i));
     txtG[14] = kodKutusu(frmPersonel, QStringLiteral("txtG_14"));
-    txtAciklama[14] = aciklamaKutusu(frmPersonel, QStringLiteral("txtAciklama_14"), 25);
+    txtAciklama[14] = aciklamaKutusu(frmPersonel, QStringLiteral("txtAciklama_14"), 140);
     Label4 = new QLabel(QStringLiteral("  Bu alan bilgi amaçlıdır. ÜCRET haricindeki gerekli düzenlemeleri Personel "
                                        "bilgilerinden yapabilirsiniz."),
                         frmPersonel);
@@ -1261,8 +1271,23 @@ void frm_puantaj::sayimMesaji(const SskSayimi &sayim)
         ui::MsgBox(sskSayimMesaji(sayim), ui::vbCritical, QStringLiteral("Dikkat!!!"));
 }
 
+bool frm_puantaj::okunabilir(const AyDegerleri &d)
+{
+    const QVector<SigmayanDeger> sigmayan = sigmayanDegerler(d);
+    if (sigmayan.isEmpty())
+        return true;
+    // Counted as they stand: leaving the box does not ask again.
+    m_sayilanGunler = gunKutulari();
+    SskGunTamam = false;
+    if (!TopluHesap)
+        sigmayaniBildir(QStringLiteral("hesaplama yapılmadı"), sigmayan);
+    return false;
+}
+
 frm_puantaj::SayimSonucu frm_puantaj::SskGunuBul()
 {
+    if (!okunabilir(degerleriOku()))
+        return SayimSonucu::Reddedildi;
     SayimSonucu sonuc = SayimSonucu::Hata;
     core::Trap(QStringLiteral("SSK Gunu BUl"), [&] {
         AyDegerleri d = degerleriOku();
@@ -1310,6 +1335,8 @@ void frm_puantaj::kontrolSonucu(const GunKontrolu &k)
 bool frm_puantaj::SskGunUygun()
 {
     AyDegerleri d = degerleriOku();
+    if (!okunabilir(d))
+        return false;
     GunKontrolu k;
     core::Trap(QStringLiteral("SSK Gun Uygun"), [&] {
         k = sskGunKontrolu(calcState(), d, UcretTipi(ucretTipi()), hesapYili(), hesapAyi(), adimTuzagi());
@@ -1364,6 +1391,17 @@ void frm_puantaj::MaasHesapla() { ayiHesaplaGoster(); }
 
 bool frm_puantaj::ayiHesaplaGoster()
 {
+    // An amount counts only with its code.
+    if (const QStringList kodsuz = kodsuzTutarlar(degerleriOku()); !kodsuz.isEmpty()) {
+        sonuclariTemizle();
+        if (!TopluHesap)
+            ui::MsgBox(kodsuzTutarMesaji(kodsuz), ui::vbCritical, QStringLiteral("Dikkat"));
+        return false;
+    }
+    if (!okunabilir(degerleriOku())) {
+        sonuclariTemizle();
+        return false;
+    }
     bool tamam = false;
     core::Trap(QStringLiteral("MaasHesapla"), [&] {
         CalcState &st = calcState();
@@ -1860,15 +1898,10 @@ void frm_puantaj::PuaAktar_Click()
     const QString tcno = lblGoster[0]->text().trimmed();
     if (tcno.isEmpty() || !core::CheckYazmaHakki())
         return;
-    // The net as its label shows it: nothing shown is no calculation.
-    if (kutudaGosterilen(KSonuc, AyNeti) == 0) {
-        ui::MsgBox(QStringLiteral("Puantaj hesabı yapılmamış bir ay'ı diğer ay'a aktaramazsınız...."), ui::vbCritical,
-                   QStringLiteral("Dikkat"));
-        return;
-    }
     const int yil = donemYili(), ay = donemAyi();
     // A stored value the carry cannot read is told before the day check
-    // reads the days.
+    // reads the days, and before a month not shown for it is taken for one
+    // not calculated.
     QVector<SigmayanDeger> sigmayan;
     if (!core::Trap(QStringLiteral("PuantajVar"), [&] {
             core::Database db = core::openDatabase(core::dbPersonel);
@@ -1877,6 +1910,12 @@ void frm_puantaj::PuaAktar_Click()
         return;
     if (!sigmayan.isEmpty()) {
         sigmayaniBildir(QStringLiteral("aktarım yapılmadı"), sigmayan);
+        return;
+    }
+    // The net as its label shows it: nothing shown is no calculation.
+    if (kutudaGosterilen(KSonuc, AyNeti) == 0) {
+        ui::MsgBox(QStringLiteral("Puantaj hesabı yapılmamış bir ay'ı diğer ay'a aktaramazsınız...."), ui::vbCritical,
+                   QStringLiteral("Dikkat"));
         return;
     }
     if (!SskGunUygun()) {
@@ -2320,10 +2359,19 @@ void frm_puantaj::topluCalistir(bool tumKurumlar)
         Pbar->setValue(0);
         m_ilerleme = 0;
     }
-    // The panel's values as the month's boxes take them.
+    // The panel's values as the month's boxes take them; a day count the
+    // calculation cannot read is named before the run.
     TopluPanel panel;
-    for (size_t i = 0; i < panel.deger.size(); ++i)
+    AyDegerleri paneldeki;
+    for (size_t i = 0; i < panel.deger.size(); ++i) {
         panel.deger[i] = platform::grid::readRegional(core::GetSprTxt(sprT[i], 1, 1)).value_or(0);
+        paneldeki.yaz(kPanelKutulari[i], panel.deger[i]);
+    }
+    if (const QVector<SigmayanDeger> sigmayan = sigmayanDegerler(paneldeki); !sigmayan.isEmpty()) {
+        TopluHesap = false;
+        sigmayaniBildir(QStringLiteral("toplu hesaplama yapılmadı"), sigmayan);
+        return;
+    }
 
     TopluListeler listeler;
     int sonSatir = 0;

@@ -178,6 +178,9 @@ public slots:
     void SaatTutariHesapla(int index);
     SayimSonucu GunTutarlariHesapla();
     SayimSonucu SskGunuBul();
+    // False, with the values named, when the month holds one the
+    // calculation cannot read as a byte.
+    bool okunabilir(const AyDegerleri &d);
     bool SskGunUygun();
     // The month's calculation (the model's, on the boxes).
     void MaasHesapla();

@@ -3,6 +3,7 @@
 #include "core/base/text_utils.h"
 #include "core/base/value_utils.h"
 #include "personnel/model/card_record.h"
+#include "platform/text.h"
 
 namespace personnel {
 
@@ -154,6 +155,22 @@ bool kartOku(core::Database &db, const QString &tcno, qint32 perId, KartDegerler
             nufusYukle(nufus, k, kart);
     }
     return bulundu;
+}
+
+QVector<SigmayanMetin> kutuyaSigmayanlar(const KartDegerleri &kart)
+{
+    QVector<SigmayanMetin> sonuc;
+    auto bak = [&](const KartKolonu &k, const QString &metin) {
+        if (k.uzunluk > 0 && platform::text::characterCount(metin) > k.uzunluk)
+            sonuc.append({QString::fromLatin1(k.kontrol), metin});
+    };
+    for (const KartKolonu &k : personelBilgiKolonlari())
+        if (k.tur == K::Metin || k.tur == K::Cocuk)
+            bak(k, kart.txt[size_t(dizin(k))]);
+    for (const KartKolonu &k : personelNufusKolonlari())
+        if (k.tur == K::Metin)
+            bak(k, kart.nufus[size_t(dizin(k))]);
+    return sonuc;
 }
 
 KayitSonucu kartKaydet(core::Database &db, const KartDegerleri &kart)

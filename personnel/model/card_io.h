@@ -34,6 +34,15 @@ struct KartDegerleri {
 // True when a PersonelBilgi row was found.
 bool kartOku(core::Database &db, const QString &tcno, qint32 perId, KartDegerleri &kart);
 
+// The text boxes of a card read whose text is longer than the box takes
+// (as taken over from an earlier program's file): the control's name
+// ("txt_9") with the text, in the card's order. A box shows such a text cut.
+struct SigmayanMetin {
+    QString kontrol;
+    QString metin;
+};
+QVector<SigmayanMetin> kutuyaSigmayanlar(const KartDegerleri &kart);
+
 // The outcome of a save.
 struct KayitSonucu {
     bool baskaIsim = false; // the identity number belongs to a card of another name; nothing written

@@ -27,7 +27,7 @@ constexpr std::array<KartKolonu, kPersonelBilgiKolonSayisi> kBilgi = {{
     {"Per_TTF", K::Metin, 10, "txt_6"},
     {"Per_Gorev", K::Metin, 20, "txt_7"},
     {"Per_Adres", K::Metin, 50, "txt_8"},
-    {"Per_Cocuk", K::Cocuk, 2, "txt_9"},
+    {"Per_Cocuk", K::Cocuk, 3, "txt_9"},
     {"Per_CalKarneNo", K::Metin, 10, "txt_10"},
     {"Per_SaglikKarneNo", K::Metin, 10, "txt_11"},
     {"Per_AyrilisNedeni", K::AyrilisNedeni, 0, "txtistenAyrilisnedeni"},

@@ -306,7 +306,7 @@ QWidget *frm_Personel::buildWorkTab()
         {"AGI", xpCombo[2]},
         {"Medeni Durumu", xpCombo[3]},
         {"Eşi Çalışıyor", xpCombo[4]},
-        {"Çocuk Sayısı", kutu(9, 2)},
+        {"Çocuk Sayısı", kutu(9, 3)},
     }};
     const std::array<Alan, 12> orta = {{
         {"Tahsil", xpCombo[5]},
@@ -331,6 +331,9 @@ QWidget *frm_Personel::buildWorkTab()
         {"Ayrılış Nedeni", kutu(17, 20)},
         {"İşyeri Adresi", kutu(18, 30)},
     }};
+    // The short boxes are as wide as what their columns hold.
+    txt[5]->setFixedWidth(txt[5]->fontMetrics().horizontalAdvance(QStringLiteral("WW")) + 12);
+    txt[9]->setFixedWidth(txt[9]->fontMetrics().horizontalAdvance(QStringLiteral("888")) + 12);
     ucret->setSpacing(2);
     ucret->addWidget(mTxt[1]);
     ucret->addWidget(opthspSekli[0]);
@@ -343,10 +346,12 @@ QWidget *frm_Personel::buildWorkTab()
     auto yerlestir = [&](const auto &alanlar, int sutun) {
         int r = 0;
         for (const Alan &a : alanlar) {
-            grid->addWidget(etiket(tab, QString::fromUtf8(a.etiket)), r, sutun);
-            if (a.kontrol)
+            QLabel *label = etiket(tab, QString::fromUtf8(a.etiket));
+            grid->addWidget(label, r, sutun);
+            if (a.kontrol) {
+                label->setBuddy(a.kontrol);
                 grid->addWidget(a.kontrol, r, sutun + 1);
-            else
+            } else
                 grid->addLayout(ucret, r, sutun + 1);
             ++r;
         }
@@ -354,6 +359,8 @@ QWidget *frm_Personel::buildWorkTab()
     yerlestir(sol, 0);
     yerlestir(orta, 2);
     yerlestir(sag, 4);
+    for (QWidget *kisa : {txt[5], txt[9]})
+        grid->setAlignment(kisa, Qt::AlignLeft | Qt::AlignVCenter);
     grid->setRowStretch(12, 1);
     return tab;
 }
@@ -392,6 +399,7 @@ QWidget *frm_Personel::buildCivilTab()
     int r = 0;
     auto satir = [&](const QString &label, QWidget *w) {
         grid->addWidget(etiket(frame, label), r, 0);
+        qobject_cast<QLabel *>(grid->itemAtPosition(r, 0)->widget())->setBuddy(w);
         grid->addWidget(w, r, 1);
         ++r;
     };
@@ -420,6 +428,7 @@ QWidget *frm_Personel::buildCivilTab()
                                               txtNufus[5],  txtNufus[6],  txtNufus[7]};
     for (int i = 0; i < 7; ++i) {
         k->addWidget(etiket(kayit, etiketler[i]), i, 0);
+        qobject_cast<QLabel *>(k->itemAtPosition(i, 0)->widget())->setBuddy(alanlar[size_t(i)]);
         k->addWidget(alanlar[size_t(i)], i, 1);
     }
     grid->addWidget(kayit, 0, 2, r, 1);
@@ -919,6 +928,7 @@ void frm_Personel::PersonelOKU(int row)
 
     core::SetBusyCursor();
     KartDegerleri kart;
+    QVector<SigmayanMetin> sigmayan;
     bool acildi = true;
     const bool tamam = core::Trap(QStringLiteral("PersonelOKU"), [&] {
         if (perId <= 0 && tcno.isEmpty())
@@ -932,8 +942,16 @@ void frm_Personel::PersonelOKU(int row)
             kartGoster(kart);
             throw;
         }
-        kartGoster(kart);
+        sigmayan = kutuyaSigmayanlar(kart);
+        if (sigmayan.isEmpty())
+            kartGoster(kart);
     });
+    // A box would show, and save, such a text cut: the card is not shown.
+    if (!sigmayan.isEmpty()) {
+        core::SetDefaultCursor();
+        sigmayanMetinleriBildir(sigmayan);
+        acildi = false;
+    }
     if (tamam && acildi) {
         YuklenenPerId = perId;
         YuklenenTcNo = kart.txt[0];
@@ -945,6 +963,22 @@ void frm_Personel::PersonelOKU(int row)
     FotoGoster();
     Yukleniyor = false;
     core::SetDefaultCursor();
+}
+
+void frm_Personel::sigmayanMetinleriBildir(const QVector<SigmayanMetin> &sigmayan)
+{
+    QStringList alanlar;
+    for (const SigmayanMetin &m : sigmayan) {
+        QString baslik = m.kontrol;
+        const auto *box = findChild<QWidget *>(m.kontrol);
+        for (const QLabel *label : findChildren<QLabel *>())
+            if (box && label->buddy() == box)
+                baslik = label->text();
+        alanlar << baslik + QStringLiteral(" = ") + m.metin;
+    }
+    ui::MsgBox(QStringLiteral("Personel kartında kutusuna sığmayan değer olduğundan kart gösterilmedi:\r\n\r\n")
+                   + alanlar.join(QStringLiteral(", ")),
+               ui::vbCritical, QStringLiteral("DİKKAT"));
 }
 
 void frm_Personel::kartGoster(const KartDegerleri &kart)

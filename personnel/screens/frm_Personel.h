@@ -193,6 +193,8 @@ private:
     core::PersonelPaneli *m_panel = nullptr;
     QVector<ListeSatiri> m_liste; // the list's rows, read again at each fill
     core::KodSecimListesi *m_kodListesi = nullptr;
+    // Names the texts of a card that its boxes would cut.
+    void sigmayanMetinleriBildir(const QVector<SigmayanMetin> &sigmayan);
     bool m_yuklemeHatali = false; // the card on screen stopped half-filled
     bool m_kilitOkunamadi = false; // the card lock could not be read at the last load
     // The write right, and a lock that was read: false after the message.

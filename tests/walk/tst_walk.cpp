@@ -11,6 +11,7 @@
 #include "real_message_box.h"
 #include "testenv.h"
 #include "testregistry.h"
+#include "window_manager_close.h"
 
 #include "core/model/ini_store.h"
 #include "core/model/startup_values.h"
@@ -30,6 +31,7 @@
 #include "parameters/screens/frm_kanunParametreleri.h"
 #include "parameters/screens/frm_parametreler.h"
 #include "parameters/screens/frm_sabitler.h"
+#include "payroll/screens/frm_puantaj.h"
 #include "platform/grid/grid.h"
 
 #include <QApplication>
@@ -45,9 +47,12 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <memory>
 
 namespace {
@@ -449,6 +454,14 @@ private slots:
             faults = walk::layoutFaults(main, kScreenArea);
             QVERIFY2(faults.isEmpty(), qPrintable(faultText(name, faults)));
         }
+        // A close through the window manager asks through the exit screen
+        // and leaves both windows whole.
+        QVERIFY(main->windowHandle());
+        QVERIFY(!testing::windowManagerClose(main));
+        QTRY_VERIFY(walk.modals.contains(QStringLiteral("frm_cikis")));
+        QVERIFY(main->isVisible());
+        QVERIFY(strip->isVisible());
+        QVERIFY(savePicture(main, QStringLiteral("frm_anaform_kapatildi")));
     }
 
     // One row for every menu item that opens a screen; an item whose screen
@@ -724,6 +737,72 @@ private slots:
         QVERIFY(screen);
         QVERIFY(QTest::qWaitForWindowActive(screen->window()));
         QCOMPARE(testing::cellBoxesKeyKeeps(screen, Qt::Key(key), env), QStringList());
+    }
+
+    // The timesheet on a month that uses every code, each with a description
+    // as long as the usual ones: every description shows whole, from its
+    // first letter, and the codes show whole in their boxes.
+    void timesheetDescriptionsShowWhole()
+    {
+        testing::TestEnv env;
+        Walk walk(env);
+        Walk::markCheckedToday();
+        core::frm_anaform *main = walk.start();
+        const QStringList gelirler{"PRİM", "YOL YARDIMI", "YEMEK YARDIMI", "FAZLA MESAİ PRİMİ", "İKRAMİYE",
+                                   "AİLE YARDIMI"};
+        const QStringList giderler{"AVANS", "İCRA KESİNTİSİ", "SENDİKA AİDATI", "BES KESİNTİSİ", "NAFAKA",
+                                   "DİĞER KESİNTİLER"};
+        {
+            core::Database sabit = core::openDatabase(core::dbSabit);
+            sabit.execute("INSERT INTO KanunParametreleri (GecerlilikTarihi, sskTavan, gunlukCalismaSaati) "
+                          "VALUES ('2024-01-01', 100000, 8)");
+            const QList<int> codes{1, 22, 100, 150, 201, 255};
+            for (int i = 0; i < 6; ++i) {
+                sabit.execute("INSERT INTO GelirTanimlari VALUES (?, ?, '1', '1')", {codes[i], gelirler[i]});
+                sabit.execute("INSERT INTO GiderTanimlari VALUES (?, ?)", {codes[i], giderler[i]});
+            }
+            sabit.execute("INSERT INTO EksikGunNedenleri VALUES (1, 'İstirahat')");
+            sabit.execute("INSERT INTO IstenAyrilmaNedenleri VALUES (3, 'Belirsiz süreli iş sözleşmesinin işçi "
+                          "tarafından feshi')");
+            core::Database db = core::openDatabase(core::dbPersonel, 1);
+            db.execute("INSERT INTO PersonelBilgi (Per_Tcno, Per_Ad, Per_Soyad, Per_IseIlkGirisTarihi, "
+                       "Per_IstenCikisTarihi, Per_AyrilisNedeni, Per_UcretTipi, Per_HesaplamaTipi, Per_Ucret) "
+                       "VALUES ('11111111110', 'ALİ', 'KAYA', '2020-01-01', '2024-03-31', '3', '1', 'B', 30000)");
+            QStringList columns{"TCNO", "PUA_YIL", "PUA_AY", "PUA_NORMALGUN", "PUA_EKSIKGUN", "PUA_EKSIKGUNNEDENI"};
+            QVariantList values{"11111111110", 2024, 3, 29, 1, 1};
+            for (int i = 0; i < 6; ++i) {
+                columns << QStringLiteral("PUA_EKGELIR%1").arg(i + 1) << QStringLiteral("PUA_EKGELIRTUTAR%1").arg(i + 1)
+                        << QStringLiteral("PUA_EKGIDER%1").arg(i + 1) << QStringLiteral("PUA_EKGIDERTUTAR%1").arg(i + 1);
+                values << codes[i] << 100 << codes[i] << 10;
+            }
+            db.execute("INSERT INTO PersonelPuantaj (" + columns.join(',') + ") VALUES ("
+                           + QStringList(columns.size(), "?").join(',') + ")",
+                       values);
+        }
+        const qsizetype said = env.responder.messages.size();
+        auto *screen = qobject_cast<payroll::frm_puantaj *>(openThroughMenu(main, 2, 2));
+        QVERIFY(screen);
+        QCOMPARE(env.responder.messages.size(), said);
+        checkScreen(screen, QStringLiteral("frm_puantaj_kodlar"));
+        QStringList cut;
+        for (int i = 0; i < 16; ++i) {
+            for (const QLineEdit *box : {screen->txtG[size_t(i)], screen->txtAciklama[size_t(i)]}) {
+                if (!box)
+                    continue;
+                QStyleOptionFrame opt;
+                opt.initFrom(box);
+                opt.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, box);
+                const int room = box->style()->subElementRect(QStyle::SE_LineEditContents, &opt, box).width() - 4;
+                const int need = box->fontMetrics().horizontalAdvance(box->text());
+                if (box->text().isEmpty() || need > room)
+                    cut << QStringLiteral("%1 \"%2\" (needs %3 px, has %4)")
+                               .arg(box->objectName(), box->text())
+                               .arg(need)
+                               .arg(room);
+            }
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+        leaveScreen(screen, main);
     }
 
     // A new user on a new installation: the institution is made on the

@@ -114,10 +114,15 @@ void frm_cikis::XPButton1_Click(int index)
         return;
     }
     // The screen open over the main window first: a month or set not saved
-    // there is asked about, and staying there goes back to the program.
-    if (!core::AcikFormuKapat()) {
-        close();
-        return;
+    // there is asked about with this box out of its way, and staying there
+    // goes back to the program.
+    if (const QWidget *acik = core::AcikForm(); acik && acik->isVisible()) {
+        hide();
+        if (!core::AcikFormuKapat()) {
+            close();
+            return;
+        }
+        show();
     }
     XPFrame1->setEnabled(false);
     pBar->hide();

@@ -1,6 +1,7 @@
 #include "main_window_fixture.h"
 #include "real_message_box.h"
 #include "testregistry.h"
+#include "window_manager_close.h"
 
 #include "core/model/remote_server.h"
 #include "core/model/version_check.h"
@@ -21,7 +22,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 #include <QPointer>
 #include <QTextBrowser>
 #include <QTimer>
@@ -327,21 +330,31 @@ private slots:
         QVERIFY(!env.ended());
     }
 
+    // The button shows while no check has found the version current, and
+    // only when the check it runs has a version server and a site to ask.
     void newVersionButtonFollowsTheMarker_data()
     {
         QTest::addColumn<QString>("marker");
+        QTest::addColumn<QStringList>("emptied"); // "SECTION/KEY" settings left empty
         QTest::addColumn<bool>("visible");
-        QTest::newRow("missing") << "" << true;
-        QTest::newRow("old") << "OLD" << true;
-        QTest::newRow("new") << "NEW" << false;
+        const QStringList noServer{"UZAKSUNUCU/SURUCU", "UZAKSUNUCU/SUNUCU"};
+        QTest::newRow("missing") << "" << QStringList() << true;
+        QTest::newRow("old") << "OLD" << QStringList() << true;
+        QTest::newRow("new") << "NEW" << QStringList() << false;
+        QTest::newRow("missing, no version server") << "" << noServer << false;
+        QTest::newRow("old, no version server") << "OLD" << noServer << false;
+        QTest::newRow("old, no site") << "OLD" << QStringList{"WEB/SITE"} << false;
     }
     void newVersionButtonFollowsTheMarker()
     {
         QFETCH(QString, marker);
+        QFETCH(QStringList, emptied);
         QFETCH(bool, visible);
         testing::TestEnv env;
         MainWindowFixture f(env);
         MainWindowFixture::markCheckedToday();
+        for (const QString &setting : emptied)
+            f.setSetting(qPrintable(setting.section('/', 0, 0)), qPrintable(setting.section('/', 1)), QString());
         if (!marker.isEmpty())
             core::IniOkuYaz("YAZ", core::KurumIniPath(), "vErsiyonOLD", "V", marker);
         f.loginAs("KORVAN", "qop");
@@ -516,6 +529,49 @@ private slots:
         strip->Form_Resize();
         QVERIFY(main->isVisible());
         QVERIFY(child->isVisible());
+    }
+
+    // A close of the main window or of its strip through the window manager
+    // goes the way of the strip's "X" (here, with no exit screen in the
+    // program, straight to the end); neither window goes alone.
+    void windowManagerCloseGoesTheWayOfTheExit_data()
+    {
+        QTest::addColumn<bool>("strip");
+        QTest::newRow("main window") << false;
+        QTest::newRow("strip") << true;
+    }
+    void windowManagerCloseGoesTheWayOfTheExit()
+    {
+        QFETCH(bool, strip);
+        testing::TestEnv env;
+        MainWindowFixture f(env);
+        MainWindowFixture::markCheckedToday();
+        f.loginAs("KORVAN", "qop");
+        core::frm_anaform *main = f.start();
+        QWidget *closed = strip ? static_cast<QWidget *>(core::logoStrip()) : main;
+        QVERIFY(closed->windowHandle());
+        QVERIFY(!testing::windowManagerClose(closed));
+        QVERIFY(main->isVisible());
+        QVERIFY(core::logoStrip()->isVisible());
+        QVERIFY(!env.ended());
+        QTRY_VERIFY(env.ended());
+        QVERIFY(main->isVisible());
+    }
+
+    // A link acts on a click begun on it: the release of a click that
+    // closed a screen above it does not open it.
+    void linkNeedsItsOwnPress()
+    {
+        testing::TestEnv env;
+        MainWindowFixture f(env);
+        MainWindowFixture::markCheckedToday();
+        f.loginAs("KORVAN", "qop");
+        core::frm_anaform *main = f.start();
+        QSignalSpy clicks(main->lblKORVAN, &core::ClickLabel::clicked);
+        QTest::mouseRelease(main->lblKORVAN, Qt::LeftButton);
+        QCOMPARE(clicks.size(), 0);
+        QTest::mouseClick(main->lblKORVAN, Qt::LeftButton);
+        QCOMPARE(clicks.size(), 1);
     }
 
     void exitItemsEndTheProgram_data()

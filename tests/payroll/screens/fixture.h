@@ -56,6 +56,14 @@ struct PuantajFixture : testing::ScreenWorld {
              kurumNo);
     }
 
+    // A stored month: `values` with `more` over them.
+    static void storedMonth(QVariantMap values, const QVariantMap &more)
+    {
+        for (auto it = more.cbegin(); it != more.cend(); ++it)
+            values.insert(it.key(), it.value());
+        testing::insertRow(core::dbPersonel, "PersonelPuantaj", values);
+    }
+
     static void firm(const QString &issizlik, const QString &vergi, const QString &damga)
     {
         exec(core::dbPersonel, "UPDATE Firma SET issizlikSigortasi = ?, vergi = ?, damgaPulu = ?",

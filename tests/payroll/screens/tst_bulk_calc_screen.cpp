@@ -229,6 +229,26 @@ private slots:
         QCOMPARE(cem->sonuc.MthBrut, 3100.0);
     }
 
+    // A panel day count the calculation cannot read is named before the
+    // run, in the words of the timesheet's own; nothing is stored.
+    void panelDaysBeyondAByteAreNamed()
+    {
+        testing::TestEnv env;
+        PuantajFixture f(env, "10.07.2016");
+        laws();
+        firm(1, "E");
+        person("11111111110", "ALİ", "KAYA", "1", "B", 3000);
+        frm_puantaj *s = f.open();
+        openPanel(env, s, {"300", "4", "", "", "", "", "", "", "", ""});
+        s->XPButton6->click();
+        QCOMPARE(runMessages(env).size(), 1);
+        QCOMPARE(runMessages(env).first().text,
+                 "Personel kartında veya ayın puantajında program tarafından okunamayan (0-255 dışında) değer "
+                 "olduğundan toplu hesaplama yapılmadı:\r\n\r\nÇalışma Günü = 300");
+        QCOMPARE(rows(1), 0);
+        QVERIFY(!s->TopluHesap);
+    }
+
     // A card or stored month taken over with a value the calculation reads
     // as a byte outside 0-255: that person is named with the fields and the
     // values, the others are stored. The stored month's days give way to the

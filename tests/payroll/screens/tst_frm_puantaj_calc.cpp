@@ -283,6 +283,9 @@ private slots:
         put(s->spRX[24], -50); // ignored
         s->txtAciklama[6]->setText("BES %2");
         s->txtAciklama[7]->setText("Sendika Aidatı");
+        // Each amount with its code.
+        for (int slot : {0, 1})
+            s->txtG[size_t(slot)]->setText(QString::number(slot + 1));
         s->btnKaydet->setEnabled(true);
 
         // Enter on the last deduction box totals and calculates.
@@ -405,8 +408,11 @@ private slots:
                                            << "GENEL HATA" << "SSK Gunu BUl";
         QTest::newRow("net-paid exit before entry") << "2" << "N" << "7" << 20.0 << 10.0 << QList<double>{11}
                                                     << false << "GENEL HATA" << "SSK Gunu BUl";
-        QTest::newRow("day sum above 255") << "2" << "B" << "7" << 0.0 << 0.0 << QList<double>{200, 56} << false
-                                           << "GENEL HATA" << "SSK Gunu BUl";
+        // Named before anything is counted.
+        QTest::newRow("day sum above 255")
+            << "2" << "B" << "7" << 0.0 << 0.0 << QList<double>{200, 56} << false << "DİKKAT"
+            << "Personel kartında veya ayın puantajında program tarafından okunamayan (0-255 dışında) değer "
+               "olduğundan hesaplama yapılmadı:\r\n\r\nGirdiğiniz Günlerin Toplamı = 256";
         QTest::newRow("no month in the box") << "2" << "B" << "13" << 0.0 << 0.0 << QList<double>{20} << false
                                              << "GENEL HATA" << "SSK Gun Uygun";
     }
@@ -467,7 +473,8 @@ private slots:
         }
         // Only a gross-paid month has its day amounts rewritten.
         // (A gross-paid month whose count failed has them emptied.)
-        QCOMPARE(shown(s->spRX[12]) == QStringLiteral("777,00"), hesaplama == "N" || text == "SSK Gun Uygun");
+        QCOMPARE(shown(s->spRX[12]) == QStringLiteral("777,00"),
+                 hesaplama == "N" || text == "SSK Gun Uygun" || text.contains("0-255"));
         // A net-paid month stops after the check for now.
         QCOMPARE(calcState().PuantajHesaplandi, uygun && hesaplama == "B");
     }

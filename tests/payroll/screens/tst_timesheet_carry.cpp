@@ -53,16 +53,11 @@ void setUp(const QString &hesaplama = "B", const QVariant &ucret = 3000)
 // A stored month of 26 working and 4 rest days.
 void month(int yil, int ay, const QVariantMap &more = {})
 {
-    QVariantMap values{{"TCNO", kTc},         {"PUA_YIL", yil},           {"PUA_AY", ay},
+    const QVariantMap values{{"TCNO", kTc},         {"PUA_YIL", yil},           {"PUA_AY", ay},
                        {"PUA_NORMALGUN", 26}, {"PUA_NORMALGELIR", 2600},  {"PUA_HAFTATATILI", 4},
                        {"PUA_HAFTATATILIGELIR", 400}, {"PUA_SSKGUNU", 30}, {"PUA_NETUCRET", 2200},
                        {"PUA_KUMVERGIMATRAHI", 9000}, {"PUA_KUMVERGI", 1350}};
-    for (auto it = more.cbegin(); it != more.cend(); ++it)
-        values.insert(it.key(), it.value());
-    QStringList marks(values.size(), "?");
-    PuantajFixture::exec(core::dbPersonel,
-                         "INSERT INTO PersonelPuantaj (" + values.keys().join(',') + ") VALUES (" + marks.join(',') + ")",
-                         values.values());
+    PuantajFixture::storedMonth(values, more);
 }
 
 QVariant column(const QString &name, int yil, int ay)
@@ -243,6 +238,14 @@ private slots:
             << "Ek Gider 1 Kodu = 300";
         QTest::newRow("child count 255") << "PersonelBilgi" << "Per_Cocuk" << QVariant(255) << "stored"
                                          << QStringList{"Yes"} << "";
+        // The month is not shown for it: the code is named, not the missing net.
+        QTest::newRow("income code 300 stored before the month was opened")
+            << "PersonelPuantaj" << "PUA_EKGELIR1" << QVariant(300) << "stored" << QStringList()
+            << "Ek Gelir 1 Kodu = 300";
+        // The month carried into would not be shown for it.
+        QTest::newRow("exit reason 999 with the exit in the next month")
+            << "PersonelBilgi" << "Per_AyrilisNedeni" << QVariant("999") << "stored" << QStringList()
+            << "Çıkış Nedeni = 999";
     }
     void valueOutsideAByteRefusesTheCarry()
     {
@@ -258,6 +261,8 @@ private slots:
         month(2015, 12);
         month(2016, 1, {{"PUA_IKRAMIYE", 999}});
         const auto store = [&] {
+            if (field == "Per_AyrilisNedeni")
+                PuantajFixture::exec(core::dbPersonel, "UPDATE PersonelBilgi SET Per_IstenCikisTarihi = '2016-01-15'");
             PuantajFixture::exec(core::dbPersonel,
                                  "UPDATE " + table + " SET " + field + " = ?"
                                      + (table == "PersonelPuantaj" ? " WHERE PUA_AY = 12" : ""),
@@ -267,7 +272,9 @@ private slots:
             store();
         frm_puantaj *s = f.open();
         QCOMPARE(s->lblGoster[0]->text(), kTc);
-        QVERIFY(env.responder.messages.isEmpty());
+        // A code the month's load cannot read leaves the month unshown.
+        const bool gosterilmedi = when == "stored" && field.startsWith("PUA_EKG");
+        QCOMPARE(env.responder.messages.size(), gosterilmedi ? 1 : 0);
         if (when == "shown")
             store();
 

@@ -203,6 +203,7 @@ private slots:
         s->gelirBayraklariYaz(0, "11");
         s->txtAciklama[6]->setText("Avans");
         put(s->spRX[29], 47.78);
+        s->txtG[0]->setText("1");
 
         s->btnPuantaj->click();
         QVERIFY(calcState().PuantajHesaplandi);

@@ -458,6 +458,72 @@ private slots:
         QCOMPARE(CardFixture::scalar(core::dbUser, "SELECT UsingPersonel FROM kullanicilar WHERE UserID=?", {core::lockKey()}).toInt(), b);
     }
 
+    // A short column's box is as wide as what the column holds and takes
+    // that much, typed or pasted; a child count of three digits shows and
+    // is stored whole.
+    void shortBoxesHoldWhatTheirColumnsHold()
+    {
+        testing::TestEnv env;
+        CardFixture f(env);
+        const int a = CardFixture::card({{"Per_Tcno", "11111111110"}, {"Per_Ad", "ALİ"}, {"Per_Soyad", "KAYA"},
+                                         {"Per_UcretTipi", "1"}, {"Per_IseIlkGirisTarihi", "2010-01-04"},
+                                         {"Per_Cocuk", 300}});
+        frm_Personel *s = f.open();
+        QCOMPARE(s->txt[9]->text(), "300");
+        QVERIFY(s->txt[5]->width() * 3 < s->txt[2]->width());
+        s->DuzenlemeyeAc();
+        QTest::keyClicks(s->txt[5], "MUHASEBE");
+        QCOMPARE(s->txt[5]->text(), "MU");
+        QVERIFY(s->Kaydet());
+        const auto stored = [a](const char *column) {
+            return CardFixture::scalar(core::dbPersonel,
+                                       QStringLiteral("SELECT %1 FROM PersonelBilgi WHERE Per_ID=?").arg(column), {a});
+        };
+        QCOMPARE(stored("Per_Bolum").toString(), "MU");
+        QCOMPARE(stored("Per_Cocuk").toInt(), 300);
+
+        s->DuzenlemeyeAc();
+        s->txt[5]->selectAll();
+        QGuiApplication::clipboard()->setText("SATIŞ");
+        QTest::keySequence(s->txt[5], QKeySequence::Paste);
+        QCOMPARE(s->txt[5]->text(), "SA");
+        QVERIFY(s->Kaydet());
+        QCOMPARE(stored("Per_Bolum").toString(), "SA");
+    }
+
+    // A stored text longer than its box (taken over so) would show and be
+    // saved cut: the card is refused on opening, naming the field and the
+    // value, and cannot be saved.
+    void textLongerThanItsBoxRefusesTheCard_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("child count 1000") << "Per_Cocuk" << QVariant(1000) << "Çocuk Sayısı = 1000";
+        QTest::newRow("department") << "Per_Bolum" << QVariant("MUHASEBE") << "Bölüm = MUHASEBE";
+    }
+    void textLongerThanItsBoxRefusesTheCard()
+    {
+        QFETCH(QString, column);
+        QFETCH(QVariant, value);
+        QFETCH(QString, named);
+        testing::TestEnv env;
+        CardFixture f(env);
+        const int a = CardFixture::card({{"Per_Tcno", "11111111110"}, {"Per_Ad", "ALİ"}, {"Per_Soyad", "KAYA"},
+                                         {"Per_UcretTipi", "1"}, {"Per_Gorev", "Usta"}, {column, value}});
+        frm_Personel *s = f.open();
+        QCOMPARE(env.responder.messages.size(), 1);
+        QCOMPARE(env.responder.last().text,
+                 "Personel kartında kutusuna sığmayan değer olduğundan kart gösterilmedi:\r\n\r\n" + named);
+        QCOMPARE(env.responder.last().title, "DİKKAT");
+        QCOMPARE(s->txt[7]->text(), QString());
+        s->DuzenlemeyeAc();
+        QVERIFY(!s->Kaydet());
+        QCOMPARE(CardFixture::scalar(core::dbPersonel, "SELECT " + column + " FROM PersonelBilgi WHERE Per_ID=?", {a})
+                     .toString(),
+                 value.toString());
+    }
+
     // A name of 49 letters and an emoji fills the 50-character box: typed
     // in, it stays whole on the card and in the database.
     void emojiAsTheLastLetterOfANameIsStoredWhole()

@@ -7,6 +7,7 @@
 #include "platform/ui/program.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
@@ -14,6 +15,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 using namespace platform::ui;
 using testing::ScreenFixture;
@@ -36,6 +39,22 @@ QPointer<transfer::frm_cikis> openExitScreen(ScreenFixture &f)
     screen->show();
     return screen;
 }
+
+// A screen open over the main window whose close asks a question first:
+// the clerk stays on it or leaves it.
+class AskingScreen : public QWidget {
+public:
+    std::function<void()> asked;
+    bool stay = false;
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (asked)
+            asked();
+        event->setAccepted(!stay);
+    }
+};
 
 } // namespace
 
@@ -122,6 +141,43 @@ private slots:
         QCOMPARE(bar, steps);
         QVERIFY(!screen->Timer1->isActive() && !screen->Timer2->isActive());
         QVERIFY(f.responder.messages.isEmpty());
+    }
+
+    // The question of the screen open over the main window comes with the
+    // exit screen out of its way; staying there closes the exit screen,
+    // leaving goes on to the end.
+    void openScreenAsksWithTheExitScreenAway_data()
+    {
+        QTest::addColumn<bool>("stay");
+        QTest::newRow("stays") << true;
+        QTest::newRow("leaves") << false;
+    }
+    void openScreenAsksWithTheExitScreenAway()
+    {
+        QFETCH(bool, stay);
+        testing::TestEnv env;
+        ScreenFixture f(env);
+        QPointer<transfer::frm_cikis> screen = openExitScreen(f);
+        QVERIFY(screen);
+        screen->Timer1->setInterval(10);
+        auto *open = f.keep(new AskingScreen);
+        open->show();
+        core::AcikForm() = open;
+        bool exitShown = true;
+        open->asked = [&] { exitShown = screen && screen->isVisible(); };
+        open->stay = stay;
+
+        screen->XPButton1[0]->click(); // Evet
+        QVERIFY(!exitShown);
+        QCOMPARE(open->isVisible(), stay);
+        if (stay) {
+            QVERIFY(testing::unloaded(screen));
+            QVERIFY(!env.ended());
+            return;
+        }
+        QVERIFY(screen->isVisible());
+        QVERIFY(screen->Label2->isVisible());
+        QTRY_VERIFY(env.ended());
     }
 
     void tickedAndNo()
