@@ -2,6 +2,7 @@
 
 #include "core/base/value_utils.h"
 #include "core/model/ini_store.h"
+#include "core/model/schema_steps.h"
 #include "core/model/startup_values.h"
 
 #include "platform/error.h"
@@ -29,20 +30,6 @@ void copyTemplate(const QString &templatePath, const QString &target)
     if (!QFile::copy(source, target))
         throw Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error: ") + target);
     QFile::setPermissions(target, kDatabasePermissions);
-}
-
-// Columns that the institution selection adds to a file that lacks them.
-bool addedOnSelection(const QString &table, const QString &column)
-{
-    static const QList<QPair<QString, QString>> added{
-        {QStringLiteral("PersonelPuantaj"), QStringLiteral("YemekMuaf")},
-        {QStringLiteral("Firma"), QStringLiteral("analikSigortasi_isci")},
-        {QStringLiteral("Firma"), QStringLiteral("hastalikSigortasi_isci")},
-    };
-    for (const auto &[t, c] : added)
-        if (t.compare(table, Qt::CaseInsensitive) == 0 && c.compare(column, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
 }
 
 bool containsName(const QStringList &names, const QString &name)
@@ -220,6 +207,8 @@ Database openDatabase(int kind, int kurumNo)
     }
     Database db(path);
     platform::db::checkIntact(db, false);
+    if (kind == dbPersonel)
+        personelSemaAdimlari(db);
     return db;
 }
 
@@ -256,6 +245,9 @@ void checkDatabaseShape(Database &db, const QString &templatePath, const QString
     if (!model.isEmpty()) {
         Database shape(model);
         const QStringList tables = db.tableNames();
+        // A column a schema step adds may be missing from a file of an
+        // earlier version: opening it adds it.
+        const int surum = semaSurumu(db);
         for (const QString &table : shape.tableNames()) {
             if (!containsName(tables, table)) {
                 missingTables << table;
@@ -263,7 +255,7 @@ void checkDatabaseShape(Database &db, const QString &templatePath, const QString
             }
             const QStringList columns = db.columnNames(table);
             for (const QString &column : shape.columnNames(table))
-                if (!containsName(columns, column) && !addedOnSelection(table, column))
+                if (!containsName(columns, column) && !adimlaEklenir(table, column, surum))
                     missingColumns << table + QLatin1Char('.') + column;
         }
     }
