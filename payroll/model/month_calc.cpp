@@ -100,6 +100,7 @@ void kimlikOku(AyKarti &k, const Kolon &kolon, const Metin &metin)
     const QVariant statu = kolon(KkStatu);
     k.statu = personnel::sskStatuEtiketi(statu);
     k.cirak = personnel::cirakStatusu(statu);
+    k.emekli = personnel::emekliStatusu(statu);
 }
 
 template <typename Kolon>
@@ -230,15 +231,15 @@ void kartiUygula(CalcState &st, const AyKarti &k)
     st.PerEsiCalisiyor = k.esiCalisiyor;
 }
 
-void firmaAnahtarlariniUygula(CalcState &st, const FirmaAnahtarlari &firma, bool cirak)
+void firmaAnahtarlariniUygula(CalcState &st, const FirmaAnahtarlari &firma, bool cirak, bool emekli)
 {
     st.FirmaIssizlikSigortasi = firma.issizlik;
     st.FirmaVergi = firma.vergi;
     st.FirmaDamgaPulu = firma.damga;
-    if (cirak) {
+    if (cirak || emekli)
         st.FirmaIssizlikSigortasi = QStringLiteral("H");
+    if (cirak)
         st.FirmaVergi = QStringLiteral("H");
-    }
 }
 
 std::optional<FirmaAnahtarlari> firmaAnahtarlariOku(core::Database &db)
@@ -274,13 +275,17 @@ void gunlukUcretHesapla(CalcState &st, const AyDegerleri &d, UcretTipi tip)
 std::optional<SaatTutari> saatTutariHesapla(CalcState &st, AyDegerleri &d, UcretTipi tip, int hucre)
 {
     const double saat = d[hucre];
-    if (saat == 0)
+    // No hours, no amount: whatever the box held goes.
+    if (saat == 0) {
+        d.yaz(hucre + 1, 0);
         return std::nullopt;
+    }
     gunlukUcretHesapla(st, d, tip);
     const SaatTutari t = tip == UcretTipi::Aylik ? saatTutari(hucre, saat, st.PerUcret, 30, st)
                                                  : saatTutari(hucre, saat, st.GunlukUcret, st);
     if (t.durum == SaatTutari::CalismaSaatiYok) {
         d.yaz(hucre, 0);
+        d.yaz(hucre + 1, 0);
         return t;
     }
     st.SaatlikUcret = t.saatlik;
@@ -457,12 +462,31 @@ GunKontrolu sskGunKontrolu(CalcState &st, AyDegerleri &d, UcretTipi tip, int yil
     return k;
 }
 
+void sonucKutulariniBosalt(AyDegerleri &d)
+{
+    for (int j = 0; j < 5; ++j)
+        d.yaz(KGunTutar + j, 0);
+    for (int i : {KEksikSaatTutar, KGenelMesaiTutar, KFazlaMesaiTutar, KSskGunu, KKesintiToplami})
+        d.yaz(i, 0);
+}
+
+void saatTutarlariniHesapla(CalcState &st, AyDegerleri &d, UcretTipi tip)
+{
+    for (int i : {KEksikSaat, KGenelMesaiSaat, KFazlaMesaiSaat})
+        saatTutariHesapla(st, d, tip, i);
+}
+
 AyHesabi ayiHesapla(CalcState &st, AyDegerleri &d, UcretTipi tip, int yil, int ay, const AdimCalistirici &calistir)
 {
     AyHesabi h;
     st.PuantajHesaplandi = false;
     st.HesapAy = toInteger(ay);
     st.HesapYil = toInteger(yil);
+    // Every amount worked out from other boxes is worked out afresh: what
+    // the boxes held before is no input.
+    sonucKutulariniBosalt(d);
+    ozelKesintiToplami(d);
+    saatTutarlariniHesapla(st, d, tip);
     h.kontrol = sskGunKontrolu(st, d, tip, yil, ay, calistir);
     if (h.kontrol.uygun()) {
         if (st.PerHesaplamaTipi == QLatin1String("B")) {
@@ -487,6 +511,10 @@ void kayitliAyiAc(AyDegerleri &d, const PuantajSatiri &s, const std::optional<Ku
                   const std::function<QString(int code, int kind)> &aciklama,
                   const std::function<QString(int code)> &bayraklar)
 {
+    // The month's own wage; a month stored before it was kept keeps the
+    // wage box as the caller filled it (the card's).
+    if (s.ucret)
+        d.yaz(KUcret, *s.ucret);
     for (int i = 0; i < kGunKolonSayisi; ++i)
         d.yaz(kGunKutulari[size_t(i)], s.gunler[size_t(i)]);
     // Codes are bytes: a stored code above 255 fails here.
@@ -515,6 +543,7 @@ PuantajSatiri ayinSatiri(const AyDegerleri &d, const AyAnahtari &key, const QStr
     satir.anahtar = key;
     satir.adSoyad = adSoyad;
     satir.sgkNo = sgkNo;
+    satir.ucret = d[KUcret];
     for (int i = 0; i < kGunKolonSayisi; ++i)
         satir.gunler[size_t(i)] = d[kGunKutulari[size_t(i)]];
     satir.eksikGunNedeni = d.eksikGunNedeni;
@@ -743,7 +772,7 @@ TopluKisiHesabi TopluAyHesabi::kisi(const QString &tcnoIn, const QString &listeA
         kartKutulari(d, kart);
         if (!kart.ayrilisNedeni.isEmpty())
             m_kodlar.aciklama(toByte(core::NumOrZeroValue(kart.ayrilisNedeni)), core::kodIstenAyrilma);
-        firmaAnahtarlariniUygula(st, m_firma, kart.cirak);
+        firmaAnahtarlariniUygula(st, m_firma, kart.cirak, kart.emekli);
         ClearHesapSonuc(st);
         const std::optional<Kumulatif> &onceki = donemKisisi.onceki;
         if (donemKisisi.satir >= 0) {
@@ -752,8 +781,6 @@ TopluKisiHesabi TopluAyHesabi::kisi(const QString &tcnoIn, const QString &listeA
             kayitliAyiAc(
                 d, ay, onceki, [this](int code, int kind) { return m_kodlar.aciklama(toByte(code), kind); },
                 [this](int code) { return m_kodlar.bayraklar(toByte(code)); });
-            st.sonuc.PuaIssizlikIsveren = ay.sonuc.PuaIssizlikIsveren;
-            st.sonuc.MthIssizlikIsveren = ay.sonuc.MthIssizlikIsveren;
         } else {
             d.yaz(KOncekiKumMatrah, onceki ? onceki->kumVergiMatrahi : 0);
             d.yaz(KOncekiKumVergi, onceki ? onceki->kumVergi : 0);
@@ -771,14 +798,6 @@ TopluKisiHesabi TopluAyHesabi::kisi(const QString &tcnoIn, const QString &listeA
     for (size_t i = 0; i < kPanelKutulari.size(); ++i)
         d.yaz(kPanelKutulari[i], m_panel.deger[i]);
     butunAyaUydur(d, tip, m_ayGunu);
-    // The hour amounts as a confirmed hour box works them out; no hours, or
-    // hours refused, the amount goes with them.
-    for (int i : {KEksikSaat, KGenelMesaiSaat, KFazlaMesaiSaat}) {
-        if (d[i] != 0)
-            saatTutariHesapla(st, d, tip, i);
-        if (d[i] == 0)
-            d.yaz(i + 1, 0);
-    }
     h.hesaplandi = true;
     AyHesabi a;
     try {

@@ -91,6 +91,7 @@ struct AyKarti {
     QString soyad;
     QString statu;        // the status caption ("1-NORMAL", ...)
     bool cirak = false;   // an apprentice
+    bool emekli = false;  // a pensioner under the support premium ("2-EMEKLİ")
     QString hesaplamaTipi; // "B" gross-paid (also for an empty column), "N" net-paid
     int ucretTipi = 0;    // 0 none, 1 monthly, 2 daily
     double ucret = 0;
@@ -137,13 +138,15 @@ std::optional<AyKarti> kartiOku(core::Database &db, const QString &tcno);
 void kartiUygula(CalcState &state, const AyKarti &kart);
 
 // The firm's three switches ("E"/"H") as the person pays them: an apprentice
-// pays neither unemployment insurance nor income tax.
+// pays neither unemployment insurance nor income tax; a pensioner under the
+// support premium pays no unemployment insurance (nor the employer for
+// him), whatever the firm's switch, and income tax as the firm's switch says.
 struct FirmaAnahtarlari {
     QString issizlik;
     QString vergi;
     QString damga;
 };
-void firmaAnahtarlariniUygula(CalcState &state, const FirmaAnahtarlari &firma, bool cirak);
+void firmaAnahtarlariniUygula(CalcState &state, const FirmaAnahtarlari &firma, bool cirak, bool emekli);
 // The switches of the institution's Firma row; none when it has no row.
 std::optional<FirmaAnahtarlari> firmaAnahtarlariOku(core::Database &db);
 
@@ -158,9 +161,16 @@ void ozelKesintiToplami(AyDegerleri &d);
 // The wage and the daily wage into the state.
 void gunlukUcretHesapla(CalcState &state, const AyDegerleri &d, UcretTipi tip);
 
-// The amount of an hour box (15, 17 or 19); nothing for no hours. Without
-// a daily working time the hours go; otherwise the amount goes beside them.
+// The amount of an hour box (15, 17 or 19) worked out afresh; nothing, and
+// the amount 0, for no hours. Without a daily working time the hours and
+// the amount go; otherwise the amount goes beside them.
 std::optional<SaatTutari> saatTutariHesapla(CalcState &state, AyDegerleri &d, UcretTipi tip, int hucre);
+// The three hour amounts, each as above.
+void saatTutarlariniHesapla(CalcState &state, AyDegerleri &d, UcretTipi tip);
+
+// The boxes a calculation works out from the others emptied: the day and
+// hour amounts, the SGK days and the deductions' total.
+void sonucKutulariniBosalt(AyDegerleri &d);
 
 // The SGK-day count: the missing days lowered to the expected ones, box 22
 // the SGK days when the count fits and empty when not.
@@ -224,21 +234,27 @@ struct AyHesabi {
     std::optional<QString> tavanMesaji;
 };
 
-// The month's calculation, for the timesheet and the bulk run alike: the
-// period into the state, the SGK-day check, gross to net or net to gross by
-// the person's calculation type, and the ceiling test. A refused check or
-// a net without a gross leaves the state's results cleared.
+// The month's calculation, for the timesheet, the save, the bulk run and
+// the carries alike: the period into the state, every result box worked out
+// afresh from the month's inputs (the day and hour counts, the codes, the
+// typed amounts, the wage) whatever it held, the SGK-day check, gross to
+// net or net to gross by the person's calculation type, and the ceiling
+// test. A refused check or a net without a gross leaves the state's results
+// cleared.
 AyHesabi ayiHesapla(CalcState &state, AyDegerleri &d, UcretTipi tip, int yil, int ay,
                     const AdimCalistirici &calistir = {});
 
 // A stored month into the values, with the carried-in cumulative values
-// (not the month's own) in boxes 3 and 4. `aciklama` gives a code's
-// description by kind, `bayraklar` an income code's flags.
+// (not the month's own) in boxes 3 and 4, and the month's own wage in box 0
+// when it has one (a month stored before the wage was kept leaves box 0 as
+// it is: the card's). `aciklama` gives a code's description by kind,
+// `bayraklar` an income code's flags.
 void kayitliAyiAc(AyDegerleri &d, const PuantajSatiri &ay, const std::optional<Kumulatif> &onceki,
                   const std::function<QString(int code, int kind)> &aciklama,
                   const std::function<QString(int code)> &bayraklar);
 
-// The month row of the values and the state's results.
+// The month row of the values and the state's results, the wage box as the
+// month's own wage.
 PuantajSatiri ayinSatiri(const AyDegerleri &d, const AyAnahtari &key, const QString &adSoyad, const QString &sgkNo,
                          const CalcState &state);
 

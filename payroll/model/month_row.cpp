@@ -72,6 +72,7 @@ void kimlikAlanlari(Satir &s, F &&f)
 template <class Satir, class F>
 void ayAlanlari(Satir &s, F &&f)
 {
+    f("PUA_UCRET", s.ucret);
     for (int i = 0; i < kGunKolonSayisi; ++i)
         f(kGunKolonlari[size_t(i)], s.gunler[size_t(i)]);
     f("PUA_EKSIKGUNNEDENI", s.eksikGunNedeni);
@@ -116,6 +117,16 @@ void alanaAl(double &alan, const QVariant &v)
     const double d = v.toDouble(&ok);
     alan = ok ? d : 0.0;
 }
+void alanaAl(std::optional<double> &alan, const QVariant &v)
+{
+    if (v.isNull()) {
+        alan.reset();
+        return;
+    }
+    double d = 0;
+    alanaAl(d, v);
+    alan = d;
+}
 void alanaAl(int &alan, const QVariant &v)
 {
     double d = 0;
@@ -130,6 +141,26 @@ void alanaAl(int &alan, const QVariant &v)
         alan = std::numeric_limits<int>::min();
     else
         alan = int(d);
+}
+
+// A value as a column takes it: an optional one NULL when none.
+template <class T>
+QVariant varyant(const T &v)
+{
+    return QVariant(v);
+}
+QVariant varyant(const std::optional<double> &v) { return v ? QVariant(*v) : QVariant(); }
+template <class T>
+void ekle(platform::db::Values &degerler, const T &v)
+{
+    degerler.add(v);
+}
+void ekle(platform::db::Values &degerler, const std::optional<double> &v)
+{
+    if (v)
+        degerler.add(*v);
+    else
+        degerler.add(QString()); // NULL
 }
 
 // The row from its columns in the order of puantajKolonlari(): deger(i)
@@ -186,12 +217,12 @@ QStringList puantajKolonlari()
 
 void kimlikDegerleri(const PuantajSatiri &satir, platform::db::Values &degerler)
 {
-    kimlikAlanlari(satir, [&degerler](const char *, const auto &v) { degerler.add(v); });
+    kimlikAlanlari(satir, [&degerler](const char *, const auto &v) { ekle(degerler, v); });
 }
 
 void ayDegerleri(const PuantajSatiri &satir, platform::db::Values &degerler)
 {
-    ayAlanlari(satir, [&degerler](const char *, const auto &v) { degerler.add(v); });
+    ayAlanlari(satir, [&degerler](const char *, const auto &v) { ekle(degerler, v); });
 }
 
 void sonuclariAl(PuantajSatiri &satir, const CalcState &state)
@@ -242,7 +273,7 @@ bool ayYaz(core::Database &db, const PuantajSatiri &satir)
     yazimIcinde(db, [&] {
         core::Recordset rs = ayKaydi(db, satir.anahtar);
         eklendi = rs.eof();
-        auto yaz = [&rs](const char *kolon, const auto &deger) { rs.setValue(QLatin1String(kolon), QVariant(deger)); };
+        auto yaz = [&rs](const char *kolon, const auto &deger) { rs.setValue(QLatin1String(kolon), varyant(deger)); };
         if (eklendi) {
             rs.addNew();
             kimlikAlanlari(satir, yaz);

@@ -41,6 +41,9 @@ struct PuantajSatiri {
     QString adSoyad;
     QString sgkNo;
 
+    // The wage the month was calculated with (PUA_UCRET); none for a month
+    // stored before the column, which reads the card's.
+    std::optional<double> ucret;
     std::array<double, kGunKolonSayisi> gunler{}; // by kGunKolonlari
     int eksikGunNedeni = 0;
     // Slot i (0-based) is column i + 1 of each family; 0 is an empty slot.

@@ -951,7 +951,7 @@ void frm_puantaj::FirmaBilgileriOku()
             if (m_okunanFirma)
                 firma = *m_okunanFirma;
         }
-        firmaAnahtarlariniUygula(st, firma, m_kart.cirak);
+        firmaAnahtarlariniUygula(st, firma, m_kart.cirak, m_kart.emekli);
     });
 }
 
@@ -975,6 +975,7 @@ void frm_puantaj::EkranTemizle()
     m_kart = AyKarti();
     m_okunanFirma.reset();
     m_okunanOnceki.reset();
+    m_okunanAyUcreti.reset();
     m_bekleyen.reset();
     m_sayilanGunler.reset();
     cmbTip->setCurrentIndex(0);
@@ -1244,8 +1245,11 @@ void frm_puantaj::SaatTutariHesapla(int index)
 {
     AyDegerleri d = degerleriOku();
     const std::optional<SaatTutari> t = saatTutariHesapla(calcState(), d, UcretTipi(ucretTipi()), index);
-    if (!t)
+    // No hours: the amount goes with them.
+    if (!t) {
+        degerleriYaz(d);
         return;
+    }
     if (t->durum == SaatTutari::CalismaSaatiYok) {
         if (!TopluHesap)
             ui::MsgBox(calismaSaatiYokMesaji(), ui::vbCritical);
@@ -1571,6 +1575,7 @@ AyinDayanaklari frm_puantaj::okunanDayanaklar() const
         g.kart = m_kart;
     g.firma = m_okunanFirma;
     g.onceki = m_okunanOnceki;
+    g.ayUcreti = m_okunanAyUcreti;
     return g;
 }
 
@@ -1588,6 +1593,7 @@ void frm_puantaj::yeniHesabiGoster(const AyKaydi &k)
     }
     m_okunanFirma = k.dayanaklar.firma;
     m_okunanOnceki = k.dayanaklar.onceki;
+    m_okunanAyUcreti = k.dayanaklar.ayUcreti;
     AyDegerleri d = t.d;
     d.yazilan.set();
     for (int i = KSonuc; i < KSonuc + 7; ++i)
@@ -1715,7 +1721,9 @@ void frm_puantaj::ayYukle(core::Database &db, const QString &tcno)
     const std::optional<Kumulatif> onceki = oncekiKumulatif(db, key);
     m_okunanOnceki = onceki;
     const core::Recordset rs = ayKaydi(db, key);
-    ayGoster(onceki, rs.eof() ? std::nullopt : std::optional<PuantajSatiri>(satirOku(rs)));
+    const std::optional<PuantajSatiri> ay = rs.eof() ? std::nullopt : std::optional<PuantajSatiri>(satirOku(rs));
+    m_okunanAyUcreti = ay ? ay->ucret : std::nullopt;
+    ayGoster(onceki, ay);
 }
 
 void frm_puantaj::ayGoster(const std::optional<Kumulatif> &onceki, const std::optional<PuantajSatiri> &ay)
@@ -1730,6 +1738,10 @@ void frm_puantaj::ayGoster(const std::optional<Kumulatif> &onceki, const std::op
     // Locked before anything is shown: a failure below leaves it locked.
     ayKilidi(true);
     const PuantajSatiri &s = *ay;
+    // The wage the month was calculated with; a month stored before it was
+    // kept shows the card's.
+    if (s.ucret)
+        kutuYaz(spRX[KUcret], *s.ucret);
     for (int i = 0; i < kGunKolonSayisi; ++i)
         kutuYaz(spRX[size_t(kGunKutulari[size_t(i)])], s.gunler[size_t(i)]);
     // Codes are bytes: a stored code above 255 fails the load here.

@@ -162,7 +162,7 @@ public slots:
     // state; nothing for a row below 1.
     void PersonelOKU(int row);
     void EkranTemizle();
-    // The firm's three switches, with the apprentice rule.
+    // The firm's three switches, with the apprentice's and the pensioner's rules.
     void FirmaBilgileriOku();
     void FotoGoster(const QString &tcno);
 
@@ -344,6 +344,7 @@ private:
     AyinDayanaklari okunanDayanaklar() const;
     std::optional<FirmaAnahtarlari> m_okunanFirma;
     std::optional<Kumulatif> m_okunanOnceki;
+    std::optional<double> m_okunanAyUcreti; // the stored month's own wage
     // A search the clerk chose to stay at ("İptal"): the letters typed on
     // in the search boxes do not ask again until the focus leaves them.
     bool m_aramadaKalindi = false;

@@ -302,7 +302,8 @@ IsverenPayi isverenPayi(double sigortaMatrahi, bool emekli, const IsverenOranlar
 {
     IsverenPayi p;
     if (emekli) {
-        p.issizlik = pay(sigortaMatrahi, o.emekliKisaVade) + pay(sigortaMatrahi, o.destekPrimi);
+        // A pensioner under the support premium: no unemployment insurance.
+        p.prim = pay(sigortaMatrahi, o.emekliKisaVade) + pay(sigortaMatrahi, o.destekPrimi);
     } else {
         p.prim = pay(sigortaMatrahi, o.kisaVade) + pay(sigortaMatrahi, o.malulYasliOlum)
             + pay(sigortaMatrahi, o.genelSaglik);

@@ -222,9 +222,11 @@ private slots:
         QVERIFY(row);
         QCOMPARE(row->adSoyad, QStringLiteral("ALİ KAYA"));
         QCOMPARE(row->sgkNo, QStringLiteral("SGK-111"));
-        // The day amounts are refreshed by the day check before the save.
+        // The day amounts are refreshed by the day check before the save;
+        // the hour amounts typed over are worked out afresh from the hours
+        // (3.000 / 30 / 8 = 12,50 an hour, the law's rates 0 taken as 1).
         const std::array<double, payroll::kGunKolonSayisi> gunler = {
-            26, 2600, 4, 400, 0, 0, 0, 0, 0, 0, 2, 25.5, 3, 60, 4, 80, 150.25, 30, 0};
+            26, 2600, 4, 400, 0, 0, 0, 0, 0, 0, 2, 25, 3, 37.5, 4, 50, 150.25, 30, 0};
         QCOMPARE(row->gunler, gunler);
         QCOMPARE(row->eksikGunNedeni, 4);
         QCOMPARE(row->ekGelir, (std::array<int, 6>{0, 7, 0, 9, 0, 0}));
