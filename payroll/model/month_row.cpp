@@ -143,18 +143,12 @@ void alanaAl(int &alan, const QVariant &v)
         alan = int(d);
 }
 
-// A value as a column takes it: an optional one NULL when none.
-template <class T>
-QVariant varyant(const T &v)
-{
-    return QVariant(v);
-}
-QVariant varyant(const std::optional<double> &v) { return v ? QVariant(*v) : QVariant(); }
 template <class T>
 void ekle(platform::db::Values &degerler, const T &v)
 {
     degerler.add(v);
 }
+// A wage of none binds NULL.
 void ekle(platform::db::Values &degerler, const std::optional<double> &v)
 {
     if (v)
@@ -267,22 +261,53 @@ std::optional<PuantajSatiri> ayOku(core::Database &db, const AyAnahtari &key)
     return satirOku(rs);
 }
 
+AyYazici::AyYazici(core::Database &db)
+    : m_bul(db, QStringLiteral("SELECT rowid FROM PersonelPuantaj WHERE TCNO = ? AND PUA_YIL = ? AND PUA_AY = ? "
+                               "ORDER BY rowid LIMIT 1")),
+      m_ekle(db, [] {
+          const QStringList kolonlar = puantajKolonlari();
+          const QStringList isaretler(kolonlar.size(), QStringLiteral("?"));
+          return QStringLiteral("INSERT INTO PersonelPuantaj (") + kolonlar.join(u',') + QStringLiteral(") VALUES (")
+              + isaretler.join(u',') + u')';
+      }()),
+      m_guncelle(db, [] {
+          QStringList atamalar;
+          for (const QString &kolon : puantajKolonlari().mid(kKimlikKolonSayisi))
+              atamalar << kolon + QStringLiteral("=?");
+          return QStringLiteral("UPDATE PersonelPuantaj SET ") + atamalar.join(u',')
+              + QStringLiteral(" WHERE rowid = ?");
+      }())
+{
+}
+
+bool AyYazici::yaz(const PuantajSatiri &satir)
+{
+    m_degerler.clear();
+    m_degerler.add(satir.anahtar.tcno);
+    m_degerler.add(satir.anahtar.yil);
+    m_degerler.add(satir.anahtar.ay);
+    return yaz(satir, m_bul.firstInteger(m_degerler));
+}
+
+bool AyYazici::yaz(const PuantajSatiri &satir, std::optional<qint64> kayitNo)
+{
+    m_degerler.clear();
+    if (!kayitNo) {
+        kimlikDegerleri(satir, m_degerler);
+        ayDegerleri(satir, m_degerler);
+        m_ekle.execute(m_degerler);
+        return true;
+    }
+    ayDegerleri(satir, m_degerler);
+    m_degerler.add(*kayitNo);
+    m_guncelle.execute(m_degerler);
+    return false;
+}
+
 bool ayYaz(core::Database &db, const PuantajSatiri &satir)
 {
     bool eklendi = false;
-    yazimIcinde(db, [&] {
-        core::Recordset rs = ayKaydi(db, satir.anahtar);
-        eklendi = rs.eof();
-        auto yaz = [&rs](const char *kolon, const auto &deger) { rs.setValue(QLatin1String(kolon), varyant(deger)); };
-        if (eklendi) {
-            rs.addNew();
-            kimlikAlanlari(satir, yaz);
-        } else {
-            rs.edit();
-        }
-        ayAlanlari(satir, yaz);
-        rs.update();
-    });
+    yazimIcinde(db, [&] { eklendi = AyYazici(db).yaz(satir); });
     return eklendi;
 }
 

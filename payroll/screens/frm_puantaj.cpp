@@ -1099,7 +1099,7 @@ bool frm_puantaj::ayiBirak()
         + QStringLiteral(" puantajı kaydedilmemiş.") + kCrLf + QStringLiteral("Şimdi kaydetmek istermisiniz ?");
     const int cevap = ui::MsgBox(soru, ui::vbYesNoCancel | ui::vbQuestion, QStringLiteral("Dikkat"));
     if (cevap == ui::vbYes)
-        return ayiKaydet(sprPersonel, core::data().AktifKurumNo, QString(), false);
+        return ayiKaydet(sprPersonel, core::data().AktifKurumNo, false);
     if (cevap != ui::vbNo)
         return false;
     m_ayDegisti = false;
@@ -1465,70 +1465,48 @@ bool frm_puantaj::ayKilitli() const { return !Shape1->isHidden(); }
 
 void frm_puantaj::ClearHesapSonuc() { payroll::ClearHesapSonuc(calcState()); }
 
-void frm_puantaj::btnKaydet_Click() { PuantajKaydet(sprPersonel, core::data().AktifKurumNo, QString()); }
+void frm_puantaj::btnKaydet_Click() { PuantajKaydet(sprPersonel, core::data().AktifKurumNo); }
 
-void frm_puantaj::PuantajKaydet(Grid *grid, int kurumNo, const QString &mode)
-{
-    ayiKaydet(grid, kurumNo, mode, true);
-}
+void frm_puantaj::PuantajKaydet(Grid *grid, int kurumNo) { ayiKaydet(grid, kurumNo, true); }
 
-bool frm_puantaj::ayiKaydet(Grid *grid, int kurumNo, const QString &mode, bool onaySor)
+bool frm_puantaj::ayiKaydet(Grid *grid, int kurumNo, bool onaySor)
 {
-    const bool sessiz = !mode.trimmed().isEmpty();
     if (lblGoster[0]->text().trimmed().isEmpty())
         return false;
     // A stored month is saved again only after "Maaş Düzelt".
-    if (!sessiz && ayKilitli())
+    if (ayKilitli())
         return false;
     if (!core::CheckYazmaHakki())
         return false;
     const QString tcno = core::GetSprTxt(grid, grid->ActiveRow(), 4, true).trimmed();
     CalcState &st = calcState();
-    if (!sessiz) {
-        yazilaniAl();
-        if (!SskGunUygun()) {
-            spRX[KGun]->setFocus();
-            spRX[KGun]->SetActiveCell(1, 1);
-            return false;
-        }
-        if (tcno.isEmpty()) {
-            ui::MsgBox(kPersonelSecimi, ui::vbCritical, QStringLiteral("Dikkat"));
-            return false;
-        }
-        if (!st.PuantajHesaplandi) {
-            ui::MsgBox(QStringLiteral("Puantaj hesabı yapılmamış."), ui::vbCritical, QStringLiteral("Dikkat"));
-            return false;
-        }
-        // What is stored is the calculation of the boxes as they are now,
-        // whatever changed since "Maaş Hesapla": its checks, its messages
-        // and its figures on the screen.
-        if (!ayiHesaplaGoster())
-            return false;
-        const QString soru = lblGoster[2]->text() + QStringLiteral(" isimli personele ait ") + lblGoster[4]->text()
-            + QStringLiteral(" puantajı kayıt edilecektir.") + kCrLf + kCrLf
-            + QStringLiteral("İşleme devam etmek istiyor musunuz ?");
-        if (onaySor && ui::MsgBox(soru, ui::vbYesNo | ui::vbQuestion, QStringLiteral("Dikkat")) != ui::vbYes)
-            return false;
-    } else if (tcno.isEmpty()) {
+    yazilaniAl();
+    if (!SskGunUygun()) {
+        spRX[KGun]->setFocus();
+        spRX[KGun]->SetActiveCell(1, 1);
         return false;
     }
+    if (tcno.isEmpty()) {
+        ui::MsgBox(kPersonelSecimi, ui::vbCritical, QStringLiteral("Dikkat"));
+        return false;
+    }
+    if (!st.PuantajHesaplandi) {
+        ui::MsgBox(QStringLiteral("Puantaj hesabı yapılmamış."), ui::vbCritical, QStringLiteral("Dikkat"));
+        return false;
+    }
+    // What is stored is the calculation of the boxes as they are now,
+    // whatever changed since "Maaş Hesapla": its checks, its messages and
+    // its figures on the screen.
+    if (!ayiHesaplaGoster())
+        return false;
+    const QString soru = lblGoster[2]->text() + QStringLiteral(" isimli personele ait ") + lblGoster[4]->text()
+        + QStringLiteral(" puantajı kayıt edilecektir.") + kCrLf + kCrLf
+        + QStringLiteral("İşleme devam etmek istiyor musunuz ?");
+    if (onaySor && ui::MsgBox(soru, ui::vbYesNo | ui::vbQuestion, QStringLiteral("Dikkat")) != ui::vbYes)
+        return false;
 
     core::SetBusyCursor();
     bool yazildi = false;
-    if (sessiz) {
-        core::Trap(QStringLiteral("PuantajKaydet"), [&] {
-            const PuantajSatiri satir = ayinSatiri(tcno);
-            core::ScopedDb db(core::dbPersonel, kurumNo);
-            if (!db.isOpen())
-                return;
-            ayYaz(*db, satir);
-            yazildi = true;
-        });
-        st.PuantajHesaplandi = false;
-        core::SetDefaultCursor();
-        return yazildi;
-    }
-
     // The month as this screen read it, and as it calculated it.
     std::optional<AyIzi> okunan;
     EkranHesabi ekran{degerleriOku(), st, UcretTipi(ucretTipi()), ayinSatiri(tcno), okunanDayanaklar()};

@@ -6,6 +6,7 @@
 #include "core/model/startup_values.h"
 #include "payroll/model/bulk_calc.h"
 #include "payroll/model/bulk_carry.h"
+#include "payroll/model/bulk_month.h"
 #include "payroll/model/carry_forward.h"
 #include "payroll/model/law_params.h"
 #include "payroll/model/month_calc.h"

@@ -501,13 +501,18 @@ private slots:
         QCOMPARE(env.responder.last().text, kNoCalc);
         QCOMPARE(rows(), 0);
 
-        // A silent save leaves no calculation behind either.
+        // The save (the one save, whoever calls it) leaves no calculation
+        // behind either, and shows the month as stored.
         calculated();
-        s->PuantajKaydet(s->sprPersonel, 1, "E");
+        env.responder.answers.enqueue(ui::vbYes);
+        s->PuantajKaydet(s->sprPersonel, 1);
+        QCOMPARE(env.responder.messages.size(), 3); // the confirmation
         QCOMPARE(rows("TCNO = '22222222220'"), 1);
         QVERIFY(!calcState().PuantajHesaplandi);
-        QVERIFY(open(s)); // the silent save does not reload
-        QCOMPARE(env.responder.messages.size(), 2);
+        QVERIFY(locked(s));
+        // What it stored is the calculation of the boxes, not what the state
+        // held before it.
+        QVERIFY(column("PUA_NETUCRET", 2016, 7, kTc2).toDouble() != 10.5 + 8);
     }
 
     // A stored code outside 0-255 (taken over so) stops the month's load.
