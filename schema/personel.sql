@@ -3,6 +3,10 @@
 -- Dates are ISO text (yyyy-MM-dd). An index that the program addresses by
 -- its short name "indexim" is stored as <table>_indexim (index names are
 -- unique within a file).
+-- The template is built at the last schema step's number
+-- (core/model/schema_steps.h, kPersonelSemaSurumu): the steps bring a file
+-- of an earlier version to this schema when it is opened.
+PRAGMA user_version = 2;
 
 CREATE TABLE Firma (
   firmaID INTEGER PRIMARY KEY,
@@ -114,6 +118,8 @@ CREATE TABLE PersonelNufus (
 );
 CREATE INDEX PersonelNufus_indexim ON PersonelNufus (N_ID);
 
+-- PUA_UCRET is the wage the month was calculated with (schema step 2);
+-- empty for a month stored before, which reads the card's.
 CREATE TABLE PersonelPuantaj (
   TCNO TEXT(11),
   PUA_YIL INTEGER,
@@ -169,6 +175,7 @@ CREATE TABLE PersonelPuantaj (
   PUA_KUMVERGI REAL,
   PUA_NETUCRET REAL,
   PUA_BRUT REAL,
-  YemekMuaf REAL
+  YemekMuaf REAL,
+  PUA_UCRET REAL
 );
 CREATE INDEX PersonelPuantaj_indexim ON PersonelPuantaj (TCNO, PUA_YIL, PUA_AY);

@@ -2,6 +2,7 @@
 
 #include "core/base/value_utils.h"
 #include "core/model/ini_store.h"
+#include "core/model/schema_steps.h"
 #include "core/model/startup_values.h"
 
 #include "platform/error.h"
@@ -37,20 +38,6 @@ void copyTemplate(const QString &templatePath, const QString &target)
                     QStringLiteral("Path/File access error: ") + target + QLatin1Char('\n') + e.description());
     }
     QFile::setPermissions(target, kDatabasePermissions);
-}
-
-// Columns that the institution selection adds to a file that lacks them.
-bool addedOnSelection(const QString &table, const QString &column)
-{
-    static const QList<QPair<QString, QString>> added{
-        {QStringLiteral("PersonelPuantaj"), QStringLiteral("YemekMuaf")},
-        {QStringLiteral("Firma"), QStringLiteral("analikSigortasi_isci")},
-        {QStringLiteral("Firma"), QStringLiteral("hastalikSigortasi_isci")},
-    };
-    for (const auto &[t, c] : added)
-        if (t.compare(table, Qt::CaseInsensitive) == 0 && c.compare(column, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
 }
 
 bool containsName(const QStringList &names, const QString &name)
@@ -182,7 +169,9 @@ QStringList schemaExtras(Database &db, Database &shape)
                 });
                 if (same == modelColumns.cend())
                     columns << e.name + QLatin1Char('.') + c.name;
-                else if (same->definition != c.definition && !addedOnSelection(e.name, c.name))
+                // An earlier version of the program added the steps' columns
+                // with a definition of its own.
+                else if (same->definition != c.definition && !adimlaEklenir(e.name, c.name, 0))
                     changed << e.name + QLatin1Char('.') + c.name;
             }
         } else if (e.type == QLatin1String("index")) {
@@ -379,6 +368,8 @@ Database openDatabase(int kind, int kurumNo)
     }
     Database db(path);
     platform::db::checkIntact(db, false);
+    if (kind == dbPersonel)
+        personelSemaAdimlari(db);
     return db;
 }
 
@@ -417,6 +408,9 @@ void checkDatabaseShape(Database &db, const QString &templatePath, const QString
         Database shape(model);
         extras = schemaExtras(db, shape);
         const QStringList tables = db.tableNames();
+        // A column a schema step adds may be missing from a file of an
+        // earlier version: opening it adds it.
+        const int surum = semaSurumu(db);
         for (const QString &table : shape.tableNames()) {
             if (!containsName(tables, table)) {
                 missingTables << table;
@@ -424,7 +418,7 @@ void checkDatabaseShape(Database &db, const QString &templatePath, const QString
             }
             const QStringList columns = db.columnNames(table);
             for (const QString &column : shape.columnNames(table))
-                if (!containsName(columns, column) && !addedOnSelection(table, column))
+                if (!containsName(columns, column) && !adimlaEklenir(table, column, surum))
                     missingColumns << table + QLatin1Char('.') + column;
         }
     }

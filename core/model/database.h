@@ -81,7 +81,8 @@ void createFromTemplate(int kind);
 // caller chooses); a missing institution database throws ErrDataNotCreated
 // (the caller makes it first). A file that exists but is empty or not a database
 // is refused as damaged (platform::db::isDamage), never replaced. An unknown
-// kind gives a closed Database.
+// kind gives a closed Database. An institution database is brought to the
+// template's schema version by the steps of schema_steps.h.
 Database openDatabase(int kind, int kurumNo = 0);
 
 // NzText of a column of a row being read or kept: a stored text straight
@@ -102,14 +103,14 @@ void CloseDatabase(Database &db) noexcept;
 // file of any other name.
 QString templateFor(const QString &mdqFolder, const QString &databaseFile);
 // Checks an open database against its template: every table and every
-// column of the template present (the columns the institution selection adds
-// itself may be missing), and nothing more: no trigger, view, table, index or
-// column the template lacks, no table, column or index defined otherwise;
-// then SQLite's integrity check. An empty template path checks the
-// integrity only. `name` is how the message names the file. Throws
-// ErrUnrecognizedFormat naming the file and what it lacks or holds beyond
-// its template (an empty file or one without the template's tables
-// included) or platform::ErrDatabaseDamaged.
+// column of the template present (a column a schema step above the file's
+// version adds may be missing: schema_steps.h), and nothing more: no
+// trigger, view, table, index or column the template lacks, no table, column
+// or index defined otherwise; then SQLite's integrity check. An empty
+// template path checks the integrity only. `name` is how the message names
+// the file. Throws ErrUnrecognizedFormat naming the file and what it lacks or
+// holds beyond its template (an empty file or one without the template's
+// tables included) or platform::ErrDatabaseDamaged.
 void checkDatabaseShape(Database &db, const QString &templatePath, const QString &name);
 // Opens the file and checks it as above; a file that is no database at all
 // throws ErrUnrecognizedFormat naming it. A file another connection holds

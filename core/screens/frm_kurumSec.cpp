@@ -286,10 +286,9 @@ void frm_kurumSec::YeniAlanEKLE()
     const QString n = QString::number(core::data().AktifKurumNo);
     IniOkuYaz(QStringLiteral("YAZ"), KurumIniPath(), QStringLiteral("YENIALANEKLE") + n, QStringLiteral("GUN2"),
               fs::today().toString(regional().shortDate));
-    addFieldToTbl(QStringLiteral("PersonelPuantaj"), QStringLiteral("YemekMuaf"), 0, platform::db::Double, false, false);
-    addFieldToTbl(QStringLiteral("Firma"), QStringLiteral("analikSigortasi_isci"), 0, platform::db::Double, false, false);
-    addFieldToTbl(QStringLiteral("Firma"), QStringLiteral("hastalikSigortasi_isci"), 0, platform::db::Double, false,
-                  false);
+    // The columns the earlier program added here come with the model's
+    // schema steps, run when the database is opened.
+    Trap(QStringLiteral("YeniAlanEKLE"), [] { openDatabase(dbPersonel); });
 }
 
 void frm_kurumSec::XPOption1_Click(int index)

@@ -51,8 +51,9 @@ public slots:
     void XPOption1_Click(int index);
     void XPButton1_Click();
     void XPButton2_Click();
-    // Adds the columns newer versions need to the active institution's
-    // database and notes the day of the run.
+    // Notes the day of the run and opens the active institution's database,
+    // whose opening brings it to the program's schema (the model's schema
+    // steps); the screen changes no schema itself.
     void YeniAlanEKLE();
     void reject() override;
 

@@ -5,7 +5,6 @@
 #include "payroll/model/carry_forward.h"
 #include "payroll/model/institution_db.h"
 #include "payroll/model/lookups.h"
-#include "platform/db/values.h"
 #include "platform/error.h"
 
 #include <utility>
@@ -70,67 +69,6 @@ QString topluSonMesaji(const TopluListeler &l)
     return bloklar.join(kCrLf);
 }
 
-// The month rows of one institution written as ayYaz writes them (a row
-// added, or the first stored one edited keeping its identity, name and SGK
-// number), through statements prepared once for the connection. The stored
-// row is looked up by the index first, so that each write is of one row.
-class TopluCalisma::AyYazici {
-public:
-    explicit AyYazici(core::Database &db)
-        : m_bul(db, bulSql()), m_ekle(db, ekleSql()), m_guncelle(db, guncelleSql())
-    {
-    }
-
-    // With `okunan`, the stored month as read rather than looked up.
-    void yaz(const PuantajSatiri &satir, const OkunanAy *okunan)
-    {
-        std::optional<qint64> kayitli;
-        if (okunan) {
-            kayitli = okunan->kayitNo;
-        } else {
-            m_degerler.clear();
-            m_degerler.add(satir.anahtar.tcno);
-            m_degerler.add(satir.anahtar.yil);
-            m_degerler.add(satir.anahtar.ay);
-            kayitli = m_bul.firstInteger(m_degerler);
-        }
-        m_degerler.clear();
-        if (!kayitli) {
-            kimlikDegerleri(satir, m_degerler);
-            ayDegerleri(satir, m_degerler);
-            m_ekle.execute(m_degerler);
-            return;
-        }
-        ayDegerleri(satir, m_degerler);
-        m_degerler.add(*kayitli);
-        m_guncelle.execute(m_degerler);
-    }
-
-private:
-    static QString bulSql()
-    {
-        return QStringLiteral("SELECT rowid FROM PersonelPuantaj WHERE TCNO = ? AND PUA_YIL = ? AND PUA_AY = ? "
-                              "ORDER BY rowid LIMIT 1");
-    }
-    static QString ekleSql()
-    {
-        const QStringList kolonlar = puantajKolonlari();
-        const QStringList isaretler(kolonlar.size(), QStringLiteral("?"));
-        return QStringLiteral("INSERT INTO PersonelPuantaj (") + kolonlar.join(u',') + QStringLiteral(") VALUES (")
-            + isaretler.join(u',') + u')';
-    }
-    static QString guncelleSql()
-    {
-        QStringList atamalar;
-        for (const QString &kolon : puantajKolonlari().mid(kKimlikKolonSayisi))
-            atamalar << kolon + QStringLiteral("=?");
-        return QStringLiteral("UPDATE PersonelPuantaj SET ") + atamalar.join(u',') + QStringLiteral(" WHERE rowid = ?");
-    }
-
-    platform::db::ValueStatement m_bul, m_ekle, m_guncelle;
-    platform::db::Values m_degerler; // one buffer for every row
-};
-
 TopluCalisma::TopluCalisma(KisiSayisi kisiSayisi, Kisi kisi)
     : m_kisiSayisi(std::move(kisiSayisi)), m_kisi(std::move(kisi))
 {
@@ -169,8 +107,12 @@ void TopluCalisma::bekleyenleriYaz()
 void TopluCalisma::kaydet(const PuantajSatiri &satir, const OkunanAy &okunan)
 {
     // One write statement: SQLite undoes a failed statement alone, so a
-    // failure leaves the other persons' rows in the open transaction.
-    m_yazici->yaz(satir, m_okumaGecerli && okunan.biliniyor ? &okunan : nullptr);
+    // failure leaves the other persons' rows in the open transaction. The
+    // stored month as read holds while the lock taken at the reading does.
+    if (m_okumaGecerli && okunan.biliniyor)
+        m_yazici->yaz(satir, okunan.kayitNo);
+    else
+        m_yazici->yaz(satir);
 }
 
 void TopluCalisma::kilitle(const TopluKurum &kurum)

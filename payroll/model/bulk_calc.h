@@ -122,8 +122,6 @@ public:
     // person's turn takes the lock again and reads the institution anew.
     void bekleyenleriYaz();
 
-    class AyYazici;
-
 private:
     void kaydet(const PuantajSatiri &satir, const OkunanAy &okunan);
     void kilitle(const TopluKurum &kurum);

@@ -75,7 +75,7 @@ bool TPersonelOKU(CalcState &st, core::Database &db, const QString &tcno, QStrin
     const FirmaAnahtarlari firma = firmaAnahtarlariOku(db).value_or(
         FirmaAnahtarlari{st.FirmaIssizlikSigortasi, st.FirmaVergi, st.FirmaDamgaPulu});
     kartiUygula(st, *kart);
-    firmaAnahtarlariniUygula(st, firma, kart->cirak);
+    firmaAnahtarlariniUygula(st, firma, kart->cirak, kart->emekli);
     if (statu)
         *statu = kart->statu;
     return true;

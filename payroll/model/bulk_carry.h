@@ -42,7 +42,8 @@ struct HedefOkumasi {
 HedefOkumasi hedefleriOku(core::Database &db, const QStringList &tcnolar, int yil, int ay);
 
 // Loads the card's attributes and the database's firm switches into the
-// state (an apprentice pays neither unemployment insurance nor income tax).
+// state (an apprentice pays neither unemployment insurance nor income tax, a
+// pensioner no unemployment insurance).
 // False, with the state unchanged, when the database has no card of the
 // identity number. `statu` gets the card's status caption ("1-NORMAL", ...).
 bool TPersonelOKU(CalcState &state, core::Database &db, const QString &tcno, QString *statu = nullptr);

@@ -183,20 +183,29 @@ AktarimSonucu PuantajAKTAR(CalcState &st, core::Database &db, const QString &tcn
             return;
         }
 
-        // The copy, every column by name, with the target's key; then the
-        // row the timesheet writes for the month.
-        core::Recordset hedefRs = ayKaydi(db, AyAnahtari{tcno, hedef.yil, hedef.ay});
-        if (hedefRs.eof())
-            hedefRs.addNew();
-        else
-            hedefRs.edit();
-        for (const QString &kolon : db.columnNames(QStringLiteral("PersonelPuantaj")))
-            hedefRs.setValue(kolon, kaynak.value(kolon));
-        hedefRs.setValue(QStringLiteral("TCNO"), tcno);
-        hedefRs.setValue(QStringLiteral("PUA_YIL"), hedef.yil);
-        hedefRs.setValue(QStringLiteral("PUA_AY"), hedef.ay);
-        hedefRs.update();
+        // The month the timesheet writes, through the one writer; then what
+        // the month row does not carry (the name and SGK number of a month
+        // stored already, the columns of an earlier program) follows the
+        // month carried.
         ayYaz(db, ayinSatiri(d, AyAnahtari{tcno, hedef.yil, hedef.ay}, kaynakAy.adSoyad, kaynakAy.sgkNo, st));
+        const QStringList ayinKolonlari = puantajKolonlari().mid(kKimlikKolonSayisi);
+        QStringList atamalar;
+        QVariantList degerler;
+        for (const QString &kolon : db.columnNames(QStringLiteral("PersonelPuantaj"))) {
+            if (ayinKolonlari.contains(kolon, Qt::CaseInsensitive)
+                || QStringList{QStringLiteral("TCNO"), QStringLiteral("PUA_YIL"), QStringLiteral("PUA_AY")}.contains(
+                    kolon, Qt::CaseInsensitive))
+                continue;
+            atamalar << u'"' + kolon + QStringLiteral("\"=?");
+            degerler << kaynak.value(kolon);
+        }
+        if (!atamalar.isEmpty()) {
+            degerler << tcno << hedef.yil << hedef.ay;
+            db.execute(QStringLiteral("UPDATE PersonelPuantaj SET ") + atamalar.join(u',')
+                           + QStringLiteral(" WHERE rowid = (SELECT rowid FROM PersonelPuantaj WHERE TCNO = ? AND "
+                                            "PUA_YIL = ? AND PUA_AY = ? ORDER BY rowid LIMIT 1)"),
+                       degerler);
+        }
     });
     return sonuc;
 }

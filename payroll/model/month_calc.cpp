@@ -20,8 +20,6 @@ namespace payroll {
 const std::array<int, kGunKolonSayisi> kGunKutulari = {5,  10, 6,  11, 7,  12, 8,  13, 9, 14,
                                                       15, 16, 17, 18, 19, 20, 21, 22, 43};
 
-const std::array<int, 10> kPanelKutulari = {5, 6, 7, 8, 9, 15, 17, 19, 21, 43};
-
 int kutuOndaligi(int kutu)
 {
     switch (kutu) {
@@ -76,12 +74,6 @@ std::array<double, kEkSlotSayisi> AyDegerleri::giderTutarlari() const
 
 namespace {
 
-// The columns of the card a month reads.
-enum KartKolonu {
-    KkTcno, KkSgkNo, KkAd, KkSoyad, KkStatu, KkHesaplamaTipi, KkUcretTipi, KkSskKes, KkOzelIndirim,
-    KkSakatlik, KkGocmen, KkAgi, KkCocuk, KkMedeni, KkEsi, KkUcret, KkCikis, KkIlkGiris, KkSonGiris,
-    KkAyrilis, KkSayisi
-};
 constexpr std::array<const char *, KkSayisi> kKartKolonlari{
     "Per_Tcno",        "Per_SGKno",       "Per_Ad",          "Per_Soyad",        "Per_SSKStatu",
     "Per_HesaplamaTipi", "Per_UcretTipi", "Per_SSKKes",      "Per_OzelIndirim",  "Per_SakatlikDerecesi",
@@ -101,6 +93,7 @@ void kimlikOku(AyKarti &k, const Kolon &kolon, const Metin &metin)
     const QVariant statu = kolon(KkStatu);
     k.statu = personnel::sskStatuEtiketi(statu);
     k.cirak = personnel::cirakStatusu(statu);
+    k.emekli = personnel::emekliStatusu(statu);
 }
 
 template <typename Kolon>
@@ -149,6 +142,24 @@ auto metni(const platform::db::SavedRow &satir)
 }
 
 } // namespace
+
+const QStringList &kartKolonlari()
+{
+    static const QStringList kolonlar = [] {
+        QStringList k;
+        for (const char *ad : kKartKolonlari)
+            k << QString::fromLatin1(ad);
+        return k;
+    }();
+    return kolonlar;
+}
+
+void kartKimligiOku(AyKarti &k, const platform::db::SavedRow &satir) { kimlikOku(k, kolonu(satir), metni(satir)); }
+
+void kartHesabiOku(AyKarti &k, const platform::db::SavedRow &satir, int yil, int ay)
+{
+    hesabiOku(k, kolonu(satir), metni(satir), yil, ay);
+}
 
 void kartKimligiOku(AyKarti &k, const core::Recordset &rs)
 {
@@ -231,15 +242,15 @@ void kartiUygula(CalcState &st, const AyKarti &k)
     st.PerEsiCalisiyor = k.esiCalisiyor;
 }
 
-void firmaAnahtarlariniUygula(CalcState &st, const FirmaAnahtarlari &firma, bool cirak)
+void firmaAnahtarlariniUygula(CalcState &st, const FirmaAnahtarlari &firma, bool cirak, bool emekli)
 {
     st.FirmaIssizlikSigortasi = firma.issizlik;
     st.FirmaVergi = firma.vergi;
     st.FirmaDamgaPulu = firma.damga;
-    if (cirak) {
+    if (cirak || emekli)
         st.FirmaIssizlikSigortasi = QStringLiteral("H");
+    if (cirak)
         st.FirmaVergi = QStringLiteral("H");
-    }
 }
 
 std::optional<FirmaAnahtarlari> firmaAnahtarlariOku(core::Database &db)
@@ -275,13 +286,17 @@ void gunlukUcretHesapla(CalcState &st, const AyDegerleri &d, UcretTipi tip)
 std::optional<SaatTutari> saatTutariHesapla(CalcState &st, AyDegerleri &d, UcretTipi tip, int hucre)
 {
     const double saat = d[hucre];
-    if (saat == 0)
+    // No hours, no amount: whatever the box held goes.
+    if (saat == 0) {
+        d.yaz(hucre + 1, 0);
         return std::nullopt;
+    }
     gunlukUcretHesapla(st, d, tip);
     const SaatTutari t = tip == UcretTipi::Aylik ? saatTutari(hucre, saat, st.PerUcret, 30, st)
                                                  : saatTutari(hucre, saat, st.GunlukUcret, st);
     if (t.durum == SaatTutari::CalismaSaatiYok) {
         d.yaz(hucre, 0);
+        d.yaz(hucre + 1, 0);
         return t;
     }
     st.SaatlikUcret = t.saatlik;
@@ -458,12 +473,31 @@ GunKontrolu sskGunKontrolu(CalcState &st, AyDegerleri &d, UcretTipi tip, int yil
     return k;
 }
 
+void sonucKutulariniBosalt(AyDegerleri &d)
+{
+    for (int j = 0; j < 5; ++j)
+        d.yaz(KGunTutar + j, 0);
+    for (int i : {KEksikSaatTutar, KGenelMesaiTutar, KFazlaMesaiTutar, KSskGunu, KKesintiToplami})
+        d.yaz(i, 0);
+}
+
+void saatTutarlariniHesapla(CalcState &st, AyDegerleri &d, UcretTipi tip)
+{
+    for (int i : {KEksikSaat, KGenelMesaiSaat, KFazlaMesaiSaat})
+        saatTutariHesapla(st, d, tip, i);
+}
+
 AyHesabi ayiHesapla(CalcState &st, AyDegerleri &d, UcretTipi tip, int yil, int ay, const AdimCalistirici &calistir)
 {
     AyHesabi h;
     st.PuantajHesaplandi = false;
     st.HesapAy = toInteger(ay);
     st.HesapYil = toInteger(yil);
+    // Every amount worked out from other boxes is worked out afresh: what
+    // the boxes held before is no input.
+    sonucKutulariniBosalt(d);
+    ozelKesintiToplami(d);
+    saatTutarlariniHesapla(st, d, tip);
     h.kontrol = sskGunKontrolu(st, d, tip, yil, ay, calistir);
     if (h.kontrol.uygun()) {
         if (st.PerHesaplamaTipi == QLatin1String("B")) {
@@ -488,6 +522,10 @@ void kayitliAyiAc(AyDegerleri &d, const PuantajSatiri &s, const std::optional<Ku
                   const std::function<QString(int code, int kind)> &aciklama,
                   const std::function<QString(int code)> &bayraklar)
 {
+    // The month's own wage; a month stored before it was kept keeps the
+    // wage box as the caller filled it (the card's).
+    if (s.ucret)
+        d.yaz(KUcret, *s.ucret);
     for (int i = 0; i < kGunKolonSayisi; ++i)
         d.yaz(kGunKutulari[size_t(i)], s.gunler[size_t(i)]);
     // Codes are bytes: a stored code above 255 fails here.
@@ -516,6 +554,7 @@ PuantajSatiri ayinSatiri(const AyDegerleri &d, const AyAnahtari &key, const QStr
     satir.anahtar = key;
     satir.adSoyad = adSoyad;
     satir.sgkNo = sgkNo;
+    satir.ucret = d[KUcret];
     for (int i = 0; i < kGunKolonSayisi; ++i)
         satir.gunler[size_t(i)] = d[kGunKutulari[size_t(i)]];
     satir.eksikGunNedeni = d.eksikGunNedeni;
@@ -529,289 +568,6 @@ PuantajSatiri ayinSatiri(const AyDegerleri &d, const AyAnahtari &key, const QStr
     satir.oncekiKumVergiMatrahi = d[KOncekiKumMatrah];
     satir.oncekiKumVergi = d[KOncekiKumVergi];
     return satir;
-}
-
-// ---- A bulk month ----
-
-void butunAyaUydur(AyDegerleri &d, UcretTipi tip, int ayGunu)
-{
-    const bool butunAy = d[KGirisGunu] <= 1 && (d[KCikisGunu] == 0 || d[KCikisGunu] >= ayGunu);
-    if (!butunAy || tip == UcretTipi::Yok)
-        return;
-    std::array<double, 5> gunler{};
-    double toplam = 0;
-    for (int j = 0; j < 5; ++j)
-        toplam += gunler[size_t(j)] = d[KGun + j];
-    const double eksik = d[KEksikGun];
-    if (toplam != butunAyGunu(UcretTipi::Aylik, ayGunu, eksik) && toplam != butunAyGunu(UcretTipi::Gunluk, ayGunu, eksik))
-        return;
-    gunler = gunleriUydur(gunler, butunAyGunu(tip, ayGunu, eksik));
-    for (int j = 0; j < 5; ++j)
-        if (gunler[size_t(j)] != d[KGun + j])
-            d.yaz(KGun + j, gunler[size_t(j)]);
-}
-
-void NumaraDizini::clear()
-{
-    m_sayilar.clear();
-    m_sayiAdedi = 0;
-    m_metinler.clear();
-}
-
-void NumaraDizini::reserve(qsizetype n) { buyut(std::size_t(qMax<qsizetype>(n, 0))); }
-
-void NumaraDizini::buyut(std::size_t en)
-{
-    // At most half full.
-    std::size_t boyut = 16;
-    while (boyut < 2 * en)
-        boyut *= 2;
-    if (boyut <= m_sayilar.size())
-        return;
-    std::vector<Hucre> eski = std::exchange(m_sayilar, std::vector<Hucre>(boyut));
-    for (const Hucre &h : eski)
-        if (h.sayi >= 0)
-            m_sayilar[hucresi(h.sayi)] = h;
-}
-
-std::size_t NumaraDizini::hucresi(qint64 sayi) const
-{
-    const std::size_t maske = m_sayilar.size() - 1;
-    std::size_t i = std::size_t((quint64(sayi) * 0x9E3779B97F4A7C15ull) >> 32) & maske;
-    while (m_sayilar[i].sayi >= 0 && m_sayilar[i].sayi != sayi)
-        i = (i + 1) & maske;
-    return i;
-}
-
-std::optional<qint64> NumaraDizini::sayisi(const QString &tcno)
-{
-    // Up to 18 digits fit; a leading zero would make two texts one value.
-    const qsizetype n = tcno.size();
-    if (n == 0 || n > 18 || (n > 1 && tcno[0] == u'0'))
-        return std::nullopt;
-    qint64 v = 0;
-    for (const QChar c : tcno) {
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        v = v * 10 + (c.unicode() - u'0');
-    }
-    return v;
-}
-
-int NumaraDizini::yeri(const QString &tcno) const
-{
-    if (const std::optional<qint64> v = sayisi(tcno))
-        return m_sayilar.empty() ? -1 : m_sayilar[hucresi(*v)].yer;
-    return m_metinler.value(tcno, -1);
-}
-
-void NumaraDizini::ekle(const QString &tcno, int yer)
-{
-    if (const std::optional<qint64> v = sayisi(tcno)) {
-        buyut(m_sayiAdedi + 1);
-        Hucre &h = m_sayilar[hucresi(*v)];
-        if (h.sayi < 0) {
-            h = Hucre{*v, yer};
-            ++m_sayiAdedi;
-        }
-    } else if (!m_metinler.contains(tcno)) {
-        m_metinler.insert(tcno, yer);
-    }
-}
-
-TopluAyHesabi::TopluAyHesabi(CalcState &state, KodOnbellegi &kodlar, int yil, int ay, const TopluPanel &panel)
-    : m_state(state), m_kodlar(kodlar), m_yil(yil), m_ay(ay), m_ayGunu(ayinGunSayisi(yil, ay)), m_panel(panel)
-{
-}
-
-void TopluAyHesabi::kurumHazirla(core::Database &db, const std::optional<personnel::ListeSecimi> &secim)
-{
-    m_liste.clear();
-    // The cards, the list and the months from one reading of the file.
-    std::optional<platform::db::Transaction> okuma;
-    if (!db.inTransaction())
-        okuma.emplace(db, false);
-    yenidenOku(db);
-    if (secim) {
-        // The list's order and selection by record number, on the cards read.
-        QVariantList params;
-        const Donem donem{m_yil, m_ay};
-        m_liste.reserve(m_kartlar.size());
-        db.forEachRow(personnel::listeSorgusu(*secim, QStringLiteral("Per_ID"), params, true), params,
-                      [&](const platform::db::Row &row) {
-                          if (row.value(1).toInt() != 1)
-                              return;
-                          const qint64 kayitNo = row.value(0).toLongLong();
-                          const auto it = std::lower_bound(
-                              m_kartlar.cbegin(), m_kartlar.cend(), kayitNo,
-                              [](const KartKaydi &k, qint64 no) { return k.kayitNo < no; });
-                          // Read in the same transaction as the cards:
-                          // found unless the file is damaged.
-                          if (it == m_kartlar.cend() || it->kayitNo != kayitNo)
-                              return;
-                          const platform::db::SavedRow &kart = it->satir;
-                          if (calisiyorMu(personnel::tarihDegeri(kart.value(KkIlkGiris)),
-                                          personnel::tarihDegeri(kart.value(KkCikis)),
-                                          personnel::tarihDegeri(kart.value(KkSonGiris)), donem))
-                              m_liste.push_back(ListeKisisi{core::NzText(kart, KkAd), core::NzText(kart, KkSoyad),
-                                                            core::NzText(kart, KkTcno)});
-                      });
-    }
-    if (okuma)
-        okuma->commit();
-}
-
-void TopluAyHesabi::yenidenOku(core::Database &db)
-{
-    m_kartlar.clear();
-    m_tcnolar.clear();
-    m_donem = DonemKayitlari();
-    std::optional<platform::db::Transaction> okuma;
-    if (!db.inTransaction())
-        okuma.emplace(db, false);
-    {
-        const qsizetype sayi = db.scalar(QStringLiteral("SELECT count(*) FROM PersonelBilgi")).toLongLong();
-        m_kartlar.reserve(size_t(sayi));
-        m_tcnolar.reserve(sayi);
-        QStringList kolonlar;
-        for (const char *ad : kKartKolonlari)
-            kolonlar << QString::fromLatin1(ad);
-        kolonlar << QStringLiteral("Per_ID");
-        constexpr int kKayitNo = KkSayisi;
-        db.forEachRow(QStringLiteral("SELECT ") + kolonlar.join(u',')
-                          + QStringLiteral(" FROM PersonelBilgi ORDER BY rowid"),
-                      {}, [this](const platform::db::Row &row) {
-                          const int yer = int(m_kartlar.size());
-                          KartKaydi &kayit = m_kartlar.emplace_back();
-                          kayit.kayitNo = row.value(kKayitNo).toLongLong();
-                          // Kept as stored, read into a card on its turn.
-                          kayit.satir = platform::db::SavedRow(row);
-                          if (row.isNull(KkTcno))
-                              return;
-                          // Found by the number, blanks around it or not.
-                          m_tcnolar.ekle(row.text(KkTcno).trimmed(), yer);
-                      });
-    }
-    m_donem = donemKayitlari(
-        db, m_yil, m_ay, [this](const QString &tcno) { return m_tcnolar.yeri(tcno); }, int(m_kartlar.size()));
-    // No Firma row leaves none of another institution's.
-    const CalcState bos;
-    m_firma = firmaAnahtarlariOku(db).value_or(
-        FirmaAnahtarlari{bos.FirmaIssizlikSigortasi, bos.FirmaVergi, bos.FirmaDamgaPulu});
-    if (okuma)
-        okuma->commit();
-}
-
-TopluKisiHesabi TopluAyHesabi::kisi(const QString &tcnoIn, const QString &listeAdi)
-{
-    CalcState &st = m_state;
-    TopluKisiHesabi h;
-    TopluKisiSonucu &sonuc = h.sonuc;
-    sonuc.adSoyad = listeAdi;
-    st.PuantajHesaplandi = false;
-    st.PerUcret = 0;
-    st.GunlukUcret = 0;
-    st.SaatlikUcret = 0;
-    const QString tcno = tcnoIn.trimmed();
-
-    // Card, firm switches and month, all from the run's connection.
-    const int yer = tcno.isEmpty() ? -1 : m_tcnolar.yeri(tcno);
-    if (yer < 0 || size_t(yer) >= m_donem.kisiler.size())
-        return h;
-    KartKaydi &kayit = m_kartlar[size_t(yer)];
-    AyKarti kart;
-    kimlikOku(kart, kolonu(kayit.satir), metni(kayit.satir));
-    // A value read as a byte that does not fit (taken over so) is named.
-    const auto okunamadi = [&](const platform::Error &e) {
-        if (e.number() == platform::ErrOverflow) {
-            sonuc.durum = TopluDurum::DegerSigmiyor;
-            sonuc.ay = AyAnahtari{tcno, m_yil, m_ay};
-        }
-        return h;
-    };
-    try {
-        hesabiOku(kart, kolonu(kayit.satir), metni(kayit.satir), m_yil, m_ay);
-    } catch (const platform::Error &e) {
-        return okunamadi(e);
-    }
-    const DonemKisisi &donemKisisi = m_donem.kisiler[size_t(yer)];
-    const QString kartAdi = kart.adSoyad();
-    AyDegerleri d;
-    try {
-        if (!kartAdi.trimmed().isEmpty())
-            sonuc.adSoyad = kartAdi;
-        kartiUygula(st, kart);
-        kartKutulari(d, kart);
-        if (!kart.ayrilisNedeni.isEmpty())
-            m_kodlar.aciklama(toByte(core::NumOrZeroValue(kart.ayrilisNedeni)), core::kodIstenAyrilma);
-        firmaAnahtarlariniUygula(st, m_firma, kart.cirak);
-        ClearHesapSonuc(st);
-        const std::optional<Kumulatif> &onceki = donemKisisi.onceki;
-        if (donemKisisi.satir >= 0) {
-            const PuantajSatiri &ay = m_donem.satirlar[size_t(donemKisisi.satir)];
-            // A stored month is reopened on the values carried in.
-            kayitliAyiAc(
-                d, ay, onceki, [this](int code, int kind) { return m_kodlar.aciklama(toByte(code), kind); },
-                [this](int code) { return m_kodlar.bayraklar(toByte(code)); });
-            st.sonuc.PuaIssizlikIsveren = ay.sonuc.PuaIssizlikIsveren;
-            st.sonuc.MthIssizlikIsveren = ay.sonuc.MthIssizlikIsveren;
-        } else {
-            d.yaz(KOncekiKumMatrah, onceki ? onceki->kumVergiMatrahi : 0);
-            d.yaz(KOncekiKumVergi, onceki ? onceki->kumVergi : 0);
-        }
-        ozelKesintiToplami(d);
-    } catch (const platform::Error &e) {
-        return okunamadi(e);
-    }
-    const UcretTipi tip = UcretTipi(kart.ucretTipi);
-    if (kart.ucretTipi == 0) {
-        sonuc.durum = TopluDurum::UcretTipiYok;
-        return h;
-    }
-
-    for (size_t i = 0; i < kPanelKutulari.size(); ++i)
-        d.yaz(kPanelKutulari[i], m_panel.deger[i]);
-    butunAyaUydur(d, tip, m_ayGunu);
-    // The hour amounts as a confirmed hour box works them out; no hours, or
-    // hours refused, the amount goes with them.
-    for (int i : {KEksikSaat, KGenelMesaiSaat, KFazlaMesaiSaat}) {
-        if (d[i] != 0)
-            saatTutariHesapla(st, d, tip, i);
-        if (d[i] == 0)
-            d.yaz(i + 1, 0);
-    }
-    h.hesaplandi = true;
-    AyHesabi a;
-    try {
-        a = ayiHesapla(st, d, tip, m_yil, m_ay);
-    } catch (const AyReddi &) {
-        // Values that cannot make a month (missing hours above the gross,
-        // a BES percentage net to gross cannot serve).
-        ClearHesapSonuc(st);
-        st.PuantajHesaplandi = false;
-        sonuc.durum = TopluDurum::Hesaplanamadi;
-        return h;
-    }
-    if (!a.kontrol.uygun()) {
-        sonuc.durum = TopluDurum::GunUyusmuyor;
-        return h;
-    }
-    h.tavanMesaji = a.tavanMesaji;
-    if (!a.hesaplandi) {
-        sonuc.durum = TopluDurum::Hesaplanamadi;
-        return h;
-    }
-    sonuc.durum = TopluDurum::Kaydet;
-    // The stored month as read holds for the number's first month given.
-    if (!kayit.verildi) {
-        kayit.verildi = true;
-        sonuc.okunan = OkunanAy{true, donemKisisi.kayitNo};
-    }
-    sonuc.satir = ayinSatiri(d, AyAnahtari{tcno, m_yil, m_ay}, kartAdi.trimmed(), kart.sgkNo.trimmed(), st);
-    ClearHesapSonuc(st);
-    // The run stores the month itself: nothing is left for "Kaydet".
-    st.PuantajHesaplandi = false;
-    return h;
 }
 
 } // namespace payroll

@@ -2,24 +2,21 @@
 // The month's calculation of the timesheet on values, not boxes: the card
 // as the calculation reads it, the month's numbers by the place of their box,
 // the steps from the hour amounts and the SGK-day count to gross to net or
-// net to gross, the month row with its results, and one person's turn of a
-// bulk run. The timesheet copies its boxes in and the results back; a bulk
-// run calls it with no widget. Failures throw platform::Error; no step shows
+// net to gross, and the month row with its results. The timesheet copies its
+// boxes in and the results back; the save, the carries and the bulk run's
+// person (bulk_month.h) call it with no widget. Failures throw platform::Error; no step shows
 // a message, each gives back what happened so that the caller can.
 #include "core/model/database.h"
 #include "payroll/engine/calc_state.h"
-#include "payroll/model/bulk_calc.h"
 #include "payroll/model/month_row.h"
 #include "payroll/model/timesheet_calc.h"
-#include "personnel/model/staff_list.h"
 
-#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <bitset>
 #include <functional>
 #include <optional>
-#include <vector>
 
 namespace payroll {
 
@@ -91,6 +88,7 @@ struct AyKarti {
     QString soyad;
     QString statu;        // the status caption ("1-NORMAL", ...)
     bool cirak = false;   // an apprentice
+    bool emekli = false;  // a pensioner under the support premium ("2-EMEKLİ")
     QString hesaplamaTipi; // "B" gross-paid (also for an empty column), "N" net-paid
     int ucretTipi = 0;    // 0 none, 1 monthly, 2 daily
     double ucret = 0;
@@ -114,6 +112,16 @@ struct AyKarti {
 
     QString adSoyad() const { return ad + u' ' + soyad; }
 };
+// The card's columns as every calculation reads them, by their place in
+// kartKolonlari(): a row read with those columns in that order (the bulk
+// run's reading) is read by place.
+enum KartKolonu : int {
+    KkTcno, KkSgkNo, KkAd, KkSoyad, KkStatu, KkHesaplamaTipi, KkUcretTipi, KkSskKes, KkOzelIndirim,
+    KkSakatlik, KkGocmen, KkAgi, KkCocuk, KkMedeni, KkEsi, KkUcret, KkCikis, KkIlkGiris, KkSonGiris,
+    KkAyrilis, KkSayisi
+};
+const QStringList &kartKolonlari();
+
 // The card at the recordset's current row for the month yil/ay: first the
 // identity and status, which never fail, then the rest. A wage type the
 // calculation cannot read fails with ErrInvalidPropertyValue, a number of
@@ -121,6 +129,9 @@ struct AyKarti {
 void kartKimligiOku(AyKarti &kart, const core::Recordset &rs);
 void kartHesabiOku(AyKarti &kart, const core::Recordset &rs, int yil, int ay);
 AyKarti ayKartiOku(const core::Recordset &rs, int yil, int ay);
+// The same of a row of the card's columns kept as read, by place.
+void kartKimligiOku(AyKarti &kart, const platform::db::SavedRow &satir);
+void kartHesabiOku(AyKarti &kart, const platform::db::SavedRow &satir, int yil, int ay);
 // The card's entry and exit days (and the exit's reason) for another month.
 void kartGunleri(AyKarti &kart, int yil, int ay);
 // True when the person is at work in the month, as the staff lists judge it.
@@ -137,13 +148,15 @@ std::optional<AyKarti> kartiOku(core::Database &db, const QString &tcno);
 void kartiUygula(CalcState &state, const AyKarti &kart);
 
 // The firm's three switches ("E"/"H") as the person pays them: an apprentice
-// pays neither unemployment insurance nor income tax.
+// pays neither unemployment insurance nor income tax; a pensioner under the
+// support premium pays no unemployment insurance (nor the employer for
+// him), whatever the firm's switch, and income tax as the firm's switch says.
 struct FirmaAnahtarlari {
     QString issizlik;
     QString vergi;
     QString damga;
 };
-void firmaAnahtarlariniUygula(CalcState &state, const FirmaAnahtarlari &firma, bool cirak);
+void firmaAnahtarlariniUygula(CalcState &state, const FirmaAnahtarlari &firma, bool cirak, bool emekli);
 // The switches of the institution's Firma row; none when it has no row.
 std::optional<FirmaAnahtarlari> firmaAnahtarlariOku(core::Database &db);
 
@@ -158,9 +171,16 @@ void ozelKesintiToplami(AyDegerleri &d);
 // The wage and the daily wage into the state.
 void gunlukUcretHesapla(CalcState &state, const AyDegerleri &d, UcretTipi tip);
 
-// The amount of an hour box (15, 17 or 19); nothing for no hours. Without
-// a daily working time the hours go; otherwise the amount goes beside them.
+// The amount of an hour box (15, 17 or 19) worked out afresh; nothing, and
+// the amount 0, for no hours. Without a daily working time the hours and
+// the amount go; otherwise the amount goes beside them.
 std::optional<SaatTutari> saatTutariHesapla(CalcState &state, AyDegerleri &d, UcretTipi tip, int hucre);
+// The three hour amounts, each as above.
+void saatTutarlariniHesapla(CalcState &state, AyDegerleri &d, UcretTipi tip);
+
+// The boxes a calculation works out from the others emptied: the day and
+// hour amounts, the SGK days and the deductions' total.
+void sonucKutulariniBosalt(AyDegerleri &d);
 
 // The SGK-day count: the missing days lowered to the expected ones, box 22
 // the SGK days when the count fits and empty when not.
@@ -224,123 +244,28 @@ struct AyHesabi {
     std::optional<QString> tavanMesaji;
 };
 
-// The month's calculation, for the timesheet and the bulk run alike: the
-// period into the state, the SGK-day check, gross to net or net to gross by
-// the person's calculation type, and the ceiling test. A refused check or
-// a net without a gross leaves the state's results cleared.
+// The month's calculation, for the timesheet, the save, the bulk run and
+// the carries alike: the period into the state, every result box worked out
+// afresh from the month's inputs (the day and hour counts, the codes, the
+// typed amounts, the wage) whatever it held, the SGK-day check, gross to
+// net or net to gross by the person's calculation type, and the ceiling
+// test. A refused check or a net without a gross leaves the state's results
+// cleared.
 AyHesabi ayiHesapla(CalcState &state, AyDegerleri &d, UcretTipi tip, int yil, int ay,
                     const AdimCalistirici &calistir = {});
 
 // A stored month into the values, with the carried-in cumulative values
-// (not the month's own) in boxes 3 and 4. `aciklama` gives a code's
-// description by kind, `bayraklar` an income code's flags.
+// (not the month's own) in boxes 3 and 4, and the month's own wage in box 0
+// when it has one (a month stored before the wage was kept leaves box 0 as
+// it is: the card's). `aciklama` gives a code's description by kind,
+// `bayraklar` an income code's flags.
 void kayitliAyiAc(AyDegerleri &d, const PuantajSatiri &ay, const std::optional<Kumulatif> &onceki,
                   const std::function<QString(int code, int kind)> &aciklama,
                   const std::function<QString(int code)> &bayraklar);
 
-// The month row of the values and the state's results.
+// The month row of the values and the state's results, the wage box as the
+// month's own wage.
 PuantajSatiri ayinSatiri(const AyDegerleri &d, const AyAnahtari &key, const QString &adSoyad, const QString &sgkNo,
                          const CalcState &state);
-
-// ---- A bulk month ----
-
-// The panel's values: the five day counts, the three hour counts, the bonus
-// and the missing days.
-struct TopluPanel {
-    std::array<double, 10> deger{};
-};
-// The boxes the panel's values go into.
-extern const std::array<int, 10> kPanelKutulari;
-
-// The panel's days for one person: when they make a whole month of either
-// wage type (30 days, or the month's calendar days; missing days off both),
-// a person with no entry or exit inside the month gets the whole month of
-// his own wage type, the working days taking up the difference.
-void butunAyaUydur(AyDegerleri &d, UcretTipi tip, int ayGunu);
-
-// What one person's turn came to, with the ceiling message it raised.
-struct TopluKisiHesabi {
-    TopluKisiSonucu sonuc;
-    bool hesaplandi = false; // the month reached the calculation (its check included)
-    std::optional<QString> tavanMesaji;
-};
-
-// Identity numbers as stored, each to a place: a number of digits alone
-// (no leading zero) by its value, anything else by its text.
-class NumaraDizini {
-public:
-    void clear();
-    void reserve(qsizetype n);
-    // The first place given to the number; -1 for none.
-    int yeri(const QString &tcno) const;
-    // Gives the number its place unless it has one.
-    void ekle(const QString &tcno, int yer);
-
-private:
-    static std::optional<qint64> sayisi(const QString &tcno);
-    // Numbers in an open table (a cell's number -1 when empty), looked up
-    // in one step in the common case.
-    struct Hucre {
-        qint64 sayi = -1;
-        int yer = -1;
-    };
-    std::size_t hucresi(qint64 sayi) const;
-    void buyut(std::size_t en);
-    std::vector<Hucre> m_sayilar;
-    std::size_t m_sayiAdedi = 0;
-    QHash<QString, int> m_metinler;
-};
-
-// A person of a bulk run's list: names and number as the list shows them.
-struct ListeKisisi {
-    QString ad;
-    QString soyad;
-    QString tcno;
-};
-
-// A bulk month of one institution after another: the cards, the stored
-// months of the period, the cumulative values carried into it and the firm
-// switches read once for each institution; each person loaded, given the
-// panel's values, counted and calculated in the state.
-class TopluAyHesabi {
-public:
-    TopluAyHesabi(CalcState &state, KodOnbellegi &kodlar, int yil, int ay, const TopluPanel &panel);
-
-    // Reads the institution's cards, months and switches. With `secim`, also
-    // the persons at work in the month among the cards of the selection, in
-    // the selection's order: the list personelListesi gives, taken from the
-    // same reading of the cards.
-    void kurumHazirla(core::Database &db, const std::optional<personnel::ListeSecimi> &secim = std::nullopt);
-    // Reads the cards, months and switches again, keeping the list.
-    void yenidenOku(core::Database &db);
-    // The persons of that list; the list's person i (from 0).
-    qsizetype kisiSayisi() const { return qsizetype(m_liste.size()); }
-    ListeKisisi listedeki(qsizetype i) const { return m_liste[size_t(i)]; }
-    // One person; `listeAdi` is the name the list shows, kept when the card
-    // is not found or cannot be read.
-    TopluKisiHesabi kisi(const QString &tcno, const QString &listeAdi);
-
-private:
-    // A card as stored, read into an AyKarti on its person's turn.
-    struct KartKaydi {
-        platform::db::SavedRow satir;
-        qint64 kayitNo = 0;
-        bool verildi = false; // a month of it given to be stored
-    };
-
-    CalcState &m_state;
-    KodOnbellegi &m_kodlar;
-    int m_yil;
-    int m_ay;
-    int m_ayGunu;
-    TopluPanel m_panel;
-    std::vector<KartKaydi> m_kartlar;
-    // The identity number as stored: its first card by record number.
-    NumaraDizini m_tcnolar;
-    std::vector<ListeKisisi> m_liste;
-    // The months of the period by the place of each number's card.
-    DonemKayitlari m_donem;
-    FirmaAnahtarlari m_firma;
-};
 
 } // namespace payroll

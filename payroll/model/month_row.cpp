@@ -72,6 +72,7 @@ void kimlikAlanlari(Satir &s, F &&f)
 template <class Satir, class F>
 void ayAlanlari(Satir &s, F &&f)
 {
+    f("PUA_UCRET", s.ucret);
     for (int i = 0; i < kGunKolonSayisi; ++i)
         f(kGunKolonlari[size_t(i)], s.gunler[size_t(i)]);
     f("PUA_EKSIKGUNNEDENI", s.eksikGunNedeni);
@@ -116,6 +117,16 @@ void alanaAl(double &alan, const QVariant &v)
     const double d = v.toDouble(&ok);
     alan = ok ? d : 0.0;
 }
+void alanaAl(std::optional<double> &alan, const QVariant &v)
+{
+    if (v.isNull()) {
+        alan.reset();
+        return;
+    }
+    double d = 0;
+    alanaAl(d, v);
+    alan = d;
+}
 void alanaAl(int &alan, const QVariant &v)
 {
     double d = 0;
@@ -130,6 +141,20 @@ void alanaAl(int &alan, const QVariant &v)
         alan = std::numeric_limits<int>::min();
     else
         alan = int(d);
+}
+
+template <class T>
+void ekle(platform::db::Values &degerler, const T &v)
+{
+    degerler.add(v);
+}
+// A wage of none binds NULL.
+void ekle(platform::db::Values &degerler, const std::optional<double> &v)
+{
+    if (v)
+        degerler.add(*v);
+    else
+        degerler.add(QString()); // NULL
 }
 
 // The row from its columns in the order of puantajKolonlari(): deger(i)
@@ -186,12 +211,12 @@ QStringList puantajKolonlari()
 
 void kimlikDegerleri(const PuantajSatiri &satir, platform::db::Values &degerler)
 {
-    kimlikAlanlari(satir, [&degerler](const char *, const auto &v) { degerler.add(v); });
+    kimlikAlanlari(satir, [&degerler](const char *, const auto &v) { ekle(degerler, v); });
 }
 
 void ayDegerleri(const PuantajSatiri &satir, platform::db::Values &degerler)
 {
-    ayAlanlari(satir, [&degerler](const char *, const auto &v) { degerler.add(v); });
+    ayAlanlari(satir, [&degerler](const char *, const auto &v) { ekle(degerler, v); });
 }
 
 void sonuclariAl(PuantajSatiri &satir, const CalcState &state)
@@ -236,22 +261,53 @@ std::optional<PuantajSatiri> ayOku(core::Database &db, const AyAnahtari &key)
     return satirOku(rs);
 }
 
+AyYazici::AyYazici(core::Database &db)
+    : m_bul(db, QStringLiteral("SELECT rowid FROM PersonelPuantaj WHERE TCNO = ? AND PUA_YIL = ? AND PUA_AY = ? "
+                               "ORDER BY rowid LIMIT 1")),
+      m_ekle(db, [] {
+          const QStringList kolonlar = puantajKolonlari();
+          const QStringList isaretler(kolonlar.size(), QStringLiteral("?"));
+          return QStringLiteral("INSERT INTO PersonelPuantaj (") + kolonlar.join(u',') + QStringLiteral(") VALUES (")
+              + isaretler.join(u',') + u')';
+      }()),
+      m_guncelle(db, [] {
+          QStringList atamalar;
+          for (const QString &kolon : puantajKolonlari().mid(kKimlikKolonSayisi))
+              atamalar << kolon + QStringLiteral("=?");
+          return QStringLiteral("UPDATE PersonelPuantaj SET ") + atamalar.join(u',')
+              + QStringLiteral(" WHERE rowid = ?");
+      }())
+{
+}
+
+bool AyYazici::yaz(const PuantajSatiri &satir)
+{
+    m_degerler.clear();
+    m_degerler.add(satir.anahtar.tcno);
+    m_degerler.add(satir.anahtar.yil);
+    m_degerler.add(satir.anahtar.ay);
+    return yaz(satir, m_bul.firstInteger(m_degerler));
+}
+
+bool AyYazici::yaz(const PuantajSatiri &satir, std::optional<qint64> kayitNo)
+{
+    m_degerler.clear();
+    if (!kayitNo) {
+        kimlikDegerleri(satir, m_degerler);
+        ayDegerleri(satir, m_degerler);
+        m_ekle.execute(m_degerler);
+        return true;
+    }
+    ayDegerleri(satir, m_degerler);
+    m_degerler.add(*kayitNo);
+    m_guncelle.execute(m_degerler);
+    return false;
+}
+
 bool ayYaz(core::Database &db, const PuantajSatiri &satir)
 {
     bool eklendi = false;
-    yazimIcinde(db, [&] {
-        core::Recordset rs = ayKaydi(db, satir.anahtar);
-        eklendi = rs.eof();
-        auto yaz = [&rs](const char *kolon, const auto &deger) { rs.setValue(QLatin1String(kolon), QVariant(deger)); };
-        if (eklendi) {
-            rs.addNew();
-            kimlikAlanlari(satir, yaz);
-        } else {
-            rs.edit();
-        }
-        ayAlanlari(satir, yaz);
-        rs.update();
-    });
+    yazimIcinde(db, [&] { eklendi = AyYazici(db).yaz(satir); });
     return eklendi;
 }
 

@@ -7,6 +7,7 @@
 // failures throw platform::Error.
 #include "core/model/database.h"
 #include "payroll/engine/calc_state.h"
+#include "platform/db/values.h"
 
 #include <QHash>
 #include <QString>
@@ -16,9 +17,6 @@
 #include <optional>
 #include <vector>
 
-namespace platform::db {
-class Values;
-}
 
 namespace payroll {
 
@@ -41,6 +39,9 @@ struct PuantajSatiri {
     QString adSoyad;
     QString sgkNo;
 
+    // The wage the month was calculated with (PUA_UCRET); none for a month
+    // stored before the column, which reads the card's.
+    std::optional<double> ucret;
     std::array<double, kGunKolonSayisi> gunler{}; // by kGunKolonlari
     int eksikGunNedeni = 0;
     // Slot i (0-based) is column i + 1 of each family; 0 is an empty slot.
@@ -84,10 +85,29 @@ PuantajSatiri satirOku(const core::Recordset &rs);
 PuantajSatiri satirOku(const platform::db::Row &row);
 std::optional<PuantajSatiri> ayOku(core::Database &db, const AyAnahtari &key);
 
-// Adds the month's row, or edits the stored one keeping its identity, name
-// and SGK number. Look-up and write are one immediate transaction, or a
-// savepoint inside the caller's transaction; a failure leaves the stored row
-// as it was. True when a row was added.
+// The one writer of the month row, which the timesheet's save, both carries
+// and the bulk run share: the month added, or the first stored row of its key
+// (by record number; an import may have left two) edited keeping its
+// identity, name and SGK number, through statements prepared once for the
+// connection, each write one statement. It writes inside the caller's
+// transaction (ayYaz holds one for a single month).
+class AyYazici {
+public:
+    explicit AyYazici(core::Database &db);
+    // The stored month looked up by its key; true when a row was added.
+    bool yaz(const PuantajSatiri &satir);
+    // The stored month as the caller read it under the same lock: its
+    // record number, none for no month.
+    bool yaz(const PuantajSatiri &satir, std::optional<qint64> kayitNo);
+
+private:
+    platform::db::ValueStatement m_bul, m_ekle, m_guncelle;
+    platform::db::Values m_degerler; // one buffer for every row
+};
+
+// One month through the one writer. Look-up and write are one immediate
+// transaction, or a savepoint inside the caller's transaction; a failure
+// leaves the stored row as it was. True when a row was added.
 bool ayYaz(core::Database &db, const PuantajSatiri &satir);
 
 // What a screen read of a month: every stored row of its key, each column

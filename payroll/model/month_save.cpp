@@ -16,7 +16,18 @@ AyinDayanaklari dayanaklariOku(core::Database &db, const AyAnahtari &key)
         kartGunleri(*g.kart, key.yil, key.ay);
     g.firma = firmaAnahtarlariOku(db);
     g.onceki = oncekiKumulatif(db, key);
+    if (const std::optional<PuantajSatiri> ay = ayOku(db, key))
+        g.ayUcreti = ay->ucret;
     return g;
+}
+
+std::optional<double> AyinDayanaklari::ucret() const
+{
+    if (ayUcreti)
+        return ayUcreti;
+    if (kart)
+        return kart->ucret;
+    return std::nullopt;
 }
 
 void dayanaklariUygula(CalcState &st, const AyinDayanaklari &g, int yil, int ay)
@@ -26,7 +37,7 @@ void dayanaklariUygula(CalcState &st, const AyinDayanaklari &g, int yil, int ay)
         kartiUygula(st, *g.kart);
     const FirmaAnahtarlari firma =
         g.firma.value_or(FirmaAnahtarlari{st.FirmaIssizlikSigortasi, st.FirmaVergi, st.FirmaDamgaPulu});
-    firmaAnahtarlariniUygula(st, firma, g.kart && g.kart->cirak);
+    firmaAnahtarlariniUygula(st, firma, g.kart && g.kart->cirak, g.kart && g.kart->emekli);
 }
 
 bool ayniKanun(const CalcState &a, const CalcState &b)
@@ -48,7 +59,8 @@ bool ayniHesapKarti(const AyKarti &a, const AyKarti &b)
         && a.sskKesOrani == b.sskKesOrani && a.ozelIndirim == b.ozelIndirim
         && a.sakatlikDerecesi == b.sakatlikDerecesi && a.gocmenStatu == b.gocmenStatu && a.agi == b.agi
         && a.cocuk == b.cocuk && a.medeniDurum == b.medeniDurum && a.esiCalisiyor == b.esiCalisiyor
-        && a.girisGunu == b.girisGunu && a.cikisGunu == b.cikisGunu && a.cirak == b.cirak;
+        && a.girisGunu == b.girisGunu && a.cikisGunu == b.cikisGunu && a.cirak == b.cirak
+        && a.emekli == b.emekli;
 }
 
 bool ayniAy(const PuantajSatiri &a, const PuantajSatiri &b, QStringList *farklar)
@@ -115,13 +127,15 @@ std::optional<PuantajSatiri> kayitliAyinHesabi(const CalcState &state, core::Dat
     const AyinDayanaklari g = dayanaklariOku(db, ay.anahtar);
     CalcState st = state;
     dayanaklariUygula(st, g, ay.anahtar.yil, ay.anahtar.ay);
+    // The card's wage, entry and exit days, then the month's own inputs
+    // (its own wage where it has one); every result is worked out afresh.
     AyDegerleri d;
+    if (g.kart)
+        kartKutulari(d, *g.kart);
     kayitliAyiAc(
         d, ay, Kumulatif{0, ay.oncekiKumVergiMatrahi, ay.oncekiKumVergi},
         [](int code, int kind) { return core::codeDescription(toByte(code), kind); },
         [](int code) { return SigortaVergiGetir(toByte(code)); });
-    if (g.kart)
-        kartKutulari(d, *g.kart);
     TazeHesap t = tazeHesapla(st, d, kartinTipi(g.kart, UcretTipi::Aylik), ay.anahtar, ay.adSoyad, ay.sgkNo);
     std::optional<PuantajSatiri> satir = t.satir;
     if (hesap)
@@ -147,12 +161,15 @@ AyKaydi ayiHesaplayipYaz(core::Database &db, const EkranHesabi &ekran, const std
         CalcState st = ekran.st;
         dayanaklariUygula(st, g, key.yil, key.ay);
 
-        // The boxes that still hold what was read follow what is stored.
+        // The boxes that still hold what was read follow what is stored: the
+        // wage box the month's own wage, or the card's for a month without.
         AyDegerleri d = ekran.d;
         d.yazilan.reset();
+        const std::optional<double> okunanUcret = o.ucret();
+        if (const std::optional<double> kayitliUcret = g.ucret())
+            if (!okunanUcret || d[KUcret] == kutudaGosterilen(KUcret, *okunanUcret))
+                d.yaz(KUcret, *kayitliUcret);
         if (g.kart) {
-            if (!o.kart || d[KUcret] == kutudaGosterilen(KUcret, o.kart->ucret))
-                d.yaz(KUcret, g.kart->ucret);
             d.yaz(KGirisGunu, g.kart->girisGunu);
             d.yaz(KCikisGunu, g.kart->cikisGunu);
         }

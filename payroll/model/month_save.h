@@ -20,6 +20,11 @@ struct AyinDayanaklari {
     std::optional<AyKarti> kart; // with the entry and exit days of the month
     std::optional<FirmaAnahtarlari> firma;
     std::optional<Kumulatif> onceki; // the latest earlier month of the year
+    // The stored month's own wage; none when the month is not stored or was
+    // stored before its wage was kept.
+    std::optional<double> ayUcreti;
+    // The wage the month is calculated with: its own, else the card's.
+    std::optional<double> ucret() const;
 };
 AyinDayanaklari dayanaklariOku(core::Database &db, const AyAnahtari &key);
 
@@ -86,8 +91,9 @@ struct AyKaydi {
 // The save of a month the screen calculated: in one write transaction, the
 // month compared with `okunan` (what the screen read of it; none for no
 // comparison), then calculated again from the stored card, switches, law
-// and month before. The wage box and the cumulative boxes take the stored
-// values when they still hold what the screen read; typed over, they stay.
+// and month before. The wage box (the month's own wage, else the card's)
+// and the cumulative boxes take the stored values when they still hold what
+// the screen read; typed over, they stay.
 // Written only when the figures are the screen's.
 AyKaydi ayiHesaplayipYaz(core::Database &db, const EkranHesabi &ekran, const std::optional<AyIzi> &okunan);
 

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <algorithm>
+#include <cmath>
 
 namespace payroll {
 
@@ -341,8 +342,31 @@ NetInputs nettenBruteHazirla(CalcState &state, const NetGirdisi &girdi)
 
 std::array<double, 5> brutuDagit(double brut, const std::array<double, 5> &gunler)
 {
-    // The same trim as a monthly wage's day amounts, the gross as the wage.
-    return gunTutarlari(gunler, brut / 30, UcretTipi::Aylik, brut);
+    // In whole kuruş and tenths of a day: each part its days' share of the
+    // gross, rounded once; the last part with days takes what the others
+    // leave, so that the parts add up to the gross.
+    std::array<std::int64_t, 5> onda{};
+    std::int64_t toplam = 0;
+    int son = -1;
+    for (int j = 0; j < 5; ++j) {
+        const double g = gunler[size_t(j)];
+        onda[size_t(j)] = std::isfinite(g) && g > 0 ? std::llround(g * 10) : 0;
+        toplam += onda[size_t(j)];
+        if (onda[size_t(j)] > 0)
+            son = j;
+    }
+    std::array<double, 5> tutarlar{};
+    if (son < 0)
+        return tutarlar;
+    const std::int64_t brutKurus = kurus(brut);
+    std::int64_t dagitilan = 0;
+    for (int j = 0; j < son; ++j) {
+        const std::int64_t t = core::bolYuvarla(__int128(brutKurus) * onda[size_t(j)], toplam);
+        tutarlar[size_t(j)] = tl(t);
+        dagitilan += t;
+    }
+    tutarlar[size_t(son)] = tl(brutKurus - dagitilan);
+    return tutarlar;
 }
 
 QString eksikSaatMesaji(double eksikTutar, double brut)

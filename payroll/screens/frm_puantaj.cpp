@@ -961,7 +961,7 @@ void frm_puantaj::FirmaBilgileriOku()
             if (m_okunanFirma)
                 firma = *m_okunanFirma;
         }
-        firmaAnahtarlariniUygula(st, firma, m_kart.cirak);
+        firmaAnahtarlariniUygula(st, firma, m_kart.cirak, m_kart.emekli);
     });
 }
 
@@ -985,6 +985,7 @@ void frm_puantaj::EkranTemizle()
     m_kart = AyKarti();
     m_okunanFirma.reset();
     m_okunanOnceki.reset();
+    m_okunanAyUcreti.reset();
     m_bekleyen.reset();
     m_sayilanGunler.reset();
     cmbTip->setCurrentIndex(0);
@@ -1108,7 +1109,7 @@ bool frm_puantaj::ayiBirak()
         + QStringLiteral(" puantajı kaydedilmemiş.") + kCrLf + QStringLiteral("Şimdi kaydetmek istermisiniz ?");
     const int cevap = ui::MsgBox(soru, ui::vbYesNoCancel | ui::vbQuestion, QStringLiteral("Dikkat"));
     if (cevap == ui::vbYes)
-        return ayiKaydet(sprPersonel, core::data().AktifKurumNo, QString(), false);
+        return ayiKaydet(sprPersonel, core::data().AktifKurumNo, false);
     if (cevap != ui::vbNo)
         return false;
     m_ayDegisti = false;
@@ -1254,8 +1255,11 @@ void frm_puantaj::SaatTutariHesapla(int index)
 {
     AyDegerleri d = degerleriOku();
     const std::optional<SaatTutari> t = saatTutariHesapla(calcState(), d, UcretTipi(ucretTipi()), index);
-    if (!t)
+    // No hours: the amount goes with them.
+    if (!t) {
+        degerleriYaz(d);
         return;
+    }
     if (t->durum == SaatTutari::CalismaSaatiYok) {
         if (!TopluHesap)
             ui::MsgBox(calismaSaatiYokMesaji(), ui::vbCritical);
@@ -1499,70 +1503,48 @@ bool frm_puantaj::ayKilitli() const { return !Shape1->isHidden(); }
 
 void frm_puantaj::ClearHesapSonuc() { payroll::ClearHesapSonuc(calcState()); }
 
-void frm_puantaj::btnKaydet_Click() { PuantajKaydet(sprPersonel, core::data().AktifKurumNo, QString()); }
+void frm_puantaj::btnKaydet_Click() { PuantajKaydet(sprPersonel, core::data().AktifKurumNo); }
 
-void frm_puantaj::PuantajKaydet(Grid *grid, int kurumNo, const QString &mode)
-{
-    ayiKaydet(grid, kurumNo, mode, true);
-}
+void frm_puantaj::PuantajKaydet(Grid *grid, int kurumNo) { ayiKaydet(grid, kurumNo, true); }
 
-bool frm_puantaj::ayiKaydet(Grid *grid, int kurumNo, const QString &mode, bool onaySor)
+bool frm_puantaj::ayiKaydet(Grid *grid, int kurumNo, bool onaySor)
 {
-    const bool sessiz = !mode.trimmed().isEmpty();
     if (lblGoster[0]->text().trimmed().isEmpty())
         return false;
     // A stored month is saved again only after "Maaş Düzelt".
-    if (!sessiz && ayKilitli())
+    if (ayKilitli())
         return false;
     if (!core::CheckYazmaHakki())
         return false;
     const QString tcno = core::GetSprTxt(grid, grid->ActiveRow(), 4, true).trimmed();
     CalcState &st = calcState();
-    if (!sessiz) {
-        yazilaniAl();
-        if (!SskGunUygun()) {
-            spRX[KGun]->setFocus();
-            spRX[KGun]->SetActiveCell(1, 1);
-            return false;
-        }
-        if (tcno.isEmpty()) {
-            ui::MsgBox(kPersonelSecimi, ui::vbCritical, QStringLiteral("Dikkat"));
-            return false;
-        }
-        if (!st.PuantajHesaplandi) {
-            ui::MsgBox(QStringLiteral("Puantaj hesabı yapılmamış."), ui::vbCritical, QStringLiteral("Dikkat"));
-            return false;
-        }
-        // What is stored is the calculation of the boxes as they are now,
-        // whatever changed since "Maaş Hesapla": its checks, its messages
-        // and its figures on the screen.
-        if (!ayiHesaplaGoster())
-            return false;
-        const QString soru = lblGoster[2]->text() + QStringLiteral(" isimli personele ait ") + lblGoster[4]->text()
-            + QStringLiteral(" puantajı kayıt edilecektir.") + kCrLf + kCrLf
-            + QStringLiteral("İşleme devam etmek istiyor musunuz ?");
-        if (onaySor && ui::MsgBox(soru, ui::vbYesNo | ui::vbQuestion, QStringLiteral("Dikkat")) != ui::vbYes)
-            return false;
-    } else if (tcno.isEmpty()) {
+    yazilaniAl();
+    if (!SskGunUygun()) {
+        spRX[KGun]->setFocus();
+        spRX[KGun]->SetActiveCell(1, 1);
         return false;
     }
+    if (tcno.isEmpty()) {
+        ui::MsgBox(kPersonelSecimi, ui::vbCritical, QStringLiteral("Dikkat"));
+        return false;
+    }
+    if (!st.PuantajHesaplandi) {
+        ui::MsgBox(QStringLiteral("Puantaj hesabı yapılmamış."), ui::vbCritical, QStringLiteral("Dikkat"));
+        return false;
+    }
+    // What is stored is the calculation of the boxes as they are now,
+    // whatever changed since "Maaş Hesapla": its checks, its messages and
+    // its figures on the screen.
+    if (!ayiHesaplaGoster())
+        return false;
+    const QString soru = lblGoster[2]->text() + QStringLiteral(" isimli personele ait ") + lblGoster[4]->text()
+        + QStringLiteral(" puantajı kayıt edilecektir.") + kCrLf + kCrLf
+        + QStringLiteral("İşleme devam etmek istiyor musunuz ?");
+    if (onaySor && ui::MsgBox(soru, ui::vbYesNo | ui::vbQuestion, QStringLiteral("Dikkat")) != ui::vbYes)
+        return false;
 
     core::SetBusyCursor();
     bool yazildi = false;
-    if (sessiz) {
-        core::Trap(QStringLiteral("PuantajKaydet"), [&] {
-            const PuantajSatiri satir = ayinSatiri(tcno);
-            core::ScopedDb db(core::dbPersonel, kurumNo);
-            if (!db.isOpen())
-                return;
-            ayYaz(*db, satir);
-            yazildi = true;
-        });
-        st.PuantajHesaplandi = false;
-        core::SetDefaultCursor();
-        return yazildi;
-    }
-
     // The month as this screen read it, and as it calculated it.
     std::optional<AyIzi> okunan;
     EkranHesabi ekran{degerleriOku(), st, UcretTipi(ucretTipi()), ayinSatiri(tcno), okunanDayanaklar()};
@@ -1609,6 +1591,7 @@ AyinDayanaklari frm_puantaj::okunanDayanaklar() const
         g.kart = m_kart;
     g.firma = m_okunanFirma;
     g.onceki = m_okunanOnceki;
+    g.ayUcreti = m_okunanAyUcreti;
     return g;
 }
 
@@ -1626,6 +1609,7 @@ void frm_puantaj::yeniHesabiGoster(const AyKaydi &k)
     }
     m_okunanFirma = k.dayanaklar.firma;
     m_okunanOnceki = k.dayanaklar.onceki;
+    m_okunanAyUcreti = k.dayanaklar.ayUcreti;
     AyDegerleri d = t.d;
     d.yazilan.set();
     for (int i = KSonuc; i < KSonuc + 7; ++i)
@@ -1753,7 +1737,9 @@ void frm_puantaj::ayYukle(core::Database &db, const QString &tcno)
     const std::optional<Kumulatif> onceki = oncekiKumulatif(db, key);
     m_okunanOnceki = onceki;
     const core::Recordset rs = ayKaydi(db, key);
-    ayGoster(onceki, rs.eof() ? std::nullopt : std::optional<PuantajSatiri>(satirOku(rs)));
+    const std::optional<PuantajSatiri> ay = rs.eof() ? std::nullopt : std::optional<PuantajSatiri>(satirOku(rs));
+    m_okunanAyUcreti = ay ? ay->ucret : std::nullopt;
+    ayGoster(onceki, ay);
 }
 
 void frm_puantaj::ayGoster(const std::optional<Kumulatif> &onceki, const std::optional<PuantajSatiri> &ay)
@@ -1768,6 +1754,10 @@ void frm_puantaj::ayGoster(const std::optional<Kumulatif> &onceki, const std::op
     // Locked before anything is shown: a failure below leaves it locked.
     ayKilidi(true);
     const PuantajSatiri &s = *ay;
+    // The wage the month was calculated with; a month stored before it was
+    // kept shows the card's.
+    if (s.ucret)
+        kutuYaz(spRX[KUcret], *s.ucret);
     for (int i = 0; i < kGunKolonSayisi; ++i)
         kutuYaz(spRX[size_t(kGunKutulari[size_t(i)])], s.gunler[size_t(i)]);
     // Codes are bytes: a stored code above 255 fails the load here.

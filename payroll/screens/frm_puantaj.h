@@ -2,6 +2,7 @@
 // The timesheet screen: the month and the persons employed in it, and one
 // person's card and month put into the calculation state.
 #include "payroll/model/code_pick.h"
+#include "payroll/model/bulk_month.h"
 #include "payroll/model/month_calc.h"
 #include "payroll/model/month_save.h"
 #include "payroll/model/staff_list.h"
@@ -162,7 +163,7 @@ public slots:
     // state; nothing for a row below 1.
     void PersonelOKU(int row);
     void EkranTemizle();
-    // The firm's three switches, with the apprentice rule.
+    // The firm's three switches, with the apprentice's and the pensioner's rules.
     void FirmaBilgileriOku();
     void FotoGoster(const QString &tcno);
 
@@ -188,9 +189,9 @@ public slots:
     // The month's row: save, load, delete and reopen.
     void ClearHesapSonuc();
     // Writes the month of the grid's active person into the institution's
-    // database. An empty mode checks, asks and reloads; any other runs
-    // silently.
-    void PuantajKaydet(Grid *grid, int kurumNo, const QString &mode);
+    // database through the one save (ayiKaydet): checked, calculated, asked,
+    // written and shown again.
+    void PuantajKaydet(Grid *grid, int kurumNo);
     // The carried-in cumulative values, and a stored month shown locked.
     void PuantajOKU();
     // True when the shown month is the highest stored in its year.
@@ -332,9 +333,8 @@ private:
     // the question before a way out: the value being typed taken, the
     // SGK-day check, the calculation and the SGK ceiling test, then (with
     // `onaySor`) the confirmation, then the row written. A refusal shows its
-    // message and keeps the screen as it is. A `mode` other than empty
-    // writes silently without the checks. True when written.
-    bool ayiKaydet(Grid *grid, int kurumNo, const QString &mode, bool onaySor);
+    // message and keeps the screen as it is. True when written.
+    bool ayiKaydet(Grid *grid, int kurumNo, bool onaySor);
     // The month's calculation on the boxes with its messages; true when it
     // calculated within the SGK ceiling.
     bool ayiHesaplaGoster();
@@ -347,6 +347,7 @@ private:
     AyinDayanaklari okunanDayanaklar() const;
     std::optional<FirmaAnahtarlari> m_okunanFirma;
     std::optional<Kumulatif> m_okunanOnceki;
+    std::optional<double> m_okunanAyUcreti; // the stored month's own wage
     // A search the clerk chose to stay at ("İptal"): the letters typed on
     // in the search boxes do not ask again until the focus leaves them.
     bool m_aramadaKalindi = false;

@@ -294,7 +294,8 @@ IsverenKurusu isverenKurusu(qint64 matrah, bool emekli, const IsverenOranlari &o
     auto pay = [matrah](core::Oran oran) { return qint64(core::payKurus(matrah, oran, 100)); };
     IsverenKurusu k;
     if (emekli) {
-        k.issizlik = pay(o.emekliKisaVade) + pay(o.destekPrimi);
+        // A pensioner under the support premium: no unemployment insurance.
+        k.prim = pay(o.emekliKisaVade) + pay(o.destekPrimi);
     } else {
         k.prim = pay(o.kisaVade) + pay(o.malulYasliOlum) + pay(o.genelSaglik);
         k.issizlik = pay(o.issizlik);

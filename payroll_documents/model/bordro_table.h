@@ -184,8 +184,8 @@ IsverenOranlari isverenOranlari(const std::optional<core::Firma> &firma, double 
 // The employer's two amounts of one line, each share brought to two
 // decimals on its own before the shares are added.
 struct IsverenPayi {
-    double prim = 0;     // employer premium
-    double issizlik = 0; // employer unemployment; a retired worker's short-term and support shares
+    double prim = 0;     // employer premium; a retired worker's short-term and support shares
+    double issizlik = 0; // employer unemployment; none for a retired worker
 };
 IsverenPayi isverenPayi(double sigortaMatrahi, bool emekli, const IsverenOranlari &oranlar);
 

@@ -305,14 +305,23 @@ QString fotoDosyasi(const QString &tcno)
     return platform::fs::resolve(core::startup().FotoDir + QStringLiteral("/P") + tcno + QStringLiteral(".bmp"));
 }
 
-bool cirakEtiketi(const QString &statuEtiketi)
+namespace {
+// True when the caption's code before the "-" is that number.
+bool etiketKodu(const QString &statuEtiketi, int kod)
 {
     if (!statuEtiketi.contains(u'-'))
         return false;
-    const QString kod = statuEtiketi.section(u'-', 0, 0);
-    return core::isRegionalNumber(kod) && core::readRegionalOrZero(kod) == 3;
+    const QString metin = statuEtiketi.section(u'-', 0, 0);
+    return core::isRegionalNumber(metin) && core::readRegionalOrZero(metin) == kod;
 }
+} // namespace
+
+bool cirakEtiketi(const QString &statuEtiketi) { return etiketKodu(statuEtiketi, 3); }
 
 bool cirakStatusu(const QVariant &stored) { return cirakEtiketi(sskStatuEtiketi(stored)); }
+
+bool emekliEtiketi(const QString &statuEtiketi) { return etiketKodu(statuEtiketi, 2); }
+
+bool emekliStatusu(const QVariant &stored) { return emekliEtiketi(sskStatuEtiketi(stored)); }
 
 } // namespace personnel

@@ -118,6 +118,12 @@ QString sskStatuEtiketi(const QVariant &stored);
 bool cirakEtiketi(const QString &statuEtiketi);
 // The same for the stored status: true for the apprentice's code.
 bool cirakStatusu(const QVariant &stored);
+// True when a status caption is the pensioner's ("2-..."): a pensioner
+// working under the social security support premium pays no unemployment
+// insurance, and the employer none for him (income tax still applies).
+bool emekliEtiketi(const QString &statuEtiketi);
+// The same for the stored status: true for the pensioner's code "2".
+bool emekliStatusu(const QVariant &stored);
 
 // The card of an identity number, updatable; the first row is the card (eof
 // when there is none). A card stored with blanks around the number is found

@@ -62,7 +62,13 @@ struct ShapeEnv {
         } else if (kind == "lacks a column") {
             db.execute("ALTER TABLE PersonelBilgi DROP COLUMN Per_Soyad");
         } else if (kind == "lacks an upgrade column") {
+            // A file of an earlier schema version, before the steps that add
+            // these columns.
             db.execute("ALTER TABLE PersonelPuantaj DROP COLUMN YemekMuaf");
+            db.execute("ALTER TABLE PersonelPuantaj DROP COLUMN PUA_UCRET");
+            db.execute("PRAGMA user_version = 0");
+        } else if (kind == "lacks a step's column at its version") {
+            db.execute("ALTER TABLE PersonelPuantaj DROP COLUMN PUA_UCRET");
         }
     }
 
@@ -150,6 +156,10 @@ private slots:
             << "lacks three tables" << " bu programın veritabanına uymuyor; eksik tablolar: Firma, PersonelBilgi, PersonelPuantaj.";
         QTest::newRow("lacks a column") << "lacks a column"
                                         << " bu programın veritabanına uymuyor; eksik sütunlar: PersonelBilgi.Per_Soyad.";
+        // The file says it has had the step that adds the column.
+        QTest::newRow("lacks a step's column at its version")
+            << "lacks a step's column at its version"
+            << " bu programın veritabanına uymuyor; eksik sütunlar: PersonelPuantaj.PUA_UCRET.";
     }
     void compactionRefusesTheWrongShape()
     {
@@ -173,7 +183,8 @@ private slots:
         QCOMPARE(bytesOf(core::backupPathOf(e.path)), copy);
     }
 
-    // The columns the institution selection adds itself may be missing.
+    // The columns a schema step above the file's version adds may be
+    // missing: opening the file adds them.
     void fileWithoutAnUpgradeColumnIsCompacted()
     {
         ShapeEnv e;

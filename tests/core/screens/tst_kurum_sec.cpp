@@ -7,6 +7,7 @@
 #include "core/ui/jet_takeover.h"
 
 #include "core/model/database.h"
+#include "core/model/schema_steps.h"
 #include "core/screens/frm_kurumSec.h"
 #include "core/model/institutions.h"
 #include "core/model/startup_values.h"
@@ -383,6 +384,9 @@ private slots:
             db.execute("ALTER TABLE PersonelPuantaj DROP COLUMN YemekMuaf");
             db.execute("ALTER TABLE Firma DROP COLUMN analikSigortasi_isci");
             db.execute("ALTER TABLE Firma DROP COLUMN hastalikSigortasi_isci");
+            db.execute("ALTER TABLE PersonelPuantaj DROP COLUMN PUA_UCRET");
+            // A file of the program's first schema.
+            db.execute("PRAGMA user_version = 0");
         }
         QVERIFY(!columnsOf(path, "Firma").contains("analikSigortasi_isci"));
         core::frm_kurumSec screen;
@@ -393,6 +397,8 @@ private slots:
         QVERIFY(columnsOf(path, "PersonelPuantaj").contains("YemekMuaf"));
         QVERIFY(columnsOf(path, "Firma").contains("analikSigortasi_isci"));
         QVERIFY(columnsOf(path, "Firma").contains("hastalikSigortasi_isci"));
+        QVERIFY(columnsOf(path, "PersonelPuantaj").contains("PUA_UCRET"));
+        QCOMPARE(core::Database(path).scalar("PRAGMA user_version").toInt(), core::kPersonelSemaSurumu);
         QCOMPARE(ini(env, "YENIALANEKLE2", "GUN2"), QStringLiteral("14.03.2024"));
         QCOMPARE(screen.result(), int(QDialog::Accepted));
         QVERIFY(env.responder.messages.isEmpty());

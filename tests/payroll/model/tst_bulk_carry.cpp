@@ -126,7 +126,11 @@ private slots:
         QTest::addColumn<QString>("tip");
         QTest::newRow("normal") << "1" << QVariant("N") << "E" << "E" << "E" << "N";
         QTest::newRow("apprentice") << "3" << QVariant("B") << "E" << "H" << "H" << "B";
-        QTest::newRow("firm without tax") << "2" << QVariant() << "H" << "E" << "H" << "B";
+        // A pensioner under the support premium: no unemployment insurance,
+        // income tax as the firm says.
+        QTest::newRow("pensioner, firm without tax") << "2" << QVariant() << "H" << "H" << "H" << "B";
+        QTest::newRow("pensioner") << "2" << QVariant("B") << "E" << "H" << "E" << "B";
+        QTest::newRow("firm without tax") << "1" << QVariant() << "H" << "E" << "H" << "B";
     }
     void personLoad()
     {

@@ -204,8 +204,9 @@ private slots:
         CarryFixture f(env);
         f.month(2016, 5,
                 {{"PUA_NORMALGELIR", 2600}, {"PUA_HAFTATATILIGELIR", 400}, {"PUA_GENELTATILGELIR", 0},
-                 {"PUA_YILLIKIZINGELIRI", 0}, {"PUA_MAZERETIZINGELIRI", 0}, {"PUA_GENELMESAIGELIRI", 50},
-                 {"PUA_FAZLAMESAIGELIRI", 30}, {"PUA_EKSIKSAATGIDERI", 80}, {"PUA_IKRAMIYE", 500},
+                 {"PUA_YILLIKIZINGELIRI", 0}, {"PUA_MAZERETIZINGELIRI", 0}, {"PUA_GENELMESAI", 4},
+                 {"PUA_GENELMESAIGELIRI", 55}, {"PUA_FAZLAMESAI", 2.4}, {"PUA_FAZLAMESAIGELIRI", 33},
+                 {"PUA_EKSIKSAAT", 6.4}, {"PUA_EKSIKSAATGIDERI", 88}, {"PUA_IKRAMIYE", 500},
                  {"PUA_SSKGUNU", 30}, {"PUA_EKGELIR1", 5}, {"PUA_EKGELIRTUTAR1", 100}, {"PUA_EKGELIR2", 6},
                  {"PUA_EKGELIRTUTAR2", 200}, {"PUA_KUMVERGIMATRAHI", 10000}, {"PUA_KUMVERGI", 1500},
                  {"PUA_VERGIINDIRIMI", 0}, {"PUA_NORMALGUN", 26}, {"PUA_HAFTATATILI", 4}, {"PUA_GENELTATIL", 0},
@@ -219,13 +220,22 @@ private slots:
         QCOMPARE(f.st.HesapYil, qint16(2016));
 
         const QVariantMap target = f.row(2016, 6);
+        const QStringList afresh{"PUA_AY", "PUA_IKRAMIYE", "PUA_UCRET", "PUA_GENELMESAIGELIRI",
+                                 "PUA_FAZLAMESAIGELIRI", "PUA_EKSIKSAATGIDERI"};
         for (auto it = source.cbegin(); it != source.cend(); ++it) {
-            if (it.key() == "PUA_AY" || it.key() == "PUA_IKRAMIYE" || kResults.contains(it.key()))
+            if (afresh.contains(it.key()) || kResults.contains(it.key()))
                 continue;
             QVERIFY2(target.value(it.key()).toString() == it.value().toString(), qPrintable(it.key()));
         }
-        // The bonus is not repeated.
+        // The bonus is not repeated; the wage is the card's.
         QCOMPARE(target.value("PUA_IKRAMIYE").toDouble(), 0.0);
+        QCOMPARE(target.value("PUA_UCRET").toDouble(), 3000.0);
+        // The hour amounts worked out afresh from the hours at the card's
+        // wage (3.000 / 30 / 8 an hour, the law's overtime rates 0 taken
+        // as 1), not the month's stored ones.
+        QCOMPARE(target.value("PUA_GENELMESAIGELIRI").toDouble(), 50.0);
+        QCOMPARE(target.value("PUA_FAZLAMESAIGELIRI").toDouble(), 30.0);
+        QCOMPARE(target.value("PUA_EKSIKSAATGIDERI").toDouble(), 80.0);
         // The bases: the seven incomes less the missing hours, the bonus left
         // out, the extras by their flags.
         const payroll::HesapSonuc &r = f.st.sonuc;

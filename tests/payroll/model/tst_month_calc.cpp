@@ -7,6 +7,7 @@
 #include "core/model/startup_values.h"
 #include "payroll/engine/engine.h"
 #include "payroll/model/bulk_calc.h"
+#include "payroll/model/bulk_month.h"
 #include "payroll/model/law_params.h"
 #include "payroll/model/month_calc.h"
 #include "payroll/model/month_row.h"

@@ -80,6 +80,7 @@ PuantajSatiri distinctRow(int yil, int ay, double base)
     s.adSoyad = QStringLiteral("AYŞE ÇELİK");
     s.sgkNo = QStringLiteral("1234567");
     double v = base + 0.1; // never a whole number, unlike the codes
+    s.ucret = v += 1.25;
     for (double &g : s.gunler)
         g = v += 1.25;
     s.eksikGunNedeni = 3;
@@ -121,6 +122,7 @@ void compareRows(const PuantajSatiri &a, const PuantajSatiri &b)
     QCOMPARE(a.anahtar.ay, b.anahtar.ay);
     QCOMPARE(a.adSoyad, b.adSoyad);
     QCOMPARE(a.sgkNo, b.sgkNo);
+    QCOMPARE(a.ucret, b.ucret);
     QCOMPARE(a.gunler, b.gunler);
     QCOMPARE(a.eksikGunNedeni, b.eksikGunNedeni);
     QCOMPARE(a.ekGelir, b.ekGelir);
@@ -160,7 +162,7 @@ private slots:
         testing::ModelEnv env;
         RowFixture f(env);
         QStringList columns = payroll::puantajKolonlari();
-        QCOMPARE(columns.size(), 69);
+        QCOMPARE(columns.size(), 70);
         QCOMPARE(columns.removeDuplicates(), 0);
         const QStringList table = f.db.columnNames("PersonelPuantaj");
         for (const QString &c : columns)
@@ -200,6 +202,28 @@ private slots:
         compareRows(*payroll::ayOku(f.db, first.anahtar), expected);
         QCOMPARE(payroll::ayOku(f.db, AyAnahtari{kTc, 2016, 2})->kumVergi, 1.0);
         QVERIFY(!f.db.inTransaction());
+    }
+
+    // The month's own wage: none is NULL in the file and reads none, in the
+    // month's write and the bulk run's reading alike; a wage reads back as
+    // written.
+    void monthsWageOrNone()
+    {
+        testing::ModelEnv env;
+        RowFixture f(env);
+        PuantajSatiri s = distinctRow(2016, 5, 0);
+        s.ucret.reset();
+        payroll::ayYaz(f.db, s);
+        QVERIFY(f.db.scalar("SELECT PUA_UCRET FROM PersonelPuantaj WHERE PUA_AY = 5").isNull());
+        QVERIFY(!payroll::ayOku(f.db, s.anahtar)->ucret);
+        const payroll::DonemKayitlari k = payroll::donemKayitlari(
+            f.db, 2016, 5, [](const QString &tc) { return tc == kTc ? 0 : -1; }, 1);
+        QCOMPARE(k.satirlar.size(), size_t(1));
+        QVERIFY(!k.satirlar.front().ucret);
+        s.ucret = 3500;
+        payroll::ayYaz(f.db, s);
+        QCOMPARE(payroll::ayOku(f.db, s.anahtar)->ucret, std::optional<double>(3500));
+        QCOMPARE(f.count("PUA_AY = 5"), 1);
     }
 
     void twoRowsOfOneKeyUseTheFirst()

@@ -241,8 +241,17 @@ private slots:
             << 1000.01 << QList<double>{10, 10, 10, 0, 0} << QStringList{"333,34", "333,34", "333,33", "0,00", "0,00"};
         QTest::newRow("leave first")
             << 1000.01 << QList<double>{10, 10, 0, 0, 10} << QStringList{"333,34", "333,34", "0,00", "0,00", "333,33"};
-        QTest::newRow("short of 30 days not corrected")
-            << 3000.0 << QList<double>{15, 0, 0, 0, 0} << QStringList{"1500,00", "0,00", "0,00", "0,00", "0,00"};
+        // The gross is the days' gross, whatever their count.
+        QTest::newRow("short of 30 days")
+            << 3000.0 << QList<double>{15, 0, 0, 0, 0} << QStringList{"3000,00", "0,00", "0,00", "0,00", "0,00"};
+        QTest::newRow("27 days of April")
+            << 3852.23 << QList<double>{21, 4, 2, 0, 0} << QStringList{"2996,18", "570,70", "285,35", "0,00", "0,00"};
+        QTest::newRow("31 days")
+            << 3162.0 << QList<double>{27, 4, 0, 0, 0} << QStringList{"2754,00", "408,00", "0,00", "0,00", "0,00"};
+        QTest::newRow("half days")
+            << 1000.0 << QList<double>{10.5, 0, 0, 0.5, 0} << QStringList{"954,55", "0,00", "0,00", "45,45", "0,00"};
+        QTest::newRow("no days") << 1000.0 << QList<double>{0, 0, 0, 0, 0}
+                                 << QStringList{"0,00", "0,00", "0,00", "0,00", "0,00"};
     }
     void spreadBack()
     {

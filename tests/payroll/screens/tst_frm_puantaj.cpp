@@ -415,7 +415,8 @@ private slots:
         QCOMPARE(int(st.PerCocuk), 3);
         QCOMPARE(st.PerMedeniDurum, QStringLiteral("1"));
         QCOMPARE(st.PerEsiCalisiyor, QStringLiteral("2"));
-        QCOMPARE(st.FirmaIssizlikSigortasi, QStringLiteral("E"));
+        // A pensioner: no unemployment insurance whatever the firm's switch.
+        QCOMPARE(st.FirmaIssizlikSigortasi, QStringLiteral("H"));
         QCOMPARE(st.FirmaVergi, QStringLiteral("H"));
         QCOMPARE(st.FirmaDamgaPulu, QStringLiteral("E"));
 

@@ -238,14 +238,15 @@ private slots:
         QCOMPARE(env.responder.last().icon(), platform::ui::Icon::Critical);
         QCOMPARE(shown(s->spRX[20]), QStringLiteral("100,00"));
 
-        // An emptied hours box keeps its amount.
+        // An emptied hours box takes its amount with it.
         s->spRX[17]->setFocus();
         QTest::keyClick(s->spRX[17], Qt::Key_Delete);
         QTest::keyClick(s->spRX[17], Qt::Key_Return);
         QCOMPARE(shown(s->spRX[17]), QString());
-        QCOMPARE(shown(s->spRX[18]), QStringLiteral("150,00"));
+        QCOMPARE(shown(s->spRX[18]), QString());
 
-        // No daily working time: the hours are refused, the amount stays.
+        // No daily working time: the hours are refused, and their amount
+        // goes with them.
         calcState().KanunGunlukCalismaSaati = 0;
         enter(s->spRX[15], "4");
         QCOMPARE(env.responder.messages.size(), 2);
@@ -253,7 +254,7 @@ private slots:
                  QStringLiteral("Günlük çalışma saati FİRMA PARAMETRİK BİLGİLERİNDE GİRİLMEMİŞ. Lütfen düzeltiniz."));
         QCOMPARE(env.responder.last().title, QStringLiteral("personel")); // the program's title
         QCOMPARE(shown(s->spRX[15]), QString());
-        QCOMPARE(shown(s->spRX[16]), QStringLiteral("25,00"));
+        QCOMPARE(shown(s->spRX[16]), QString());
 
         // The deductions total; a total of 0 leaves its box empty.
         enter(s->spRX[29], "10");

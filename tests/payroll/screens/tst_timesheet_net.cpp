@@ -270,8 +270,8 @@ private slots:
         QCOMPARE(core::Format(r.MthBrut - (r.PuaSigorta + r.PuaDamgaVergisi + r.PuaVergi + r.PuaIssizlikIsci) - 50,
                               "##0.00"),
                  QStringLiteral("1000,00"));
-        // With 20 days the day amounts carry two thirds of the gross.
-        QCOMPARE(shown(s->spRX[10]), core::Format(r.MthBrut / 30 * 20, "#,##0.00"));
+        // The 20 days carry the whole gross: the day amounts make it.
+        QCOMPARE(shown(s->spRX[10]), core::Format(r.MthBrut, "#,##0.00"));
     }
 
     // A whole month is 30 SGK days however long it is, an entry on the 1st
@@ -368,7 +368,8 @@ private slots:
             QCOMPARE(shown(s->spRX[size_t(i)]), QString());
         QCOMPARE(s->Label1[30]->text(), QString());
         QCOMPARE(s->lblGoster[5]->text(), QString());
-        QCOMPARE(shown(s->spRX[10]), QStringLiteral("555,00")); // nothing spread back
+        // No gross, no day amount: what the box held before is no result.
+        QCOMPARE(shown(s->spRX[10]), QString());
     }
 
     // Each group's list in code order, and what a chosen line gives.

@@ -222,9 +222,11 @@ private slots:
         QVERIFY(row);
         QCOMPARE(row->adSoyad, QStringLiteral("ALİ KAYA"));
         QCOMPARE(row->sgkNo, QStringLiteral("SGK-111"));
-        // The day amounts are refreshed by the day check before the save.
+        // The day amounts are refreshed by the day check before the save;
+        // the hour amounts typed over are worked out afresh from the hours
+        // (3.000 / 30 / 8 = 12,50 an hour, the law's rates 0 taken as 1).
         const std::array<double, payroll::kGunKolonSayisi> gunler = {
-            26, 2600, 4, 400, 0, 0, 0, 0, 0, 0, 2, 25.5, 3, 60, 4, 80, 150.25, 30, 0};
+            26, 2600, 4, 400, 0, 0, 0, 0, 0, 0, 2, 25, 3, 37.5, 4, 50, 150.25, 30, 0};
         QCOMPARE(row->gunler, gunler);
         QCOMPARE(row->eksikGunNedeni, 4);
         QCOMPARE(row->ekGelir, (std::array<int, 6>{0, 7, 0, 9, 0, 0}));
@@ -499,13 +501,18 @@ private slots:
         QCOMPARE(env.responder.last().text, kNoCalc);
         QCOMPARE(rows(), 0);
 
-        // A silent save leaves no calculation behind either.
+        // The save (the one save, whoever calls it) leaves no calculation
+        // behind either, and shows the month as stored.
         calculated();
-        s->PuantajKaydet(s->sprPersonel, 1, "E");
+        env.responder.answers.enqueue(ui::vbYes);
+        s->PuantajKaydet(s->sprPersonel, 1);
+        QCOMPARE(env.responder.messages.size(), 3); // the confirmation
         QCOMPARE(rows("TCNO = '22222222220'"), 1);
         QVERIFY(!calcState().PuantajHesaplandi);
-        QVERIFY(open(s)); // the silent save does not reload
-        QCOMPARE(env.responder.messages.size(), 2);
+        QVERIFY(locked(s));
+        // What it stored is the calculation of the boxes, not what the state
+        // held before it.
+        QVERIFY(column("PUA_NETUCRET", 2016, 7, kTc2).toDouble() != 10.5 + 8);
     }
 
     // A stored code outside 0-255 (taken over so) stops the month's load.

@@ -479,10 +479,10 @@ private slots:
             got << qMakePair(s.prim, s.issizlik);
         // 0,005 prints as 0,01: half of it is a kuruş, not nothing.
         const QVector<QPair<qint64, qint64>> expected{
-            {22777, 55556}, {0, 27222}, {0, 1}, {-20500, -50000}, {0, 0}};
+            {22777, 55556}, {27222, 0}, {0, 1}, {-20500, -50000}, {0, 0}};
         QCOMPARE(got, expected);
-        QCOMPARE(p.toplam.prim, 22777 - 20500);
-        QCOMPARE(p.toplam.issizlik, 55556 + 27222 + 1 - 50000);
+        QCOMPARE(p.toplam.prim, 22777 + 27222 - 20500);
+        QCOMPARE(p.toplam.issizlik, 55556 + 1 - 50000);
     }
 
     void employerShares_data()
@@ -495,8 +495,10 @@ private slots:
         // Rates: 2, 11 and 7.5 for the worker, 2 and 22.5 for the retired.
         QTest::newRow("each share rounded") << 2000.03 << "" << 0.0 << 410.00 << 0.0;
         QTest::newRow("worker") << 1111.11 << "1" << 2.0 << 227.77 << 22.22;
-        QTest::newRow("retired") << 1111.11 << "2" << 2.0 << 0.0 << 272.22;
-        QTest::newRow("retired, blanks around") << 1111.11 << " 2 " << 2.0 << 0.0 << 272.22;
+        // A retired worker's short-term and support shares are his premium;
+        // he pays no unemployment insurance.
+        QTest::newRow("retired") << 1111.11 << "2" << 2.0 << 272.22 << 0.0;
+        QTest::newRow("retired, blanks around") << 1111.11 << " 2 " << 2.0 << 272.22 << 0.0;
         QTest::newRow("not a number") << 1111.11 << "x" << 0.0 << 227.77 << 0.0;
         QTest::newRow("no base") << 0.0 << "" << 2.0 << 0.0 << 0.0;
     }

@@ -95,9 +95,10 @@ private slots:
         QCOMPARE(texts(page, "Field72"), QStringList({"25,00", ""}));
         QCOMPARE(texts(page, "Field22"), QStringList({".............", "............."}));
         // The employer: 22,22 + 122,22 + 83,33 for Ali; the retired Bora's
-        // shares 22,22 + 250,00 go to the unemployment column.
-        QCOMPARE(texts(page, "Field74"), QStringList({"227,77", "0,00"}));
-        QCOMPARE(texts(page, "Field75"), QStringList({"22,22", "272,22"}));
+        // short-term and support shares 22,22 + 250,00 are his premium, and
+        // he pays no unemployment insurance.
+        QCOMPARE(texts(page, "Field74"), QStringList({"227,77", "272,22"}));
+        QCOMPARE(texts(page, "Field75"), QStringList({"22,22", "0,00"}));
 
         // The footer from the totals row (values rounded before adding).
         QCOMPARE(page.textOf("lblRaporToplami"), QStringLiteral("Rapor Toplamı"));
@@ -109,8 +110,8 @@ private slots:
         QCOMPARE(page.textOf("Field65"), QStringLiteral("1.850,00"));
         QCOMPARE(page.textOf("Field73"), QStringLiteral("25,00"));
         QCOMPARE(page.textOf("Field49"), QString()); // no weekly rest at all
-        QCOMPARE(page.textOf("Field76"), QStringLiteral("227,77"));
-        QCOMPARE(page.textOf("Field77"), QStringLiteral("294,44"));
+        QCOMPARE(page.textOf("Field76"), QStringLiteral("499,99"));
+        QCOMPARE(page.textOf("Field77"), QStringLiteral("22,22"));
     }
 
     void employerColumnsFollowTheFirm_data()
@@ -122,13 +123,14 @@ private slots:
         QTest::addColumn<QString>("premiumTotal");
         QTest::addColumn<QString>("unemploymentTotal");
         // The month deducts both unemployment shares unless the switch is
-        // "H": the paper prints the employer's share on the same rule.
-        QTest::newRow("lower-case flag") << "e" << true << QStringList{"227,77", "0,00"}
-                                         << QStringList{"22,22", "272,22"} << "227,77" << "294,44";
-        QTest::newRow("empty flag") << "" << true << QStringList{"227,77", "0,00"} << QStringList{"22,22", "272,22"}
-                                    << "227,77" << "294,44";
-        QTest::newRow("H") << "H" << true << QStringList{"227,77", "0,00"} << QStringList{"0,00", "272,22"}
-                           << "227,77" << "272,22";
+        // "H": the paper prints the employer's share on the same rule. The
+        // retired Bora pays none whatever the switch.
+        QTest::newRow("lower-case flag") << "e" << true << QStringList{"227,77", "272,22"}
+                                         << QStringList{"22,22", "0,00"} << "499,99" << "22,22";
+        QTest::newRow("empty flag") << "" << true << QStringList{"227,77", "272,22"} << QStringList{"22,22", "0,00"}
+                                    << "499,99" << "22,22";
+        QTest::newRow("H") << "H" << true << QStringList{"227,77", "272,22"} << QStringList{"0,00", "0,00"}
+                           << "499,99" << "0,00";
         QTest::newRow("no firm row") << "E" << false << QStringList{"0,00", "0,00"} << QStringList{"0,00", "0,00"}
                                      << "0,00" << "0,00";
     }
@@ -175,13 +177,13 @@ private slots:
         QVERIFY(r);
         const Page &page = r->Pages().first();
         // 222,22 + 1.222,22 + 833,33; the retired Bora's 222,22 + 2.500,00.
-        QCOMPARE(texts(page, "Field74"), QStringList({"2.277,77", "0,00"}));
-        QCOMPARE(texts(page, "Field75"), QStringList({"222,22", "2.722,22"}));
-        QCOMPARE(page.textOf("Field76"), QStringLiteral("2.277,77"));
-        QCOMPARE(page.textOf("Field77"), QStringLiteral("2.944,44"));
+        QCOMPARE(texts(page, "Field74"), QStringList({"2.277,77", "2.722,22"}));
+        QCOMPARE(texts(page, "Field75"), QStringList({"222,22", "0,00"}));
+        QCOMPARE(page.textOf("Field76"), QStringLiteral("4.999,99"));
+        QCOMPARE(page.textOf("Field77"), QStringLiteral("222,22"));
         const QString text = pdfTextOf(r->Pages(), env.root() + "/bordro.pdf");
         QVERIFY2(text.simplified().contains("2.277,77 222,22"), qPrintable(text));
-        QVERIFY2(text.simplified().contains("2.277,77 2.944,44"), qPrintable(text));
+        QVERIFY2(text.simplified().contains("4.999,99 222,22"), qPrintable(text));
     }
 
     // The employer's unemployment share takes the rate of the law set in
@@ -199,8 +201,8 @@ private slots:
         QVERIFY(r);
         QCOMPARE(r->oranlar().issizlik, core::Oran::of(2));
         const Page &page = r->Pages().first();
-        QCOMPARE(texts(page, "Field74"), QStringList({"227,77", "0,00"}));
-        QCOMPARE(page.textOf("Field76"), QStringLiteral("227,77"));
+        QCOMPARE(texts(page, "Field75"), QStringList({"22,22", "0,00"}));
+        QCOMPARE(page.textOf("Field77"), QStringLiteral("22,22"));
     }
 
     // The employer's unemployment rate comes from the law set in force on
@@ -226,7 +228,7 @@ private slots:
         QCOMPARE(bool(r), printed);
         if (printed) {
             QVERIFY(env.responder.messages.isEmpty());
-            QCOMPARE(texts(r->Pages().first(), "Field75"), QStringList({"22,22", "272,22"}));
+            QCOMPARE(texts(r->Pages().first(), "Field75"), QStringList({"22,22", "0,00"}));
             return;
         }
         QCOMPARE(env.responder.messages.size(), 1);
@@ -269,10 +271,10 @@ private slots:
         QVERIFY2(ali.contains("500,00"), qPrintable(ali));
         QVERIFY2(ali.contains("227,77 22,22"), qPrintable(ali));
         QVERIFY2(ali.contains("900,00 ............."), qPrintable(ali));
-        QVERIFY2(lineWith("Bora Tan").contains("0,00 272,22"), qPrintable(lineWith("Bora Tan")));
+        QVERIFY2(lineWith("Bora Tan").contains("272,22 0,00"), qPrintable(lineWith("Bora Tan")));
         QVERIFY(lineWith("Cem Uz").isEmpty());
         const QString total = lineWith("Rapor Toplamı");
-        QVERIFY2(total.contains("227,77 294,44"), qPrintable(total));
+        QVERIFY2(total.contains("499,99 22,22"), qPrintable(total));
         QVERIFY2(total.contains("1.850,00"), qPrintable(total));
     }
     void timesheetList()

@@ -1,0 +1,83 @@
+#include "core/model/schema_steps.h"
+
+#include <QStringList>
+
+#include <iterator>
+
+namespace core {
+
+namespace {
+
+// A column a step adds, with the step's number: the version a file has
+// after it.
+struct EklenenKolon {
+    int adim;
+    const char *tablo;
+    const char *kolon;
+    const char *tanim; // the column's type and default as the template has them
+};
+
+// The steps in order.
+constexpr EklenenKolon kKolonlar[] = {
+    // 1: the columns the institution choice added to files that lacked them.
+    {1, "PersonelPuantaj", "YemekMuaf", "REAL"},
+    {1, "Firma", "analikSigortasi_isci", "REAL DEFAULT 0"},
+    {1, "Firma", "hastalikSigortasi_isci", "REAL DEFAULT 0"},
+    // 2: the wage a month was calculated with; a month stored before reads
+    // the card's.
+    {2, "PersonelPuantaj", "PUA_UCRET", "REAL"},
+};
+static_assert(kKolonlar[std::size(kKolonlar) - 1].adim == kPersonelSemaSurumu);
+
+// True when the file has every table the steps change.
+bool tablolariVar(platform::db::Database &db)
+{
+    const QStringList tablolar = db.tableNames();
+    for (const EklenenKolon &k : kKolonlar)
+        if (!tablolar.contains(QLatin1String(k.tablo), Qt::CaseInsensitive))
+            return false;
+    return true;
+}
+
+} // namespace
+
+int semaSurumu(platform::db::Database &db)
+{
+    return db.scalar(QStringLiteral("PRAGMA user_version")).toInt();
+}
+
+void personelSemaAdimlari(platform::db::Database &db)
+{
+    if (semaSurumu(db) >= kPersonelSemaSurumu)
+        return;
+    for (int adim = 1; adim <= kPersonelSemaSurumu; ++adim) {
+        platform::db::Transaction t(db);
+        // Read under the lock: another copy may have run the step.
+        if (semaSurumu(db) >= adim) {
+            t.commit();
+            continue;
+        }
+        if (!tablolariVar(db))
+            return; // not an institution database: nothing changed
+        for (const EklenenKolon &k : kKolonlar) {
+            const QString tablo = QLatin1String(k.tablo);
+            if (k.adim != adim || db.columnNames(tablo).contains(QLatin1String(k.kolon), Qt::CaseInsensitive))
+                continue; // another step's, or added by an earlier version of the program
+            db.execute(QStringLiteral("ALTER TABLE ") + tablo + QStringLiteral(" ADD COLUMN ")
+                       + QLatin1String(k.kolon) + QLatin1Char(' ') + QLatin1String(k.tanim));
+        }
+        db.execute(QStringLiteral("PRAGMA user_version = %1").arg(adim));
+        t.commit();
+    }
+}
+
+bool adimlaEklenir(const QString &table, const QString &column, int surum)
+{
+    for (const EklenenKolon &k : kKolonlar)
+        if (k.adim > surum && table.compare(QLatin1String(k.tablo), Qt::CaseInsensitive) == 0
+            && column.compare(QLatin1String(k.kolon), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+} // namespace core
