@@ -35,7 +35,7 @@ bool AcikFormuKapat();
 // The exit screen, modal over `owner`; the end routine while no exit screen
 // is part of the program.
 void ShowExitScreen(QWidget *owner);
-// A close of a part of the main window that comes from the window manager
+// A close of a window of the main screen that comes from the window manager
 // (a spontaneous event) is refused and goes the way of the strip's "X":
 // the exit screen, from the event loop. True when it refused the close;
 // the program's own closes pass.

@@ -342,9 +342,9 @@ NetInputs nettenBruteHazirla(CalcState &state, const NetGirdisi &girdi)
 
 std::array<double, 5> brutuDagit(double brut, const std::array<double, 5> &gunler)
 {
-    // In whole kuruş and tenths of a day: each part its days' share of the
-    // gross, rounded once; the last part with days takes what the others
-    // leave, so that the parts add up to the gross.
+    // In whole kuruş and tenths of a day: each day kind its days' share of the
+    // gross, rounded once; the last kind with days takes what the others
+    // leave, so that the day amounts add up to the gross.
     std::array<std::int64_t, 5> onda{};
     std::int64_t toplam = 0;
     int son = -1;

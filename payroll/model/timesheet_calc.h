@@ -188,9 +188,9 @@ struct NetGirdisi {
 NetInputs nettenBruteHazirla(CalcState &state, const NetGirdisi &girdi);
 
 // The gross of a net-paid month's days shared over the day kinds at one
-// daily gross, the gross / the days paid: each part its days' share in whole
-// kuruş, the last kind with days taking the rounding rest, so that the parts
-// add up to the gross whatever the month's length and the days paid.
+// daily gross, the gross / the days paid: each kind its days' share in whole
+// kuruş, the last kind with days taking the rounding rest, so that the day
+// amounts add up to the gross whatever the month's length and the days paid.
 std::array<double, 5> brutuDagit(double brut, const std::array<double, 5> &gunler);
 
 // The refusal of missing hours whose amount is above the wage's gross

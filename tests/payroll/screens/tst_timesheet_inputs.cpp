@@ -168,7 +168,7 @@ QStringList partsDoNotAddUp(const PuantajSatiri &r, bool netten)
     const std::int64_t net = k(s.MthBrut) - k(s.PuaSigorta) - k(s.PuaIssizlikIsci) - k(s.PuaVergi)
         - k(s.PuaDamgaVergisi) - kesinti + k(s.PuaAgi);
     if (net != k(s.PuaNetUcret))
-        l << QStringLiteral("net of the parts %1, stored %2").arg(net).arg(k(s.PuaNetUcret));
+        l << QStringLiteral("net of the amounts %1, stored %2").arg(net).arg(k(s.PuaNetUcret));
     return l;
 }
 
@@ -511,7 +511,7 @@ private slots:
     // calculation (hours set to 0 or emptied, a wage typed over, a bonus, an
     // income, a day moved) and the way out (Kaydet, or "Evet" to the
     // question on leaving). Every month stored is the calculation of its
-    // inputs alone, column by column, and its parts add up to its gross
+    // inputs alone, column by column, and its amounts add up to its gross
     // and its net.
     void randomMonthsStoreTheirOwnCalculation()
     {
