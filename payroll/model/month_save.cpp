@@ -143,10 +143,10 @@ std::optional<PuantajSatiri> kayitliAyinHesabi(const CalcState &state, core::Dat
     return satir;
 }
 
-AyKaydi ayiHesaplayipYaz(core::Database &db, const EkranHesabi &ekran, const std::optional<AyIzi> &okunan)
+AyKaydi ayiHesaplayipYaz(core::Database &db, const EkrandakiAy &ekran, const std::optional<AyIzi> &okunan)
 {
     AyKaydi k;
-    const AyAnahtari &key = ekran.satir.anahtar;
+    const AyAnahtari &key = ekran.anahtar;
     yazimIcinde(db, [&] {
         if (okunan) {
             AyIzi iz = ayIzi(db, key);
@@ -181,22 +181,24 @@ AyKaydi ayiHesaplayipYaz(core::Database &db, const EkranHesabi &ekran, const std
             d.yaz(KOncekiKumVergi, g.onceki ? g.onceki->kumVergi : 0);
         }
 
-        TazeHesap t = tazeHesapla(st, std::move(d), kartinTipi(g.kart, ekran.tip), key, ekran.satir.adSoyad,
-                                  ekran.satir.sgkNo);
-        if (t.satir && ayniAy(*t.satir, ekran.satir)) {
-            ayYaz(db, *t.satir);
-            return;
-        }
-        k.durum = AyKaydi::HesapDegisti;
+        k.hesap = tazeHesapla(st, std::move(d), kartinTipi(g.kart, ekran.tip), key, ekran.adSoyad, ekran.sgkNo);
+        k.dayanaklar = g;
         k.oncekiDegisti = kumulatifOkunduguGibi && !ayniKumulatif(o.onceki, g.onceki);
         k.kartDegisti = o.kart.has_value() != g.kart.has_value() || (o.kart && !ayniHesapKarti(*o.kart, *g.kart));
-        k.kanunDegisti = !ayniKanun(ekran.st, t.st);
+        k.kanunDegisti = !ayniKanun(ekran.st, k.hesap->st);
         auto anahtar = [](const std::optional<FirmaAnahtarlari> &f) {
             return f ? f->issizlik + u'|' + f->vergi + u'|' + f->damga : QString();
         };
         k.firmaDegisti = anahtar(o.firma) != anahtar(g.firma);
-        k.dayanaklar = g;
-        k.hesap = std::move(t);
+        if (k.oncekiDegisti || k.kartDegisti || k.kanunDegisti || k.firmaDegisti) {
+            k.durum = AyKaydi::HesapDegisti;
+            return;
+        }
+        if (!k.hesap->satir) {
+            k.durum = AyKaydi::Reddedildi;
+            return;
+        }
+        ayYaz(db, *k.hesap->satir);
     });
     return k;
 }

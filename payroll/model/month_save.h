@@ -1,9 +1,9 @@
 #pragma once
-// The timesheet's save. Under the write lock the month is recalculated from
-// the file as it is then (card, firm switches, the law in force at the
-// month's end, the month before's cumulative values) and written only when
-// the result equals the figures on screen. kayitliAyinHesabi recalculates
-// a written row from its own columns the same way.
+// The timesheet's save. Under the write lock the month is calculated from
+// its boxes and the file as it is then (card, firm switches, the law in
+// force at the month's end, the month before's cumulative values) and
+// written only when those are what the screen read. kayitliAyinHesabi
+// recalculates a written row from its own columns the same way.
 #include "core/model/database.h"
 #include "payroll/engine/calc_state.h"
 #include "payroll/model/month_calc.h"
@@ -61,12 +61,15 @@ TazeHesap tazeHesapla(const CalcState &state, AyDegerleri d, UcretTipi tip, cons
 std::optional<PuantajSatiri> kayitliAyinHesabi(const CalcState &state, core::Database &db, const PuantajSatiri &ay,
                                                TazeHesap *hesap = nullptr);
 
-// What the screen calculated the month with, as it read it.
-struct EkranHesabi {
-    AyDegerleri d;       // the month's boxes after the calculation
-    CalcState st;        // the state after it
+// The month as the screen holds it, to be saved: its boxes as they stand,
+// the state the screen read (the law, the card and the firm's switches).
+struct EkrandakiAy {
+    AyDegerleri d;
+    CalcState st;
     UcretTipi tip = UcretTipi::Aylik;
-    PuantajSatiri satir; // the row of those figures
+    AyAnahtari anahtar;
+    QString adSoyad;
+    QString sgkNo;
     AyinDayanaklari okunan; // the card, switches and month before as the screen read them
 };
 
@@ -75,27 +78,29 @@ struct AyKaydi {
     enum Durum {
         Yazildi,
         AyDegisti,    // the month itself was stored or deleted elsewhere: nothing written
-        HesapDegisti, // the stored card, switches, law or month before give other figures
+        HesapDegisti, // the stored card, switches, law or month before are not what the screen read
+        Reddedildi,   // the month does not calculate (days, no gross, the ceiling): nothing written
     };
     Durum durum = Yazildi;
     AyIzi simdiki; // AyDegisti: the month as it is now
-    // HesapDegisti: what changed elsewhere and the calculation on it.
+    // HesapDegisti: what changed elsewhere.
     bool oncekiDegisti = false;
     bool kartDegisti = false;
     bool kanunDegisti = false;
     bool firmaDegisti = false;
-    AyinDayanaklari dayanaklar;
+    AyinDayanaklari dayanaklar; // what the month was calculated with
+    // The calculation, for the screen to show: what was written, or why not.
     std::optional<TazeHesap> hesap;
 };
 
-// The save of a month the screen calculated: in one write transaction, the
-// month compared with `okunan` (what the screen read of it; none for no
-// comparison), then calculated again from the stored card, switches, law
-// and month before. The wage box (the month's own wage, else the card's)
-// and the cumulative boxes take the stored values when they still hold what
-// the screen read; typed over, they stay.
-// Written only when the figures are the screen's.
-AyKaydi ayiHesaplayipYaz(core::Database &db, const EkranHesabi &ekran, const std::optional<AyIzi> &okunan);
+// The save: in one write transaction, the month compared with `okunan`
+// (what the screen read of it; none for no comparison), then calculated
+// once from the boxes with the stored card, switches, law and month
+// before, and written when those are still what the screen read. The wage
+// box (the month's own wage, else the card's) and the cumulative boxes take
+// the stored values when they still hold what the screen read; typed over,
+// they stay.
+AyKaydi ayiHesaplayipYaz(core::Database &db, const EkrandakiAy &ekran, const std::optional<AyIzi> &okunan);
 
 // The word before the new figures: what changed elsewhere since the month
 // was opened, and that nothing was stored.

@@ -1393,7 +1393,7 @@ int frm_puantaj::hesapAyi() const { return toInteger(core::NumOrZeroValue(TXTzam
 
 void frm_puantaj::MaasHesapla() { ayiHesaplaGoster(); }
 
-bool frm_puantaj::ayiHesaplaGoster()
+bool frm_puantaj::hesaplanabilir()
 {
     // An amount counts only with its code.
     if (const QStringList kodsuz = kodsuzTutarlar(degerleriOku()); !kodsuz.isEmpty()) {
@@ -1406,6 +1406,13 @@ bool frm_puantaj::ayiHesaplaGoster()
         sonuclariTemizle();
         return false;
     }
+    return true;
+}
+
+bool frm_puantaj::ayiHesaplaGoster()
+{
+    if (!hesaplanabilir())
+        return false;
     bool tamam = false;
     core::Trap(QStringLiteral("MaasHesapla"), [&] {
         CalcState &st = calcState();
@@ -1419,23 +1426,28 @@ bool frm_puantaj::ayiHesaplaGoster()
             degerleriYaz(d);
             throw;
         }
-        degerleriYaz(d);
-        m_sayilanGunler = gunKutulari();
-        kontrolSonucu(h.kontrol);
-        if (h.hesaplandi) {
-            sonuclariGoster();
-        } else {
-            sonuclariTemizle();
-            // No gross for the net (or no SGK day to pay).
-            if (h.kontrol.uygun() && !TopluHesap)
-                ui::MsgBox(brutBulunamadiMesaji(), ui::vbCritical, QStringLiteral("Dikkat"));
-        }
-        if (h.tavanMesaji)
-            ui::MsgBox(*h.tavanMesaji, ui::vbCritical, QStringLiteral("DİKKAT"));
-        btnKaydet->setEnabled(!h.tavanMesaji);
-        tamam = h.kontrol.uygun() && h.hesaplandi && !h.tavanMesaji;
+        tamam = hesabiGoster(d, h);
     });
     return tamam;
+}
+
+bool frm_puantaj::hesabiGoster(const AyDegerleri &d, const AyHesabi &h)
+{
+    degerleriYaz(d);
+    m_sayilanGunler = gunKutulari();
+    kontrolSonucu(h.kontrol);
+    if (h.hesaplandi) {
+        sonuclariGoster();
+    } else {
+        sonuclariTemizle();
+        // No gross for the net (or no SGK day to pay).
+        if (h.kontrol.uygun() && !TopluHesap)
+            ui::MsgBox(brutBulunamadiMesaji(), ui::vbCritical, QStringLiteral("Dikkat"));
+    }
+    if (h.tavanMesaji)
+        ui::MsgBox(*h.tavanMesaji, ui::vbCritical, QStringLiteral("DİKKAT"));
+    btnKaydet->setEnabled(!h.tavanMesaji);
+    return h.kontrol.uygun() && h.hesaplandi && !h.tavanMesaji;
 }
 
 void frm_puantaj::btnPuantaj_Click()
@@ -1532,10 +1544,10 @@ bool frm_puantaj::ayiKaydet(Grid *grid, int kurumNo, bool onaySor)
         ui::MsgBox(QStringLiteral("Puantaj hesabı yapılmamış."), ui::vbCritical, QStringLiteral("Dikkat"));
         return false;
     }
-    // What is stored is the calculation of the boxes as they are now,
-    // whatever changed since "Maaş Hesapla": its checks, its messages and
-    // its figures on the screen.
-    if (!ayiHesaplaGoster())
+    // What no calculation takes is refused before the question; the save
+    // calculates the boxes as they are now, whatever changed since "Maaş
+    // Hesapla".
+    if (!hesaplanabilir())
         return false;
     const QString soru = lblGoster[2]->text() + QStringLiteral(" isimli personele ait ") + lblGoster[4]->text()
         + QStringLiteral(" puantajı kayıt edilecektir.") + kCrLf + kCrLf
@@ -1547,8 +1559,14 @@ bool frm_puantaj::ayiKaydet(Grid *grid, int kurumNo, bool onaySor)
     bool yazildi = false;
     // The month as this screen read it, and as it calculated it.
     std::optional<AyIzi> okunan;
-    EkranHesabi ekran{degerleriOku(), st, UcretTipi(ucretTipi()), ayinSatiri(tcno), okunanDayanaklar()};
-    okunan = acilanIz(ekran.satir.anahtar);
+    EkrandakiAy ekran{degerleriOku(),
+                      st,
+                      UcretTipi(ucretTipi()),
+                      AyAnahtari{tcno, donemYili(), donemAyi()},
+                      lblGoster[2]->text().trimmed(),
+                      lblGoster[1]->text().trimmed(),
+                      okunanDayanaklar()};
+    okunan = acilanIz(ekran.anahtar);
     for (bool tekrar = true; tekrar;) {
         tekrar = false;
         std::optional<AyKaydi> k;
@@ -1568,9 +1586,17 @@ bool frm_puantaj::ayiKaydet(Grid *grid, int kurumNo, bool onaySor)
             }
             okunan = k->simdiki;
             tekrar = true;
-        } else {
+        } else if (k->durum == AyKaydi::HesapDegisti) {
             core::SetDefaultCursor();
             yeniHesabiGoster(*k);
+            return false;
+        } else {
+            // Not calculated: the figures and the reason, nothing stored.
+            core::SetDefaultCursor();
+            if (k->hesap) {
+                calcState() = k->hesap->st;
+                hesabiGoster(k->hesap->d, k->hesap->h);
+            }
             return false;
         }
     }
@@ -1632,12 +1658,6 @@ void frm_puantaj::yeniHesabiGoster(const AyKaydi &k)
         ui::MsgBox(brutBulunamadiMesaji(), ui::vbCritical, QStringLiteral("Dikkat"));
     if (t.h.tavanMesaji)
         ui::MsgBox(*t.h.tavanMesaji, ui::vbCritical, QStringLiteral("DİKKAT"));
-}
-
-PuantajSatiri frm_puantaj::ayinSatiri(const QString &tcno)
-{
-    return payroll::ayinSatiri(degerleriOku(), AyAnahtari{tcno, donemYili(), donemAyi()},
-                               lblGoster[2]->text().trimmed(), lblGoster[1]->text().trimmed(), calcState());
 }
 
 QString frm_puantaj::kodAciklamasi(int code, int kind) { return core::ParametreAciklamasiOku(toByte(code), kind); }

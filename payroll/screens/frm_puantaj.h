@@ -189,8 +189,8 @@ public slots:
     // The month's row: save, load, delete and reopen.
     void ClearHesapSonuc();
     // Writes the month of the grid's active person into the institution's
-    // database through the one save (ayiKaydet): checked, calculated, asked,
-    // written and shown again.
+    // database through the one save (ayiKaydet): checked, asked, calculated
+    // and written by the model, and shown again.
     void PuantajKaydet(Grid *grid, int kurumNo);
     // The carried-in cumulative values, and a stored month shown locked.
     void PuantajOKU();
@@ -306,8 +306,6 @@ private:
     void kumulatifYukle(platform::db::Database &db, const QString &tcno);
     QVector<PersonelSatiri> kurumPersonelListesi(platform::db::Database &db) const;
     void kurumPersonelDoldur(platform::db::Database &db);
-    // The month of the boxes and the state as its row stores it.
-    PuantajSatiri ayinSatiri(const QString &tcno);
     // A code's description and an income code's flags.
     QString kodAciklamasi(int code, int kind);
     QString gelirKoduBayraklari(int code);
@@ -331,15 +329,23 @@ private:
     bool ayiBirak();
     // The one save of the month shown, behind "Kaydet" and every "Evet" of
     // the question before a way out: the value being typed taken, the
-    // SGK-day check, the calculation and the SGK ceiling test, then (with
-    // `onaySor`) the confirmation, then the row written. A refusal shows its
-    // message and keeps the screen as it is. True when written.
+    // SGK-day check and the checks of what no calculation takes, then (with
+    // `onaySor`) the confirmation, then the model's save, which calculates
+    // the month once and writes it; the screen shows what it calculated. A
+    // refusal shows its message and keeps the screen as it is. True when
+    // written.
     bool ayiKaydet(Grid *grid, int kurumNo, bool onaySor);
+    // An amount without its code, or a value no calculation reads, refused
+    // with its message.
+    bool hesaplanabilir();
     // The month's calculation on the boxes with its messages; true when it
     // calculated within the SGK ceiling.
     bool ayiHesaplaGoster();
-    // The figures a save calculated from what is stored now, when they are
-    // not those shown: the card, switches, law and month before taken, the
+    // A calculation's boxes and results on the screen, with its messages;
+    // true when it calculated within the SGK ceiling.
+    bool hesabiGoster(const AyDegerleri &d, const AyHesabi &h);
+    // The figures a save calculated from what is stored now, when the card,
+    // switches, law or month before are not those read: those taken, the
     // new figures shown with the word that they changed elsewhere.
     void yeniHesabiGoster(const AyKaydi &k);
     // What this screen read of the card, the firm's switches and the month

@@ -210,8 +210,9 @@ private slots:
     }
 
     // Monthly 12.000 under a ceiling of 12.352,50: calculated and allowed,
-    // then a bonus of 1.000 typed: "Kaydet" and "Evet" show the ceiling
-    // message for the new gross, store nothing and keep the screen.
+    // then a bonus of 1.000 typed: "Kaydet" (after its question) and "Evet"
+    // show the ceiling message for the new gross, store nothing and keep the
+    // screen.
     void changeAboveTheCeilingIsRefused_data()
     {
         QTest::addColumn<QString>("ile");
@@ -245,7 +246,8 @@ private slots:
         QVERIFY(!answerer.stuck);
         const QString tavan = payroll::tavanMesaji(13000, 12352.50)->replace("\r\n", "\n");
         QCOMPARE(answerer.texts.last(), tavan);
-        QCOMPARE(answerer.texts.size(), ile == "Kaydet" ? 1 : 2);
+        QCOMPARE(answerer.texts.size(), 2);
+        QVERIFY(answerer.texts.first().contains(ile == "Kaydet" ? "kayıt edilecektir" : "kaydedilmemiş"));
         QCOMPARE(stored(kAli, 3), 0);
         QCOMPARE(s->lblGoster[0]->text(), kAli);
         QCOMPARE(shown(s->spRX[35]), QStringLiteral("13.000,00"));
