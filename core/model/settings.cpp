@@ -28,15 +28,22 @@ const DefaultEntry kDefaults[] = {
     {kWebSection, kWebEBildirgeKey, "https://ebildirge.sgk.gov.tr"},
 };
 
+// Written whole, readable by its owner only, never over a file another
+// copy made meanwhile; on a full disk no file is left, the defaults stand
+// in and the next reading tries again.
 void makeDefaultFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return;
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    file.close();
-    for (const DefaultEntry &e : kDefaults)
-        platform::ini::writeValue(path, QString::fromUtf8(e.section), QString::fromUtf8(e.key), QString::fromUtf8(e.value));
+    QStringList lines;
+    QString section;
+    for (const DefaultEntry &e : kDefaults) {
+        if (section != QString::fromUtf8(e.section)) {
+            section = QString::fromUtf8(e.section);
+            lines << u'[' + section + u']';
+        }
+        lines << QString::fromUtf8(e.key) + u'=' + QString::fromUtf8(e.value);
+    }
+    platform::fs::createWhole(path, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8(), nullptr,
+                              0600);
 }
 
 } // namespace
@@ -46,8 +53,12 @@ QString PersonelIniPath() { return platform::fs::resolve(platform::fs::join(appD
 QString Setting(const QString &section, const QString &key)
 {
     const QString path = PersonelIniPath();
-    if (!platform::fs::isFile(path))
+    if (!platform::fs::isFile(path)) {
         makeDefaultFile(path);
+        // What a new file would say, while none can be made.
+        if (!platform::fs::isFile(path))
+            return DefaultSetting(section, key);
+    }
     if (QFile::exists(path))
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     return platform::ini::readValue(path, section, key).value_or(QString());

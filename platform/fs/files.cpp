@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <dirent.h>
@@ -122,7 +123,9 @@ QString diskFullText(const QString &folder, qint64 bytes)
     return text + QStringLiteral("\nDiskte yer açıp yeniden deneyiniz.");
 }
 
-bool writeWhole(const QString &path, const QByteArray &bytes, QString *error, int mode)
+namespace {
+
+bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error, int mode, bool replace)
 {
     // A link stays a link: its target is what is replaced.
     QString target = path;
@@ -175,10 +178,25 @@ bool writeWhole(const QString &path, const QByteArray &bytes, QString *error, in
     fd = -1;
     if (closed != 0)
         return fail(errno);
-    if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0)
+    if (replace ? ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0
+                : ::renameat2(AT_FDCWD, QFile::encodeName(temporary).constData(), AT_FDCWD,
+                              QFile::encodeName(target).constData(), RENAME_NOREPLACE)
+                      != 0)
         return fail(errno);
     syncFolder(folder);
     return true;
+}
+
+} // namespace
+
+bool writeWhole(const QString &path, const QByteArray &bytes, QString *error, int mode)
+{
+    return writeWholeFile(path, bytes, error, mode, true);
+}
+
+bool createWhole(const QString &path, const QByteArray &bytes, QString *error, int mode)
+{
+    return writeWholeFile(path, bytes, error, mode, false);
 }
 
 bool removeTree(const QString &folder)

@@ -47,6 +47,9 @@ bool syncFolder(const QString &folder);
 // owner and group; `mode` (such as 0600), when given, is the new file's.
 // A symbolic link stays and its target is replaced.
 bool writeWhole(const QString &path, const QByteArray &bytes, QString *error = nullptr, int mode = -1);
+// The same for a file that must not be there yet: false, with nothing
+// replaced, when another file took the name meanwhile (or was there).
+bool createWhole(const QString &path, const QByteArray &bytes, QString *error = nullptr, int mode = -1);
 
 // True for the system's numbers of a full disk (ENOSPC) or a full quota.
 bool isDiskFull(int systemError);

@@ -6,6 +6,9 @@
 #include "core/model/settings.h"
 #include "core/model/startup_values.h"
 #include "platform/ini/ini_file.h"
+#include "mount_fixture.h"
+
+#include <QFile>
 
 #include <QTest>
 
@@ -39,6 +42,25 @@ private slots:
         QCOMPARE(WebPageAddress(kWebTcKimlikKey, "/Web/VerifyIdentityNumber.aspx"),
                  QStringLiteral("https://tckimlik.nvi.gov.tr/Web/VerifyIdentityNumber.aspx"));
         QCOMPARE(WebPageAddress(kWebSgkSicilKey, "/sicilsorgulama/hosgeldiniz.do"), QString());
+    }
+
+    // On a full disk no personel.ini is left half made: the defaults stand
+    // in, and the file is made whole once there is room.
+    void newFileOnAFullDisk()
+    {
+        testing::ModelEnv env;
+        AppDirSet app(env);
+        testing::SmallFileSystem disk(env.appDir(), "size=64k");
+        if (!disk.isMounted())
+            QSKIP("a small file system cannot be mounted here");
+        QVERIFY(disk.fill(QStringLiteral("dolgu")));
+        QCOMPARE(WebSite(kWebTcKimlikKey), QStringLiteral("https://tckimlik.nvi.gov.tr"));
+        QCOMPARE(SettingOrDefault(kSupportSection, kSupportUserKey), QStringLiteral("KORVAN"));
+        QVERIFY(!QFile::exists(PersonelIniPath()));
+        QVERIFY(QFile::remove(env.appDir() + QStringLiteral("/dolgu")));
+        QCOMPARE(Setting(kSupportSection, kSupportUserKey), QStringLiteral("KORVAN"));
+        QCOMPARE(platform::ini::readValue(PersonelIniPath(), kWebSection, kWebEBildirgeKey),
+                 std::optional<QString>(QStringLiteral("https://ebildirge.sgk.gov.tr")));
     }
 
     // An older file without the entries keeps the pages off.

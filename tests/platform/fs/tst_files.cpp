@@ -135,6 +135,26 @@ private slots:
                  (QStringList{QStringLiteral("klasor"), QStringLiteral("liste.doc")}));
     }
 
+    // A file made whole only where none is: one there already (another
+    // copy's) stays as it was, and no temporary file is left.
+    void createWholeNeverReplaces()
+    {
+        testing::TestEnv env;
+        const QString folder = env.root() + QStringLiteral("/yeni");
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/personel.ini");
+        QString error;
+        QVERIFY(createWhole(path, "[A]\r\nB=1\r\n", &error, 0600));
+        QCOMPARE(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+        QVERIFY(!createWhole(path, "baskasi", &error, 0600));
+        QVERIFY(!error.isEmpty());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("[A]\r\nB=1\r\n"));
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{QStringLiteral("personel.ini")});
+    }
+
     // A disk full at the start or in its last kilobytes: the old file stays
     // byte for byte, no temporary file is left, and the reason names the
     // full disk, the folder and its usable room, and the blocks where they
