@@ -1,6 +1,7 @@
 #include "transfer/model/backup.h"
 
 #include "transfer/model/disk_space.h"
+#include "transfer/model/restore.h"
 #include "transfer/model/zip_host.h"
 
 #include "core/base/text_utils.h"
@@ -441,6 +442,19 @@ ZipOutcome takeBackup(ZipHost &zip, const QString &appDir, const QString &destin
             if (const QString reason = unfitForBackup(db, mdq); !reason.isEmpty())
                 return refused(archive, reason);
         }
+    }
+
+    // A name a restore refuses would leave the whole archive unrestorable:
+    // the file is named before anything is written.
+    for (const ArchiveRule &rule : archiveRules()) {
+        const QString root = rule.folder.isEmpty() ? appDir : fs::resolve(fs::join(appDir, rule.folder));
+        for (const QString &file : ruleFiles(appDir, rule))
+            if (!isPlainEntryName(file))
+                return refused(rule.kind == ArchiveKind::Institutions ? pArchive : iArchive,
+                               QStringLiteral("Adında olağan dışı yazılmış bir harf (başka alfabeden, tam genişlikte ya "
+                                              "da görünmeyen bir harf, sonda nokta ya da boşluk) olan dosya yedeklenirse "
+                                              "yedek geri alınamaz. Dosyanın adını değiştirip yeniden deneyiniz: ")
+                                   + fs::join(root, file));
     }
 
     zip.ZipPassword(password);

@@ -585,6 +585,41 @@ private slots:
         QCOMPARE(b.program.snapshot(), before);
     }
 
+    // A file whose name a restore refuses (another script, a level ending
+    // in a dot or a blank) would make the archive unrestorable: it is named
+    // and nothing is written; a Turkish name goes in.
+    void refusesANameARestoreRefuses_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("archive");
+        QTest::newRow("Cyrillic letters") << QStringLiteral("data/1/Копия.mdb") << "P20261211.zip";
+        QTest::newRow("folder ending in a dot") << "data/eski./Personel.mdb" << "P20261211.zip";
+        QTest::newRow("settings folder ending in a blank") << "Ayarlar /Kurum.ini" << "i20261211.zip";
+    }
+    void refusesANameARestoreRefuses()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, archive);
+        Backup b;
+        b.program.write("data/1/Şirket ğüçö.mdb", "başka bir programın dosyası");
+        QDir().mkpath(b.program.app("Yedek"));
+        QVERIFY(b.run(b.program.app("Yedek")).ok);
+        QVERIFY(testing::archiveEntries(b.yedek("P20261211.zip")).contains(QStringLiteral("1/Şirket ğüçö.mdb")));
+        const QByteArray pBefore = testing::fileContent(b.yedek("P20261211.zip"));
+        const QByteArray iBefore = testing::fileContent(b.yedek("i20261211.zip"));
+        b.program.write(file, "x");
+        const QMap<QString, QByteArray> before = b.program.snapshot();
+
+        const transfer::ZipOutcome out = b.run(b.program.app("Yedek"));
+        QVERIFY(!out.ok);
+        QCOMPARE(out.archive, b.yedek(archive));
+        QVERIFY2(out.message.contains(QStringLiteral("yedek geri alınamaz")), qPrintable(out.message));
+        QVERIFY2(out.message.contains(b.program.app(file)), qPrintable(out.message));
+        QCOMPARE(testing::fileContent(b.yedek("P20261211.zip")), pBefore);
+        QCOMPARE(testing::fileContent(b.yedek("i20261211.zip")), iBefore);
+        QCOMPARE(b.program.snapshot(), before);
+    }
+
     // Only the program's own databases are checked: files of other
     // programs, and databases of known names in other places, go into
     // the archives as they are, as does a Jet file of the earlier program
