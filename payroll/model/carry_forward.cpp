@@ -183,29 +183,17 @@ AktarimSonucu PuantajAKTAR(CalcState &st, core::Database &db, const QString &tcn
             return;
         }
 
-        // The month the timesheet writes, through the one writer; then what
-        // the month row does not carry (the name and SGK number of a month
-        // stored already, the columns of an earlier program) follows the
-        // month carried.
-        ayYaz(db, ayinSatiri(d, AyAnahtari{tcno, hedef.yil, hedef.ay}, kaynakAy.adSoyad, kaynakAy.sgkNo, st));
-        const QStringList ayinKolonlari = puantajKolonlari().mid(kKimlikKolonSayisi);
-        QStringList atamalar;
-        QVariantList degerler;
-        for (const QString &kolon : db.columnNames(QStringLiteral("PersonelPuantaj"))) {
-            if (ayinKolonlari.contains(kolon, Qt::CaseInsensitive)
-                || QStringList{QStringLiteral("TCNO"), QStringLiteral("PUA_YIL"), QStringLiteral("PUA_AY")}.contains(
-                    kolon, Qt::CaseInsensitive))
-                continue;
-            atamalar << u'"' + kolon + QStringLiteral("\"=?");
-            degerler << kaynak.value(kolon);
-        }
-        if (!atamalar.isEmpty()) {
-            degerler << tcno << hedef.yil << hedef.ay;
-            db.execute(QStringLiteral("UPDATE PersonelPuantaj SET ") + atamalar.join(u',')
-                           + QStringLiteral(" WHERE rowid = (SELECT rowid FROM PersonelPuantaj WHERE TCNO = ? AND "
-                                            "PUA_YIL = ? AND PUA_AY = ? ORDER BY rowid LIMIT 1)"),
-                       degerler);
-        }
+        // The month the timesheet writes, through the one writer; what the
+        // month row does not carry (the name and SGK number of a month stored
+        // already, the columns of an earlier program) follows the month
+        // carried in the same write.
+        AyEkleri ekler;
+        ekler.kimlikDe = true;
+        const QStringList kendiKolonlari = puantajKolonlari();
+        for (const QString &kolon : db.columnNames(QStringLiteral("PersonelPuantaj")))
+            if (!kendiKolonlari.contains(kolon, Qt::CaseInsensitive))
+                ekler.kolonlar.append({kolon, kaynak.value(kolon)});
+        ayYaz(db, ayinSatiri(d, AyAnahtari{tcno, hedef.yil, hedef.ay}, kaynakAy.adSoyad, kaynakAy.sgkNo, st), ekler);
     });
     return sonuc;
 }

@@ -262,7 +262,8 @@ std::optional<PuantajSatiri> ayOku(core::Database &db, const AyAnahtari &key)
 }
 
 AyYazici::AyYazici(core::Database &db)
-    : m_bul(db, QStringLiteral("SELECT rowid FROM PersonelPuantaj WHERE TCNO = ? AND PUA_YIL = ? AND PUA_AY = ? "
+    : m_db(db),
+      m_bul(db, QStringLiteral("SELECT rowid FROM PersonelPuantaj WHERE TCNO = ? AND PUA_YIL = ? AND PUA_AY = ? "
                                "ORDER BY rowid LIMIT 1")),
       m_ekle(db, [] {
           const QStringList kolonlar = puantajKolonlari();
@@ -280,18 +281,20 @@ AyYazici::AyYazici(core::Database &db)
 {
 }
 
-bool AyYazici::yaz(const PuantajSatiri &satir)
+bool AyYazici::yaz(const PuantajSatiri &satir, const AyEkleri &ekler)
 {
     m_degerler.clear();
     m_degerler.add(satir.anahtar.tcno);
     m_degerler.add(satir.anahtar.yil);
     m_degerler.add(satir.anahtar.ay);
-    return yaz(satir, m_bul.firstInteger(m_degerler));
+    return yaz(satir, m_bul.firstInteger(m_degerler), ekler);
 }
 
-bool AyYazici::yaz(const PuantajSatiri &satir, std::optional<qint64> kayitNo)
+bool AyYazici::yaz(const PuantajSatiri &satir, std::optional<qint64> kayitNo, const AyEkleri &ekler)
 {
     m_degerler.clear();
+    if (!ekler.bos())
+        return ekleriyleYaz(satir, kayitNo, ekler);
     if (!kayitNo) {
         kimlikDegerleri(satir, m_degerler);
         ayDegerleri(satir, m_degerler);
@@ -304,10 +307,55 @@ bool AyYazici::yaz(const PuantajSatiri &satir, std::optional<qint64> kayitNo)
     return false;
 }
 
-bool ayYaz(core::Database &db, const PuantajSatiri &satir)
+bool AyYazici::ekleriyleYaz(const PuantajSatiri &satir, std::optional<qint64> kayitNo, const AyEkleri &ekler)
+{
+    // The row's columns and values as the cached statements bind them, the
+    // key left out of an edit (and the name and SGK number unless asked).
+    const int ilk = kayitNo ? (ekler.kimlikDe ? kAnahtarKolonSayisi : kKimlikKolonSayisi) : 0;
+    const QStringList kolonlar = puantajKolonlari();
+    kimlikDegerleri(satir, m_degerler);
+    ayDegerleri(satir, m_degerler);
+    QStringList adlar = kolonlar.mid(ilk);
+    QVariantList degerler;
+    degerler.reserve(m_degerler.size() - ilk + ekler.kolonlar.size() + 1);
+    for (auto c = m_degerler.cells().cbegin() + ilk; c != m_degerler.cells().cend(); ++c) {
+        switch (c->kind) {
+        case platform::db::Values::Cell::Integer:
+            degerler << c->integer;
+            break;
+        case platform::db::Values::Cell::Real:
+            degerler << c->real;
+            break;
+        case platform::db::Values::Cell::Text:
+            degerler << c->text;
+            break;
+        }
+    }
+    for (const AyEkleri::Kolon &k : ekler.kolonlar) {
+        if (kolonlar.contains(k.ad, Qt::CaseInsensitive))
+            throw platform::Error(platform::ErrInvalidCall, QStringLiteral("Column written twice: ") + k.ad);
+        adlar << u'"' + QString(k.ad).replace(u'"', QStringLiteral("\"\"")) + u'"';
+        degerler << k.deger;
+    }
+    if (!kayitNo) {
+        const QStringList isaretler(adlar.size(), QStringLiteral("?"));
+        m_db.execute(QStringLiteral("INSERT INTO PersonelPuantaj (") + adlar.join(u',') + QStringLiteral(") VALUES (")
+                         + isaretler.join(u',') + u')',
+                     degerler);
+        return true;
+    }
+    for (QString &ad : adlar)
+        ad += QStringLiteral("=?");
+    degerler << *kayitNo;
+    m_db.execute(QStringLiteral("UPDATE PersonelPuantaj SET ") + adlar.join(u',') + QStringLiteral(" WHERE rowid = ?"),
+                 degerler);
+    return false;
+}
+
+bool ayYaz(core::Database &db, const PuantajSatiri &satir, const AyEkleri &ekler)
 {
     bool eklendi = false;
-    yazimIcinde(db, [&] { eklendi = AyYazici(db).yaz(satir); });
+    yazimIcinde(db, [&] { eklendi = AyYazici(db).yaz(satir, ekler); });
     return eklendi;
 }
 

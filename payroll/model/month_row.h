@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <array>
 #include <functional>
 #include <optional>
@@ -62,6 +63,7 @@ struct PuantajSatiri {
 // PUA_PER_ADSOYAD, PUA_PER_SGKNO, then the month's values.
 QStringList puantajKolonlari();
 inline constexpr int kKimlikKolonSayisi = 5;
+inline constexpr int kAnahtarKolonSayisi = 3; // TCNO, PUA_YIL, PUA_AY
 // The row's values in the order of puantajKolonlari(), added as they are:
 // the identity columns (the first kKimlikKolonSayisi), then the month's.
 void kimlikDegerleri(const PuantajSatiri &satir, platform::db::Values &degerler);
@@ -85,30 +87,51 @@ PuantajSatiri satirOku(const core::Recordset &rs);
 PuantajSatiri satirOku(const platform::db::Row &row);
 std::optional<PuantajSatiri> ayOku(core::Database &db, const AyAnahtari &key);
 
+// What a write sets besides the month's own columns, in the same statement;
+// the carry makes a stored month follow the month carried with it.
+struct AyEkleri {
+    struct Kolon {
+        QString ad; // as the table names it: never a column of puantajKolonlari()
+        QVariant deger;
+    };
+    // Columns of the table beyond the program's own, set on an added row and
+    // an edited one alike.
+    QList<Kolon> kolonlar;
+    // An edited month takes the row's name and SGK number too.
+    bool kimlikDe = false;
+
+    bool bos() const { return kolonlar.isEmpty() && !kimlikDe; }
+};
+
 // The one writer of the month row, which the timesheet's save, both carries
 // and the bulk run share: the month added, or the first stored row of its key
 // (by record number; an import may have left two) edited keeping its
-// identity, name and SGK number, through statements prepared once for the
-// connection, each write one statement. It writes inside the caller's
-// transaction (ayYaz holds one for a single month).
+// identity (the name and SGK number too, unless the extras say otherwise),
+// through statements prepared once for the connection, each write one
+// statement. It writes inside the caller's transaction (ayYaz holds one for
+// a single month).
 class AyYazici {
 public:
     explicit AyYazici(core::Database &db);
     // The stored month looked up by its key; true when a row was added.
-    bool yaz(const PuantajSatiri &satir);
+    bool yaz(const PuantajSatiri &satir, const AyEkleri &ekler = {});
     // The stored month as the caller read it under the same lock: its
-    // record number, none for no month.
-    bool yaz(const PuantajSatiri &satir, std::optional<qint64> kayitNo);
+    // record number, none for no month. A write with extras builds its
+    // statement for them.
+    bool yaz(const PuantajSatiri &satir, std::optional<qint64> kayitNo, const AyEkleri &ekler = {});
 
 private:
+    core::Database &m_db;
     platform::db::ValueStatement m_bul, m_ekle, m_guncelle;
     platform::db::Values m_degerler; // one buffer for every row
+
+    bool ekleriyleYaz(const PuantajSatiri &satir, std::optional<qint64> kayitNo, const AyEkleri &ekler);
 };
 
 // One month through the one writer. Look-up and write are one immediate
 // transaction, or a savepoint inside the caller's transaction; a failure
 // leaves the stored row as it was. True when a row was added.
-bool ayYaz(core::Database &db, const PuantajSatiri &satir);
+bool ayYaz(core::Database &db, const PuantajSatiri &satir, const AyEkleri &ekler = {});
 
 // What a screen read of a month: every stored row of its key, each column
 // as stored, with its record number; no rows when none is stored. Two

@@ -328,6 +328,60 @@ private slots:
         QVERIFY(!f.db.inTransaction());
     }
 
+    // What the month row does not hold (the name, the SGK number, the
+    // columns of an earlier program) follows the month carried, in the one
+    // write of the row; a write that fails leaves the stored month as it was.
+    void carriedIdentityAndEarlierColumns_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("into a stored month") << true << false;
+        QTest::newRow("into a new month") << false << false;
+        QTest::newRow("into a stored month, write refused") << true << true;
+    }
+    void carriedIdentityAndEarlierColumns()
+    {
+        QFETCH(bool, stored);
+        QFETCH(bool, refused);
+        testing::ModelEnv env;
+        CarryFixture f(env);
+        f.month(2016, 5, {{"PUA_NORMALGUN", 26}, {"PUA_HAFTATATILI", 4}, {"PUA_NORMALGELIR", 2600},
+                          {"PUA_HAFTATATILIGELIR", 400}, {"PUA_SSKGUNU", 30}, {"PUA_PER_ADSOYAD", "ALİ KAYA"},
+                          {"PUA_PER_SGKNO", "1234567"}, {"YemekMuaf", 75.5}, {"PUA_BRUT", 3000}});
+        if (stored)
+            f.month(2016, 6, {{"PUA_PER_ADSOYAD", "ESKİ AD"}, {"PUA_PER_SGKNO", "999"}, {"YemekMuaf", 10},
+                              {"PUA_BRUT", QVariant()}, {"PUA_NETUCRET", 1234}});
+        const QVariantMap before = f.row(2016, 6);
+        // Every row written counted, on this connection alone.
+        f.db.execute("CREATE TEMP TABLE yazilan (n INTEGER)");
+        for (const char *event : {"INSERT", "UPDATE"})
+            f.db.execute(QStringLiteral("CREATE TEMP TRIGGER say_%1 AFTER %1 ON main.PersonelPuantaj "
+                                        "BEGIN INSERT INTO yazilan VALUES (1); END")
+                             .arg(QLatin1String(event)));
+        if (refused)
+            f.db.execute("CREATE TEMP TRIGGER reddet BEFORE UPDATE OF YemekMuaf ON main.PersonelPuantaj "
+                         "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+
+        if (refused) {
+            QVERIFY(testing::failureOf([&] { f.carry(2016, 5, "30.06.2016"); }) != 0);
+            QCOMPARE(f.row(2016, 6), before);
+            QCOMPARE(f.count(), 2);
+            QVERIFY(!f.db.inTransaction());
+            return;
+        }
+        QCOMPARE(f.carry(2016, 5, "30.06.2016"), AktarimSonucu::Aktarildi);
+        QCOMPARE(f.db.scalar("SELECT count(*) FROM yazilan").toInt(), 1);
+        const QVariantMap target = f.row(2016, 6);
+        QCOMPARE(target.value("TCNO").toString(), kTc);
+        QCOMPARE(target.value("PUA_AY").toInt(), 6);
+        QCOMPARE(target.value("PUA_PER_ADSOYAD").toString(), QString("ALİ KAYA"));
+        QCOMPARE(target.value("PUA_PER_SGKNO").toString(), QString("1234567"));
+        QCOMPARE(target.value("YemekMuaf").toDouble(), 75.5);
+        QCOMPARE(target.value("PUA_BRUT").toDouble(), 3000.0);
+        QCOMPARE(target.value("PUA_NORMALGUN").toDouble(), 26.0);
+        QCOMPARE(f.count(), 2);
+    }
+
     void unionDuesAndTaxOff()
     {
         testing::ModelEnv env;

@@ -513,6 +513,63 @@ private slots:
         QCOMPARE(f.count("PUA_AY = 3"), stored ? 1 : 0);
     }
 
+    // Columns written along with the month go in its one statement, on an
+    // added row and an edited one; an edit takes the name and SGK number
+    // only when asked to.
+    void extrasInTheSameWrite_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<bool>("kimlikDe");
+        QTest::newRow("add") << false << false;
+        QTest::newRow("edit keeping the name") << true << false;
+        QTest::newRow("edit taking the name") << true << true;
+    }
+    void extrasInTheSameWrite()
+    {
+        QFETCH(bool, stored);
+        QFETCH(bool, kimlikDe);
+        testing::ModelEnv env;
+        RowFixture f(env);
+        const PuantajSatiri eski = distinctRow(2016, 3, 0);
+        if (stored) {
+            QVERIFY(payroll::ayYaz(f.db, eski));
+            f.db.execute("UPDATE PersonelPuantaj SET YemekMuaf = 1, PUA_BRUT = 7");
+        }
+        PuantajSatiri yeni = distinctRow(2016, 3, 500);
+        yeni.adSoyad = QStringLiteral("ALİ KAYA");
+        yeni.sgkNo = QStringLiteral("7654321");
+        payroll::AyEkleri ekler;
+        ekler.kimlikDe = kimlikDe;
+        ekler.kolonlar = {{"yemekmuaf", 42.5}, {"PUA_BRUT", QVariant()}};
+        QCOMPARE(payroll::ayYaz(f.db, yeni, ekler), !stored);
+
+        QCOMPARE(f.count(), 1);
+        PuantajSatiri beklenen = yeni;
+        if (stored && !kimlikDe) {
+            beklenen.adSoyad = eski.adSoyad;
+            beklenen.sgkNo = eski.sgkNo;
+        }
+        compareRows(*payroll::ayOku(f.db, yeni.anahtar), beklenen);
+        QCOMPARE(f.db.scalar("SELECT YemekMuaf FROM PersonelPuantaj").toDouble(), 42.5);
+        QVERIFY(f.db.scalar("SELECT PUA_BRUT FROM PersonelPuantaj").isNull());
+    }
+
+    // A column of the month's own among the extras is refused before
+    // anything is written.
+    void extraOfTheRowsOwnColumnsRefused()
+    {
+        testing::ModelEnv env;
+        RowFixture f(env);
+        QVERIFY(payroll::ayYaz(f.db, distinctRow(2016, 3, 0)));
+        const QVariantList before = ::stored(f.db, kTc, 2016, 3);
+        payroll::AyEkleri ekler;
+        ekler.kolonlar = {{"pua_netucret", 1.0}};
+        QCOMPARE(testing::failureOf([&] { payroll::ayYaz(f.db, distinctRow(2016, 3, 500), ekler); }),
+                 int(platform::ErrInvalidCall));
+        QCOMPARE(::stored(f.db, kTc, 2016, 3), before);
+        QVERIFY(!f.db.inTransaction());
+    }
+
     void carryIn_data()
     {
         QTest::addColumn<QList<int>>("months"); // stored months of 2016
