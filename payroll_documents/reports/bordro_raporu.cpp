@@ -1,6 +1,7 @@
 #include "payroll_documents/reports/bordro_raporu.h"
 
 #include "core/base/numbers.h"
+#include "core/base/rate.h"
 #include "core/base/value_utils.h"
 #include "core/model/firm_values.h"
 #include "core/ui/keyboard.h"
@@ -125,7 +126,7 @@ QString tutarMetni(qint64 kurus)
     // straight from them. Larger amounts go through the pattern's rounding.
     constexpr qint64 kTamBasamak = 1000000000000000;
     if (kurus <= -kTamBasamak || kurus >= kTamBasamak)
-        return core::Format(double(kurus) / 100, QStringLiteral("#,##0.00"));
+        return core::Format(core::tl(kurus), QStringLiteral("#,##0.00"));
     const qint64 mutlak = kurus < 0 ? -kurus : kurus;
     QString metin = kurus < 0 ? QStringLiteral("-") : QString();
     metin += platform::grid::groupThousands(QString::number(mutlak / 100));

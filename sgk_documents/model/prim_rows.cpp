@@ -251,10 +251,10 @@ PrimTablosu primTablosu(bool emekli, double primMatrahi, const std::optional<cor
         const std::int64_t tutar = oran ? core::payKurus(matrahKurus, *oran, 100) : 0;
         k.matrah = matrah;
         k.oran = oran ? core::CStr(oran->deger()) : QString();
-        k.tutar = core::Format(double(tutar) / 100, kToplamDeseni);
+        k.tutar = core::Format(core::tl(tutar), kToplamDeseni);
         toplam += tutar;
     }
-    tablo.genelToplam = core::Format(double(toplam) / 100, kToplamDeseni);
+    tablo.genelToplam = core::Format(core::tl(toplam), kToplamDeseni);
     return tablo;
 }
 
