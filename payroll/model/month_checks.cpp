@@ -151,12 +151,16 @@ QStringList kodsuzTutarlar(const AyDegerleri &d)
     for (int i = 0; i < kEkSlotSayisi; ++i)
         if (d.gelirKodu[size_t(i)] == 0 && d[KEkGelirTutar + i] > 0)
             satirlar << QStringLiteral("GELİRLER, %1. satır").arg(i + 1);
+    for (int i = 0; i < kEkSlotSayisi; ++i)
+        if (d.giderKodu[size_t(i)] == 0 && d[KEkGiderTutar + i] > 0)
+            satirlar << QStringLiteral("GİDERLER, %1. satır").arg(i + 1);
     return satirlar;
 }
 
 QString kodsuzTutarMesaji(const QStringList &satirlar)
 {
-    return QStringLiteral("Kodu seçilmemiş gelir satırına tutar girilmiş. Lütfen kodunu seçiniz veya tutarı siliniz:\r\n\r\n")
+    return QStringLiteral("Kodu seçilmemiş gelir veya gider satırına tutar girilmiş. Lütfen kodunu seçiniz veya "
+                          "tutarı siliniz:\r\n\r\n")
         + satirlar.join(QStringLiteral(", "));
 }
 

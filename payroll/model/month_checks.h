@@ -35,8 +35,9 @@ QVector<SigmayanDeger> sigmayanDegerler(core::Database &db, const QString &tcno,
 // days, the codes, and the paid days' total the SGK-day count adds up.
 QVector<SigmayanDeger> sigmayanDegerler(const AyDegerleri &d);
 
-// The income rows of a month as a screen holds it with an amount but no
-// code, which no base would take: "GELİRLER, 2. satır", in order.
+// The income and deduction rows of a month as a screen holds it with an
+// amount but no code, which no base would take: "GELİRLER, 2. satır", the
+// incomes first, then "GİDERLER, 1. satır", in order.
 QStringList kodsuzTutarlar(const AyDegerleri &d);
 // The refusal naming them.
 QString kodsuzTutarMesaji(const QStringList &satirlar);

@@ -94,18 +94,28 @@ private slots:
         QCOMPARE(::named(payroll::sigmayanDegerler(d)), named);
     }
 
-    // An income counts only with its code; a code without an amount, an
-    // empty row and a deduction are fine.
+    // An income or a deduction counts only with its code; a code without an
+    // amount, an empty row and an amount of 0 or below are fine. The
+    // incomes are named first.
     void amountsWithoutACode()
     {
         AyDegerleri d;
+        d.yaz(payroll::KEkGiderTutar + 1, 15);   // no code
         d.yaz(payroll::KEkGelirTutar, 110);      // no code
         d.gelirKodu[1] = 1;                       // a code, no amount
         d.gelirKodu[2] = 1;
         d.yaz(payroll::KEkGelirTutar + 2, 50);   // both
-        d.yaz(payroll::KEkGiderTutar + 5, -20);  // no code
-        QCOMPARE(payroll::kodsuzTutarlar(d), QStringList{"GELİRLER, 1. satır"});
+        d.giderKodu[2] = 7;
+        d.yaz(payroll::KEkGiderTutar + 2, 30);   // both
+        d.giderKodu[3] = 7;                       // a code, no amount
+        d.yaz(payroll::KEkGiderTutar + 4, -20);  // no code, below 0
+        d.yaz(payroll::KEkGiderTutar + 5, 0.01); // no code
+        QCOMPARE(payroll::kodsuzTutarlar(d),
+                 (QStringList{"GELİRLER, 1. satır", "GİDERLER, 2. satır", "GİDERLER, 6. satır"}));
         QVERIFY(payroll::kodsuzTutarlar(AyDegerleri{}).isEmpty());
+        QCOMPARE(payroll::kodsuzTutarMesaji({"GELİRLER, 1. satır", "GİDERLER, 2. satır"}),
+                 QStringLiteral("Kodu seçilmemiş gelir veya gider satırına tutar girilmiş. Lütfen kodunu seçiniz "
+                                "veya tutarı siliniz:\r\n\r\nGELİRLER, 1. satır, GİDERLER, 2. satır"));
     }
 };
 

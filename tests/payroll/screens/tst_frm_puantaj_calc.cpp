@@ -282,11 +282,17 @@ private slots:
         s->gelirBayraklariYaz(0, "11");
         s->txtAciklama[1]->setText("Prim");
         put(s->spRX[24], -50); // ignored
+        PuantajFixture::exec(core::dbSabit,
+                             "INSERT INTO GiderTanimlari VALUES (1, 'BES %2'), (2, 'Sendika Aidatı'), (3, 'Avans')");
         s->txtAciklama[6]->setText("BES %2");
         s->txtAciklama[7]->setText("Sendika Aidatı");
+        s->txtAciklama[11]->setText("Avans");
         // Each amount with its code.
         for (int slot : {0, 1})
             s->txtG[size_t(slot)]->setText(QString::number(slot + 1));
+        s->txtG[6]->setText("1");
+        s->txtG[7]->setText("2");
+        s->txtG[11]->setText("3");
         s->btnKaydet->setEnabled(true);
 
         // Enter on the last deduction box totals and calculates.

@@ -561,6 +561,9 @@ private slots:
             const int tatil = int(rnd.bounded(3));
             for (int b : {15, 16, 17, 18, 19, 20, 21, 23, 24, 29, 30, 43})
                 put(s->spRX[size_t(b)], QString());
+            // The two deduction rows typed into have their code.
+            s->txtG[6]->setText("3");
+            s->txtG[7]->setText("3");
             put(s->spRX[5], gun - haftaSonu - tatil);
             put(s->spRX[6], haftaSonu);
             put(s->spRX[7], tatil);

@@ -391,9 +391,11 @@ private slots:
             testing::TestEnv env;
             PuantajFixture f(env, "10.07.2016");
             cards();
+            PuantajFixture::exec(core::dbSabit, "INSERT INTO GiderTanimlari VALUES (3, 'Avans')");
             frm_puantaj *s = f.open();
             s->activateWindow();
             [&] { QVERIFY(QTest::qWaitForWindowActive(s)); }();
+            s->txtG[6]->setText("3"); // the first deduction row's code
             testing::RealMessageBoxes realBoxes;
             testing::BoxAnswerer answerer({"Enter"}); // "Evet" of the question
             QStringList sonuc;

@@ -201,6 +201,8 @@ private slots:
         s->txtAciklama[0]->setText("Prim");
         put(s->spRX[23], 500);
         s->gelirBayraklariYaz(0, "11");
+        PuantajFixture::exec(core::dbSabit, "INSERT INTO GiderTanimlari VALUES (2, 'Avans')");
+        s->txtG[6]->setText("2");
         s->txtAciklama[6]->setText("Avans");
         put(s->spRX[29], 47.78);
         s->txtG[0]->setText("1");
@@ -255,8 +257,12 @@ private slots:
         QCOMPARE(s->cmbTip->currentIndex(), 2);
         putDays(s, {20, 0, 0, 0, 0});
         put(s->spRX[21], 10);
+        PuantajFixture::exec(core::dbSabit, "INSERT INTO GiderTanimlari VALUES (2, 'Avans')");
+        s->txtG[6]->setText("2");
         s->txtAciklama[6]->setText("Avans");
         put(s->spRX[29], 30);
+        s->txtG[8]->setText("2");
+        s->txtAciklama[8]->setText("Avans");
         put(s->spRX[31], 20);
 
         s->btnPuantaj->click();

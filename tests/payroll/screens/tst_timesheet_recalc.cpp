@@ -167,8 +167,10 @@ private slots:
         testing::inEventLoop([&] {
             enter(s->spRX[5], "26");
             enter(s->spRX[6], "4");
-            if (kutu == 29)
+            if (kutu == 29) {
+                s->txtG[6]->setText("3");
                 enter(s->spRX[29], "50");
+            }
             QTest::mouseClick(s->btnPuantaj, Qt::LeftButton);
             netOnce = s->lblGoster[5]->text();
             brutOnce = shown(s->spRX[35]);
@@ -376,6 +378,8 @@ private slots:
         frm_puantaj *s = f.open();
         put(s->spRX[5], 26);
         put(s->spRX[6], 4);
+        s->txtG[6]->setText("3");
+        s->txtG[7]->setText("3");
         put(s->spRX[29], -400);
         put(s->spRX[30], 72.5);
         s->btnPuantaj->click();
@@ -613,6 +617,9 @@ private slots:
             put(s->spRX[6], 4);
             for (int k : {15, 16, 17, 18, 19, 20, 21, 23, 24, 29, 30})
                 put(s->spRX[size_t(k)], QString());
+            // The two deduction rows typed into have their code.
+            s->txtG[6]->setText("3");
+            s->txtG[7]->setText("3");
             if (rnd.bounded(2))
                 enter(s->spRX[19], QString::number(rnd.bounded(12)));
             if (rnd.bounded(3) == 0) {

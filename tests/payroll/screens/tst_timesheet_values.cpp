@@ -116,18 +116,27 @@ private slots:
         QCOMPARE(s->txtG[0]->text(), QString::number(code));
     }
 
-    // An income in a row whose code is empty is refused, naming the row,
-    // by "Maaş Hesapla" and by the save; a code chosen, it counts.
+    // An income or a deduction in a row whose code is empty is refused,
+    // naming the row, by "Maaş Hesapla" and by the save; a code chosen, it
+    // counts.
     void amountWithoutACodeIsRefused_data()
     {
-        QTest::addColumn<int>("slot");
+        QTest::addColumn<int>("box");
+        QTest::addColumn<int>("codeBox");
+        QTest::addColumn<QString>("codeColumn");
         QTest::addColumn<QString>("row");
-        QTest::newRow("first row") << 0 << "GELİRLER, 1. satır";
-        QTest::newRow("last row") << 5 << "GELİRLER, 6. satır";
+        QTest::newRow("first income row") << int(payroll::KEkGelirTutar) << 0 << "PUA_EKGELIR1" << "GELİRLER, 1. satır";
+        QTest::newRow("last income row") << payroll::KEkGelirTutar + 5 << 5 << "PUA_EKGELIR6" << "GELİRLER, 6. satır";
+        QTest::newRow("second deduction row")
+            << payroll::KEkGiderTutar + 1 << 7 << "PUA_EKGIDER2" << "GİDERLER, 2. satır";
+        QTest::newRow("last deduction row")
+            << payroll::KEkGiderTutar + 5 << 11 << "PUA_EKGIDER6" << "GİDERLER, 6. satır";
     }
     void amountWithoutACodeIsRefused()
     {
-        QFETCH(int, slot);
+        QFETCH(int, box);
+        QFETCH(int, codeBox);
+        QFETCH(QString, codeColumn);
         QFETCH(QString, row);
         testing::TestEnv env;
         PuantajFixture f(env, "10.07.2016");
@@ -137,8 +146,9 @@ private slots:
         put(s->spRX[6], 4);
         QCOMPARE(clickAnswering(s->btnPuantaj), QStringList());
         // Typed after the calculation: the save calculates again.
-        put(s->spRX[size_t(payroll::KEkGelirTutar + slot)], 110);
-        const QString refusal = "Kodu seçilmemiş gelir satırına tutar girilmiş. Lütfen kodunu seçiniz veya tutarı siliniz:\n\n"
+        put(s->spRX[size_t(box)], 110);
+        const QString refusal = "Kodu seçilmemiş gelir veya gider satırına tutar girilmiş. Lütfen kodunu seçiniz veya "
+                                "tutarı siliniz:\n\n"
             + row;
         QCOMPARE(clickAnswering(s->btnKaydet), QStringList{refusal});
         QCOMPARE(rows(), 0);
@@ -146,11 +156,11 @@ private slots:
         QCOMPARE(clickAnswering(s->btnPuantaj), QStringList{refusal});
         QVERIFY(s->lblGoster[5]->text().isEmpty());
 
-        s->txtG[size_t(slot)]->setText("1");
+        s->txtG[size_t(codeBox)]->setText("1");
         QCOMPARE(clickAnswering(s->btnPuantaj), QStringList());
         QCOMPARE(clickAnswering(s->btnKaydet, {"Yes"}).size(), 1);
         QCOMPARE(rows(), 1);
-        QCOMPARE(column(QStringLiteral("PUA_EKGELIR%1").arg(slot + 1)).toInt(), 1);
+        QCOMPARE(column(codeColumn).toInt(), 1);
         QVERIFY(column("PUA_NETUCRET").toDouble() > 0);
     }
 
