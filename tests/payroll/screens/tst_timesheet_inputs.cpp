@@ -8,6 +8,7 @@
 #include "real_message_box.h"
 #include "shown_messages.h"
 #include "testregistry.h"
+#include "timesheet_steps.h"
 
 #include "core/base/numbers.h"
 #include "core/base/value_utils.h"
@@ -31,45 +32,32 @@ using payroll::frm_puantaj;
 using payroll::PuantajSatiri;
 using platform::grid::Grid;
 namespace ui = platform::ui;
+using timesheet::activate;
+using timesheet::boxValue;
+using timesheet::clickRow;
+using timesheet::kAli;
+using timesheet::kVeli;
+using timesheet::notItsCalculation;
+using timesheet::put;
+using timesheet::row;
 
 namespace {
 
-const QString kAli = QStringLiteral("11111111110");
-const QString kVeli = QStringLiteral("22222222220");
-
-// The 2016 law set with its brackets and the AGİ's yearly base, the SGK
-// ceiling as given, the firm's three switches on, an income and a
-// deduction code.
+// The 2016 law set of the timesheet's tests with the AGİ's yearly base and
+// two income codes.
 void lawAndFirm(double tavan = 100000)
 {
-    PuantajFixture::law2016(tavan);
+    timesheet::lawAndFirm(tavan);
     PuantajFixture::exec(core::dbSabit, "UPDATE KanunParametreleri SET AGIyillik = 19764");
-    PuantajFixture::firm("E", "E", "E");
-    PuantajFixture::exec(core::dbSabit, "INSERT INTO VergiMatrahlari VALUES ('2016-01-01', 12600, 15), "
-                                        "('2016-01-01', 30000, 20), ('2016-01-01', 999999999, 27)");
     PuantajFixture::exec(core::dbSabit, "INSERT INTO GelirTanimlari VALUES (5, 'Yol', '0', '1'), (6, 'Prim', '1', '1')");
-    PuantajFixture::exec(core::dbSabit, "INSERT INTO GiderTanimlari VALUES (3, 'Avans')");
 }
 
-// A card listed from 2010 on: "B" gross-paid or "N" net-paid, "1" monthly or
-// "2" daily; the SGK status "1" or "2" (a pensioner).
+// A card with the SGK status "1" or "2" (a pensioner), taking the AGİ.
 void card(const QString &tc, const QString &ad, const QString &hesap, const QString &tip, double ucret,
           const QString &statu = "1")
 {
-    PuantajFixture::card({{"Per_Tcno", tc},
-                          {"Per_Ad", ad},
-                          {"Per_Soyad", "KAYA"},
-                          {"Per_SGKno", "SGK-" + tc.left(3)},
-                          {"Per_IseIlkGirisTarihi", "2010-01-01"},
-                          {"Per_UcretTipi", tip},
-                          {"Per_HesaplamaTipi", hesap},
-                          {"Per_SSKStatu", statu},
-                          {"Per_SSKKes", 14},
-                          {"Per_AGI", "1"},
-                          {"Per_Ucret", ucret}});
+    timesheet::card(tc, ad, hesap, tip, ucret, {{"Per_SSKStatu", statu}, {"Per_AGI", "1"}});
 }
-
-void put(Grid *box, const QVariant &value) { core::SetSprTxt(box, 1, 1, value); }
 
 // Digits typed into the emptied box (Delete first), then Enter, or left
 // in its editor; no digits leaves the box empty.
@@ -83,70 +71,15 @@ void type(Grid *box, const QString &digits, bool withEnter = true)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
 }
 
-void clickRow(frm_puantaj *s, int row)
-{
-    Grid *grid = s->sprPersonel;
-    const QRect cell = grid->visualRect(grid->model()->index(row - 1, 0));
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-}
-
-bool activate(frm_puantaj *s)
-{
-    s->activateWindow();
-    return QTest::qWaitForWindowActive(s);
-}
-
-std::optional<PuantajSatiri> row(const QString &tc, int yil, int ay)
-{
-    core::Database db = core::openDatabase(core::dbPersonel);
-    return payroll::ayOku(db, payroll::AyAnahtari{tc, yil, ay});
-}
-
-double boxValue(Grid *box) { return core::NumOrZeroValue(box->GetText(1, 1)); }
 std::int64_t k(double v) { return payroll::kurus(v); }
 
-// The row with every result the calculation works out made something else:
-// the day and hour amounts, the SGK days, the results, the cumulative
-// values after the month. What is left are the month's inputs.
-PuantajSatiri inputsAlone(PuantajSatiri r)
-{
-    for (int i : {1, 3, 5, 7, 9, 11, 13, 15})
-        r.gunler[size_t(i)] = 4321.09;
-    r.gunler[17] = 7; // the SGK days
-    payroll::HesapSonuc &s = r.sonuc;
-    for (double *v : {&s.PuaSigorta, &s.PuaVergi, &s.PuaDamgaVergisi, &s.PuaVergiIndirimi, &s.PuaAgi,
-                      &s.PuaIssizlikIsci, &s.PuaIssizlikIsveren, &s.PuaNetUcret, &s.MthBrut, &s.MthSigorta, &s.MthVergi,
-                      &s.MthDamgaVergisi, &s.MthVergiIndirimi, &s.MthAgi, &s.MthIssizlikIsci, &s.MthIssizlikIsveren})
-        *v = 987.65;
-    r.kumVergiMatrahi = 55555;
-    r.kumVergi = 5555;
-    return r;
-}
-
-// The columns of the stored month that differ from a calculation of its
-// inputs alone on the card, switches and law in the file; "not stored" or
-// "not calculated" when there is nothing to compare.
-QStringList notItsCalculation(const QString &tc, int yil, int ay)
-{
-    const std::optional<PuantajSatiri> r = row(tc, yil, ay);
-    if (!r)
-        return {"not stored"};
-    core::Database db = core::openDatabase(core::dbPersonel);
-    const std::optional<PuantajSatiri> fresh = payroll::kayitliAyinHesabi(payroll::CalcState{}, db, inputsAlone(*r));
-    if (!fresh)
-        return {"not calculated"};
-    QStringList farklar;
-    payroll::ayniAy(*fresh, *r, &farklar);
-    return farklar;
-}
-
-// How the stored month's parts fail to add up to its gross and its net;
+// How the stored month's amounts fail to add up to its gross and its net;
 // empty when they add up to the kuruş. A gross-paid month's gross is its day
 // and hour amounts, bonus and extra incomes; a net-paid month's its day and
 // hour amounts, which carry the gross of its bonus and extra incomes (their
 // boxes keep the nets agreed). Its net is the gross less the premiums,
 // taxes and deductions, plus the AGİ.
-QStringList partsDoNotAddUp(const PuantajSatiri &r, bool netten)
+QStringList amountsDoNotAddUp(const PuantajSatiri &r, bool netten)
 {
     std::int64_t brut = 0;
     for (int i : {1, 3, 5, 7, 9, 13, 15})
@@ -160,7 +93,7 @@ QStringList partsDoNotAddUp(const PuantajSatiri &r, bool netten)
     }
     QStringList l;
     if (brut != k(r.sonuc.MthBrut))
-        l << QStringLiteral("parts %1, gross %2").arg(brut).arg(k(r.sonuc.MthBrut));
+        l << QStringLiteral("amounts %1, gross %2").arg(brut).arg(k(r.sonuc.MthBrut));
     std::int64_t kesinti = 0;
     for (double t : r.ekGiderTutar)
         kesinti += k(t);
@@ -273,7 +206,7 @@ private slots:
         QCOMPARE(r->sonuc.PuaNetUcret, duz.sonuc.PuaNetUcret);
         QCOMPARE(core::Format(r->sonuc.PuaNetUcret, "#,###.00"), QStringLiteral("2.268,26"));
         QCOMPARE(notItsCalculation(kAli, 2016, 3), QStringList());
-        QCOMPARE(partsDoNotAddUp(*r, false), QStringList());
+        QCOMPARE(amountsDoNotAddUp(*r, false), QStringList());
         if (ile == "Evet") {
             QCOMPARE(s->lblGoster[0]->text(), kVeli);
             return;
@@ -345,7 +278,7 @@ private slots:
         QCOMPARE(answerer.texts.size(), 1);
         const std::optional<PuantajSatiri> r = row(kAli, 2016, ay);
         QVERIFY(r);
-        QCOMPARE(partsDoNotAddUp(*r, true), QStringList());
+        QCOMPARE(amountsDoNotAddUp(*r, true), QStringList());
         QCOMPARE(notItsCalculation(kAli, 2016, ay), QStringList());
         // One daily gross: each kind its days' share of the days' gross.
         const std::int64_t gunlerinBrutu = k(r->sonuc.MthBrut) - k(r->gunler[13]) - k(r->gunler[15]) + k(r->gunler[11]);
@@ -488,7 +421,7 @@ private slots:
         QCOMPARE(r->sonuc.PuaIssizlikIsveren, 0.0);
         QVERIFY(r->sonuc.PuaVergi > 0);
         QCOMPARE(notItsCalculation(kAli, 2016, 3), QStringList());
-        QCOMPARE(partsDoNotAddUp(*r, false), QStringList());
+        QCOMPARE(amountsDoNotAddUp(*r, false), QStringList());
 
         // February as stored, then calculated again.
         s->ZamanSec_Click(2);
@@ -630,7 +563,7 @@ private slots:
             const QString kim = QStringLiteral("%1 %2/%3 %4: ").arg(i).arg(ay).arg(yil).arg(tc);
             const QStringList farklar = notItsCalculation(tc, yil, ay);
             QVERIFY2(farklar.isEmpty(), qPrintable(kim + farklar.join("; ")));
-            const QStringList parcalar = partsDoNotAddUp(*sonra, netten);
+            const QStringList parcalar = amountsDoNotAddUp(*sonra, netten);
             QVERIFY2(parcalar.isEmpty(), qPrintable(kim + parcalar.join("; ")));
             QVERIFY(sonra->ucret);
             if (kisiNo == 4)

@@ -3,6 +3,7 @@
 #include "real_message_box.h"
 #include "shown_messages.h"
 #include "testregistry.h"
+#include "timesheet_steps.h"
 
 #include "core/base/numbers.h"
 #include "core/base/value_utils.h"
@@ -28,39 +29,9 @@ using payroll::calcState;
 using payroll::frm_puantaj;
 using platform::grid::Grid;
 namespace ui = platform::ui;
+using namespace timesheet;
 
 namespace {
-
-const QString kAli = QStringLiteral("11111111110");
-const QString kVeli = QStringLiteral("22222222220");
-
-// The 2016 law set with its brackets, the SGK ceiling as given, and the
-// firm's unemployment, tax and stamp-tax switches on.
-void lawAndFirm(double tavan)
-{
-    PuantajFixture::law2016(tavan);
-    PuantajFixture::firm("E", "E", "E");
-    PuantajFixture::exec(core::dbSabit, "INSERT INTO VergiMatrahlari VALUES ('2016-01-01', 12600, 15), "
-                                        "('2016-01-01', 30000, 20), ('2016-01-01', 999999999, 27)");
-    PuantajFixture::exec(core::dbSabit, "INSERT INTO GiderTanimlari VALUES (3, 'Avans')");
-}
-
-// A card listed from 2010 on: "B" gross-paid or "N" net-paid, "1" monthly or
-// "2" daily.
-void card(const QString &tc, const QString &ad, const QString &hesap, const QString &tip, double ucret)
-{
-    PuantajFixture::card({{"Per_Tcno", tc},
-                          {"Per_Ad", ad},
-                          {"Per_Soyad", "KAYA"},
-                          {"Per_SGKno", "SGK-" + tc.left(3)},
-                          {"Per_IseIlkGirisTarihi", "2010-01-01"},
-                          {"Per_UcretTipi", tip},
-                          {"Per_HesaplamaTipi", hesap},
-                          {"Per_SSKKes", 14},
-                          {"Per_Ucret", ucret}});
-}
-
-void put(Grid *box, const QVariant &value) { core::SetSprTxt(box, 1, 1, value); }
 
 // Digits typed into the box, then Enter, or left in its editor.
 void enter(Grid *box, const QString &digits, bool withEnter = true)
@@ -72,13 +43,6 @@ void enter(Grid *box, const QString &digits, bool withEnter = true)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
 }
 
-void clickRow(frm_puantaj *s, int row)
-{
-    Grid *grid = s->sprPersonel;
-    const QRect cell = grid->visualRect(grid->model()->index(row - 1, 0));
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-}
-
 int stored(const QString &tc, int ay)
 {
     core::Database db = core::openDatabase(core::dbPersonel);
@@ -86,39 +50,7 @@ int stored(const QString &tc, int ay)
         .toInt();
 }
 
-std::optional<payroll::PuantajSatiri> row(const QString &tc, int ay)
-{
-    core::Database db = core::openDatabase(core::dbPersonel);
-    return payroll::ayOku(db, payroll::AyAnahtari{tc, 2016, ay});
-}
-
-// The columns of the month row that differ from a fresh calculation of its
-// own inputs on the card, switches and law in the file; "not calculated"
-// when those inputs give no month.
-QStringList notItsCalculation(const QString &tc, int ay)
-{
-    const std::optional<payroll::PuantajSatiri> r = row(tc, ay);
-    if (!r)
-        return {"not stored"};
-    core::Database db = core::openDatabase(core::dbPersonel);
-    const std::optional<payroll::PuantajSatiri> fresh = payroll::kayitliAyinHesabi(payroll::CalcState{}, db, *r);
-    if (!fresh)
-        return {"not calculated"};
-    QStringList farklar;
-    payroll::ayniAy(*fresh, *r, &farklar);
-    return farklar;
-}
-
 QString money(double v) { return core::Format(v, "#,###.00"); }
-
-bool activate(frm_puantaj *s)
-{
-    s->activateWindow();
-    return QTest::qWaitForWindowActive(s);
-}
-
-// A number box as the clerk reads it.
-double boxValue(Grid *box) { return core::NumOrZeroValue(box->GetText(1, 1)); }
 
 } // namespace
 
@@ -154,7 +86,7 @@ private slots:
         QFETCH(QString, ile);
         testing::TestEnv env;
         PuantajFixture f(env, "10.03.2016");
-        lawAndFirm(100000);
+        timesheet::lawAndFirm(100000);
         card(kAli, "ALİ", hesap, "1", 3000);
         card(kVeli, "VELİ", "B", "1", 3000);
         frm_puantaj *s = f.open();
@@ -188,9 +120,9 @@ private slots:
         QCOMPARE(answerer.texts.size(), 1); // the confirmation or the leave question, nothing else
         QVERIFY(netOnce.startsWith("NET : "));
 
-        const std::optional<payroll::PuantajSatiri> r = row(kAli, 3);
+        const std::optional<payroll::PuantajSatiri> r = row(kAli, 2016, 3);
         QVERIFY(r);
-        QCOMPARE(notItsCalculation(kAli, 3), QStringList());
+        QCOMPARE(notItsCalculation(kAli, 2016, 3), QStringList());
         // Not the figures shown before the change (a net-paid month keeps its
         // net and moves its gross).
         QVERIFY(payroll::netEtiketi(r->sonuc.PuaNetUcret) != netOnce || money(r->sonuc.MthBrut) != brutOnce);
@@ -226,7 +158,7 @@ private slots:
         QFETCH(QString, ile);
         testing::TestEnv env;
         PuantajFixture f(env, "10.03.2016");
-        lawAndFirm(12352.50);
+        timesheet::lawAndFirm(12352.50);
         card(kAli, "ALİ", "B", "1", 12000);
         card(kVeli, "VELİ", "B", "1", 3000);
         frm_puantaj *s = f.open();
@@ -290,7 +222,7 @@ private slots:
         QFETCH(QString, kumMatrah);
         testing::TestEnv env;
         PuantajFixture f(env, "10.07.2016");
-        lawAndFirm(100000);
+        timesheet::lawAndFirm(100000);
         card(kAli, "ALİ", "B", "1", 3000);
         card(kVeli, "VELİ", "B", "1", 3000);
         PuantajFixture::exec(core::dbPersonel,
@@ -339,9 +271,9 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(evet.texts.size(), 1);
         QCOMPARE(stored(kAli, 7), 1);
-        QCOMPARE(notItsCalculation(kAli, 7), QStringList());
-        QCOMPARE(payroll::netEtiketi(row(kAli, 7)->sonuc.PuaNetUcret), yeniNet);
-        QCOMPARE(money(row(kAli, 7)->oncekiKumVergiMatrahi), kumMatrah);
+        QCOMPARE(notItsCalculation(kAli, 2016, 7), QStringList());
+        QCOMPARE(payroll::netEtiketi(row(kAli, 2016, 7)->sonuc.PuaNetUcret), yeniNet);
+        QCOMPARE(money(row(kAli, 2016, 7)->oncekiKumVergiMatrahi), kumMatrah);
     }
 
     // Nothing changed elsewhere but other rows: the save goes through
@@ -350,7 +282,7 @@ private slots:
     {
         testing::TestEnv env;
         PuantajFixture f(env, "10.07.2016");
-        lawAndFirm(100000);
+        timesheet::lawAndFirm(100000);
         card(kAli, "ALİ", "B", "1", 3000);
         card(kVeli, "VELİ", "B", "1", 3000);
         frm_puantaj *s = f.open();
@@ -364,7 +296,7 @@ private slots:
         s->btnKaydet->click();
         QCOMPARE(testing::texts(env).size(), 1);
         QCOMPARE(stored(kAli, 7), 1);
-        QCOMPARE(notItsCalculation(kAli, 7), QStringList());
+        QCOMPARE(notItsCalculation(kAli, 2016, 7), QStringList());
     }
 
     // A month whose deductions come to less than 0: reopened, it shows the
@@ -373,7 +305,7 @@ private slots:
     {
         testing::TestEnv env;
         PuantajFixture f(env, "10.07.2016");
-        lawAndFirm(100000);
+        timesheet::lawAndFirm(100000);
         card(kAli, "ALİ", "B", "1", 3000);
         frm_puantaj *s = f.open();
         put(s->spRX[5], 26);
@@ -388,7 +320,7 @@ private slots:
         s->btnKaydet->click();
         QVERIFY(!s->frmHesap->isEnabled());
         QCOMPARE(shown(s->spRX[42]), QStringLiteral("-327,50"));
-        const double net = row(kAli, 7)->sonuc.PuaNetUcret;
+        const double net = row(kAli, 2016, 7)->sonuc.PuaNetUcret;
         QCOMPARE(s->lblGoster[5]->text(), payroll::netEtiketi(net));
         const double kutular = boxValue(s->spRX[35]) - boxValue(s->spRX[36]) - boxValue(s->spRX[37])
             - boxValue(s->spRX[38]) - boxValue(s->spRX[39]) + boxValue(s->spRX[41]) - boxValue(s->spRX[42]);
@@ -419,7 +351,7 @@ private slots:
         QFETCH(int, kalan);
         testing::TestEnv env;
         PuantajFixture f(env, "10.07.2016");
-        lawAndFirm(100000);
+        timesheet::lawAndFirm(100000);
         card(kAli, "ALİ", "B", "1", 3000);
         if (baska != "stored")
             PuantajFixture::exec(core::dbPersonel,
@@ -461,7 +393,7 @@ private slots:
     {
         testing::TestEnv env;
         PuantajFixture f(env, "10.07.2016");
-        lawAndFirm(100000);
+        timesheet::lawAndFirm(100000);
         card(kAli, "ALİ", "B", "1", 3000);
         card(kVeli, "VELİ", "B", "1", 3000);
         card("33333333330", "VEDAT", "B", "1", 3000);
@@ -512,7 +444,7 @@ private slots:
         QFETCH(bool, bitti);
         testing::TestEnv env;
         PuantajFixture f(env, "10.07.2016");
-        lawAndFirm(100000);
+        timesheet::lawAndFirm(100000);
         card(kAli, "ALİ", "B", "1", 3000);
         core::registerScreen("frm_cikis", [] { return new transfer::frm_cikis; });
         struct Kaldir {
@@ -569,7 +501,7 @@ private slots:
         QCOMPARE(stored(kAli, 7), kayit);
         QCOMPARE(env.ended(), bitti);
         if (kayit)
-            QCOMPARE(notItsCalculation(kAli, 7), QStringList());
+            QCOMPARE(notItsCalculation(kAli, 2016, 7), QStringList());
         if (!bitti) {
             QVERIFY(screen && screen->isVisible());
             QCOMPARE(core::AcikForm().data(), static_cast<QWidget *>(s));
@@ -586,7 +518,7 @@ private slots:
     {
         testing::TestEnv env;
         PuantajFixture f(env, "10.07.2016");
-        lawAndFirm(5500);
+        timesheet::lawAndFirm(5500);
         card(kAli, "ALİ", "B", "1", 3000);
         card(kVeli, "VELİ", "N", "1", 2400);
         card("33333333330", "CEM", "B", "2", 110);
@@ -656,7 +588,7 @@ private slots:
                 break;
             }
             const QString tc = s->lblGoster[0]->text();
-            const std::optional<payroll::PuantajSatiri> once = row(tc, 7);
+            const std::optional<payroll::PuantajSatiri> once = row(tc, 2016, 7);
             if (rnd.bounded(2)) {
                 env.responder.answers.enqueue(ui::vbYes);
                 s->btnKaydet->click();
@@ -665,11 +597,11 @@ private slots:
                 s->btnSonraki->click();
             }
             env.responder.answers.clear();
-            const std::optional<payroll::PuantajSatiri> sonra = row(tc, 7);
+            const std::optional<payroll::PuantajSatiri> sonra = row(tc, 2016, 7);
             if (sonra && (!once || !payroll::ayniAy(*once, *sonra)))
                 ++kaydedilen;
             for (const QString &kim : kisiler) {
-                const QStringList farklar = notItsCalculation(kim, 7);
+                const QStringList farklar = notItsCalculation(kim, 2016, 7);
                 QVERIFY2(farklar.isEmpty() || farklar == QStringList{"not stored"},
                          qPrintable(QString::number(i) + " " + kim + ": " + farklar.join("; ")));
             }
