@@ -83,10 +83,10 @@ void frm_Logo::moveStrip(const QPoint &topLeft)
     move(topLeft);
     placeMainWindow();
     // The child screen goes to the main window's corner, without the offsets
-    // it was opened with.
+    // it was opened with, kept on the display.
     QWidget *main = mainWindow();
     if (QWidget *child = AcikForm(); child && main)
-        child->move(main->pos());
+        moveChildForm(child, main->pos());
 }
 
 void frm_Logo::mousePressEvent(QMouseEvent *event)

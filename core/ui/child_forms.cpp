@@ -6,8 +6,11 @@
 #include "platform/ui/units.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QHash>
+#include <QScreen>
 #include <QStatusBar>
+#include <algorithm>
 
 namespace core {
 
@@ -29,6 +32,20 @@ void setMainWindow(QWidget *main) { mainWindowHolder() = main; }
 
 QWidget *mainWindow() { return mainWindowHolder(); }
 
+void moveChildForm(QWidget *child, const QPoint &topLeft)
+{
+    QPoint p = topLeft;
+    const QScreen *screen = QGuiApplication::screenAt(topLeft);
+    if (!screen)
+        screen = child->screen() ? child->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect room = screen->availableGeometry();
+        p.setX(std::max(room.left(), std::min(p.x(), room.right() + 1 - child->frameGeometry().width())));
+        p.setY(std::max(room.top(), std::min(p.y(), room.bottom() + 1 - child->frameGeometry().height())));
+    }
+    child->move(p);
+}
+
 void OpenChildForm(const QString &rightsCode, bool atLeftEdge, const QString &silent)
 {
     HakkontroL(rightsCode);
@@ -44,7 +61,7 @@ void OpenChildForm(const QString &rightsCode, bool atLeftEdge, const QString &si
         return;
     QWidget *main = mainWindow();
     if (main)
-        child->move(main->x() + (atLeftEdge ? 0 : ui::twips(2250)), main->y() + ui::twips(22));
+        moveChildForm(child, main->pos() + QPoint(atLeftEdge ? 0 : ui::twips(2250), ui::twips(22)));
     child->show();
     child->raise();
     child->repaint();

@@ -17,10 +17,14 @@ QPointer<QWidget> &AcikForm();
 void setMainWindow(QWidget *main);
 QWidget *mainWindow();
 
+// Moves a child screen to topLeft, or as far left and up of it as keeps the
+// screen whole on its display (a screen wider than the main window).
+void moveChildForm(QWidget *child, const QPoint &topLeft);
+
 // Shows AcikForm over the main window when the user has the read right of
 // `rightsCode`: 22 twips below the main window's top, at its left edge
-// (`atLeftEdge`) or 2250 twips right of it; the main window is disabled
-// while the child is open. Without the right it says so (unless `silent` is
+// (`atLeftEdge`) or 2250 twips right of it, kept on the display; the main
+// window is disabled while the child is open. Without the right it says so (unless `silent` is
 // not blank), forgets AcikForm and shows nothing.
 void OpenChildForm(const QString &rightsCode, bool atLeftEdge, const QString &silent = QString());
 

@@ -286,9 +286,10 @@ frm_puantaj::frm_puantaj(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Fra
 
     buildPickList();
     buildBulkFrame();
-    // Wider than the main window, so that the extra incomes' and deductions'
-    // descriptions show whole; it still lies on a display of 1366 pixels.
-    setFixedSize(ui::twips(16320), ui::twips(8880));
+    // Wider than the main window, so that the extra incomes', deductions' and
+    // missing days' descriptions show whole at their longest (50 letters); it
+    // still lies on a display of 1366 pixels.
+    setFixedSize(ui::twips(19695), ui::twips(8880));
     bindEvents();
 }
 
@@ -518,13 +519,6 @@ QWidget *frm_puantaj::buildMonth()
     gunler->addWidget(spRX[KIkramiye], r++, 2);
     gunler->addWidget(etiket(frmHesap, kutuAdi(KEksikGun)), r, 0);
     gunler->addWidget(spRX[KEksikGun], r++, 1);
-    auto *eksik = new QHBoxLayout;
-    eksik->setSpacing(2);
-    eksik->addWidget(etiket(frmHesap, QStringLiteral("Eksik Gün Nedeni")));
-    eksik->addWidget(txtG[15]);
-    eksik->addWidget(txtAciklama[15], 1);
-    eksik->addWidget(btnSil[15]);
-    gunler->addLayout(eksik, r++, 0, 1, 4);
     gunler->addWidget(etiket(frmHesap, kutuAdi(KOncekiKumMatrah)), r, 0);
     gunler->addWidget(spRX[KOncekiKumMatrah], r++, 2);
     gunler->addWidget(etiket(frmHesap, kutuAdi(KOncekiKumVergi)), r, 0);
@@ -565,8 +559,13 @@ QWidget *frm_puantaj::buildMonth()
         ekler->addWidget(spRX[KEkGiderTutar + k], k + 8, 4);
         ekler->addWidget(btnSil[6 + k], k + 8, 5);
     }
+    // The missing days' reason under them, as wide as a deduction's.
+    ekler->addWidget(baslik(QStringLiteral("Eksik Gün Nedeni")), 14, 0, 1, 6);
+    ekler->addWidget(txtG[15], 15, 0);
+    ekler->addWidget(txtAciklama[15], 15, 1, 1, 3);
+    ekler->addWidget(btnSil[15], 15, 5);
     ekler->setColumnStretch(1, 1);
-    ekler->setRowStretch(14, 1);
+    ekler->setRowStretch(16, 1);
 
     // Results with their bases.
     auto *sonuclar = new QGridLayout;

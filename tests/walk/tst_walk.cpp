@@ -740,18 +740,30 @@ private slots:
     }
 
     // The timesheet on a month that uses every code, each with a description
-    // as long as the usual ones: every description shows whole, from its
-    // first letter, and the codes show whole in their boxes.
+    // as long as its table takes (50 letters, capitals, cut where the table
+    // cuts them): every description shows whole, from its first letter, and
+    // the codes show whole in their boxes.
     void timesheetDescriptionsShowWhole()
     {
         testing::TestEnv env;
         Walk walk(env);
         Walk::markCheckedToday();
         core::frm_anaform *main = walk.start();
-        const QStringList gelirler{"PRİM", "YOL YARDIMI", "YEMEK YARDIMI", "FAZLA MESAİ PRİMİ", "İKRAMİYE",
-                                   "AİLE YARDIMI"};
-        const QStringList giderler{"AVANS", "İCRA KESİNTİSİ", "SENDİKA AİDATI", "BES KESİNTİSİ", "NAFAKA",
-                                   "DİĞER KESİNTİLER"};
+        const QStringList gelirler{"MÜŞTERİ MEMNUNİYETİ VE SATIŞ HEDEFİ GERÇEKLEŞME PR",
+                                   "ŞEHİRLERARASI GÖREVLENDİRME YOL VE KONAKLAMA GİDER",
+                                   "BAYRAM VE YILBAŞI MÜNASEBETİYLE ÖDENEN GIDA YARDIM",
+                                   "HAFTA SONU VE RESMİ TATİL GÜNLERİ ÇALIŞMA FAZLA ME",
+                                   "YILLIK PERFORMANS DEĞERLENDİRMESİ SONUCU PRİM ÖDEM",
+                                   "EVLİLİK, DOĞUM VE ÖĞRENİM YARDIMI İLE AİLE YARDIMI"};
+        const QStringList giderler{"ÜCRET AVANSI GERİ ÖDEMESİ VE ÖNCEKİ DÖNEM MAHSUPLA",
+                                   "İCRA MÜDÜRLÜĞÜ MAAŞ HACZİ KESİNTİSİ DOSYA NO 2024/",
+                                   "İŞYERİ SENDİKASI ÜYELİK AİDATI VE DAYANIŞMA FONU K",
+                                   "BİREYSEL EMEKLİLİK SİSTEMİ OTOMATİK KATILIM KESİNT",
+                                   "MAHKEME KARARIYLA ÖDENEN İŞTİRAK VE YOKSULLUK NAFA",
+                                   "ÖZEL SAĞLIK SİGORTASI PRİMİ PERSONEL KATKI PAYI KE"};
+        const QString eksikGun = QStringLiteral("DOKTOR RAPORUYLA BELGELENEN HASTALIK NEDENİYLE İST");
+        for (const QString &text : gelirler + giderler + QStringList{eksikGun})
+            QCOMPARE(text.size(), 50);
         {
             core::Database sabit = core::openDatabase(core::dbSabit);
             sabit.execute("INSERT INTO KanunParametreleri (GecerlilikTarihi, sskTavan, gunlukCalismaSaati) "
@@ -761,7 +773,7 @@ private slots:
                 sabit.execute("INSERT INTO GelirTanimlari VALUES (?, ?, '1', '1')", {codes[i], gelirler[i]});
                 sabit.execute("INSERT INTO GiderTanimlari VALUES (?, ?)", {codes[i], giderler[i]});
             }
-            sabit.execute("INSERT INTO EksikGunNedenleri VALUES (1, 'İstirahat')");
+            sabit.execute("INSERT INTO EksikGunNedenleri VALUES (1, ?)", {eksikGun});
             sabit.execute("INSERT INTO IstenAyrilmaNedenleri VALUES (3, 'Belirsiz süreli iş sözleşmesinin işçi "
                           "tarafından feshi')");
             core::Database db = core::openDatabase(core::dbPersonel, 1);

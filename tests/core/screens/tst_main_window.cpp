@@ -18,6 +18,8 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -87,13 +89,17 @@ private slots:
         QCOMPARE(main->VerticalMenu1->currentGroup(), 2);
         QVERIFY(env.responder.messages.isEmpty());
 
-        // "Puantaj Hesaplama" (code 5) opens at the main window's left edge.
+        // "Puantaj Hesaplama" (code 5) opens at the main window's left edge,
+        // kept on the display (the main window, centred on the test's narrow
+        // display, hangs over its left edge).
         main->VerticalMenu1->itemButton(2, 2)->click();
         QPointer<QWidget> child = core::AcikForm();
         QVERIFY(child);
         QCOMPARE(child->objectName(), QStringLiteral("frm_puantaj"));
         QVERIFY(child->isVisible());
-        QCOMPARE(child->pos(), main->pos() + QPoint(0, twips(22)));
+        const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(main->x() < room.left());
+        QCOMPARE(child->pos(), QPoint(room.left(), main->y() + twips(22)));
         QVERIFY(!main->isEnabled());
         core::CloseChildForm();
         child->close();
@@ -519,7 +525,11 @@ private slots:
         QVERIFY(child);
         strip->moveStrip(strip->pos() + QPoint(40, 30));
         QCOMPARE(main->pos(), strip->pos() + QPoint(0, strip->height() + twips(10)));
-        QCOMPARE(child->pos(), main->pos());
+        // The child goes to the main window's corner, kept on the display
+        // (the strip, centred on the test's narrow display, hangs over its
+        // left edge).
+        QVERIFY(main->x() < 0);
+        QCOMPARE(child->pos(), QPoint(QGuiApplication::primaryScreen()->availableGeometry().left(), main->y()));
 
         strip->setWindowState(Qt::WindowMinimized);
         strip->Form_Resize();

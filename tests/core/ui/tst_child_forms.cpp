@@ -7,6 +7,8 @@
 #include "core/ui/child_forms.h"
 #include "platform/ui/units.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -49,6 +51,7 @@ private slots:
         core::user().KullaniciId = 1; // the support account holds every right
         reset.main.move(100, 50);
         QWidget child;
+        child.setFixedSize(200, 100); // room for it on the display
         core::AcikForm() = &child;
         core::OpenChildForm("2", atLeftEdge);
         QVERIFY(child.isVisible());
@@ -59,6 +62,31 @@ private slots:
         core::CloseChildForm();
         QVERIFY(core::AcikForm().isNull());
         QVERIFY(reset.main.isEnabled());
+    }
+
+    // A child wider or taller than the room beside and below the main
+    // window moves left and up until it lies whole on the display.
+    void keptOnTheDisplay()
+    {
+        testing::TestEnv env;
+        ChildReset reset(env);
+        core::user().KullaniciId = 1;
+        const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+        reset.main.move(room.right() - 100, room.bottom() - 50);
+        QWidget child;
+        child.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        child.setFixedSize(300, 200);
+        core::AcikForm() = &child;
+        core::OpenChildForm("2", true);
+        QCOMPARE(child.pos(), QPoint(room.right() + 1 - 300, room.bottom() + 1 - 200));
+        core::CloseChildForm();
+
+        // One that fits stays where it opens.
+        reset.main.move(room.topLeft());
+        core::AcikForm() = &child;
+        core::OpenChildForm("2", true);
+        QCOMPARE(child.pos(), room.topLeft() + QPoint(0, platform::ui::twips(22)));
+        core::CloseChildForm();
     }
 
     void refusedWithoutTheReadRight()
