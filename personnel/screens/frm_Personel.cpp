@@ -308,15 +308,24 @@ QWidget *frm_Personel::buildWorkTab()
         {"Eşi Çalışıyor", xpCombo[4]},
         {"Çocuk Sayısı", kutu(9, 3)},
     }};
-    const std::array<Alan, 12> orta = {{
+    // The exit's reason shows its description as the table holds it (140
+    // letters), on a row of its own below the columns.
+    QLineEdit *calismaKarnesi = kutu(10, 10);
+    QLineEdit *saglikKarnesi = kutu(11, 10);
+    QLineEdit *ayrilisNedeni = kutu(12, 140);
+    // Longer than the row, it shows from its first letter, and whole in its tip.
+    connect(ayrilisNedeni, &QLineEdit::textChanged, ayrilisNedeni, [ayrilisNedeni](const QString &text) {
+        ayrilisNedeni->setCursorPosition(0);
+        ayrilisNedeni->setToolTip(text);
+    });
+    const std::array<Alan, 11> orta = {{
         {"Tahsil", xpCombo[5]},
         {"Özel İndirim", xpCombo[6]},
-        {"Çal.Karne No", kutu(10, 10)},
-        {"Sağlık Karne No", kutu(11, 10)},
+        {"Çal.Karne No", calismaKarnesi},
+        {"Sağlık Karne No", saglikKarnesi},
         {"İşe İlk Giriş Tarihi", pTarih[0]},
         {"İşten Çıkış Tarihi", pTarih[1]},
         {"Son Giriş Tarihi", pTarih[2]},
-        {"Ayrılış Nedeni", kutu(12, 25)},
         {"Vergi No", kutu(13, 15)},
         {"Karne Tarihi", pTarih[3]},
         {"Göçmen Statüsü", xpCombo[7]},
@@ -359,9 +368,13 @@ QWidget *frm_Personel::buildWorkTab()
     yerlestir(sol, 0);
     yerlestir(orta, 2);
     yerlestir(sag, 4);
+    QLabel *ayrilis = etiket(tab, QStringLiteral("Ayrılış Nedeni"));
+    ayrilis->setBuddy(ayrilisNedeni);
+    grid->addWidget(ayrilis, 12, 0);
+    grid->addWidget(ayrilisNedeni, 12, 1, 1, 5);
     for (QWidget *kisa : {txt[5], txt[9]})
         grid->setAlignment(kisa, Qt::AlignLeft | Qt::AlignVCenter);
-    grid->setRowStretch(12, 1);
+    grid->setRowStretch(13, 1);
     return tab;
 }
 
@@ -1355,9 +1368,10 @@ void frm_Personel::XPButton5_Click()
     QListWidgetItem *item = lstBox->currentItem();
     if (!item || !item->isSelected())
         return;
-    const QStringList parca = item->text().split(u'-');
-    txtistenAyrilisnedeni->setText(parca.value(0));
-    txt[12]->setText(parca.value(1));
+    // "3-Belirsiz süreli ...": the code, and the description whole, dashes
+    // and all.
+    txtistenAyrilisnedeni->setText(item->text().section(u'-', 0, 0));
+    txt[12]->setText(item->text().section(u'-', 1));
     XPButton4_Click();
 }
 

@@ -38,6 +38,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <QVariantMap>
 
@@ -987,7 +989,8 @@ private slots:
         QCOMPARE(s->txt[0]->text(), "11111111110");
     }
 
-    // The exit-reason picker opens only while editing; "Seç" splits at "-".
+    // The exit-reason picker opens only while editing; "Seç" takes the code
+    // before the first "-" and the description after it, dashes and all.
     void exitReasonPicker()
     {
         testing::TestEnv env;
@@ -1021,8 +1024,42 @@ private slots:
         s->XPButton5->click();
         QVERIFY(!s->XPFrm->isVisible());
         QCOMPARE(s->txtistenAyrilisnedeni->text(), "3");
-        QCOMPARE(s->txt[12]->text(), "Belirsiz");
+        QCOMPARE(s->txt[12]->text(), "Belirsiz-süreli");
         QVERIFY(!s->Kaydedildi);
+    }
+
+    // A long exit reason, as the table holds it, shows whole in its box on
+    // a 1366 display: the card opened with it, and chosen again.
+    void exitReasonShownWhole()
+    {
+        testing::TestEnv env;
+        CardFixture f(env);
+        const QString neden = QStringLiteral("İşveren tarafından işçinin ahlak ve iyi niyet kurallarına uymayan "
+                                             "davranışı nedeniyle fesih");
+        CardFixture::exec(core::dbSabit, "INSERT INTO IstenAyrilmaNedenleri VALUES (29, ?)", {neden});
+        CardFixture::card({{"Per_Tcno", "11111111110"}, {"Per_Ad", "Ali"}, {"Per_Soyad", "Kaya"},
+                           {"Per_UcretTipi", "1"}, {"Per_IseIlkGirisTarihi", "2010-01-04"},
+                           {"Per_IstenCikisTarihi", "2024-03-31"}, {"Per_AyrilisNedeni", "29"}});
+        frm_Personel *s = openActive(f);
+        QVERIFY(s);
+        QVERIFY(s->width() <= 1366);
+        auto fits = [s] {
+            QLineEdit *box = s->txt[12];
+            QStyleOptionFrame opt;
+            opt.initFrom(box);
+            opt.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, box);
+            const int room = box->style()->subElementRect(QStyle::SE_LineEditContents, &opt, box).width() - 4;
+            return box->fontMetrics().horizontalAdvance(box->text()) <= room;
+        };
+        QCOMPARE(s->txt[12]->text(), neden);
+        QVERIFY(fits());
+        s->BtnDuzelt->click();
+        s->txt[12]->setFocus();
+        QTRY_VERIFY(s->XPFrm->isVisible());
+        s->lstBox->setCurrentRow(0);
+        s->XPButton5->click();
+        QCOMPARE(s->txt[12]->text(), neden);
+        QVERIFY(fits());
     }
 
     void provinceChoice()
