@@ -8,7 +8,7 @@
 #include "real_message_box.h"
 #include "shown_messages.h"
 #include "testregistry.h"
-#include "timesheet_steps.h"
+#include "timesheet_clerk.h"
 
 #include "core/base/numbers.h"
 #include "core/base/value_utils.h"
