@@ -374,22 +374,6 @@ AyIzi ayIzi(core::Database &db, const AyAnahtari &key)
     return iz;
 }
 
-bool ayYazOkunduguGibiyse(core::Database &db, const PuantajSatiri &satir, const AyIzi &okunan, AyIzi *simdiki)
-{
-    bool yazildi = false;
-    yazimIcinde(db, [&] {
-        AyIzi iz = ayIzi(db, satir.anahtar);
-        if (!(iz == okunan)) {
-            if (simdiki)
-                *simdiki = std::move(iz);
-            return;
-        }
-        ayYaz(db, satir);
-        yazildi = true;
-    });
-    return yazildi;
-}
-
 AyIzi oncekiAyIzi(core::Database &db, const AyAnahtari &key)
 {
     const std::optional<Kumulatif> onceki = oncekiKumulatif(db, key);

@@ -142,12 +142,6 @@ struct AyIzi {
 };
 AyIzi ayIzi(core::Database &db, const AyAnahtari &key);
 
-// As ayYaz when the month is still stored as `okunan` says, compared under
-// the write lock; false, with nothing written, when another copy has
-// stored or deleted it since. `simdiki` then gets the month as it is now.
-bool ayYazOkunduguGibiyse(core::Database &db, const PuantajSatiri &satir, const AyIzi &okunan,
-                          AyIzi *simdiki = nullptr);
-
 // The same of the latest earlier month of the year, the month whose
 // cumulative values oncekiKumulatif carries in; no rows when none is stored.
 AyIzi oncekiAyIzi(core::Database &db, const AyAnahtari &key);

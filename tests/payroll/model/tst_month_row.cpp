@@ -241,58 +241,6 @@ private slots:
         QCOMPARE(f.db.scalar("SELECT PUA_KUMVERGI FROM PersonelPuantaj ORDER BY rowid DESC LIMIT 1").toDouble(), 20.0);
     }
 
-    // A save checks under its lock that the month is stored as the screen
-    // read it: another copy's change, deletion or new month stops it with
-    // nothing written and tells how the month is now; unchanged, it writes.
-    void saveComparesWhatWasRead_data()
-    {
-        QTest::addColumn<bool>("kayitliOkundu");
-        QTest::addColumn<QString>("baskasi");
-        QTest::newRow("stored, unchanged") << true << "";
-        QTest::newRow("none stored, none since") << false << "";
-        QTest::newRow("stored, changed since") << true << "UPDATE PersonelPuantaj SET PUA_IKRAMIYE = 100";
-        QTest::newRow("stored, deleted since") << true << "DELETE FROM PersonelPuantaj";
-        QTest::newRow("stored, deleted and saved again alike")
-            << true << "INSERT INTO PersonelPuantaj SELECT * FROM PersonelPuantaj; "
-                       "DELETE FROM PersonelPuantaj WHERE rowid = (SELECT min(rowid) FROM PersonelPuantaj)";
-        QTest::newRow("none stored, stored since")
-            << false << "INSERT INTO PersonelPuantaj (TCNO, PUA_YIL, PUA_AY, PUA_IKRAMIYE) VALUES ('" + kTc
-                   + "', 2016, 3, 100)";
-    }
-    void saveComparesWhatWasRead()
-    {
-        QFETCH(bool, kayitliOkundu);
-        QFETCH(QString, baskasi);
-        testing::ModelEnv env;
-        RowFixture f(env);
-        if (kayitliOkundu)
-            payroll::ayYaz(f.db, distinctRow(2016, 3, 0));
-        const AyAnahtari key{kTc, 2016, 3};
-        const payroll::AyIzi okunan = payroll::ayIzi(f.db, key);
-        QCOMPARE(okunan.satirlar.size(), kayitliOkundu ? 1 : 0);
-        {
-            core::Database baska(f.db.path());
-            for (const QString &sql : baskasi.split("; ", Qt::SkipEmptyParts))
-                baska.execute(sql);
-        }
-        const payroll::AyIzi baskasininki = payroll::ayIzi(f.db, key);
-        const PuantajSatiri benim = distinctRow(2016, 3, 700);
-        payroll::AyIzi simdiki;
-        const bool yazildi = payroll::ayYazOkunduguGibiyse(f.db, benim, okunan, &simdiki);
-        QCOMPARE(yazildi, baskasi.isEmpty());
-        if (yazildi) {
-            QCOMPARE(payroll::ayOku(f.db, key)->sonuc.PuaNetUcret, benim.sonuc.PuaNetUcret);
-            QCOMPARE(f.count(), 1);
-            return;
-        }
-        QVERIFY(simdiki == baskasininki);
-        QVERIFY(payroll::ayIzi(f.db, key) == baskasininki);
-        // Told, the clerk may write his own over it.
-        QVERIFY(payroll::ayYazOkunduguGibiyse(f.db, benim, simdiki));
-        QCOMPARE(payroll::ayOku(f.db, key)->sonuc.PuaNetUcret, benim.sonuc.PuaNetUcret);
-        QCOMPARE(f.count(), 1);
-    }
-
     // The run writes on the months it read while it holds the lock taken
     // before the reading. A commit before a message lets the lock go:
     // another connection's months written then are read again, none

@@ -138,6 +138,58 @@ private slots:
         QVERIFY2(ayniAy(*taze, *kayitli, &farklar), qPrintable(farklar.join("; ")));
         QCOMPARE(kayitli->adSoyad, QStringLiteral("ALİ VELİ"));
     }
+
+    // The save checks under its lock that the month is stored as the screen
+    // read it: another copy's change, deletion or new month stops it with
+    // nothing written and tells how the month is now; told, the clerk may
+    // save his own over it.
+    void saveComparesWhatWasRead_data()
+    {
+        QTest::addColumn<bool>("kayitliOkundu");
+        QTest::addColumn<QString>("baskasi");
+        QTest::newRow("stored, unchanged") << true << "";
+        QTest::newRow("none stored, none since") << false << "";
+        QTest::newRow("stored, changed since") << true << "UPDATE PersonelPuantaj SET PUA_IKRAMIYE = 100";
+        QTest::newRow("stored, deleted since") << true << "DELETE FROM PersonelPuantaj";
+        QTest::newRow("stored, deleted and saved again alike")
+            << true << "INSERT INTO PersonelPuantaj SELECT * FROM PersonelPuantaj; "
+                       "DELETE FROM PersonelPuantaj WHERE rowid = (SELECT min(rowid) FROM PersonelPuantaj)";
+        QTest::newRow("none stored, stored since")
+            << false << "INSERT INTO PersonelPuantaj (TCNO, PUA_YIL, PUA_AY, PUA_IKRAMIYE) VALUES ('" + kTc
+                   + "', 2016, 3, 100)";
+    }
+    void saveComparesWhatWasRead()
+    {
+        QFETCH(bool, kayitliOkundu);
+        QFETCH(QString, baskasi);
+        testing::ModelEnv env;
+        SaveFixture f(env);
+        if (kayitliOkundu) {
+            const EkrandakiAy ilk = f.ac();
+            QCOMPARE(int(ayiHesaplayipYaz(f.db, ilk, f.iz).durum), int(AyKaydi::Yazildi));
+        }
+        const EkrandakiAy ekran = f.ac(250);
+        QCOMPARE(f.iz.satirlar.size(), kayitliOkundu ? 1 : 0);
+        {
+            core::Database baska(f.db.path());
+            for (const QString &sql : baskasi.split("; ", Qt::SkipEmptyParts))
+                baska.execute(sql);
+        }
+        const AyIzi baskasininki = ayIzi(f.db, kMart);
+        auto sayi = [&f] { return f.db.scalar("SELECT count(*) FROM PersonelPuantaj").toInt(); };
+
+        const AyKaydi k = ayiHesaplayipYaz(f.db, ekran, f.iz);
+        if (baskasi.isEmpty()) {
+            QCOMPARE(int(k.durum), int(AyKaydi::Yazildi));
+        } else {
+            QCOMPARE(int(k.durum), int(AyKaydi::AyDegisti));
+            QVERIFY(k.simdiki == baskasininki);
+            QVERIFY(ayIzi(f.db, kMart) == baskasininki);
+            QCOMPARE(int(ayiHesaplayipYaz(f.db, ekran, k.simdiki).durum), int(AyKaydi::Yazildi));
+        }
+        QCOMPARE(sayi(), 1);
+        QCOMPARE(ayOku(f.db, kMart)->sonuc.MthBrut, 3250.0);
+    }
 };
 
 PERSONEL_TEST(TestMonthSave);
