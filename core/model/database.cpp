@@ -184,10 +184,10 @@ QStringList schemaExtras(Database &db, Database &shape)
             tables << e.name;
         }
     }
-    QStringList parts;
-    const auto add = [&parts](const QString &what, const QStringList &names) {
+    QStringList kisimlar;
+    const auto add = [&kisimlar](const QString &what, const QStringList &names) {
         if (!names.isEmpty())
-            parts << what + QStringLiteral(": ") + names.join(QStringLiteral(", "));
+            kisimlar << what + QStringLiteral(": ") + names.join(QStringLiteral(", "));
     };
     add(QStringLiteral("tetikleyiciler"), triggers);
     add(QStringLiteral("görünümler"), views);
@@ -195,7 +195,7 @@ QStringList schemaExtras(Database &db, Database &shape)
     add(QStringLiteral("programın tanımadığı dizinler"), indexes);
     add(QStringLiteral("programın tanımadığı sütunlar"), columns);
     add(QStringLiteral("tanımı farklı olanlar"), changed);
-    return parts;
+    return kisimlar;
 }
 
 } // namespace

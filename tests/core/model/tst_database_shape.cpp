@@ -1,4 +1,5 @@
 #include "db_files.h"
+#include "institution.h"
 #include "modelenv.h"
 #include "testregistry.h"
 
@@ -27,12 +28,8 @@ struct ShapeEnv {
 
     ShapeEnv()
     {
-        core::resetStartupValues();
-        core::resetDataValues();
-        core::startup().AppDir = env.appDir();
-        env.installTemplates();
+        fixtures::yeniKurum(env);
         core::data().AktifKurumNo = 1;
-        core::createKurumData(1);
         path = core::personelDbPath(1);
     }
     ~ShapeEnv()

@@ -1,3 +1,4 @@
+#include "institution.h"
 #include "modelenv.h"
 #include "testregistry.h"
 
@@ -18,12 +19,8 @@ struct StepEnv {
 
     StepEnv()
     {
-        core::resetStartupValues();
-        core::resetDataValues();
-        core::startup().AppDir = env.appDir();
-        env.installTemplates();
+        fixtures::yeniKurum(env);
         core::data().AktifKurumNo = 1;
-        core::createKurumData(1);
         path = core::personelDbPath(1);
     }
     ~StepEnv()

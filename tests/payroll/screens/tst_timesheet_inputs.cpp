@@ -1,7 +1,7 @@
 // A stored month is the calculation of the values stored with it: hours
 // back to zero take their amount with them, a net-paid month's day amounts
 // make its gross, a month keeps the wage it was calculated with, a pensioner
-// pays no unemployment insurance; and over random months every stored row
+// pays no unemployment insurance; and over months drawn at random every stored row
 // is the calculation of its inputs alone.
 #include "box_answerer.h"
 #include "fixture.h"
@@ -57,6 +57,14 @@ void card(const QString &tc, const QString &ad, const QString &hesap, const QStr
           const QString &statu = "1")
 {
     timesheet::card(tc, ad, hesap, tip, ucret, {{"Per_SSKStatu", statu}, {"Per_AGI", "1"}});
+}
+
+// The law and firm, and ALİ and VELİ gross-paid monthly at 3.000.
+void twoMonthlyCards()
+{
+    lawAndFirm();
+    card(kAli, "ALİ", "B", "1", 3000);
+    card(kVeli, "VELİ", "B", "1", 3000);
 }
 
 // Digits typed into the emptied box (Delete first), then Enter, or left
@@ -159,9 +167,7 @@ private slots:
         QFETCH(QString, ile);
         testing::TestEnv env;
         PuantajFixture f(env, "10.03.2016");
-        lawAndFirm();
-        card(kAli, "ALİ", "B", "1", 3000);
-        card(kVeli, "VELİ", "B", "1", 3000);
+        twoMonthlyCards();
         frm_puantaj *s = f.open();
         QVERIFY(activate(s));
         QCOMPARE(s->lblGoster[0]->text(), kAli);
@@ -301,9 +307,7 @@ private slots:
     {
         testing::TestEnv env;
         PuantajFixture f(env, "10.03.2016");
-        lawAndFirm();
-        card(kAli, "ALİ", "B", "1", 3000);
-        card(kVeli, "VELİ", "B", "1", 3000);
+        twoMonthlyCards();
         frm_puantaj *s = f.open();
         QVERIFY(activate(s));
         QCOMPARE(shown(s->spRX[0]), QStringLiteral("3.000,00"));
@@ -438,7 +442,7 @@ private slots:
         QCOMPARE(boxValue(s->spRX[37]), 0.0);
     }
 
-    // Random months from fixed seeds: gross- and net-paid, monthly and
+    // Months drawn by a generator that starts alike each run: gross- and net-paid, monthly and
     // daily, every month length, days short of the month and above 30,
     // hours, bonus, extra incomes and deductions; then changes after the
     // calculation (hours set to 0 or emptied, a wage typed over, a bonus, an
