@@ -11,6 +11,7 @@
 #include "platform/error.h"
 
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 
 namespace sgk_documents {
@@ -35,6 +36,7 @@ struct KartBilgisi {
     QDate cikis;
     QString cikisNedeni;
     QString ilkSoyadi;
+    core::Oran sgkOrani;
 };
 
 // Entry is the re-entry date when that is a valid date, else the first entry
@@ -46,11 +48,12 @@ std::optional<KartBilgisi> kartBilgisi(core::Database &db, const QString &tcno, 
     try {
         core::Recordset rs = db.openSnapshot(
             QStringLiteral("SELECT Per_IlkSoyadi, Per_IseIlkGirisTarihi, Per_IstenCikisTarihi, Per_AyrilisNedeni, "
-                           "Per_SonGirisTarihi FROM PersonelBilgi WHERE Per_Tcno = ?"),
+                           "Per_SonGirisTarihi, Per_SSKKes FROM PersonelBilgi WHERE Per_Tcno = ?"),
             {tcno.trimmed()});
         KartBilgisi k;
         if (!rs.eof()) {
             k.ilkSoyadi = core::NzText(rs.value(QStringLiteral("Per_IlkSoyadi")));
+            k.sgkOrani = core::Oran::of(core::NumOrZeroValue(rs.value(QStringLiteral("Per_SSKKes"))));
             const QVariant sonGiris = rs.value(QStringLiteral("Per_SonGirisTarihi"));
             k.giris = core::IsValidDate(personnel::tarihYukle(sonGiris))
                           ? buAyMi(sonGiris, donem)
@@ -143,6 +146,7 @@ void primListesiHazirla(core::Database &db, const payroll::Donem &donem, const Q
         satir.eksikGunNedeni = core::codeDescription(
             payroll::toByte(core::NumOrZeroValue(alan("PUA_EKSIKGUNNEDENI"))), core::kodEksikGun);
         satir.cikisNedeni = kart->cikisNedeni;
+        satir.sgkOrani = kart->sgkOrani;
         ekle(satir, ++alinan, okunan);
     }
 }
@@ -218,8 +222,22 @@ int belgeSayfaSayisi(int satirSayisi)
     return 1 + (kalan + kDevamSayfaSatiri - 1) / kDevamSayfaSatiri;
 }
 
+QList<KartOrani> kartOranlari(const QList<BelgeSatiri> &satirlar)
+{
+    QList<KartOrani> oranlar;
+    for (const BelgeSatiri &satir : satirlar) {
+        auto it = std::find_if(oranlar.begin(), oranlar.end(),
+                               [&satir](const KartOrani &k) { return k.oran == satir.sgkOrani; });
+        if (it == oranlar.end())
+            oranlar.append({satir.sgkOrani, {satir}});
+        else
+            it->satirlar.append(satir);
+    }
+    return oranlar;
+}
+
 PrimTablosu primTablosu(bool emekli, double primMatrahi, const std::optional<core::Firma> &firma,
-                        core::Oran isverenIssizlikOrani, core::Oran isciIssizlikOrani)
+                        core::Oran isverenIssizlikOrani, core::Oran isciIssizlikOrani, core::Oran emekliIsciOrani)
 {
     PrimTablosu tablo;
     const QString matrah = core::Format(primMatrahi, kToplamDeseni);
@@ -229,7 +247,8 @@ PrimTablosu primTablosu(bool emekli, double primMatrahi, const std::optional<cor
         satirlar = {pKisaVadeli, pDestekPrimi};
         if (firma) {
             oranlar[pKisaVadeli] = firma->yaslilikSigortasi;
-            oranlar[pDestekPrimi] = firma->sosyalGuvenlikDestekPrimi;
+            // Declared whole: the employer's share and the pensioner's own.
+            oranlar[pDestekPrimi] = firma->sosyalGuvenlikDestekPrimi + emekliIsciOrani;
         }
     } else {
         satirlar = {pKisaVadeli, pMalullukYaslilik, pGenelSaglik, pIssizlikIsveren, pIssizlikIsci};

@@ -34,6 +34,7 @@ struct BelgeSatiri {
     QDate cikis;            // exit within the month; null when none
     QString eksikGunNedeni; // missing-day reason
     QString cikisNedeni;    // exit reason, with an exit only
+    core::Oran sgkOrani;    // the SGK rate the card deducts (Per_SSKKes)
 };
 
 // A row's columns, 1-based, as the documents screen's row table holds them.
@@ -118,6 +119,15 @@ QList<ListeDisiSatir> listeDisiSatirlar(core::Database &db, const payroll::Donem
 // 7, every further page 25.
 int belgeSayfaSayisi(int satirSayisi);
 
+// The SGK rates the rows' cards deduct, each with its rows, in the order of
+// the rows. A pensioner's own share of the support premium is his card's
+// rate: the document declares one, so its rows must agree on it.
+struct KartOrani {
+    core::Oran oran;
+    QList<BelgeSatiri> satirlar;
+};
+QList<KartOrani> kartOranlari(const QList<BelgeSatiri> &satirlar);
+
 // One line of the premium table: base, rate and amount as they print.
 struct PrimKalemi {
     QString matrah;
@@ -133,10 +143,13 @@ struct PrimTablosu {
 // The premium lines of a month base: the normal variant fills short-term,
 // disability/old-age, health and both unemployment lines, the retired one
 // short-term and the support premium. The rates come from the firm record
-// (none without one) and the unemployment rates of the law parameters;
-// amounts are worked out from the printed base and rate texts.
+// (none without one) and the unemployment rates of the law parameters; the
+// support premium is declared whole, the firm's employer rate plus
+// `emekliIsciOrani`, the pensioners' own. Each amount is the printed base
+// times the printed rate through core::payKurus, the total their sum.
 PrimTablosu primTablosu(bool emekli, double primMatrahi, const std::optional<core::Firma> &firma,
-                        core::Oran isverenIssizlikOrani, core::Oran isciIssizlikOrani);
+                        core::Oran isverenIssizlikOrani, core::Oran isciIssizlikOrani,
+                        core::Oran emekliIsciOrani);
 
 // The nine boxes of the workplace registry number on the SGK papers: "M",
 // "İş Kolu Kodu", "Yeni", "Eski", "İşyeri Sıra Numarası", "İl Kodu",

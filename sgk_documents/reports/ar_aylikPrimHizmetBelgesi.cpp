@@ -331,7 +331,8 @@ void ar_aylikPrimHizmetBelgesi::BilgiOku()
         h.item(QStringLiteral("Field33")).setText(core::CStr(double(ay.istenAyrilanlar)));
 
         const PrimTablosu tablo =
-            primTablosu(EmekliBelgesi, ay.primMatrahi, firma, girdi.isverenIssizlikOrani, girdi.isciIssizlikOrani);
+            primTablosu(EmekliBelgesi, ay.primMatrahi, firma, girdi.isverenIssizlikOrani, girdi.isciIssizlikOrani,
+                        girdi.emekliIsciOrani);
         for (int i = 0; i < 6; ++i) {
             const PrimKalemi &k = tablo.kalemler[size_t(i)];
             h.item(kPrimAlanlari[i][0]).setText(k.matrah);

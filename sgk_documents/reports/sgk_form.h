@@ -24,6 +24,8 @@ struct PrimBelgesiGirdisi {
     // The unemployment rates of the law set in force for the month.
     core::Oran isverenIssizlikOrani{};
     core::Oran isciIssizlikOrani{};
+    // The pensioners' own share of the support premium: their cards' SGK rate.
+    core::Oran emekliIsciOrani{};
 };
 
 // The start of a one-person SGK paper: the viewer, A4 portrait with the

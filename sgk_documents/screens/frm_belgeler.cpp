@@ -4,6 +4,7 @@
 #include "sgk_documents/reports/ar_aylikPrimHizmetBelgesi.h"
 #include "sgk_documents/reports/ar_aylikPrimHizmetBelgesi2.h"
 
+#include "core/base/numbers.h"
 #include "core/base/text_utils.h"
 #include "core/model/database.h"
 #include "core/ui/child_forms.h"
@@ -386,6 +387,34 @@ void frm_belgeler::listeDisiSatirlariBildir()
                ui::vbExclamation | ui::vbOKOnly, QStringLiteral("Dikkat"));
 }
 
+bool frm_belgeler::emekliOraniSec(PrimBelgesiGirdisi &girdi) const
+{
+    const QList<KartOrani> oranlar = kartOranlari(girdi.satirlar);
+    if (oranlar.size() <= 1) {
+        girdi.emekliIsciOrani = oranlar.isEmpty() ? core::Oran() : oranlar.first().oran;
+        return true;
+    }
+    // One support premium line takes one rate of the pensioner's own.
+    constexpr int kEnFazla = 20;
+    QStringList satirlar;
+    int yazilan = 0;
+    for (const KartOrani &k : oranlar) {
+        QStringList kisiler;
+        for (const BelgeSatiri &s : k.satirlar)
+            if (yazilan++ < kEnFazla)
+                kisiler << QStringLiteral("%1 %2 %3 (T.C. %4)").arg(s.sgkNo, s.ad, s.soyad, s.tcNo).simplified();
+        if (k.satirlar.size() > kisiler.size())
+            kisiler << QStringLiteral("ve %1 kişi daha").arg(k.satirlar.size() - kisiler.size());
+        satirlar << QStringLiteral("SGK oranı %1: %2").arg(core::CStr(k.oran.deger()), kisiler.join(QStringLiteral(", ")));
+    }
+    ui::MsgBox(donemAdi() + QStringLiteral(" EMEKLİ sigortalılarının kartlarındaki SGK oranları farklı; Sosyal Güvenlik "
+                                           "Destek Primi tek oranla bildirildiği için belge basılmadı. Kartlardaki "
+                                           "oranı düzeltip ayı yeniden hesaplayınız:\n\n")
+                   + satirlar.join(u'\n'),
+               ui::vbCritical | ui::vbOKOnly, QStringLiteral("Dikkat"));
+    return false;
+}
+
 void frm_belgeler::cmdPrimListesi_Click()
 {
     primListesiHazirla();
@@ -415,6 +444,10 @@ void frm_belgeler::cmdPrimListesi_Click()
         }
         girdi.isverenIssizlikOrani = kanun.KanunIsverenIssizlikOrani;
         girdi.isciIssizlikOrani = kanun.KanunIsciIssizlikOrani;
+        if (girdi.emekli && !emekliOraniSec(girdi)) {
+            panelKapat(frmAylikPrim);
+            return;
+        }
         listeDisiSatirlariBildir();
         if (!m_ilkSayfa)
             m_ilkSayfa = new ar_aylikPrimHizmetBelgesi(this);

@@ -39,6 +39,7 @@ class ar_aylikPrimHizmetBelgesi2;
 class ar_vizitePersonel;
 class ar_vizitePersonel2;
 struct BildirgeGirdisi;
+struct PrimBelgesiGirdisi;
 
 class frm_belgeler;
 
@@ -210,6 +211,9 @@ private:
     // Names the month rows of the status that the staff list leaves out of
     // the document, and why; nothing when there are none.
     void listeDisiSatirlariBildir();
+    // The pensioners' own support premium rate of the front page: their
+    // cards' SGK rate. Cards that differ are named and false is returned.
+    bool emekliOraniSec(PrimBelgesiGirdisi &girdi) const;
     void panelKapat(QGroupBox *panel);
     void belgeIslemi(const QString &ad);
     // The personnel list report; one place, so that the report joins here.

@@ -10,6 +10,8 @@
 #include "platform/error.h"
 #include "platform/fs/files.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 
@@ -44,8 +46,28 @@ std::optional<QString> tovraDefterYolu(platform::db::SiblingFile &firbil, const 
     return std::nullopt;
 }
 
+namespace {
+
+// The SSK status of each card, by its identity number as the staff lists
+// show it (trimmed, Turkish upper case); the first card of a number counts.
+QHash<QString, QString> sskStatulari(platform::db::Database &personel)
+{
+    QHash<QString, QString> statu;
+    platform::db::Recordset rs =
+        personel.openSnapshot(QStringLiteral("SELECT Per_Tcno, Per_SSKStatu FROM PersonelBilgi ORDER BY rowid"));
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString tcno = core::TrUpper(rs.text(QStringLiteral("Per_Tcno")).trimmed());
+        if (!statu.contains(tcno))
+            statu.insert(tcno, rs.text(QStringLiteral("Per_SSKStatu")).trimmed());
+    }
+    return statu;
+}
+
+} // namespace
+
 QVector<KisiSatirlari> tovraSatirlari(platform::db::Database &personel, const TovraDonem &donem, int *aylikSatir)
 {
+    const QHash<QString, QString> statu = sskStatulari(personel);
     platform::db::Recordset rs = personel.openSnapshot(
         QStringLiteral("SELECT TCNO, PUA_PER_ADSOYAD, PUA_MTH_SIGORTA FROM PersonelPuantaj "
                        "WHERE PUA_YIL = ? AND PUA_AY = ? ORDER BY PUA_PER_SGKNO"),
@@ -61,13 +83,15 @@ QVector<KisiSatirlari> tovraSatirlari(platform::db::Database &personel, const To
     QVector<KisiSatirlari> out;
     for (; !rs.eof(); rs.moveNext()) {
         const QString t = rs.text(QStringLiteral("TCNO")).trimmed();
-        if (!listed.contains(core::TrUpper(t)))
+        const QString anahtar = core::TrUpper(t);
+        if (!listed.contains(anahtar))
             continue;
         core::SplitAdSoyad(rs.text(QStringLiteral("PUA_PER_ADSOYAD")));
         KisiSatirlari kisi{t, core::adSoyad().Ad + QLatin1Char(' ') + core::adSoyad().Soyad, {}};
         const double b = rs.number(QStringLiteral("PUA_MTH_SIGORTA"));
         const payroll_documents::IsverenKurusu isveren
-            = payroll_documents::isverenKurusu(core::kurus(b), false, oranlar);
+            = payroll_documents::isverenKurusu(core::kurus(b), payroll_documents::emekliStatusu(statu.value(anahtar)),
+                                               oranlar);
         if (donem.brutUcret)
             kisi.satirlar << DefterSatiri{t, b, tarih, kisi.adSoyad + QStringLiteral(" B.Ücret"), QStringLiteral("137")};
         if (donem.sgkIsverenPayi)

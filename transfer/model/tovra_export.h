@@ -55,15 +55,17 @@ struct TovraDonem {
     bool sgkIsverenPayi = false; // 138
     bool issizlikIsverenPayi = false; // 139
     std::optional<core::Firma> firma; // the institution's record; none: every rate 0
-    core::Oran isverenIssizlikOrani;  // the law's employer unemployment rate
+    core::Oran isverenIssizlikOrani;  // the employer unemployment rate of the law set in force for the month
 };
 
 // The month rows of PersonelPuantaj ordered by SGK number; rows of persons
 // off the list are left out. `aylikSatir` is the number of month rows.
-// The employer lines are the landscape payroll's employer columns of a
-// worker: the SGK line the three premium shares, the unemployment line the
-// unemployment share (none when the firm's switch is "H"), each share of
-// the SGK base in kuruş.
+// The employer lines are the landscape payroll's employer columns for the
+// SSK status of the person's card: a worker's SGK line the three premium
+// shares, his unemployment line the unemployment share (none when the
+// firm's switch is "H"); a pensioner's SGK line his short-term and support
+// premium shares, his unemployment line 0. Each share is of the SGK base in
+// kuruş.
 QVector<KisiSatirlari> tovraSatirlari(platform::db::Database &personel, const TovraDonem &donem, int *aylikSatir = nullptr);
 
 // A ledger row: its place in the ledger and its columns.

@@ -3,6 +3,8 @@
 #include "transfer/model/tovra_export.h"
 
 #include "payroll/engine/calc_state.h"
+#include "payroll/model/law_params.h"
+#include "payroll/model/staff_list.h"
 #include "sgk_documents/screens/frm_belgeler.h"
 
 #include "core/base/numbers.h"
@@ -100,6 +102,22 @@ void run(const sgk_documents::BelgeEkrani &belgeler)
         return refuse(defter->path()
                       + QStringLiteral(" dosyasına aktarım yapılamıyor: muhasebe programının Access dosyalarına yazılamıyor."));
 
+    // The employer unemployment rate of the law set in force for the month,
+    // loaded as the landscape payroll loads it.
+    core::Oran issizlikOrani;
+    if (chkII->isChecked()) {
+        const payroll::Donem donem{yil, ay};
+        payroll::CalcState kanun;
+        if (!core::Trap(QStringLiteral("KanunParametreleriOKU"),
+                        [&] { payroll::KanunParametreleriOKU(kanun, donem.sonuMetni()); }))
+            return;
+        if (!kanun.KanunGecerlilikTarihi.isValid())
+            return refuse(title + QStringLiteral(" ayında yürürlükte olan kanun parametresi bulunamadı; İŞSİZLİK İŞVEREN "
+                                                 "PAYI aktarılamaz. Kanun Parametreleri'ne bu ayı kapsayan bir geçerlilik "
+                                                 "tarihiyle parametre giriniz."));
+        issizlikOrani = kanun.KanunIsverenIssizlikOrani;
+    }
+
     platform::widgets::BusyCursor busy;
     core::ScopedDb db(core::dbPersonel);
     if (!db.isOpen())
@@ -112,7 +130,7 @@ void run(const sgk_documents::BelgeEkrani &belgeler)
     donem.sgkIsverenPayi = chkSI->isChecked();
     donem.issizlikIsverenPayi = chkII->isChecked();
     donem.firma = core::FirmaOku(*db);
-    donem.isverenIssizlikOrani = payroll::calcState().KanunIsverenIssizlikOrani;
+    donem.isverenIssizlikOrani = issizlikOrani;
     int aylik = 0;
     const QVector<KisiSatirlari> kisiler = tovraSatirlari(*db, donem, &aylik);
     const QString ent = fs::join(core::appDirPath(), QStringLiteral("Ent.ini"));

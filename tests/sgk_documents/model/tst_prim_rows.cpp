@@ -290,7 +290,8 @@ private slots:
 
     void premiumLines()
     {
-        const PrimTablosu normal = primTablosu(false, 10000, firm(), core::Oran::tam(2), core::Oran::tam(1));
+        const PrimTablosu normal =
+            primTablosu(false, 10000, firm(), core::Oran::tam(2), core::Oran::tam(1), core::Oran::of(7.5));
         const auto texts = [](const PrimKalemi &k) { return QStringList{k.matrah, k.oran, k.tutar}; };
         QCOMPARE(texts(normal.kalemler[pKisaVadeli]), (QStringList{"10000,00", "2", "200,00"}));
         QCOMPARE(texts(normal.kalemler[pMalullukYaslilik]), (QStringList{"10000,00", "20", "2000,00"}));
@@ -300,24 +301,96 @@ private slots:
         QCOMPARE(texts(normal.kalemler[pIssizlikIsci]), (QStringList{"10000,00", "1", "100,00"}));
         QCOMPARE(normal.genelToplam, QStringLiteral("3750,00"));
 
-        const PrimTablosu emekli = primTablosu(true, 1234.565, firm(), core::Oran::tam(2), core::Oran::tam(1));
+        const PrimTablosu emekli =
+            primTablosu(true, 1234.565, firm(), core::Oran::tam(2), core::Oran::tam(1), core::Oran::of(7.5));
         QCOMPARE(texts(emekli.kalemler[pKisaVadeli]), (QStringList{"1234,57", "1,5", "18,52"}));
-        QCOMPARE(texts(emekli.kalemler[pDestekPrimi]), (QStringList{"1234,57", "22,5", "277,78"}));
+        QCOMPARE(texts(emekli.kalemler[pDestekPrimi]), (QStringList{"1234,57", "30", "370,37"}));
         for (int i : {pMalullukYaslilik, pGenelSaglik, pIssizlikIsveren, pIssizlikIsci})
             QCOMPARE(texts(emekli.kalemler[size_t(i)]), (QStringList{"", "", ""}));
-        QCOMPARE(emekli.genelToplam, QStringLiteral("296,30"));
+        QCOMPARE(emekli.genelToplam, QStringLiteral("388,89"));
 
         // A rate prints as typed; a zero base as the pattern's zero.
-        const PrimTablosu tek = primTablosu(false, 0, firm(), core::Oran::of(1.1f), core::Oran::of(0.7f));
+        const PrimTablosu tek = primTablosu(false, 0, firm(), core::Oran::of(1.1f), core::Oran::of(0.7f), {});
         QCOMPARE(tek.kalemler[pIssizlikIsveren].oran, QStringLiteral("1,1"));
         QCOMPARE(tek.kalemler[pIssizlikIsci].oran, QStringLiteral("0,7"));
         QCOMPARE(tek.kalemler[pKisaVadeli].matrah, QStringLiteral(",00"));
         QCOMPARE(tek.genelToplam, QStringLiteral(",00"));
 
         // Without a firm record no rate prints and every amount is zero.
-        const PrimTablosu firmasiz = primTablosu(false, 500, std::nullopt, core::Oran::tam(2), core::Oran::tam(1));
+        const PrimTablosu firmasiz =
+            primTablosu(false, 500, std::nullopt, core::Oran::tam(2), core::Oran::tam(1), core::Oran::of(7.5));
         QCOMPARE(texts(firmasiz.kalemler[pIssizlikIsveren]), (QStringList{"500,00", "", ",00"}));
         QCOMPARE(firmasiz.genelToplam, QStringLiteral(",00"));
+        const PrimTablosu emeklisiz =
+            primTablosu(true, 500, std::nullopt, core::Oran::tam(2), core::Oran::tam(1), core::Oran::of(7.5));
+        QCOMPARE(texts(emeklisiz.kalemler[pDestekPrimi]), (QStringList{"500,00", "", ",00"}));
+    }
+
+    // The retired variant declares the whole support premium: the firm's
+    // employer rate and the pensioner's own, one rate, one rounding.
+    void supportPremiumDeclaredWhole_data()
+    {
+        QTest::addColumn<double>("base");
+        QTest::addColumn<double>("own");
+        QTest::addColumn<QStringList>("shortTerm"); // base, rate, amount
+        QTest::addColumn<QStringList>("support");
+        QTest::addColumn<QString>("total");
+        // The firm screen's values: short-term 2, support premium 22,5.
+        QTest::newRow("3.000 at 2 and 22,5 + 7,5")
+            << 3000.0 << 7.5 << QStringList{"3000,00", "2", "60,00"} << QStringList{"3000,00", "30", "900,00"}
+            << "960,00";
+        // 370,365 on the whole rate; the two shares rounded apart would
+        // make 277,77 + 92,59 = 370,36.
+        QTest::newRow("half kuruş of the whole rate")
+            << 1234.55 << 7.5 << QStringList{"1234,55", "2", "24,69"} << QStringList{"1234,55", "30", "370,37"}
+            << "395,06";
+        QTest::newRow("a rate of two decimals")
+            << 2000.0 << 7.25 << QStringList{"2000,00", "2", "40,00"} << QStringList{"2000,00", "29,75", "595,00"}
+            << "635,00";
+        // A card without a rate: the employer's share alone, as before.
+        QTest::newRow("no own rate") << 3000.0 << 0.0 << QStringList{"3000,00", "2", "60,00"}
+                                     << QStringList{"3000,00", "22,5", "675,00"} << "735,00";
+    }
+    void supportPremiumDeclaredWhole()
+    {
+        QFETCH(double, base);
+        QFETCH(double, own);
+        QFETCH(QStringList, shortTerm);
+        QFETCH(QStringList, support);
+        QFETCH(QString, total);
+        core::Firma f = firm();
+        f.yaslilikSigortasi = core::Oran::of(2);
+        const PrimTablosu t = primTablosu(true, base, f, core::Oran::tam(2), core::Oran::tam(1), core::Oran::of(own));
+        const auto texts = [](const PrimKalemi &k) { return QStringList{k.matrah, k.oran, k.tutar}; };
+        QCOMPARE(texts(t.kalemler[pKisaVadeli]), shortTerm);
+        QCOMPARE(texts(t.kalemler[pDestekPrimi]), support);
+        QCOMPARE(t.genelToplam, total);
+    }
+
+    // Each row carries the SGK rate its card deducts; the rows group by it.
+    void cardRatesOfTheRows()
+    {
+        testing::ModelEnv env;
+        DocumentDb d(env);
+        const QList<QPair<QString, QVariant>> cards{{"11111111111", 7.5},         {"22222222222", 14},
+                                                   {"33333333333", 7.5},         {"44444444444", QVariant()},
+                                                   {"55555555555", 0}};
+        int sgk = 0;
+        for (const auto &[tcno, rate] : cards) {
+            d.card(tcno, "2", {{"Per_SSKKes", rate}});
+            d.month(tcno, 2009, 12, {{"PUA_PER_SGKNO", QString::number(++sgk)}});
+        }
+        const Build b = build(d.db, "2", {"11111111111", "22222222222", "33333333333", "44444444444", "55555555555"});
+        QStringList groups;
+        for (const KartOrani &k : kartOranlari(b.satirlar)) {
+            QStringList who;
+            for (const BelgeSatiri &s : k.satirlar)
+                who << s.sgkNo;
+            groups << QString::number(k.oran.yuzdeBir()) + ":" + who.join(',');
+        }
+        // A card without a rate deducts none.
+        QCOMPARE(groups, (QStringList{"750:1,3", "1400:2", "0:4,5"}));
+        QVERIFY(kartOranlari({}).isEmpty());
     }
 
     // Amounts whose exact product lies on a half kuruş: the base times the
@@ -338,7 +411,7 @@ private slots:
         QFETCH(double, base);
         QFETCH(float, rate);
         QFETCH(QString, amount);
-        const PrimTablosu t = primTablosu(false, base, firm(), core::Oran::of(rate), core::Oran::of(rate));
+        const PrimTablosu t = primTablosu(false, base, firm(), core::Oran::of(rate), core::Oran::of(rate), {});
         QCOMPARE(t.kalemler[pIssizlikIsveren].tutar, amount);
         QCOMPARE(t.kalemler[pIssizlikIsci].tutar, amount);
     }

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -279,6 +280,131 @@ private slots:
         QCOMPARE(p.textOf("Field51") + '|' + p.textOf("Field53"), QStringLiteral("2000,00|,00"));
         QCOMPARE(p.textOf("Field59"), QStringLiteral(",00"));
         QCOMPARE(bildirge("STATU"), QStringLiteral("2"));
+    }
+
+    // A firm with workers and pensioners, its rates as the firm screen offers
+    // them: each variant lists its own status, every premium line is the
+    // base times the rate it declares, the pensioners' support premium is
+    // declared whole (22,5 of the employer and 7,5 of their cards), and each
+    // variant's continuation pages carry its own front page's totals.
+    void workersAndPensionersOfOneFirm()
+    {
+        testing::TestEnv env;
+        BelgeFixture f(env);
+        BelgeFixture::lawSet("2009-01-01", 50000, 2, 1);
+        BelgeFixture::exec(core::dbPersonel,
+                           "UPDATE Firma SET isKazaMeslekHastalikSigortasi = 2, analikSigortasi = 11, "
+                           "analikSigortasi_isci = 9, hastalikSigortasi = 7.5, hastalikSigortasi_isci = 5, "
+                           "yaslilikSigortasi = 2, sosyalGuvenlikDestekPrimi = 22.5");
+        const QList<double> workers{5000.5, 3000.25, 1999, 12534.75, 2771.09, 1111.11, 4000, 8000.99, 1500};
+        const QList<double> pensioners{3000, 1234.55, 2000, 2500.1, 4100.33, 5021.17, 3333.33, 1000.01};
+        // Written interleaved, so that neither variant's rows come first.
+        for (int i = 0; i < workers.size(); ++i) {
+            const QString tcno = QStringLiteral("1000000000%1").arg(i + 1);
+            BelgeFixture::card(tcno, QStringLiteral("İşçi%1").arg(i + 1), "Ak", {{"Per_SSKKes", 14}});
+            BelgeFixture::month(tcno, 2009, 12,
+                                {{"PUA_PER_SGKNO", QStringLiteral("W%1").arg(i + 1)}, {"PUA_SSKGUNU", 30},
+                                 {"PUA_MTH_SIGORTA", workers[i]}});
+            if (i >= pensioners.size())
+                continue;
+            const QString emekli = QStringLiteral("2000000000%1").arg(i + 1);
+            BelgeFixture::card(emekli, QStringLiteral("Emekli%1").arg(i + 1), "Er",
+                               {{"Per_SSKStatu", "2"}, {"Per_SSKKes", 7.5}});
+            BelgeFixture::month(emekli, 2009, 12,
+                                {{"PUA_PER_SGKNO", QStringLiteral("E%1").arg(i + 1)}, {"PUA_SSKGUNU", 30},
+                                 {"PUA_MTH_SIGORTA", pensioners[i]}});
+        }
+        frm_belgeler *s = f.open();
+        const auto premiumLines = [](const Page &p) {
+            QStringList lines;
+            for (int n : {39, 42, 45, 51, 54})
+                lines << p.textOf(QStringLiteral("Field%1").arg(n)) + ' ' + p.textOf(QStringLiteral("Field%1").arg(n + 1))
+                             + ' ' + p.textOf(QStringLiteral("Field%1").arg(n + 2));
+            lines << p.textOf("Field54X") + ' ' + p.textOf("Field55X") + ' ' + p.textOf("Field56X");
+            lines << p.textOf("Field59");
+            return lines;
+        };
+        const auto carried = [](const Page &p) {
+            QStringList t;
+            for (int n : {92, 93, 94, 95, 96, 97})
+                t << p.textOf(QStringLiteral("Field%1").arg(n));
+            return t;
+        };
+
+        liste(s, false, true);
+        const Page normal = s->ilkSayfaRaporu()->Pages().first();
+        QCOMPARE(normal.textOf("Field30") + '|' + normal.textOf("Field31"), QStringLiteral("9|270"));
+        // 39.917,69 x 2; 20; 12,5; 2; 1.
+        QCOMPARE(premiumLines(normal), (QStringList{"39917,69 2 798,35", "39917,69 20 7983,54",
+                                                    "39917,69 12,5 4989,71", "  ", "39917,69 2 798,35",
+                                                    "39917,69 1 399,18", "14969,13"}));
+        QCOMPARE(texts(normal, "Field68").first(), QStringLiteral("W1"));
+        liste(s, false, false);
+        const Page normalDevam = s->devamSayfalariRaporu()->Pages().first();
+        QCOMPARE(texts(normalDevam, "Field68").mid(0, 3), (QStringList{"W8", "W9", ""}));
+        QCOMPARE(carried(normalDevam), (QStringList{"7", "210", "30416,70", "9", "270", "39917,69"}));
+
+        // The pensioners' continuation pages wait for their own front page.
+        env.responder.messages.clear();
+        liste(s, true, false);
+        QCOMPARE(env.responder.messages.size(), 1);
+        QCOMPARE(env.responder.last().text,
+                 QStringLiteral("Devam sayfalarından önce bu ayın ve seçili statünün İlk Sayfası alınmalıdır."));
+
+        liste(s, true, true);
+        auto *r = s->ilkSayfaRaporu();
+        const Page emekli = r->Pages().first();
+        QCOMPARE(emekli.textOf("Field30") + '|' + emekli.textOf("Field31"), QStringLiteral("8|240"));
+        // 22.189,49 x 2 and x 30 (22,5 + 7,5).
+        QCOMPARE(premiumLines(emekli), (QStringList{"22189,49 2 443,79", "  ", "  ", "22189,49 30 6656,85", "  ",
+                                                    "  ", "7100,64"}));
+        QCOMPARE(texts(emekli, "Field68").first(), QStringLiteral("E1"));
+        liste(s, true, false);
+        const Page emekliDevam = s->devamSayfalariRaporu()->Pages().first();
+        QCOMPARE(texts(emekliDevam, "Field68").mid(0, 2), (QStringList{"E8", ""}));
+        QCOMPARE(carried(emekliDevam), (QStringList{"7", "210", "21189,48", "8", "240", "22189,49"}));
+
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+        const QString pdf = pdfText(*r, env.root());
+        for (const char *shown : {"22189,49", "6656,85", "7100,64", "Sosyal Güvenlik Destek Primi"})
+            QVERIFY2(pdf.contains(QString::fromUtf8(shown)), shown);
+        QVERIFY2(pdf.contains(QRegularExpression(QStringLiteral("Sosyal Güvenlik Destek Primi\\s+22189,49\\s+30\\s+6656,85"))),
+                 qPrintable(pdf));
+    }
+
+    // One support premium line takes one pensioner's rate: cards that
+    // deduct different rates are named and the front page is not printed.
+    void pensionersCardRatesMustAgree()
+    {
+        testing::TestEnv env;
+        BelgeFixture f(env);
+        BelgeFixture::lawSet("2009-01-01", 5000, 2, 1);
+        BelgeFixture::card("11111111111", "Ece", "Su", {{"Per_SSKStatu", "2"}, {"Per_SSKKes", 7.5}});
+        BelgeFixture::month("11111111111", 2009, 12,
+                            {{"PUA_PER_SGKNO", "1"}, {"PUA_PER_ADSOYAD", "Ece Su"}, {"PUA_MTH_SIGORTA", 3000}});
+        BelgeFixture::card("22222222222", "Can", "Ak", {{"Per_SSKStatu", "2"}, {"Per_SSKKes", 14}});
+        BelgeFixture::month("22222222222", 2009, 12,
+                            {{"PUA_PER_SGKNO", "2"}, {"PUA_PER_ADSOYAD", "Can Ak"}, {"PUA_MTH_SIGORTA", 3000}});
+        frm_belgeler *s = f.open();
+        liste(s, true, true);
+        QCOMPARE(env.responder.messages.size(), 1);
+        QCOMPARE(env.responder.last().text,
+                 QStringLiteral("2009-Aralık EMEKLİ sigortalılarının kartlarındaki SGK oranları farklı; Sosyal Güvenlik "
+                                "Destek Primi tek oranla bildirildiği için belge basılmadı. Kartlardaki oranı düzeltip "
+                                "ayı yeniden hesaplayınız:\n\n"
+                                "SGK oranı 7,5: 1 Ece Su (T.C. 11111111111)\n"
+                                "SGK oranı 14: 2 Can Ak (T.C. 22222222222)"));
+        QCOMPARE(env.responder.last().icon(), platform::ui::Icon::Critical);
+        QVERIFY(!s->ilkSayfaRaporu());
+        QVERIFY(bildirge("T").isEmpty());
+        QVERIFY(s->frmANA->isEnabled() && !s->frmAylikPrim->isVisible());
+        // The workers' variant does not look at the cards' rates.
+        env.responder.messages.clear();
+        BelgeFixture::exec(core::dbPersonel, "UPDATE PersonelBilgi SET Per_SSKStatu = '1'");
+        liste(s, false, true);
+        QVERIFY(env.responder.messages.isEmpty());
+        QVERIFY(s->ilkSayfaRaporu());
     }
 
     // Half days: every total is the sum of the day figures printed above

@@ -7,6 +7,7 @@
 
 #include "payroll_documents/model/basili_bordro.h"
 
+#include <QHash>
 #include <QTest>
 
 #include <cmath>
@@ -24,13 +25,19 @@ void puantaj(platform::db::Database &db, const QString &tc, int yil, int ay, con
                {tc, yil, ay, sgk, ad, base});
 }
 
-// The firm's rates 2 + 11 + 7,5 and its unemployment switch, as stored.
+// The firm's rates 2 + 11 + 7,5, a pensioner's 2 + 22,5 and its
+// unemployment switch, as stored.
 std::optional<core::Firma> firmWithRates(platform::db::Database &db, const QString &issizlik)
 {
     db.execute("UPDATE Firma SET isKazaMeslekHastalikSigortasi = 2, analikSigortasi = 11, hastalikSigortasi = 7.5, "
-               "issizlikSigortasi = ?",
+               "yaslilikSigortasi = 2, sosyalGuvenlikDestekPrimi = 22.5, issizlikSigortasi = ?",
                {issizlik});
     return core::FirmaOku(db);
+}
+
+void card(platform::db::Database &db, const QString &tc, const QString &statu)
+{
+    db.execute("INSERT INTO PersonelBilgi (Per_Tcno, Per_SSKStatu) VALUES (?, ?)", {tc, statu});
 }
 
 QString described(const QVector<transfer::KisiSatirlari> &people)
@@ -130,7 +137,8 @@ private slots:
     }
 
     // The employer lines are what the landscape payroll prints in its
-    // employer columns for the same stored months, whatever the switch.
+    // employer columns for the same stored months, whatever the switch, for
+    // workers and pensioners alike.
     void employerLinesAreThePayrollsEmployerColumns_data()
     {
         QTest::addColumn<QString>("issizlik");
@@ -148,22 +156,28 @@ private slots:
         testing::ProgramFolder program(env);
         platform::db::Database db(program.app("data/1/Personel.mdb"));
         const std::optional<core::Firma> firma = firmWithRates(db, issizlik);
-        // Consecutive kuruş around the measured base, with the half kuruş of
-        // every rate among them, and a few bases far apart.
+        // Consecutive kuruş around the measured bases, with the half kuruş
+        // of every rate among them, and a few bases far apart.
         QVector<qint64> bases;
         for (qint64 k = 1253300; k < 1253700; ++k)
             bases << k;
+        for (qint64 k = 501900; k < 502300; ++k)
+            bases << k;
         bases << 0 << 1 << 50 << 199 << 3500000 << 12345678901;
+        // Each base for a worker, a pensioner and a card of no status.
+        const QStringList statuses{"1", "2", ""};
         QStringList listed;
         QVector<payroll_documents::BordroKisisi> kisiler;
         {
             platform::db::Transaction tx(db);
-            for (qsizetype i = 0; i < bases.size(); ++i) {
+            for (qsizetype i = 0; i < bases.size() * statuses.size(); ++i) {
                 const QString tc = QString::number(10000000000 + i);
+                const QString statu = statuses[i % statuses.size()];
                 puantaj(db, tc, 2024, 5, QString::number(i).rightJustified(6, '0'), "Ad Soyad" + QString::number(i),
-                        double(bases[i]) / 100);
+                        double(bases[i / statuses.size()]) / 100);
+                card(db, tc, statu);
                 listed << tc;
-                kisiler << payroll_documents::BordroKisisi{tc, "1"};
+                kisiler << payroll_documents::BordroKisisi{tc, statu};
             }
             tx.commit();
         }
@@ -174,23 +188,29 @@ private slots:
         const auto baski = payroll_documents::basiliBordro(tablo, false);
         const auto isveren = payroll_documents::basiliIsverenPaylari(
             tablo, baski, payroll_documents::isverenOranlari(firma, yasal.deger()));
-        QCOMPARE(people.size(), bases.size());
-        QCOMPARE(isveren.satirlar.size(), bases.size());
-        qint64 issizlikToplami = 0;
-        for (qsizetype i = 0; i < bases.size(); ++i) {
+        QCOMPARE(people.size(), listed.size());
+        QCOMPARE(isveren.satirlar.size(), listed.size());
+        QHash<QString, qint64> issizlikToplami;
+        for (qsizetype i = 0; i < listed.size(); ++i) {
             const auto &lines = people[i].satirlar;
             QCOMPARE(lines.size(), 2);
             QCOMPARE(people[i].tcno, listed[i]);
             QCOMPARE(lines[0].hesap, QStringLiteral("138"));
             QCOMPARE(std::llround(lines[0].tutar * 100), isveren.satirlar[i].prim);
             QCOMPARE(std::llround(lines[1].tutar * 100), isveren.satirlar[i].issizlik);
-            issizlikToplami += isveren.satirlar[i].issizlik;
+            issizlikToplami[kisiler[i].sskStatu] += isveren.satirlar[i].issizlik;
         }
-        QCOMPARE(issizlikToplami > 0, shares);
-        // 12.534,75: 250,70 + 1.378,82 + 940,11.
-        const qsizetype olculen = bases.indexOf(1253475);
-        QCOMPARE(people[olculen].satirlar[0].tutar, 2569.63);
-        QCOMPARE(people[olculen].satirlar[1].tutar, shares ? 250.70 : 0.0);
+        QCOMPARE(issizlikToplami["1"] > 0, shares);
+        QCOMPARE(issizlikToplami[""], issizlikToplami["1"]);
+        QCOMPARE(issizlikToplami["2"], 0);
+        const auto lines = [&](qint64 base, int statu) {
+            const auto &l = people[bases.indexOf(base) * statuses.size() + statu].satirlar;
+            return QPair<double, double>(l[0].tutar, l[1].tutar);
+        };
+        // A worker's 12.534,75: 250,70 + 1.378,82 + 940,11, and 250,70.
+        QCOMPARE(lines(1253475, 0), qMakePair(2569.63, shares ? 250.70 : 0.0));
+        // A pensioner's 5.021,17: 100,42 + 1.129,76, and none.
+        QCOMPARE(lines(502117, 1), qMakePair(1230.18, 0.0));
     }
 
     void linesAreAddedThenRewrittenInPlace()
