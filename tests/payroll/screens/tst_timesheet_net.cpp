@@ -681,7 +681,8 @@ private slots:
         s->txtAciklama[6]->setText(bes);
         s->btnPuantaj->click();
         QCOMPARE(env.responder.messages.size(), 1);
-        QVERIFY2(env.responder.messages[0].text.contains(mesaj), qPrintable(env.responder.messages[0].text));
+        QVERIFY2(env.responder.messages[0].text.startsWith(mesaj), qPrintable(env.responder.messages[0].text));
+        QCOMPARE(env.responder.messages[0].title, QStringLiteral("DİKKAT")); // a refusal, not a program error
         QVERIFY(!calcState().PuantajHesaplandi);
         QCOMPARE(shown(s->spRX[35]), QString());
         QVERIFY(!env.ended());
