@@ -258,6 +258,14 @@ struct AyHesabi {
 AyHesabi ayiHesapla(CalcState &state, AyDegerleri &d, UcretTipi tip, int yil, int ay,
                     const AdimCalistirici &calistir = {});
 
+// The same, with values that cannot make a month (missing hours above the
+// gross, a BES percentage net to gross cannot serve) refused: the reason in
+// `reddi`, nothing calculated, the state's results cleared, rather than an
+// AyReddi thrown. The timesheet, its save and the bulk run refuse them as
+// they refuse days that do not agree.
+AyHesabi ayiHesaplaYaDaReddet(CalcState &state, AyDegerleri &d, UcretTipi tip, int yil, int ay,
+                              const AdimCalistirici &calistir = {});
+
 // The one reader of the month's codes: each income's description and SGK
 // and tax flags and each deduction's description, as sabit.mdb holds them,
 // into the values by their codes. A code above 255 fails (error 6).
@@ -283,14 +291,6 @@ struct KodOkunusu {
     bool operator==(const KodOkunusu &) const = default;
 };
 KodOkunusu kodOkunusu(const AyDegerleri &d);
-
-// The same, with values that cannot make a month (missing hours above the
-// gross, a BES percentage net to gross cannot serve) refused: the reason in
-// `reddi`, nothing calculated, the state's results cleared, rather than an
-// AyReddi thrown. The timesheet, its save and the bulk run refuse them as
-// they refuse days that do not agree.
-AyHesabi ayiHesaplaYaDaReddet(CalcState &state, AyDegerleri &d, UcretTipi tip, int yil, int ay,
-                              const AdimCalistirici &calistir = {});
 
 // A stored month into the values, with the carried-in cumulative values
 // (not the month's own) in boxes 3 and 4, and the month's own wage in box 0
