@@ -4,7 +4,6 @@
 #include "core/model/jet_takeover.h"
 #include "payroll/model/carry_forward.h"
 #include "payroll/model/institution_db.h"
-#include "payroll/model/lookups.h"
 #include "platform/error.h"
 
 #include <utility>
@@ -238,31 +237,6 @@ TopluListeler TopluCalisma::calistir(const QVector<TopluKurum> &kurumlar)
         bekleyenleriYaz();
     }
     return l;
-}
-
-QString KodOnbellegi::aciklama(std::uint8_t code, qint32 kind)
-{
-    if (code == 0)
-        return QString();
-    const qint64 key = qint64(kind) << 16 | code;
-    auto it = m_aciklamalar.constFind(key);
-    if (it != m_aciklamalar.constEnd())
-        return *it;
-    const QString text = core::codeDescription(m_db, code, kind);
-    m_aciklamalar.insert(key, text);
-    return text;
-}
-
-QString KodOnbellegi::bayraklar(std::uint8_t code)
-{
-    if (code == 0)
-        return QStringLiteral("00");
-    auto it = m_bayraklar.constFind(code);
-    if (it != m_bayraklar.constEnd())
-        return *it;
-    const QString flags = SigortaVergiGetir(m_db, code);
-    m_bayraklar.insert(code, flags);
-    return flags;
 }
 
 } // namespace payroll

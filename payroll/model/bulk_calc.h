@@ -10,7 +10,6 @@
 #include "core/model/database.h"
 #include "payroll/model/month_row.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -139,22 +138,6 @@ private:
     // The open transaction has held the write lock since the institution
     // was read: what the reading says of a stored month holds.
     bool m_okumaGecerli = false;
-};
-
-// Code descriptions and income-code flags of sabit.mdb, each read once for
-// a run through the connection handed in.
-class KodOnbellegi {
-public:
-    explicit KodOnbellegi(core::Database &sabit) : m_db(sabit) {}
-    // As core::codeDescription; "" for code 0.
-    QString aciklama(std::uint8_t code, qint32 kind);
-    // As SigortaVergiGetir: "10", "01", "11" or "00".
-    QString bayraklar(std::uint8_t code);
-
-private:
-    core::Database &m_db;
-    QHash<qint64, QString> m_aciklamalar;
-    QHash<int, QString> m_bayraklar;
 };
 
 } // namespace payroll

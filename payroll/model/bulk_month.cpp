@@ -229,9 +229,7 @@ TopluKisiHesabi TopluAyHesabi::kisi(const QString &tcnoIn, const QString &listeA
         if (donemKisisi.satir >= 0) {
             const PuantajSatiri &ay = m_donem.satirlar[size_t(donemKisisi.satir)];
             // A stored month is reopened on the values carried in.
-            kayitliAyiAc(
-                d, ay, onceki, [this](int code, int kind) { return m_kodlar.aciklama(toByte(code), kind); },
-                [this](int code) { return m_kodlar.bayraklar(toByte(code)); });
+            kayitliAyiAc(d, ay, onceki, m_kodlar);
         } else {
             d.yaz(KOncekiKumMatrah, onceki ? onceki->kumVergiMatrahi : 0);
             d.yaz(KOncekiKumVergi, onceki ? onceki->kumVergi : 0);
@@ -250,14 +248,10 @@ TopluKisiHesabi TopluAyHesabi::kisi(const QString &tcnoIn, const QString &listeA
         d.yaz(kPanelKutulari[i], m_panel.deger[i]);
     butunAyaUydur(d, tip, m_ayGunu);
     h.hesaplandi = true;
-    AyHesabi a;
-    try {
-        a = ayiHesapla(st, d, tip, m_yil, m_ay);
-    } catch (const AyReddi &) {
+    const AyHesabi a = ayiHesaplaYaDaReddet(st, d, tip, m_yil, m_ay);
+    if (a.reddi) {
         // Values that cannot make a month (missing hours above the gross,
         // a BES percentage net to gross cannot serve).
-        ClearHesapSonuc(st);
-        st.PuantajHesaplandi = false;
         sonuc.durum = TopluDurum::Hesaplanamadi;
         return h;
     }

@@ -153,10 +153,9 @@ AktarimSonucu PuantajAKTAR(CalcState &st, core::Database &db, const QString &tcn
         std::optional<Kumulatif> onceki;
         if (hedef.ay != 1)
             onceki = Kumulatif{ay, kaynakAy.kumVergiMatrahi, kaynakAy.kumVergi};
-        kayitliAyiAc(
-            d, kaynakAy, onceki,
-            [](int code, int kind) { return core::codeDescription(toByte(code), kind); },
-            [](int code) { return code == 0 ? QString() : SigortaVergiGetir(toByte(code)); });
+        core::Database sabit = core::openDatabase(core::dbSabit);
+        KodOnbellegi kodlar(sabit);
+        kayitliAyiAc(d, kaynakAy, onceki, kodlar);
         d.yaz(KUcret, ucret);
         d.yaz(KGirisGunu, hedefKarti ? hedefKarti->girisGunu : 0);
         d.yaz(KCikisGunu, hedefKarti ? hedefKarti->cikisGunu : 0);

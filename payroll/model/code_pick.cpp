@@ -52,8 +52,11 @@ QStringList kodSatirlari(core::Database &sabit, KodGrubu grup)
 
 KodSecimi kodSatiriniAyir(const QString &satir)
 {
-    const QStringList parcalar = satir.split(u'-');
-    return {parcalar.value(0), parcalar.value(1)};
+    // The code has no dash; the description keeps its own.
+    const qsizetype ayrac = satir.indexOf(u'-');
+    if (ayrac < 0)
+        return {satir, QString()};
+    return {satir.left(ayrac), satir.mid(ayrac + 1)};
 }
 
 bool kodSecilmis(const QString &kod, const QStringList &grupKodlari)

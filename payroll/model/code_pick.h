@@ -21,8 +21,9 @@ QVector<int> grupSlotlari(KodGrubu grup);
 // the description, both trimmed.
 QStringList kodSatirlari(core::Database &sabit, KodGrubu grup);
 
-// A list line taken apart at its "-": the code before the first one, the
-// description up to the next one.
+// A list line taken apart at its first "-": the code before it, the
+// description after it, whole (the calculation reads its words and its
+// BES percentage as the code table holds them).
 struct KodSecimi {
     QString kod;
     QString aciklama;

@@ -44,4 +44,29 @@ QString GiderAciklamasi(std::uint8_t code)
     return core::codeDescription(db, code, core::kodGider);
 }
 
+QString KodOnbellegi::aciklama(std::uint8_t code, qint32 kind)
+{
+    if (code == 0)
+        return QString();
+    const qint64 key = qint64(kind) << 16 | code;
+    auto it = m_aciklamalar.constFind(key);
+    if (it != m_aciklamalar.constEnd())
+        return *it;
+    const QString text = core::codeDescription(m_db, code, kind);
+    m_aciklamalar.insert(key, text);
+    return text;
+}
+
+QString KodOnbellegi::bayraklar(std::uint8_t code)
+{
+    if (code == 0)
+        return QStringLiteral("00");
+    auto it = m_bayraklar.constFind(code);
+    if (it != m_bayraklar.constEnd())
+        return *it;
+    const QString flags = SigortaVergiGetir(m_db, code);
+    m_bayraklar.insert(code, flags);
+    return flags;
+}
+
 } // namespace payroll

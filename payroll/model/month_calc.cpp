@@ -317,7 +317,7 @@ SskSayimi sskGunuBul(AyDegerleri &d, UcretTipi tip, int ayGunu)
     return sayim;
 }
 
-void gunTutarlariniYaz(const CalcState &st, AyDegerleri &d, UcretTipi tip)
+void gunTutarlariniYaz(const CalcState &st, AyDegerleri &d, UcretTipi tip, int ayGunu)
 {
     if (d[KSskGunu] == 0) {
         for (int j = 0; j < 5; ++j)
@@ -327,7 +327,8 @@ void gunTutarlariniYaz(const CalcState &st, AyDegerleri &d, UcretTipi tip)
     std::array<double, 5> gunler{};
     for (int j = 0; j < 5; ++j)
         gunler[size_t(j)] = d[KGun + j];
-    const std::array<double, 5> tutarlar = gunTutarlari(gunler, st.GunlukUcret, tip, st.PerUcret);
+    const std::array<double, 5> tutarlar = gunTutarlari(
+        gunler, st.GunlukUcret, tip, st.PerUcret, butunAylik(tip, ayGunu, d[KGirisGunu], d[KCikisGunu], d[KEksikGun]));
     for (int j = 0; j < 5; ++j)
         d.yaz(KGunTutar + j, tutarlar[size_t(j)]);
 }
@@ -459,7 +460,7 @@ GunKontrolu sskGunKontrolu(CalcState &st, AyDegerleri &d, UcretTipi tip, int yil
         });
         // The day amounts follow the count, refused or failed as it may be.
         if (brut)
-            gunTutarlariniYaz(st, d, tip);
+            gunTutarlariniYaz(st, d, tip, ayGunu);
         if (!sayildi)
             return;
         if (!k.sayim.uygun) {
@@ -518,9 +519,49 @@ AyHesabi ayiHesapla(CalcState &st, AyDegerleri &d, UcretTipi tip, int yil, int a
     return h;
 }
 
+AyHesabi ayiHesaplaYaDaReddet(CalcState &st, AyDegerleri &d, UcretTipi tip, int yil, int ay,
+                              const AdimCalistirici &calistir)
+{
+    try {
+        return ayiHesapla(st, d, tip, yil, ay, calistir);
+    } catch (const AyReddi &e) {
+        // Thrown after the days were found to agree.
+        AyHesabi h;
+        h.kontrol.sonuc = GunKontrolu::Uygun;
+        h.reddi = e.description();
+        ClearHesapSonuc(st);
+        st.PuantajHesaplandi = false;
+        return h;
+    }
+}
+
+void kodlariOku(AyDegerleri &d, KodOnbellegi &kodlar)
+{
+    for (size_t i = 0; i < size_t(kEkSlotSayisi); ++i) {
+        const std::uint8_t gelir = toByte(d.gelirKodu[i]);
+        EkGelir &e = d.gelirler[i];
+        e.aciklama = kodlar.aciklama(gelir, core::kodGelir);
+        const QString flags = kodlar.bayraklar(gelir);
+        e.sigorta = flags.left(1) == QLatin1String("1");
+        e.vergi = flags.mid(1, 1) == QLatin1String("1");
+        d.giderAciklamalari[i] = kodlar.aciklama(toByte(d.giderKodu[i]), core::kodGider);
+    }
+}
+
+KodOkunusu kodOkunusu(const AyDegerleri &d)
+{
+    KodOkunusu o;
+    for (size_t i = 0; i < size_t(kEkSlotSayisi); ++i) {
+        const EkGelir &e = d.gelirler[i];
+        o.gelirler[i] = KodOkunusu::Gelir{e.sigorta, e.vergi, yemekGeliri(e.aciklama)};
+        const QString &gider = d.giderAciklamalari[i];
+        o.giderler[i] = KodOkunusu::Gider{sendikaAidati(gider), besOrani(gider)};
+    }
+    return o;
+}
+
 void kayitliAyiAc(AyDegerleri &d, const PuantajSatiri &s, const std::optional<Kumulatif> &onceki,
-                  const std::function<QString(int code, int kind)> &aciklama,
-                  const std::function<QString(int code)> &bayraklar)
+                  KodOnbellegi &kodlar)
 {
     // The month's own wage; a month stored before it was kept keeps the
     // wage box as the caller filled it (the card's).
@@ -534,15 +575,10 @@ void kayitliAyiAc(AyDegerleri &d, const PuantajSatiri &s, const std::optional<Ku
     for (int i = 0; i < kEkSlotSayisi; ++i) {
         d.gelirKodu[size_t(i)] = s.ekGelir[size_t(i)];
         d.yaz(KEkGelirTutar + i, s.ekGelirTutar[size_t(i)]);
-        EkGelir &e = d.gelirler[size_t(i)];
-        e.aciklama = aciklama(toByte(s.ekGelir[size_t(i)]), core::kodGelir);
-        const QString flags = bayraklar(s.ekGelir[size_t(i)]);
-        e.sigorta = flags.left(1) == QLatin1String("1");
-        e.vergi = flags.mid(1, 1) == QLatin1String("1");
         d.giderKodu[size_t(i)] = s.ekGider[size_t(i)];
         d.yaz(KEkGiderTutar + i, s.ekGiderTutar[size_t(i)]);
-        d.giderAciklamalari[size_t(i)] = aciklama(toByte(s.ekGider[size_t(i)]), core::kodGider);
     }
+    kodlariOku(d, kodlar);
     d.yaz(KOncekiKumMatrah, onceki ? onceki->kumVergiMatrahi : 0);
     d.yaz(KOncekiKumVergi, onceki ? onceki->kumVergi : 0);
 }

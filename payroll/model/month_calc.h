@@ -8,6 +8,7 @@
 // a message, each gives back what happened so that the caller can.
 #include "core/model/database.h"
 #include "payroll/engine/calc_state.h"
+#include "payroll/model/lookups.h"
 #include "payroll/model/month_row.h"
 #include "payroll/model/timesheet_calc.h"
 
@@ -186,8 +187,9 @@ void sonucKutulariniBosalt(AyDegerleri &d);
 // the SGK days when the count fits and empty when not.
 SskSayimi sskGunuBul(AyDegerleri &d, UcretTipi tip, int ayGunu);
 
-// The day amounts after a count: emptied without SGK days.
-void gunTutarlariniYaz(const CalcState &state, AyDegerleri &d, UcretTipi tip);
+// The day amounts after a count: emptied without SGK days; a whole month
+// of a monthly wage pays the wage (gunTutarlari).
+void gunTutarlariniYaz(const CalcState &state, AyDegerleri &d, UcretTipi tip, int ayGunu);
 
 // The expected SGK days, the missing days box lowered to them.
 std::uint8_t beklenenGun(AyDegerleri &d, UcretTipi tip, int ayGunu);
@@ -242,6 +244,8 @@ struct AyHesabi {
     // The ceiling message for the gross as its box shows it (0 when not
     // calculated).
     std::optional<QString> tavanMesaji;
+    // Why values that cannot make a month were refused (ayiHesaplaYaDaReddet).
+    std::optional<QString> reddi;
 };
 
 // The month's calculation, for the timesheet, the save, the bulk run and
@@ -254,14 +258,46 @@ struct AyHesabi {
 AyHesabi ayiHesapla(CalcState &state, AyDegerleri &d, UcretTipi tip, int yil, int ay,
                     const AdimCalistirici &calistir = {});
 
+// The same, with values that cannot make a month (missing hours above the
+// gross, a BES percentage net to gross cannot serve) refused: the reason in
+// `reddi`, nothing calculated, the state's results cleared, rather than an
+// AyReddi thrown. The timesheet, its save and the bulk run refuse them as
+// they refuse days that do not agree.
+AyHesabi ayiHesaplaYaDaReddet(CalcState &state, AyDegerleri &d, UcretTipi tip, int yil, int ay,
+                              const AdimCalistirici &calistir = {});
+
+// The one reader of the month's codes: each income's description and SGK
+// and tax flags and each deduction's description, as sabit.mdb holds them,
+// into the values by their codes. A code above 255 fails (error 6).
+void kodlariOku(AyDegerleri &d, KodOnbellegi &kodlar);
+
+// What the calculation reads of the month's codes, slot by slot: an
+// income's flags and whether it is the meal allowance, a deduction's union
+// dues mark and BES percentage. Months that read alike calculate alike.
+struct KodOkunusu {
+    struct Gelir {
+        bool sigorta = false;
+        bool vergi = false;
+        bool yemek = false;
+        bool operator==(const Gelir &) const = default;
+    };
+    struct Gider {
+        bool sendika = false;
+        std::optional<std::int16_t> bes;
+        bool operator==(const Gider &) const = default;
+    };
+    std::array<Gelir, kEkSlotSayisi> gelirler{};
+    std::array<Gider, kEkSlotSayisi> giderler{};
+    bool operator==(const KodOkunusu &) const = default;
+};
+KodOkunusu kodOkunusu(const AyDegerleri &d);
+
 // A stored month into the values, with the carried-in cumulative values
 // (not the month's own) in boxes 3 and 4, and the month's own wage in box 0
 // when it has one (a month stored before the wage was kept leaves box 0 as
-// it is: the card's). `aciklama` gives a code's description by kind,
-// `bayraklar` an income code's flags.
+// it is: the card's); its codes through kodlariOku.
 void kayitliAyiAc(AyDegerleri &d, const PuantajSatiri &ay, const std::optional<Kumulatif> &onceki,
-                  const std::function<QString(int code, int kind)> &aciklama,
-                  const std::function<QString(int code)> &bayraklar);
+                  KodOnbellegi &kodlar);
 
 // The month row of the values and the state's results, the wage box as the
 // month's own wage.

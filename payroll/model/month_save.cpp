@@ -96,7 +96,7 @@ TazeHesap tazeHesapla(const CalcState &state, AyDegerleri d, UcretTipi tip, cons
     // Results no calculation sets (the AGİ base, the employer's
     // unemployment base) start at 0, not as an earlier month left them.
     ClearHesapSonuc(t.st);
-    t.h = ayiHesapla(t.st, t.d, tip, key.yil, key.ay);
+    t.h = ayiHesaplaYaDaReddet(t.st, t.d, tip, key.yil, key.ay);
     if (t.h.kontrol.uygun() && t.h.hesaplandi && !t.h.tavanMesaji)
         t.satir = ayinSatiri(t.d, key, adSoyad, sgkNo, t.st);
     return t;
@@ -132,10 +132,9 @@ std::optional<PuantajSatiri> kayitliAyinHesabi(const CalcState &state, core::Dat
     AyDegerleri d;
     if (g.kart)
         kartKutulari(d, *g.kart);
-    kayitliAyiAc(
-        d, ay, Kumulatif{0, ay.oncekiKumVergiMatrahi, ay.oncekiKumVergi},
-        [](int code, int kind) { return core::codeDescription(toByte(code), kind); },
-        [](int code) { return SigortaVergiGetir(toByte(code)); });
+    core::Database sabit = core::openDatabase(core::dbSabit);
+    KodOnbellegi kodlar(sabit);
+    kayitliAyiAc(d, ay, Kumulatif{0, ay.oncekiKumVergiMatrahi, ay.oncekiKumVergi}, kodlar);
     TazeHesap t = tazeHesapla(st, d, kartinTipi(g.kart, UcretTipi::Aylik), ay.anahtar, ay.adSoyad, ay.sgkNo);
     std::optional<PuantajSatiri> satir = t.satir;
     if (hesap)
@@ -181,6 +180,16 @@ AyKaydi ayiHesaplayipYaz(core::Database &db, const EkrandakiAy &ekran, const std
             d.yaz(KOncekiKumVergi, g.onceki ? g.onceki->kumVergi : 0);
         }
 
+        // The codes' descriptions and flags as stored now: what the month
+        // is calculated with, compared with what the screen calculated on.
+        const KodOkunusu ekrandaki = kodOkunusu(d);
+        {
+            core::Database sabit = core::openDatabase(core::dbSabit);
+            KodOnbellegi kodlar(sabit);
+            kodlariOku(d, kodlar);
+        }
+        k.kodDegisti = !(kodOkunusu(d) == ekrandaki);
+
         k.hesap = tazeHesapla(st, std::move(d), kartinTipi(g.kart, ekran.tip), key, ekran.adSoyad, ekran.sgkNo);
         k.dayanaklar = g;
         k.oncekiDegisti = kumulatifOkunduguGibi && !ayniKumulatif(o.onceki, g.onceki);
@@ -190,7 +199,7 @@ AyKaydi ayiHesaplayipYaz(core::Database &db, const EkrandakiAy &ekran, const std
             return f ? f->issizlik + u'|' + f->vergi + u'|' + f->damga : QString();
         };
         k.firmaDegisti = anahtar(o.firma) != anahtar(g.firma);
-        if (k.oncekiDegisti || k.kartDegisti || k.kanunDegisti || k.firmaDegisti) {
+        if (k.oncekiDegisti || k.kartDegisti || k.kanunDegisti || k.firmaDegisti || k.kodDegisti) {
             k.durum = AyKaydi::HesapDegisti;
             return;
         }
@@ -215,6 +224,8 @@ QString hesapDegistiMesaji(const AyKaydi &k)
         neler << QStringLiteral("kanun parametreleri");
     if (k.firmaDegisti)
         neler << QStringLiteral("firma bilgileri");
+    if (k.kodDegisti)
+        neler << QStringLiteral("gelir-gider tanımları");
     QString ne = neler.isEmpty() ? QStringLiteral("bu ayın hesabına giren kayıtlar") : neler.join(QStringLiteral(", "));
     ne[0] = ne[0].toUpper();
     return ne + QStringLiteral(" siz bu ayı açtıktan sonra başka bir yerde değiştirildi veya silindi.") + crlf + crlf

@@ -78,8 +78,8 @@ struct AyKaydi {
     enum Durum {
         Yazildi,
         AyDegisti,    // the month itself was stored or deleted elsewhere: nothing written
-        HesapDegisti, // the stored card, switches, law or month before are not what the screen read
-        Reddedildi,   // the month does not calculate (days, no gross, the ceiling): nothing written
+        HesapDegisti, // the stored card, switches, law, month before or codes are not what the screen read
+        Reddedildi,   // the month does not calculate (days, no gross, the ceiling, a refusal): nothing written
     };
     Durum durum = Yazildi;
     AyIzi simdiki; // AyDegisti: the month as it is now
@@ -88,6 +88,7 @@ struct AyKaydi {
     bool kartDegisti = false;
     bool kanunDegisti = false;
     bool firmaDegisti = false;
+    bool kodDegisti = false; // the flags or descriptions of the month's income and deduction codes
     AyinDayanaklari dayanaklar; // what the month was calculated with
     // The calculation, for the screen to show: what was written, or why not.
     std::optional<TazeHesap> hesap;
@@ -95,8 +96,10 @@ struct AyKaydi {
 
 // The save: in one write transaction, the month compared with `okunan`
 // (what the screen read of it; none for no comparison), then calculated
-// once from the boxes with the stored card, switches, law and month
-// before, and written when those are still what the screen read. The wage
+// once from the boxes with the stored card, switches, law, month before
+// and the descriptions and flags of its codes (kodlariOku), and written
+// when those are still what the screen read (for the codes: what the
+// calculation reads of them, kodOkunusu). The wage
 // box (the month's own wage, else the card's) and the cumulative boxes take
 // the stored values when they still hold what the screen read; typed over,
 // they stay.

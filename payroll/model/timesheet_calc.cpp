@@ -15,21 +15,26 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-double ikiHane(double value) { return core::roundCents(value); }
-
 bool iceriyor(const QString &aciklama, const char *kelime)
 {
     return core::TrLower(aciklama).contains(QLatin1String(kelime));
 }
 
-// The last positive amount, leave first, loses the excess.
-void fazlayiDus(std::array<double, 5> &tutarlar, double fazla)
+// The last positive amount, leave first, takes the rest in whole kuruş:
+// loses an excess, gains a shortfall.
+void fazlayiDus(std::array<double, 5> &tutarlar, std::int64_t fazla)
 {
     for (int j = 4; j >= 0; --j)
         if (tutarlar[size_t(j)] > 0) {
-            tutarlar[size_t(j)] -= fazla;
+            tutarlar[size_t(j)] = tl(kurus(tutarlar[size_t(j)]) - fazla);
             return;
         }
+}
+
+// No entry after the 1st and no exit before the month's last day.
+bool butunAralik(int ayGunu, double girisGunu, double cikisGunu)
+{
+    return girisGunu <= 1 && (cikisGunu == 0 || cikisGunu >= ayGunu);
 }
 
 } // namespace
@@ -52,7 +57,7 @@ BeklenenGun beklenenSskGunu(UcretTipi tip, int ayGunu, double girisGunu, double 
     std::uint8_t giris = toByte(girisGunu);
     const std::uint8_t cikis = toByte(cikisGunu);
     // A monthly wage over the whole month keeps its 30 days.
-    const bool butunAy = tip == UcretTipi::Aylik && giris <= 1 && (cikis == 0 || cikis >= gunler);
+    const bool butunAy = tip == UcretTipi::Aylik && butunAralik(gunler, giris, cikis);
     if (butunAy) {
         // the start value stands
     } else if (cikis > 0) {
@@ -72,6 +77,11 @@ BeklenenGun beklenenSskGunu(UcretTipi tip, int ayGunu, double girisGunu, double 
 int butunAyGunu(UcretTipi tip, int ayGunu, double eksikGun)
 {
     return beklenenSskGunu(tip, ayGunu, 0, 0, eksikGun).takvim;
+}
+
+bool butunAylik(UcretTipi tip, int ayGunu, double girisGunu, double cikisGunu, double eksikGun)
+{
+    return tip == UcretTipi::Aylik && eksikGun == 0 && butunAralik(ayGunu, girisGunu, cikisGunu);
 }
 
 std::array<double, 5> gunleriUydur(std::array<double, 5> gunler, double hedef)
@@ -145,16 +155,23 @@ double gunlukUcret(UcretTipi tip, double ucret, double onceki)
     return onceki;
 }
 
-std::array<double, 5> gunTutarlari(const std::array<double, 5> &gunler, double gunluk, UcretTipi tip, double ucret)
+std::array<double, 5> gunTutarlari(const std::array<double, 5> &gunler, double gunluk, UcretTipi tip, double ucret,
+                                   bool butunAy)
 {
     std::array<double, 5> tutarlar{};
-    double toplam = 0;
+    std::int64_t toplam = 0;
+    std::int64_t ondaGun = 0;
     for (size_t j = 0; j < 5; ++j) {
         tutarlar[j] = gunler[j] * gunluk;
-        toplam += ikiHane(tutarlar[j]);
+        toplam += kurus(tutarlar[j]);
+        ondaGun += std::isfinite(gunler[j]) ? std::llround(gunler[j] * 10) : 0;
     }
-    if (tip == UcretTipi::Aylik && toplam > ucret)
-        fazlayiDus(tutarlar, toplam - ucret);
+    if (tip != UcretTipi::Aylik)
+        return tutarlar;
+    // A whole month's 30 days pay the wage whatever the split over the kinds.
+    const std::int64_t fazla = toplam - kurus(ucret);
+    if (fazla > 0 || (butunAy && ondaGun == 10 * kAzamiSskGunu && fazla != 0))
+        fazlayiDus(tutarlar, fazla);
     return tutarlar;
 }
 
@@ -204,18 +221,26 @@ double kesintiToplami(const std::array<double, 6> &tutarlar)
     return tl(toplam);
 }
 
+std::optional<std::int16_t> besOrani(const QString &a)
+{
+    if (a.trimmed().isEmpty() || !iceriyor(a, "bes") || !a.contains(u'%'))
+        return std::nullopt;
+    const qsizetype bas = a.indexOf(u'%') + 1;
+    const qsizetype son = a.indexOf(u'%', bas);
+    const QString metin = a.mid(bas, son < 0 ? -1 : son - bas).trimmed();
+    const double oran = core::isRegionalNumber(metin) ? core::readRegionalOrZero(metin) : 0.0;
+    return toInteger(oran);
+}
+
+bool sendikaAidati(const QString &aciklama) { return iceriyor(aciklama, "sendika"); }
+
+bool yemekGeliri(const QString &aciklama) { return iceriyor(aciklama, "yemek"); }
+
 std::optional<BesSatiri> besSatiri(const std::array<QString, 6> &aciklamalar)
 {
-    for (int k = 0; k < 6; ++k) {
-        const QString &a = aciklamalar[size_t(k)];
-        if (a.trimmed().isEmpty() || !iceriyor(a, "bes") || !a.contains(u'%'))
-            continue;
-        const qsizetype bas = a.indexOf(u'%') + 1;
-        const qsizetype son = a.indexOf(u'%', bas);
-        const QString metin = a.mid(bas, son < 0 ? -1 : son - bas).trimmed();
-        const double oran = core::isRegionalNumber(metin) ? core::readRegionalOrZero(metin) : 0.0;
-        return BesSatiri{k, toInteger(oran)};
-    }
+    for (int k = 0; k < 6; ++k)
+        if (const std::optional<std::int16_t> oran = besOrani(aciklamalar[size_t(k)]))
+            return BesSatiri{k, *oran};
     return std::nullopt;
 }
 
@@ -225,7 +250,7 @@ double sendikaIndirimi(const QString &sendikaVergi, const std::array<QString, 6>
     if (sendikaVergi != QLatin1String("1"))
         return 0;
     for (size_t k = 0; k < 6; ++k)
-        if (!aciklamalar[k].isEmpty() && iceriyor(aciklamalar[k], "sendika"))
+        if (sendikaAidati(aciklamalar[k]))
             return tutarlar[k];
     return 0;
 }
@@ -294,7 +319,7 @@ std::array<EkKalem, kEkKalemSayisi> ekKalemleri(const std::array<EkGelir, 6> &ek
         kalem.vergi = e.vergi;
         if (!(e.tutar > 0))
             continue;
-        if (!iceriyor(e.aciklama, "yemek"))
+        if (!yemekGeliri(e.aciklama))
             kalem.tur = EkTuru::Diger;
         else if (!yemek)
             kalem.tur = EkTuru::Yemek, yemek = true;

@@ -49,6 +49,10 @@ BeklenenGun beklenenSskGunu(UcretTipi tip, int ayGunu, double girisGunu, double 
 // 30 for a monthly wage, the month's days for a daily one.
 int butunAyGunu(UcretTipi tip, int ayGunu, double eksikGun);
 
+// True for a monthly wage's whole month: no entry after the 1st, no exit
+// before the month's last day, no missing days.
+bool butunAylik(UcretTipi tip, int ayGunu, double girisGunu, double cikisGunu, double eksikGun);
+
 // The five day counts made `hedef` days in all: the working days take up
 // the difference; days given up come off the columns in order.
 std::array<double, 5> gunleriUydur(std::array<double, 5> gunler, double hedef);
@@ -76,9 +80,12 @@ QString sskUygunMesaji(std::uint8_t sskGunu, std::uint8_t beklenen);
 // The daily wage from the wage box; no wage type keeps the previous value.
 double gunlukUcret(UcretTipi tip, double ucret, double onceki);
 
-// Day amounts at the daily wage; for a monthly wage the rounding residue
-// above the wage comes off the last positive amount (leave first).
-std::array<double, 5> gunTutarlari(const std::array<double, 5> &gunler, double gunluk, UcretTipi tip, double ucret);
+// Day amounts at the daily wage. For a monthly wage the last positive
+// amount (leave first) takes the rounding rest in whole kuruş: the amounts
+// of a whole month's 30 days (`butunAy`, see butunAylik) add up to the wage,
+// those of a part month never above it.
+std::array<double, 5> gunTutarlari(const std::array<double, 5> &gunler, double gunluk, UcretTipi tip, double ucret,
+                                   bool butunAy = false);
 
 // Hours into an amount. hucre: 15 missing hours, 17 general overtime, 19
 // overtime.
@@ -101,8 +108,17 @@ QString calismaSaatiYokMesaji();
 // Total of the six deduction amounts.
 double kesintiToplami(const std::array<double, 6> &tutarlar);
 
-// The BES row: the first deduction row whose description holds "bes" and a
-// "%", with the whole percentage after it (0 when no number follows).
+// What the calculation reads in a code's description, by its words after
+// Turkish lower-casing. A BES deduction holds "bes" and a "%": its whole
+// percentage after the "%" (0 when no number follows), none for another.
+std::optional<std::int16_t> besOrani(const QString &aciklama);
+// Union dues: "sendika".
+bool sendikaAidati(const QString &aciklama);
+// The meal allowance: "yemek".
+bool yemekGeliri(const QString &aciklama);
+
+// The BES row: the first deduction row with a BES description, with its
+// percentage.
 struct BesSatiri {
     int satir = -1;
     std::int16_t oran = 0;

@@ -1313,7 +1313,8 @@ frm_puantaj::SayimSonucu frm_puantaj::GunTutarlariHesapla()
     GunlukUcretHesapla();
     const SayimSonucu sayim = SskGunuBul();
     AyDegerleri d = degerleriOku();
-    gunTutarlariniYaz(calcState(), d, UcretTipi(ucretTipi()));
+    // A period that has no days was reported by the count.
+    core::TrapSilently([&] { gunTutarlariniYaz(calcState(), d, UcretTipi(ucretTipi()), ayGunu()); });
     degerleriYaz(d);
     return sayim;
 }
@@ -1420,7 +1421,7 @@ bool frm_puantaj::ayiHesaplaGoster()
         AyDegerleri d = degerleriOku();
         AyHesabi h;
         try {
-            h = ayiHesapla(st, d, UcretTipi(ucretTipi()), hesapYili(), hesapAyi(), adimTuzagi());
+            h = ayiHesaplaYaDaReddet(st, d, UcretTipi(ucretTipi()), hesapYili(), hesapAyi(), adimTuzagi());
         } catch (...) {
             degerleriYaz(d);
             throw;
@@ -1439,9 +1440,14 @@ bool frm_puantaj::hesabiGoster(const AyDegerleri &d, const AyHesabi &h)
         sonuclariGoster();
     } else {
         sonuclariTemizle();
-        // No gross for the net (or no SGK day to pay).
-        if (h.kontrol.uygun() && !TopluHesap)
+        // Values refused as the days are; or no gross for the net (or no
+        // SGK day to pay).
+        if (h.reddi) {
+            if (!TopluHesap)
+                ui::MsgBox(*h.reddi, ui::vbCritical, QStringLiteral("DİKKAT"));
+        } else if (h.kontrol.uygun() && !TopluHesap) {
             ui::MsgBox(brutBulunamadiMesaji(), ui::vbCritical, QStringLiteral("Dikkat"));
+        }
     }
     if (h.tavanMesaji)
         ui::MsgBox(*h.tavanMesaji, ui::vbCritical, QStringLiteral("DİKKAT"));
@@ -1640,6 +1646,16 @@ void frm_puantaj::yeniHesabiGoster(const AyKaydi &k)
     for (int i = KSonuc; i < KSonuc + 7; ++i)
         d.yazilan.reset(size_t(i));
     degerleriYaz(d);
+    // The codes' descriptions and flags as stored now.
+    for (int k = 0; k < kEkSlotSayisi; ++k) {
+        if (d.gelirKodu[size_t(k)] != 0) {
+            const EkGelir &e = d.gelirler[size_t(k)];
+            txtAciklama[size_t(k)]->setText(e.aciklama);
+            gelirBayraklariYaz(k, QString::number(int(e.sigorta)) + QString::number(int(e.vergi)));
+        }
+        if (d.giderKodu[size_t(k)] != 0)
+            txtAciklama[size_t(6 + k)]->setText(d.giderAciklamalari[size_t(k)]);
+    }
     m_bekleyen.reset();
     m_sayilanGunler = gunKutulari();
     if (t.h.hesaplandi)
@@ -1653,7 +1669,9 @@ void frm_puantaj::yeniHesabiGoster(const AyKaydi &k)
 
     ui::MsgBox(hesapDegistiMesaji(k), ui::vbExclamation, QStringLiteral("DİKKAT"));
     kontrolSonucu(t.h.kontrol);
-    if (t.h.kontrol.uygun() && !t.h.hesaplandi)
+    if (t.h.reddi)
+        ui::MsgBox(*t.h.reddi, ui::vbCritical, QStringLiteral("DİKKAT"));
+    else if (t.h.kontrol.uygun() && !t.h.hesaplandi)
         ui::MsgBox(brutBulunamadiMesaji(), ui::vbCritical, QStringLiteral("Dikkat"));
     if (t.h.tavanMesaji)
         ui::MsgBox(*t.h.tavanMesaji, ui::vbCritical, QStringLiteral("DİKKAT"));

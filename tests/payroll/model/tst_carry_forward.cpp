@@ -138,10 +138,9 @@ void timesheetSave(CalcState st, core::Database &db, int yil, int ay, double ucr
     payroll::ClearHesapSonuc(st);
     payroll::AyDegerleri d;
     d.yaz(payroll::KUcret, ucret);
-    payroll::kayitliAyiAc(
-        d, *stored, payroll::oncekiKumulatif(db, key),
-        [](int code, int kind) { return core::codeDescription(std::uint8_t(code), kind); },
-        [](int code) { return payroll::SigortaVergiGetir(std::uint8_t(code)); });
+    core::Database sabit = core::openDatabase(core::dbSabit);
+    payroll::KodOnbellegi kodlar(sabit);
+    payroll::kayitliAyiAc(d, *stored, payroll::oncekiKumulatif(db, key), kodlar);
     const payroll::AyHesabi h = payroll::ayiHesapla(st, d, tip, yil, ay);
     QVERIFY(h.hesaplandi);
     QVERIFY(!h.tavanMesaji);
@@ -189,6 +188,39 @@ private slots:
         QVERIFY(!sonuc);
         QVERIFY(simdiki == baskasininki);
         QCOMPARE(f.row(2016, 6), haziran);
+    }
+
+    // A whole month carried pays the card's monthly wage to the kuruş,
+    // whatever the split of its 30 days over the kinds of day.
+    void wholeMonthCarriedPaysTheWage_data()
+    {
+        QTest::addColumn<double>("ucret");
+        QTest::addColumn<QVariantMap>("gunler");
+        QTest::newRow("1.000,02 over 21 + 8 + 1")
+            << 1000.02 << QVariantMap{{"PUA_NORMALGUN", 21}, {"PUA_HAFTATATILI", 8}, {"PUA_GENELTATIL", 1}};
+        QTest::newRow("1.926,91 over 10 + 7 + 4 + 9")
+            << 1926.91
+            << QVariantMap{{"PUA_NORMALGUN", 10}, {"PUA_HAFTATATILI", 7}, {"PUA_GENELTATIL", 4}, {"PUA_YILLIKIZIN", 9}};
+        QTest::newRow("1.519,35 over 27 + 2 + 1")
+            << 1519.35 << QVariantMap{{"PUA_NORMALGUN", 27}, {"PUA_HAFTATATILI", 2}, {"PUA_GENELTATIL", 1}};
+    }
+    void wholeMonthCarriedPaysTheWage()
+    {
+        QFETCH(double, ucret);
+        QFETCH(QVariantMap, gunler);
+        testing::ModelEnv env;
+        CarryFixture f(env);
+        f.card("B", ucret, "1");
+        gunler.insert("PUA_SSKGUNU", 30);
+        f.month(2016, 2, gunler);
+        QCOMPARE(f.carry(2016, 2, "31.03.2016"), AktarimSonucu::Aktarildi);
+        const QVariantMap mart = f.row(2016, 3);
+        std::int64_t gunTutarlari = 0;
+        for (const char *c : {"PUA_NORMALGELIR", "PUA_HAFTATATILIGELIR", "PUA_GENELTATILGELIR", "PUA_YILLIKIZINGELIRI",
+                              "PUA_MAZERETIZINGELIRI"})
+            gunTutarlari += core::kurus(mart.value(c).toDouble());
+        QCOMPARE(gunTutarlari, core::kurus(ucret));
+        QCOMPARE(core::kurus(mart.value("PUA_MTH_BRUT").toDouble()), core::kurus(ucret));
     }
 
     void nextMonth()
@@ -564,10 +596,9 @@ private slots:
         payroll::ClearHesapSonuc(st);
         payroll::AyDegerleri d;
         d.yaz(payroll::KUcret, 2500);
-        payroll::kayitliAyiAc(
-            d, *june, payroll::Kumulatif{5, 11000, 0},
-            [](int code, int kind) { return core::codeDescription(std::uint8_t(code), kind); },
-            [](int code) { return payroll::SigortaVergiGetir(std::uint8_t(code)); });
+        core::Database kodTablolari = core::openDatabase(core::dbSabit);
+        payroll::KodOnbellegi kodlar(kodTablolari);
+        payroll::kayitliAyiAc(d, *june, payroll::Kumulatif{5, 11000, 0}, kodlar);
         const payroll::AyHesabi h = payroll::ayiHesapla(st, d, payroll::UcretTipi::Aylik, 2016, 6);
         QVERIFY(h.hesaplandi);
         const payroll::HesapSonuc &a = june->sonuc, &b = st.sonuc;

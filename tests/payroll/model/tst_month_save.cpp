@@ -63,6 +63,27 @@ struct SaveFixture {
         return e;
     }
 
+    // The same with an income of 500 under code 8 ("Yol", SGK and tax), a
+    // BES deduction of 2 % under code 4 and union dues of 50 under code 5
+    // that lower the tax base: their descriptions and flags as the screen
+    // took them from the code tables.
+    EkrandakiAy acKodlarla()
+    {
+        sabit.execute("INSERT INTO GelirTanimlari VALUES (8, 'Yol', '1', '1'), (9, 'Prim', '1', '1')");
+        sabit.execute("INSERT INTO GiderTanimlari VALUES (4, 'BES %2'), (5, 'Sendika Aidatı')");
+        EkrandakiAy e = ac();
+        e.st.SendikaVergiIndirimi = QStringLiteral("1");
+        e.d.gelirKodu[0] = 8;
+        e.d.gelirler[0] = EkGelir{QStringLiteral("Yol"), 0, true, true};
+        e.d.yaz(KEkGelirTutar, 500);
+        e.d.giderKodu[0] = 4;
+        e.d.giderAciklamalari[0] = QStringLiteral("BES %2");
+        e.d.giderKodu[1] = 5;
+        e.d.giderAciklamalari[1] = QStringLiteral("Sendika Aidatı");
+        e.d.yaz(KEkGiderTutar + 1, 50);
+        return e;
+    }
+
     core::Database db;
     core::Database sabit;
     AyIzi iz;
@@ -137,6 +158,77 @@ private slots:
         QVERIFY(taze);
         QVERIFY2(ayniAy(*taze, *kayitli, &farklar), qPrintable(farklar.join("; ")));
         QCOMPARE(kayitli->adSoyad, QStringLiteral("ALİ VELİ"));
+    }
+
+    // The descriptions and flags of the month's income and deduction codes
+    // are read under the lock with the rest: a change elsewhere that the
+    // calculation reads stores nothing and hands back the month calculated
+    // on the codes as stored, which a second save then writes; a change it
+    // does not read, or of a code the month does not use, saves quietly.
+    void codesChangedElsewhere_data()
+    {
+        QTest::addColumn<QString>("elsewhere");
+        QTest::addColumn<bool>("degisti");
+        QTest::addColumn<double>("sgkMatrahi"); // of the month written at last
+        QTest::addColumn<double>("bes");
+        QTest::newRow("nothing") << "" << false << 3500.0 << 60.0;
+        QTest::newRow("the income's words, none the calculation reads")
+            << "UPDATE GelirTanimlari SET TanimAciklamasi = 'Yol Parası' WHERE TanimKodu = 8" << false << 3500.0
+            << 60.0;
+        QTest::newRow("a code the month does not use")
+            << "UPDATE GelirTanimlari SET Sigorta = '0' WHERE TanimKodu = 9" << false << 3500.0 << 60.0;
+        QTest::newRow("the income's SGK and tax flags off")
+            << "UPDATE GelirTanimlari SET Sigorta = '0', Vergi = '0' WHERE TanimKodu = 8" << true << 3000.0 << 60.0;
+        QTest::newRow("the income's tax flag off")
+            << "UPDATE GelirTanimlari SET Vergi = '0' WHERE TanimKodu = 8" << true << 3500.0 << 60.0;
+        QTest::newRow("the income made the meal allowance")
+            << "UPDATE GelirTanimlari SET TanimAciklamasi = 'Yemek' WHERE TanimKodu = 8" << true << 3414.46 << 60.0;
+        QTest::newRow("the income code deleted")
+            << "DELETE FROM GelirTanimlari WHERE TanimKodu = 8" << true << 3000.0 << 60.0;
+        QTest::newRow("the deduction's BES percentage")
+            << "UPDATE GiderTanimlari SET TanimAciklamasi = 'BES %3' WHERE TanimKodu = 4" << true << 3500.0 << 90.0;
+        QTest::newRow("the deduction no longer union dues")
+            << "UPDATE GiderTanimlari SET TanimAciklamasi = 'Aidat' WHERE TanimKodu = 5" << true << 3500.0 << 60.0;
+    }
+    void codesChangedElsewhere()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(bool, degisti);
+        QFETCH(double, sgkMatrahi);
+        QFETCH(double, bes);
+        testing::ModelEnv env;
+        SaveFixture f(env);
+        EkrandakiAy ekran = f.acKodlarla();
+        if (!elsewhere.isEmpty()) {
+            core::Database baska(f.sabit.path());
+            baska.execute(elsewhere);
+        }
+
+        AyKaydi k = ayiHesaplayipYaz(f.db, ekran, f.iz);
+        QVERIFY(k.hesap);
+        if (degisti) {
+            QCOMPARE(int(k.durum), int(AyKaydi::HesapDegisti));
+            QVERIFY(k.kodDegisti);
+            QVERIFY(!k.kartDegisti && !k.firmaDegisti && !k.kanunDegisti && !k.oncekiDegisti);
+            QVERIFY2(hesapDegistiMesaji(k).startsWith("Gelir-gider tanımları siz bu ayı açtıktan sonra başka bir "
+                                                      "yerde değiştirildi"),
+                     qPrintable(hesapDegistiMesaji(k)));
+            QVERIFY(ayIzi(f.db, kMart) == f.iz);
+            // Shown, then saved again as the screen now holds it.
+            ekran.d = k.hesap->d;
+            k = ayiHesaplayipYaz(f.db, ekran, f.iz);
+        }
+        QCOMPARE(int(k.durum), int(AyKaydi::Yazildi));
+        const std::optional<PuantajSatiri> kayitli = ayOku(f.db, kMart);
+        QVERIFY(kayitli);
+        QCOMPARE(kayitli->sonuc.MthSigorta, sgkMatrahi);
+        QCOMPARE(kayitli->ekGiderTutar[0], bes);
+        QStringList farklar;
+        CalcState sendikaVergiden;
+        sendikaVergiden.SendikaVergiIndirimi = QStringLiteral("1");
+        const std::optional<PuantajSatiri> taze = kayitliAyinHesabi(sendikaVergiden, f.db, *kayitli);
+        QVERIFY(taze);
+        QVERIFY2(ayniAy(*taze, *kayitli, &farklar), qPrintable(farklar.join("; ")));
     }
 
     // The save checks under its lock that the month is stored as the screen

@@ -709,6 +709,46 @@ private slots:
         }
         QVERIFY(bes > 250 && eksik > 250 && floor > 0 && refused < 50);
     }
+
+    // 20.000 consecutive monthly wages from 1.000,00 paid by gross over a
+    // whole March in several splits of its 30 days over the kinds of day:
+    // every gross is the wage to the kuruş. The same days in a month entered
+    // on the 2nd, a part month, never come to more than the wage.
+    void wholeMonthPaysItsWage()
+    {
+        const std::array<std::array<double, 5>, 6> bolusler{{{30, 0, 0, 0, 0},
+                                                              {21, 8, 1, 0, 0},
+                                                              {10, 7, 4, 9, 0},
+                                                              {27, 2, 1, 0, 0},
+                                                              {6, 6, 6, 6, 6},
+                                                              {20.5, 4, 1, 3, 1.5}}};
+        CalcState bas = law2016(3);
+        bas.PerHesaplamaTipi = "B";
+        for (std::int64_t ucret = 100000; ucret < 120000; ++ucret) {
+            for (const std::array<double, 5> &gunler : bolusler) {
+                NetAy a;
+                a.ucret = tl(ucret);
+                a.gunler = gunler;
+                CalcState st = bas;
+                AyDegerleri d = a.degerler();
+                const AyHesabi h = ayiHesapla(st, d, UcretTipi::Aylik, 2016, 3);
+                QVERIFY(h.hesaplandi);
+                if (kurus(st.sonuc.MthBrut) != ucret)
+                    QFAIL(qPrintable(money(a.ucret) + " over " + money(gunler[0]) + " + " + money(gunler[1]) + " + "
+                                     + money(gunler[2]) + " + " + money(gunler[3]) + " + " + money(gunler[4])
+                                     + ": gross " + money(st.sonuc.MthBrut)));
+            }
+            // Entered on the 2nd of the month: a part month of 30 days.
+            NetAy a;
+            a.ucret = tl(ucret);
+            a.gunler = bolusler[2];
+            a.girisGunu = 2;
+            CalcState st = bas;
+            AyDegerleri d = a.degerler();
+            QVERIFY(ayiHesapla(st, d, UcretTipi::Aylik, 2016, 3).hesaplandi);
+            QVERIFY(kurus(st.sonuc.MthBrut) <= ucret);
+        }
+    }
 };
 
 PERSONEL_TEST(TestNetMonth);

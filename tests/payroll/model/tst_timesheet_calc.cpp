@@ -2,6 +2,7 @@
 #include "failure.h"
 #include "testregistry.h"
 
+#include "core/base/rate.h"
 #include "payroll/model/timesheet_calc.h"
 #include "platform/error.h"
 
@@ -247,36 +248,86 @@ private slots:
         QCOMPARE(gunlukUcret(UcretTipi::Yok, 3000, 7), 7.0);
     }
 
+    // Amounts as their boxes keep them, in kuruş.
     void dayAmounts_data()
     {
         QTest::addColumn<UcretTipi>("tip");
         QTest::addColumn<double>("ucret");
         QTest::addColumn<Gunler>("gunler");
+        QTest::addColumn<bool>("butunAy");
         QTest::addColumn<Gunler>("tutarlar");
         const auto A = UcretTipi::Aylik, G = UcretTipi::Gunluk;
         const double third = 200.0 / 30 * 10;
-        QTest::newRow("monthly 1000 in 30 working days, nothing trimmed")
-            << A << 1000.0 << Gunler{30, 0, 0, 0, 0} << Gunler{1000.0 / 30 * 30, 0, 0, 0, 0};
-        QTest::newRow("rounded one kuruş above: last positive loses it")
-            << A << 200.0 << Gunler{10, 10, 10, 0, 0} << Gunler{third, third, third - 0.01, 0, 0};
-        QTest::newRow("leave first")
-            << A << 200.0 << Gunler{10, 0, 0, 10, 10} << Gunler{third, 0, 0, third, third - 0.01};
-        QTest::newRow("daily wage never trimmed")
-            << G << 200.0 / 30 << Gunler{10, 10, 10, 0, 0} << Gunler{third, third, third, 0, 0};
-        QTest::newRow("fewer days, no cap")
-            << A << 3000.0 << Gunler{15, 2, 0, 0, 0} << Gunler{1500, 200, 0, 0, 0};
-        QTest::newRow("no days") << A << 3000.0 << Gunler{0, 0, 0, 0, 0} << Gunler{0, 0, 0, 0, 0};
+        for (const bool butun : {false, true}) {
+            const QString ay = butun ? QStringLiteral(", whole month") : QStringLiteral(", part month");
+            QTest::newRow(qPrintable("monthly 1000 in 30 working days, nothing trimmed" + ay))
+                << A << 1000.0 << Gunler{30, 0, 0, 0, 0} << butun << Gunler{1000.0 / 30 * 30, 0, 0, 0, 0};
+            QTest::newRow(qPrintable("rounded one kuruş above: last positive loses it" + ay))
+                << A << 200.0 << Gunler{10, 10, 10, 0, 0} << butun << Gunler{third, third, third - 0.01, 0, 0};
+            QTest::newRow(qPrintable("leave first" + ay))
+                << A << 200.0 << Gunler{10, 0, 0, 10, 10} << butun << Gunler{third, 0, 0, third, third - 0.01};
+            QTest::newRow(qPrintable("daily wage never trimmed" + ay))
+                << G << 200.0 / 30 << Gunler{10, 10, 10, 0, 0} << butun << Gunler{third, third, third, 0, 0};
+            QTest::newRow(qPrintable("fewer days, no cap" + ay))
+                << A << 3000.0 << Gunler{15, 2, 0, 0, 0} << butun << Gunler{1500, 200, 0, 0, 0};
+            QTest::newRow(qPrintable("no days" + ay)) << A << 3000.0 << Gunler{0, 0, 0, 0, 0} << butun << Gunler{0, 0, 0, 0, 0};
+            // The shortfall is made good in a whole month only.
+            QTest::newRow(qPrintable("1.000,02 over 21 + 8 + 1" + ay))
+                << A << 1000.02 << Gunler{21, 8, 1, 0, 0} << butun << Gunler{700.01, 266.67, butun ? 33.34 : 33.33, 0, 0};
+            QTest::newRow(qPrintable("1.926,91 over 10 + 7 + 4 + 9" + ay))
+                << A << 1926.91 << Gunler{10, 7, 4, 9, 0} << butun
+                << Gunler{642.30, 449.61, 256.92, butun ? 578.08 : 578.07, 0};
+            // Rounded one kuruş above: trimmed in either.
+            QTest::newRow(qPrintable("1.519,35 over 27 + 2 + 1" + ay))
+                << A << 1519.35 << Gunler{27, 2, 1, 0, 0} << butun << Gunler{1367.42, 101.29, 50.64, 0, 0};
+            QTest::newRow(qPrintable("halves of days, leave takes the rest" + ay))
+                << A << 1000.02 << Gunler{24.5, 1, 0, 0, 4.5} << butun
+                << Gunler{816.68, 33.33, 0, 0, butun ? 150.01 : 150.00};
+        }
+        // 29 + 1 days of a whole month that are not all its 30: not trimmed up.
+        QTest::newRow("whole month, 29 days entered so far")
+            << A << 1000.02 << Gunler{20, 8, 1, 0, 0} << true << Gunler{666.68, 266.67, 33.33, 0, 0};
     }
     void dayAmounts()
     {
         QFETCH(UcretTipi, tip);
         QFETCH(double, ucret);
         QFETCH(Gunler, gunler);
+        QFETCH(bool, butunAy);
         QFETCH(Gunler, tutarlar);
-        const Gunler got = gunTutarlari(gunler, gunlukUcret(tip, ucret, 0), tip, ucret);
+        const Gunler got = gunTutarlari(gunler, gunlukUcret(tip, ucret, 0), tip, ucret, butunAy);
         for (size_t j = 0; j < 5; ++j)
-            QVERIFY2(qAbs(got[j] - tutarlar[j]) < 1e-9, qPrintable(QString::number(j) + ": " +
-                                                                    QString::number(got[j], 'f', 10)));
+            QVERIFY2(core::kurus(got[j]) == core::kurus(tutarlar[j]),
+                     qPrintable(QString::number(j) + ": " + QString::number(got[j], 'f', 10)));
+    }
+
+    void wholeMonth_data()
+    {
+        QTest::addColumn<UcretTipi>("tip");
+        QTest::addColumn<int>("ayGunu");
+        QTest::addColumn<double>("giris");
+        QTest::addColumn<double>("cikis");
+        QTest::addColumn<double>("eksik");
+        QTest::addColumn<bool>("butun");
+        const auto A = UcretTipi::Aylik;
+        QTest::newRow("no entry or exit") << A << 31 << 0.0 << 0.0 << 0.0 << true;
+        QTest::newRow("entry on the 1st") << A << 31 << 1.0 << 0.0 << 0.0 << true;
+        QTest::newRow("exit on the last day") << A << 29 << 0.0 << 29.0 << 0.0 << true;
+        QTest::newRow("entry on the 2nd") << A << 31 << 2.0 << 0.0 << 0.0 << false;
+        QTest::newRow("exit before the last day") << A << 31 << 0.0 << 30.0 << 0.0 << false;
+        QTest::newRow("a missing day") << A << 31 << 0.0 << 0.0 << 1.0 << false;
+        QTest::newRow("daily wage") << UcretTipi::Gunluk << 30 << 0.0 << 0.0 << 0.0 << false;
+        QTest::newRow("no wage type") << UcretTipi::Yok << 30 << 0.0 << 0.0 << 0.0 << false;
+    }
+    void wholeMonth()
+    {
+        QFETCH(UcretTipi, tip);
+        QFETCH(int, ayGunu);
+        QFETCH(double, giris);
+        QFETCH(double, cikis);
+        QFETCH(double, eksik);
+        QFETCH(bool, butun);
+        QCOMPARE(butunAylik(tip, ayGunu, giris, cikis, eksik), butun);
     }
 
     void hourAmounts_data()

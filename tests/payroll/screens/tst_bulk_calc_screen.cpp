@@ -229,6 +229,57 @@ private slots:
         QCOMPARE(cem->sonuc.MthBrut, 3100.0);
     }
 
+    // A whole month pays the wage in a bulk run as on the timesheet:
+    // 1.000,02 over 21 + 8 + 1 days of July.
+    void wholeMonthPaysTheWage()
+    {
+        testing::TestEnv env;
+        PuantajFixture f(env, "10.07.2016");
+        laws();
+        firm(1, "E");
+        person("11111111110", "ALİ", "KAYA", "1", "B", 1000.02);
+        frm_puantaj *s = f.open();
+        openPanel(env, s, {"21", "8", "1", "", "", "", "", "", "", ""});
+        s->XPButton6->click();
+        QVERIFY(runMessages(env).isEmpty());
+        const auto ali = month(1, "11111111110");
+        QVERIFY(ali);
+        QCOMPARE(ali->gunler[4], 1.0); // the holiday's day
+        // The day amounts: 700,01 + 266,67 + 33,34.
+        QCOMPARE(ali->gunler[5], 33.34);
+        QCOMPARE(ali->gunler[1] + ali->gunler[3] + ali->gunler[5], 1000.02);
+        QCOMPARE(ali->sonuc.MthBrut, 1000.02);
+    }
+
+    // Missing hours above a person's gross (31 hours of a daily 1.000 over
+    // one working day and a bonus of 100) refuse that person alone, named at
+    // the end among those not calculated; the run goes on and stores the
+    // others.
+    void missingHoursAboveTheGrossNameThePerson()
+    {
+        testing::TestEnv env;
+        PuantajFixture f(env, "10.07.2016");
+        laws();
+        firm(1, "E");
+        person("11111111110", "ALİ", "KAYA", "2", "B", 10);
+        person("33333333330", "CEM", "TAŞ", "2", "B", 1000);
+        person("44444444440", "DENİZ", "SU", "2", "B", 10);
+        frm_puantaj *s = f.open();
+        openPanel(env, s, {"1", "", "", "", "", "31", "", "", "100", ""});
+        s->XPButton6->click();
+        const QList<ui::Message> m = runMessages(env);
+        QCOMPARE(m.size(), 1);
+        QCOMPARE(m[0].text, "Hesaplanamayan personel:\r\nCEM TAŞ\r\n");
+        QVERIFY(!month(1, "33333333330"));
+        for (const QString &tc : {QStringLiteral("11111111110"), QStringLiteral("44444444440")}) {
+            const auto ay = month(1, tc);
+            QVERIFY(ay);
+            QCOMPARE(ay->gunler[11], 38.75); // the missing hours' amount
+            QCOMPARE(ay->sonuc.MthBrut, 10 + 100 - 38.75);
+        }
+        QVERIFY(!s->TopluHesap);
+    }
+
     // A panel day count the calculation cannot read is named before the
     // run, in the words of the timesheet's own; nothing is stored.
     void panelDaysBeyondAByteAreNamed()

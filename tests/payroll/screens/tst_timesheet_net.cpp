@@ -392,7 +392,8 @@ private slots:
         QTest::newRow("income subject to SGK only") << 2 << gelir << 1 << "2" << "Prim" << "10" << "spRX_25";
         QTest::newRow("income subject to tax only") << 0 << gelir << 0 << "1" << "Yemek Yardımı" << "01"
                                                     << "spRX_23";
-        QTest::newRow("description cut at its dash") << 5 << gelir << 2 << "3" << "Yol" << "11" << "spRX_28";
+        // Whole, as the calculation and a reopened month read it.
+        QTest::newRow("description with a dash") << 5 << gelir << 2 << "3" << "Yol-Servis" << "11" << "spRX_28";
         QTest::newRow("deduction") << 9 << QStringList{"1-Sendika Aidatı", "2-Avans"} << 1 << "2" << "Avans" << ""
                                    << "spRX_32";
         QTest::newRow("missing-day reason") << 15 << QStringList{"0-Yok", "1-İstirahat", "12-Diğer"} << 2 << "12"
@@ -681,7 +682,8 @@ private slots:
         s->txtAciklama[6]->setText(bes);
         s->btnPuantaj->click();
         QCOMPARE(env.responder.messages.size(), 1);
-        QVERIFY2(env.responder.messages[0].text.contains(mesaj), qPrintable(env.responder.messages[0].text));
+        QVERIFY2(env.responder.messages[0].text.startsWith(mesaj), qPrintable(env.responder.messages[0].text));
+        QCOMPARE(env.responder.messages[0].title, QStringLiteral("DİKKAT")); // a refusal, not a program error
         QVERIFY(!calcState().PuantajHesaplandi);
         QCOMPARE(shown(s->spRX[35]), QString());
         QVERIFY(!env.ended());

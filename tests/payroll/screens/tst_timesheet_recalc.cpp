@@ -9,6 +9,7 @@
 #include "core/base/value_utils.h"
 #include "core/screens/frm_Logo.h"
 #include "core/ui/grid_utils.h"
+#include "payroll/model/lookups.h"
 #include "payroll/model/month_row.h"
 #include "payroll/model/month_save.h"
 #include "payroll/model/timesheet_calc.h"
@@ -20,6 +21,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTest>
@@ -51,6 +53,18 @@ int stored(const QString &tc, int ay)
 }
 
 QString money(double v) { return core::Format(v, "#,###.00"); }
+
+// A code taken from its slot's pick list, as the clerk takes it.
+void pickCode(frm_puantaj *s, int slot, const QString &line)
+{
+    QTest::mouseClick(s->txtG[size_t(slot)], Qt::LeftButton);
+    QTRY_VERIFY(s->XPFrm->isVisible());
+    const QList<QListWidgetItem *> lines = s->lstBox->findItems(line, Qt::MatchExactly);
+    QCOMPARE(lines.size(), 1);
+    s->lstBox->setCurrentItem(lines.first());
+    QTest::mouseClick(s->XPButton3, Qt::LeftButton);
+    QVERIFY(!s->XPFrm->isVisible());
+}
 
 } // namespace
 
@@ -194,9 +208,64 @@ private slots:
             QCOMPARE(i.row(), 0);
     }
 
-    // July is opened; a second connection then changes or deletes June, the
-    // card or the law. The first "Kaydet" writes nothing and shows the new
-    // figures with a message naming the change; the second one writes.
+    // Missing hours whose amount is above the month's gross (300 hours of a
+    // monthly 3.000 come to 3.750,00) are refused in a box of their own, as
+    // days that do not agree are, whether "Maaş Hesapla", "Kaydet" or "Evet"
+    // to the leave question meets them: nothing stored, no result shown, the
+    // screen on the month.
+    void missingHoursAboveTheGrossRefused_data()
+    {
+        QTest::addColumn<QString>("ile");
+        QTest::newRow("Maaş Hesapla") << "Maaş Hesapla";
+        QTest::newRow("Kaydet") << "Kaydet";
+        QTest::newRow("Evet") << "Evet";
+    }
+    void missingHoursAboveTheGrossRefused()
+    {
+        QFETCH(QString, ile);
+        testing::TestEnv env;
+        PuantajFixture f(env, "10.03.2016");
+        timesheet::lawAndFirm(100000);
+        card(kAli, "ALİ", "B", "1", 3000);
+        card(kVeli, "VELİ", "B", "1", 3000);
+        frm_puantaj *s = f.open();
+        QVERIFY(activate(s));
+
+        testing::RealMessageBoxes realBoxes;
+        testing::BoxAnswerer answerer({"Enter", "Enter"});
+        testing::inEventLoop([&] {
+            enter(s->spRX[5], "26");
+            enter(s->spRX[6], "4");
+            QTest::mouseClick(s->btnPuantaj, Qt::LeftButton);
+            enter(s->spRX[15], "300");
+            if (ile == "Maaş Hesapla")
+                QTest::mouseClick(s->btnPuantaj, Qt::LeftButton);
+            else if (ile == "Kaydet")
+                QTest::mouseClick(s->btnKaydet, Qt::LeftButton);
+            else
+                clickRow(s, 2);
+        });
+        QCoreApplication::processEvents();
+        QVERIFY(!answerer.stuck);
+        QCOMPARE(shown(s->spRX[16]), QStringLiteral("3.750,00"));
+        // The question first, then the refusal alone.
+        QCOMPARE(answerer.texts.size(), ile == "Maaş Hesapla" ? 1 : 2);
+        QCOMPARE(answerer.texts.last(), payroll::eksikSaatMesaji(3750, 3000));
+        QVERIFY(!env.ended());
+        QCOMPARE(stored(kAli, 3), 0);
+        QCOMPARE(s->lblGoster[0]->text(), kAli);
+        QVERIFY(s->frmHesap->isEnabled());
+        QVERIFY(!calcState().PuantajHesaplandi);
+        QCOMPARE(shown(s->spRX[35]), QString());
+        QCOMPARE(s->lblGoster[5]->text(), QString());
+    }
+
+    // July is opened with an income of 500 under code 8 ("Yol", SGK and
+    // tax) and a BES deduction of 2 % under code 4; a second connection then
+    // changes or deletes June, or changes the card, the law or a code the
+    // month uses. The first "Kaydet" writes nothing and shows the new
+    // figures and the codes as stored with a message naming the change; the
+    // second one writes.
     void changedElsewhereBeforeTheSave_data()
     {
         QTest::addColumn<QString>("sql");
@@ -213,6 +282,12 @@ private slots:
                                      << "Personel kartı" << "Kaydet" << "11.000,00";
         QTest::newRow("law's stamp tax") << "UPDATE KanunParametreleri SET damgaVergisi = 9" << "Kanun parametreleri"
                                          << "Kaydet" << "11.000,00";
+        const QString yolFlags = "UPDATE GelirTanimlari SET Sigorta = '0', Vergi = '0' WHERE TanimKodu = 8";
+        QTest::newRow("income's flags, Kaydet") << yolFlags << "Gelir-gider tanımları" << "Kaydet" << "11.000,00";
+        QTest::newRow("income's flags, Evet") << yolFlags << "Gelir-gider tanımları" << "Evet" << "11.000,00";
+        QTest::newRow("deduction's BES percentage")
+            << "UPDATE GiderTanimlari SET TanimAciklamasi = 'BES %3' WHERE TanimKodu = 4" << "Gelir-gider tanımları"
+            << "Kaydet" << "11.000,00";
     }
     void changedElsewhereBeforeTheSave()
     {
@@ -229,9 +304,14 @@ private slots:
                              "INSERT INTO PersonelPuantaj (TCNO, PUA_YIL, PUA_AY, PUA_KUMVERGIMATRAHI, PUA_KUMVERGI) "
                              "VALUES (?, 2016, 5, 4000, 600), (?, 2016, 6, 11000, 1650)",
                              {kAli, kAli});
+        PuantajFixture::exec(core::dbSabit, "INSERT INTO GelirTanimlari VALUES (8, 'Yol', '1', '1')");
+        PuantajFixture::exec(core::dbSabit, "INSERT INTO GiderTanimlari VALUES (4, 'BES %2')");
         frm_puantaj *s = f.open();
         QVERIFY(activate(s));
         QCOMPARE(shown(s->spRX[3]), QStringLiteral("11.000,00"));
+        pickCode(s, 0, "8-Yol");
+        pickCode(s, 6, "4-BES %2");
+        QCOMPARE(s->lblEH[0]->text() + s->lblEH[1]->text(), QStringLiteral("11"));
 
         testing::RealMessageBoxes realBoxes;
         std::optional<testing::BoxAnswerer> answerer(std::in_place, QStringList{"Enter", "Enter"});
@@ -239,10 +319,12 @@ private slots:
         testing::inEventLoop([&] {
             enter(s->spRX[5], "26");
             enter(s->spRX[6], "4");
+            enter(s->spRX[23], "500");
             QTest::mouseClick(s->btnPuantaj, Qt::LeftButton);
             netOnce = s->lblGoster[5]->text();
             // another copy
-            PuantajFixture::exec(sql.contains("Kanun") ? core::dbSabit : core::dbPersonel, sql);
+            PuantajFixture::exec(sql.contains("Kanun") || sql.contains("Tanim") ? core::dbSabit : core::dbPersonel,
+                                 sql);
             if (ile == "Kaydet")
                 QTest::mouseClick(s->btnKaydet, Qt::LeftButton);
             else
@@ -263,6 +345,9 @@ private slots:
         QCOMPARE(shown(s->spRX[3]), kumMatrah);
         QVERIFY(s->lblGoster[5]->text() != netOnce);
         QVERIFY(calcState().PuantajHesaplandi);
+        // The codes as the code tables hold them now.
+        QCOMPARE(s->lblEH[0]->text() + s->lblEH[1]->text(), payroll::SigortaVergiGetir(8));
+        QCOMPARE(s->txtAciklama[6]->text(), sql.contains("BES %3") ? QStringLiteral("BES %3") : QStringLiteral("BES %2"));
         const QString yeniNet = s->lblGoster[5]->text();
 
         // Saved now: what was shown.

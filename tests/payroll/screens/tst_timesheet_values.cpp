@@ -156,7 +156,10 @@ private slots:
         QCOMPARE(clickAnswering(s->btnPuantaj), QStringList{refusal});
         QVERIFY(s->lblGoster[5]->text().isEmpty());
 
+        // The code with the flags its pick shows (code 1 is subject to both).
         s->txtG[size_t(codeBox)]->setText("1");
+        if (codeBox < 6)
+            s->gelirBayraklariYaz(codeBox, "11");
         QCOMPARE(clickAnswering(s->btnPuantaj), QStringList());
         QCOMPARE(clickAnswering(s->btnKaydet, {"Yes"}).size(), 1);
         QCOMPARE(rows(), 1);
