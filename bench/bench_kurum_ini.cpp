@@ -29,7 +29,7 @@
 
 namespace {
 
-const int kPairs = bench::size(7, 1);
+const int kPairs = bench::size(15, 1);
 const QList<int> kSizes{bench::size(5000, 50), bench::size(10000, 100), bench::size(20000, 200)};
 constexpr double kGoalGrowth = 1.5;
 constexpr double kGoalLimit = 3;

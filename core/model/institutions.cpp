@@ -64,17 +64,23 @@ InstitutionValues &institution()
 
 void resetInstitutionValues() { institution() = InstitutionValues{}; }
 
-int KurumNoOf(const QString &keyText)
+namespace {
+int kurumNo(QStringView keyText)
 {
-    const QString t = keyText.trimmed();
+    const QStringView t = keyText.trimmed();
     if (t.isEmpty() || t.size() > 5)
         return 0;
-    for (const QChar c : t)
+    int n = 0;
+    for (const QChar c : t) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return 0;
-    const int n = t.toInt();
+        n = n * 10 + (c.unicode() - u'0');
+    }
     return n <= kLastNo ? n : 0;
 }
+} // namespace
+
+int KurumNoOf(const QString &keyText) { return kurumNo(keyText); }
 
 namespace {
 
@@ -125,10 +131,11 @@ public:
             return;
         }
         const qsizetype eq = text.indexOf(QLatin1Char('='));
+        const QStringView before = eq < 0 ? QStringView() : QStringView(text).left(eq);
         if (m_repeatOf > 0) {
             // Its numbers are still not handed out again.
             if (m_repeatIsKurumlar && eq >= 0)
-                if (const int n = KurumNoOf(text.left(eq)); n > 0)
+                if (const int n = kurumNo(before); n > 0)
                     m_out.numaralar.insert(n);
             return tell(QStringLiteral("%1. satırda yeniden açılan bölümün içinde").arg(m_repeatOf));
         }
@@ -136,10 +143,10 @@ public:
             return tell(QStringLiteral("bir bölüm başlığının altında değil"));
         if (eq < 0)
             return tell(QStringLiteral("\"=\" işareti yok"));
-        const QString key = text.left(eq).trimmed();
         const QString after = text.mid(eq + 1);
-        if (named(m_section, kSection))
-            return institution(text.left(eq), after);
+        if (m_inKurumlar)
+            return institution(before, after);
+        const QString key = before.trimmed().toString();
         if (key.isEmpty())
             return tell(QStringLiteral("anahtar adı yok"));
         const QString folded = key.toCaseFolded();
@@ -168,12 +175,13 @@ private:
         m_repeatOf = 0;
         m_sections.insert(folded, m_number);
         m_section = name;
+        m_inKurumlar = named(name, kSection);
     }
 
     // `before` and `after`: the line's texts on either side of its "=".
-    void institution(const QString &before, const QString &after)
+    void institution(QStringView before, const QString &after)
     {
-        const int n = KurumNoOf(before);
+        const int n = kurumNo(before);
         if (n > 0)
             m_out.numaralar.insert(n);
         if (n == 0)
@@ -182,7 +190,7 @@ private:
             return tell(QStringLiteral("%1 numaralı kurum %2. satırda da var; ilki alındı").arg(n).arg(first));
         // The settings store finds a number only under the key the program
         // writes for it.
-        if (before.trimmed() != QString::number(n))
+        if (before.trimmed().front() == u'0')
             return tell(QStringLiteral("kurum numarası başında sıfır olmadan yazılmalı"));
         m_numbers.insert(n, m_number);
         if (after.isEmpty())
@@ -192,7 +200,7 @@ private:
             return tell(QStringLiteral("kurum adı boş; silinen bir kurumun adı hiç yazılmaz"));
         if (!IsValidKurumAdi(name))
             return tell(QStringLiteral("kurum adı [ ] = işaretlerini ya da kontrol karakteri içeremez"));
-        m_out.kurumlar.append(Kurum{n, name.trimmed(), before, after});
+        m_out.kurumlar.append(Kurum{n, name.trimmed(), before.toString(), after});
     }
 
     void setting(const QString &key, const QString &value)
@@ -222,6 +230,7 @@ private:
     QString m_section;   // null before the first section
     int m_repeatOf = 0;  // the line that opened a section again, while inside it
     bool m_repeatIsKurumlar = false;
+    bool m_inKurumlar = false;
     QHash<QString, int> m_sections; // folded name -> its line
     QHash<QString, int> m_keys;     // of the section, folded -> its line
     QHash<int, int> m_numbers;      // institution number -> the line the store reads it from

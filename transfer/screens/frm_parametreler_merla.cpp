@@ -105,7 +105,7 @@ void frm_parametreler_merla::btnMerlaKaydet_Click()
     const QString yol = txtMerlaYol->text(), kurum = cmbKurumlar->currentText();
     // Nothing is kept that Kurum.ini's reader would pass over.
     if (!core::IsMerlaYol(yol) || !core::IsMerlaKurum(kurum)) {
-        platform::ui::MsgBox(QStringLiteral("Bu klasör ve firma kaydedilemez:\r\n") + yol + QStringLiteral("\r\n") + kurum,
+        platform::ui::MsgBox(QStringLiteral("Seçilen klasör ve firma Kurum.ini dosyasına kaydedilemez:\r\n") + yol + QStringLiteral("\r\n") + kurum,
                              platform::ui::vbExclamation | platform::ui::vbOKOnly, QStringLiteral("DİKKAT"));
         return;
     }
