@@ -2,6 +2,7 @@
 
 #include "core/base/value_utils.h"
 #include "core/model/ini_store.h"
+#include "core/model/institutions.h"
 #include "core/model/schema_steps.h"
 #include "core/model/startup_values.h"
 
@@ -505,22 +506,13 @@ bool IsTovraYol(const QString &yol)
     return IsMerlaYol(yol) && fs::isFile(fs::join(yol.trimmed(), QStringLiteral("FIRBIL.MDB")));
 }
 
-QString ReadTovraYol()
-{
-    if (!fs::isFile(KurumIniPath()))
-        return QString();
-    const QString yol = IniOkuYaz(QStringLiteral("OKU"), KurumIniPath(), QStringLiteral("TOVRA"), QStringLiteral("YOL"));
-    return IsMerlaYol(yol) ? yol : QString();
-}
+QString ReadTovraYol() { return KurumIniOku().tovraYol; }
 
 QString ReadMerlaYol()
 {
-    data().MerlaKurum.clear();
-    if (!fs::isFile(KurumIniPath()))
-        return QString();
-    const QString yol = IniOkuYaz(QStringLiteral("OKU"), KurumIniPath(), QStringLiteral("MERLA"), QStringLiteral("YOL"));
-    data().MerlaKurum = IniOkuYaz(QStringLiteral("OKU"), KurumIniPath(), QStringLiteral("MERLA"), QStringLiteral("KURUM"));
-    return IsMerlaYol(yol) ? yol : QString();
+    const KurumIni ini = KurumIniOku();
+    data().MerlaKurum = ini.merlaKurum;
+    return ini.merlaYol;
 }
 
 namespace {

@@ -132,8 +132,9 @@ void compactDatabase(const QString &path);
 void addColumnIfMissing(Database &db, const QString &table, const QString &column, int size, int kind,
                         bool required, bool allowZeroLength);
 
-// Kurum.ini readers of the sibling-program settings. A folder that is no
-// full path, or climbs with "." or "..", reads as the empty text.
+// Kurum.ini readers of the sibling-program settings, through KurumIniOku: a
+// folder that is no full path, or climbs with "." or "..", reads as the
+// empty text, and so does a Merla firm that names a folder.
 bool KurumIniExists();
 QString ReadTovraYol();
 QString ReadMerlaYol(); // also sets data().MerlaKurum

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QLockFile>
 #include <QSet>
 #include <algorithm>
@@ -46,6 +47,13 @@ void writeKurumLine(const QString &number, const QString &name)
 }
 
 constexpr int kLastNo = std::numeric_limits<qint16>::max(); // numbers are 16-bit
+
+// No line is written that the reader would name.
+void refuseInvalidName(const QString &name)
+{
+    if (!IsValidKurumAdi(name))
+        throw platform::Error(platform::ErrInvalidCall, QStringLiteral("Geçersiz kurum adı: ") + name.trimmed());
+}
 } // namespace
 
 InstitutionValues &institution()
@@ -56,77 +64,228 @@ InstitutionValues &institution()
 
 void resetInstitutionValues() { institution() = InstitutionValues{}; }
 
-int KurumNoOf(const QString &keyText)
+namespace {
+int kurumNo(QStringView keyText)
 {
-    const QString t = keyText.trimmed();
+    const QStringView t = keyText.trimmed();
     if (t.isEmpty() || t.size() > 5)
         return 0;
-    for (const QChar c : t)
+    int n = 0;
+    for (const QChar c : t) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return 0;
-    const int n = t.toInt();
+        n = n * 10 + (c.unicode() - u'0');
+    }
     return n <= kLastNo ? n : 0;
 }
+} // namespace
 
-QVector<Kurum> KurumListesi()
+int KurumNoOf(const QString &keyText) { return kurumNo(keyText); }
+
+namespace {
+
+constexpr int kShownLineLength = 200;
+constexpr int kShownLines = 30;
+
+bool named(const QString &name, const QString &wanted) { return name.compare(wanted, Qt::CaseInsensitive) == 0; }
+
+bool hasControl(const QString &text)
 {
-    QVector<Kurum> list;
-    const QString file = KurumIniPath();
-    for (const QString &key : platform::ini::keys(file, kSection)) {
-        const int n = KurumNoOf(key);
-        if (n == 0 || std::any_of(list.cbegin(), list.cend(), [n](const Kurum &k) { return k.No == n; }))
-            continue;
-        const QString name = platform::ini::readValue(file, kSection, key).value_or(QString()).trimmed();
-        if (!name.isEmpty())
-            list.append({n, name});
-    }
-    std::sort(list.begin(), list.end(), [](const Kurum &a, const Kurum &b) { return a.No < b.No; });
-    return list;
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
-QStringList KurumSectionLines()
+// The line as the clerk is shown it: control characters made visible, a
+// very long line cut.
+QString shown(const QString &line)
 {
-    QStringList section;
-    bool inside = false;
-    const QString header = QLatin1Char('[') + kSection + QLatin1Char(']');
-    for (const QString &line : platform::ini::readLines(KurumIniPath())) {
-        const QString t = line.trimmed();
-        if (t.isEmpty())
-            continue;
-        if (!inside) {
-            inside = t.compare(header, Qt::CaseInsensitive) == 0;
-            continue;
-        }
-        if (line.contains(QLatin1Char('[')))
+    QString out;
+    out.reserve(std::min<qsizetype>(line.size(), kShownLineLength + 1));
+    for (const QChar c : line) {
+        if (out.size() == kShownLineLength) {
+            out += QChar(0x2026);
             break;
-        section << line;
+        }
+        if (c.unicode() < 0x20)
+            out += QChar(0x2400 + c.unicode()); // the control pictures
+        else if (c.category() == QChar::Other_Control)
+            out += QChar(0xFFFD);
+        else
+            out += c;
     }
-    return section;
+    return out;
+}
+
+// One pass over the lines; what each line gives, or why it is named.
+class KurumIniReader {
+public:
+    explicit KurumIniReader(KurumIni &out) : m_out(out) {}
+
+    void line(int number, const QString &text)
+    {
+        m_number = number;
+        m_text = text.trimmed();
+        if (m_text.isEmpty())
+            return;
+        if (const std::optional<QString> name = platform::ini::sectionName(text)) {
+            section(*name);
+            return;
+        }
+        const qsizetype eq = text.indexOf(QLatin1Char('='));
+        const QStringView before = eq < 0 ? QStringView() : QStringView(text).left(eq);
+        if (m_repeatOf > 0) {
+            // Its numbers are still not handed out again.
+            if (m_repeatIsKurumlar && eq >= 0)
+                if (const int n = kurumNo(before); n > 0)
+                    m_out.numaralar.insert(n);
+            return tell(QStringLiteral("%1. satırda yeniden açılan bölümün içinde").arg(m_repeatOf));
+        }
+        if (m_section.isNull())
+            return tell(QStringLiteral("bir bölüm başlığının altında değil"));
+        if (eq < 0)
+            return tell(QStringLiteral("\"=\" işareti yok"));
+        const QString after = text.mid(eq + 1);
+        if (m_inKurumlar)
+            return institution(before, after);
+        const QString key = before.trimmed().toString();
+        if (key.isEmpty())
+            return tell(QStringLiteral("anahtar adı yok"));
+        const QString folded = key.toCaseFolded();
+        if (const int first = m_keys.value(folded); first > 0)
+            return tell(QStringLiteral("bu anahtar %1. satırda da var; ilki alındı").arg(first));
+        m_keys.insert(folded, number);
+        setting(key, platform::ini::valueText(after));
+    }
+
+private:
+    void tell(const QString &why)
+    {
+        m_out.uyarilar << QStringLiteral("Satır %1: %2 (%3)").arg(m_number).arg(shown(m_text), why);
+    }
+
+    void section(const QString &name)
+    {
+        m_keys.clear();
+        const QString folded = name.toCaseFolded();
+        if (const int first = m_sections.value(folded); first > 0) {
+            // The settings store reads the first section of a name only.
+            m_repeatOf = m_number;
+            m_repeatIsKurumlar = named(name, kSection);
+            return tell(QStringLiteral("bu bölüm %1. satırda da var; yalnız ilki okunur").arg(first));
+        }
+        m_repeatOf = 0;
+        m_sections.insert(folded, m_number);
+        m_section = name;
+        m_inKurumlar = named(name, kSection);
+    }
+
+    // `before` and `after`: the line's texts on either side of its "=".
+    void institution(QStringView before, const QString &after)
+    {
+        const int n = kurumNo(before);
+        if (n > 0)
+            m_out.numaralar.insert(n);
+        if (n == 0)
+            return tell(QStringLiteral("kurum numarası 1 ile %1 arasında bir sayı olmalı").arg(kLastNo));
+        if (const int first = m_numbers.value(n); first > 0)
+            return tell(QStringLiteral("%1 numaralı kurum %2. satırda da var; ilki alındı").arg(n).arg(first));
+        // The settings store finds a number only under the key the program
+        // writes for it.
+        if (before.trimmed().front() == u'0')
+            return tell(QStringLiteral("kurum numarası başında sıfır olmadan yazılmalı"));
+        m_numbers.insert(n, m_number);
+        if (after.isEmpty())
+            return; // a deleted institution
+        const QString name = platform::ini::valueText(after);
+        if (name.trimmed().isEmpty())
+            return tell(QStringLiteral("kurum adı boş; silinen bir kurumun adı hiç yazılmaz"));
+        if (!IsValidKurumAdi(name))
+            return tell(QStringLiteral("kurum adı [ ] = işaretlerini ya da kontrol karakteri içeremez"));
+        m_out.kurumlar.append(Kurum{n, name.trimmed(), before.toString(), after});
+    }
+
+    void setting(const QString &key, const QString &value)
+    {
+        if (named(m_section, QStringLiteral("AKTİF")) && named(key, QStringLiteral("Kurum"))) {
+            if (!value.isEmpty() && KurumNoOf(value) == 0)
+                return tell(QStringLiteral("çalışılan kurum numarası 1 ile %1 arasında bir sayı olmalı").arg(kLastNo));
+            m_out.aktif = KurumNoOf(value);
+        } else if (named(m_section, QStringLiteral("TOVRA")) && named(key, QStringLiteral("YOL"))) {
+            if (!value.isEmpty() && !IsMerlaYol(value))
+                return tell(QStringLiteral("Tovra klasörü bir klasörün tam yolu olmalı"));
+            m_out.tovraYol = value;
+        } else if (named(m_section, QStringLiteral("MERLA")) && named(key, QStringLiteral("YOL"))) {
+            if (!value.isEmpty() && !IsMerlaYol(value))
+                return tell(QStringLiteral("Merla klasörü bir klasörün tam yolu olmalı"));
+            m_out.merlaYol = value;
+        } else if (named(m_section, QStringLiteral("MERLA")) && named(key, QStringLiteral("KURUM"))) {
+            if (!IsMerlaKurum(value))
+                return tell(QStringLiteral("Merla firma numarası bir klasör adı ya da kontrol karakteri içeremez"));
+            m_out.merlaKurum = value;
+        }
+    }
+
+    KurumIni &m_out;
+    int m_number = 0;
+    QString m_text;
+    QString m_section;   // null before the first section
+    int m_repeatOf = 0;  // the line that opened a section again, while inside it
+    bool m_repeatIsKurumlar = false;
+    bool m_inKurumlar = false;
+    QHash<QString, int> m_sections; // folded name -> its line
+    QHash<QString, int> m_keys;     // of the section, folded -> its line
+    QHash<int, int> m_numbers;      // institution number -> the line the store reads it from
+};
+
+} // namespace
+
+KurumIni KurumIniOku()
+{
+    KurumIni ini;
+    const QString file = KurumIniPath();
+    ini.dosyaVar = fs::isFile(file);
+    if (!ini.dosyaVar)
+        return ini;
+    KurumIniReader reader(ini);
+    const QStringList lines = platform::ini::readLines(file);
+    for (int i = 0; i < lines.size(); ++i)
+        reader.line(i + 1, lines.at(i));
+    return ini;
+}
+
+QString KurumIniUyariMetni(const QStringList &uyarilar)
+{
+    if (uyarilar.isEmpty())
+        return QString();
+    const QString crLf = QStringLiteral("\r\n");
+    QString text = QStringLiteral("Kurum.ini dosyasının aşağıdaki satırları programın yazdığı biçimde olmadığı için dikkate "
+                                  "alınmadı:")
+                   + crLf + crLf + uyarilar.mid(0, kShownLines).join(crLf);
+    if (uyarilar.size() > kShownLines)
+        text += crLf + QStringLiteral("… ve %1 satır daha").arg(uyarilar.size() - kShownLines);
+    return text;
+}
+
+QVector<Kurum> KurumListesi(QStringList *uyarilar)
+{
+    KurumIni ini = KurumIniOku();
+    std::stable_sort(ini.kurumlar.begin(), ini.kurumlar.end(), [](const Kurum &a, const Kurum &b) { return a.No < b.No; });
+    if (uyarilar)
+        *uyarilar = ini.uyarilar;
+    return ini.kurumlar;
 }
 
 int SonrakiKurumNo()
 {
-    int highest = 0;
-    for (const QString &line : KurumSectionLines()) {
-        const int eq = line.indexOf(QLatin1Char('='));
-        if (eq >= 0)
-            highest = std::max(highest, KurumNoOf(line.left(eq)));
-    }
-    return highest + 1;
+    const KurumIni ini = KurumIniOku();
+    return ini.numaralar.isEmpty() ? 1 : *std::max_element(ini.numaralar.cbegin(), ini.numaralar.cend()) + 1;
 }
 
 int YeniKurumNo()
 {
-    // Keys past a line that ends the scan are taken too.
-    QSet<int> used;
-    for (const QString &key : platform::ini::keys(KurumIniPath(), kSection))
-        if (const int k = KurumNoOf(key); k > 0)
-            used.insert(k);
-    int n = SonrakiKurumNo();
-    for (const int k : std::as_const(used))
-        n = std::max(n, k + 1);
-    const auto isFree = [&used](int k) {
-        return !used.contains(k) && !fs::exists(fs::join(dataFolder(), QString::number(k)));
+    const KurumIni ini = KurumIniOku();
+    int n = ini.numaralar.isEmpty() ? 1 : *std::max_element(ini.numaralar.cbegin(), ini.numaralar.cend()) + 1;
+    const auto isFree = [&ini](int k) {
+        return !ini.numaralar.contains(k) && !fs::exists(fs::join(dataFolder(), QString::number(k)));
     };
     while (n <= kLastNo && !isFree(n))
         ++n;
@@ -137,45 +296,12 @@ int YeniKurumNo()
     return n;
 }
 
-QStringList KurumIniUyarilari()
+QStringList KurumIniUyarilari() { return KurumIniOku().uyarilar; }
+
+bool IsMerlaKurum(const QString &kurum)
 {
-    const QString file = KurumIniPath();
-    if (!fs::isFile(file))
-        return {};
-    const auto named = [](const QString &section, const QString &wanted) {
-        return section.compare(wanted, Qt::CaseInsensitive) == 0;
-    };
-    QStringList told;
-    QString section;
-    int number = 0;
-    for (const QString &line : platform::ini::readLines(file)) {
-        ++number;
-        const QString t = line.trimmed();
-        if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'))) {
-            section = t.mid(1, t.size() - 2).trimmed();
-            continue;
-        }
-        const qsizetype eq = t.indexOf(QLatin1Char('='));
-        if (eq < 0)
-            continue;
-        const QString key = t.left(eq).trimmed();
-        const QString value = t.mid(eq + 1).trimmed();
-        QString why;
-        if (named(section, kSection) && KurumNoOf(key) == 0)
-            why = QStringLiteral("kurum numarası 1 ile %1 arasında bir sayı olmalı").arg(kLastNo);
-        else if (named(section, QStringLiteral("AKTİF")) && named(key, QStringLiteral("Kurum")) && !value.isEmpty()
-                 && KurumNoOf(value) == 0)
-            why = QStringLiteral("çalışılan kurum numarası 1 ile %1 arasında bir sayı olmalı").arg(kLastNo);
-        else if (named(section, QStringLiteral("TOVRA")) && named(key, QStringLiteral("YOL")) && !value.isEmpty()
-                 && !IsTovraYol(value))
-            why = QStringLiteral("Tovra klasörü FIRBIL.MDB dosyasının bulunduğu bir klasörün tam yolu olmalı");
-        else if (named(section, QStringLiteral("MERLA")) && named(key, QStringLiteral("YOL")) && !value.isEmpty()
-                 && !IsMerlaYol(value))
-            why = QStringLiteral("Merla klasörü bir klasörün tam yolu olmalı");
-        if (!why.isEmpty())
-            told << QStringLiteral("Satır %1: %2 (%3)").arg(number).arg(t, why);
-    }
-    return told;
+    const QString firma = kurum.section(QLatin1Char('-'), 0, 0);
+    return !hasControl(kurum) && !firma.contains(QLatin1Char('/')) && !firma.contains(QLatin1Char('\\'));
 }
 
 QStringList KurumDataKlasorleri()
@@ -206,6 +332,7 @@ bool IsValidKurumAdi(const QString &name)
 
 int KurumEkle(const QString &name)
 {
+    refuseInvalidName(name);
     QLockFile lock(KurumIniPath() + QStringLiteral(".lock"));
     lockKurumIni(lock);
     const int n = YeniKurumNo();
@@ -217,14 +344,13 @@ int KurumEkle(const QString &name)
 
 int KurumEkleYoksa(const QString &name)
 {
+    refuseInvalidName(name);
     QLockFile lock(KurumIniPath() + QStringLiteral(".lock"));
     lockKurumIni(lock);
     const QString wanted = name.trimmed();
-    for (const QString &line : KurumSectionLines()) {
-        const int eq = line.indexOf(QLatin1Char('='));
-        if (eq >= 0 && line.mid(eq + 1).section(QLatin1Char('='), 0, 0).trimmed() == wanted)
-            return 0;
-    }
+    const QVector<Kurum> listed = KurumIniOku().kurumlar;
+    if (std::any_of(listed.cbegin(), listed.cend(), [&wanted](const Kurum &k) { return k.Ad == wanted; }))
+        return 0;
     const int n = YeniKurumNo();
     if (n > kLastNo)
         throw platform::Error(platform::ErrOverflow, QStringLiteral("Overflow"));
@@ -236,8 +362,7 @@ void KurumAdiYaz(int kurumNo, const QString &name)
 {
     if (kurumNo < 1 || kurumNo > kLastNo)
         throw platform::Error(platform::ErrOverflow, QStringLiteral("Overflow"));
-    if (!IsValidKurumAdi(name))
-        throw platform::Error(platform::ErrInvalidCall, QStringLiteral("Geçersiz kurum adı: ") + name.trimmed());
+    refuseInvalidName(name);
     QLockFile lock(KurumIniPath() + QStringLiteral(".lock"));
     lockKurumIni(lock);
     writeKurumLine(QString::number(kurumNo), name.trimmed());

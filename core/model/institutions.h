@@ -2,6 +2,7 @@
 // The institutions of the installation: their list in Kurum.ini [KURUMLAR]
 // (key = number, value = name; an empty name marks a deleted institution),
 // the next free number, the creation of a new entry and the name look-up.
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -11,7 +12,33 @@ namespace core {
 struct Kurum {
     int No = 0;
     QString Ad;
+    // The number and the name as they stand in their line of Kurum.ini.
+    QString NoMetni;
+    QString AdMetni;
 };
+
+// Kurum.ini as the program reads it, in one pass over the file. Every line
+// is either taken or named in `uyarilar` ("Satır n: line (why)") as one the
+// program never writes: a line without "=" or outside a section, a section
+// or key met again (the settings store reads only the first), and in
+// [KURUMLAR] a key that is no institution number or holds one with leading
+// zeros, a number met again, a name of blanks only or one IsValidKurumAdi
+// refuses; an [AKTİF] Kurum that is no number, a [TOVRA] or [MERLA] YOL that
+// is no full path (IsMerlaYol), a [MERLA] KURUM that IsMerlaKurum refuses.
+struct KurumIni {
+    bool dosyaVar = false;
+    QVector<Kurum> kurumlar;  // the named institutions, in file order
+    QSet<int> numaralar;      // every number a [KURUMLAR] line holds, deleted and named lines too
+    int aktif = 0;            // [AKTİF] Kurum; 0 when missing or named
+    QString tovraYol;         // the empty text when missing or named
+    QString merlaYol;
+    QString merlaKurum;
+    QStringList uyarilar;
+};
+KurumIni KurumIniOku();
+
+// The clerk's message naming the lines passed over; the empty text for none.
+QString KurumIniUyariMetni(const QStringList &uyarilar);
 
 // Values the selection sets for the rest of the program.
 struct InstitutionValues {
@@ -22,39 +49,37 @@ InstitutionValues &institution();
 void resetInstitutionValues();
 
 // Every institution that has a name, in number order: the list for every
-// run over all institutions. Deleted entries and keys that are not a
-// number are passed over; nothing stops at a gap.
-QVector<Kurum> KurumListesi();
+// run over all institutions. Lines that KurumIniOku names are passed over
+// (given in `uyarilar` when asked for); nothing stops at a gap.
+QVector<Kurum> KurumListesi(QStringList *uyarilar = nullptr);
 
 // The number a [KURUMLAR] key stands for: a whole number from 1 to 32767
 // with blanks around it allowed; 0 for anything else.
 int KurumNoOf(const QString &keyText);
 
-// The lines of the [KURUMLAR] section as the selection screen reads them:
-// blank lines dropped, the section starting at the line "[KURUMLAR]" and
-// ending at the first line that holds "[".
-QStringList KurumSectionLines();
-
-// The highest institution number of the [KURUMLAR] lines that hold "="
-// (deleted entries count; keys that are no institution number do not),
-// plus 1; 1 without Kurum.ini or entries.
+// The highest number a [KURUMLAR] line holds (deleted entries and named
+// lines count), plus 1; 1 without Kurum.ini or entries.
 int SonrakiKurumNo();
 
-// The number a new institution gets now: above SonrakiKurumNo and above
-// every [KURUMLAR] key, moved past every number whose data folder exists;
-// when that passes the last number, the lowest number without an entry or
-// a data folder. Past the last number only when every number is taken.
+// The number a new institution gets now: SonrakiKurumNo, moved past every
+// number whose data folder exists; when that passes the last number, the
+// lowest number without an entry or a data folder. Past the last number
+// only when every number is taken.
 int YeniKurumNo();
 
-// The lines of Kurum.ini that the program passes over because they hold
-// what it never writes there: a [KURUMLAR] key that is no institution
-// number, an [AKTİF] Kurum that is none, a [TOVRA] or [MERLA] YOL that is
-// no folder those screens would keep. Each as "Satır n: line (why)".
+// KurumIniOku().uyarilar.
 QStringList KurumIniUyarilari();
 
 // True for a name a new institution may get: not blank, and without the
-// signs "[", "]" and "=" that would break the list in Kurum.ini.
+// signs "[", "]" and "=" or a control character, that would break the list
+// in Kurum.ini.
 bool IsValidKurumAdi(const QString &name);
+
+// What the tradesmen tab stores as [MERLA] KURUM when no firm is chosen.
+inline constexpr char16_t kMerlaKurumSecilmedi[] = u"Çalışılan Kurum Seçiniz";
+// True for a [MERLA] KURUM the program keeps: no control character, and a
+// firm number (the text before the first "-") that names no folder.
+bool IsMerlaKurum(const QString &kurum);
 
 // The folders data/<n> (n an institution number) that hold a personel.mdb,
 // in number order: institutions whose data is there whatever Kurum.ini says.
@@ -63,12 +88,13 @@ QStringList KurumDataKlasorleri();
 // Writes the new institution's entry under the next free number and returns
 // that number. The number is taken under a lock on Kurum.ini, so two copies
 // of the program never get the same one, and a number whose data folder
-// already exists is passed over. Fails (platform::Error) when the lock
-// cannot be had or the entry cannot be written.
+// already exists is passed over. Fails (platform::Error) for a name
+// IsValidKurumAdi refuses, when the lock cannot be had or the entry cannot
+// be written.
 int KurumEkle(const QString &name);
 
 // KurumEkle for a firm taken over from another program: under the same
-// lock, 0 when a [KURUMLAR] entry already holds the name (both trimmed,
+// lock, 0 when a listed institution already has the name (both trimmed,
 // compared exactly, letter case counting), otherwise the new entry's number.
 int KurumEkleYoksa(const QString &name);
 

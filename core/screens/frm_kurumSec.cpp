@@ -177,56 +177,45 @@ void frm_kurumSec::Form_Activate()
 
 void frm_kurumSec::ListeDoldur()
 {
-    const bool read = Trap(QStringLiteral("ListeDoldur"), [this] {
+    KurumIni ini;
+    const bool read = Trap(QStringLiteral("ListeDoldur"), [&] {
         spRX->setMaxRows(0);
-        if (!KurumIniExists()) {
+        ini = KurumIniOku();
+        if (!ini.dosyaVar) {
             tellUnlistedData();
             XPOption1[1]->setChecked(true);
             XPOption1_Click(1);
             return;
         }
-        const int active = KurumNoOf(IniOkuYaz(QStringLiteral("OKU"), KurumIniPath(), kAktif, kIniKurum));
-        repaint();
+        // The file is read at once: the list is filled at once.
+        spRX->setMaxRows(int(ini.kurumlar.size()));
         int remembered = 0;
-        for (const QString &line : KurumSectionLines()) {
-            const QStringList parts = line.split(QLatin1Char('='));
-            if (parts.size() < 2)
-                throw platform::Error(platform::ErrSubscriptOutOfRange, QStringLiteral("Subscript out of range"));
-            const QString &number = parts.at(0);
-            const QString &name = parts.at(1);
-            const int n = KurumNoOf(number);
-            if (name.trimmed().isEmpty() || n == 0)
-                continue;
-            const int row = spRX->MaxRows() + 1;
-            spRX->setMaxRows(row);
-            spRX->SetText(1, row, number);
-            spRX->SetText(2, row, name);
-            if (n == active)
-                remembered = row;
-            spRX->ShowCell(1, row);
-            spRX->repaint();
+        for (int i = 0; i < ini.kurumlar.size(); ++i) {
+            const Kurum &k = ini.kurumlar.at(i);
+            spRX->SetText(1, i + 1, k.NoMetni);
+            spRX->SetText(2, i + 1, k.AdMetni);
+            if (k.No == ini.aktif && remembered == 0)
+                remembered = i + 1;
         }
-        if (remembered > 0)
+        if (remembered > 0) {
             spRX->SetActiveCell(1, remembered);
+            spRX->ShowCell(1, remembered);
+        }
     });
-    if (read && KurumIniExists())
-        tellPassedOverLines();
-    if (read && KurumIniExists() && spRX->MaxRows() == 0)
+    if (!read || !ini.dosyaVar)
+        return;
+    tellPassedOverLines(ini.uyarilar);
+    if (spRX->MaxRows() == 0)
         tellUnlistedData();
 }
 
-void frm_kurumSec::tellPassedOverLines()
+void frm_kurumSec::tellPassedOverLines(const QStringList &lines)
 {
-    QStringList lines;
-    TrapSilently([&] { lines = KurumIniUyarilari(); });
     // Told once while the screen is open.
     if (lines.isEmpty() || m_toldPassedOver)
         return;
     m_toldPassedOver = true;
-    ui::MsgBox(QStringLiteral("Kurum.ini dosyasının aşağıdaki satırları programın yazdığı biçimde olmadığı için dikkate "
-                              "alınmadı:\r\n\r\n")
-                   + lines.join(QStringLiteral("\r\n")),
-               ui::vbExclamation | ui::vbOKOnly, QStringLiteral("DİKKAT"));
+    ui::MsgBox(KurumIniUyariMetni(lines), ui::vbExclamation | ui::vbOKOnly, QStringLiteral("DİKKAT"));
 }
 
 void frm_kurumSec::tellUnlistedData()

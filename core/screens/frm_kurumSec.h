@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <array>
 
 class QFrame;
@@ -67,7 +68,7 @@ private:
     // Names the data folders of institutions the empty list does not show.
     void tellUnlistedData();
     // Names the lines of Kurum.ini the list passes over.
-    void tellPassedOverLines();
+    void tellPassedOverLines(const QStringList &lines);
     void showListPanel();
 
     bool m_toldPassedOver = false;

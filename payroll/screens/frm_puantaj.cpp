@@ -2259,10 +2259,11 @@ void frm_puantaj::XPButton6_Click()
 void frm_puantaj::KurumDoldur()
 {
     sprKURUM->setMaxRows(0);
+    m_kurumIniSatirlari.clear();
     core::Trap(QStringLiteral("KurumDoldur"), [this] {
         if (!core::KurumIniExists())
             return;
-        const QVector<core::Kurum> kurumlar = core::KurumListesi();
+        const QVector<core::Kurum> kurumlar = core::KurumListesi(&m_kurumIniSatirlari);
         sprKURUM->setMaxRows(int(kurumlar.size()));
         for (int i = 0; i < kurumlar.size(); ++i) {
             sprKURUM->SetValue(1, i + 1, kurumlar[i].No);
@@ -2444,7 +2445,9 @@ void frm_puantaj::topluCalistir(bool tumKurumlar)
     if (sonSatir > 0)
         satirSec(sonSatir);
 
-    const QString mesaj = topluSonMesaji(listeler);
+    QString mesaj = topluSonMesaji(listeler);
+    if (tumKurumlar && !m_kurumIniSatirlari.isEmpty())
+        mesaj += (mesaj.isEmpty() ? QString() : kCrLf + kCrLf) + core::KurumIniUyariMetni(m_kurumIniSatirlari);
     core::SetDefaultCursor();
     if (!mesaj.isEmpty())
         ui::MsgBox(mesaj, ui::vbInformation, QStringLiteral("DİKKAT"));

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <bitset>
@@ -399,6 +400,8 @@ private:
     int m_ilerleme = 0;
     QString m_ilerlemeAdi;
     int m_boyamaAraligi = 50; // ms
+    // The lines of Kurum.ini the institution list passed over.
+    QStringList m_kurumIniSatirlari;
     // The card shown, as the calculation reads it.
     AyKarti m_kart;
 

@@ -12,6 +12,7 @@
 
 #include "core/base/value_utils.h"
 #include "core/model/database.h"
+#include "core/model/institutions.h"
 #include "core/screens/frm_kurumSec.h"
 #include "core/ui/child_forms.h"
 #include "core/ui/data_access.h"
@@ -304,7 +305,7 @@ void frm_puantajTOPLU::PersonelDoldur()
     core::SetDefaultCursor();
 }
 
-void frm_puantajTOPLU::ListeDoldur() { kurumlariListele(sprKurum); }
+void frm_puantajTOPLU::ListeDoldur() { m_kurumIniSatirlari = kurumlariListele(sprKurum); }
 
 void frm_puantajTOPLU::sprPersonel_DblClick(int row) { isaretDegistir(sprPersonel, row); }
 
@@ -538,6 +539,8 @@ void frm_puantajTOPLU::TopluPuantajHazirla()
             + kCrLf + m_yarimKalan.join(kCrLf);
     if (!m_atlanan.bos())
         mesaj += kCrLf + kCrLf + atlananlarMesaji(m_atlanan);
+    if (!m_kurumIniSatirlari.isEmpty())
+        mesaj += kCrLf + kCrLf + core::KurumIniUyariMetni(m_kurumIniSatirlari);
     ui::MsgBox(mesaj, ui::vbInformation, QStringLiteral("Dikkat"));
 }
 

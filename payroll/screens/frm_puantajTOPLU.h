@@ -105,6 +105,8 @@ private:
     // "number - name" of the institutions whose carry stopped at a file
     // another copy held past the wait.
     QStringList m_yarimKalan;
+    // The lines of Kurum.ini the institution list passed over.
+    QStringList m_kurumIniSatirlari;
     // Repaints the controls when 50 ms have passed since the last repaint, or
     // at once with `son`.
     void yenile(std::initializer_list<QWidget *> kontroller, bool son);

@@ -8,6 +8,7 @@
 
 #include "core/base/numbers.h"
 #include "core/base/value_utils.h"
+#include "core/model/institutions.h"
 #include "core/screens/frm_kurumSec.h"
 #include "core/ui/child_forms.h"
 #include "core/ui/data_access.h"
@@ -291,7 +292,7 @@ void frm_topluAsgariUcret::PersonelDoldur()
     });
 }
 
-void frm_topluAsgariUcret::ListeDoldur() { kurumlariListele(sprKurum); }
+void frm_topluAsgariUcret::ListeDoldur() { m_kurumIniSatirlari = kurumlariListele(sprKurum); }
 
 void frm_topluAsgariUcret::cmdKurumDegistir_Click()
 {
@@ -432,7 +433,9 @@ void frm_topluAsgariUcret::XPButton1_Click()
     }
     if (Check2->isChecked() && !KanunParametresiGuncelle(tutar))
         return;
-    sonucMesaji(guncellenen, eksik, aktarilmayanKurumlar(aktarilmayan, adlar));
+    QStringList ekler{aktarilmayanKurumlar(aktarilmayan, adlar), core::KurumIniUyariMetni(m_kurumIniSatirlari)};
+    ekler.removeAll(QString());
+    sonucMesaji(guncellenen, eksik, ekler.join(QStringLiteral("\r\n\r\n")));
 }
 
 bool frm_topluAsgariUcret::KanunParametresiGuncelle(double amount)

@@ -80,11 +80,14 @@ private:
     // The law-parameter update after either tab's persons; false when it
     // failed into the error box.
     bool KanunParametresiGuncelle(double amount);
-    // The run's end message; `notTaken` the block of institutions whose
-    // earlier program's file was not taken over.
+    // The run's end message; `notTaken` the blocks of institutions whose
+    // earlier program's file was not taken over and of the lines of
+    // Kurum.ini passed over.
     void sonucMesaji(int updated, const QStringList &missing, const QString &notTaken = {});
 
     bool m_loaded = false;
+    // The lines of Kurum.ini the institution list passed over.
+    QStringList m_kurumIniSatirlari;
 };
 
 } // namespace payroll

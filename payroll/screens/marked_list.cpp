@@ -55,12 +55,13 @@ QVector<int> isaretliSatirlar(Grid *grid)
     return satirlar;
 }
 
-void kurumlariListele(Grid *grid)
+QStringList kurumlariListele(Grid *grid)
 {
     grid->setMaxRows(0);
-    core::Trap(QStringLiteral("ListeDoldur"), [grid] {
+    QStringList gecilen;
+    core::Trap(QStringLiteral("ListeDoldur"), [&] {
         // Every named institution, past deleted ones.
-        const QVector<core::Kurum> kurumlar = core::KurumListesi();
+        const QVector<core::Kurum> kurumlar = core::KurumListesi(&gecilen);
         grid->setMaxRows(int(kurumlar.size()));
         for (int i = 0; i < kurumlar.size(); ++i) {
             grid->SetText(1, i + 1, QString::number(kurumlar[i].No));
@@ -68,6 +69,7 @@ void kurumlariListele(Grid *grid)
             isaretle(grid, i + 1, true);
         }
     });
+    return gecilen;
 }
 
 QMap<int, QString> eskiDosyalariAktar(const QVector<int> &kurumlar)

@@ -27,9 +27,10 @@ void isaretle(platform::grid::Grid *grid, int row, bool on);
 void isaretDegistir(platform::grid::Grid *grid, int row);
 void hepsiniIsaretle(platform::grid::Grid *grid, bool on);
 QVector<int> isaretliSatirlar(platform::grid::Grid *grid);
-// Every named institution of Kurum.ini, number and name, all marked. A
-// failure goes to the error box under "ListeDoldur".
-void kurumlariListele(platform::grid::Grid *grid);
+// Every named institution of Kurum.ini, number and name, all marked; the
+// lines of the file passed over, for the run's report. A failure goes to
+// the error box under "ListeDoldur".
+QStringList kurumlariListele(platform::grid::Grid *grid);
 
 // The earlier program's Personel.mdb files of these institutions offered for
 // take-over in one question, as the institution choice does (a file declined

@@ -60,18 +60,6 @@ Parsed load(const QString &path)
     return p;
 }
 
-// "[name]" as the profile functions see it, or nothing.
-std::optional<QString> sectionName(const QString &line)
-{
-    const QString t = line.trimmed();
-    if (!t.startsWith('['))
-        return std::nullopt;
-    const int close = t.indexOf(']');
-    if (close < 0)
-        return std::nullopt;
-    return t.mid(1, close - 1).trimmed();
-}
-
 std::optional<QString> keyName(const QString &line)
 {
     const int eq = line.indexOf('=');
@@ -97,8 +85,23 @@ std::optional<std::pair<int, int>> findSection(const QStringList &lines, const Q
     return std::nullopt;
 }
 
-QString unquote(const QString &value)
+} // namespace
+
+// "[name]" as the profile functions see it, or nothing.
+std::optional<QString> sectionName(const QString &line)
 {
+    const QString t = line.trimmed();
+    if (!t.startsWith('['))
+        return std::nullopt;
+    const int close = t.indexOf(']');
+    if (close < 0)
+        return std::nullopt;
+    return t.mid(1, close - 1).trimmed();
+}
+
+QString valueText(const QString &afterEquals)
+{
+    const QString value = afterEquals.trimmed();
     if (value.size() >= 2) {
         const QChar first = value.front();
         if ((first == '"' || first == '\'') && value.back() == first)
@@ -106,8 +109,6 @@ QString unquote(const QString &value)
     }
     return value;
 }
-
-} // namespace
 
 QString fromWindows1254(const QByteArray &bytes)
 {
@@ -181,7 +182,7 @@ std::optional<QString> readValue(const QString &file, const QString &section, co
         const auto name = keyName(p.lines.at(i));
         if (name && same(*name, key)) {
             const QString &line = p.lines.at(i);
-            return unquote(line.mid(line.indexOf('=') + 1).trimmed());
+            return valueText(line.mid(line.indexOf('=') + 1));
         }
     }
     return std::nullopt;

@@ -31,6 +31,13 @@ QStringList keys(const QString &file, const QString &section);
 // The file's lines as text, in the encoding rules above; empty when missing.
 QStringList readLines(const QString &file);
 
+// A line as the reader above sees it: the name of the section it opens
+// (trimmed, without the brackets), or nothing when it opens none.
+std::optional<QString> sectionName(const QString &line);
+// The text after a key's "=" as readValue gives it back: trimmed, a pair of
+// enclosing quotes removed.
+QString valueText(const QString &afterEquals);
+
 // Each line UTF-8 when it is valid UTF-8, else Windows-1254.
 QString decode(const QByteArray &bytes);
 QString fromWindows1254(const QByteArray &bytes);

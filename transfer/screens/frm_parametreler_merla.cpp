@@ -4,10 +4,12 @@
 
 #include "core/model/database.h"
 #include "core/model/ini_store.h"
+#include "core/model/institutions.h"
 #include "core/ui/error_box.h"
 #include "core/ui/screen_parts.h"
 
 #include "platform/fs/files.h"
+#include "platform/ui/messages.h"
 #include "platform/widgets/folder_list.h"
 #include "platform/widgets/character_limit.h"
 
@@ -24,7 +26,7 @@ using platform::widgets::FolderList;
 
 namespace {
 const QString kMerla = QStringLiteral("MERLA");
-const QString kPrompt = QStringLiteral("Çalışılan Kurum Seçiniz");
+const QString kPrompt = QString::fromUtf16(core::kMerlaKurumSecilmedi);
 } // namespace
 
 frm_parametreler_merla::frm_parametreler_merla(QWidget *parent) : QWidget(parent)
@@ -78,11 +80,10 @@ void frm_parametreler_merla::Dir2_Change(const QString &folder)
     if (cmbKurumlar->count() < 2)
         return;
     try {
-        if (!core::KurumIniExists())
+        const core::KurumIni ini = core::KurumIniOku();
+        if (!ini.dosyaVar)
             return;
-        const QString kurum =
-            core::IniOkuYaz(QStringLiteral("OKU"), core::KurumIniPath(), kMerla, QStringLiteral("KURUM"));
-        const int i = cmbKurumlar->findText(kurum, Qt::MatchExactly);
+        const int i = cmbKurumlar->findText(ini.merlaKurum, Qt::MatchExactly);
         if (i >= 0)
             cmbKurumlar->setCurrentIndex(i);
     } catch (...) {
@@ -101,10 +102,16 @@ void frm_parametreler_merla::btnMerlaKaydet_Click()
 {
     if (!core::KurumIniExists())
         return;
+    const QString yol = txtMerlaYol->text(), kurum = cmbKurumlar->currentText();
+    // Nothing is kept that Kurum.ini's reader would pass over.
+    if (!core::IsMerlaYol(yol) || !core::IsMerlaKurum(kurum)) {
+        platform::ui::MsgBox(QStringLiteral("Seçilen klasör ve firma Kurum.ini dosyasına kaydedilemez:\r\n") + yol + QStringLiteral("\r\n") + kurum,
+                             platform::ui::vbExclamation | platform::ui::vbOKOnly, QStringLiteral("DİKKAT"));
+        return;
+    }
     core::Trap(QStringLiteral("btnMerlaKaydet"), [&] {
-        core::IniOkuYaz(QStringLiteral("YAZ"), core::KurumIniPath(), kMerla, QStringLiteral("YOL"), txtMerlaYol->text());
-        core::IniOkuYaz(QStringLiteral("YAZ"), core::KurumIniPath(), kMerla, QStringLiteral("KURUM"),
-                        cmbKurumlar->currentText());
+        core::IniOkuYaz(QStringLiteral("YAZ"), core::KurumIniPath(), kMerla, QStringLiteral("YOL"), yol);
+        core::IniOkuYaz(QStringLiteral("YAZ"), core::KurumIniPath(), kMerla, QStringLiteral("KURUM"), kurum);
     });
 }
 

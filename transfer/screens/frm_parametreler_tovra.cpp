@@ -138,7 +138,7 @@ void frm_parametreler_tovra::Form_Load()
     sprFirma->setMaxRows(0);
     QString yol;
     if (core::KurumIniExists()) {
-        yol = iniOku(QStringLiteral("YOL"));
+        yol = core::ReadTovraYol();
         Check1->setChecked(core::Val(iniOku(QStringLiteral("BUC"))) != 0);
         Check2->setChecked(core::Val(iniOku(QStringLiteral("SIP"))) != 0);
         Check3->setChecked(core::Val(iniOku(QStringLiteral("IIP"))) != 0);
@@ -187,7 +187,7 @@ void frm_parametreler_tovra::ListTovraFirms()
 void frm_parametreler_tovra::btnKaydet_Click()
 {
     const QString yol = txtTovraYol->text();
-    if (!fs::isFile(fs::join(yol, QStringLiteral("FIRBIL.MDB"))) || !core::KurumIniExists())
+    if (!core::IsTovraYol(yol) || !core::KurumIniExists())
         return;
     core::Trap(QStringLiteral("btnKaydet"), [&] {
         const QString ini = core::KurumIniPath();

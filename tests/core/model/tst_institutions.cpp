@@ -52,8 +52,8 @@ private slots:
         QTest::newRow("number order") << QByteArray("[KURUMLAR]\n10=J\n2=B\n1=A\n") << "1:A,2:B,10:J";
         QTest::newRow("key not a number")
             << QByteArray("[KURUMLAR]\nx=X\n0=Z\n-1=M\n3a=Q\n40000=O\n1=A\n") << "1:A";
-        QTest::newRow("name with bracket does not stop it") << QByteArray("[KURUMLAR]\n1=A[x\n2=B\n")
-                                                            << "1:A[x,2:B";
+        QTest::newRow("name with bracket passed over, the list goes on") << QByteArray("[KURUMLAR]\n1=A[x\n2=B\n")
+                                                                         << "2:B";
         QTest::newRow("blanks around key and name") << QByteArray("[KURUMLAR]\n 4 =  Dört  \n") << "4:Dört";
         QTest::newRow("other sections") << QByteArray("[AKTİF]\nKurum=1\n[KURUMLAR]\n1=A\n[X]\n2=B\n") << "1:A";
         QTest::newRow("Windows-1254 file") << QByteArray("[KURUMLAR]\n1=\xDE\xFD\x72\x6B\x65t\n") << "1:Şırket";
@@ -101,9 +101,9 @@ private slots:
     {
         testing::ModelEnv env;
         InstitutionReset reset(env);
-        // The scan stops at the bracket, but key 3 is still taken.
-        env.writeFile("app/Kurum.ini", "[KURUMLAR]\n1=A\n2=B[x\n3=C\n");
-        QCOMPARE(core::SonrakiKurumNo(), 2);
+        // A number whose line is passed over is still taken.
+        env.writeFile("app/Kurum.ini", "[KURUMLAR]\n1=A\n3=C[x\n[AKTİF]\nKurum=1\n[KURUMLAR]\n2=B\n");
+        QCOMPARE(core::SonrakiKurumNo(), 4);
         QCOMPARE(core::YeniKurumNo(), 4);
         // A data folder left without an entry is not handed out again.
         QVERIFY(QDir().mkpath(env.appDir() + "/data/4"));
@@ -183,6 +183,132 @@ private slots:
         env.writeFile("app/data/yedek/personel.mdb", "x"); // not an institution number
         env.writeFile("app/data/04/personel.mdb", "x");  // not a folder the program names
         QCOMPARE(core::KurumDataKlasorleri(), (QStringList{env.appDir() + "/data/2", env.appDir() + "/data/10"}));
+    }
+
+    // Each line the program never writes is named once, with its number and
+    // its text, and passed over; every other institution is listed, and
+    // read by the settings store as the list shows it.
+    void everyLineTakenOrNamed_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("expected");    // KurumListesi
+        QTest::addColumn<QList<int>>("named");    // the line numbers named
+        QTest::addColumn<QString>("told");        // one of the named lines, as told
+        QTest::newRow("taken as the settings store reads it")
+            << QByteArray("[KURUMLAR]\r\n1=Bir\r\n2=\r\n 3 = Üç \r\n4=\"Dört\"\r\n[AKTİF]\r\nKurum=3\r\n"
+                          "[MERLA]\r\nYOL=/srv/merla\r\nKURUM=12-ÖRNEK\r\n[TOVRA]\r\nYOL=/srv/yok\r\n")
+            << "1:Bir,3:Üç,4:Dört" << QList<int>{} << "";
+        QTest::newRow("stray word") << QByteArray("[KURUMLAR]\n1=Bir\nbozuk\n2=İki\n") << "1:Bir,2:İki"
+                                    << QList<int>{3} << "Satır 3: bozuk (\"=\" işareti yok)";
+        QTest::newRow("comment first") << QByteArray("[KURUMLAR]\n; kurumlar\n1=Bir\n2=İki\n") << "1:Bir,2:İki"
+                                       << QList<int>{2} << "Satır 2: ; kurumlar (";
+        QTest::newRow("comment holding a sign") << QByteArray("[KURUMLAR]\n;1=Eski\n1=Bir\n") << "1:Bir"
+                                                << QList<int>{2} << "Satır 2: ;1=Eski (kurum numarası";
+        QTest::newRow("bracket in a name")
+            << QByteArray("[KURUMLAR]\n1=Bir\n3=Kurum [Merkez]\n4=Dört\n5=Beş\n") << "1:Bir,4:Dört,5:Beş"
+            << QList<int>{3} << "Satır 3: 3=Kurum [Merkez] (";
+        QTest::newRow("equals in a name") << QByteArray("[KURUMLAR]\n1=A=B\n2=İki\n") << "2:İki" << QList<int>{2}
+                                          << "Satır 2: 1=A=B (";
+        QTest::newRow("same number again")
+            << QByteArray("[KURUMLAR]\n1=Bir\n1=Bir Tekrar\n0001=Bir Sıfırlı\n2=İki\n") << "1:Bir,2:İki"
+            << QList<int>{3, 4} << "Satır 4: 0001=Bir Sıfırlı (1 numaralı kurum 2. satırda da var; ilki alındı)";
+        QTest::newRow("deleted, then named again") << QByteArray("[KURUMLAR]\n2=\n2=İki\n") << "" << QList<int>{3}
+                                                   << "Satır 3: 2=İki (";
+        QTest::newRow("leading zeros alone") << QByteArray("[KURUMLAR]\n01=Bir\n2=İki\n") << "2:İki" << QList<int>{2}
+                                             << "Satır 2: 01=Bir (kurum numarası başında sıfır olmadan yazılmalı)";
+        QTest::newRow("blank name") << QByteArray("[KURUMLAR]\n1=   \n2=İki\n3=\n") << "2:İki" << QList<int>{2}
+                                    << "Satır 2: 1= (";
+        QTest::newRow("control characters")
+            << QByteArray("[KURUMLAR]\n1=Bir\tTab\n2=İ\x01ki\n3=Üç\n") << "3:Üç" << QList<int>{2, 3}
+            << "Satır 2: 1=Bir\u2409Tab (";
+        QTest::newRow("second section")
+            << QByteArray("[KURUMLAR]\n1=Bir\n[AKTİF]\nKurum=1\n[kurumlar]\n2=İki\n\n3=Üç\n") << "1:Bir"
+            << QList<int>{5, 6, 8} << "Satır 8: 3=Üç (5. satırda yeniden açılan bölümün içinde)";
+        QTest::newRow("before any section") << QByteArray("1=Bir\n[KURUMLAR]\n2=İki\n") << "2:İki" << QList<int>{1}
+                                            << "Satır 1: 1=Bir (bir bölüm başlığının altında değil)";
+        QTest::newRow("hostile paths")
+            << QByteArray("[MERLA]\nYOL=/srv/merla\nKURUM=../../x\n[TOVRA]\nYOL=../..\n[KURUMLAR]\n1=Bir\n")
+            << "1:Bir" << QList<int>{3, 5} << "Satır 3: KURUM=../../x (";
+        QTest::newRow("a setting met again") << QByteArray("[AKTİF]\nKurum=1\nKURUM=2\n[KURUMLAR]\n1=Bir\n2=İki\n")
+                                             << "1:Bir,2:İki" << QList<int>{3}
+                                             << "Satır 3: KURUM=2 (bu anahtar 2. satırda da var; ilki alındı)";
+    }
+    void everyLineTakenOrNamed()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, expected);
+        QFETCH(QList<int>, named);
+        QFETCH(QString, told);
+        testing::ModelEnv env;
+        InstitutionReset reset(env);
+        env.writeFile("app/Kurum.ini", ini);
+        QStringList uyarilar;
+        const QVector<core::Kurum> list = core::KurumListesi(&uyarilar);
+        QCOMPARE(listed(list), expected);
+        QList<int> numbers;
+        for (const QString &u : uyarilar) {
+            QVERIFY2(u.startsWith(QStringLiteral("Satır ")), qPrintable(u));
+            numbers << u.mid(6, u.indexOf(QLatin1Char(':')) - 6).toInt();
+        }
+        QCOMPARE(numbers, named);
+        if (!told.isEmpty())
+            QVERIFY2(uyarilar.join('\n').contains(told), qPrintable(uyarilar.join('\n')));
+        for (const core::Kurum &k : list)
+            QCOMPARE(core::KurumAdiOku(QString::number(k.No)), k.Ad);
+    }
+
+    // The settings the program reads besides the list come from the same
+    // pass: a named one is not used.
+    void settingsOfTheSamePass()
+    {
+        testing::ModelEnv env;
+        InstitutionReset reset(env);
+        env.writeFile("app/Kurum.ini", "[AKTİF]\nKurum=x\n[MERLA]\nYOL=/srv/merla\nKURUM=../../x\n[TOVRA]\n"
+                                       "YOL=/srv/tovra/../..\n");
+        core::data().MerlaKurum = "eski";
+        QCOMPARE(core::ReadMerlaYol(), QStringLiteral("/srv/merla"));
+        QCOMPARE(core::data().MerlaKurum, QString());
+        QCOMPARE(core::ReadTovraYol(), QString());
+        QCOMPARE(core::KurumIniOku().aktif, 0);
+        env.writeFile("app/Kurum.ini", "[AKTİF]\nKurum= 7 \n[MERLA]\nKURUM=Çalışılan Kurum Seçiniz\n");
+        QCOMPARE(core::KurumIniOku().aktif, 7);
+        QCOMPARE(core::ReadMerlaYol(), QString());
+        QCOMPARE(core::data().MerlaKurum, QStringLiteral("Çalışılan Kurum Seçiniz"));
+        QVERIFY(core::KurumIniUyarilari().isEmpty());
+    }
+
+    // What the program writes into a file holding named lines is taken, and
+    // no line it writes is named.
+    void writersKeepEveryLineTaken()
+    {
+        testing::ModelEnv env;
+        InstitutionReset reset(env);
+        env.writeFile("app/Kurum.ini", "[KURUMLAR]\n0001=Sıfırlı\nbozuk\n5=A [b]\n[AKTİF]\nKurum=1\n"
+                                       "[KURUMLAR]\n7=Yedi\n");
+        const int told = int(core::KurumIniUyarilari().size());
+        QCOMPARE(told, 5);
+        QCOMPARE(core::KurumEkle("Sekiz"), 8);
+        core::KurumAdiYaz(1, "Bir");
+        QCOMPARE(core::KurumEkleYoksa("Sekiz"), 0);
+        QCOMPARE(core::KurumEkleYoksa("Dokuz"), 9);
+        for (const QString &refused : {QStringLiteral("A [b]"), QStringLiteral("A\tB"), QStringLiteral("  ")}) {
+            QVERIFY_THROWS_EXCEPTION(platform::Error, core::KurumEkle(refused));
+            QVERIFY_THROWS_EXCEPTION(platform::Error, core::KurumEkleYoksa(refused));
+        }
+        QCOMPARE(core::KurumIniUyarilari().size(), told);
+        QCOMPARE(listed(core::KurumListesi()), QStringLiteral("1:Bir,8:Sekiz,9:Dokuz"));
+    }
+
+    // The clerk's message shows the first lines and counts the rest.
+    void messageOfManyLines()
+    {
+        QCOMPARE(core::KurumIniUyariMetni({}), QString());
+        QStringList lines;
+        for (int i = 1; i <= 45; ++i)
+            lines << QStringLiteral("Satır %1: x").arg(i);
+        const QString text = core::KurumIniUyariMetni(lines);
+        QVERIFY(text.contains(QStringLiteral("\r\nSatır 30: x\r\n… ve 15 satır daha")));
+        QVERIFY(!text.contains(QStringLiteral("Satır 31:")));
     }
 
     void validNames_data()

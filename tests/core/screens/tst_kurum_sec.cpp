@@ -138,17 +138,20 @@ private slots:
                                             << QStringList{"1:A", "2:B"} << 2 << "";
         QTest::newRow("active not listed")
             << QByteArray("[KURUMLAR]\n1=A\n3=C\n[AKTİF]\nKurum=7\n") << QStringList{"1:A", "3:C"} << 0 << "";
-        QTest::newRow("bracket in name ends the list")
-            << QByteArray("[KURUMLAR]\n1=A\n2=B[x\n3=C\n") << QStringList{"1:A"} << 0 << "";
-        QTest::newRow("equals in name") << QByteArray("[KURUMLAR]\n1=A=B\n") << QStringList{"1:A"} << 0 << "";
+        QTest::newRow("bracket in name passed over")
+            << QByteArray("[KURUMLAR]\n1=A\n2=B[x\n3=C\n") << QStringList{"1:A", "3:C"} << 0
+            << "\r\n\r\nSatır 3: 2=B[x (kurum adı [ ] = işaretlerini ya da kontrol karakteri içeremez)";
+        QTest::newRow("equals in name passed over")
+            << QByteArray("[KURUMLAR]\n1=A=B\n2=B\n") << QStringList{"2:B"} << 0 << "\r\n\r\nSatır 2: 1=A=B (";
         QTest::newRow("key not a number skipped")
             << QByteArray("[KURUMLAR]\nabc=X\n=Y\n1=A\n") << QStringList{"1:A"} << 0
             << "dikkate alınmadı:\r\n\r\nSatır 2: abc=X (kurum numarası 1 ile 32767 arasında bir sayı olmalı)\r\n"
                "Satır 3: =Y (kurum numarası 1 ile 32767 arasında bir sayı olmalı)";
         QTest::newRow("texts as they stand")
             << QByteArray("[KURUMLAR]\n1 = A \n") << QStringList{"1 : A "} << 0 << "";
-        QTest::newRow("line without sign stops with a report")
-            << QByteArray("[KURUMLAR]\n1=A\nbozuk\n2=B\n") << QStringList{"1:A"} << 0 << "ListeDoldur";
+        QTest::newRow("line without sign passed over")
+            << QByteArray("[KURUMLAR]\n1=A\nbozuk\n2=B\n[AKTİF]\nKurum=2\n") << QStringList{"1:A", "2:B"} << 2
+            << "\r\n\r\nSatır 3: bozuk (\"=\" işareti yok)";
         QTest::newRow("empty section") << QByteArray("[KURUMLAR]\n[AKTİF]\nKurum=1\n") << QStringList{} << 0 << "";
     }
     void listFilling()
@@ -317,7 +320,7 @@ private slots:
         KurumSecReset reset(env);
         env.writeFile("outside/keep.txt", "x");
         const QByteArray content = "[KURUMLAR]\n../../etc=Etc\n1/../../tmp=Tmp\n-1=Eksi\n99999=Taşan\n" + env.root().toUtf8()
-                                   + "=Mutlak\n1=A\n[AKTİF]\nKurum=../../etc\n[TOVRA]\nYOL=/etc\n[MERLA]\nYOL=../..\n";
+                                   + "=Mutlak\n1=A\n[AKTİF]\nKurum=../../etc\n[TOVRA]\nYOL=/srv/../etc\n[MERLA]\nYOL=../..\n";
         env.writeFile("app/Kurum.ini", content);
         const QStringList outside = QDir(env.root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         core::frm_kurumSec screen;
@@ -328,7 +331,7 @@ private slots:
         for (const QString &line : {QString("Satır 2: ../../etc=Etc"), QString("Satır 3: 1/../../tmp=Tmp"),
                                     QString("Satır 4: -1=Eksi"), QString("Satır 5: 99999=Taşan"),
                                     "Satır 6: " + env.root() + "=Mutlak", QString("Satır 9: Kurum=../../etc"),
-                                    QString("Satır 11: YOL=/etc"), QString("Satır 13: YOL=../..")})
+                                    QString("Satır 11: YOL=/srv/../etc"), QString("Satır 13: YOL=../..")})
             QVERIFY2(told.contains(line + " ("), qPrintable(told));
         QVERIFY(!told.contains("Satır 7"));
         screen.XPOption1[1]->click();
@@ -341,6 +344,42 @@ private slots:
         QCOMPARE(QDir(env.root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), outside);
         QCOMPARE(QDir(env.appDir() + "/data").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"2"});
         QCOMPARE(QDir(env.root() + "/outside").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"keep.txt"});
+    }
+
+    // Every kind of line the program never writes at once: the list goes on
+    // past each, one message names each once, and a new institution gets
+    // a number no line holds; the list filled again tells nothing more.
+    void everyLineTakenOrNamedOnce()
+    {
+        testing::TestEnv env;
+        KurumSecReset reset(env);
+        env.writeFile("app/Kurum.ini", "[AKTİF]\r\nKurum=4\r\n[KURUMLAR]\r\n; liste\r\n1=Bir\r\nbozuk\r\n"
+                                       "3=Kurum [Merkez]\r\n4=Dört\r\n1=Bir Tekrar\r\n0001=Bir Sıfırlı\r\n5=   \r\n"
+                                       "6=Al\x01tı\r\n7=\r\n8=Sekiz\r\n[MERLA]\r\nKURUM=../../x\r\n[KURUMLAR]\r\n"
+                                       "9=Dokuz\r\n");
+        core::frm_kurumSec screen;
+        screen.show();
+        QCOMPARE(rows(screen), (QStringList{"1:Bir", "4:Dört", "8:Sekiz"}));
+        QCOMPARE(screen.spRX->ActiveRow(), 2);
+        QCOMPARE(env.responder.messages.size(), 1);
+        const QString told = env.responder.last().text;
+        QCOMPARE(env.responder.last().title, QStringLiteral("DİKKAT"));
+        QVERIFY(told.startsWith(QStringLiteral("Kurum.ini dosyasının aşağıdaki satırları")));
+        for (int line = 1; line <= 18; ++line) {
+            const bool named = QList<int>{4, 6, 7, 9, 10, 11, 12, 16, 17, 18}.contains(line);
+            QVERIFY2(told.count(QStringLiteral("Satır %1: ").arg(line)) == (named ? 1 : 0), qPrintable(told));
+        }
+        QVERIFY(told.contains(QStringLiteral("Satır 12: 6=Al\u2401tı (")));
+
+        screen.XPOption1[1]->click();
+        QCOMPARE(screen.XPText1->text(), QStringLiteral("10"));
+        screen.xpKurum->setText("On");
+        screen.XPButton1->click();
+        QCOMPARE(env.responder.messages.size(), 2);
+        QCOMPARE(env.responder.last().text, QStringLiteral("10. numaralı kuruma ait PERSONEL datası oluşturulacaktır."));
+        QCOMPARE(rows(screen), (QStringList{"1:Bir", "4:Dört", "8:Sekiz", "10:On"}));
+        QCOMPARE(screen.spRX->ActiveRow(), 2);
+        QCOMPARE(core::KurumIniUyarilari().size(), 10);
     }
 
     // With the last number taken, a new institution gets the lowest free one.

@@ -446,6 +446,41 @@ private slots:
         QVERIFY(!s->Shape1->isHidden());
     }
 
+    // Lines of Kurum.ini the program never writes: the institution list goes
+    // on past them, and the run over all institutions names each once in its
+    // end message; the run over the active institution alone does not.
+    void allInstitutionsRunNamesThePassedOverLines()
+    {
+        testing::TestEnv env;
+        PuantajFixture f(env, "10.07.2016");
+        laws();
+        PuantajFixture::addInstitution(3);
+        kurumIni("[KURUMLAR]\r\n1=BİR\r\n2=İKİ [X]\r\n;3=ÜÇ ESKİ\r\n3=ÜÇ\r\n");
+        firm(1, "E");
+        firm(3, "E");
+        person("11111111110", "ALİ", "KAYA", "1", "B", 3000);
+        person("33333333330", "KEMAL", "UÇAR", "1", "B", 3000, 3);
+        frm_puantaj *s = f.open();
+        openPanel(env, s, {"26", "4", "", "", "", "", "", "", "", ""});
+        s->Option1[1]->click();
+        QCOMPARE(s->sprKURUM->MaxRows(), 2);
+        QCOMPARE(s->sprKURUM->GetText(2, 2), QStringLiteral("ÜÇ"));
+        s->XPButton6->click();
+        QCOMPARE(runMessages(env).size(), 1);
+        QCOMPARE(runMessages(env).first().text,
+                 QStringLiteral("Kurum.ini dosyasının aşağıdaki satırları programın yazdığı biçimde olmadığı için "
+                                "dikkate alınmadı:\r\n\r\nSatır 3: 2=İKİ [X] (kurum adı [ ] = işaretlerini ya da kontrol "
+                                "karakteri içeremez)\r\nSatır 4: ;3=ÜÇ ESKİ (kurum numarası 1 ile 32767 arasında bir "
+                                "sayı olmalı)"));
+        QVERIFY(month(1, "11111111110") && month(3, "33333333330"));
+
+        openPanel(env, s, {"26", "4", "", "", "", "", "", "", "", ""});
+        s->Option1[0]->click();
+        const qsizetype told = env.responder.messages.size();
+        s->XPButton6->click();
+        QCOMPARE(env.responder.messages.size(), told);
+    }
+
     // Every named institution of Kurum.ini, past a deleted one and one
     // without a database; each month in the person's own institution, with
     // its firm switches and carried-in values; a second run stores the same.

@@ -570,6 +570,34 @@ private slots:
         QVERIFY(label(s, 4).isEmpty());
     }
 
+    // Lines of Kurum.ini the program never writes: the list goes on past
+    // them, nothing is said when it opens, and the run's end message names
+    // each once.
+    void acrossInstitutionsNamesThePassedOverLines()
+    {
+        testing::TestEnv env;
+        TopluFixture f(env);
+        TopluFixture::kurumIni("1=BİR\r\nbozuk\r\n2=İKİ [X]\r\n3=ÜÇ\r\n3=ÜÇ TEKRAR\r\n");
+        TopluFixture::addInstitution(3);
+        TopluFixture::firma(3, "E");
+        TopluFixture::kisi("30000000001", "CEM", "CAN", 3);
+        TopluFixture::ay("30000000001", 3);
+        frm_puantajTOPLU *s = f.ac();
+        QCOMPARE(column(s->sprKurum, 1), QStringList({"1", "3"}));
+        QCOMPARE(column(s->sprKurum, 2), QStringList({"BİR", "ÜÇ"}));
+        QVERIFY(env.responder.messages.isEmpty());
+        env.responder.answers.enqueue(platform::ui::vbYes);
+        s->XPButton3->click();
+        QCOMPARE(texts(env.responder),
+                 QStringList({kSoru, kBitti
+                                         + "\r\n\r\nKurum.ini dosyasının aşağıdaki satırları programın yazdığı biçimde "
+                                           "olmadığı için dikkate alınmadı:\r\n\r\nSatır 5: bozuk (\"=\" işareti yok)\r\n"
+                                           "Satır 6: 2=İKİ [X] (kurum adı [ ] = işaretlerini ya da kontrol karakteri "
+                                           "içeremez)\r\nSatır 8: 3=ÜÇ TEKRAR (3 numaralı kurum 7. satırda da var; ilki "
+                                           "alındı)"}));
+        QCOMPARE(TopluFixture::haziranSayisi(3), 1);
+    }
+
     // An institution whose Personel.mdb is still the earlier program's file
     // is offered for take-over before the run: taken over, it is carried
     // with the others; declined or refused, it is passed over and named with

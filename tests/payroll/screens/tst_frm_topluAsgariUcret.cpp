@@ -369,6 +369,28 @@ private slots:
         QCOMPARE(fx.titles().last(), QStringLiteral("KORVAN VURIDAVURU"));
     }
 
+    // Lines of Kurum.ini the program never writes: the list goes on past
+    // them, nothing is said when it opens, and the end message names each
+    // once.
+    void secondTabNamesThePassedOverLines()
+    {
+        testing::TestEnv env;
+        WageScreenFixture fx(env);
+        env.writeFile("app/Kurum.ini", "[KURUMLAR]\r\n1=Bir Ltd\r\n; eski liste\r\n3=Üç AŞ\r\n3=Üç Tekrar\r\n");
+        frm_topluAsgariUcret *s = fx.open();
+        QVERIFY(QTest::qWaitForWindowExposed(s));
+        QCOMPARE(marks(s->sprKurum), (QStringList{"1=1", "3=1"}));
+        QVERIFY(fx.messages().isEmpty());
+        typeAmount(s->sprDoubleSS, "1250");
+        QTest::mouseClick(s->XPButton1, Qt::LeftButton);
+        QCOMPARE(fx.messages(),
+                 (QStringList{kSoru2, kBasari
+                                          + "\r\n\r\nKurum.ini dosyasının aşağıdaki satırları programın yazdığı biçimde "
+                                            "olmadığı için dikkate alınmadı:\r\n\r\nSatır 3: ; eski liste (\"=\" işareti "
+                                            "yok)\r\nSatır 5: 3=Üç Tekrar (3 numaralı kurum 4. satırda da var; ilki alındı)"}));
+        QCOMPARE(WageScreenFixture::wages(3), (QStringList{"Fatma=1250", "Gül=1250"}));
+    }
+
     // An institution whose Personel.mdb is still the earlier program's file
     // is offered for take-over in the run: taken over, its cards get the
     // wage; declined or refused, it is passed over and named with the

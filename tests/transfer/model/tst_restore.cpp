@@ -631,7 +631,7 @@ private slots:
     {
         Restore r;
         const QByteArray hostile = "[KURUMLAR]\n../../etc=Etc\n1/../../tmp=Tmp\n-1=Eksi\n99999=Taşan\n/etc=Mutlak\n1=A\n"
-                                   "[AKTİF]\nKurum=../../etc\n[TOVRA]\nYOL=/etc\n[MERLA]\nYOL=../..\n";
+                                   "[AKTİF]\nKurum=../../etc\n[TOVRA]\nYOL=/srv/../etc\n[MERLA]\nYOL=../..\n";
         const QString archive = r.makeArchive("i20261211.zip", scratch(r, "Kurum.ini", hostile), {"Kurum.ini"});
         const transfer::ZipOutcome out = r.restore(archive);
         QVERIFY2(out.ok, qPrintable(out.message));

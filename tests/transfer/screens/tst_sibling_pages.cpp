@@ -324,6 +324,32 @@ private slots:
         QVERIFY(!QFile::exists(env.appDir() + "/Kurum.ini"));
     }
 
+    // A firm whose number would name a folder is never stored, and one
+    // stored by hand is not chosen.
+    void tradesmenFirmNamingAFolderIsNotKept()
+    {
+        testing::TestEnv env;
+        ScreenFixture f(env);
+        SqliteSiblings siblings;
+        const QString merla = env.root() + "/merla";
+        SqliteSiblings::table(merla + "/FIRTAN.MDB", "FIRTABLO", {"FIRMA_SIRA", "FIRMA_ADI"},
+                              {{"../../x", "Kaçak"}, {3, "Üç"}});
+        const QByteArray before =
+            QStringLiteral("[KURUMLAR]\n1=Birinci Ltd\n[MERLA]\nYOL=%1\nKURUM=../../x-Kaçak\n").arg(merla).toUtf8();
+        f.program.write("Kurum.ini", before);
+        Screen s(f);
+        QComboBox *firms = s.merla->cmbKurumlar;
+        QCOMPARE(firms->count(), 3);
+        QCOMPARE(firms->currentText(), kPrompt);
+        firms->setCurrentIndex(firms->findText(QStringLiteral("../../x-Kaçak")));
+        s.merla->btnMerlaKaydet->click();
+        QCOMPARE(f.responder.messages.size(), 1);
+        QVERIFY2(f.responder.last().text.contains(QStringLiteral("../../x-Kaçak")), qPrintable(f.responder.last().text));
+        QFile k(f.program.app("Kurum.ini"));
+        QVERIFY(k.open(QIODevice::ReadOnly));
+        QCOMPARE(k.readAll(), before);
+    }
+
     void aTradesmenFirmListThatCannotBeRead()
     {
         testing::TestEnv env;
