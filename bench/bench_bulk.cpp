@@ -194,14 +194,19 @@ private:
         return double(ns) / 1e6;
     }
 
-    // The months stored before the run, kept aside in each institution's
-    // file with their record numbers.
+    // Beside each institution's file, not in it: a run refuses a file that
+    // holds a table the program does not know.
+    static QString keptFile(int k) { return core::kurumFolder(k) + "/bench_once.db"; }
+
+    // The months stored before the run, kept aside beside each
+    // institution's file with their record numbers.
     static void keepMonths(int kurumlar)
     {
         for (int k = 1; k <= kurumlar; ++k) {
             core::Database db = core::openDatabase(core::dbPersonel, k);
-            db.execute("DROP TABLE IF EXISTS BenchOnce");
-            db.execute("CREATE TABLE BenchOnce AS SELECT rowid AS bench_rowid, * FROM PersonelPuantaj "
+            db.execute("ATTACH DATABASE ? AS yan", {keptFile(k)});
+            db.execute("DROP TABLE IF EXISTS yan.BenchOnce");
+            db.execute("CREATE TABLE yan.BenchOnce AS SELECT rowid AS bench_rowid, * FROM PersonelPuantaj "
                        "WHERE PUA_YIL = 2016 AND PUA_AY = 7");
         }
     }
@@ -211,12 +216,13 @@ private:
     {
         for (int k = 1; k <= kurumlar; ++k) {
             core::Database db = core::openDatabase(core::dbPersonel, k);
+            db.execute("ATTACH DATABASE ? AS yan", {keptFile(k)});
             QStringList kolonlar;
             db.forEachRow("PRAGMA table_info(PersonelPuantaj)", {},
                           [&kolonlar](const platform::db::Row &row) { kolonlar << row.text(1); });
             platform::db::Transaction tx(db);
             db.execute("DELETE FROM PersonelPuantaj WHERE PUA_YIL = 2016 AND PUA_AY = 7");
-            db.execute("INSERT INTO PersonelPuantaj (rowid, " + kolonlar.join(u',') + ") SELECT * FROM BenchOnce");
+            db.execute("INSERT INTO PersonelPuantaj (rowid, " + kolonlar.join(u',') + ") SELECT * FROM yan.BenchOnce");
             tx.commit();
         }
     }

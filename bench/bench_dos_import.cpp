@@ -437,10 +437,10 @@ int runImport(const char *way)
         transfer::DataKlasoruOlustur(5);
         for (const auto &f : files)
             transfer::dosDosyasiniAktar(f);
-        path = core::openDatabase(core::dbPersonel, 5).path();
+        path = core::personelDbPath(5);
     }
     const qint64 ms = timer.elapsed();
-    core::Database db(path);
+    core::Database db = core::openPersonelFile(path, core::KurumAcilisi::Gunluk);
     std::printf("%.1f %lld %s\n", peakMegabytes(), static_cast<long long>(ms), qPrintable(tableSummary(db)));
     return 0;
 }

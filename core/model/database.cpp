@@ -12,9 +12,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 #include <utility>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace core {
 
@@ -72,74 +77,211 @@ const SchemaEntry *findEntry(const QList<SchemaEntry> &entries, const QString &t
     return nullptr;
 }
 
-// The statement's words outside quoted names and texts, in capitals.
-QStringList sqlWords(const QString &sql)
+// The statement as tokens: names and words in capitals without their
+// quotes, texts as written, every other sign alone; spacing and comments
+// dropped. Two statements SQLite reads alike give the same tokens.
+QStringList sqlTokens(const QString &sql)
 {
-    QStringList words;
-    QString word;
-    QChar closing;
-    for (const QChar c : sql) {
-        if (!closing.isNull()) {
-            if (c == closing)
-                closing = QChar();
-            continue;
+    QStringList tokens;
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = sql.at(i);
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
+            while (i < n && sql.at(i) != QLatin1Char('\n'))
+                ++i;
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
+            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('[')) {
+            // A quote doubled inside stands for itself.
+            const QChar closing = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            QString inside;
+            qsizetype j = i + 1;
+            for (; j < n; ++j) {
+                if (sql.at(j) != closing) {
+                    inside += sql.at(j);
+                } else if (closing != QLatin1Char(']') && j + 1 < n && sql.at(j + 1) == closing) {
+                    inside += closing;
+                    ++j;
+                } else {
+                    break;
+                }
+            }
+            i = j + 1;
+            tokens << (c == QLatin1Char('\'') ? QLatin1Char('\'') + inside + QLatin1Char('\'') : inside.toUpper());
+        } else if (c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$')) {
+            qsizetype j = i;
+            while (j < n && (sql.at(j).isLetterOrNumber() || sql.at(j) == QLatin1Char('_') || sql.at(j) == QLatin1Char('$')))
+                ++j;
+            tokens << sql.mid(i, j - i).toUpper();
+            i = j;
+        } else {
+            tokens << QString(c);
+            ++i;
         }
-        if (c.isLetterOrNumber() || c == QLatin1Char('_')) {
-            word += c.toUpper();
-            continue;
-        }
-        if (!word.isEmpty())
-            words << std::exchange(word, QString());
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`'))
-            closing = c;
-        else if (c == QLatin1Char('['))
-            closing = QLatin1Char(']');
     }
-    if (!word.isEmpty())
-        words << word;
-    return words;
+    return tokens;
 }
 
-// True when the table's statement has more of a clause that changes what a
-// write does (a check, a foreign key, a conflict rule, a computed column, a
-// collation, strict, rowid-less or virtual storage) than the template's.
-bool addsWriteRules(const QString &sql, const QString &modelSql)
+// A table's statement in its parts: what stands before its list of
+// columns, each column and table rule of the list (its tokens joined by a
+// blank), and what follows the list.
+struct TableParts {
+    QString head;
+    QStringList items;
+    QString tail;
+};
+
+TableParts tableParts(const QString &sql)
 {
-    const QStringList words = sqlWords(sql);
-    const QStringList model = sqlWords(modelSql);
-    for (const char *rule : {"CHECK", "REFERENCES", "CONFLICT", "GENERATED", "AS", "COLLATE", "STRICT", "WITHOUT", "VIRTUAL"})
-        if (words.count(QLatin1String(rule)) > model.count(QLatin1String(rule)))
+    const QStringList tokens = sqlTokens(sql);
+    TableParts parts;
+    const qsizetype open = tokens.indexOf(QStringLiteral("("));
+    if (open < 0) {
+        parts.head = tokens.join(QLatin1Char(' '));
+        return parts;
+    }
+    parts.head = tokens.mid(0, open).join(QLatin1Char(' '));
+    int depth = 0;
+    QStringList item;
+    qsizetype i = open + 1;
+    for (; i < tokens.size(); ++i) {
+        const QString &t = tokens.at(i);
+        if (depth == 0 && (t == QLatin1String(",") || t == QLatin1String(")"))) {
+            parts.items << item.join(QLatin1Char(' '));
+            item.clear();
+            if (t == QLatin1String(")"))
+                break;
+            continue;
+        }
+        if (t == QLatin1String("("))
+            ++depth;
+        else if (t == QLatin1String(")"))
+            --depth;
+        item << t;
+    }
+    parts.tail = tokens.mid(i + 1).join(QLatin1Char(' '));
+    return parts;
+}
+
+// The column an item of a table's list defines; empty for a table rule.
+QString itemColumn(const QString &item)
+{
+    const QString first = item.section(QLatin1Char(' '), 0, 0);
+    for (const char *rule : {"CONSTRAINT", "PRIMARY", "UNIQUE", "CHECK", "FOREIGN"})
+        if (first == QLatin1String(rule))
+            return QString();
+    return first;
+}
+
+// True when a column's definition holds a clause that changes what a write
+// does: a check, a foreign key, a conflict rule, a computed value or a
+// collation.
+bool hasWriteRule(const QString &item)
+{
+    const QStringList words = item.split(QLatin1Char(' '));
+    for (const char *rule : {"CHECK", "REFERENCES", "CONFLICT", "GENERATED", "AS", "COLLATE"})
+        if (words.contains(QLatin1String(rule)))
             return true;
     return false;
 }
 
-// A column as the table defines it: kind, NOT NULL, default, key place and
-// whether it is hidden or computed.
-struct ColumnShape {
-    QString name;
-    QString definition;
+// The columns of a table as it defines them, by their names in capitals:
+// their spelling, and their kind, NOT NULL, default, key place and whether
+// they are hidden or computed.
+struct ColumnShapes {
+    QHash<QString, QString> spelling;
+    QHash<QString, QString> shape;
 };
 
-QList<ColumnShape> columnShapes(Database &db, const QString &table)
+ColumnShapes columnShapes(Database &db, const QString &table)
 {
-    QList<ColumnShape> columns;
+    ColumnShapes columns;
     db.forEachRow(QStringLiteral("SELECT name, upper(type), \"notnull\", dflt_value, pk, hidden FROM pragma_table_xinfo(?)"),
                   {table}, [&](const platform::db::Row &row) {
-                      columns.append({row.text(0), QStringList{row.text(1), row.text(2), row.text(3), row.text(4),
-                                                               row.text(5)}
-                                                       .join(QLatin1Char('|'))});
+                      const QString key = row.text(0).toUpper();
+                      columns.spelling.insert(key, row.text(0));
+                      columns.shape.insert(key, QStringList{row.text(1), row.text(2), row.text(3), row.text(4),
+                                                            row.text(5)}
+                                                    .join(QLatin1Char('|')));
                   });
     return columns;
 }
 
-QString plainSql(const QString &sql)
+// A step column's definitions a file may hold, as tableParts gives items.
+QStringList stepItems(const QString &table, const QString &column)
 {
-    QString plain;
-    for (const QChar c : sql)
-        if (!c.isSpace() && c != QLatin1Char('"') && c != QLatin1Char('`') && c != QLatin1Char('[')
-            && c != QLatin1Char(']'))
-            plain += c.toLower();
-    return plain;
+    QStringList items;
+    for (const QString &form : adimKolonBicimleri(table, column))
+        items << sqlTokens(form).join(QLatin1Char(' '));
+    return items;
+}
+
+// Compares a table of the file with the template's, clause by clause: the
+// columns the template has in the template's order and words, its rules,
+// what stands before and after the list. The columns a schema step adds
+// stand apart: the template's definition, the step's, or the one an
+// earlier version of the program gave them, wherever they stand. A column
+// whose kind, NOT NULL, default or key differs is named "table.column",
+// any other difference names the table; a column the template lacks goes
+// to `unknown`.
+void compareTable(Database &db, Database &shape, const SchemaEntry &own, const SchemaEntry &model, QStringList &unknown,
+                  QStringList &changed)
+{
+    const TableParts file = tableParts(own.sql);
+    const TableParts tmpl = tableParts(model.sql);
+    bool tableChanged = file.head != tmpl.head || file.tail != tmpl.tail;
+    QHash<QString, QString> modelColumns; // name in capitals -> item
+    QStringList modelOrder, modelRules;
+    for (const QString &item : tmpl.items) {
+        const QString column = itemColumn(item);
+        if (column.isEmpty()) {
+            modelRules << item;
+        } else {
+            modelColumns.insert(column, item);
+            if (!adimlaEklenir(own.name, column, 0))
+                modelOrder << column;
+        }
+    }
+    const ColumnShapes ownShapes = columnShapes(db, own.name);
+    const ColumnShapes modelShapes = columnShapes(shape, model.name);
+    const auto named = [&](const QString &column) {
+        return own.name + QLatin1Char('.') + ownShapes.spelling.value(column, column);
+    };
+    QStringList order, rules;
+    for (const QString &item : file.items) {
+        const QString column = itemColumn(item);
+        if (column.isEmpty()) {
+            rules << item;
+            continue;
+        }
+        if (!modelColumns.contains(column)) {
+            unknown << named(column);
+            tableChanged = tableChanged || hasWriteRule(item);
+            continue;
+        }
+        const bool stepColumn = adimlaEklenir(own.name, column, 0);
+        if (!stepColumn)
+            order << column;
+        if (item == modelColumns.value(column) || (stepColumn && stepItems(own.name, column).contains(item)))
+            continue;
+        if (ownShapes.shape.value(column) != modelShapes.shape.value(column))
+            changed << named(column);
+        else
+            tableChanged = true;
+    }
+    // A column the file lacks is named apart; the others stand in the
+    // template's order.
+    QStringList expected;
+    for (const QString &c : std::as_const(modelOrder))
+        if (order.contains(c))
+            expected << c;
+    if (order != expected || rules != modelRules)
+        tableChanged = true;
+    if (tableChanged)
+        changed << own.name;
 }
 
 // What the file's schema holds beyond its template's, each kind in the
@@ -157,29 +299,15 @@ QStringList schemaExtras(Database &db, Database &shape)
             views << e.name;
         } else if (e.type == QLatin1String("table")) {
             const SchemaEntry *m = findEntry(model, e.type, e.name);
-            if (!m) {
+            if (!m)
                 tables << e.name;
-                continue;
-            }
-            if (addsWriteRules(e.sql, m->sql))
-                changed << e.name;
-            const QList<ColumnShape> modelColumns = columnShapes(shape, m->name);
-            for (const ColumnShape &c : columnShapes(db, e.name)) {
-                const auto same = std::find_if(modelColumns.cbegin(), modelColumns.cend(), [&](const ColumnShape &mc) {
-                    return mc.name.compare(c.name, Qt::CaseInsensitive) == 0;
-                });
-                if (same == modelColumns.cend())
-                    columns << e.name + QLatin1Char('.') + c.name;
-                // An earlier version of the program added the steps' columns
-                // with a definition of its own.
-                else if (same->definition != c.definition && !adimlaEklenir(e.name, c.name, 0))
-                    changed << e.name + QLatin1Char('.') + c.name;
-            }
+            else
+                compareTable(db, shape, e, *m, columns, changed);
         } else if (e.type == QLatin1String("index")) {
             const SchemaEntry *m = findEntry(model, e.type, e.name);
             if (!m)
                 indexes << e.name;
-            else if (m->table.compare(e.table, Qt::CaseInsensitive) != 0 || plainSql(m->sql) != plainSql(e.sql))
+            else if (m->table.compare(e.table, Qt::CaseInsensitive) != 0 || sqlTokens(m->sql) != sqlTokens(e.sql))
                 changed << e.name;
         } else {
             tables << e.name;
@@ -310,16 +438,14 @@ void putBackupInPlace(const QString &path)
     const QString backup = backupOfMissing(path);
     if (backup.isEmpty())
         throw Error(platform::ErrFileNotFound, QStringLiteral("File not found: ") + backupPathOf(path));
-    // Whole under a temporary name first, so a cut leaves no half file.
-    const QString part = path + QStringLiteral(".part");
-    QFile::remove(part);
-    if (!QFile::copy(backup, part))
-        throw Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error: ") + path);
-    QFile::setPermissions(part, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
-    if (!QFile::rename(part, path)) {
-        QFile::remove(part);
-        throw Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error: ") + path);
+    // Whole and synced before it takes the name, as every database copy.
+    try {
+        platform::db::copyDurably(backup, path);
+    } catch (const Error &e) {
+        throw Error(platform::ErrPathFileAccess,
+                    QStringLiteral("Path/File access error: ") + path + QLatin1Char('\n') + e.description());
     }
+    QFile::setPermissions(path, kDatabasePermissions);
 }
 
 QString keptBackupPath(const QString &path)
@@ -351,16 +477,99 @@ void createFromTemplate(int kind)
     copyTemplate(fs::join(mdqFolder(), templateName(kind)), path);
 }
 
+namespace {
+
+// Why a file cannot be written: what is read-only, and what would let it
+// be written; empty when it can be.
+struct Yazilamaz {
+    QString ne;
+    QString care;
+};
+
+Yazilamaz yazilamamaNedeni(const QString &path)
+{
+    // As the file system asks it of this process (its effective user).
+    if (::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) != 0) {
+        if (errno == EROFS)
+            return {path + QStringLiteral(" dosyasının bulunduğu disk salt okunur"),
+                    QStringLiteral("disk yazılabilir olarak bağlanmalıdır")};
+        return {path + QStringLiteral(" dosyası salt okunur"), QStringLiteral("dosyaya yazma izni verilmelidir")};
+    }
+    const QString folder = QFileInfo(path).absolutePath();
+    // The journal of a write is made beside the file.
+    if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        return {folder + QStringLiteral(" klasörü salt okunur"), QStringLiteral("klasöre yazma izni verilmelidir")};
+    return {};
+}
+
+Error surumeGetirilemez(const Yazilamaz &y)
+{
+    return Error(ErrKurumAcilamadi, y.ne + QStringLiteral("; veritabanı programın bu sürümüne getirilemiyor. Bu "
+                                                          "sürüme getirilmesi için ")
+                                        + y.care + QLatin1Char('.'));
+}
+
+// Brings a file of an earlier version to this one: checked against the
+// template first, so that nothing is changed in a file of another shape.
+void surumeGetir(Database &db, const QString &path)
+{
+    if (const Yazilamaz y = yazilamamaNedeni(path); !y.ne.isEmpty())
+        throw surumeGetirilemez(y);
+    checkDatabaseShape(db, templateFor(mdqFolder(), path), path);
+    try {
+        personelSemaAdimlari(db);
+    } catch (const Error &e) {
+        const QString head = path + QStringLiteral(" programın bu sürümüne getirilemedi");
+        switch (e.number()) {
+        case platform::db::ErrDbLocked:
+            throw Error(ErrKurumAcilamadi, head + QStringLiteral(": dosya başka bir kullanıcı tarafından kullanılıyor. "
+                                                                 "Kullanım bitince yeniden deneyiniz."));
+        case platform::ErrDiskFull:
+            throw Error(ErrKurumAcilamadi,
+                        head + QStringLiteral(".\n") + fs::diskFullText(QFileInfo(path).absolutePath(), -1));
+        case platform::db::ErrDbReadOnly:
+            if (const Yazilamaz y = yazilamamaNedeni(path); !y.ne.isEmpty())
+                throw surumeGetirilemez(y);
+            throw Error(ErrKurumAcilamadi, head + QStringLiteral(": ") + e.description());
+        default:
+            throw;
+        }
+    }
+}
+
+} // namespace
+
+Database openPersonelFile(const QString &path, KurumAcilisi acilis)
+{
+    if (!fs::isFile(path))
+        throw Error(ErrDataNotCreated, QStringLiteral("Data yaratmada sorunla karşılaşıldı."));
+    Database db(path);
+    platform::db::checkIntact(db, false);
+    if (semaSurumu(db) < kPersonelSemaSurumu) {
+        surumeGetir(db, path);
+    } else if (acilis == KurumAcilisi::Yazma) {
+        if (const Yazilamaz y = yazilamamaNedeni(path); !y.ne.isEmpty())
+            throw Error(ErrKurumAcilamadi, y.ne + QStringLiteral("; kurumun bilgileri değiştirilemez. Kurumla çalışmak "
+                                                                 "için ")
+                                               + y.care + QLatin1Char('.'));
+        checkDatabaseSchema(db, templateFor(mdqFolder(), path), path);
+    }
+    return db;
+}
+
+Database openKurumDatabase(int kurumNo, KurumAcilisi acilis)
+{
+    return openPersonelFile(personelDbPath(kurumOrActive(kurumNo)), acilis);
+}
+
 Database openDatabase(int kind, int kurumNo)
 {
     if (kind < dbPersonel || kind > dbIl)
         return Database();
-    const int n = kurumOrActive(kurumNo);
-    const QString path = dbPath(kind, n);
-    if (kind == dbPersonel) {
-        if (!fs::isFile(path))
-            throw Error(ErrDataNotCreated, QStringLiteral("Data yaratmada sorunla karşılaşıldı."));
-    } else if (!fs::isFile(path)) {
+    if (kind == dbPersonel)
+        return openKurumDatabase(kurumNo, KurumAcilisi::Gunluk);
+    const QString path = dbPath(kind);
+    if (!fs::isFile(path)) {
         // The data of a file whose copy exists is never replaced unasked.
         const QString backup = backupOfMissing(path);
         if (!backup.isEmpty())
@@ -369,8 +578,6 @@ Database openDatabase(int kind, int kurumNo)
     }
     Database db(path);
     platform::db::checkIntact(db, false);
-    if (kind == dbPersonel)
-        personelSemaAdimlari(db);
     return db;
 }
 
@@ -397,7 +604,7 @@ QString templateFor(const QString &mdq, const QString &databaseFile)
     return QString();
 }
 
-void checkDatabaseShape(Database &db, const QString &templatePath, const QString &name)
+void checkDatabaseSchema(Database &db, const QString &templatePath, const QString &name)
 {
     if (QFileInfo(db.path()).size() == 0)
         throw Error(platform::db::ErrUnrecognizedFormat, platform::db::damagedText(name));
@@ -435,6 +642,11 @@ void checkDatabaseShape(Database &db, const QString &templatePath, const QString
                         + QLatin1Char('.'));
     }
     platform::db::checkIntact(db, false);
+}
+
+void checkDatabaseShape(Database &db, const QString &templatePath, const QString &name)
+{
+    checkDatabaseSchema(db, templatePath, name);
     if (db.scalar(QStringLiteral("PRAGMA integrity_check(1)")).toString() != QLatin1String("ok"))
         throw Error(platform::ErrDatabaseDamaged, platform::db::damagedText(name));
 }
@@ -470,19 +682,6 @@ void compactDatabase(const QString &path)
             throw;
         throw Error(ErrDatabaseInUse, e.description());
     }
-}
-
-void addColumnIfMissing(Database &db, const QString &table, const QString &column, int size, int kind,
-                        bool required, bool allowZeroLength)
-{
-    try {
-        db.column(table, column);
-        return; // both exist
-    } catch (const Error &e) {
-        if (e.number() != platform::ErrItemNotFound)
-            return;
-    }
-    db.addColumn(table, column, platform::db::ColumnKind(kind), kind == 1 ? size : 0, required, allowZeroLength);
 }
 
 bool KurumIniExists()

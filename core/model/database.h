@@ -44,6 +44,7 @@ inline constexpr int ErrMdqMissing = 30001;      // the MDQ template folder is m
 inline constexpr int ErrDataNotCreated = 30002;  // an institution's database could not be made
 inline constexpr int ErrDatabaseInUse = 30003;   // compaction found the file in use
 inline constexpr int ErrBackupInstead = 30004;   // a missing file whose compaction copy exists
+inline constexpr int ErrKurumAcilamadi = 30005;  // an institution's database cannot be brought up or written
 
 // The permissions a database is made with: owner and group read and write.
 inline constexpr QFile::Permissions kDatabasePermissions{QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
@@ -76,14 +77,35 @@ void keepBackupAside(const QString &path, const QString &kept);
 void createFromTemplate(int kind);
 
 // Opens the database of that kind (kind 1: the given institution, or the
-// active one for 0 or less). A missing shared file is made from its
+// active one for 0 or less, as openKurumDatabase opens it for a routine of
+// the chosen institution). A missing shared file is made from its
 // template, unless its compaction copy exists (ErrBackupInstead: the
-// caller chooses); a missing institution database throws ErrDataNotCreated
-// (the caller makes it first). A file that exists but is empty or not a database
-// is refused as damaged (platform::db::isDamage), never replaced. An unknown
-// kind gives a closed Database. An institution database is brought to the
-// template's schema version by the steps of schema_steps.h.
+// caller chooses). A file that exists but is empty or not a database is
+// refused as damaged (platform::db::isDamage), never replaced. An unknown
+// kind gives a closed Database.
 Database openDatabase(int kind, int kurumNo = 0);
+
+// What an institution's database is opened for.
+enum class KurumAcilisi {
+    // A routine of the chosen institution, whose file was checked when it
+    // was chosen; a read-only file at this version opens for reading.
+    Gunluk,
+    // Choosing it, or a run or import that writes to it: its schema is
+    // checked against the template, and it must be writable.
+    Yazma,
+};
+// The one opener of an institution's Personel.mdb (0: the active one's);
+// no other code makes a connection to it. A missing file throws
+// ErrDataNotCreated (the caller makes it first). A file of an earlier
+// version is checked against the template (checkDatabaseShape) and brought
+// to this version by the steps of schema_steps.h; one that cannot be (a
+// read-only file or folder, a full disk, another copy holding it) is
+// refused with that reason before anything is written, as is, for Yazma,
+// a file that may not be written: ErrKurumAcilamadi, its description in
+// the clerk's words. A file of another schema is refused as damaged.
+Database openKurumDatabase(int kurumNo, KurumAcilisi acilis);
+// The same for an institution database at a path of its own.
+Database openPersonelFile(const QString &path, KurumAcilisi acilis);
 
 // NzText of a column of a row being read or kept: a stored text straight
 // from the row, without a variant.
@@ -106,12 +128,17 @@ QString templateFor(const QString &mdqFolder, const QString &databaseFile);
 // column of the template present (a column a schema step above the file's
 // version adds may be missing: schema_steps.h), and nothing more: no
 // trigger, view, table, index or column the template lacks, no table, column
-// or index defined otherwise; then SQLite's integrity check. An empty
+// or index defined otherwise: each statement is compared with the
+// template's clause by clause, spacing, quotes and the letter case of
+// names and words aside (a column a step adds may also stand as the step or
+// an earlier version of the program added it); then SQLite's integrity check. An empty
 // template path checks the integrity only. `name` is how the message names
 // the file. Throws ErrUnrecognizedFormat naming the file and what it lacks or
 // holds beyond its template (an empty file or one without the template's
 // tables included) or platform::ErrDatabaseDamaged.
 void checkDatabaseShape(Database &db, const QString &templatePath, const QString &name);
+// The same without SQLite's integrity check: the schema only.
+void checkDatabaseSchema(Database &db, const QString &templatePath, const QString &name);
 // Opens the file and checks it as above; a file that is no database at all
 // throws ErrUnrecognizedFormat naming it. A file another connection holds
 // busy past busyTimeoutMs throws platform::db::ErrDbLocked.
@@ -126,11 +153,6 @@ QString backupPathOf(const QString &path);
 // template, is not compacted and its copy is kept as it was: the damage
 // number (platform::db::isDamage) is thrown.
 void compactDatabase(const QString &path);
-
-// Adds the column to the table of the institution's database when the table
-// has no column of that name. kind: 1 text, 2 integer, 4 double.
-void addColumnIfMissing(Database &db, const QString &table, const QString &column, int size, int kind,
-                        bool required, bool allowZeroLength);
 
 // Kurum.ini readers of the sibling-program settings, through KurumIniOku: a
 // folder that is no full path, or climbs with "." or "..", reads as the

@@ -15,17 +15,20 @@ struct EklenenKolon {
     const char *tablo;
     const char *kolon;
     const char *tanim; // the column's type and default as the template has them
+    // How an earlier version of the program added it when the institution
+    // was chosen (a double column, not required), or none.
+    const char *onceki;
 };
 
 // The steps in order.
 constexpr EklenenKolon kKolonlar[] = {
     // 1: the columns the institution choice added to files that lacked them.
-    {1, "PersonelPuantaj", "YemekMuaf", "REAL"},
-    {1, "Firma", "analikSigortasi_isci", "REAL DEFAULT 0"},
-    {1, "Firma", "hastalikSigortasi_isci", "REAL DEFAULT 0"},
+    {1, "PersonelPuantaj", "YemekMuaf", "REAL", "REAL"},
+    {1, "Firma", "analikSigortasi_isci", "REAL DEFAULT 0", "REAL"},
+    {1, "Firma", "hastalikSigortasi_isci", "REAL DEFAULT 0", "REAL"},
     // 2: the wage a month was calculated with; a month stored before reads
     // the card's.
-    {2, "PersonelPuantaj", "PUA_UCRET", "REAL"},
+    {2, "PersonelPuantaj", "PUA_UCRET", "REAL", nullptr},
 };
 static_assert(kKolonlar[std::size(kKolonlar) - 1].adim == kPersonelSemaSurumu);
 
@@ -69,6 +72,20 @@ void personelSemaAdimlari(platform::db::Database &db)
         db.execute(QStringLiteral("PRAGMA user_version = %1").arg(adim));
         t.commit();
     }
+}
+
+QStringList adimKolonBicimleri(const QString &table, const QString &column)
+{
+    QStringList bicimler;
+    for (const EklenenKolon &k : kKolonlar) {
+        if (table.compare(QLatin1String(k.tablo), Qt::CaseInsensitive) != 0
+            || column.compare(QLatin1String(k.kolon), Qt::CaseInsensitive) != 0)
+            continue;
+        bicimler << QLatin1String(k.kolon) + QLatin1Char(' ') + QLatin1String(k.tanim);
+        if (k.onceki)
+            bicimler << QLatin1Char('"') + QLatin1String(k.kolon) + QStringLiteral("\" ") + QLatin1String(k.onceki);
+    }
+    return bicimler;
 }
 
 bool adimlaEklenir(const QString &table, const QString &column, int surum)

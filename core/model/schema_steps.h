@@ -10,6 +10,7 @@
 #include "platform/db/database.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace core {
 
@@ -29,5 +30,11 @@ void personelSemaAdimlari(platform::db::Database &db);
 // True when a step above `surum` adds the column to the table: a file at
 // that version may lack it (names in any letter case).
 bool adimlaEklenir(const QString &table, const QString &column, int surum);
+
+// The definitions a column a step adds may have in a file, as CREATE TABLE
+// holds them: the step's own ("YemekMuaf REAL") and the one an earlier
+// version of the program gave it when the institution was chosen. Empty for
+// a column no step adds.
+QStringList adimKolonBicimleri(const QString &table, const QString &column);
 
 } // namespace core

@@ -117,6 +117,7 @@ void frm_firstRun::Form_Load()
     // are tested before anyone logs in with them.
     if (!RecoverUnfinishedRestore())
         return;
+    TrapSilently([] { removeOwnAbandonedTemporaries(); });
     QList<JetNotTaken> notTaken;
     TakeOverJetDatabases(jetDatabasesOf({dbSabit, dbUser, dbIl}), false, &notTaken);
     if (!CheckSharedDatabases(notTaken))

@@ -256,6 +256,27 @@ void frm_kurumSec::btn_Sec_Click()
         // before stays active. Chosen again, it is asked about again.
         if (n > 0 && !TakeOverJetDatabases(jetDatabasesOf({dbPersonel}, n), true))
             return;
+        if (n > 0 && kurumDataState(n) != KurumDataState::Present) {
+            DataKontrolEt(QString(), n);
+            if (!fs::isFile(personelDbPath(n)))
+                return; // the program is ending
+        }
+        // Opened as the program will work on it before it becomes the
+        // active one: a file that cannot be brought to this version or
+        // written is refused with its reason, the one before stays active.
+        // A damaged file is named once it is chosen (KurumDataKontrol).
+        if (n > 0) {
+            try {
+                openKurumDatabase(n, KurumAcilisi::Yazma).close();
+            } catch (const platform::Error &e) {
+                if (!platform::db::isDamage(e.number())) {
+                    ui::MsgBox(e.description() + QStringLiteral("\r\n\r\n") + QString::number(n)
+                                   + QStringLiteral(" numaralı kurum seçilmedi."),
+                               ui::vbCritical | ui::vbOKOnly, QStringLiteral("DİKKAT"));
+                    return;
+                }
+            }
+        }
         core::data().AktifKurumNo = qint16(n);
         IniOkuYaz(QStringLiteral("YAZ"), KurumIniPath(), kAktif, kIniKurum, QString::number(n));
         DataKontrolEt();

@@ -356,18 +356,6 @@ void installBusyPointerForWaits()
     });
 }
 
-void addFieldToTbl(const QString &table, const QString &column, int size, int kind, bool required,
-                   bool allowZeroLength)
-{
-    Database db;
-    Trap(QStringLiteral("addFieldToTbl"), [&] {
-        db = OpenDataDb(dbPersonel, 0);
-        if (db.isOpen())
-            addColumnIfMissing(db, table, column, size, kind, required, allowZeroLength);
-    });
-    CloseDatabase(db);
-}
-
 void HakkontroL(const QString &code)
 {
     UserValues &u = user();

@@ -47,11 +47,6 @@ bool AktifKurumDataBozuk();
 // Shows the busy pointer while a statement waits for another copy's lock.
 void installBusyPointerForWaits();
 
-// Adds the column to the table of the active institution's database when
-// the table has no column of that name. kind: 1 text, 2 integer, 4 double.
-void addFieldToTbl(const QString &table, const QString &column, int size, int kind, bool required,
-                   bool allowZeroLength);
-
 // A database a screen opens for one piece of work: open under the trap,
 // closed when the scope ends whatever happened.
 class ScopedDb {

@@ -2,9 +2,10 @@
 
 #include "core/model/firm_values.h"
 #include "core/model/jet_takeover.h"
-#include "payroll/model/carry_forward.h"
-#include "payroll/model/institution_db.h"
+#include "payroll/model/lookups.h"
+#include "payroll/model/month_checks.h"
 #include "platform/error.h"
+#include "platform/fs/files.h"
 
 #include <utility>
 
@@ -60,6 +61,8 @@ QString topluSonMesaji(const TopluListeler &l)
         bloklar << liste(QStringLiteral("Eski programın dosyası aktarılmadığı için hesaplanmayan kurum (kurum "
                                         "seçildiğinde aktarılır):"),
                          l.eskiProgramin);
+    if (!l.acilamayan.isEmpty())
+        bloklar << liste(QStringLiteral("Veritabanı açılamadığı için hesaplanmayan kurum:"), l.acilamayan);
     if (!l.aktarilamayan.isEmpty())
         bloklar << liste(QStringLiteral("Eski programın dosyası bu programın biçimine aktarılamadığı için "
                                         "hesaplanmayan kurum (kurum seçildiğinde de aktarılamaz):"),
@@ -130,7 +133,7 @@ TopluListeler TopluCalisma::calistir(const QVector<TopluKurum> &kurumlar)
     TopluListeler l;
     for (const TopluKurum &kurum : kurumlar) {
         const QString kurumAdi = QString::number(kurum.no) + QStringLiteral(" - ") + kurum.ad.trimmed();
-        if (!kurumVeritabaniVar(kurum.no)) {
+        if (kurum.no < 1 || !platform::fs::isFile(core::personelDbPath(kurum.no))) {
             l.kurumYok << kurumAdi;
             continue;
         }
@@ -146,16 +149,16 @@ TopluListeler TopluCalisma::calistir(const QVector<TopluKurum> &kurumlar)
         }
         core::Database db;
         try {
-            db = core::openDatabase(core::dbPersonel, kurum.no);
-        } catch (const platform::Error &) {
-            l.kurumYok << kurumAdi;
+            db = core::openKurumDatabase(kurum.no, core::KurumAcilisi::Yazma);
+        } catch (const platform::Error &e) {
+            l.acilamayan << kurumAdi + QStringLiteral(": ") + e.description();
             continue;
         }
         std::optional<AyYazici> yazici;
         try {
             yazici.emplace(db);
-        } catch (const platform::Error &) {
-            l.kurumYok << kurumAdi;
+        } catch (const platform::Error &e) {
+            l.acilamayan << kurumAdi + QStringLiteral(": ") + e.description();
             continue;
         }
         m_db = &db;

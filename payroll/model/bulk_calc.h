@@ -62,12 +62,15 @@ struct TopluListeler {
     // would refuse (cut, another program's, one value twice, a folder
     // that cannot be written).
     QStringList aktarilamayan;
+    // "number - name: why": a file that cannot be opened for the run (not
+    // brought to this version, read-only, damaged).
+    QStringList acilamayan;
     int kaydedilen = 0;
 
     bool bos() const
     {
         return gunUyusmayan.isEmpty() && ucretTipiYok.isEmpty() && hesaplanamayan.isEmpty() && kurumYok.isEmpty()
-            && eskiProgramin.isEmpty() && aktarilamayan.isEmpty();
+            && eskiProgramin.isEmpty() && aktarilamayan.isEmpty() && acilamayan.isEmpty();
     }
 };
 

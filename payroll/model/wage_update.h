@@ -3,7 +3,6 @@
 // law-parameter set in force. Every routine works on a database the caller
 // opened, binds the amount and returns the number of rows it changed.
 #include "core/model/database.h"
-#include "payroll/model/institution_db.h"
 
 #include <QDate>
 #include <QString>

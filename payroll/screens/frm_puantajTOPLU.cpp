@@ -5,7 +5,6 @@
 #include "payroll/engine/calc_state.h"
 #include "payroll/model/bulk_carry.h"
 #include "payroll/model/carry_forward.h"
-#include "payroll/model/institution_db.h"
 #include "payroll/model/law_params.h"
 #include "payroll/model/staff_list.h"
 #include "core/ui/period_box.h"
@@ -468,6 +467,20 @@ void frm_puantajTOPLU::TopluPuantajHazirla()
         adlar.insert(n, core::GetSprTxt(sprKurum, r, 2, true));
     }
     const QMap<int, QString> aktarilmayan = eskiDosyalariAktar(kurumlar);
+    // Each file is brought to this version before anything is read: one
+    // that cannot be is named with its reason and passed over.
+    QStringList eksikler;
+    QMap<int, QString> acilamayan;
+    const auto veritabani = [&](int n) -> std::optional<core::Database> {
+        if (acilamayan.contains(n) || n < 1 || !platform::fs::isFile(core::personelDbPath(n)))
+            return std::nullopt;
+        try {
+            return core::openKurumDatabase(n, core::KurumAcilisi::Yazma);
+        } catch (const platform::Error &e) {
+            acilamayan.insert(n, adlar.value(n) + QStringLiteral(": ") + e.description());
+            return std::nullopt;
+        }
+    };
     // The persons of the marked institutions whose next month is stored.
     int kisi = 0, kayitli = 0;
     QHash<int, HedefOkumasi> okunan;
@@ -476,7 +489,7 @@ void frm_puantajTOPLU::TopluPuantajHazirla()
         for (const int n : std::as_const(kurumlar)) {
             if (aktarilmayan.contains(n))
                 continue;
-            std::optional<platform::db::Database> db = kurumVeritabani(n);
+            std::optional<core::Database> db = veritabani(n);
             if (!db)
                 continue;
             QStringList tcnolar;
@@ -499,7 +512,6 @@ void frm_puantajTOPLU::TopluPuantajHazirla()
     m_yarimKalan.clear();
     const int isaretli = int(satirlar.size());
     int toplam = 0;
-    QStringList eksikler;
     m_yenileme.invalidate();
     core::SetBusyCursor();
     const bool bitti = core::Trap(QStringLiteral("TopluPuantajHazırla"), [&] {
@@ -507,11 +519,12 @@ void frm_puantajTOPLU::TopluPuantajHazirla()
             const int r = satirlar[i];
             const QString no = core::GetSprTxt(sprKurum, r, 1, true);
             const int kurumNo = int(core::NumOrZeroValue(no));
-            if (aktarilmayan.contains(kurumNo))
+            if (aktarilmayan.contains(kurumNo) || acilamayan.contains(kurumNo))
                 continue;
-            std::optional<platform::db::Database> db = kurumVeritabani(kurumNo);
+            std::optional<core::Database> db = veritabani(kurumNo);
             if (!db) {
-                eksikler << no + QStringLiteral(" - ") + core::GetSprTxt(sprKurum, r, 2, true);
+                if (!acilamayan.contains(kurumNo))
+                    eksikler << no + QStringLiteral(" - ") + core::GetSprTxt(sprKurum, r, 2, true);
                 continue;
             }
             cubukCiz(PicBar2, i + 1, isaretli,
@@ -531,6 +544,13 @@ void frm_puantajTOPLU::TopluPuantajHazirla()
     QString mesaj = QStringLiteral("Aktarım tamamlanmıştır. Lütfen bilgilerinizi kontrol ediniz.");
     if (!eksikler.isEmpty())
         mesaj += kCrLf + kCrLf + QStringLiteral("Veritabanı bulunamayan kurum:") + kCrLf + eksikler.join(kCrLf);
+    if (!acilamayan.isEmpty()) {
+        QStringList satirlar;
+        for (auto it = acilamayan.cbegin(); it != acilamayan.cend(); ++it)
+            satirlar << QString::number(it.key()) + QStringLiteral(" - ") + it.value();
+        mesaj += kCrLf + kCrLf + QStringLiteral("Veritabanı açılamadığı için aktarılmayan kurum:") + kCrLf
+            + satirlar.join(kCrLf);
+    }
     if (!aktarilmayan.isEmpty())
         mesaj += kCrLf + kCrLf + aktarilmayanKurumlar(aktarilmayan, adlar);
     if (!m_yarimKalan.isEmpty())

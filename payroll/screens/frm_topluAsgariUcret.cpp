@@ -17,6 +17,7 @@
 #include "core/ui/keyboard.h"
 #include "core/ui/screen_parts.h"
 #include "core/ui/staff_panel.h"
+#include "platform/error.h"
 #include "platform/fs/files.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/keys.h"
@@ -410,7 +411,7 @@ void frm_topluAsgariUcret::XPButton1_Click()
     }
     const QMap<int, QString> aktarilmayan = eskiDosyalariAktar(kurumlar);
     int guncellenen = 0;
-    QStringList eksik;
+    QStringList eksik, acilamayan;
     {
         platform::widgets::BusyCursor busy;
         for (int r = 1, son = sprKurum->MaxRows(); r <= son; ++r) {
@@ -419,21 +420,33 @@ void frm_topluAsgariUcret::XPButton1_Click()
             const int n = int(core::NumOrZeroValue(sprKurum->GetText(1, r)));
             if (aktarilmayan.contains(n))
                 continue;
-            const bool tamam = core::Trap(QStringLiteral("Ücret Güncelle"), [&] {
-                std::optional<core::Database> db = kurumVeritabani(n);
-                if (!db) {
-                    eksik << QStringLiteral("%1 - %2").arg(sprKurum->GetText(1, r), sprKurum->GetText(2, r));
-                    return;
+            const QString ad = QStringLiteral("%1 - %2").arg(sprKurum->GetText(1, r), sprKurum->GetText(2, r));
+            // A file that cannot be brought to this version or written is
+            // named with its reason; the others are updated.
+            core::Database db;
+            try {
+                if (n < 1 || !platform::fs::isFile(core::personelDbPath(n))) {
+                    eksik << ad;
+                    continue;
                 }
-                guncellenen += tumKartUcretleriniGuncelle(*db, tutar);
-            });
+                db = core::openKurumDatabase(n, core::KurumAcilisi::Yazma);
+            } catch (const platform::Error &e) {
+                acilamayan << ad + QStringLiteral(": ") + e.description();
+                continue;
+            }
+            const bool tamam = core::Trap(QStringLiteral("Ücret Güncelle"),
+                                          [&] { guncellenen += tumKartUcretleriniGuncelle(db, tutar); });
             if (!tamam)
                 return;
         }
     }
     if (Check2->isChecked() && !KanunParametresiGuncelle(tutar))
         return;
-    QStringList ekler{aktarilmayanKurumlar(aktarilmayan, adlar), core::KurumIniUyariMetni(m_kurumIniSatirlari)};
+    QStringList ekler;
+    if (!acilamayan.isEmpty())
+        ekler << QStringLiteral("Veritabanı açılamadığı için ücreti güncellenmeyen kurum:\r\n")
+                     + acilamayan.join(QStringLiteral("\r\n"));
+    ekler << aktarilmayanKurumlar(aktarilmayan, adlar) << core::KurumIniUyariMetni(m_kurumIniSatirlari);
     ekler.removeAll(QString());
     sonucMesaji(guncellenen, eksik, ekler.join(QStringLiteral("\r\n\r\n")));
 }

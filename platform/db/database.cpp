@@ -129,6 +129,13 @@ QString pathOf(const QString &connection)
         throw Error(ErrUnrecognizedFormat, damagedText(pathOf(connection)));
     if (code == SQLITE_CORRUPT)
         throw Error(ErrDatabaseDamaged, damagedText(pathOf(connection)));
+    if (code == SQLITE_READONLY)
+        throw Error(ErrDbReadOnly, readOnlyText(pathOf(connection)));
+    if (code == SQLITE_FULL) {
+        const QString path = pathOf(connection);
+        throw Error(ErrDiskFull, path + QStringLiteral(" dosyasına yazılamadı.\n")
+                                     + fs::diskFullText(QFileInfo(path).absolutePath(), -1));
+    }
     static const QRegularExpression noTable(QStringLiteral("^no such table: (\\S+)"));
     const QRegularExpressionMatch missing = noTable.match(text);
     if (missing.hasMatch())
@@ -595,43 +602,13 @@ QStringList firstColumn(const QString &connection, const QString &sql, const QVa
 // it, and renames it over `target` only when it is whole.
 void copyDurably(const QString &source, const QString &target)
 {
-    const QString partial = target + QStringLiteral(".part");
-    QFile in(source);
-    // A disk that cannot take the copy is said as full (its room measured
-    // once the partial copy is gone).
-    const auto refuse = [&](const QFile &f) {
-        QFile::remove(partial);
-        const QString folder = QFileInfo(target).absolutePath();
-        if (const fs::DiskRoom room = fs::diskRoom(folder);
-            room.usable >= 0 && room.usable < fs::roomTaken(in.size(), room.blockSize))
-            return Error(ErrPermissionDenied, QStringLiteral("Veritabanının kopyası yazılamadı: ") + partial
-                                                  + QLatin1Char('\n') + fs::diskFullText(folder, in.size()));
-        return Error(ErrPermissionDenied, QStringLiteral("Could not write '") + partial + QStringLiteral("': ") + f.errorString());
-    };
-    QFile::remove(partial);
-    if (!in.open(QIODevice::ReadOnly))
+    if (!QFileInfo(source).isFile() || ::access(QFile::encodeName(source).constData(), R_OK) != 0)
         throw Error(ErrPathFileAccess, QStringLiteral("Path/File access error: ") + source);
-    QFile out(partial);
-    // Made with no more permissions than the file it copies.
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered, in.permissions())
-        || !out.setPermissions(in.permissions()))
-        throw refuse(out);
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 20);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
-            throw refuse(in);
-        if (out.write(chunk) != chunk.size())
-            throw refuse(out);
-    }
-    if (!out.flush() || ::fsync(out.handle()) != 0)
-        throw refuse(out);
-    out.close();
-    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) != 0) {
-        QFile::remove(partial);
-        throw Error(ErrPathFileAccess, QStringLiteral("Path/File access error: ") + target);
-    }
-    // The new name itself is on disk only once its folder is.
-    fs::syncFolder(QFileInfo(target).absolutePath());
+    // Written whole by the file layer's writer: a temporary that takes the
+    // name only when synced, found by the next start when a kill cuts it.
+    if (QString reason; !fs::copyWhole(source, target, &reason))
+        throw Error(ErrPermissionDenied, QStringLiteral("Veritabanının kopyası yazılamadı: ") + target
+                                             + QLatin1Char('\n') + reason);
 }
 
 bool isDamage(int errorNumber)
@@ -640,6 +617,11 @@ bool isDamage(int errorNumber)
 }
 
 QString damagedText(const QString &path) { return path + QStringLiteral(" bozuk veya bir veritabanı değil."); }
+
+QString readOnlyText(const QString &path)
+{
+    return path + QStringLiteral(" dosyasına yazılamıyor: dosya ya da bulunduğu klasör salt okunur (yazma izni yok).");
+}
 
 namespace {
 const QString kLockedTail = QStringLiteral(" başka bir kullanıcı tarafından kullanılıyor.");
@@ -1376,36 +1358,6 @@ QString Database::column(const QString &tableName, const QString &columnName)
         if (c.compare(columnName, Qt::CaseInsensitive) == 0)
             return c;
     throw Error(ErrItemNotFound, QStringLiteral("Item not found in this collection: ") + columnName);
-}
-
-void Database::addColumn(const QString &tableName, const QString &columnName, ColumnKind kind, int size, bool required,
-                         bool allowZeroLength)
-{
-    const QString t = table(tableName);
-    const QString c = quoted(columnName);
-    QString sql = QStringLiteral("ALTER TABLE ") + quoted(t) + QStringLiteral(" ADD COLUMN ") + c;
-    switch (kind) {
-    case Text:
-        sql += size > 0 ? QStringLiteral(" TEXT(%1)").arg(size) : QStringLiteral(" TEXT");
-        if (required)
-            sql += QStringLiteral(" NOT NULL DEFAULT ''");
-        if (!allowZeroLength)
-            sql += QStringLiteral(" CHECK (") + c + QStringLiteral(" <> '')");
-        break;
-    case Integer:
-        sql += QStringLiteral(" INTEGER");
-        if (required)
-            sql += QStringLiteral(" NOT NULL DEFAULT 0");
-        break;
-    case Double:
-        sql += QStringLiteral(" REAL");
-        if (required)
-            sql += QStringLiteral(" NOT NULL DEFAULT 0");
-        break;
-    default:
-        throw Error(ErrInvalidCall, QStringLiteral("Invalid field data type."));
-    }
-    run(m_connection, sql, {});
 }
 
 void Database::begin(bool immediate)

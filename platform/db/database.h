@@ -29,6 +29,7 @@ enum DbErrorNumber : int {
     ErrUnrecognizedFormat = 3343, // not a database file
     ErrNoCurrentRecord = 3021,
     ErrDbLocked = 3260,         // the file is locked by another user
+    ErrDbReadOnly = 3027,       // the file or its folder may not be written
 };
 
 // True for the numbers of a file that is damaged or not a database.
@@ -40,6 +41,9 @@ QString lockedText(const QString &path);
 QString lockedFile(const Error &error);
 // "<file> bozuk veya bir veritabanı değil."
 QString damagedText(const QString &path);
+// "<file> dosyasına yazılamıyor: ...": the description of ErrDbReadOnly.
+// A disk that is full fails with platform::ErrDiskFull naming the file.
+QString readOnlyText(const QString &path);
 
 // How long a statement waits for a file that another connection holds
 // busy before it fails with ErrDbLocked; connections take it when opened.
@@ -56,9 +60,6 @@ BusyWaitHook busyWaitHook();
 // The file the statement of this thread waits for, while it waits (the hook
 // may ask); the empty text otherwise.
 QString busyWaitFile();
-
-// Column kinds of addColumn, with the numbers the program's callers pass.
-enum ColumnKind : int { Text = 1, Integer = 2, Double = 4 };
 
 // True for a plain identifier (letters, digits, "_", not starting with a digit).
 bool isIdentifier(const QString &name);
@@ -251,9 +252,6 @@ public:
     QString table(const QString &table);
     QStringList columnNames(const QString &table);
     QString column(const QString &table, const QString &column);
-    // Adds a column (text of `size` characters, integer or double).
-    void addColumn(const QString &table, const QString &column, ColumnKind kind, int size = 0,
-                   bool required = false, bool allowZeroLength = true);
 
     // Transactions: immediate takes the write lock at once, so a reader
     // that goes on to write cannot be overtaken by another copy.

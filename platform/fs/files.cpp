@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/types.h>
@@ -56,20 +57,68 @@ QString grouped(qint64 n)
     return n < 0 ? QLatin1Char('-') + digits : digits;
 }
 
+// The name of a whole write's temporary file: the target's name, six
+// digits and ".yaz".
+QString temporaryName(const QString &target)
+{
+    return target + QStringLiteral(".%1.yaz").arg(QRandomGenerator::global()->generate() % 1000000, 6, 10,
+                                                  QLatin1Char('0'));
+}
+
+bool isTemporaryName(const QByteArray &name)
+{
+    static constexpr int kTail = 11; // ".NNNNNN.yaz"
+    if (name.size() <= kTail || !name.endsWith(".yaz") || name.at(name.size() - kTail) != '.')
+        return false;
+    for (qsizetype i = name.size() - kTail + 1; i < name.size() - 4; ++i)
+        if (name.at(i) < '0' || name.at(i) > '9')
+            return false;
+    return true;
+}
+
+bool sameFile(const struct stat &a, const struct stat &b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
 // A new file beside `target` that no one else opened, readable and
-// writable as the umask lets it; -1 with errno set when none could be made.
+// writable as the umask lets it, under an exclusive lock (flock) that holds
+// while a descriptor of it is open: a start that finds it locked leaves it
+// alone. -1 with errno set when none could be made.
 int openTemporary(const QString &target, QString *temporary)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        *temporary = target + QStringLiteral(".%1.yaz").arg(QRandomGenerator::global()->generate() % 1000000, 6, 10,
-                                                           QLatin1Char('0'));
-        const int fd = ::open(QFile::encodeName(*temporary).constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
+        *temporary = temporaryName(target);
+        const QByteArray name = QFile::encodeName(*temporary);
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return -1;
+        }
+        int locked;
+        do
+            locked = ::flock(fd, LOCK_EX);
+        while (locked != 0 && errno == EINTR);
+        if (locked != 0) {
+            const int e = errno;
+            ::close(fd);
+            ::unlink(name.constData());
+            errno = e;
+            return -1;
+        }
+        // A start may have taken the file for abandoned before the lock was
+        // this writer's, and removed it.
+        struct stat byName {}, byFd {};
+        if (::fstat(fd, &byFd) == 0 && ::stat(name.constData(), &byName) == 0 && sameFile(byName, byFd))
             return fd;
+        ::close(fd);
     }
     errno = EEXIST;
     return -1;
+}
+
+WholeStepHook &stepHook()
+{
+    static WholeStepHook hook;
+    return hook;
 }
 
 } // namespace
@@ -125,7 +174,17 @@ QString diskFullText(const QString &folder, qint64 bytes)
 
 namespace {
 
-bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error, int mode, bool replace)
+// How a whole write treats the file it replaces.
+struct WholeWrite {
+    int mode = -1;        // the new file's permissions; -1: the old file's, else as the umask lets
+    bool replace = true;  // false: never over a file that is there
+    bool keepOld = true;  // a file there keeps its owner, and one that may not be written is not replaced
+};
+
+// Puts the bytes into the open temporary; false with the system's number.
+using Filler = std::function<bool(int fd, int *systemError)>;
+
+bool writeWholeFile(const QString &path, qint64 size, const Filler &fill, const WholeWrite &how, QString *error)
 {
     // A link stays a link: its target is what is replaced.
     QString target = path;
@@ -134,21 +193,26 @@ bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error
     const QString folder = QFileInfo(target).absolutePath();
     QString temporary;
     int fd = -1;
+    // Holds the temporary's lock from its making to its rename.
+    int holder = -1;
     const auto fail = [&](int systemError) {
         if (fd >= 0)
             ::close(fd);
         if (!temporary.isEmpty())
             ::unlink(QFile::encodeName(temporary).constData());
+        if (holder >= 0)
+            ::close(holder);
         if (error)
-            *error = isDiskFull(systemError) ? diskFullText(folder, bytes.size()) : systemText(systemError);
+            *error = isDiskFull(systemError) ? diskFullText(folder, size) : systemText(systemError);
         return false;
     };
+    const auto step = [&](WholeStep s) { return !stepHook() || stepHook()(s, temporary); };
     struct stat old {};
     const bool hadOld = ::stat(QFile::encodeName(target).constData(), &old) == 0;
     if (hadOld && S_ISDIR(old.st_mode))
         return fail(EISDIR);
     // A file that may not be written is not replaced either.
-    if (hadOld && ::access(QFile::encodeName(target).constData(), W_OK) != 0)
+    if (hadOld && how.keepOld && ::access(QFile::encodeName(target).constData(), W_OK) != 0)
         return fail(errno);
     fd = openTemporary(target, &temporary);
     if (fd < 0) {
@@ -156,48 +220,155 @@ bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error
         temporary.clear();
         return fail(e);
     }
+    holder = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (holder < 0)
+        return fail(errno);
+    if (!step(WholeStep::Opened))
+        return fail(EIO);
     // Owner and group as they were where the system allows it; else at
     // least the group, so that a file a group shares stays the group's.
-    if (hadOld && ::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, uid_t(-1), old.st_gid) != 0) {
+    if (hadOld && how.keepOld && ::fchown(fd, old.st_uid, old.st_gid) != 0
+        && ::fchown(fd, uid_t(-1), old.st_gid) != 0) {
     }
-    if (mode >= 0 || hadOld) {
-        if (::fchmod(fd, mode >= 0 ? mode_t(mode) : (old.st_mode & 07777)) != 0)
+    if (how.mode >= 0 || (hadOld && how.keepOld)) {
+        if (::fchmod(fd, how.mode >= 0 ? mode_t(how.mode) : (old.st_mode & 07777)) != 0)
             return fail(errno);
     }
-    for (qint64 done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return fail(n < 0 ? errno : ENOSPC);
-        done += n;
-    }
+    if (int e = 0; !fill(fd, &e))
+        return fail(e);
+    if (!step(WholeStep::Written))
+        return fail(EIO);
     if (::fsync(fd) != 0)
         return fail(errno);
+    if (!step(WholeStep::Synced))
+        return fail(EIO);
     const int closed = ::close(fd);
     fd = -1;
     if (closed != 0)
         return fail(errno);
-    if (replace ? ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0
-                : ::renameat2(AT_FDCWD, QFile::encodeName(temporary).constData(), AT_FDCWD,
-                              QFile::encodeName(target).constData(), RENAME_NOREPLACE)
-                      != 0)
+    if (!step(WholeStep::Closed))
+        return fail(EIO);
+    if (how.replace ? ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0
+                    : ::renameat2(AT_FDCWD, QFile::encodeName(temporary).constData(), AT_FDCWD,
+                                  QFile::encodeName(target).constData(), RENAME_NOREPLACE)
+                          != 0)
         return fail(errno);
+    temporary.clear();
+    step(WholeStep::Renamed);
     syncFolder(folder);
+    ::close(holder);
     return true;
+}
+
+bool writeAll(int fd, const char *data, qint64 size, int *systemError)
+{
+    for (qint64 done = 0; done < size;) {
+        const ssize_t n = ::write(fd, data + done, size_t(size - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            *systemError = n < 0 ? errno : ENOSPC;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes, QString *error, int mode, bool replace)
+{
+    return writeWholeFile(
+        path, bytes.size(),
+        [&bytes](int fd, int *e) { return writeAll(fd, bytes.constData(), bytes.size(), e); },
+        WholeWrite{mode, replace, true}, error);
 }
 
 } // namespace
 
 bool writeWhole(const QString &path, const QByteArray &bytes, QString *error, int mode)
 {
-    return writeWholeFile(path, bytes, error, mode, true);
+    return writeBytes(path, bytes, error, mode, true);
 }
 
 bool createWhole(const QString &path, const QByteArray &bytes, QString *error, int mode)
 {
-    return writeWholeFile(path, bytes, error, mode, false);
+    return writeBytes(path, bytes, error, mode, false);
 }
+
+bool copyWhole(const QString &source, const QString &target, QString *error)
+{
+    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (in < 0 || ::fstat(in, &st) != 0) {
+        const int e = errno;
+        if (in >= 0)
+            ::close(in);
+        if (error)
+            *error = source + QStringLiteral(": ") + systemText(e);
+        return false;
+    }
+    const bool copied = writeWholeFile(
+        target, qint64(st.st_size),
+        [in](int fd, int *e) {
+            QByteArray chunk(1 << 20, Qt::Uninitialized);
+            for (;;) {
+                const ssize_t n = ::read(in, chunk.data(), size_t(chunk.size()));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n < 0) {
+                    *e = errno;
+                    return false;
+                }
+                if (n == 0)
+                    return true;
+                if (!writeAll(fd, chunk.constData(), n, e))
+                    return false;
+            }
+        },
+        WholeWrite{int(st.st_mode & 07777), true, false}, error);
+    ::close(in);
+    return copied;
+}
+
+int removeAbandonedTemporaries(const QString &folder)
+{
+    const int dirFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return 0;
+    const int listing = ::dup(dirFd);
+    DIR *dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (!dir) {
+        if (listing >= 0)
+            ::close(listing);
+        ::close(dirFd);
+        return 0;
+    }
+    QByteArrayList names;
+    while (const dirent *e = ::readdir(dir))
+        if (isTemporaryName(QByteArray(e->d_name)))
+            names << QByteArray(e->d_name);
+    ::closedir(dir);
+    int removed = 0;
+    for (const QByteArray &name : std::as_const(names)) {
+        const int fd = ::openat(dirFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat byFd {}, byName {};
+        // A writer holds its lock until its temporary has its name: a lock
+        // taken here means no one writes it any more.
+        if (::fstat(fd, &byFd) == 0 && S_ISREG(byFd.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+            && ::fstatat(dirFd, name.constData(), &byName, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(byFd, byName)
+            && ::unlinkat(dirFd, name.constData(), 0) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    if (removed > 0)
+        ::fsync(dirFd);
+    ::close(dirFd);
+    return removed;
+}
+
+void setWholeStepHook(WholeStepHook hook) { stepHook() = std::move(hook); }
 
 bool removeTree(const QString &folder)
 {

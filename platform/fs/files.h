@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace platform::fs {
 
 // The program folder: --appdir DIR, else PERSONEL_APPDIR, else the folder of
@@ -50,6 +52,25 @@ bool writeWhole(const QString &path, const QByteArray &bytes, QString *error = n
 // The same for a file that must not be there yet: false, with nothing
 // replaced, when another file took the name meanwhile (or was there).
 bool createWhole(const QString &path, const QByteArray &bytes, QString *error = nullptr, int mode = -1);
+
+// Copies `source` to `target` whole as writeWhole writes: the copy takes
+// the name only when every byte is written and synced. It gets the
+// source's permissions and the running user as its owner.
+bool copyWhole(const QString &source, const QString &target, QString *error = nullptr);
+
+// The temporary file of a whole write is named after its target, six
+// digits and ".yaz" (Kurum.ini.123456.yaz), and is locked (flock) from its
+// making until it has the target's name. Removes from `folder` (not below
+// it) the temporaries that no one holds locked: those a write cut short
+// left. The number removed.
+int removeAbandonedTemporaries(const QString &folder);
+
+// The steps of a whole write, in order, each when it is done. A hook set
+// for tests is called with the step and the temporary's name; false makes
+// the write fail there as the system would.
+enum class WholeStep { Opened, Written, Synced, Closed, Renamed };
+using WholeStepHook = std::function<bool(WholeStep step, const QString &temporary)>;
+void setWholeStepHook(WholeStepHook hook);
 
 // True for the system's numbers of a full disk (ENOSPC) or a full quota.
 bool isDiskFull(int systemError);

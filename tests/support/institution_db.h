@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <QTest>
 #include <QVariantMap>
 
 namespace testing {
@@ -16,6 +17,43 @@ inline void addInstitution(int kurumNo)
     QDir().mkpath(core::kurumFolder(kurumNo));
     QFile::copy(core::mdqFolder() + "/personel.mdq", core::personelDbPath(kurumNo));
     QFile(core::personelDbPath(kurumNo)).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// Institution n's file as an earlier version of the program left it: at
+// schema version `version` (0 or 1), without the columns of the steps above
+// it; with `stepOneColumns` false a file of version 0 lacks step 1's too.
+// Its rows stay.
+inline void makeEarlierVersion(int kurumNo, int version, bool stepOneColumns)
+{
+    QStringList drop{"PersonelPuantaj.PUA_UCRET"};
+    if (version == 0 && !stepOneColumns)
+        drop << "PersonelPuantaj.YemekMuaf" << "Firma.analikSigortasi_isci" << "Firma.hastalikSigortasi_isci";
+    platform::db::Database db(core::personelDbPath(kurumNo));
+    for (const QString &c : std::as_const(drop))
+        db.execute(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(c.section('.', 0, 0), c.section('.', 1)));
+    db.execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
+}
+
+// The files of the previous versions as data rows: columns "version",
+// "stepOne" (version 0 with step 1's columns) and "readOnly".
+inline void previousVersionRows()
+{
+    QTest::addColumn<int>("version");
+    QTest::addColumn<bool>("stepOne");
+    QTest::addColumn<bool>("readOnly");
+    for (const bool readOnly : {false, true}) {
+        const QString tail = readOnly ? QStringLiteral(", read-only") : QString();
+        QTest::newRow(qPrintable("version 0" + tail)) << 0 << true << readOnly;
+        QTest::newRow(qPrintable("version 0 without the step 1 columns" + tail)) << 0 << false << readOnly;
+        QTest::newRow(qPrintable("version 1" + tail)) << 1 << true << readOnly;
+    }
+}
+
+// Why a read-only file of an earlier version is refused.
+inline QString upgradeRefusal(const QString &path)
+{
+    return path + QStringLiteral(" dosyası salt okunur; veritabanı programın bu sürümüne getirilemiyor. Bu sürüme "
+                                 "getirilmesi için dosyaya yazma izni verilmelidir.");
 }
 
 // One row of the given columns, values bound.

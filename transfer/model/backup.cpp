@@ -1,7 +1,7 @@
 #include "transfer/model/backup.h"
 
 #include "transfer/model/disk_space.h"
-#include "transfer/model/restore.h"
+#include "transfer/model/entry_names.h"
 #include "transfer/model/zip_host.h"
 
 #include "core/base/text_utils.h"
@@ -451,9 +451,9 @@ ZipOutcome takeBackup(ZipHost &zip, const QString &appDir, const QString &destin
         for (const QString &file : ruleFiles(appDir, rule))
             if (!isPlainEntryName(file))
                 return refused(rule.kind == ArchiveKind::Institutions ? pArchive : iArchive,
-                               QStringLiteral("Adında olağan dışı yazılmış bir harf (başka alfabeden, tam genişlikte ya "
-                                              "da görünmeyen bir harf, sonda nokta ya da boşluk) olan dosya yedeklenirse "
-                                              "yedek geri alınamaz. Dosyanın adını değiştirip yeniden deneyiniz: ")
+                               QStringLiteral("Adında olağan dışı yazılmış bir harf ") + unplainNameHint()
+                                   + QStringLiteral(" olan dosya yedeklenirse yedek geri alınamaz. Dosyanın adını "
+                                                    "değiştirip yeniden deneyiniz: ")
                                    + fs::join(root, file));
     }
 

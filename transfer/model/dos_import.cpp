@@ -2,18 +2,19 @@
 
 #include "core/base/numbers.h"
 #include "core/base/value_utils.h"
-#include "core/model/file_helpers.h"
 #include "core/model/institutions.h"
 
 #include "platform/error.h"
 #include "platform/fs/files.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QHash>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace transfer {
 
@@ -52,29 +53,44 @@ int dosKurumNo(const QString &tabanAdi)
 
 QStringList dosDosyalariniTopla(const QStringList &firmaDosyalari, const QString &dosKlasoru, const QString &isKlasoru)
 {
-    if (fs::isDir(isKlasoru)) {
-        core::EmptyFolder(isKlasoru);
-        if (!QDir(isKlasoru).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
-            throw Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error: ") + isKlasoru);
-    } else if (!QDir().mkpath(isKlasoru)) {
-        throw Error(platform::ErrPathNotFound, QStringLiteral("Path not found: ") + isKlasoru);
-    }
     const QString cevir = fs::resolve(fs::join(dosKlasoru, QStringLiteral("cevir")));
     if (!fs::isDir(cevir))
         throw Error(platform::ErrPathNotFound, QStringLiteral("Path not found: ") + cevir);
-    const QStringList girdiler = klasordekiDosyalar(cevir);
-    for (const QString &firma : firmaDosyalari) {
-        const QString onEk = dosTabanAdi(firma) + QLatin1Char('.');
-        for (const QString &ad : girdiler) {
-            if (ad.size() < onEk.size() + 2 || !ad.startsWith(onEk, Qt::CaseInsensitive)
-                || !ad.endsWith(QLatin1String("xt"), Qt::CaseInsensitive))
-                continue;
-            const QString hedef = fs::join(isKlasoru, ad);
-            QFile::remove(hedef);
-            if (!QFile::copy(fs::join(cevir, ad), hedef))
-                throw Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error: ") + ad);
+    // The new collection is made whole beside the work folder, which keeps
+    // the last one until then; a collection cut short leaves only its own.
+    const QString yeni = isKlasoru + QStringLiteral(".yeni");
+    const QString eski = isKlasoru + QStringLiteral(".eski");
+    if (!fs::removeTree(yeni) || !fs::removeTree(eski))
+        throw Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error: ") + yeni);
+    if (!QDir().mkpath(yeni))
+        throw Error(platform::ErrPathNotFound, QStringLiteral("Path not found: ") + yeni);
+    try {
+        const QStringList girdiler = klasordekiDosyalar(cevir);
+        for (const QString &firma : firmaDosyalari) {
+            const QString onEk = dosTabanAdi(firma) + QLatin1Char('.');
+            for (const QString &ad : girdiler) {
+                if (ad.size() < onEk.size() + 2 || !ad.startsWith(onEk, Qt::CaseInsensitive)
+                    || !ad.endsWith(QLatin1String("xt"), Qt::CaseInsensitive))
+                    continue;
+                if (QString neden; !fs::copyWhole(fs::join(cevir, ad), fs::join(yeni, ad), &neden))
+                    throw Error(platform::ErrPathFileAccess,
+                                QStringLiteral("Path/File access error: ") + ad + QLatin1Char('\n') + neden);
+            }
         }
+        // The last collection gives way to the new one whole.
+        if (fs::exists(isKlasoru)
+            && std::rename(QFile::encodeName(isKlasoru).constData(), QFile::encodeName(eski).constData()) != 0)
+            throw Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error: ") + isKlasoru);
+        if (std::rename(QFile::encodeName(yeni).constData(), QFile::encodeName(isKlasoru).constData()) != 0) {
+            std::rename(QFile::encodeName(eski).constData(), QFile::encodeName(isKlasoru).constData());
+            throw Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error: ") + isKlasoru);
+        }
+        fs::syncFolder(QFileInfo(isKlasoru).absolutePath());
+    } catch (...) {
+        fs::removeTree(yeni);
+        throw;
     }
+    fs::removeTree(eski);
     QStringList toplanan;
     for (const QString &ad : klasordekiDosyalar(isKlasoru))
         if (dosUzantili(ad))
@@ -236,7 +252,7 @@ void dosDosyasiniAktar(const DosDosyasi &dosya)
 {
     if (dosya.kurumNo < 1 || dosya.kurumNo > kEnBuyukKurumNo || dosya.reddedildi)
         throw Error(platform::ErrInvalidCall, QStringLiteral("Invalid procedure call or argument: ") + dosya.ad);
-    Database db = core::openDatabase(core::dbPersonel, dosya.kurumNo);
+    Database db = core::openKurumDatabase(dosya.kurumNo, core::KurumAcilisi::Yazma);
     platform::db::Transaction islem(db);
     switch (dosya.tur) {
     case DosTur::Firma:

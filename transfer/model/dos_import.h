@@ -26,11 +26,13 @@ QString dosTabanAdi(const QString &fileName);
 // the caller refuses what is no institution number.
 int dosKurumNo(const QString &tabanAdi);
 
-// Empties the work folder (made when missing) and copies into it the exports
-// of each firm file: the entries of dosKlasoru/cevir named "<base>.*xt",
-// letters in either case. Returns the work folder's files "*.*xt" in name
-// order. Fails without the cevir folder, or when a file cannot be removed
-// or copied.
+// Puts in place of the work folder's files the exports of each firm file:
+// the entries of dosKlasoru/cevir named "<base>.*xt", letters in either
+// case, each copied whole into a new folder beside the work folder, which
+// takes its place only when every one is there. Returns the work folder's
+// files "*.*xt" in name order. Fails without the cevir folder, or when a
+// file cannot be copied or the folders swapped: the work folder then stays
+// as it was.
 QStringList dosDosyalariniTopla(const QStringList &firmaDosyalari, const QString &dosKlasoru,
                                 const QString &isKlasoru);
 

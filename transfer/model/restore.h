@@ -16,6 +16,7 @@
 // removes it. No restore runs while another copy of the program backs up.
 #include "transfer/model/backup.h"
 #include "transfer/model/disk_space.h"
+#include "transfer/model/entry_names.h"
 
 #include "core/model/jet_takeover.h"
 
@@ -32,17 +33,6 @@ class ZipHost;
 // Where an archive is restored: the data folder for a name that begins with
 // "P" or "p", the program folder for any other.
 QString restoreTarget(const QString &appDir, const QString &archiveName);
-
-// True when an entry name stays inside the folder it is extracted into: not
-// absolute (no leading "/" or "\", no drive) and no ".." level.
-bool isSafeEntryName(const QString &name);
-
-// True when an entry name is spelled as the program spells its own files:
-// Latin letters (Turkish ones included), digits, blanks and signs of the
-// ASCII set, no level ending in "." or a blank. A letter of another script,
-// a full-width or other compatibility form, a combining mark, a zero-width
-// or control character is not plain.
-bool isPlainEntryName(const QString &name);
 
 // An entry of the archive's central directory, the list the archive
 // program extracts by.

@@ -247,7 +247,7 @@ void frm_parametreler_tovra::XPButton1_Click()
             core::DataKontrolEt(QStringLiteral("H"), n);
             if (core::kurumDataState(n) != core::KurumDataState::Present)
                 throw platform::Error(core::ErrDataNotCreated, QStringLiteral("Data yaratmada sorunla karşılaşıldı."));
-            core::Database db = core::openDatabase(core::dbPersonel, n);
+            core::Database db = core::openKurumDatabase(n, core::KurumAcilisi::Yazma);
             tovraFirmaYaz(db, ad, sprFirma->GetText(4, row),
                           iscibilOku(iscibilPath(txtTovraYol->text(), sprFirma->GetText(5, row))));
             db.close();

@@ -5,6 +5,7 @@
 
 #include "core/base/value_utils.h"
 #include "core/model/database.h"
+#include "core/model/schema_steps.h"
 #include "core/model/startup_values.h"
 #include "platform/db/database.h"
 #include "platform/error.h"
@@ -224,6 +225,21 @@ private slots:
         QTest::newRow("conflict rule") << QStringList() << "conflict"
                                        << "; tanımı farklı olanlar: PersonelNufus.";
         QTest::newRow("other default") << QStringList() << "default" << "; tanımı farklı olanlar: Firma.yaslilikSigortasi.";
+        // Clauses of the same count as the template's, rewritten.
+        QTest::newRow("collation") << QStringList() << "collation" << "; tanımı farklı olanlar: PersonelBilgi.";
+        QTest::newRow("columns in another order") << QStringList() << "order" << "; tanımı farklı olanlar: PersonelNufus.";
+        QTest::newRow("kind of the same length") << QStringList() << "kind"
+                                                 << "; tanımı farklı olanlar: PersonelBilgi.Per_Tcno.";
+        // A step's column in a form neither the step nor an earlier version
+        // of the program gave it.
+        QTest::newRow("step column with another default")
+            << QStringList{"ALTER TABLE PersonelPuantaj DROP COLUMN YemekMuaf",
+                           "ALTER TABLE PersonelPuantaj ADD COLUMN YemekMuaf REAL DEFAULT 5"}
+            << none << "; tanımı farklı olanlar: PersonelPuantaj.YemekMuaf.";
+        QTest::newRow("step column with a check")
+            << QStringList{"ALTER TABLE Firma DROP COLUMN analikSigortasi_isci",
+                           "ALTER TABLE Firma ADD COLUMN analikSigortasi_isci REAL DEFAULT 0 CHECK (analikSigortasi_isci = 0)"}
+            << none << "; tanımı farklı olanlar: Firma.";
     }
     void refusesWhatTheTemplateLacks()
     {
@@ -247,6 +263,14 @@ private slots:
             e.rebuild("Firma", [](QString t) {
                 return t.replace("yaslilikSigortasi REAL DEFAULT 0", "yaslilikSigortasi REAL DEFAULT 1");
             });
+        else if (rebuilt == "collation")
+            e.rebuild("PersonelBilgi", [](QString t) { return t.replace("Per_Ad TEXT(50)", "Per_Ad TEXT(50) COLLATE NOCASE"); });
+        else if (rebuilt == "order")
+            e.rebuild("PersonelNufus", [](QString t) {
+                return t.replace("N_ID INTEGER,\n  N_DogumTarihi TEXT,", "N_DogumTarihi TEXT,\n  N_ID INTEGER,");
+            });
+        else if (rebuilt == "kind")
+            e.rebuild("PersonelBilgi", [](QString t) { return t.replace("Per_Tcno TEXT(11)", "Per_Tcno BLOB(11)"); });
         const QByteArray digest = digestOf(e.path);
         try {
             core::checkDatabaseFileShape(e.path, core::templateFor(core::mdqFolder(), e.path), "1/Personel.mdb");
@@ -260,21 +284,50 @@ private slots:
         QCOMPARE(digestOf(e.path), digest);
     }
 
-    // The template itself, and a file whose upgrade columns the selection
-    // added in its own way, pass.
+    // The template passes, and so do the files of earlier versions: the
+    // columns the steps add missing below their step, added at the end of
+    // the table as the steps add them, or as an earlier version of the
+    // program added them when the institution was chosen.
+    void templateAndItsUpgradesPass_data()
+    {
+        QTest::addColumn<QStringList>("sql");
+        QTest::addColumn<bool>("stepsRun");
+        const QStringList dropAll{"ALTER TABLE Firma DROP COLUMN analikSigortasi_isci",
+                                  "ALTER TABLE Firma DROP COLUMN hastalikSigortasi_isci",
+                                  "ALTER TABLE PersonelPuantaj DROP COLUMN YemekMuaf",
+                                  "ALTER TABLE PersonelPuantaj DROP COLUMN PUA_UCRET", "PRAGMA user_version = 0"};
+        QTest::newRow("the template") << QStringList() << false;
+        QTest::newRow("version 0 without the step columns") << dropAll << false;
+        QTest::newRow("version 0, the choice's columns as an earlier version added them")
+            << dropAll + QStringList{"ALTER TABLE \"Firma\" ADD COLUMN \"analikSigortasi_isci\" REAL",
+                                     "ALTER TABLE \"Firma\" ADD COLUMN \"hastalikSigortasi_isci\" REAL",
+                                     "ALTER TABLE \"PersonelPuantaj\" ADD COLUMN \"YemekMuaf\" REAL"}
+            << false;
+        QTest::newRow("version 1 without the wage")
+            << QStringList{"ALTER TABLE PersonelPuantaj DROP COLUMN PUA_UCRET", "PRAGMA user_version = 1"} << false;
+        QTest::newRow("every column as its step added it") << dropAll << true;
+    }
     void templateAndItsUpgradesPass()
     {
+        QFETCH(QStringList, sql);
+        QFETCH(bool, stepsRun);
         ShapeEnv e;
         const QString model = core::templateFor(core::mdqFolder(), e.path);
-        core::checkDatabaseFileShape(e.path, model, e.path);
         {
             platform::db::Database db(e.path);
-            db.execute("ALTER TABLE Firma DROP COLUMN analikSigortasi_isci");
-            db.execute("ALTER TABLE PersonelPuantaj DROP COLUMN YemekMuaf");
-            core::addColumnIfMissing(db, "Firma", "analikSigortasi_isci", 0, platform::db::Double, false, false);
-            core::addColumnIfMissing(db, "PersonelPuantaj", "YemekMuaf", 0, platform::db::Double, false, false);
+            for (const QString &statement : std::as_const(sql))
+                db.execute(statement);
         }
-        core::checkDatabaseFileShape(e.path, model, e.path);
+        QVERIFY_THROWS_NO_EXCEPTION(core::checkDatabaseFileShape(e.path, model, e.path));
+        if (stepsRun) {
+            core::Database db = core::openDatabase(core::dbPersonel);
+            QCOMPARE(core::semaSurumu(db), core::kPersonelSemaSurumu);
+            // At the end of the table, not where the template has them.
+            const QString firma = db.scalar("SELECT sql FROM sqlite_master WHERE name = 'Firma'").toString();
+            QVERIFY2(firma.indexOf("hastalikSigortasi_isci") > firma.indexOf("sosyalGuvenlikDestekPrimi"), qPrintable(firma));
+            db.close();
+            QVERIFY_THROWS_NO_EXCEPTION(core::checkDatabaseFileShape(e.path, model, e.path));
+        }
     }
 
     // The compaction copy is readable by no more users than the file.

@@ -1,5 +1,9 @@
+#include "db_files.h"
 #include "institution.h"
+#include "institution_db.h"
 #include "modelenv.h"
+#include "mount_fixture.h"
+#include "read_only.h"
 #include "testregistry.h"
 
 #include "core/model/database.h"
@@ -8,8 +12,12 @@
 #include "platform/db/database.h"
 #include "platform/error.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
+
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -98,16 +106,149 @@ private slots:
         core::checkDatabaseFile(core::dbPersonel);
     }
 
-    // A file that is no institution database is left as it is.
+    // A file that is no institution database is refused as one of another
+    // shape and left as it is; so is an earlier version's file with a
+    // trigger: no step runs on it.
+    void foreignFileIsLeftAlone_data()
+    {
+        QTest::addColumn<QStringList>("sql");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("another program's") << QStringList{"CREATE TABLE Musteri (Ad TEXT)"}
+                                            << "programın tanımadığı tablolar: Musteri.";
+        QTest::newRow("earlier version with a trigger")
+            << QStringList{"ALTER TABLE PersonelPuantaj DROP COLUMN PUA_UCRET", "PRAGMA user_version = 1",
+                           "CREATE TRIGGER Sil AFTER UPDATE ON Firma BEGIN DELETE FROM PersonelBilgi; END"}
+            << "tetikleyiciler: Sil.";
+    }
     void foreignFileIsLeftAlone()
     {
+        QFETCH(QStringList, sql);
+        QFETCH(QString, told);
         StepEnv e;
-        QVERIFY(QFile::remove(e.path));
-        QFile(e.path).open(QIODevice::WriteOnly);
-        platform::db::Database(e.path).execute("CREATE TABLE Musteri (Ad TEXT)");
-        core::openDatabase(core::dbPersonel);
-        QCOMPARE(e.version(), 0);
-        QCOMPARE(platform::db::Database(e.path).tableNames(), QStringList{"Musteri"});
+        if (sql.first().startsWith("CREATE TABLE Musteri")) {
+            QVERIFY(QFile::remove(e.path));
+            QFile(e.path).open(QIODevice::WriteOnly);
+        }
+        {
+            platform::db::Database db(e.path);
+            for (const QString &statement : std::as_const(sql))
+                db.execute(statement);
+        }
+        const QByteArray before = testing::bytesOf(e.path);
+        for (const auto acilis : {core::KurumAcilisi::Gunluk, core::KurumAcilisi::Yazma}) {
+            try {
+                core::openKurumDatabase(1, acilis);
+                QFAIL("opened");
+            } catch (const platform::Error &error) {
+                QCOMPARE(error.number(), int(platform::db::ErrUnrecognizedFormat));
+                QVERIFY2(error.description().startsWith(e.path + " bu programın veritabanına uymuyor; "),
+                         qPrintable(error.description()));
+                QVERIFY2(error.description().endsWith(told), qPrintable(error.description()));
+            }
+        }
+        QCOMPARE(testing::bytesOf(e.path), before);
+    }
+
+    // An earlier version's file that cannot be brought to this one is
+    // refused with the reason before anything is written: the file stays
+    // byte for byte, at its version.
+    void olderFileThatCannotBeBroughtUpIsRefused_data()
+    {
+        QTest::addColumn<QString>("why");
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("read-only file, version 0") << "file" << 0
+                                                   << "personel.mdb dosyası salt okunur; veritabanı programın bu sürümüne "
+                                                      "getirilemiyor. Bu sürüme getirilmesi için dosyaya yazma izni "
+                                                      "verilmelidir.";
+        QTest::newRow("read-only file, version 1") << "file" << 1 << "personel.mdb dosyası salt okunur;";
+        QTest::newRow("read-only folder") << "folder" << 0
+                                          << "/data/1 klasörü salt okunur; veritabanı programın bu sürümüne "
+                                             "getirilemiyor. Bu sürüme getirilmesi için klasöre yazma izni verilmelidir.";
+        QTest::newRow("held by another copy") << "held" << 1
+                                              << "personel.mdb programın bu sürümüne getirilemedi: dosya başka bir "
+                                                 "kullanıcı tarafından kullanılıyor.";
+        QTest::newRow("full disk") << "full" << 0 << "personel.mdb programın bu sürümüne getirilemedi.\nDiskte";
+    }
+    void olderFileThatCannotBeBroughtUpIsRefused()
+    {
+        QFETCH(QString, why);
+        QFETCH(int, version);
+        QFETCH(QString, told);
+        StepEnv e;
+        std::optional<testing::SmallFileSystem> disk;
+        if (why == "full") {
+            // The institution's folder on a small disk of its own.
+            const QByteArray file = testing::bytesOf(e.path);
+            QVERIFY(QDir(core::kurumFolder(1)).removeRecursively());
+            disk.emplace(core::kurumFolder(1), "size=1m");
+            if (!disk->isMounted())
+                QSKIP("a small file system can be mounted by root only");
+            QFile f(e.path);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(file) == file.size());
+        }
+        testing::makeEarlierVersion(1, version, true);
+        if (why == "full")
+            QVERIFY(disk->fill("dolgu"));
+        const QByteArray before = testing::bytesOf(e.path);
+        std::unique_ptr<testing::ReadOnlyPath> readOnly;
+        if (why == "file" || why == "folder") {
+            readOnly = std::make_unique<testing::ReadOnlyPath>(why == "file" ? e.path : core::kurumFolder(1));
+            if (!readOnly->isReadOnly())
+                QSKIP("the file system cannot make it read-only");
+        }
+        std::optional<platform::db::Database> other;
+        if (why == "held") {
+            other.emplace(e.path);
+            other->begin(true);
+        }
+        const int wait = platform::db::busyTimeout();
+        platform::db::setBusyTimeout(100);
+        for (const auto acilis : {core::KurumAcilisi::Gunluk, core::KurumAcilisi::Yazma}) {
+            try {
+                core::openKurumDatabase(1, acilis);
+                QFAIL("brought up");
+            } catch (const platform::Error &error) {
+                QCOMPARE(error.number(), core::ErrKurumAcilamadi);
+                QVERIFY2(error.description().contains(told), qPrintable(error.description()));
+            }
+        }
+        platform::db::setBusyTimeout(wait);
+        if (other)
+            other->rollback();
+        readOnly.reset();
+        QCOMPARE(testing::bytesOf(e.path), before);
+        QCOMPARE(e.version(), version);
+    }
+
+    // A read-only file of this version opens for the chosen institution's
+    // reading; for a choice or a run that writes it is refused.
+    void readOnlyFileOfThisVersion()
+    {
+        StepEnv e;
+        testing::ReadOnlyPath readOnly(e.path);
+        if (!readOnly.isReadOnly())
+            QSKIP("the file system cannot make it read-only");
+        core::Database db = core::openKurumDatabase(1, core::KurumAcilisi::Gunluk);
+        QCOMPARE(db.scalar("SELECT count(*) FROM Firma").toInt(), 1);
+        // A write is refused in the clerk's words.
+        try {
+            db.execute("UPDATE Firma SET isyeriAdi = 'X'");
+            QFAIL("written");
+        } catch (const platform::Error &error) {
+            QCOMPARE(error.number(), int(platform::db::ErrDbReadOnly));
+            QCOMPARE(error.description(), platform::db::readOnlyText(e.path));
+        }
+        db.close();
+        try {
+            core::openKurumDatabase(1, core::KurumAcilisi::Yazma);
+            QFAIL("opened for writing");
+        } catch (const platform::Error &error) {
+            QCOMPARE(error.number(), core::ErrKurumAcilamadi);
+            QCOMPARE(error.description(), e.path + QStringLiteral(" dosyası salt okunur; kurumun bilgileri "
+                                                                  "değiştirilemez. Kurumla çalışmak için dosyaya yazma "
+                                                                  "izni verilmelidir."));
+        }
     }
 
     // A step that fails leaves the file at the version before it, nothing

@@ -1,4 +1,7 @@
 #include "box_answerer.h"
+#include "db_files.h"
+#include "institution_db.h"
+#include "read_only.h"
 #include "real_message_box.h"
 #include "testenv.h"
 #include "testregistry.h"
@@ -21,6 +24,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+
+#include <optional>
 
 #include <sys/fsuid.h>
 #include <unistd.h>
@@ -441,6 +446,102 @@ private slots:
         QCOMPARE(ini(env, "YENIALANEKLE2", "GUN2"), QStringLiteral("14.03.2024"));
         QCOMPARE(screen.result(), int(QDialog::Accepted));
         QVERIFY(env.responder.messages.isEmpty());
+    }
+
+    // The files of the previous versions, chosen: a writable one is brought
+    // to this version with its rows as they were and chosen; a read-only
+    // one is refused with its reason before anything else happens, the
+    // institution chosen before staying active and Kurum.ini unchanged.
+    // A read-only file of this version is refused as well: the program
+    // writes to the chosen institution's file.
+    void previousVersionsThroughTheChoice_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<bool>("stepOne");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("told");
+        const QString upgrade = " dosyası salt okunur; veritabanı programın bu sürümüne getirilemiyor. Bu sürüme "
+                                "getirilmesi için dosyaya yazma izni verilmelidir.\r\n\r\n2 numaralı kurum seçilmedi.";
+        QTest::newRow("version 0") << 0 << true << false << QString();
+        QTest::newRow("version 0 without the step 1 columns") << 0 << false << false << QString();
+        QTest::newRow("version 1") << 1 << true << false << QString();
+        QTest::newRow("version 0, read-only") << 0 << true << true << upgrade;
+        QTest::newRow("version 0 without the step 1 columns, read-only") << 0 << false << true << upgrade;
+        QTest::newRow("version 1, read-only") << 1 << true << true << upgrade;
+        QTest::newRow("this version, read-only")
+            << core::kPersonelSemaSurumu << true << true
+            << QString(" dosyası salt okunur; kurumun bilgileri değiştirilemez. Kurumla çalışmak için dosyaya yazma "
+                       "izni verilmelidir.\r\n\r\n2 numaralı kurum seçilmedi.");
+    }
+    void previousVersionsThroughTheChoice()
+    {
+        QFETCH(int, version);
+        QFETCH(bool, stepOne);
+        QFETCH(bool, readOnly);
+        QFETCH(QString, told);
+        testing::TestEnv env;
+        KurumSecReset reset(env);
+        env.writeFile("app/Kurum.ini", "[KURUMLAR]\n1=Bir\n2=İki\n");
+        core::DataKontrolEt("H", 1);
+        core::DataKontrolEt("H", 2);
+        const QString path = core::personelDbPath(2);
+        {
+            core::Database db = core::openDatabase(core::dbPersonel, 2);
+            testing::insertRow(db, "PersonelBilgi", {{"Per_Tcno", "10000000146"}, {"Per_Ad", "Ayşe"}});
+            testing::insertRow(db, "PersonelPuantaj", {{"TCNO", "10000000146"}, {"PUA_YIL", 2026}, {"PUA_AY", 11},
+                                                       {"PUA_NETUCRET", 17002.12}});
+        }
+        if (version < core::kPersonelSemaSurumu)
+            testing::makeEarlierVersion(2, version, stepOne);
+        const auto rowsOf = [&] {
+            core::Database db(path);
+            return testing::rowTexts(db, "SELECT * FROM PersonelBilgi") + testing::rowTexts(db, "SELECT TCNO, PUA_YIL, "
+                                                                                          "PUA_AY, PUA_NETUCRET FROM "
+                                                                                          "PersonelPuantaj");
+        };
+        const QStringList rowsBefore = rowsOf();
+        {
+            core::frm_kurumSec first;
+            first.Form_Activate();
+            first.spRX->SetActiveCell(1, 1);
+            QTest::keyClick(first.btn_Sec, Qt::Key_Return);
+            QCOMPARE(core::data().AktifKurumNo, qint16(1));
+        }
+        const QByteArray kurumIni = testing::bytesOf(env.appDir() + "/Kurum.ini");
+        const QString label = core::institution().KurumLabelText;
+        const QByteArray file = testing::bytesOf(path);
+        std::optional<testing::ReadOnlyPath> fixed;
+        if (readOnly && !fixed.emplace(path).isReadOnly())
+            QSKIP("the file system cannot make the file read-only");
+
+        core::frm_kurumSec screen;
+        screen.Form_Activate();
+        screen.spRX->SetActiveCell(1, 2);
+        QTest::keyClick(screen.btn_Sec, Qt::Key_Return);
+        fixed.reset();
+        if (readOnly) {
+            QCOMPARE(env.responder.messages.size(), 1);
+            QCOMPARE(env.responder.last().text, path + told);
+            QCOMPARE(env.responder.last().title, QStringLiteral("DİKKAT"));
+            QCOMPARE(core::data().AktifKurumNo, qint16(1));
+            QCOMPARE(core::institution().KurumLabelText, label);
+            QCOMPARE(testing::bytesOf(env.appDir() + "/Kurum.ini"), kurumIni);
+            QCOMPARE(testing::bytesOf(path), file);
+            // Nothing later touches the refused file: the count, the exit's compaction.
+            core::personelSayisi();
+            core::ExitProgram();
+            QCOMPARE(env.responder.messages.size(), 1);
+            QCOMPARE(testing::bytesOf(path), file);
+            return;
+        }
+        QCOMPARE(env.responder.messages.size(), 0);
+        QCOMPARE(core::data().AktifKurumNo, qint16(2));
+        QCOMPARE(ini(env, "AKTİF", "Kurum"), QStringLiteral("2"));
+        QCOMPARE(core::Database(path).scalar("PRAGMA user_version").toInt(), core::kPersonelSemaSurumu);
+        QVERIFY(columnsOf(path, "PersonelPuantaj").contains("PUA_UCRET"));
+        QVERIFY(columnsOf(path, "Firma").contains("hastalikSigortasi_isci"));
+        QCOMPARE(rowsOf(), rowsBefore);
+        QVERIFY_THROWS_NO_EXCEPTION(core::checkDatabaseFile(core::dbPersonel));
     }
 
     // An institution whose earlier program's file is not taken over is not

@@ -233,6 +233,30 @@ private slots:
         QVERIFY(core::anaform()->isVisible());
     }
 
+    // The whole writer's temporaries a kill left in the program's own
+    // folders are removed at start, without a word; a file of another name
+    // there, and a temporary in a folder that is not the program's, stay.
+    void abandonedTemporariesAreRemovedAtStart()
+    {
+        testing::TestEnv env;
+        StartupReset reset;
+        const QStringList abandoned{"app/Kurum.ini.104233.yaz", "app/eBildirge.key.000017.yaz",
+                                    "app/Fotolar/P10000000146.bmp.551200.yaz", "app/data/3/personel.mdbx.870001.yaz",
+                                    "machine/Bosluk/Bosluklar.sys.123456.yaz", "machine/personel.ini.123456.yaz"};
+        const QStringList kept{"app/Kurum.ini.yaz", "app/Yedek/P20261211.zip.123456.yaz",
+                               "app/data/3/alt/personel.mdb.123456.yaz"};
+        for (const QString &f : abandoned + kept)
+            env.writeFile(f, "yarım");
+
+        core::startProgram();
+        for (const QString &f : abandoned)
+            QVERIFY2(!QFileInfo::exists(env.root() + '/' + f), qPrintable(f));
+        for (const QString &f : kept)
+            QVERIFY2(QFileInfo::exists(env.root() + '/' + f), qPrintable(f));
+        QVERIFY(env.responder.messages.isEmpty());
+        QVERIFY(core::anaform()->isVisible());
+    }
+
     // A shared file of the earlier program that is not taken over is named
     // once with the true reason and what follows: without sabit.mdb the
     // program ends, without IL.mdb it goes on with empty lists.

@@ -756,28 +756,6 @@ private slots:
         QVERIFY(env.responder.messages.isEmpty());
     }
 
-    void addFieldToTable()
-    {
-        testing::TestEnv env;
-        DataReset reset(env);
-        env.installTemplates();
-        core::data().AktifKurumNo = 1;
-        core::DataKontrolEt(QStringLiteral("H"));
-        core::addFieldToTbl("Firma", "yeniOran", 0, 4, false, true);
-        core::addFieldToTbl("Firma", "YENIORAN", 10, 1, true, false); // exists: unchanged
-        core::addFieldToTbl("PersonelBilgi", "Per_Not", 30, 1, false, true);
-        core::Database db = core::OpenDataDb(core::dbPersonel);
-        QCOMPARE(db.columnNames("Firma").filter("yeniOran", Qt::CaseInsensitive), QStringList{"yeniOran"});
-        QVERIFY(db.columnNames("PersonelBilgi").contains("Per_Not"));
-        db.close();
-        QVERIFY(env.responder.messages.isEmpty());
-        env.responder.answers << vbOK;
-        core::addFieldToTbl("Yok", "X", 5, 1, false, true);
-        QCOMPARE(env.responder.messages.size(), 1);
-        QVERIFY(env.responder.last().text.contains(QStringLiteral("addFieldToTbl")));
-        QVERIFY(env.responder.last().text.contains(QStringLiteral("3265")));
-    }
-
     void siblingFolders()
     {
         testing::TestEnv env;

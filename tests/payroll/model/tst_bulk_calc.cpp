@@ -1,9 +1,13 @@
+#include "db_files.h"
+#include "institution_db.h"
 #include "modelenv.h"
+#include "read_only.h"
 #include "testregistry.h"
 #include "tests/transfer/takeover/jet_fixture.h"
 
 #include "core/model/database.h"
 #include "core/model/firm_values.h"
+#include "core/model/schema_steps.h"
 #include "core/model/startup_values.h"
 #include "payroll/model/bulk_calc.h"
 #include "payroll/model/lookups.h"
@@ -14,6 +18,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+
+#include <optional>
 
 #include <sys/fsuid.h>
 #include <unistd.h>
@@ -129,6 +135,49 @@ private slots:
         QVERIFY(!QFile::exists(core::personelDbPath(2)));
     }
 
+    // Institution 2's file made by a previous version is brought to this
+    // version before the run reads it, and its months are stored; a
+    // read-only one is named with its reason and left as it is, the
+    // others calculated.
+    void previousVersionsAcrossInstitutions_data() { testing::previousVersionRows(); }
+    void previousVersionsAcrossInstitutions()
+    {
+        QFETCH(int, version);
+        QFETCH(bool, stepOne);
+        QFETCH(bool, readOnly);
+        testing::ModelEnv env;
+        BulkFixture f(env);
+        for (int n : {1, 2, 3})
+            BulkFixture::institution(n);
+        testing::makeEarlierVersion(2, version, stepOne);
+        const QString path = core::personelDbPath(2);
+        const QByteArray file = testing::bytesOf(path);
+        std::optional<testing::ReadOnlyPath> fixed;
+        if (readOnly && !fixed.emplace(path).isReadOnly())
+            QSKIP("the file system cannot make the file read-only");
+        TopluCalisma run([](core::Database &, const TopluKurum &) { return 1; },
+                         [](core::Database &, const TopluKurum &k, int) { return stored(QString::number(k.no) + "1"); });
+        const TopluListeler l = run.calistir({{1, "BİR"}, {2, "İKİ"}, {3, "ÜÇ"}});
+        fixed.reset();
+
+        QCOMPARE(BulkFixture::rows(1), 1);
+        QCOMPARE(BulkFixture::rows(3), 1);
+        QVERIFY(l.kurumYok.isEmpty());
+        if (readOnly) {
+            QCOMPARE(l.kaydedilen, 2);
+            QCOMPARE(l.acilamayan, QStringList{"2 - İKİ: " + testing::upgradeRefusal(path)});
+            QCOMPARE(payroll::topluSonMesaji(l), "Veritabanı açılamadığı için hesaplanmayan kurum:\r\n2 - İKİ: "
+                                                     + testing::upgradeRefusal(path) + "\r\n");
+            QCOMPARE(testing::bytesOf(path), file);
+            return;
+        }
+        QCOMPARE(l.kaydedilen, 3);
+        QVERIFY(l.acilamayan.isEmpty());
+        QCOMPARE(BulkFixture::rows(2, "21"), 1);
+        core::Database db = core::openDatabase(core::dbPersonel, 2);
+        QCOMPARE(core::semaSurumu(db), core::kPersonelSemaSurumu);
+    }
+
     // A save the database refuses undoes that person alone; the others of
     // the same transaction stay stored.
     void failedSaveRollsBackItsPersonAlone()
@@ -136,14 +185,16 @@ private slots:
         testing::ModelEnv env;
         BulkFixture f(env);
         BulkFixture::institution(1);
-        {
-            core::Database db = core::openDatabase(core::dbPersonel, 1);
-            db.execute("CREATE TRIGGER refuse AFTER INSERT ON PersonelPuantaj WHEN NEW.TCNO = '2' "
-                       "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-        }
         const QStringList ids = {"1", "2", "3"};
-        TopluCalisma run([&](core::Database &, const TopluKurum &) { return 3; },
-                       [&](core::Database &, const TopluKurum &, int sira) { return stored(ids[sira - 1]); });
+        // Made once the run has opened the file: a file that holds a trigger
+        // is not opened for a run.
+        TopluCalisma run(
+            [&](core::Database &db, const TopluKurum &) {
+                db.execute("CREATE TEMP TRIGGER refuse AFTER INSERT ON PersonelPuantaj WHEN NEW.TCNO = '2' "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+                return 3;
+            },
+            [&](core::Database &, const TopluKurum &, int sira) { return stored(ids[sira - 1]); });
         const TopluListeler l = run.calistir({{1, "BİR"}});
         QCOMPARE(l.kaydedilen, 2);
         QCOMPARE(l.hesaplanamayan, QStringList({"AD 2"}));

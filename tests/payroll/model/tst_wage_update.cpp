@@ -244,12 +244,17 @@ private slots:
         const int c = WageFixture::card("Can", "Öz", 1000, 3);
         QDir().mkpath(core::kurumFolder(4)); // a folder without its database
 
-        std::optional<core::Database> d = payroll::kurumVeritabani(3);
-        QVERIFY(d && d->isOpen());
-        QCOMPARE(d->scalar("SELECT Per_Ucret FROM PersonelBilgi WHERE Per_ID=?", {c}).toDouble(), 1000.0);
-        d.reset();
-        for (int n : {4, 5, 0}) {
-            QVERIFY2(!payroll::kurumVeritabani(n), qPrintable(QString::number(n)));
+        core::Database d = core::openKurumDatabase(3, core::KurumAcilisi::Yazma);
+        QVERIFY(d.isOpen());
+        QCOMPARE(d.scalar("SELECT Per_Ucret FROM PersonelBilgi WHERE Per_ID=?", {c}).toDouble(), 1000.0);
+        d.close();
+        for (int n : {4, 5}) {
+            try {
+                core::openKurumDatabase(n, core::KurumAcilisi::Yazma);
+                QFAIL(qPrintable(QString::number(n)));
+            } catch (const platform::Error &e) {
+                QCOMPARE(e.number(), core::ErrDataNotCreated);
+            }
             QVERIFY(!QFile::exists(core::kurumFolder(n) + "/Personel.mdb"));
             QVERIFY(!QFile::exists(core::kurumFolder(n) + "/personel.mdb"));
         }

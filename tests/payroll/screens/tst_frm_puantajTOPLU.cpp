@@ -1,11 +1,14 @@
 #include "box_answerer.h"
+#include "db_files.h"
 #include "fixture.h"
+#include "read_only.h"
 #include "real_message_box.h"
 #include "testregistry.h"
 #include "tests/transfer/takeover/jet_fixture.h"
 
 #include "core/base/text_utils.h"
 #include "core/model/ini_store.h"
+#include "core/model/schema_steps.h"
 #include "core/ui/error_box.h"
 #include "core/ui/jet_takeover.h"
 #include "payroll/model/month_row.h"
@@ -22,6 +25,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <cmath>
+#include <optional>
 
 using payroll::frm_puantajTOPLU;
 
@@ -596,6 +600,57 @@ private slots:
                                            "içeremez)\r\nSatır 8: 3=ÜÇ TEKRAR (3 numaralı kurum 7. satırda da var; ilki "
                                            "alındı)"}));
         QCOMPARE(TopluFixture::haziranSayisi(3), 1);
+    }
+
+    // Institution 2's file made by a previous version: brought to this
+    // version before anything is read, and carried with the others; a
+    // read-only one is named with its reason at the end and left as it is,
+    // the others carried.
+    void acrossInstitutionsWithPreviousVersions_data() { testing::previousVersionRows(); }
+    void acrossInstitutionsWithPreviousVersions()
+    {
+        QFETCH(int, version);
+        QFETCH(bool, stepOne);
+        QFETCH(bool, readOnly);
+        testing::TestEnv env;
+        TopluFixture f(env);
+        TopluFixture::kurumIni("1=BİR\r\n2=İKİ\r\n3=ÜÇ\r\n");
+        for (int k : {2, 3}) {
+            TopluFixture::addInstitution(k);
+            TopluFixture::firma(k, "E");
+        }
+        for (int k : {1, 2, 3}) {
+            const QString tcno = QString::number(k) + "0000000001";
+            TopluFixture::kisi(tcno, "KİŞİ", QString::number(k), k);
+            TopluFixture::ay(tcno, k);
+        }
+        testing::makeEarlierVersion(2, version, stepOne);
+        const QString path = core::personelDbPath(2);
+        const QByteArray file = testing::bytesOf(path);
+        std::optional<testing::ReadOnlyPath> fixed;
+        if (readOnly && !fixed.emplace(path).isReadOnly())
+            QSKIP("the file system cannot make the file read-only");
+        frm_puantajTOPLU *s = f.ac();
+        env.responder.answers.enqueue(platform::ui::vbYes);
+        s->XPButton3->click();
+        fixed.reset();
+
+        QCOMPARE(TopluFixture::haziranSayisi(1), 1);
+        QCOMPARE(TopluFixture::haziranSayisi(3), 1);
+        if (readOnly) {
+            QCOMPARE(texts(env.responder),
+                     QStringList({kSoru, kBitti + "\r\n\r\nVeritabanı açılamadığı için aktarılmayan kurum:\r\n2 - İKİ: "
+                                             + testing::upgradeRefusal(path)}));
+            QCOMPARE(testing::bytesOf(path), file);
+            QCOMPARE(label(s, 7), QString("Toplam Aktarım sayısı : 2"));
+            return;
+        }
+        QCOMPARE(texts(env.responder), QStringList({kSoru, kBitti}));
+        QCOMPARE(TopluFixture::haziranSayisi(2), 1);
+        QCOMPARE(TopluFixture::haziran("20000000001", 2).value("PUA_MTH_SIGORTA").toDouble(), 3000.0);
+        core::Database db = core::openDatabase(core::dbPersonel, 2);
+        QCOMPARE(core::semaSurumu(db), core::kPersonelSemaSurumu);
+        QCOMPARE(label(s, 7), QString("Toplam Aktarım sayısı : 3"));
     }
 
     // An institution whose Personel.mdb is still the earlier program's file

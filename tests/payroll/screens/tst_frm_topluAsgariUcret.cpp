@@ -1,5 +1,8 @@
 #include "box_answerer.h"
+#include "db_files.h"
 #include "grid_text.h"
+#include "institution_db.h"
+#include "read_only.h"
 #include "real_message_box.h"
 #include "screen_world.h"
 #include "shown_messages.h"
@@ -10,6 +13,7 @@
 #include "core/model/database.h"
 #include "core/model/ini_store.h"
 #include "core/model/rights.h"
+#include "core/model/schema_steps.h"
 #include "core/model/startup_values.h"
 #include "core/screens/frm_anaform.h"
 #include "core/screens/frm_kurumSec.h"
@@ -18,6 +22,7 @@
 #include "payroll/engine/calc_state.h"
 #include "payroll/model/law_params.h"
 #include "payroll/screens/frm_topluAsgariUcret.h"
+#include "platform/db/database.h"
 #include "platform/grid/grid.h"
 
 #include <QApplication>
@@ -30,6 +35,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+
+#include <optional>
 
 using payroll::frm_topluAsgariUcret;
 using platform::grid::Grid;
@@ -391,6 +398,45 @@ private slots:
         QCOMPARE(WageScreenFixture::wages(3), (QStringList{"Fatma=1250", "Gül=1250"}));
     }
 
+    // Institution 3's file made by a previous version: brought to this
+    // version and its cards given the wage; a read-only one is named with
+    // its reason at the end and left as it is, the others updated.
+    void secondTabWithPreviousVersions_data() { testing::previousVersionRows(); }
+    void secondTabWithPreviousVersions()
+    {
+        QFETCH(int, version);
+        QFETCH(bool, stepOne);
+        QFETCH(bool, readOnly);
+        testing::TestEnv env;
+        WageScreenFixture fx(env);
+        testing::makeEarlierVersion(3, version, stepOne);
+        const QString path = core::personelDbPath(3);
+        const QByteArray file = testing::bytesOf(path);
+        std::optional<testing::ReadOnlyPath> fixed;
+        if (readOnly && !fixed.emplace(path).isReadOnly())
+            QSKIP("the file system cannot make the file read-only");
+        frm_topluAsgariUcret *s = fx.open();
+        QVERIFY(QTest::qWaitForWindowExposed(s));
+        typeAmount(s->sprDoubleSS, "1250");
+        QTest::mouseClick(s->XPButton1, Qt::LeftButton);
+        fixed.reset();
+
+        QVERIFY(fx.errorSections().isEmpty());
+        QCOMPARE(WageScreenFixture::wages(1), (QStringList{"Ali=1250", "Can=1250", "Deniz=1250", "Ece=1250"}));
+        const QString end = kBasari + "\r\n\r\nVeritabanı bulunamayan kurum:\r\n4 - Dört Koop";
+        if (readOnly) {
+            QCOMPARE(fx.messages(), (QStringList{kSoru2, end + "\r\n\r\nVeritabanı açılamadığı için ücreti "
+                                                              "güncellenmeyen kurum:\r\n3 - Üç AŞ: "
+                                                              + testing::upgradeRefusal(path)}));
+            QCOMPARE(testing::bytesOf(path), file);
+            return;
+        }
+        QCOMPARE(fx.messages(), (QStringList{kSoru2, end}));
+        QCOMPARE(WageScreenFixture::wages(3), (QStringList{"Fatma=1250", "Gül=1250"}));
+        core::Database db = WageScreenFixture::db(3);
+        QCOMPARE(core::semaSurumu(db), core::kPersonelSemaSurumu);
+    }
+
     // An institution whose Personel.mdb is still the earlier program's file
     // is offered for take-over in the run: taken over, its cards get the
     // wage; declined or refused, it is passed over and named with the
@@ -624,10 +670,37 @@ private slots:
         }
     }
 
-    // A database that cannot be opened stops the run in the error box: the
-    // institutions before it keep the new wage, those after it and the law
-    // parameters stay, and no end message follows.
+    // An update that fails stops the run with its message (here another
+    // copy's long write): the institutions before it keep the new wage,
+    // those after it and the law parameters stay, and no end message
+    // follows.
     void failureStopsTheRun()
+    {
+        testing::TestEnv env;
+        WageScreenFixture fx(env);
+        // Another copy holds institution 3's file under its write lock past the wait.
+        platform::db::Database other(core::personelDbPath(3));
+        other.begin(true);
+        platform::db::setBusyTimeout(100);
+        frm_topluAsgariUcret *s = fx.open();
+        s->Check2->setChecked(true);
+        s->sprDoubleSS->SetText(1, 1, "1250");
+        QTest::mouseClick(s->XPButton1, Qt::LeftButton);
+        platform::db::setBusyTimeout(platform::db::kDefaultBusyTimeoutMs);
+        other.rollback();
+        QCOMPARE(fx.messages().size(), 2);
+        QCOMPARE(fx.messages().first(), kSoru2);
+        QVERIFY2(fx.messages().last().startsWith(core::personelDbPath(3) + " dosyası üzerinde programın başka bir kopyası"),
+                 qPrintable(fx.messages().last()));
+        QCOMPARE(WageScreenFixture::wages(1), (QStringList{"Ali=1250", "Can=1250", "Deniz=1250", "Ece=1250"}));
+        QCOMPARE(WageScreenFixture::wages(3), (QStringList{"Fatma=3000", "Gül=1000"}));
+        QCOMPARE(WageScreenFixture::lawSets(), kSetler);
+        QVERIFY(!env.ended());
+    }
+
+    // A file that is no database is named with its reason in the end
+    // message; the others and the law parameters are updated.
+    void damagedDatabaseIsNamedAndTheRunGoesOn()
     {
         testing::TestEnv env;
         WageScreenFixture fx(env);
@@ -639,12 +712,14 @@ private slots:
         s->Check2->setChecked(true);
         s->sprDoubleSS->SetText(1, 1, "1250");
         QTest::mouseClick(s->XPButton1, Qt::LeftButton);
-        QCOMPARE(fx.errorSections(), QStringList{"Ücret Güncelle"});
-        QCOMPARE(fx.messages().size(), 2);
-        QCOMPARE(fx.messages().first(), kSoru2);
+        QVERIFY(fx.errorSections().isEmpty());
+        QCOMPARE(fx.messages(),
+                 (QStringList{kSoru2, kKanunBasari,
+                              kBasari + "\r\n\r\nVeritabanı bulunamayan kurum:\r\n4 - Dört Koop\r\n\r\nVeritabanı "
+                                        "açılamadığı için ücreti güncellenmeyen kurum:\r\n3 - Üç AŞ: "
+                                  + platform::db::damagedText(core::personelDbPath(3))}));
         QCOMPARE(WageScreenFixture::wages(1), (QStringList{"Ali=1250", "Can=1250", "Deniz=1250", "Ece=1250"}));
-        QCOMPARE(WageScreenFixture::lawSets(), kSetler);
-        QVERIFY(!env.ended());
+        QCOMPARE(WageScreenFixture::lawSets(), (QStringList{"2023-01-01=800", "2023-07-01=1250", "2024-01-01=1500"}));
     }
 
     // Another institution: its persons are listed and marked by today's

@@ -4,6 +4,7 @@
 #include "mount_fixture.h"
 
 #include "platform/db/database.h"
+#include "platform/fs/files.h"
 #include "platform/db/values.h"
 
 #include <QDateTime>
@@ -117,7 +118,7 @@ private slots:
         QFile kept(target);
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), QByteArray("eski"));
-        QVERIFY(!QFile::exists(target + ".part"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{"dolgu", "personel.mdb"}));
     }
 
     // A connection trusts nothing its file's schema holds and loads no code.
@@ -552,10 +553,10 @@ private slots:
         QCOMPARE(db.openSnapshot(all, {"b"}).fieldNames().size(), 6);
         QCOMPARE(held.snapshot({"b"}).fieldNames().size(), 6);
         QCOMPARE(db.openDynaset("Kisi", "Ad=?", {"b"}).fieldNames().size(), 6);
-        db.addColumn("Kisi", "Not_", Text, 20);
+        db.execute(QStringLiteral("ALTER TABLE Kisi ADD COLUMN Not_ TEXT(20)"));
         QCOMPARE(db.openSnapshot(all, {"b"}).fieldNames().last(), QStringLiteral("Not_"));
         QCOMPARE(held.snapshot({"b"}).fieldNames().last(), QStringLiteral("Not_"));
-        Database(db.path()).addColumn("Kisi", "Not2", Text, 20);
+        Database(db.path()).execute(QStringLiteral("ALTER TABLE Kisi ADD COLUMN Not2 TEXT(20)"));
         Recordset rs = db.openDynaset("Kisi", "Ad=?", {"b"});
         QCOMPARE(rs.fieldNames().mid(6), (QStringList{"Not_", "Not2"}));
         rs.edit();
@@ -601,23 +602,6 @@ private slots:
         for (; !rs.eof(); rs.moveNext())
             order << rs.text("Ad") + rs.text("Yil") + '/' + rs.text("Ay");
         QCOMPARE(order, (QStringList{"a2020/1", "a2020/12", "a2021/1", "b2020/2"}));
-    }
-
-    void addColumnKinds()
-    {
-        testing::TestEnv env;
-        const QString path = people(env);
-        Database db(path);
-        db.addColumn("Kisi", "YemekMuaf", Double);
-        db.addColumn("kisi", "Not_", Text, 20, false, false);
-        db.addColumn("Kisi", "Adet", Integer, 0, true);
-        QCOMPARE(db.columnNames("Kisi").mid(6), (QStringList{"YemekMuaf", "Not_", "Adet"}));
-        // Old rows: null text, a required number reads 0; no zero length text.
-        QVERIFY(db.scalar(QStringLiteral("SELECT Not_ FROM Kisi LIMIT 1")).isNull());
-        QCOMPARE(db.scalar(QStringLiteral("SELECT Adet FROM Kisi LIMIT 1")), QVariant(0));
-        QCOMPARE(failureNumber([&] { db.execute(QStringLiteral("UPDATE Kisi SET Not_=''")); }), int(ErrDbEngine));
-        QCOMPARE(failureNumber([&] { db.addColumn("Kisi", "bad name", Text, 5); }), int(platform::ErrInvalidCall));
-        QCOMPARE(failureNumber([&] { db.addColumn("Yok", "X", Text, 5); }), int(platform::ErrItemNotFound));
     }
 
     void transactionRollsBackUnlessCommitted()
@@ -737,21 +721,26 @@ private slots:
         testing::TestEnv env;
         const QString path = people(env);
         const QString old = env.writeFile("p.dbx", "önceki kopya");
-        // The copy cannot be written where it goes first.
-        QVERIFY(QDir().mkpath(path + "x.part/dolu"));
+        const QStringList entries = QDir(env.root()).entryList(QDir::Files);
+        // The copy cannot be synced where it is written first.
+        platform::fs::setWholeStepHook([](platform::fs::WholeStep step, const QString &) {
+            return step != platform::fs::WholeStep::Synced;
+        });
         try {
             compact(path, path + "x");
+            platform::fs::setWholeStepHook({});
             QFAIL("the copy could not have been written");
         } catch (const Error &e) {
+            platform::fs::setWholeStepHook({});
             QCOMPARE(e.number(), int(platform::ErrPermissionDenied));
         }
         QCOMPARE(bytesOf(old), QByteArray("önceki kopya"));
         QCOMPARE(count(path, "Kisi"), 4);
+        QCOMPARE(QDir(env.root()).entryList(QDir::Files), entries);
         // Once it can, the copy replaces the old one whole.
-        QVERIFY(QDir(path + "x.part").removeRecursively());
         compact(path, path + "x");
         QCOMPARE(count(path + "x", "Kisi"), 4);
-        QVERIFY(!QFile::exists(path + "x.part"));
+        QCOMPARE(QDir(env.root()).entryList(QDir::Files), entries);
     }
 
     // A statement that waits for another connection's lock is told to have

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <optional>
@@ -15,6 +17,54 @@
 #include <unistd.h>
 
 using namespace platform::fs;
+
+namespace {
+
+// A copy of the program writing a file whole, stopped at one of the
+// write's steps (whole_writer.cpp).
+struct Writer {
+    QProcess process;
+    explicit Writer(const QStringList &arguments)
+    {
+        process.setProgram(QStringLiteral(WHOLE_WRITER));
+        process.setArguments(arguments);
+        process.start();
+    }
+    ~Writer()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+    // The next line it says; empty when it ends first.
+    QByteArray nextLine()
+    {
+        while (!process.canReadLine())
+            if (!process.waitForReadyRead(60000))
+                return {};
+        return process.readLine().trimmed();
+    }
+};
+
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<yok>");
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+} // namespace
 
 class TestFiles : public QObject {
     Q_OBJECT
@@ -202,6 +252,104 @@ private slots:
         QVERIFY(room.usable < roomTaken(size, room.blockSize));
         QVERIFY2(error.contains(QStringLiteral("%1 baytlık bloklarla").arg(blockSize == 4096 ? "4.096" : "1.024")),
                  qPrintable(error));
+    }
+
+    // A whole write killed at each of its steps, then a start: no
+    // temporary is left, and the file is the old one until the new one has
+    // its name. A database copy is written the same way.
+    void killedWriteLeavesNoTemporary_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<bool>("copy");
+        QTest::addColumn<bool>("renamed");
+        QTest::newRow("temporary made") << "opened" << false << false;
+        QTest::newRow("bytes written") << "written" << false << false;
+        QTest::newRow("synced") << "synced" << false << false;
+        QTest::newRow("closed") << "closed" << false << false;
+        QTest::newRow("renamed") << "renamed" << false << true;
+        QTest::newRow("database copy, bytes written") << "written" << true << false;
+    }
+    void killedWriteLeavesNoTemporary()
+    {
+        QFETCH(QString, step);
+        QFETCH(bool, copy);
+        QFETCH(bool, renamed);
+        testing::TestEnv env;
+        const QString folder = env.root() + QStringLiteral("/yazi");
+        QVERIFY(QDir().mkpath(folder));
+        const QString target = folder + QStringLiteral("/Kurum.ini");
+        QVERIFY(writeWhole(target, "eski"));
+        const QString source = env.root() + QStringLiteral("/kaynak.mdb");
+        QVERIFY(writeFile(source, "yeni"));
+        Writer w(copy ? QStringList{target, source, step, "kill", "copy"} : QStringList{target, "yeni", step, "kill"});
+        QVERIFY(w.process.waitForFinished(60000));
+        QCOMPARE(w.process.exitStatus(), QProcess::CrashExit);
+        const QStringList left = entriesOf(folder);
+        if (!renamed) {
+            QCOMPARE(left.size(), 2);
+            QVERIFY2(QRegularExpression(QStringLiteral("^Kurum\\.ini\\.[0-9]{6}\\.yaz$")).match(left.at(1)).hasMatch(),
+                     qPrintable(left.join(' ')));
+        }
+
+        QCOMPARE(removeAbandonedTemporaries(folder), renamed ? 0 : 1);
+        QCOMPARE(entriesOf(folder), QStringList{QStringLiteral("Kurum.ini")});
+        QCOMPARE(contentOf(target), QByteArray(renamed ? "yeni" : "eski"));
+    }
+
+    // A temporary another running copy is writing is left alone at every
+    // step up to its rename, and that write then ends whole.
+    void temporaryBeingWrittenStays_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("temporary made") << "opened";
+        QTest::newRow("bytes written") << "written";
+        QTest::newRow("closed, not yet renamed") << "closed";
+    }
+    void temporaryBeingWrittenStays()
+    {
+        QFETCH(QString, step);
+        testing::TestEnv env;
+        const QString folder = env.root() + QStringLiteral("/yazi");
+        QVERIFY(QDir().mkpath(folder));
+        const QString target = folder + QStringLiteral("/eBildirge.key");
+        QVERIFY(writeWhole(target, "eski"));
+        Writer w({target, "yeni", step, "hold"});
+        const QByteArray held = w.nextLine();
+        QVERIFY2(held.startsWith("held "), held.constData());
+        const QString temporary = QString::fromUtf8(held.mid(5));
+        QVERIFY(QFileInfo(temporary).isFile());
+
+        QCOMPARE(removeAbandonedTemporaries(folder), 0);
+        QVERIFY(QFileInfo(temporary).isFile());
+        w.process.write("\n");
+        QCOMPARE(w.nextLine(), QByteArray("done"));
+        QVERIFY(w.process.waitForFinished(60000));
+        QCOMPARE(w.process.exitCode(), 0);
+        QCOMPARE(contentOf(target), QByteArray("yeni"));
+        QCOMPARE(entriesOf(folder), QStringList{QStringLiteral("eBildirge.key")});
+    }
+
+    // Only the writer's own names go, in the folder itself: never a file of
+    // another name, a folder, a link or what it points to.
+    void onlyTheWritersTemporariesGo()
+    {
+        testing::TestEnv env;
+        const QString folder = env.root() + QStringLiteral("/yazi");
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/alt")));
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/klasor.123456.yaz")));
+        const QString outside = env.root() + QStringLiteral("/hedef.txt");
+        QVERIFY(writeFile(outside, "kalir"));
+        for (const char *name : {"Kurum.ini.123456.yaz", "Kurum.ini.12345.yaz", "notlar.yaz", "a.123456.yaz.txt",
+                                 "b.12345x.yaz", "alt/c.123456.yaz"})
+            QVERIFY(writeFile(folder + '/' + QLatin1String(name), "x"));
+        QVERIFY(QFile::link(outside, folder + QStringLiteral("/bag.123456.yaz")));
+
+        QCOMPARE(removeAbandonedTemporaries(folder), 1);
+        QCOMPARE(entriesOf(folder), (QStringList{"Kurum.ini.12345.yaz", "a.123456.yaz.txt", "alt", "b.12345x.yaz",
+                                                 "bag.123456.yaz", "klasor.123456.yaz", "notlar.yaz"}));
+        QVERIFY(QFileInfo(folder + QStringLiteral("/alt/c.123456.yaz")).isFile());
+        QCOMPARE(contentOf(outside), QByteArray("kalir"));
+        QCOMPARE(removeAbandonedTemporaries(env.root() + QStringLiteral("/yok")), 0);
     }
 
     // What a file takes: whole blocks and one for its entry; the usable

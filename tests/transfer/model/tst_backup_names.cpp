@@ -2,6 +2,7 @@
 #include "testregistry.h"
 
 #include "transfer/model/backup.h"
+#include "transfer/model/entry_names.h"
 #include "transfer/model/restore.h"
 #include "transfer/model/zip_host.h"
 

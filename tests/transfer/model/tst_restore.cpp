@@ -251,6 +251,40 @@ private slots:
         QCOMPARE(r.leftovers(), QStringList());
     }
 
+    // An institution's file of an earlier version is restored as it is:
+    // the columns the steps add missing, or as the steps or an earlier
+    // version of the program added them; opening it brings it up.
+    void earlierVersionsOfTheInstitutionFileRestore_data()
+    {
+        QTest::addColumn<QStringList>("sql");
+        const QStringList dropAll{"ALTER TABLE Firma DROP COLUMN analikSigortasi_isci",
+                                  "ALTER TABLE Firma DROP COLUMN hastalikSigortasi_isci",
+                                  "ALTER TABLE PersonelPuantaj DROP COLUMN YemekMuaf",
+                                  "ALTER TABLE PersonelPuantaj DROP COLUMN PUA_UCRET", "PRAGMA user_version = 0"};
+        QTest::newRow("version 0 without the step columns") << dropAll;
+        QTest::newRow("version 0, the choice's columns as an earlier version added them")
+            << dropAll + QStringList{"ALTER TABLE \"Firma\" ADD COLUMN \"analikSigortasi_isci\" REAL",
+                                     "ALTER TABLE \"Firma\" ADD COLUMN \"hastalikSigortasi_isci\" REAL",
+                                     "ALTER TABLE \"PersonelPuantaj\" ADD COLUMN \"YemekMuaf\" REAL"};
+        QTest::newRow("version 1, the step's columns at the end")
+            << dropAll + QStringList{"ALTER TABLE Firma ADD COLUMN analikSigortasi_isci REAL DEFAULT 0",
+                                     "ALTER TABLE Firma ADD COLUMN hastalikSigortasi_isci REAL DEFAULT 0",
+                                     "ALTER TABLE PersonelPuantaj ADD COLUMN YemekMuaf REAL",
+                                     "PRAGMA user_version = 1"};
+    }
+    void earlierVersionsOfTheInstitutionFileRestore()
+    {
+        QFETCH(QStringList, sql);
+        Restore r;
+        const QString folder = scratchDatabase(r, "1/Personel.mdb", "personel.mdq", sql);
+        const QByteArray file = testing::fileContent(folder + "/1/Personel.mdb");
+        const QString archive = r.makeArchive("P20261211.zip", folder, {"1/Personel.mdb"});
+        const transfer::ZipOutcome out = r.restore(archive);
+        QVERIFY2(out.ok, qPrintable(out.message));
+        QCOMPARE(testing::fileContent(r.program.app("data/1/Personel.mdb")), file);
+        QCOMPARE(r.leftovers(), QStringList());
+    }
+
     // Whatever the backup put into its archives comes back: the program's
     // databases checked, the files of other programs as they are, and a
     // database of the earlier program taken over.
@@ -663,6 +697,14 @@ private slots:
                "tanımadığı tablolar: Sizdir.";
         QTest::newRow("institution database with an index of its own")
             << "1/Personel.mdb bu programın veritabanına uymuyor; programın tanımadığı dizinler: Tek.";
+        // A clause of the template's rewritten, the clauses as many as its.
+        QTest::newRow("settings database with a check rewritten")
+            << "sabit.mdb bu programın veritabanına uymuyor; tanımı farklı olanlar: GelirTanimlari.";
+        QTest::newRow("institution database with a default rewritten")
+            << "1/Personel.mdb bu programın veritabanına uymuyor; tanımı farklı olanlar: "
+               "Firma.isKazaMeslekHastalikSigortasi.";
+        QTest::newRow("settings database with a collation")
+            << "sabit.mdb bu programın veritabanına uymuyor; tanımı farklı olanlar: GiderTanimlari.";
         QTest::newRow("database lacking tables") << "uymuyor; eksik tablolar: Firma, PersonelBilgi, PersonelPuantaj.";
         QTest::newRow("database lacking a column") << "uymuyor; eksik sütunlar: PersonelBilgi.Per_Soyad.";
         QTest::newRow("entry climbing out") << "dışına çıkan";
@@ -725,6 +767,31 @@ private slots:
                  "CREATE VIEW Goster AS SELECT * FROM kullanicilar"});
             scratch(r, "Kurum.ini", "[KURUMLAR]\n");
             archive = r.makeArchive("i20261211.zip", folder, {"Kurum.ini", "sabit.mdb"});
+        } else if (tag.contains("rewritten") || tag.endsWith("collation")) {
+            const QString file = tag.startsWith("settings") ? "sabit" : "personel";
+            const QString table = tag.endsWith("check rewritten") ? "GelirTanimlari"
+                                  : tag.endsWith("collation")       ? "GiderTanimlari"
+                                                                    : "Firma";
+            const QString from = tag.endsWith("check rewritten") ? "BETWEEN 0 AND 255"
+                                 : tag.endsWith("collation")       ? "TanimAciklamasi TEXT(50)"
+                                                                   : "isKazaMeslekHastalikSigortasi REAL DEFAULT 0";
+            const QString to = tag.endsWith("check rewritten") ? "BETWEEN 0 AND 0"
+                               : tag.endsWith("collation")       ? "TanimAciklamasi TEXT(50) COLLATE NOCASE"
+                                                                 : "isKazaMeslekHastalikSigortasi REAL DEFAULT 9";
+            const QString relative = file == "sabit" ? "sabit.mdb" : "1/Personel.mdb";
+            const QString folder =
+                scratchDatabase(r, relative, file + ".mdq",
+                                {"PRAGMA writable_schema = ON",
+                                 QString("UPDATE sqlite_master SET sql = replace(sql, '%1', '%2') WHERE name = '%3'")
+                                     .arg(from, to, table),
+                                 "PRAGMA writable_schema = OFF"});
+            QVERIFY(testing::fileContent(folder + '/' + relative).contains(to.toUtf8()));
+            if (file == "sabit") {
+                scratch(r, "Kurum.ini", "[KURUMLAR]\n");
+                archive = r.makeArchive("i20261211.zip", folder, {"Kurum.ini", "sabit.mdb"});
+            } else {
+                archive = r.makeArchive("P20261211.zip", folder, {"1/Personel.mdb"});
+            }
         } else if (tag == "institution database with an index of its own") {
             archive = r.makeArchive("P20261211.zip",
                                     scratchDatabase(r, "1/Personel.mdb", "personel.mdq",

@@ -240,9 +240,13 @@ private slots:
         SqliteSiblings siblings;
         {
             platform::db::Database mdq(f.program.app("MDQ/personel.mdq"));
-            // The template's employer row is edited by the import.
-            mdq.execute("CREATE TRIGGER bozuk BEFORE UPDATE ON Firma WHEN NEW.isyeriAdi = 'Bozuk' "
-                        "BEGIN SELECT RAISE(ABORT, 'bozuk'); END");
+            // The template's employer row is edited by the import; a rule of
+            // the template's own refuses one name (a trigger would make
+            // every file made from it one the program does not open).
+            mdq.execute("PRAGMA writable_schema = ON");
+            mdq.execute("UPDATE sqlite_master SET sql = replace(sql, 'isyeriAdi TEXT(50)', "
+                        "'isyeriAdi TEXT(50) CHECK (isyeriAdi <> ''Bozuk'')') WHERE name = 'Firma'");
+            mdq.execute("PRAGMA writable_schema = OFF");
         }
         const QString tovra = env.root() + "/tovra";
         firbil(tovra, {{"K1", "Bozuk", "", "", 1, ""}, {"K2", "Sağlam", "", "", 2, ""}});
