@@ -129,6 +129,8 @@ QString pathOf(const QString &connection)
         throw Error(ErrUnrecognizedFormat, damagedText(pathOf(connection)));
     if (code == SQLITE_CORRUPT)
         throw Error(ErrDatabaseDamaged, damagedText(pathOf(connection)));
+    if (code == SQLITE_FULL)
+        throw Error(ErrDiskFull, fullText(pathOf(connection)));
     static const QRegularExpression noTable(QStringLiteral("^no such table: (\\S+)"));
     const QRegularExpressionMatch missing = noTable.match(text);
     if (missing.hasMatch())
@@ -597,21 +599,23 @@ void copyDurably(const QString &source, const QString &target)
 {
     const QString partial = target + QStringLiteral(".part");
     QFile in(source);
-    // A disk that cannot take the copy is said as full (its room measured
-    // once the partial copy is gone).
+    QFile out(partial);
+    // A disk that cannot take the copy is said as full, its room measured
+    // once the partial copy is closed and gone.
     const auto refuse = [&](const QFile &f) {
+        const QString why = f.errorString();
+        out.close();
         QFile::remove(partial);
         const QString folder = QFileInfo(target).absolutePath();
         if (const fs::DiskRoom room = fs::diskRoom(folder);
             room.usable >= 0 && room.usable < fs::roomTaken(in.size(), room.blockSize))
-            return Error(ErrPermissionDenied, QStringLiteral("Veritabanının kopyası yazılamadı: ") + partial
-                                                  + QLatin1Char('\n') + fs::diskFullText(folder, in.size()));
-        return Error(ErrPermissionDenied, QStringLiteral("Could not write '") + partial + QStringLiteral("': ") + f.errorString());
+            return Error(ErrDiskFull, QStringLiteral("Veritabanının kopyası yazılamadı: ") + partial
+                                          + QLatin1Char('\n') + fs::diskFullText(folder, in.size()));
+        return Error(ErrPermissionDenied, QStringLiteral("Could not write '") + partial + QStringLiteral("': ") + why);
     };
     QFile::remove(partial);
     if (!in.open(QIODevice::ReadOnly))
         throw Error(ErrPathFileAccess, QStringLiteral("Path/File access error: ") + source);
-    QFile out(partial);
     // Made with no more permissions than the file it copies.
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered, in.permissions())
         || !out.setPermissions(in.permissions()))
@@ -640,6 +644,11 @@ bool isDamage(int errorNumber)
 }
 
 QString damagedText(const QString &path) { return path + QStringLiteral(" bozuk veya bir veritabanı değil."); }
+
+QString fullText(const QString &path)
+{
+    return path + QStringLiteral(" dosyasına yazılamadı.\n") + fs::diskFullText(QFileInfo(path).absolutePath(), -1);
+}
 
 namespace {
 const QString kLockedTail = QStringLiteral(" başka bir kullanıcı tarafından kullanılıyor.");
@@ -1489,8 +1498,12 @@ void checkIntact(Database &db, bool quickCheck)
 }
 
 void compact(const QString &path, const QString &backupPath, int lockWaitMs,
-             const std::function<void(Database &)> &check)
+             const std::function<void(Database &)> &check, CompactStep *step)
 {
+    CompactStep reached = CompactStep::Check;
+    if (!step)
+        step = &reached;
+    *step = CompactStep::Check;
     try {
         Database db(path, lockWaitMs);
         db.execute(QStringLiteral("BEGIN EXCLUSIVE"));
@@ -1500,9 +1513,14 @@ void compact(const QString &path, const QString &backupPath, int lockWaitMs,
             check(db);
         else
             checkIntact(db, true);
+        *step = CompactStep::Copy;
         copyDurably(path, backupPath);
         db.rollback();
-        // Compaction in place is itself a transaction: on failure the file stays.
+        // Compaction in place is itself a transaction: on failure the file
+        // stays. Its work copy is kept in memory, so that it needs room only
+        // beside the file (for its journal), never in the temporary folder.
+        *step = CompactStep::Compact;
+        db.execute(QStringLiteral("PRAGMA temp_store = MEMORY"));
         db.execute(QStringLiteral("VACUUM"));
     } catch (const Error &e) {
         // Busy at any step, waiting readers or writers of other copies included.

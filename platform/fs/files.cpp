@@ -125,7 +125,8 @@ QString diskFullText(const QString &folder, qint64 bytes)
 
 namespace {
 
-bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error, int mode, bool replace)
+bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error, int mode, bool replace,
+                    bool *diskFull)
 {
     // A link stays a link: its target is what is replaced.
     QString target = path;
@@ -134,11 +135,15 @@ bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error
     const QString folder = QFileInfo(target).absolutePath();
     QString temporary;
     int fd = -1;
+    if (diskFull)
+        *diskFull = false;
     const auto fail = [&](int systemError) {
         if (fd >= 0)
             ::close(fd);
         if (!temporary.isEmpty())
             ::unlink(QFile::encodeName(temporary).constData());
+        if (diskFull)
+            *diskFull = isDiskFull(systemError);
         if (error)
             *error = isDiskFull(systemError) ? diskFullText(folder, bytes.size()) : systemText(systemError);
         return false;
@@ -189,14 +194,14 @@ bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error
 
 } // namespace
 
-bool writeWhole(const QString &path, const QByteArray &bytes, QString *error, int mode)
+bool writeWhole(const QString &path, const QByteArray &bytes, QString *error, int mode, bool *diskFull)
 {
-    return writeWholeFile(path, bytes, error, mode, true);
+    return writeWholeFile(path, bytes, error, mode, true, diskFull);
 }
 
-bool createWhole(const QString &path, const QByteArray &bytes, QString *error, int mode)
+bool createWhole(const QString &path, const QByteArray &bytes, QString *error, int mode, bool *diskFull)
 {
-    return writeWholeFile(path, bytes, error, mode, false);
+    return writeWholeFile(path, bytes, error, mode, false, diskFull);
 }
 
 bool removeTree(const QString &folder)

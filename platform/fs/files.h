@@ -45,11 +45,14 @@ bool syncFolder(const QString &folder);
 // (a full disk as diskFullText says it, else the system's words). A file
 // written over keeps its permissions and, where the system allows, its
 // owner and group; `mode` (such as 0600), when given, is the new file's.
-// A symbolic link stays and its target is replaced.
-bool writeWhole(const QString &path, const QByteArray &bytes, QString *error = nullptr, int mode = -1);
+// A symbolic link stays and its target is replaced. `diskFull`, when
+// given, tells whether the failure was a full disk (or quota).
+bool writeWhole(const QString &path, const QByteArray &bytes, QString *error = nullptr, int mode = -1,
+                bool *diskFull = nullptr);
 // The same for a file that must not be there yet: false, with nothing
 // replaced, when another file took the name meanwhile (or was there).
-bool createWhole(const QString &path, const QByteArray &bytes, QString *error = nullptr, int mode = -1);
+bool createWhole(const QString &path, const QByteArray &bytes, QString *error = nullptr, int mode = -1,
+                 bool *diskFull = nullptr);
 
 // True for the system's numbers of a full disk (ENOSPC) or a full quota.
 bool isDiskFull(int systemError);
