@@ -256,6 +256,12 @@ void frm_parametreler_tovra::XPButton1_Click()
                           iscibilOku(iscibilPath(txtTovraYol->text(), sprFirma->GetText(5, row))));
             db.close();
             ++count;
+        } catch (const platform::Error &e) {
+            core::ReportCurrentError(QStringLiteral("Firmaları Aktar"));
+            undoKurum(n);
+            // A disk without room for this firm has none for the next.
+            if (e.number() == platform::ErrDiskFull)
+                break;
         } catch (...) {
             core::ReportCurrentError(QStringLiteral("Firmaları Aktar"));
             undoKurum(n);

@@ -12,6 +12,7 @@
 #include "transfer/screens/frm_parametreler_merla.h"
 #include "transfer/screens/frm_parametreler_tovra.h"
 #include "transfer/screens/tovra_aktar.h"
+#include "platform/grid/grid.h"
 #include "platform/widgets/folder_list.h"
 #include "platform/widgets/picture_box.h"
 
@@ -94,6 +95,46 @@ private slots:
         const QString fault = testing::fullDiskFault(f.responder, env.ended(), env.appDir());
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
         QCOMPARE(contents(ini), before);
+        QVERIFY(screen->isVisible());
+    }
+
+    // Firms taken over from the bookkeeping program on a full program
+    // folder: the full disk is told once and the firms after it are not
+    // tried; Kurum.ini and the data folders stay as they were.
+    void firmsTakenOverOnAFullDisk()
+    {
+        testing::TestEnv env;
+        testing::FullDisks disks(env, testing::DiskKind::Tmpfs);
+        if (!disks.isMounted())
+            QSKIP("small file systems cannot be mounted here");
+        ScreenFixture f(env);
+        SqliteSiblings siblings;
+        const QString tovra = env.root() + "/tovra";
+        SqliteSiblings::table(tovra + "/FIRBIL.MDB", "FIRTABLO",
+                              {"FIRMA_KOD", "FIRMA_AD", "FIRMA_CDY", "FIRMA_VNO", "FIRMA_SIRA", "FIRMA_FAAL"},
+                              {{"K1", "Yeni Bir", "", "", 1, ""}, {"K2", "Yeni İki", "", "", 2, ""}});
+        // The folder stored: "Firmaları Aktar" is on.
+        f.program.write("Kurum.ini", QStringLiteral("[KURUMLAR]\n1=Birinci Ltd\n[TOVRA]\nYOL=%1\n").arg(tovra).toUtf8());
+        auto *screen = f.keep(new parameters::frm_parametreler);
+        screen->setAttribute(Qt::WA_DeleteOnClose, false);
+        screen->show();
+        auto *page = qobject_cast<transfer::frm_parametreler_tovra *>(screen->tovraPage);
+        screen->SSTab1->setCurrentWidget(page);
+        QCOMPARE(page->sprFirma->MaxRows(), 2);
+        QVERIFY(page->XPButton1->isEnabled());
+        const QByteArray before = contents(f.program.app("Kurum.ini"));
+        const QStringList folders = QDir(f.program.app("data")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QVERIFY(disks.fill());
+
+        f.responder.answers << platform::ui::vbYes;
+        testing::clickInTheProgram({page->XPButton1});
+
+        QCOMPARE(f.responder.messages.size(), 2); // the question, then the full disk
+        f.responder.messages.removeFirst();
+        const QString fault = testing::fullDiskFault(f.responder, env.ended(), env.appDir());
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QCOMPARE(contents(f.program.app("Kurum.ini")), before);
+        QCOMPARE(QDir(f.program.app("data")).entryList(QDir::Dirs | QDir::NoDotAndDotDot), folders);
         QVERIFY(screen->isVisible());
     }
 
