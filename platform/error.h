@@ -16,7 +16,7 @@ enum ErrorNumber : int {
     ErrFileNotFound = 53,
     ErrFileAlreadyOpen = 55,
     ErrFileAlreadyExists = 58,
-    ErrDiskFull = 61,
+    ErrDiskFull = 61,          // a write found no room; the text names the folder and the room
     ErrPermissionDenied = 70,
     ErrPathFileAccess = 75,
     ErrPathNotFound = 76,

@@ -1,6 +1,7 @@
 #include "core/model/database.h"
 
 #include "core/base/value_utils.h"
+#include "core/model/disk_space.h"
 #include "core/model/ini_store.h"
 #include "core/model/institutions.h"
 #include "core/model/schema_steps.h"
@@ -40,7 +41,7 @@ void copyTemplate(const QString &templatePath, const QString &target)
     try {
         platform::db::copyDurably(source, target);
     } catch (const Error &e) {
-        throw Error(platform::ErrPathFileAccess,
+        throw Error(e.number() == platform::ErrDiskFull ? platform::ErrDiskFull : platform::ErrPathFileAccess,
                     QStringLiteral("Path/File access error: ") + target + QLatin1Char('\n') + e.description());
     }
     QFile::setPermissions(target, kDatabasePermissions);
@@ -665,10 +666,33 @@ void checkDatabaseFileShape(const QString &path, const QString &templatePath, co
 
 QString backupPathOf(const QString &path) { return fs::resolve(fs::resolve(path) + QLatin1Char('x')); }
 
+namespace {
+
+// Why the compaction of `file` stopped at `step` on a full disk: the step,
+// the folder, the room the step needs and the room there is now.
+QString compactionRoomText(const QString &file, platform::db::CompactStep step)
+{
+    const QString folder = QFileInfo(file).absolutePath();
+    const qint64 size = QFileInfo(file).size();
+    const qint64 block = fs::diskRoom(folder).blockSize;
+    // The copy beside the file, or the journal of the compaction: the
+    // file's pages and a little more.
+    const qint64 needed = step == platform::db::CompactStep::Copy ? fs::roomTaken(size, block)
+                                                                  : fs::roomTaken(size + size / 512 + 4096, block);
+    const QString what = step == platform::db::CompactStep::Copy
+                             ? QStringLiteral("Compact işleminden önce datanın yedek kopyası yazılamadı.")
+                             : QStringLiteral("Compact işlemi sırasında diskte yer kalmadı.");
+    return what + QStringLiteral("\r\nProgram Compact işlemini yapmadı; data olduğu gibi duruyor.\r\n\r\nData: ") + file
+           + QStringLiteral("\r\n\r\n") + diskFullReason(folder, quint64(needed));
+}
+
+} // namespace
+
 void compactDatabase(const QString &path)
 {
     const QString file = fs::resolve(path);
     const QString backup = backupPathOf(file);
+    platform::db::CompactStep step = platform::db::CompactStep::Check;
     try {
         if (!fs::isFile(file)) {
             if (QFileInfo::exists(backup) && !QFile::remove(backup))
@@ -676,8 +700,10 @@ void compactDatabase(const QString &path)
             return;
         }
         const QString model = templateFor(mdqFolder(), file);
-        platform::db::compact(file, backup, 1000, [&](Database &db) { checkDatabaseShape(db, model, file); });
+        platform::db::compact(file, backup, 1000, [&](Database &db) { checkDatabaseShape(db, model, file); }, &step);
     } catch (const Error &e) {
+        if (e.number() == platform::ErrDiskFull)
+            throw Error(platform::ErrDiskFull, compactionRoomText(file, step));
         if (e.number() != platform::ErrPathFileAccess)
             throw;
         throw Error(ErrDatabaseInUse, e.description());

@@ -151,7 +151,9 @@ QString backupPathOf(const QString &path);
 // with "x" appended. A file in use throws ErrDatabaseInUse, nothing changed.
 // A damaged file, or one that fails checkDatabaseShape against its
 // template, is not compacted and its copy is kept as it was: the damage
-// number (platform::db::isDamage) is thrown.
+// number (platform::db::isDamage) is thrown. A disk without room for the
+// copy or the compaction throws platform::ErrDiskFull saying which, the
+// folder, the room needed and the room there is, the file unchanged.
 void compactDatabase(const QString &path);
 
 // Kurum.ini readers of the sibling-program settings, through KurumIniOku: a

@@ -131,9 +131,11 @@ bool readJournal(const QString &appDir, Journal &j)
 void writeJournal(const QString &appDir, const Journal &j)
 {
     const QString path = journalPath(appDir);
-    if (QString reason; !fs::writeWhole(path, toJson(j), &reason))
-        throw Error(platform::ErrPathFileAccess, QStringLiteral("Geri alma günlüğü yazılamadı: ") + path
-                                                     + QLatin1Char('\n') + reason);
+    QString reason;
+    bool diskFull = false;
+    if (!fs::writeWhole(path, toJson(j), &reason, -1, &diskFull))
+        throw Error(diskFull ? platform::ErrDiskFull : platform::ErrPathFileAccess,
+                    QStringLiteral("Geri alma günlüğü yazılamadı: ") + path + QLatin1Char('\n') + reason);
 }
 
 // The run is over (done or undone): the journal goes first, then the rest.
@@ -166,10 +168,10 @@ std::unique_ptr<QLockFile> takeLock(const QString &appDir)
         return nullptr;
     const QString folder = swapFolder(appDir);
     const fs::DiskRoom room = fs::diskRoom(folder);
-    const QString reason = room.usable >= 0 && room.usable < room.blockSize
-                               ? fs::diskFullText(folder, 0)
-                               : QStringLiteral("Kilit dosyası yazılamadı: ") + lockPath(appDir);
-    throw Error(platform::ErrPathFileAccess, QStringLiteral("Geri alma işlemi başlatılamadı.\n") + reason);
+    const bool full = room.usable >= 0 && room.usable < room.blockSize;
+    const QString reason = full ? fs::diskFullText(folder, 0) : QStringLiteral("Kilit dosyası yazılamadı: ") + lockPath(appDir);
+    throw Error(full ? platform::ErrDiskFull : platform::ErrPathFileAccess,
+                QStringLiteral("Geri alma işlemi başlatılamadı.\n") + reason);
 }
 
 // Puts every new file in place, from whatever point a run reached. False

@@ -67,10 +67,12 @@ QByteArray WrittenField(const QString &text)
     return '"' + text.toUtf8() + "\"\n";
 }
 
-bool WriteHelpText(const QString &key, const QString &text, QString *error)
+bool WriteHelpText(const QString &key, const QString &text, QString *error, bool *diskFull)
 {
+    if (diskFull)
+        *diskFull = false;
     const QString path = HelpFilePath(key);
-    return !path.isEmpty() && fs::writeWhole(path, WrittenField(text), error);
+    return !path.isEmpty() && fs::writeWhole(path, WrittenField(text), error, -1, diskFull);
 }
 
 } // namespace core

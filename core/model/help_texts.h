@@ -27,6 +27,6 @@ QByteArray WrittenField(const QString &text);
 
 // Replaces the key's help file with the text, whole. False when it cannot
 // be written, with the reason in `error`; the old file stays as it was.
-bool WriteHelpText(const QString &key, const QString &text, QString *error = nullptr);
+bool WriteHelpText(const QString &key, const QString &text, QString *error = nullptr, bool *diskFull = nullptr);
 
 } // namespace core

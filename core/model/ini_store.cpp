@@ -25,6 +25,20 @@ QString KurumIniPath()
     return platform::fs::join(dir, QStringLiteral("Kurum.ini"));
 }
 
+void IniYaz(const QString &file, const QString &section, const QList<std::pair<QString, QString>> &values)
+{
+    QList<std::pair<QString, QString>> trimmed;
+    for (const auto &[key, value] : values)
+        trimmed.append({key, value.trimmed()});
+    QString reason;
+    bool diskFull = false;
+    // Into a missing folder nothing is written, and nothing said.
+    if (!platform::ini::writeValues(file, section, trimmed, &reason, &diskFull)
+        && QFileInfo(QFileInfo(file).absolutePath()).isDir())
+        throw platform::Error(diskFull ? platform::ErrDiskFull : platform::ErrPathFileAccess,
+                              iniWriteFailure(file, reason));
+}
+
 QString IniOkuYaz(const QString &action, const QString &file, const QString &section, const QString &key,
                   const QString &value)
 {
@@ -38,10 +52,7 @@ QString IniOkuYaz(const QString &action, const QString &file, const QString &sec
     QString result;
     const QString verb = action.toUpper();
     if (verb == QLatin1String("YAZ")) {
-        // Into a missing folder nothing is written, and nothing said.
-        if (QString reason; !platform::ini::writeValue(file, section, key, value.trimmed(), &reason)
-                            && QFileInfo(QFileInfo(file).absolutePath()).isDir())
-            throw platform::Error(platform::ErrPathFileAccess, iniWriteFailure(file, reason));
+        IniYaz(file, section, {{key, value}});
     } else if (verb == QLatin1String("OKU")) {
         const QString read = platform::text::leftCharacters(platform::ini::readValue(file, section, key).value_or(QString()), kReadLimit);
         if (!read.startsWith(QLatin1String("Failed")))

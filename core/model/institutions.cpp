@@ -34,7 +34,7 @@ void lockKurumIni(QLockFile &lock)
     if (lock.error() != QLockFile::LockFailedError) {
         const fs::DiskRoom room = fs::diskRoom(folder);
         if (room.usable >= 0 && room.usable < room.blockSize)
-            throw platform::Error(platform::ErrPathFileAccess,
+            throw platform::Error(platform::ErrDiskFull,
                                   iniWriteFailure(KurumIniPath(), fs::diskFullText(folder, QFileInfo(KurumIniPath()).size())));
     }
     throw platform::Error(platform::ErrPermissionDenied, QStringLiteral("Permission denied: ") + KurumIniPath());
@@ -42,8 +42,11 @@ void lockKurumIni(QLockFile &lock)
 
 void writeKurumLine(const QString &number, const QString &name)
 {
-    if (QString reason; !platform::ini::writeValue(KurumIniPath(), kSection, number, name, &reason))
-        throw platform::Error(platform::ErrPathFileAccess, iniWriteFailure(KurumIniPath(), reason));
+    QString reason;
+    bool diskFull = false;
+    if (!platform::ini::writeValue(KurumIniPath(), kSection, number, name, &reason, &diskFull))
+        throw platform::Error(diskFull ? platform::ErrDiskFull : platform::ErrPathFileAccess,
+                              iniWriteFailure(KurumIniPath(), reason));
 }
 
 constexpr int kLastNo = std::numeric_limits<qint16>::max(); // numbers are 16-bit

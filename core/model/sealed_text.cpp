@@ -65,8 +65,10 @@ void makeKeyAnew(const QString &keyPath)
     QByteArray key(crypto_secretbox_KEYBYTES, '\0');
     randombytes_buf(key.data(), size_t(key.size()));
     // Its owner's alone, and whole or not at all.
-    if (QString reason; !platform::fs::writeWhole(keyPath, key, &reason, 0600))
-        throw platform::Error(platform::ErrPathFileAccess,
+    QString reason;
+    bool diskFull = false;
+    if (!platform::fs::writeWhole(keyPath, key, &reason, 0600, &diskFull))
+        throw platform::Error(diskFull ? platform::ErrDiskFull : platform::ErrPathFileAccess,
                               QStringLiteral("e-Bildirge anahtar dosyası yazılamadı: ") + keyPath + QLatin1Char('\n')
                                   + reason);
 }

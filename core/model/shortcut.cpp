@@ -56,8 +56,9 @@ void MakeDesktopShortcut(const QString &linkPath, const QString &targetPath, con
     // Whole or not at all: an old entry stays as it was when this one
     // cannot be written.
     QString error;
-    if (!platform::fs::writeWhole(linkPath, entry.toUtf8(), &error))
-        throw platform::Error(platform::ErrPathFileAccess, error);
+    bool diskFull = false;
+    if (!platform::fs::writeWhole(linkPath, entry.toUtf8(), &error, -1, &diskFull))
+        throw platform::Error(diskFull ? platform::ErrDiskFull : platform::ErrPathFileAccess, error);
     QFile::setPermissions(linkPath, QFile::permissions(linkPath) | QFileDevice::ExeOwner);
 }
 

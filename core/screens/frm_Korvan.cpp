@@ -1,6 +1,7 @@
 #include "core/screens/frm_Korvan.h"
 
 #include "core/model/file_helpers.h"
+#include "core/ui/actions.h"
 #include "core/ui/keyboard.h"
 #include "core/model/remote_server.h"
 #include "core/model/version_check.h"
@@ -38,23 +39,27 @@ frm_Korvan::frm_Korvan(QWidget *parent) : QDialog(parent)
     XPButton1 = new QPushButton(QStringLiteral("Tamam"), this);
     XPButton1->setObjectName(QStringLiteral("XPButton1"));
     layout->addWidget(XPButton1);
-    connect(XPButton1, &QPushButton::clicked, this, &frm_Korvan::XPButton1_Click);
+    core::connectAction(XPButton1, &QPushButton::clicked, this, &frm_Korvan::XPButton1_Click);
 }
 
 void frm_Korvan::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
-    if (!m_loaded) {
-        m_loaded = true;
-        Form_Load();
-    }
+    core::RunAction(this, [&] {
+        QDialog::showEvent(event);
+        if (!m_loaded) {
+            m_loaded = true;
+            Form_Load();
+        }
+    });
 }
 
 bool frm_Korvan::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == lblWeb && event->type() == QEvent::MouseButtonRelease)
-        lblWeb_Click();
-    return QDialog::eventFilter(watched, event);
+    return core::RunAction(this, false, [&]() -> bool {
+        if (watched == lblWeb && event->type() == QEvent::MouseButtonRelease)
+            lblWeb_Click();
+        return QDialog::eventFilter(watched, event);
+    });
 }
 
 void frm_Korvan::Form_Load() { CenterForm(this); }

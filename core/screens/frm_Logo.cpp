@@ -1,6 +1,7 @@
 #include "core/screens/frm_Logo.h"
 
 #include "core/model/version_check.h"
+#include "core/ui/actions.h"
 #include "core/ui/child_forms.h"
 
 #include "platform/ui/units.h"
@@ -57,8 +58,8 @@ frm_Logo::frm_Logo(QWidget *parent) : QWidget(parent)
     layout->addStretch(1);
     layout->addLayout(bottom);
 
-    connect(XPButton4, &QPushButton::clicked, this, &frm_Logo::XPButton4_Click);
-    connect(XPButton1, &QPushButton::clicked, this, &frm_Logo::XPButton1_Click);
+    core::connectAction(XPButton4, &QPushButton::clicked, this, &frm_Logo::XPButton4_Click);
+    core::connectAction(XPButton1, &QPushButton::clicked, this, &frm_Logo::XPButton1_Click);
 }
 
 void frm_Logo::Form_Load()
@@ -97,9 +98,11 @@ void frm_Logo::mousePressEvent(QMouseEvent *event)
 
 void frm_Logo::mouseMoveEvent(QMouseEvent *event)
 {
-    if (event->buttons() & Qt::LeftButton)
-        moveStrip(pos() + event->position().toPoint() - m_grab);
-    QWidget::mouseMoveEvent(event);
+    core::RunAction(this, [&] {
+        if (event->buttons() & Qt::LeftButton)
+            moveStrip(pos() + event->position().toPoint() - m_grab);
+        QWidget::mouseMoveEvent(event);
+    });
 }
 
 void frm_Logo::XPButton4_Click()
@@ -112,16 +115,20 @@ void frm_Logo::XPButton1_Click() { ShowExitScreen(this); }
 
 void frm_Logo::closeEvent(QCloseEvent *event)
 {
-    if (refuseWindowManagerClose(this, event))
-        return;
-    QWidget::closeEvent(event);
+    core::RunAction(this, [&] {
+        if (refuseWindowManagerClose(this, event))
+            return;
+        QWidget::closeEvent(event);
+    });
 }
 
 void frm_Logo::changeEvent(QEvent *event)
 {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
-        Form_Resize();
+    core::RunAction(this, [&] {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::WindowStateChange)
+            Form_Resize();
+    });
 }
 
 void frm_Logo::Form_Resize()

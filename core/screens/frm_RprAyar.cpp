@@ -1,5 +1,7 @@
 #include "core/screens/frm_RprAyar.h"
 
+#include "core/ui/actions.h"
+#include "core/ui/error_box.h"
 #include "core/ui/keyboard.h"
 
 #include "core/ui/report_margins.h"
@@ -69,9 +71,9 @@ frm_RprAyar::frm_RprAyar(QWidget *parent) : QDialog(parent)
     outer->addWidget(Frame1);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(btnGoster, &QPushButton::clicked, this, &frm_RprAyar::btnGoster_Click);
-    connect(btnIptal, &QPushButton::clicked, this, &frm_RprAyar::btnIptal_Click);
-    connect(btnKatdet, &QPushButton::clicked, this, &frm_RprAyar::btnKatdet_Click);
+    core::connectAction(btnGoster, &QPushButton::clicked, this, &frm_RprAyar::btnGoster_Click);
+    core::connectAction(btnIptal, &QPushButton::clicked, this, &frm_RprAyar::btnIptal_Click);
+    core::connectAction(btnKatdet, &QPushButton::clicked, this, &frm_RprAyar::btnKatdet_Click);
     Form_Load();
 }
 
@@ -100,16 +102,16 @@ void frm_RprAyar::readFields()
     s.AltBosluk = core::MarginValue(XPText1[3]->text());
 }
 
-void frm_RprAyar::SaveMarginFields()
+// False, the failure told and the file as it was, when the margins could
+// not be stored: the dialog then stays and the report is not run again.
+bool frm_RprAyar::SaveMarginFields()
 {
     auto &s = activeReportAyar();
     if (!s.AktifRapor)
-        return;
-    const QString section = s.AktifRapor->Name;
-    core::WriteReportMargin(section, QStringLiteral("sol"), QString::number(s.SolBosluk));
-    core::WriteReportMargin(section, QStringLiteral("sag"), QString::number(s.SagBosluk));
-    core::WriteReportMargin(section, QStringLiteral("ust"), QString::number(s.UstBosluk));
-    core::WriteReportMargin(section, QStringLiteral("alt"), QString::number(s.AltBosluk));
+        return true;
+    return core::Trap(QStringLiteral("IniOkuYaz"), [&] {
+        core::WriteReportMargins(s.AktifRapor->Name, s.SolBosluk, s.SagBosluk, s.UstBosluk, s.AltBosluk);
+    });
 }
 
 void frm_RprAyar::RestartAndClose()
@@ -122,11 +124,15 @@ void frm_RprAyar::RestartAndClose()
 void frm_RprAyar::btnGoster_Click()
 {
     readFields();
-    SaveMarginFields();
+    if (!SaveMarginFields())
+        return;
+    m_shown = true;
     if (auto &report = activeReportAyar().AktifRapor)
         report->Restart();
 }
 
+// The values at opening go back to the file when "Göster" changed it;
+// otherwise the file holds them still.
 void frm_RprAyar::btnIptal_Click()
 {
     auto &s = activeReportAyar();
@@ -134,40 +140,42 @@ void frm_RprAyar::btnIptal_Click()
     s.SagBosluk = m_opening[1];
     s.UstBosluk = m_opening[2];
     s.AltBosluk = m_opening[3];
-    SaveMarginFields();
-    RestartAndClose();
+    if (!m_shown || SaveMarginFields())
+        RestartAndClose();
 }
 
 // Stores the fields and runs the report once with them.
 void frm_RprAyar::btnKatdet_Click()
 {
     readFields();
-    SaveMarginFields();
-    RestartAndClose();
+    if (SaveMarginFields())
+        RestartAndClose();
 }
 
 bool frm_RprAyar::eventFilter(QObject *watched, QEvent *event)
 {
-    auto *edit = qobject_cast<QLineEdit *>(watched);
-    if (!edit)
+    return core::RunAction(this, false, [&]() -> bool {
+        auto *edit = qobject_cast<QLineEdit *>(watched);
+        if (!edit)
+            return QDialog::eventFilter(watched, event);
+        if (event->type() == QEvent::FocusIn) {
+            core::postAction(edit, &QLineEdit::selectAll);
+        } else if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            const int index = int(std::find(XPText1.begin(), XPText1.end(), edit) - XPText1.begin());
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down) {
+                if (index < 3)
+                    XPText1[size_t(index + 1)]->setFocus();
+                else
+                    btnGoster->setFocus();
+                return true;
+            }
+            if (key == Qt::Key_Up) {
+                if (index > 0)
+                    XPText1[size_t(index - 1)]->setFocus();
+                return true;
+            }
+        }
         return QDialog::eventFilter(watched, event);
-    if (event->type() == QEvent::FocusIn) {
-        QTimer::singleShot(0, edit, &QLineEdit::selectAll);
-    } else if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        const int index = int(std::find(XPText1.begin(), XPText1.end(), edit) - XPText1.begin());
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down) {
-            if (index < 3)
-                XPText1[size_t(index + 1)]->setFocus();
-            else
-                btnGoster->setFocus();
-            return true;
-        }
-        if (key == Qt::Key_Up) {
-            if (index > 0)
-                XPText1[size_t(index - 1)]->setFocus();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
+    });
 }

@@ -34,7 +34,8 @@ protected:
 
 private:
     void readFields();
-    void SaveMarginFields();
+    bool SaveMarginFields();
     void RestartAndClose();
     std::array<qint16, 4> m_opening{}; // left, right, top, bottom as shown at opening
+    bool m_shown = false;               // "Göster" stored other values
 };

@@ -1,5 +1,6 @@
 #include "core/screens/frm_anaform.h"
 
+#include "core/ui/actions.h"
 #include "core/ui/child_forms.h"
 #include "core/ui/error_box.h"
 #include "core/model/file_helpers.h"
@@ -170,13 +171,13 @@ frm_anaform::frm_anaform(QWidget *parent) : QWidget(parent)
     layout->addLayout(bottom);
     layout->addWidget(StatusBar1);
 
-    connect(XPButton1, &QPushButton::clicked, this, &frm_anaform::XPButton1_Click);
-    connect(VerticalMenu1, &VerticalMenu::MenuItemClick, this, &frm_anaform::VerticalMenu1_MenuItemClick);
-    connect(Command2, &QPushButton::clicked, this, &frm_anaform::Command2_Click);
-    connect(lblPersonel, &ClickLabel::clicked, this, &frm_anaform::lblPersonel_Click);
-    connect(cmdVersiyonNew, &QPushButton::clicked, this, &frm_anaform::cmdVersiyonNew_Click);
-    connect(Label1, &ClickLabel::clicked, this, &frm_anaform::Label1_Click);
-    connect(lblKORVAN, &ClickLabel::clicked, this, &frm_anaform::lblKORVAN_Click);
+    core::connectAction(XPButton1, &QPushButton::clicked, this, &frm_anaform::XPButton1_Click);
+    core::connectAction(VerticalMenu1, &VerticalMenu::MenuItemClick, this, &frm_anaform::VerticalMenu1_MenuItemClick);
+    core::connectAction(Command2, &QPushButton::clicked, this, &frm_anaform::Command2_Click);
+    core::connectAction(lblPersonel, &ClickLabel::clicked, this, &frm_anaform::lblPersonel_Click);
+    core::connectAction(cmdVersiyonNew, &QPushButton::clicked, this, &frm_anaform::cmdVersiyonNew_Click);
+    core::connectAction(Label1, &ClickLabel::clicked, this, &frm_anaform::Label1_Click);
+    core::connectAction(lblKORVAN, &ClickLabel::clicked, this, &frm_anaform::lblKORVAN_Click);
 }
 
 bool frm_anaform::event(QEvent *event)
@@ -184,15 +185,17 @@ bool frm_anaform::event(QEvent *event)
     const bool handled = QWidget::event(event);
     // The activation runs after the event, as modal screens open from it.
     if (event->type() == QEvent::WindowActivate && m_loaded)
-        QMetaObject::invokeMethod(this, &frm_anaform::Form_Activate, Qt::QueuedConnection);
+        postAction(this, &frm_anaform::Form_Activate);
     return handled;
 }
 
 void frm_anaform::closeEvent(QCloseEvent *event)
 {
-    if (refuseWindowManagerClose(this, event))
-        return;
-    QWidget::closeEvent(event);
+    core::RunAction(this, [&] {
+        if (refuseWindowManagerClose(this, event))
+            return;
+        QWidget::closeEvent(event);
+    });
 }
 
 void frm_anaform::Form_Load()
@@ -212,7 +215,7 @@ void frm_anaform::loadNews()
         return;
     platform::net::httpGetAsync(page, this, [this, page](const platform::net::HttpReply &reply) {
         if (reply.ok())
-            newsArrived(reply.body, page);
+            RunAction(this, [&] { newsArrived(reply.body, page); });
     });
 }
 
@@ -278,11 +281,16 @@ void frm_anaform::firstActivation()
 void frm_anaform::everyActivation()
 {
     const QString version = VersionText();
-    if (IniOkuYaz(QStringLiteral("OKU"), KurumIniPath(), QStringLiteral("beniOku"), version) != QLatin1String("OK")) {
+    if (!m_notesShown
+        && IniOkuYaz(QStringLiteral("OKU"), KurumIniPath(), QStringLiteral("beniOku"), version) != QLatin1String("OK")) {
         const QString notes = notesFile();
         if (!notes.isEmpty()) {
             ShellOpen(notes);
-            IniOkuYaz(QStringLiteral("YAZ"), KurumIniPath(), QStringLiteral("beniOku"), version, QStringLiteral("OK"));
+            // A mark that cannot be kept leaves them shown once this run;
+            // the next start shows them again.
+            m_notesShown = !Trap(QStringLiteral("IniOkuYaz"), [&] {
+                IniOkuYaz(QStringLiteral("YAZ"), KurumIniPath(), QStringLiteral("beniOku"), version, QStringLiteral("OK"));
+            });
         }
     }
     countPersonnel();

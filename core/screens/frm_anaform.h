@@ -82,6 +82,7 @@ private:
     bool m_loaded = false;
     bool m_firstActivation = false;
     bool m_activating = false;
+    bool m_notesShown = false; // the version notes shown this run, their mark not kept
 };
 
 // The one main window, made on first use.

@@ -2,6 +2,7 @@
 
 #include "core/model/rights.h"
 #include "core/model/users.h"
+#include "core/ui/actions.h"
 #include "core/ui/child_forms.h"
 #include "core/ui/data_access.h"
 #include "core/ui/error_box.h"
@@ -152,30 +153,32 @@ frm_formlar::frm_formlar(QWidget *parent) : QWidget(parent)
     panel->setSizeConstraint(QLayout::SetFixedSize);
     frmSifre->hide();
 
-    connect(sprUser, &Grid::Click, this, [this](int, int row) {
+    core::connectAction(sprUser, &Grid::Click, this, [this](int, int row) {
         sprUser->SetActiveCell(kUserName, row);
         HaklarOku();
     });
-    connect(sprUser, &Grid::KeyUp, this, [this](int key, int) {
+    core::connectAction(sprUser, &Grid::KeyUp, this, [this](int key, int) {
         if (key == 38 || key == 40)
             HaklarOku();
     });
-    connect(XPButton1, &QPushButton::clicked, this, &frm_formlar::XPButton1_Click);
-    connect(BtnSil, &QPushButton::clicked, this, &frm_formlar::BtnSil_Click);
-    connect(cmdIsaret[0], &QPushButton::clicked, this, [this] { cmdIsaret_Click(0); });
-    connect(cmdIsaret[1], &QPushButton::clicked, this, [this] { cmdIsaret_Click(1); });
-    connect(btnKaydet, &QPushButton::clicked, this, &frm_formlar::HaklariYAZ);
-    connect(BtnExit, &QPushButton::clicked, this, &frm_formlar::BtnExit_Click);
-    connect(XPButton2, &QPushButton::clicked, this, &frm_formlar::XPButton2_Click);
-    connect(XPButton3, &QPushButton::clicked, this, &frm_formlar::XPButton3_Click);
-    connect(Image2, &QPushButton::clicked, this, [this] { ShowHelp(this, QStringLiteral("formlar")); });
+    core::connectAction(XPButton1, &QPushButton::clicked, this, &frm_formlar::XPButton1_Click);
+    core::connectAction(BtnSil, &QPushButton::clicked, this, &frm_formlar::BtnSil_Click);
+    core::connectAction(cmdIsaret[0], &QPushButton::clicked, this, [this] { cmdIsaret_Click(0); });
+    core::connectAction(cmdIsaret[1], &QPushButton::clicked, this, [this] { cmdIsaret_Click(1); });
+    core::connectAction(btnKaydet, &QPushButton::clicked, this, &frm_formlar::HaklariYAZ);
+    core::connectAction(BtnExit, &QPushButton::clicked, this, &frm_formlar::BtnExit_Click);
+    core::connectAction(XPButton2, &QPushButton::clicked, this, &frm_formlar::XPButton2_Click);
+    core::connectAction(XPButton3, &QPushButton::clicked, this, &frm_formlar::XPButton3_Click);
+    core::connectAction(Image2, &QPushButton::clicked, this, [this] { ShowHelp(this, QStringLiteral("formlar")); });
 }
 
 void frm_formlar::showEvent(QShowEvent *event)
 {
-    QWidget::showEvent(event);
-    if (!m_loaded)
-        Form_Load();
+    core::RunAction(this, [&] {
+        QWidget::showEvent(event);
+        if (!m_loaded)
+            Form_Load();
+    });
 }
 
 void frm_formlar::Form_Load()

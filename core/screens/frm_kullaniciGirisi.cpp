@@ -1,5 +1,6 @@
 #include "core/screens/frm_kullaniciGirisi.h"
 
+#include "core/ui/actions.h"
 #include "core/ui/screen_parts.h"
 
 #include "core/model/database.h"
@@ -116,11 +117,11 @@ frm_kullaniciGirisi::frm_kullaniciGirisi(QWidget *parent)
         box->installEventFilter(this);
     XPButton1->installEventFilter(this);
 
-    connect(XPButton1, &QPushButton::clicked, this, &frm_kullaniciGirisi::XPButton1_Click);
-    connect(XPButton2, &QPushButton::clicked, this, &frm_kullaniciGirisi::XPButton2_Click);
-    connect(XPButton3, &QPushButton::clicked, this, &frm_kullaniciGirisi::XPButton3_Click);
-    connect(XPButton4, &QPushButton::clicked, this, &frm_kullaniciGirisi::XPButton4_Click);
-    connect(XPButton5, &QPushButton::clicked, this, &frm_kullaniciGirisi::XPButton5_Click);
+    core::connectAction(XPButton1, &QPushButton::clicked, this, &frm_kullaniciGirisi::XPButton1_Click);
+    core::connectAction(XPButton2, &QPushButton::clicked, this, &frm_kullaniciGirisi::XPButton2_Click);
+    core::connectAction(XPButton3, &QPushButton::clicked, this, &frm_kullaniciGirisi::XPButton3_Click);
+    core::connectAction(XPButton4, &QPushButton::clicked, this, &frm_kullaniciGirisi::XPButton4_Click);
+    core::connectAction(XPButton5, &QPushButton::clicked, this, &frm_kullaniciGirisi::XPButton5_Click);
 
     setFixedSize(sizeHint());
     Form_Load();
@@ -143,48 +144,52 @@ void frm_kullaniciGirisi::Form_Activate()
 
 void frm_kullaniciGirisi::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
-    Form_Activate();
+    core::RunAction(this, [&] {
+        QDialog::showEvent(event);
+        Form_Activate();
+    });
 }
 
 bool frm_kullaniciGirisi::eventFilter(QObject *watched, QEvent *event)
 {
-    for (int i = 0; i < 2; ++i) {
-        if (watched != XPText1[i])
-            continue;
-        if (event->type() == QEvent::FocusIn) {
-            setBackground(XPText1[i], 0xEED5B5);
-            XPText1[i]->selectAll();
-        } else if (event->type() == QEvent::FocusOut) {
-            setBackground(XPText1[i], 0xFFFFFF);
-        } else if (event->type() == QEvent::KeyPress) {
-            const auto *key = static_cast<QKeyEvent *>(event);
-            return loginKeyDown(i, key->key(), key->modifiers().testFlag(Qt::ControlModifier));
+    return core::RunAction(this, false, [&]() -> bool {
+        for (int i = 0; i < 2; ++i) {
+            if (watched != XPText1[i])
+                continue;
+            if (event->type() == QEvent::FocusIn) {
+                setBackground(XPText1[i], 0xEED5B5);
+                XPText1[i]->selectAll();
+            } else if (event->type() == QEvent::FocusOut) {
+                setBackground(XPText1[i], 0xFFFFFF);
+            } else if (event->type() == QEvent::KeyPress) {
+                const auto *key = static_cast<QKeyEvent *>(event);
+                return loginKeyDown(i, key->key(), key->modifiers().testFlag(Qt::ControlModifier));
+            }
+            return false;
         }
-        return false;
-    }
-    for (int i = 0; i < 3; ++i) {
-        if (watched != XPText2[i])
-            continue;
-        if (event->type() == QEvent::FocusIn) {
-            XPText2[i]->selectAll();
-        } else if (event->type() == QEvent::FocusOut && i == 2) {
-            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                XPText2_2_LostFocus();
-        } else if (event->type() == QEvent::KeyPress) {
-            return newUserKeyDown(i, static_cast<QKeyEvent *>(event)->key());
+        for (int i = 0; i < 3; ++i) {
+            if (watched != XPText2[i])
+                continue;
+            if (event->type() == QEvent::FocusIn) {
+                XPText2[i]->selectAll();
+            } else if (event->type() == QEvent::FocusOut && i == 2) {
+                const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+                if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                    XPText2_2_LostFocus();
+            } else if (event->type() == QEvent::KeyPress) {
+                return newUserKeyDown(i, static_cast<QKeyEvent *>(event)->key());
+            }
+            return false;
         }
-        return false;
-    }
-    if (watched == XPButton1 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            XPButton1_Click();
-            return true;
+        if (watched == XPButton1 && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                XPButton1_Click();
+                return true;
+            }
         }
-    }
-    return QDialog::eventFilter(watched, event);
+        return QDialog::eventFilter(watched, event);
+    });
 }
 
 bool frm_kullaniciGirisi::loginKeyDown(int index, int key, bool control)

@@ -1,5 +1,6 @@
 #include "core/screens/frm_kurumSec.h"
 
+#include "core/ui/actions.h"
 #include "core/ui/screen_parts.h"
 
 #include "core/model/database.h"
@@ -142,12 +143,12 @@ frm_kurumSec::frm_kurumSec(QWidget *parent)
     for (QWidget *field : {static_cast<QWidget *>(XPText2), static_cast<QWidget *>(xpKurum)})
         installEnterAsTab(field);
 
-    connect(XPText2, &QLineEdit::textChanged, this, &frm_kurumSec::XPText2_Change);
-    connect(btn_Sec, &QPushButton::clicked, this, &frm_kurumSec::btn_Sec_Click);
-    connect(XPOption1[0], &QRadioButton::clicked, this, [this] { XPOption1_Click(0); });
-    connect(XPOption1[1], &QRadioButton::clicked, this, [this] { XPOption1_Click(1); });
-    connect(XPButton1, &QPushButton::clicked, this, &frm_kurumSec::XPButton1_Click);
-    connect(XPButton2, &QPushButton::clicked, this, &frm_kurumSec::XPButton2_Click);
+    core::connectAction(XPText2, &QLineEdit::textChanged, this, &frm_kurumSec::XPText2_Change);
+    core::connectAction(btn_Sec, &QPushButton::clicked, this, &frm_kurumSec::btn_Sec_Click);
+    core::connectAction(XPOption1[0], &QRadioButton::clicked, this, [this] { XPOption1_Click(0); });
+    core::connectAction(XPOption1[1], &QRadioButton::clicked, this, [this] { XPOption1_Click(1); });
+    core::connectAction(XPButton1, &QPushButton::clicked, this, &frm_kurumSec::XPButton1_Click);
+    core::connectAction(XPButton2, &QPushButton::clicked, this, &frm_kurumSec::XPButton2_Click);
 
     setFixedSize(ui::twips(5280), ui::twips(4305));
     Form_Load();
@@ -162,8 +163,10 @@ void frm_kurumSec::Form_Load()
 
 void frm_kurumSec::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
-    Form_Activate();
+    core::RunAction(this, [&] {
+        QDialog::showEvent(event);
+        Form_Activate();
+    });
 }
 
 void frm_kurumSec::Form_Activate()
@@ -278,7 +281,9 @@ void frm_kurumSec::btn_Sec_Click()
             }
         }
         core::data().AktifKurumNo = qint16(n);
-        IniOkuYaz(QStringLiteral("YAZ"), KurumIniPath(), kAktif, kIniKurum, QString::number(n));
+        // The choice holds also when it cannot be kept for the next start.
+        Trap(QStringLiteral("IniOkuYaz"),
+             [n] { IniOkuYaz(QStringLiteral("YAZ"), KurumIniPath(), kAktif, kIniKurum, QString::number(n)); });
         DataKontrolEt();
         if (!fs::isFile(personelDbPath(n)))
             return; // the program is ending
@@ -294,8 +299,11 @@ void frm_kurumSec::btn_Sec_Click()
 void frm_kurumSec::YeniAlanEKLE()
 {
     const QString n = QString::number(core::data().AktifKurumNo);
-    IniOkuYaz(QStringLiteral("YAZ"), KurumIniPath(), QStringLiteral("YENIALANEKLE") + n, QStringLiteral("GUN2"),
-              fs::today().toString(regional().shortDate));
+    // A date nothing reads: one that cannot be written is let go.
+    TrapSilently([&] {
+        IniOkuYaz(QStringLiteral("YAZ"), KurumIniPath(), QStringLiteral("YENIALANEKLE") + n, QStringLiteral("GUN2"),
+                  fs::today().toString(regional().shortDate));
+    });
     // The columns the earlier program added here come with the model's
     // schema steps, run when the database is opened.
     Trap(QStringLiteral("YeniAlanEKLE"), [] { openDatabase(dbPersonel); });
@@ -354,18 +362,20 @@ void frm_kurumSec::closeEvent(QCloseEvent *event) { event->ignore(); }
 
 bool frm_kurumSec::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == btn_Sec && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            btn_Sec_Click();
-            return true;
+    return core::RunAction(this, false, [&]() -> bool {
+        if (watched == btn_Sec && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                btn_Sec_Click();
+                return true;
+            }
+            if (key == Qt::Key_Escape) {
+                ExitProgram();
+                return true;
+            }
         }
-        if (key == Qt::Key_Escape) {
-            ExitProgram();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
+        return QDialog::eventFilter(watched, event);
+    });
 }
 
 } // namespace core

@@ -1,6 +1,8 @@
 #include "core/screens/frm_newVersion.h"
 
 #include "core/model/version_check.h"
+#include "core/ui/actions.h"
+#include "core/ui/error_box.h"
 #include "core/ui/keyboard.h"
 
 #include "platform/ui/units.h"
@@ -39,7 +41,7 @@ frm_newVersion::frm_newVersion(QWidget *parent) : QDialog(parent)
     for (int i = 0; i < 2; ++i) {
         XPButton1[i] = new QPushButton(captions[i], this);
         XPButton1[i]->setObjectName(QStringLiteral("XPButton1_%1").arg(i));
-        connect(XPButton1[i], &QPushButton::clicked, this, [this, i] { XPButton1_Click(i); });
+        core::connectAction(XPButton1[i], &QPushButton::clicked, this, [this, i] { XPButton1_Click(i); });
         buttons->addWidget(XPButton1[i]);
     }
     QFont bold = XPButton1[0]->font();
@@ -51,11 +53,13 @@ frm_newVersion::frm_newVersion(QWidget *parent) : QDialog(parent)
 
 void frm_newVersion::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
-    if (!m_loaded) {
-        m_loaded = true;
-        Form_Load();
-    }
+    core::RunAction(this, [&] {
+        QDialog::showEvent(event);
+        if (!m_loaded) {
+            m_loaded = true;
+            Form_Load();
+        }
+    });
 }
 
 void frm_newVersion::Form_Load() { CenterForm(this); }
@@ -65,8 +69,11 @@ void frm_newVersion::XPButton1_Click(int index)
     if (index == 0) {
         emit installRequested();
     } else {
-        WriteVersionDay();
-        SetVersionMarker(true);
+        // Marks that cannot be kept are told; the notice closes all the same.
+        Trap(QStringLiteral("IniOkuYaz"), [] {
+            WriteVersionDay();
+            SetVersionMarker(true);
+        });
     }
     done(index == 0 ? QDialog::Accepted : QDialog::Rejected);
 }

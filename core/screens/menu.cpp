@@ -1,5 +1,7 @@
 #include "core/screens/menu.h"
 
+#include "core/ui/actions.h"
+
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QVBoxLayout>
@@ -110,7 +112,7 @@ void VerticalMenu::setMenus(const QStringList &groups, const QList<QStringList> 
     for (int g = 0; g < groups.size(); ++g) {
         auto *header = new MenuButton(groups[g], true, this);
         header->setObjectName(QStringLiteral("menuGroup%1").arg(g + 1));
-        connect(header, &QPushButton::clicked, this, [this, g] { openGroup(g + 1); });
+        core::connectAction(header, &QPushButton::clicked, this, [this, g] { openGroup(g + 1); });
         auto *page = new QWidget(this);
         auto *pageLayout = new QVBoxLayout(page);
         pageLayout->setContentsMargins(4, 4, 4, 4);
@@ -120,7 +122,7 @@ void VerticalMenu::setMenus(const QStringList &groups, const QList<QStringList> 
             auto *button = new MenuButton(captions[i], false, page);
             button->setObjectName(QStringLiteral("menuItem%1_%2").arg(g + 1).arg(i + 1));
             button->setFlat(true);
-            connect(button, &QPushButton::clicked, this, [this, g, i] { emit MenuItemClick(g + 1, i + 1); });
+            core::connectAction(button, &QPushButton::clicked, this, [this, g, i] { emit MenuItemClick(g + 1, i + 1); });
             pageLayout->addWidget(button);
             buttons.append(button);
         }

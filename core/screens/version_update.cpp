@@ -4,6 +4,7 @@
 #include "core/model/remote_server.h"
 #include "core/model/settings.h"
 #include "core/screens/frm_newVersion.h"
+#include "core/ui/actions.h"
 #include "core/ui/error_box.h"
 #include "core/ui/shell.h"
 
@@ -32,11 +33,22 @@ VersionState YeniVersiyonVar()
     }
 }
 
+// The check's marks in Kurum.ini: one that cannot be kept is told and the
+// check goes on (it is made again at the next start).
+static void markVersion(bool checkedToday, bool pending)
+{
+    Trap(QStringLiteral("IniOkuYaz"), [&] {
+        if (checkedToday)
+            WriteVersionDay();
+        SetVersionMarker(pending);
+    });
+}
+
 static void showNotice(QWidget *owner)
 {
     auto *notice = new frm_newVersion(owner);
     notice->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(notice, &frm_newVersion::installRequested, notice, &InstallNewVersion);
+    core::connectAction(notice, &frm_newVersion::installRequested, notice, &InstallNewVersion);
     ui::runModal(notice);
 }
 
@@ -62,8 +74,7 @@ static void runVersionCheck(QWidget *owner, bool onDemand)
     case VersionState::Current:
         if (onDemand)
             ui::MsgBox(QStringLiteral("Güncel versiyonu kullanıyorsunuz."), ui::vbInformation, kTitle);
-        WriteVersionDay();
-        SetVersionMarker(false);
+        markVersion(true, false);
         break;
     case VersionState::Unknown:
         // Nothing learnt: no marker, so the next start asks again.
@@ -86,16 +97,15 @@ void InstallNewVersion()
         const QStringList arguments = QProcess::splitCommand(
             Setting(QString::fromLatin1(kUpdaterSection), QString::fromLatin1(kUpdaterArgumentsKey)));
         if (QProcess::startDetached(updater, arguments, appDirPath())) {
-            WriteVersionDay();
-            SetVersionMarker(false);
+            markVersion(true, false);
         } else {
-            SetVersionMarker(true);
+            markVersion(false, true);
             ShowErrorBox(platform::ErrFileNotFound, QStringLiteral("Başlatılamadı: %1").arg(updater),
                          QStringLiteral("InstallNewVersion"), true);
         }
         return;
     }
-    SetVersionMarker(true);
+    markVersion(false, true);
     const int answer = ui::MsgBox(
         QStringLiteral("versiyon.exe programı bilgisayarda bulunamadı.\n"
                        "Yeni versiyonları yükleyebilmeniz için versiyon.exe, program klasörünüzde olmalıdır.\n\n"

@@ -1,6 +1,7 @@
 #include "core/ui/child_forms.h"
 
 #include "core/model/rights.h"
+#include "core/ui/actions.h"
 #include "core/ui/data_access.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/units.h"
@@ -105,8 +106,7 @@ bool refuseWindowManagerClose(QWidget *owner, QCloseEvent *event)
     if (!event->spontaneous())
         return false;
     event->ignore();
-    QMetaObject::invokeMethod(
-        owner, [owner] { ShowExitScreen(owner); }, Qt::QueuedConnection);
+    postAction(owner, [owner] { ShowExitScreen(owner); });
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "core/ui/code_pick_list.h"
 
+#include "core/ui/actions.h"
 #include "core/ui/data_access.h"
 #include "core/ui/error_box.h"
 #include "core/ui/keyboard.h"
@@ -40,9 +41,9 @@ KodSecimListesi::KodSecimListesi(QWidget *parent, const QString &secAdi, const Q
     layout->addWidget(lstBox, 1);
     layout->addLayout(buttons);
     hide();
-    connect(sec, &QPushButton::clicked, this, &KodSecimListesi::secildi);
-    connect(lstBox, &QListWidget::itemDoubleClicked, this, &KodSecimListesi::secildi);
-    connect(iptal, &QPushButton::clicked, this, &KodSecimListesi::iptalEdildi);
+    core::connectAction(sec, &QPushButton::clicked, this, &KodSecimListesi::secildi);
+    core::connectAction(lstBox, &QListWidget::itemDoubleClicked, this, &KodSecimListesi::secildi);
+    core::connectAction(iptal, &QPushButton::clicked, this, &KodSecimListesi::iptalEdildi);
     lstBox->installEventFilter(this);
 }
 
@@ -57,16 +58,20 @@ bool KodSecimListesi::bosIseBildir() const
 
 bool KodSecimListesi::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == lstBox && event->type() == QEvent::KeyPress && tus(static_cast<QKeyEvent *>(event)))
-        return true;
-    return QFrame::eventFilter(watched, event);
+    return core::RunAction(this, false, [&]() -> bool {
+        if (watched == lstBox && event->type() == QEvent::KeyPress && tus(static_cast<QKeyEvent *>(event)))
+            return true;
+        return QFrame::eventFilter(watched, event);
+    });
 }
 
 // Keys the buttons leave unhandled come here.
 void KodSecimListesi::keyPressEvent(QKeyEvent *event)
 {
-    if (!tus(event))
-        QFrame::keyPressEvent(event);
+    core::RunAction(this, [&] {
+        if (!tus(event))
+            QFrame::keyPressEvent(event);
+    });
 }
 
 bool KodSecimListesi::tus(QKeyEvent *event)

@@ -66,6 +66,11 @@ void ReportCurrentError(const QString &section, bool goOn)
             ui::MsgBox(busyFileText(busy), ui::vbOKOnly | ui::vbExclamation, QStringLiteral("DİKKAT"));
             return;
         }
+        if (e.number() == platform::ErrDiskFull) {
+            ui::restoreDefaultCursor();
+            ui::MsgBox(e.description(), ui::vbOKOnly | ui::vbExclamation, QStringLiteral("DİKKAT"));
+            return;
+        }
         number = e.number();
         description = e.description();
     } catch (const std::bad_alloc &) {

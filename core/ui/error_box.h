@@ -18,8 +18,9 @@ bool IsCompiled();
 
 // Inside a catch block: reports the exception being handled under `section`.
 // A file another copy held past the wait (platform::db::ErrDbLocked) is
-// told in plain words (busyFileText), never in the error box, and the
-// program goes on.
+// told in plain words (busyFileText), and a full disk (platform::ErrDiskFull)
+// in the words of its description, both in a "DİKKAT" box, never in the
+// error box; the program goes on.
 void ReportCurrentError(const QString &section, bool goOn = true);
 
 // Why nothing was stored: another copy of the program is working on `path`.

@@ -1,5 +1,6 @@
 #include "core/ui/frm_Help.h"
 
+#include "core/ui/actions.h"
 #include "core/ui/error_box.h"
 #include "core/model/help_texts.h"
 
@@ -52,7 +53,7 @@ frm_Help::frm_Help(QWidget *parent)
     XPButton1->setObjectName(QStringLiteral("XPButton1"));
     XPButton1->setAutoDefault(false);
     XPButton1->hide();
-    connect(XPButton1, &QPushButton::clicked, this, &frm_Help::XPButton1_Click);
+    core::connectAction(XPButton1, &QPushButton::clicked, this, &frm_Help::XPButton1_Click);
 
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 4, 4);
@@ -65,9 +66,11 @@ frm_Help::frm_Help(QWidget *parent)
 
 void frm_Help::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
-    if (!m_loaded)
-        Form_Load();
+    core::RunAction(this, [&] {
+        QDialog::showEvent(event);
+        if (!m_loaded)
+            Form_Load();
+    });
 }
 
 void frm_Help::Form_Load()
@@ -88,21 +91,25 @@ void frm_Help::Label1_Click() { close(); }
 void frm_Help::XPButton1_Click()
 {
     Trap(QStringLiteral("frm_Help"), [this] {
-        if (QString reason; !WriteHelpText(Text1->text(), txtHelp->toPlainText(), &reason))
-            throw platform::Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error: ")
-                                                                   + HelpFilePath(Text1->text()) + QLatin1Char('\n')
-                                                                   + reason);
+        QString reason;
+        bool diskFull = false;
+        if (!WriteHelpText(Text1->text(), txtHelp->toPlainText(), &reason, &diskFull))
+            throw platform::Error(diskFull ? platform::ErrDiskFull : platform::ErrPathFileAccess,
+                                  QStringLiteral("Yardım metni kaydedilemedi; dosya eski hâliyle duruyor: ")
+                                      + HelpFilePath(Text1->text()) + QLatin1Char('\n') + reason);
     });
 }
 
 bool frm_Help::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Label1 && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        Label1_Click();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
+    return core::RunAction(this, false, [&]() -> bool {
+        if (watched == Label1 && event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            Label1_Click();
+            return true;
+        }
+        return QDialog::eventFilter(watched, event);
+    });
 }
 
 void ShowHelp(QWidget *owner, const QString &key)

@@ -1,5 +1,6 @@
 #include "core/ui/keyboard.h"
 
+#include "core/ui/actions.h"
 #include "platform/error.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/keys.h"
@@ -82,7 +83,7 @@ public:
     bool eventFilter(QObject *o, QEvent *e) override
     {
         if (e->type() == QEvent::KeyPress)
-            EnterAsTab(platform::grid::keyCode(static_cast<QKeyEvent *>(e)), qobject_cast<QWidget *>(o));
+            RunAction(o, [&] { EnterAsTab(platform::grid::keyCode(static_cast<QKeyEvent *>(e)), qobject_cast<QWidget *>(o)); });
         return false;
     }
 };
@@ -108,13 +109,15 @@ public:
     bool eventFilter(QObject *o, QEvent *e) override
     {
         auto *w = qobject_cast<QWidget *>(o);
-        if (e->type() == QEvent::FocusIn) {
-            setBoxTint(w, focusTint());
-            if (auto *box = qobject_cast<QLineEdit *>(w))
-                SelectAllText(box);
-        } else if (e->type() == QEvent::FocusOut) {
-            setBoxTint(w, leftTint());
-        }
+        RunAction(o, [&] {
+            if (e->type() == QEvent::FocusIn) {
+                setBoxTint(w, focusTint());
+                if (auto *box = qobject_cast<QLineEdit *>(w))
+                    SelectAllText(box);
+            } else if (e->type() == QEvent::FocusOut) {
+                setBoxTint(w, leftTint());
+            }
+        });
         return false;
     }
 };
@@ -165,7 +168,7 @@ void SetDefaultCursor() { platform::ui::restoreDefaultCursor(); }
 void installEnterAsTab(QWidget *field)
 {
     if (auto *grid = qobject_cast<Grid *>(field)) {
-        QObject::connect(grid, &Grid::KeyDown, grid, [grid](int code, int) { EnterAsTab(code, grid); });
+        core::connectAction(grid, &Grid::KeyDown, grid, [grid](int code, int) { EnterAsTab(code, grid); });
         return;
     }
     field->installEventFilter(new EnterAsTabFilter(field));
@@ -186,8 +189,8 @@ void installNumericFilter(QWidget *field)
 void installFocusTint(QWidget *field)
 {
     if (auto *grid = qobject_cast<Grid *>(field)) {
-        QObject::connect(grid, &Grid::GotFocus, grid, [grid] { setCellTint(grid, focusTint()); });
-        QObject::connect(grid, &Grid::LostFocus, grid, [grid] { setCellTint(grid, leftTint()); });
+        core::connectAction(grid, &Grid::GotFocus, grid, [grid] { setCellTint(grid, focusTint()); });
+        core::connectAction(grid, &Grid::LostFocus, grid, [grid] { setCellTint(grid, leftTint()); });
         return;
     }
     field->installEventFilter(new FocusTintFilter(field));

@@ -1,5 +1,6 @@
 #include "core/ui/period_box.h"
 
+#include "core/ui/actions.h"
 #include "core/ui/screen_parts.h"
 
 #include <QGridLayout>
@@ -32,60 +33,62 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::MouseButtonPress) {
-            tiklandi(watched);
-            return false;
-        }
-        if (event->type() == QEvent::FocusOut) {
-            for (int kutu = 0; kutu < 2; ++kutu)
-                if (watched == m_kutular[size_t(kutu)] && !m_yazilan[size_t(kutu)].isEmpty())
-                    bitir(kutu);
-            return false;
-        }
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const int kutu = watched == m_kutular[0] ? 0 : watched == m_kutular[1] ? 1 : -1;
-        if (kutu < 0)
-            return false;
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-            return false;
-        if (key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9) {
-            yaz(kutu, QChar(u'0' + (key->key() - Qt::Key_0)));
+        return core::RunAction(parent(), false, [&]() -> bool {
+            if (event->type() == QEvent::MouseButtonPress) {
+                tiklandi(watched);
+                return false;
+            }
+            if (event->type() == QEvent::FocusOut) {
+                for (int kutu = 0; kutu < 2; ++kutu)
+                    if (watched == m_kutular[size_t(kutu)] && !m_yazilan[size_t(kutu)].isEmpty())
+                        bitir(kutu);
+                return false;
+            }
+            if (event->type() != QEvent::KeyPress)
+                return false;
+            const int kutu = watched == m_kutular[0] ? 0 : watched == m_kutular[1] ? 1 : -1;
+            if (kutu < 0)
+                return false;
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+                return false;
+            if (key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9) {
+                yaz(kutu, QChar(u'0' + (key->key() - Qt::Key_0)));
+                return true;
+            }
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !m_yazilan[size_t(kutu)].isEmpty()) {
+                bitir(kutu);
+                return true;
+            }
+            // Tab takes what was typed as Enter does, then moves on.
+            if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && !m_yazilan[size_t(kutu)].isEmpty()) {
+                bitir(kutu);
+                return false;
+            }
+            m_yazilan[size_t(kutu)].clear();
+            int ok = -1;
+            switch (key->key()) {
+            case Qt::Key_Up:
+            case Qt::Key_Plus:
+                ok = kutu == 0 ? 1 : 3;
+                break;
+            case Qt::Key_Down:
+            case Qt::Key_Minus:
+                ok = kutu == 0 ? 0 : 2;
+                break;
+            case Qt::Key_PageUp:
+                ok = 1;
+                break;
+            case Qt::Key_PageDown:
+                ok = 0;
+                break;
+            default:
+                return false;
+            }
+            if (m_oklar[size_t(ok)]->isEnabled())
+                m_oklar[size_t(ok)]->click();
             return true;
-        }
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !m_yazilan[size_t(kutu)].isEmpty()) {
-            bitir(kutu);
-            return true;
-        }
-        // Tab takes what was typed as Enter does, then moves on.
-        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && !m_yazilan[size_t(kutu)].isEmpty()) {
-            bitir(kutu);
-            return false;
-        }
-        m_yazilan[size_t(kutu)].clear();
-        int ok = -1;
-        switch (key->key()) {
-        case Qt::Key_Up:
-        case Qt::Key_Plus:
-            ok = kutu == 0 ? 1 : 3;
-            break;
-        case Qt::Key_Down:
-        case Qt::Key_Minus:
-            ok = kutu == 0 ? 0 : 2;
-            break;
-        case Qt::Key_PageUp:
-            ok = 1;
-            break;
-        case Qt::Key_PageDown:
-            ok = 0;
-            break;
-        default:
-            return false;
-        }
-        if (m_oklar[size_t(ok)]->isEnabled())
-            m_oklar[size_t(ok)]->click();
-        return true;
+        });
     }
 
 private:

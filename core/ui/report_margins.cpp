@@ -1,5 +1,6 @@
 #include "core/ui/report_margins.h"
 
+#include "core/base/traps.h"
 #include "core/base/value_utils.h"
 
 #include "core/model/ini_store.h"
@@ -63,10 +64,25 @@ void ApplyReportMargins(platform::report::Report &report)
     s.UstBosluk = TwipsToMm(page.TopMargin);
     s.SagBosluk = TwipsToMm(page.RightMargin);
     s.AltBosluk = TwipsToMm(page.BottomMargin);
-    WriteReportMargin(section, QStringLiteral("sol"), QString::number(s.SolBosluk));
-    WriteReportMargin(section, QStringLiteral("ust"), QString::number(s.UstBosluk));
-    WriteReportMargin(section, QStringLiteral("sag"), QString::number(s.SagBosluk));
-    WriteReportMargin(section, QStringLiteral("alt"), QString::number(s.AltBosluk));
+    // The paper never waits on its margins: when they cannot be kept (a
+    // full disk) the layout's own serve this run and are offered again at
+    // the next.
+    TrapSilently([&] {
+        IniYaz(MarginsFilePath(), section,
+               {{QStringLiteral("sol"), QString::number(s.SolBosluk)},
+                {QStringLiteral("ust"), QString::number(s.UstBosluk)},
+                {QStringLiteral("sag"), QString::number(s.SagBosluk)},
+                {QStringLiteral("alt"), QString::number(s.AltBosluk)}});
+    });
+}
+
+void WriteReportMargins(const QString &section, int sol, int sag, int ust, int alt)
+{
+    IniYaz(MarginsFilePath(), section,
+           {{QStringLiteral("sol"), QString::number(sol)},
+            {QStringLiteral("sag"), QString::number(sag)},
+            {QStringLiteral("ust"), QString::number(ust)},
+            {QStringLiteral("alt"), QString::number(alt)}});
 }
 
 } // namespace core

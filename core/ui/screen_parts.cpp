@@ -1,5 +1,6 @@
 #include "core/ui/screen_parts.h"
 
+#include "core/ui/actions.h"
 #include "core/ui/frm_Help.h"
 #include <QEvent>
 
@@ -38,7 +39,7 @@ void nameRefusedNumbers(Grid *cell, const QString &caption)
 
 void nameRefusedNumbers(Grid *grid, std::function<QString(int col, int row)> caption)
 {
-    QObject::connect(grid, &Grid::Refused, grid, [grid, caption = std::move(caption)](int col, int row, const QString &text) {
+    core::connectAction(grid, &Grid::Refused, grid, [grid, caption = std::move(caption)](int col, int row, const QString &text) {
         const platform::grid::ColumnFormat f = grid->columnFormat(col);
         if (f.type != platform::grid::CellType::Number)
             return;
@@ -56,7 +57,7 @@ void makeDateColumn(Grid *grid, int col)
     f.type = platform::grid::CellType::Date;
     f.accepts = [](const QString &text) { return text.trimmed().isEmpty() || IsValidDate(text.trimmed()); };
     grid->setColumnFormat(col, f);
-    QObject::connect(grid, &Grid::Refused, grid, [grid, col](int refusedCol, int, const QString &) {
+    core::connectAction(grid, &Grid::Refused, grid, [grid, col](int refusedCol, int, const QString &) {
         if (refusedCol == col)
             platform::ui::MsgBox(QStringLiteral("Lütfen geçerli bir tarih giriniz."), platform::ui::vbCritical,
                                  QStringLiteral("Dikkat"));
@@ -71,7 +72,7 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::MouseButtonRelease)
-            core::ShowHelp(static_cast<QWidget *>(watched)->window(), m_key);
+            core::RunAction(watched, [&] { core::ShowHelp(static_cast<QWidget *>(watched)->window(), m_key); });
         return false;
     }
 

@@ -1,5 +1,6 @@
 #include "core/ui/shell.h"
 
+#include "core/ui/actions.h"
 #include "core/ui/error_box.h"
 #include "platform/error.h"
 #include "platform/fs/files.h"
@@ -56,7 +57,7 @@ frm_Sayfa::frm_Sayfa(const QString &path, QWidget *parent) : QDialog(parent)
     const QString title = txtSayfa->documentTitle().trimmed();
     setWindowTitle(title.isEmpty() ? QFileInfo(path).fileName() : title);
     resize(820, 600);
-    connect(BtnExit, &QPushButton::clicked, this, &QDialog::accept);
+    core::connectAction(BtnExit, &QPushButton::clicked, this, &QDialog::accept);
     BtnExit->setFocus();
 }
 

@@ -1,5 +1,6 @@
 #include "core/ui/staff_panel.h"
 
+#include "core/ui/actions.h"
 #include "core/ui/grid_utils.h"
 #include "core/ui/keyboard.h"
 #include "core/ui/screen_parts.h"
@@ -47,7 +48,7 @@ PersonelPaneli::PersonelPaneli(Grid *liste, const Secenekler &secenekler, QWidge
             txtAra[size_t(i)]->setPlaceholderText(ipucu);
         if (secenekler.renkliOdak)
             installFocusTint(txtAra[size_t(i)]);
-        connect(txtAra[size_t(i)], &QLineEdit::textChanged, this, [this, i] { ara(i); });
+        core::connectAction(txtAra[size_t(i)], &QLineEdit::textChanged, this, [this, i] { ara(i); });
     }
 
     m_sutun = new QVBoxLayout(this);
@@ -86,26 +87,26 @@ PersonelPaneli::PersonelPaneli(Grid *liste, const Secenekler &secenekler, QWidge
             }
             satir->addWidget(b);
             optF[size_t(i)] = b;
-            connect(b, &QPushButton::clicked, this, [this, i] { emit harfTiklandi(i); });
+            core::connectAction(b, &QPushButton::clicked, this, [this, i] { emit harfTiklandi(i); });
         }
     }
     if (secenekler.sonraki) {
         btnSonraki = makeButton(this, QStringLiteral("btnSonraki"), QStringLiteral("Sonrakine Git"));
-        connect(btnSonraki, &QPushButton::clicked, this, &PersonelPaneli::sonrakineGit);
+        core::connectAction(btnSonraki, &QPushButton::clicked, this, &PersonelPaneli::sonrakineGit);
     }
     if (secenekler.soyadaGore) {
         XPCheck1 = new QCheckBox(QStringLiteral("Soyadına Göre"), this);
         XPCheck1->setObjectName(QStringLiteral("XPCheck1"));
-        connect(XPCheck1, &QCheckBox::toggled, this, &PersonelPaneli::siralamaDegisti);
+        core::connectAction(XPCheck1, &QCheckBox::toggled, this, &PersonelPaneli::siralamaDegisti);
     }
 }
 
 void PersonelPaneli::setSatirYukleyici(std::function<void(int)> yukle)
 {
     m_yukle = std::move(yukle);
-    connect(m_liste, &Grid::Click, this, [this](int, int row) { m_satirlar.click(row); });
-    connect(m_liste, &Grid::KeyUp, this, [this](int keyCode, int) { m_satirlar.keyUp(keyCode, m_liste->ActiveRow()); });
-    connect(m_liste, &Grid::LeaveCell, this,
+    core::connectAction(m_liste, &Grid::Click, this, [this](int, int row) { m_satirlar.click(row); });
+    core::connectAction(m_liste, &Grid::KeyUp, this, [this](int keyCode, int) { m_satirlar.keyUp(keyCode, m_liste->ActiveRow()); });
+    core::connectAction(m_liste, &Grid::LeaveCell, this,
             [this](int, int row, int, int newRow) { m_satirlar.leaveCell(row, newRow); });
 }
 

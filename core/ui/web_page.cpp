@@ -1,5 +1,6 @@
 #include "core/ui/web_page.h"
 
+#include "core/ui/actions.h"
 #include "platform/web/browser.h"
 #include "platform/widgets/busy_cursor.h"
 
@@ -27,7 +28,7 @@ WebPage::WebPage(WebBrowser *browser, const QString &site, QObject *parent)
     , m_browser(browser)
     , m_site(site)
 {
-    connect(browser, &WebBrowser::documentComplete, this, &WebPage::documentComplete);
+    core::connectAction(browser, &WebBrowser::documentComplete, this, &WebPage::documentComplete);
 }
 
 bool WebPage::sitedenMi(const QString &url) const
@@ -85,10 +86,10 @@ QString WebPage::Web_Conn(const QString &url)
     QEventLoop loop;
     QTimer limit;
     limit.setSingleShot(true);
-    connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    connect(this, &WebPage::waitEnded, &loop, &QEventLoop::quit);
-    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
-    connect(m_browser, &QObject::destroyed, &loop, &QEventLoop::quit);
+    core::connectAction(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    core::connectAction(this, &WebPage::waitEnded, &loop, &QEventLoop::quit);
+    core::connectAction(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    core::connectAction(m_browser, &QObject::destroyed, &loop, &QEventLoop::quit);
     limit.start(beklemeSiniriMs);
     while (!BeklemeIptal && !SayfaYuklendi && !m_loadFailed && limit.isActive()) {
         loop.exec();
@@ -112,16 +113,16 @@ void WebPage::SayfaBekle(const QString &pageUrl)
     QEventLoop loop;
     QTimer limit;
     limit.setSingleShot(true);
-    connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    core::connectAction(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
     // The shared flag has no signal of its own: look at it now and then.
     QTimer poll;
-    connect(&poll, &QTimer::timeout, &loop, [&loop] {
+    core::connectAction(&poll, &QTimer::timeout, &loop, [&loop] {
         if (webValues().WebWaitAbort)
             loop.quit();
     });
-    connect(this, &WebPage::waitEnded, &loop, &QEventLoop::quit);
-    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
-    connect(m_browser, &QObject::destroyed, &loop, &QEventLoop::quit);
+    core::connectAction(this, &WebPage::waitEnded, &loop, &QEventLoop::quit);
+    core::connectAction(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    core::connectAction(m_browser, &QObject::destroyed, &loop, &QEventLoop::quit);
     limit.start(yerlesmeSiniriMs);
     poll.start(100);
     while (!webValues().WebWaitAbort && !BeklemeIptal && !SayfaYuklendi && limit.isActive()) {

@@ -4,6 +4,7 @@
 #include "parameters/model/remote_update.h"
 #include "parameters/screens/parts.h"
 
+#include "core/ui/actions.h"
 #include "core/ui/child_forms.h"
 #include "core/model/database.h"
 #include "core/ui/error_box.h"
@@ -274,9 +275,9 @@ frm_kanunParametreleri::frm_kanunParametreleri(QWidget *parent)
     page->addLayout(bottom);
 
     for (Grid *cell : sprDoubleS)
-        connect(cell, &Grid::KeyDown, this, [this, cell](int code, int) { valueCellKeyDown(cell, code); });
+        core::connectAction(cell, &Grid::KeyDown, this, [this, cell](int code, int) { valueCellKeyDown(cell, code); });
     for (Grid *cell : sprSingleS)
-        connect(cell, &Grid::KeyDown, this, [this, cell](int code, int) { valueCellKeyDown(cell, code); });
+        core::connectAction(cell, &Grid::KeyDown, this, [this, cell](int code, int) { valueCellKeyDown(cell, code); });
     core::installFocusTint(txtCalismaSaati);
     core::installEnterAsTab(txtCalismaSaati);
 
@@ -286,36 +287,38 @@ frm_kanunParametreleri::frm_kanunParametreleri(QWidget *parent)
             m_degisti = true;
     };
     for (Grid *cell : sprDoubleS)
-        connect(cell, &Grid::Change, this, degisti);
+        core::connectAction(cell, &Grid::Change, this, degisti);
     for (Grid *cell : sprSingleS)
-        connect(cell, &Grid::Change, this, degisti);
-    connect(sprMatrahlar, &Grid::Change, this, degisti);
-    connect(sprTarihler, &Grid::Change, this, degisti);
-    connect(txtCalismaSaati, &QLineEdit::textEdited, this, degisti);
-    connect(optSSK, &QRadioButton::clicked, this, degisti);
-    connect(optAsgari, &QRadioButton::clicked, this, degisti);
+        core::connectAction(cell, &Grid::Change, this, degisti);
+    core::connectAction(sprMatrahlar, &Grid::Change, this, degisti);
+    core::connectAction(sprTarihler, &Grid::Change, this, degisti);
+    core::connectAction(txtCalismaSaati, &QLineEdit::textEdited, this, degisti);
+    core::connectAction(optSSK, &QRadioButton::clicked, this, degisti);
+    core::connectAction(optAsgari, &QRadioButton::clicked, this, degisti);
 
-    connect(sprTarihler, &Grid::Click, this, [this](int, int row) { tarihSecildi(row); });
-    connect(sprTarihler, &Grid::KeyUp, this, [this](int code, int) {
+    core::connectAction(sprTarihler, &Grid::Click, this, [this](int, int row) { tarihSecildi(row); });
+    core::connectAction(sprTarihler, &Grid::KeyUp, this, [this](int code, int) {
         if (code == keys::vbKeyUp || code == keys::vbKeyDown)
             tarihSecildi(sprTarihler->ActiveRow());
     });
-    connect(XPButton1, &QPushButton::clicked, this, &frm_kanunParametreleri::XPButton1_Click);
-    connect(XPButton2, &QPushButton::clicked, this, &frm_kanunParametreleri::XPButton2_Click);
-    connect(XPButton3, &QPushButton::clicked, this, &frm_kanunParametreleri::XPButton3_Click);
-    connect(XPButton4, &QPushButton::clicked, this, &frm_kanunParametreleri::XPButton4_Click);
-    connect(XPButton5, &QPushButton::clicked, this, &frm_kanunParametreleri::XPButton5_Click);
+    core::connectAction(XPButton1, &QPushButton::clicked, this, &frm_kanunParametreleri::XPButton1_Click);
+    core::connectAction(XPButton2, &QPushButton::clicked, this, &frm_kanunParametreleri::XPButton2_Click);
+    core::connectAction(XPButton3, &QPushButton::clicked, this, &frm_kanunParametreleri::XPButton3_Click);
+    core::connectAction(XPButton4, &QPushButton::clicked, this, &frm_kanunParametreleri::XPButton4_Click);
+    core::connectAction(XPButton5, &QPushButton::clicked, this, &frm_kanunParametreleri::XPButton5_Click);
     // The box's value changes raise the click, as the program's own changes do.
-    connect(chkTeblig, &QCheckBox::toggled, this, &frm_kanunParametreleri::chkTeblig_Click);
-    connect(btnTeblig, &QPushButton::clicked, this, &frm_kanunParametreleri::btnTeblig_Click);
-    connect(XPButton6, &QPushButton::clicked, this, &frm_kanunParametreleri::XPButton6_Click);
+    core::connectAction(chkTeblig, &QCheckBox::toggled, this, &frm_kanunParametreleri::chkTeblig_Click);
+    core::connectAction(btnTeblig, &QPushButton::clicked, this, &frm_kanunParametreleri::btnTeblig_Click);
+    core::connectAction(XPButton6, &QPushButton::clicked, this, &frm_kanunParametreleri::XPButton6_Click);
 }
 
 void frm_kanunParametreleri::showEvent(QShowEvent *event)
 {
-    if (!m_loaded)
-        Form_Load();
-    QWidget::showEvent(event);
+    core::RunAction(this, [&] {
+        if (!m_loaded)
+            Form_Load();
+        QWidget::showEvent(event);
+    });
 }
 
 void frm_kanunParametreleri::Form_Load()
@@ -352,6 +355,7 @@ void frm_kanunParametreleri::chkTeblig_Click()
         return;
     }
     const QString ini = core::KurumIniPath();
+    bool stored = true;
     if (chkTeblig->isChecked()) {
         const QString shown = sprDoubleS[kTebligKutusu]->GetText(1, 1);
         if (core::NumOrZeroValue(shown) == 0) {
@@ -360,10 +364,22 @@ void frm_kanunParametreleri::chkTeblig_Click()
             chkTeblig->setChecked(false); // the click again stores "0"
             return;
         }
-        core::IniOkuYaz(QStringLiteral("YAZ"), ini, QStringLiteral("teblig"), QStringLiteral("chkteblig"), QStringLiteral("1"));
-        core::IniOkuYaz(QStringLiteral("YAZ"), ini, QStringLiteral("teblig"), QStringLiteral("29871"), shown);
+        // The switch and its amount together, or neither.
+        stored = core::Trap(QStringLiteral("IniOkuYaz"), [&] {
+            core::IniYaz(ini, QStringLiteral("teblig"),
+                         {{QStringLiteral("chkteblig"), QStringLiteral("1")}, {QStringLiteral("29871"), shown}});
+        });
     } else {
-        core::IniOkuYaz(QStringLiteral("YAZ"), ini, QStringLiteral("teblig"), QStringLiteral("chkteblig"), QStringLiteral("0"));
+        stored = core::Trap(QStringLiteral("IniOkuYaz"), [&] {
+            core::IniOkuYaz(QStringLiteral("YAZ"), ini, QStringLiteral("teblig"), QStringLiteral("chkteblig"),
+                            QStringLiteral("0"));
+        });
+    }
+    // Not stored: the box shows what the file still holds.
+    if (!stored) {
+        Yukleniyor = true;
+        chkTeblig->setChecked(!chkTeblig->isChecked());
+        Yukleniyor = false;
     }
 }
 
@@ -513,11 +529,13 @@ bool frm_kanunParametreleri::setiBirak()
 
 void frm_kanunParametreleri::closeEvent(QCloseEvent *event)
 {
-    if (!setiBirak()) {
-        event->ignore();
-        return;
-    }
-    QWidget::closeEvent(event);
+    core::RunAction(this, [&] {
+        if (!setiBirak()) {
+            event->ignore();
+            return;
+        }
+        QWidget::closeEvent(event);
+    });
 }
 
 void frm_kanunParametreleri::TarihOku(int row)

@@ -3,6 +3,7 @@
 #include "parameters/model/code_tables.h"
 #include "parameters/screens/parts.h"
 
+#include "core/ui/actions.h"
 #include "core/ui/child_forms.h"
 #include "core/model/database.h"
 #include "core/ui/error_box.h"
@@ -99,7 +100,7 @@ frm_parametreler::frm_parametreler(QWidget *parent) : QWidget(parent, Qt::Window
         grid->setColWidth(2, gelir ? 220 : 320);
         BtnSil[liste] = makeButton(page, QStringLiteral("BtnSil_%1").arg(liste), QStringLiteral("Sil"));
         BtnSil[liste]->setToolTip(QStringLiteral("Seçili satırı silin"));
-        connect(BtnSil[liste], &QPushButton::clicked, this, [this, liste] { KayitSIL(liste); });
+        core::connectAction(BtnSil[liste], &QPushButton::clicked, this, [this, liste] { KayitSIL(liste); });
 
         auto *block = new QVBoxLayout;
         auto *title = new QLabel(QString::fromUtf8(t.baslik), page);
@@ -180,18 +181,20 @@ frm_parametreler::frm_parametreler(QWidget *parent) : QWidget(parent, Qt::Window
         core::installFocusTint(box);
         box->installEventFilter(this);
         if (i % 2 == 0)
-            connect(box, &QLineEdit::textEdited, this, [this, i] { KutulariTemizle(QString::number(i)); });
+            core::connectAction(box, &QLineEdit::textEdited, this, [this, i] { KutulariTemizle(QString::number(i)); });
     }
     for (int i = 0; i < 8; i += 2)
         setTabOrder(txtParametre[i], txtParametre[i + 1]);
-    connect(BtnExit, &QPushButton::clicked, this, &frm_parametreler::BtnExit_Click);
+    core::connectAction(BtnExit, &QPushButton::clicked, this, &frm_parametreler::BtnExit_Click);
 }
 
 void frm_parametreler::showEvent(QShowEvent *event)
 {
-    if (!m_loaded)
-        Form_Load();
-    QWidget::showEvent(event);
+    core::RunAction(this, [&] {
+        if (!m_loaded)
+            Form_Load();
+        QWidget::showEvent(event);
+    });
 }
 
 void frm_parametreler::Form_Load()
@@ -199,7 +202,7 @@ void frm_parametreler::Form_Load()
     m_loaded = true;
     for (QWidget *page : {tovraPage, merlaPage})
         if (page->metaObject()->indexOfSlot("Form_Load()") >= 0)
-            QMetaObject::invokeMethod(page, "Form_Load", Qt::DirectConnection);
+            QMetaObject::invokeMethod(page, "Form_Load", Qt::DirectConnection); // runs as an action of its own
     SpreadDoldur();
     chkSendika->setChecked(iniOku(kSendika, kVergi) == QLatin1String("1"));
     SSTab1->setCurrentIndex(0);
@@ -357,12 +360,14 @@ void frm_parametreler::KutulariTemizle(const QString &kutu)
 
 bool frm_parametreler::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        for (int i = 0; i < 8; ++i)
-            if (watched == txtParametre[i])
-                return boxKeyDown(i, keys::keyCode(static_cast<QKeyEvent *>(event)));
-    }
-    return QWidget::eventFilter(watched, event);
+    return core::RunAction(this, false, [&]() -> bool {
+        if (event->type() == QEvent::KeyPress) {
+            for (int i = 0; i < 8; ++i)
+                if (watched == txtParametre[i])
+                    return boxKeyDown(i, keys::keyCode(static_cast<QKeyEvent *>(event)));
+        }
+        return QWidget::eventFilter(watched, event);
+    });
 }
 
 bool frm_parametreler::boxKeyDown(int kutu, int keyCode)

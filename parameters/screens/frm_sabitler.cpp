@@ -4,6 +4,7 @@
 #include "parameters/model/institution_delete.h"
 #include "parameters/screens/parts.h"
 
+#include "core/ui/actions.h"
 #include "core/ui/child_forms.h"
 #include "core/model/database.h"
 #include "core/ui/error_box.h"
@@ -193,7 +194,7 @@ frm_sabitler::frm_sabitler(QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
         spRX[i] = makeNumberCell(tehlike, QStringLiteral("spRX_%1").arg(i), kOranUstSinir);
         spRX[i]->setMinimumWidth(100);
         spRX[i]->setMaximumWidth(160);
-        connect(spRX[i], &Grid::KeyDown, this, [cell = spRX[i]](int code, int) {
+        core::connectAction(spRX[i], &Grid::KeyDown, this, [cell = spRX[i]](int code, int) {
             if (code == platform::grid::vbKeyReturn)
                 core::EnterAsTab(code, cell);
         });
@@ -249,24 +250,24 @@ frm_sabitler::frm_sabitler(QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
         core::installEnterAsTab(box);
         if (numericBox(i))
             core::installNumericFilter(box);
-        connect(box, &QLineEdit::textChanged, this, [this](const QString &text) {
+        core::connectAction(box, &QLineEdit::textChanged, this, [this](const QString &text) {
             if (!Yukleniyor && !text.trimmed().isEmpty())
                 Kaydedildi = false;
         });
     }
     for (QRadioButton *option : XPOption1)
-        connect(option, &QRadioButton::clicked, this, [this] {
+        core::connectAction(option, &QRadioButton::clicked, this, [this] {
             if (!Yukleniyor)
                 Kaydedildi = false;
         });
     for (QRadioButton *option : XPOption2)
-        connect(option, &QRadioButton::clicked, this, [this] {
+        core::connectAction(option, &QRadioButton::clicked, this, [this] {
             if (!Yukleniyor)
                 Kaydedildi = false;
         });
-    connect(XPButton1, &QPushButton::clicked, this, &frm_sabitler::XPButton1_Click);
-    connect(XPButton2, &QPushButton::clicked, this, &frm_sabitler::XPButton2_Click);
-    connect(XPButton3, &QPushButton::clicked, this, &frm_sabitler::XPButton3_Click);
+    core::connectAction(XPButton1, &QPushButton::clicked, this, &frm_sabitler::XPButton1_Click);
+    core::connectAction(XPButton2, &QPushButton::clicked, this, &frm_sabitler::XPButton2_Click);
+    core::connectAction(XPButton3, &QPushButton::clicked, this, &frm_sabitler::XPButton3_Click);
 
     // Tab follows the layout, frame by frame and row by row.
     QList<QWidget *> order{txt[2], txt[3]};
@@ -287,9 +288,11 @@ frm_sabitler::frm_sabitler(QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
 
 void frm_sabitler::showEvent(QShowEvent *event)
 {
-    if (!m_loaded)
-        Form_Load();
-    QWidget::showEvent(event);
+    core::RunAction(this, [&] {
+        if (!m_loaded)
+            Form_Load();
+        QWidget::showEvent(event);
+    });
 }
 
 void frm_sabitler::Form_Load()

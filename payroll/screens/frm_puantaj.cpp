@@ -1,4 +1,5 @@
 #include "payroll/screens/frm_puantaj.h"
+#include "core/ui/actions.h"
 #include "core/ui/period_box.h"
 
 #include "payroll/engine/calc_state.h"
@@ -200,7 +201,7 @@ QLineEdit *aciklamaKutusu(QWidget *parent, const QString &name, int maxLength)
     box->setFixedHeight(kSatir);
     // A description longer than the box shows from its first letter, and
     // whole in its tip.
-    QObject::connect(box, &QLineEdit::textChanged, box, [box](const QString &text) {
+    core::connectAction(box, &QLineEdit::textChanged, box, [box](const QString &text) {
         box->setCursorPosition(0);
         box->setToolTip(text);
     });
@@ -339,7 +340,7 @@ void frm_puantaj::buildPeriodAndList(QWidget *page)
                 m_aramadaKalindi = arama;
                 // The click that chose the row selects it after this: the
                 // list keeps to the month shown.
-                QTimer::singleShot(0, this, [this, kendi] {
+                core::postAction(this, [this, kendi] {
                     if (yukluSatir() == kendi)
                         satirSec(kendi);
                 });
@@ -350,7 +351,7 @@ void frm_puantaj::buildPeriodAndList(QWidget *page)
         }
         PersonelOKU(row);
     });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+    core::connectAction(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         if (now && now->window() == this && now != txtAra[0] && now != txtAra[1])
             m_aramadaKalindi = false;
     });
@@ -714,52 +715,52 @@ void frm_puantaj::buildBulkFrame()
 void frm_puantaj::bindEvents()
 {
     for (int i = 0; i < 4; ++i)
-        connect(ZamanSec[i], &QPushButton::clicked, this, [this, i] { ZamanSec_Click(i); });
-    connect(m_panel, &core::PersonelPaneli::harfTiklandi, this, &frm_puantaj::optF_Click);
-    connect(m_panel, &core::PersonelPaneli::siralamaDegisti, this, &frm_puantaj::XPCheck1_Click);
-    connect(m_panel, &core::PersonelPaneli::arandi, this, [this](int kolon) {
+        core::connectAction(ZamanSec[i], &QPushButton::clicked, this, [this, i] { ZamanSec_Click(i); });
+    core::connectAction(m_panel, &core::PersonelPaneli::harfTiklandi, this, &frm_puantaj::optF_Click);
+    core::connectAction(m_panel, &core::PersonelPaneli::siralamaDegisti, this, &frm_puantaj::XPCheck1_Click);
+    core::connectAction(m_panel, &core::PersonelPaneli::arandi, this, [this](int kolon) {
         AramaKolonu = kolon;
         m_aramadan = true;
     });
-    connect(cmdKurumDegistir, &QPushButton::clicked, this, &frm_puantaj::cmdKurumDegistir_Click);
-    connect(XPButton2, &QPushButton::clicked, this, &frm_puantaj::XPButton2_Click);
+    core::connectAction(cmdKurumDegistir, &QPushButton::clicked, this, &frm_puantaj::cmdKurumDegistir_Click);
+    core::connectAction(XPButton2, &QPushButton::clicked, this, &frm_puantaj::XPButton2_Click);
     // Enter presses these buttons too.
     for (QPushButton *b : {XPButton2, btnKaydet, btnPuantaj})
         b->installEventFilter(this);
     for (int i = 0; i < 44; ++i) {
         core::installNumericFilter(spRX[i]);
-        connect(spRX[i], &Grid::KeyDown, this, [this, i](int keyCode, int) { spRX_KeyDown(i, keyCode); });
+        core::connectAction(spRX[i], &Grid::KeyDown, this, [this, i](int keyCode, int) { spRX_KeyDown(i, keyCode); });
         if (i >= 5 && i <= 9)
-            connect(spRX[i], &Grid::LostFocus, this, [this, i] { spRX_LostFocus(i); });
-        connect(spRX[i], &Grid::Change, this, [this, i] {
+            core::connectAction(spRX[i], &Grid::LostFocus, this, [this, i] { spRX_LostFocus(i); });
+        core::connectAction(spRX[i], &Grid::Change, this, [this, i] {
             if (Yukleniyor)
                 return;
             m_ayDegisti = true;
             m_bekleyen.set(size_t(i));
         });
     }
-    connect(btnPuantaj, &QPushButton::clicked, this, &frm_puantaj::btnPuantaj_Click);
-    connect(btnKaydet, &QPushButton::clicked, this, &frm_puantaj::btnKaydet_Click);
-    connect(XPButton4, &QPushButton::clicked, this, &frm_puantaj::XPButton4_Click);
-    connect(cmdDuzelt, &QPushButton::clicked, this, &frm_puantaj::cmdDuzelt_Click);
-    connect(PuaAktar, &QPushButton::clicked, this, &frm_puantaj::PuaAktar_Click);
+    core::connectAction(btnPuantaj, &QPushButton::clicked, this, &frm_puantaj::btnPuantaj_Click);
+    core::connectAction(btnKaydet, &QPushButton::clicked, this, &frm_puantaj::btnKaydet_Click);
+    core::connectAction(XPButton4, &QPushButton::clicked, this, &frm_puantaj::XPButton4_Click);
+    core::connectAction(cmdDuzelt, &QPushButton::clicked, this, &frm_puantaj::cmdDuzelt_Click);
+    core::connectAction(PuaAktar, &QPushButton::clicked, this, &frm_puantaj::PuaAktar_Click);
     for (int i = 0; i < 16; ++i) {
         if (kodGrubu(i) == KodGrubu::Yok || !txtG[i])
             continue;
         // A click opens the list; Tab and Enter pass the code boxes by.
         txtG[i]->setFocusPolicy(Qt::ClickFocus);
         txtG[i]->installEventFilter(this);
-        connect(btnSil[i], &QPushButton::clicked, this, [this, i] { btnSil_Click(i); });
+        core::connectAction(btnSil[i], &QPushButton::clicked, this, [this, i] { btnSil_Click(i); });
     }
-    connect(m_kodListesi, &core::KodSecimListesi::secildi, this, &frm_puantaj::XPButton3_Click);
-    connect(m_kodListesi, &core::KodSecimListesi::iptalEdildi, this, &frm_puantaj::XPButton1_Click);
-    connect(btnIlkMaas, &QPushButton::clicked, this, &frm_puantaj::btnIlkMaas_Click);
+    core::connectAction(m_kodListesi, &core::KodSecimListesi::secildi, this, &frm_puantaj::XPButton3_Click);
+    core::connectAction(m_kodListesi, &core::KodSecimListesi::iptalEdildi, this, &frm_puantaj::XPButton1_Click);
+    core::connectAction(btnIlkMaas, &QPushButton::clicked, this, &frm_puantaj::btnIlkMaas_Click);
     for (int i = 0; i < 2; ++i)
-        connect(Option1[i], &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
-    connect(XPButton6, &QPushButton::clicked, this, &frm_puantaj::XPButton6_Click);
-    connect(XPButton7, &QPushButton::clicked, this, &frm_puantaj::XPButton7_Click);
+        core::connectAction(Option1[i], &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
+    core::connectAction(XPButton6, &QPushButton::clicked, this, &frm_puantaj::XPButton6_Click);
+    core::connectAction(XPButton7, &QPushButton::clicked, this, &frm_puantaj::XPButton7_Click);
     for (Grid *box : sprT) {
-        connect(box, &Grid::KeyDown, box, [box](int keyCode, int) {
+        core::connectAction(box, &Grid::KeyDown, box, [box](int keyCode, int) {
             if (keyCode == keys::vbKeyDelete)
                 core::SetSprTxt(box, 1, 1, QString());
         });
@@ -769,34 +770,38 @@ void frm_puantaj::bindEvents()
 
 void frm_puantaj::showEvent(QShowEvent *event)
 {
-    if (!m_loaded)
-        Form_Load();
-    QWidget::showEvent(event);
+    core::RunAction(this, [&] {
+        if (!m_loaded)
+            Form_Load();
+        QWidget::showEvent(event);
+    });
 }
 
 bool frm_puantaj::eventFilter(QObject *watched, QEvent *event)
 {
-    const bool yerDegisti = event->type() == QEvent::Resize || event->type() == QEvent::Move;
-    if (yerDegisti && m_topluDugmeYeri && (watched == m_topluDugmeYeri || watched == m_topluDugmeYeri->parent())) {
-        topluDugmesiniYerlestir();
-    } else if (watched == frmHesap && yerDegisti) {
-        Shape1->setGeometry(frmHesap->geometry());
-        Shape1->raise();
-    } else if (event->type() == QEvent::FocusIn) {
-        for (int i = 0; i < 16; ++i)
-            if (watched == txtG[i] && kodGrubu(i) != KodGrubu::Yok) {
-                txtG_GotFocus(i);
-                break;
+    return core::RunAction(this, false, [&]() -> bool {
+        const bool yerDegisti = event->type() == QEvent::Resize || event->type() == QEvent::Move;
+        if (yerDegisti && m_topluDugmeYeri && (watched == m_topluDugmeYeri || watched == m_topluDugmeYeri->parent())) {
+            topluDugmesiniYerlestir();
+        } else if (watched == frmHesap && yerDegisti) {
+            Shape1->setGeometry(frmHesap->geometry());
+            Shape1->raise();
+        } else if (event->type() == QEvent::FocusIn) {
+            for (int i = 0; i < 16; ++i)
+                if (watched == txtG[i] && kodGrubu(i) != KodGrubu::Yok) {
+                    txtG_GotFocus(i);
+                    break;
+                }
+        } else if (event->type() == QEvent::KeyPress) {
+            const int code = keys::keyCode(static_cast<QKeyEvent *>(event));
+            auto *button = qobject_cast<QPushButton *>(watched);
+            if (button && code == keys::vbKeyReturn) {
+                button->click();
+                return true;
             }
-    } else if (event->type() == QEvent::KeyPress) {
-        const int code = keys::keyCode(static_cast<QKeyEvent *>(event));
-        auto *button = qobject_cast<QPushButton *>(watched);
-        if (button && code == keys::vbKeyReturn) {
-            button->click();
-            return true;
         }
-    }
-    return QWidget::eventFilter(watched, event);
+        return QWidget::eventFilter(watched, event);
+    });
 }
 
 void frm_puantaj::Form_Load()
@@ -1074,11 +1079,13 @@ void frm_puantaj::XPButton2_Click()
 
 void frm_puantaj::closeEvent(QCloseEvent *event)
 {
-    if (!ayiBirak()) {
-        event->ignore();
-        return;
-    }
-    QWidget::closeEvent(event);
+    core::RunAction(this, [&] {
+        if (!ayiBirak()) {
+            event->ignore();
+            return;
+        }
+        QWidget::closeEvent(event);
+    });
 }
 
 int frm_puantaj::yukluSatir() const

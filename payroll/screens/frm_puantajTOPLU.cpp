@@ -7,6 +7,7 @@
 #include "payroll/model/carry_forward.h"
 #include "payroll/model/law_params.h"
 #include "payroll/model/staff_list.h"
+#include "core/ui/actions.h"
 #include "core/ui/period_box.h"
 
 #include "core/base/value_utils.h"
@@ -123,8 +124,8 @@ frm_puantajTOPLU::frm_puantajTOPLU(QWidget *parent)
     setFixedSize(ui::twips(10800), ui::twips(8400));
 
     for (int i = 0; i < 4; ++i)
-        connect(ZamanSec[size_t(i)], &QPushButton::clicked, this, [this, i] { ZamanSec_Click(i); });
-    connect(XPButton2, &QPushButton::clicked, this, &frm_puantajTOPLU::XPButton2_Click);
+        core::connectAction(ZamanSec[size_t(i)], &QPushButton::clicked, this, [this, i] { ZamanSec_Click(i); });
+    core::connectAction(XPButton2, &QPushButton::clicked, this, &frm_puantajTOPLU::XPButton2_Click);
 }
 
 frm_puantajTOPLU::~frm_puantajTOPLU() = default;
@@ -176,12 +177,12 @@ QWidget *frm_puantajTOPLU::buildPersonTab()
     govde->addSpacing(10);
     govde->addLayout(sag, 2);
 
-    connect(sprPersonel, &Grid::DblClick, this, [this](int, int row) { sprPersonel_DblClick(row); });
+    core::connectAction(sprPersonel, &Grid::DblClick, this, [this](int, int row) { sprPersonel_DblClick(row); });
     for (int i = 0; i < 2; ++i) {
-        connect(cmdSec[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdSec_Click(i); });
+        core::connectAction(cmdSec[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdSec_Click(i); });
     }
-    connect(cmdKurumDegistir, &QPushButton::clicked, this, &frm_puantajTOPLU::cmdKurumDegistir_Click);
-    connect(XPButton1, &QPushButton::clicked, this, &frm_puantajTOPLU::XPButton1_Click);
+    core::connectAction(cmdKurumDegistir, &QPushButton::clicked, this, &frm_puantajTOPLU::cmdKurumDegistir_Click);
+    core::connectAction(XPButton1, &QPushButton::clicked, this, &frm_puantajTOPLU::XPButton1_Click);
     return tab;
 }
 
@@ -225,18 +226,20 @@ QWidget *frm_puantajTOPLU::buildInstitutionTab()
     govde->addSpacing(10);
     govde->addLayout(sag, 2);
 
-    connect(sprKurum, &Grid::DblClick, this, [this](int, int row) { sprKurum_DblClick(row); });
+    core::connectAction(sprKurum, &Grid::DblClick, this, [this](int, int row) { sprKurum_DblClick(row); });
     for (int i = 0; i < 2; ++i)
-        connect(cmdSec2[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdSec2_Click(i); });
-    connect(XPButton3, &QPushButton::clicked, this, &frm_puantajTOPLU::XPButton3_Click);
+        core::connectAction(cmdSec2[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdSec2_Click(i); });
+    core::connectAction(XPButton3, &QPushButton::clicked, this, &frm_puantajTOPLU::XPButton3_Click);
     return tab;
 }
 
 void frm_puantajTOPLU::showEvent(QShowEvent *event)
 {
-    if (!m_loaded)
-        Form_Load();
-    QWidget::showEvent(event);
+    core::RunAction(this, [&] {
+        if (!m_loaded)
+            Form_Load();
+        QWidget::showEvent(event);
+    });
 }
 
 void frm_puantajTOPLU::Form_Load()

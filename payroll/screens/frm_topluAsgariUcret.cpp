@@ -10,6 +10,7 @@
 #include "core/base/value_utils.h"
 #include "core/model/institutions.h"
 #include "core/screens/frm_kurumSec.h"
+#include "core/ui/actions.h"
 #include "core/ui/child_forms.h"
 #include "core/ui/data_access.h"
 #include "core/ui/error_box.h"
@@ -120,7 +121,7 @@ frm_topluAsgariUcret::frm_topluAsgariUcret(QWidget *parent)
 
     setFixedSize(ui::twips(10800), ui::twips(7800));
 
-    connect(BtnExit, &QPushButton::clicked, this, &frm_topluAsgariUcret::BtnExit_Click);
+    core::connectAction(BtnExit, &QPushButton::clicked, this, &frm_topluAsgariUcret::BtnExit_Click);
 }
 
 frm_topluAsgariUcret::~frm_topluAsgariUcret() = default;
@@ -180,13 +181,13 @@ QWidget *frm_topluAsgariUcret::buildPersonTab()
     govde->addWidget(Label3[1]);
     govde->addLayout(kanun);
 
-    connect(cmdKurumDegistir, &QPushButton::clicked, this, &frm_topluAsgariUcret::cmdKurumDegistir_Click);
-    connect(sprPersonel, &Grid::DblClick, this, &frm_topluAsgariUcret::sprPersonel_DblClick);
-    connect(sprDoubleS, &Grid::KeyDown, this, [this](int code, int) { sprDoubleS_KeyDown(code); });
+    core::connectAction(cmdKurumDegistir, &QPushButton::clicked, this, &frm_topluAsgariUcret::cmdKurumDegistir_Click);
+    core::connectAction(sprPersonel, &Grid::DblClick, this, &frm_topluAsgariUcret::sprPersonel_DblClick);
+    core::connectAction(sprDoubleS, &Grid::KeyDown, this, [this](int code, int) { sprDoubleS_KeyDown(code); });
     for (int i = 0; i < 2; ++i) {
-        connect(cmdSec[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdSec_Click(i); });
+        core::connectAction(cmdSec[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdSec_Click(i); });
     }
-    connect(btnKaydet, &QPushButton::clicked, this, &frm_topluAsgariUcret::btnKaydet_Click);
+    core::connectAction(btnKaydet, &QPushButton::clicked, this, &frm_topluAsgariUcret::btnKaydet_Click);
     return tab;
 }
 
@@ -236,18 +237,20 @@ QWidget *frm_topluAsgariUcret::buildInstitutionTab()
     govde->addWidget(XPFrame2, 1);
     govde->addLayout(kanun);
 
-    connect(sprKurum, &Grid::DblClick, this, &frm_topluAsgariUcret::sprKurum_DblClick);
+    core::connectAction(sprKurum, &Grid::DblClick, this, &frm_topluAsgariUcret::sprKurum_DblClick);
     for (int i = 0; i < 2; ++i)
-        connect(cmdSec2[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdSec2_Click(i); });
-    connect(XPButton1, &QPushButton::clicked, this, &frm_topluAsgariUcret::XPButton1_Click);
+        core::connectAction(cmdSec2[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdSec2_Click(i); });
+    core::connectAction(XPButton1, &QPushButton::clicked, this, &frm_topluAsgariUcret::XPButton1_Click);
     return tab;
 }
 
 void frm_topluAsgariUcret::showEvent(QShowEvent *event)
 {
-    if (!m_loaded)
-        Form_Load();
-    QWidget::showEvent(event);
+    core::RunAction(this, [&] {
+        if (!m_loaded)
+            Form_Load();
+        QWidget::showEvent(event);
+    });
 }
 
 void frm_topluAsgariUcret::Form_Load()

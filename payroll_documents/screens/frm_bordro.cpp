@@ -8,6 +8,7 @@
 #include "core/base/numbers.h"
 #include "core/base/text_utils.h"
 #include "core/base/value_utils.h"
+#include "core/ui/actions.h"
 #include "core/ui/child_forms.h"
 #include "core/ui/data_access.h"
 #include "core/ui/error_box.h"
@@ -126,7 +127,7 @@ void frm_bordro::buildControls()
     secenekler.renkliOdak = false;
     auto *liste = new core::PersonelPaneli(sprPersonel, secenekler, frmANA);
     txtAra = liste->txtAra;
-    connect(liste, &core::PersonelPaneli::arandi, this, [this](int kolon) { AramaKolonu = kolon; });
+    core::connectAction(liste, &core::PersonelPaneli::arandi, this, [this](int kolon) { AramaKolonu = kolon; });
 
     auto *secim = new QGridLayout;
     secim->setContentsMargins(0, 0, 0, 0);
@@ -216,17 +217,17 @@ void frm_bordro::buildControls()
 void frm_bordro::bindEvents()
 {
     for (int i = 0; i < 4; ++i)
-        connect(ZamanSec[i], &QPushButton::clicked, this, [this, i] { ZamanSec_Click(i); });
+        core::connectAction(ZamanSec[i], &QPushButton::clicked, this, [this, i] { ZamanSec_Click(i); });
     for (int i = 0; i < 2; ++i)
-        connect(cmdSec[i], &QPushButton::clicked, this, &frm_bordro::cmdSec_Click);
-    connect(sprPersonel, &Grid::DblClick, this, &frm_bordro::sprPersonel_DblClick);
-    connect(cmdTopluBordro, &QPushButton::clicked, this, &frm_bordro::cmdTopluBordro_Click);
-    connect(cmdTekA4, &QPushButton::clicked, this, &frm_bordro::cmdTekA4_Click);
-    connect(cmdPuantajListesi, &QPushButton::clicked, this, &frm_bordro::cmdPuantajListesi_Click);
-    connect(cmdPersonel, &QPushButton::clicked, this, &frm_bordro::cmdPersonel_Click);
-    connect(cmdListeAl, &QPushButton::clicked, this, &frm_bordro::cmdListeAl_Click);
-    connect(cmdIptal, &QPushButton::clicked, this, &frm_bordro::cmdIptal_Click);
-    connect(XPButton2, &QPushButton::clicked, this, &frm_bordro::XPButton2_Click);
+        core::connectAction(cmdSec[i], &QPushButton::clicked, this, &frm_bordro::cmdSec_Click);
+    core::connectAction(sprPersonel, &Grid::DblClick, this, &frm_bordro::sprPersonel_DblClick);
+    core::connectAction(cmdTopluBordro, &QPushButton::clicked, this, &frm_bordro::cmdTopluBordro_Click);
+    core::connectAction(cmdTekA4, &QPushButton::clicked, this, &frm_bordro::cmdTekA4_Click);
+    core::connectAction(cmdPuantajListesi, &QPushButton::clicked, this, &frm_bordro::cmdPuantajListesi_Click);
+    core::connectAction(cmdPersonel, &QPushButton::clicked, this, &frm_bordro::cmdPersonel_Click);
+    core::connectAction(cmdListeAl, &QPushButton::clicked, this, &frm_bordro::cmdListeAl_Click);
+    core::connectAction(cmdIptal, &QPushButton::clicked, this, &frm_bordro::cmdIptal_Click);
+    core::connectAction(XPButton2, &QPushButton::clicked, this, &frm_bordro::XPButton2_Click);
 }
 
 void frm_bordro::showEvent(QShowEvent *event)

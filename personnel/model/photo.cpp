@@ -13,9 +13,11 @@ void fotoYaz(const QString &tcno, const QByteArray &bmp)
     const QString path = fotoDosyasi(tcno);
     if (path.isEmpty())
         throw platform::Error(platform::ErrPathFileAccess, QStringLiteral("No photo file for this number"));
-    if (QString reason; !platform::fs::writeWhole(path, bmp, &reason))
-        throw platform::Error(platform::ErrPathFileAccess, QStringLiteral("Fotoğraf kaydedilemedi: ") + path
-                                                               + QLatin1Char('\n') + reason);
+    QString reason;
+    bool diskFull = false;
+    if (!platform::fs::writeWhole(path, bmp, &reason, -1, &diskFull))
+        throw platform::Error(diskFull ? platform::ErrDiskFull : platform::ErrPathFileAccess,
+                              QStringLiteral("Fotoğraf kaydedilemedi: ") + path + QLatin1Char('\n') + reason);
 }
 
 bool fotoSil(const QString &tcno)

@@ -10,7 +10,8 @@ namespace personnel {
 // Stores the picture (a BMP file's bytes) as the photo of the number: the
 // bytes go to a temporary file in the photo folder, which is then renamed
 // over the photo. Throws platform::Error when the number has no photo file
-// (not 11 digits) or the file cannot be written; nothing changes then.
+// (not 11 digits) or the file cannot be written (ErrDiskFull on a full
+// disk, its text naming the folder and the room); nothing changes then.
 void fotoYaz(const QString &tcno, const QByteArray &bmp);
 
 // Deletes the photo of the number; false when there was none or the number

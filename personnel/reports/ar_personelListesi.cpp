@@ -3,6 +3,7 @@
 #include "personnel/model/staff_roll.h"
 
 #include "core/model/firm_values.h"
+#include "core/ui/actions.h"
 #include "core/ui/data_access.h"
 #include "core/ui/error_box.h"
 #include "core/ui/report_margins.h"
@@ -79,8 +80,7 @@ protected:
             auto *w = static_cast<QWidget *>(watched);
             const Qt::WindowStates st = w->windowState();
             if (w->isVisible() && !(st & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
-                QMetaObject::invokeMethod(
-                    w, [w] { w->setWindowState(w->windowState() | Qt::WindowMaximized); }, Qt::QueuedConnection);
+                core::postAction(w, [w] { w->setWindowState(w->windowState() | Qt::WindowMaximized); });
         }
         return QObject::eventFilter(watched, event);
     }

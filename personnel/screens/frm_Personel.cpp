@@ -18,6 +18,7 @@
 #include "core/model/settings.h"
 #include "core/model/version_check.h"
 #include "core/screens/frm_kurumSec.h"
+#include "core/ui/actions.h"
 #include "core/ui/child_forms.h"
 #include "core/ui/code_pick_list.h"
 #include "core/ui/data_access.h"
@@ -314,7 +315,7 @@ QWidget *frm_Personel::buildWorkTab()
     QLineEdit *saglikKarnesi = kutu(11, 10);
     QLineEdit *ayrilisNedeni = kutu(12, 140);
     // Longer than the row, it shows from its first letter, and whole in its tip.
-    connect(ayrilisNedeni, &QLineEdit::textChanged, ayrilisNedeni, [ayrilisNedeni](const QString &text) {
+    core::connectAction(ayrilisNedeni, &QLineEdit::textChanged, ayrilisNedeni, [ayrilisNedeni](const QString &text) {
         ayrilisNedeni->setCursorPosition(0);
         ayrilisNedeni->setToolTip(text);
     });
@@ -510,51 +511,51 @@ void frm_Personel::buildPanels()
 
 void frm_Personel::bindEvents()
 {
-    connect(m_panel, &core::PersonelPaneli::harfTiklandi, this, &frm_Personel::optF_Click);
-    connect(m_panel, &core::PersonelPaneli::siralamaDegisti, this, &frm_Personel::XPCheck1_Click);
-    connect(m_panel, &core::PersonelPaneli::arandi, this, [this](int kolon) { AramaKolonu = kolon; });
-    connect(cmdKurumDegistir, &QPushButton::clicked, this, &frm_Personel::cmdKurumDegistir_Click);
-    connect(XPButton3, &QPushButton::clicked, this, [this] { ShowPersonelListesi(this); });
-    connect(btnKaydet, &QPushButton::clicked, this, [this] { Kaydet(); });
-    connect(BtnExit, &QPushButton::clicked, this, &frm_Personel::BtnExit_Click);
+    core::connectAction(m_panel, &core::PersonelPaneli::harfTiklandi, this, &frm_Personel::optF_Click);
+    core::connectAction(m_panel, &core::PersonelPaneli::siralamaDegisti, this, &frm_Personel::XPCheck1_Click);
+    core::connectAction(m_panel, &core::PersonelPaneli::arandi, this, [this](int kolon) { AramaKolonu = kolon; });
+    core::connectAction(cmdKurumDegistir, &QPushButton::clicked, this, &frm_Personel::cmdKurumDegistir_Click);
+    core::connectAction(XPButton3, &QPushButton::clicked, this, [this] { ShowPersonelListesi(this); });
+    core::connectAction(btnKaydet, &QPushButton::clicked, this, [this] { Kaydet(); });
+    core::connectAction(BtnExit, &QPushButton::clicked, this, &frm_Personel::BtnExit_Click);
 
     // The change flag.
     for (QLineEdit *box : txt)
-        connect(box, &QLineEdit::textChanged, this, &frm_Personel::degisti);
+        core::connectAction(box, &QLineEdit::textChanged, this, &frm_Personel::degisti);
     for (QLineEdit *box : txtNufus)
-        connect(box, &QLineEdit::textChanged, this, &frm_Personel::degisti);
+        core::connectAction(box, &QLineEdit::textChanged, this, &frm_Personel::degisti);
     for (Grid *box : pTarih)
-        connect(box, &Grid::Change, this, &frm_Personel::degisti);
+        core::connectAction(box, &Grid::Change, this, &frm_Personel::degisti);
     for (Grid *box : mTxt)
-        connect(box, &Grid::Change, this, &frm_Personel::degisti);
+        core::connectAction(box, &Grid::Change, this, &frm_Personel::degisti);
     for (QRadioButton *o : {opterkek, optKadin})
-        connect(o, &QRadioButton::clicked, this, &frm_Personel::degisti);
+        core::connectAction(o, &QRadioButton::clicked, this, &frm_Personel::degisti);
     for (QComboBox *c : xpCombo)
-        connect(c, &QComboBox::currentIndexChanged, this, &frm_Personel::degisti);
+        core::connectAction(c, &QComboBox::currentIndexChanged, this, &frm_Personel::degisti);
     for (QComboBox *c : CmbILILCE)
-        connect(c, &QComboBox::activated, this, &frm_Personel::degisti);
-    connect(CmbILILCE[0], &QComboBox::activated, this, [this] {
+        core::connectAction(c, &QComboBox::activated, this, &frm_Personel::degisti);
+    core::connectAction(CmbILILCE[0], &QComboBox::activated, this, [this] {
         if (!Yukleniyor)
             IlceleriDoldur();
     });
     // The premium percent follows the SGK status.
-    connect(xpCombo[0], &QComboBox::currentIndexChanged, this, &frm_Personel::sskVarsayilani);
+    core::connectAction(xpCombo[0], &QComboBox::currentIndexChanged, this, &frm_Personel::sskVarsayilani);
 
-    connect(BtnYeni, &QPushButton::clicked, this, &frm_Personel::BtnYeni_Click);
-    connect(BtnDuzelt, &QPushButton::clicked, this, &frm_Personel::BtnDuzelt_Click);
-    connect(BtnSil, &QPushButton::clicked, this, &frm_Personel::BtnSil_Click);
-    connect(btnAdsoyadChange, &QPushButton::clicked, this, &frm_Personel::btnAdsoyadChange_Click);
-    connect(m_kodListesi, &core::KodSecimListesi::iptalEdildi, this, &frm_Personel::XPButton4_Click);
-    connect(m_kodListesi, &core::KodSecimListesi::secildi, this, &frm_Personel::XPButton5_Click);
-    connect(XPButton6, &QPushButton::clicked, this, &frm_Personel::XPButton6_Click);
-    connect(XPButton7, &QPushButton::clicked, this, &frm_Personel::AdsoyadDegistir);
+    core::connectAction(BtnYeni, &QPushButton::clicked, this, &frm_Personel::BtnYeni_Click);
+    core::connectAction(BtnDuzelt, &QPushButton::clicked, this, &frm_Personel::BtnDuzelt_Click);
+    core::connectAction(BtnSil, &QPushButton::clicked, this, &frm_Personel::BtnSil_Click);
+    core::connectAction(btnAdsoyadChange, &QPushButton::clicked, this, &frm_Personel::btnAdsoyadChange_Click);
+    core::connectAction(m_kodListesi, &core::KodSecimListesi::iptalEdildi, this, &frm_Personel::XPButton4_Click);
+    core::connectAction(m_kodListesi, &core::KodSecimListesi::secildi, this, &frm_Personel::XPButton5_Click);
+    core::connectAction(XPButton6, &QPushButton::clicked, this, &frm_Personel::XPButton6_Click);
+    core::connectAction(XPButton7, &QPushButton::clicked, this, &frm_Personel::AdsoyadDegistir);
 
     for (int i = 0; i < 2; ++i)
-        connect(cmdResimAl[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdResimAl_Click(i); });
-    connect(deletePhoto, &QAction::triggered, this, &frm_Personel::deletePhoto_Click);
+        core::connectAction(cmdResimAl[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdResimAl_Click(i); });
+    core::connectAction(deletePhoto, &QAction::triggered, this, &frm_Personel::deletePhoto_Click);
     Picture1->installEventFilter(this);
-    connect(XPButton1, &QPushButton::clicked, this, &frm_Personel::XPButton1_Click);
-    connect(XPButton2, &QPushButton::clicked, this, &frm_Personel::XPButton2_Click);
+    core::connectAction(XPButton1, &QPushButton::clicked, this, &frm_Personel::XPButton1_Click);
+    core::connectAction(XPButton2, &QPushButton::clicked, this, &frm_Personel::XPButton2_Click);
     bindFields();
 }
 
@@ -577,9 +578,9 @@ void frm_Personel::bindFields()
     // A paste or a drop is taken only when it is an identity number (its
     // digits stay); typing keeps the digits.
     platform::widgets::judgeInput(txt[0], yapistirilanTc);
-    connect(txt[0], &QLineEdit::textEdited, this, &frm_Personel::tcSadeRakam);
+    core::connectAction(txt[0], &QLineEdit::textEdited, this, &frm_Personel::tcSadeRakam);
     auto silTusu = [](Grid *box) {
-        connect(box, &Grid::KeyDown, box, [box](int keyCode, int) {
+        core::connectAction(box, &Grid::KeyDown, box, [box](int keyCode, int) {
             if (keyCode == keys::vbKeyDelete)
                 core::SetSprTxt(box, 1, 1, QString());
         });
@@ -595,55 +596,57 @@ void frm_Personel::bindFields()
 
 bool frm_Personel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Picture1) {
-        if (event->type() == QEvent::MouseButtonPress
-            && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
-            mnuP->popup(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
-            return true;
-        }
-        if (event->type() == QEvent::MouseButtonDblClick) {
-            cmdResimAl[0]->show();
-            cmdResimAl[1]->show();
-            return true;
-        }
-        return QWidget::eventFilter(watched, event);
-    }
-    if (event->type() == QEvent::KeyPress) {
-        auto *c = qobject_cast<QComboBox *>(watched);
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (c && (key == Qt::Key_Return || key == Qt::Key_Enter))
-            core::EnterAsTab(keys::vbKeyReturn, c);
-        return QWidget::eventFilter(watched, event);
-    }
-    if (event->type() == QEvent::FocusOut) {
-        // A window coming in front (a message, the picker) is no leaving.
-        const Qt::FocusReason why = static_cast<QFocusEvent *>(event)->reason();
-        if (why == Qt::ActiveWindowFocusReason || why == Qt::PopupFocusReason)
-            return QWidget::eventFilter(watched, event);
-    }
-    if (event->type() == QEvent::FocusOut) {
-        if (watched == txt[0]) {
-            tcKontrol();
-        } else if (watched == txt[2] || watched == txt[3]) {
-            auto *box = static_cast<QLineEdit *>(watched);
-            const QString yeni = core::TrCapitalize(box->text());
-            if (yeni != box->text())
-                box->setText(yeni);
-        }
-    } else if (event->type() == QEvent::FocusIn && watched == txt[12] && btnKaydet->isEnabled()
-               && !XPFrm->isVisible()) {
-        if (ListeDoldur(QStringLiteral("IstenAyrilmaNedenleri")) && lstBox->count() == 0) {
-            // On first: the message gives the focus back.
-            txt[13]->setFocus();
-            m_kodListesi->bosIseBildir();
+    return core::RunAction(this, false, [&]() -> bool {
+        if (watched == Picture1) {
+            if (event->type() == QEvent::MouseButtonPress
+                && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+                mnuP->popup(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+                return true;
+            }
+            if (event->type() == QEvent::MouseButtonDblClick) {
+                cmdResimAl[0]->show();
+                cmdResimAl[1]->show();
+                return true;
+            }
             return QWidget::eventFilter(watched, event);
         }
-        XPFrm->show();
-        XPFrm->raise();
-        frmANA->setEnabled(false);
-        lstBox->setFocus();
-    }
-    return QWidget::eventFilter(watched, event);
+        if (event->type() == QEvent::KeyPress) {
+            auto *c = qobject_cast<QComboBox *>(watched);
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (c && (key == Qt::Key_Return || key == Qt::Key_Enter))
+                core::EnterAsTab(keys::vbKeyReturn, c);
+            return QWidget::eventFilter(watched, event);
+        }
+        if (event->type() == QEvent::FocusOut) {
+            // A window coming in front (a message, the picker) is no leaving.
+            const Qt::FocusReason why = static_cast<QFocusEvent *>(event)->reason();
+            if (why == Qt::ActiveWindowFocusReason || why == Qt::PopupFocusReason)
+                return QWidget::eventFilter(watched, event);
+        }
+        if (event->type() == QEvent::FocusOut) {
+            if (watched == txt[0]) {
+                tcKontrol();
+            } else if (watched == txt[2] || watched == txt[3]) {
+                auto *box = static_cast<QLineEdit *>(watched);
+                const QString yeni = core::TrCapitalize(box->text());
+                if (yeni != box->text())
+                    box->setText(yeni);
+            }
+        } else if (event->type() == QEvent::FocusIn && watched == txt[12] && btnKaydet->isEnabled()
+                   && !XPFrm->isVisible()) {
+            if (ListeDoldur(QStringLiteral("IstenAyrilmaNedenleri")) && lstBox->count() == 0) {
+                // On first: the message gives the focus back.
+                txt[13]->setFocus();
+                m_kodListesi->bosIseBildir();
+                return QWidget::eventFilter(watched, event);
+            }
+            XPFrm->show();
+            XPFrm->raise();
+            frmANA->setEnabled(false);
+            lstBox->setFocus();
+        }
+        return QWidget::eventFilter(watched, event);
+    });
 }
 
 void frm_Personel::tcSadeRakam()
@@ -664,12 +667,12 @@ void frm_Personel::tcKontrol()
     if (n > 0 && n < 11) {
         ui::MsgBox(QStringLiteral("T.C. Kimlik numarası 11 haneden küçük olamaz."), ui::vbCritical,
                    QStringLiteral("Dikkat"));
-        QMetaObject::invokeMethod(txt[0], qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
+        core::postAction(txt[0], qOverload<>(&QWidget::setFocus));
         return;
     }
     if (const QString kural = tcKuralHatasi(txt[0]->text().trimmed()); !kural.isEmpty() && !txt[0]->isReadOnly()) {
         ui::MsgBox(kural, ui::vbCritical, QStringLiteral("Dikkat"));
-        QMetaObject::invokeMethod(txt[0], qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
+        core::postAction(txt[0], qOverload<>(&QWidget::setFocus));
         return;
     }
     if (YeniKayitModu && !txt[0]->isReadOnly())
@@ -678,9 +681,11 @@ void frm_Personel::tcKontrol()
 
 void frm_Personel::showEvent(QShowEvent *event)
 {
-    if (!m_loaded)
-        Form_Load();
-    QWidget::showEvent(event);
+    core::RunAction(this, [&] {
+        if (!m_loaded)
+            Form_Load();
+        QWidget::showEvent(event);
+    });
 }
 
 void frm_Personel::sskVarsayilani(int index)
@@ -1150,11 +1155,6 @@ void frm_Personel::FotoGoster()
 
 namespace {
 
-void fotoHatasi()
-{
-    ui::MsgBox(QStringLiteral("Fotoğraf işlemi yapılamadı."), ui::vbCritical | ui::vbOKOnly, QStringLiteral("Dikkat"));
-}
-
 // JPEG files first, then bitmaps; either in any letter case.
 const char kFotoFiltresi[] = "JPG dosyaları (*.jpg *.JPG);;BMP Dosyaları (*.bmp *.BMP)";
 
@@ -1171,10 +1171,10 @@ bool frm_Personel::FotoKaydet()
     QBuffer buffer(&bmp);
     try {
         if (!buffer.open(QIODevice::WriteOnly) || !m_foto.save(&buffer, "BMP"))
-            throw platform::Error(platform::ErrPathFileAccess, QStringLiteral("The picture cannot be written"));
+            throw platform::Error(platform::ErrPathFileAccess, QStringLiteral("Resim BMP biçimine çevrilemedi."));
         fotoYaz(tcno, bmp);
-    } catch (const platform::Error &) {
-        fotoHatasi();
+    } catch (const platform::Error &e) {
+        fotoHatasi(e.description());
         return false;
     }
     return true;
@@ -1228,8 +1228,8 @@ void frm_Personel::deletePhoto_Click()
         return;
     try {
         fotoSil(tcno);
-    } catch (const platform::Error &) {
-        fotoHatasi();
+    } catch (const platform::Error &e) {
+        fotoHatasi(e.description());
         return;
     }
     fotoBosalt();
@@ -1282,7 +1282,7 @@ void frm_Personel::XPButton2_Click()
     sayfa->IlkSoyad = txt[4]->text().trimmed();
     // The number found goes into "SSK NO" as a change of the card; the
     // connection ends with either screen.
-    connect(sayfa, &frm_Ssk::sicilNoBulundu, txt[1], [this](const QString &no) { txt[1]->setText(no); });
+    core::connectAction(sayfa.data(), &frm_Ssk::sicilNoBulundu, txt[1], [this](const QString &no) { txt[1]->setText(no); });
     ui::runModal(sayfa);
     delete sayfa.data();
 }

@@ -1,6 +1,7 @@
 #include "personnel/screens/frm_Ssk.h"
 
 #include "core/model/settings.h"
+#include "core/ui/actions.h"
 #include "core/ui/keyboard.h"
 #include "core/ui/screen_parts.h"
 #include "core/ui/web_form.h"
@@ -70,13 +71,13 @@ frm_Ssk::frm_Ssk(QWidget *owner)
     SayfaAdresi = core::WebPageAddress(QString::fromUtf8(core::kWebSgkSicilKey), QString::fromUtf8(kSayfaYolu));
     web = new core::WebPage(VMBrowser1, core::WebSite(QString::fromUtf8(core::kWebSgkSicilKey)), this);
 
-    connect(command1, &QPushButton::clicked, this, &frm_Ssk::command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &frm_Ssk::SicilNoOku);
-    connect(Timer1, &QTimer::timeout, this, &frm_Ssk::Timer1_Timer);
-    connect(VMBrowser1, &platform::web::WebBrowser::downloadBegin, Label1,
+    core::connectAction(command1, &QPushButton::clicked, this, &frm_Ssk::command1_Click);
+    core::connectAction(Command2, &QPushButton::clicked, this, &frm_Ssk::SicilNoOku);
+    core::connectAction(Timer1, &QTimer::timeout, this, &frm_Ssk::Timer1_Timer);
+    core::connectAction(VMBrowser1, &platform::web::WebBrowser::downloadBegin, Label1,
             [this] { Label1->setText(QStringLiteral("Lütfen bekleyiniz....")); });
     // After the page's own completion test (connected first, in WebPage).
-    connect(VMBrowser1, &platform::web::WebBrowser::documentComplete, Label1, [this] {
+    core::connectAction(VMBrowser1, &platform::web::WebBrowser::documentComplete, Label1, [this] {
         Label1->setText(IlkAcilis ? QStringLiteral("SSK web sitesi ile ilk bağlantısı kuruluyor...")
                                   : QStringLiteral("SSK web sitesinden numara sorgusu yapılıyor....."));
     });
@@ -86,18 +87,22 @@ frm_Ssk::~frm_Ssk() = default;
 
 void frm_Ssk::showEvent(QShowEvent *event)
 {
-    if (!m_loaded)
-        Form_Load();
-    QDialog::showEvent(event);
-    if (IlkAcilis)
-        QTimer::singleShot(0, this, &frm_Ssk::Form_Activate);
+    core::RunAction(this, [&] {
+        if (!m_loaded)
+            Form_Load();
+        QDialog::showEvent(event);
+        if (IlkAcilis)
+            core::postAction(this, &frm_Ssk::Form_Activate);
+    });
 }
 
 void frm_Ssk::hideEvent(QHideEvent *event)
 {
-    Timer1->stop();
-    web->iptal();
-    QDialog::hideEvent(event);
+    core::RunAction(this, [&] {
+        Timer1->stop();
+        web->iptal();
+        QDialog::hideEvent(event);
+    });
 }
 
 void frm_Ssk::Form_Load()

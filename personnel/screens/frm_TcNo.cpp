@@ -1,6 +1,7 @@
 #include "personnel/screens/frm_TcNo.h"
 
 #include "core/model/settings.h"
+#include "core/ui/actions.h"
 #include "core/ui/keyboard.h"
 #include "core/ui/screen_parts.h"
 #include "core/ui/web_form.h"
@@ -116,13 +117,13 @@ frm_TcNo::frm_TcNo(QWidget *owner)
     SayfaAdresi = core::WebPageAddress(QString::fromUtf8(core::kWebTcKimlikKey), QString::fromUtf8(kSayfaYolu));
     web = new core::WebPage(VMBrowser1, core::WebSite(QString::fromUtf8(core::kWebTcKimlikKey)), this);
 
-    connect(command1, &QPushButton::clicked, this, &frm_TcNo::command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &frm_TcNo::SonucOku);
-    connect(XPButton1, &QPushButton::clicked, this, &frm_TcNo::XPButton1_Click);
-    connect(Timer1, &QTimer::timeout, this, &frm_TcNo::Timer1_Timer);
-    connect(VMBrowser1, &platform::web::WebBrowser::downloadBegin, Label1,
+    core::connectAction(command1, &QPushButton::clicked, this, &frm_TcNo::command1_Click);
+    core::connectAction(Command2, &QPushButton::clicked, this, &frm_TcNo::SonucOku);
+    core::connectAction(XPButton1, &QPushButton::clicked, this, &frm_TcNo::XPButton1_Click);
+    core::connectAction(Timer1, &QTimer::timeout, this, &frm_TcNo::Timer1_Timer);
+    core::connectAction(VMBrowser1, &platform::web::WebBrowser::downloadBegin, Label1,
             [this] { Label1->setText(QStringLiteral("Yükleniyor...")); });
-    connect(VMBrowser1, &platform::web::WebBrowser::documentComplete, Label1,
+    core::connectAction(VMBrowser1, &platform::web::WebBrowser::documentComplete, Label1,
             [this] { Label1->setText(QStringLiteral("Yükleme Tamamlandı")); });
     core::installEnterAsTab(txtResim);
     for (QLineEdit *box : txtBilgi)
@@ -133,20 +134,24 @@ frm_TcNo::~frm_TcNo() = default;
 
 void frm_TcNo::showEvent(QShowEvent *event)
 {
-    if (!m_loaded)
-        Form_Load();
-    QDialog::showEvent(event);
-    // The page opens once the screen is on view.
-    if (IlkAcilis)
-        QTimer::singleShot(0, this, &frm_TcNo::Form_Activate);
+    core::RunAction(this, [&] {
+        if (!m_loaded)
+            Form_Load();
+        QDialog::showEvent(event);
+        // The page opens once the screen is on view.
+        if (IlkAcilis)
+            core::postAction(this, &frm_TcNo::Form_Activate);
+    });
 }
 
 void frm_TcNo::hideEvent(QHideEvent *event)
 {
-    // Closed: a wait in progress ends and the verdict timer stops.
-    Timer1->stop();
-    web->iptal();
-    QDialog::hideEvent(event);
+    core::RunAction(this, [&] {
+        // Closed: a wait in progress ends and the verdict timer stops.
+        Timer1->stop();
+        web->iptal();
+        QDialog::hideEvent(event);
+    });
 }
 
 void frm_TcNo::Form_Load()

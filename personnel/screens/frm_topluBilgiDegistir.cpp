@@ -8,6 +8,7 @@
 
 #include "core/base/value_utils.h"
 #include "core/screens/frm_kurumSec.h"
+#include "core/ui/actions.h"
 #include "core/ui/child_forms.h"
 #include "core/ui/data_access.h"
 #include "core/ui/error_box.h"
@@ -73,7 +74,7 @@ core::PersonelPaneli *aramaliListe(Grid *liste, const QString &aramaAdi, QWidget
     secenekler.aramaAdi = aramaAdi;
     secenekler.ipucuYazisi = true;
     auto *panel = new core::PersonelPaneli(liste, secenekler, parent);
-    QObject::connect(panel, &core::PersonelPaneli::arandi, parent,
+    core::connectAction(panel, &core::PersonelPaneli::arandi, parent,
                      [&aramaKolonu](int kolon) { aramaKolonu = qint16(kolon); });
     return panel;
 }
@@ -116,8 +117,8 @@ frm_topluBilgiDegistir::frm_topluBilgiDegistir(QWidget *parent)
 
     setFixedSize(ui::twips(10800), ui::twips(7800));
 
-    connect(cmdKurumDegistir, &QPushButton::clicked, this, &frm_topluBilgiDegistir::cmdKurumDegistir_Click);
-    connect(BtnExit, &QPushButton::clicked, this, &frm_topluBilgiDegistir::BtnExit_Click);
+    core::connectAction(cmdKurumDegistir, &QPushButton::clicked, this, &frm_topluBilgiDegistir::cmdKurumDegistir_Click);
+    core::connectAction(BtnExit, &QPushButton::clicked, this, &frm_topluBilgiDegistir::BtnExit_Click);
 }
 
 frm_topluBilgiDegistir::~frm_topluBilgiDegistir() = default;
@@ -157,7 +158,7 @@ QWidget *frm_topluBilgiDegistir::buildBulkTab()
         alanlar->addWidget(etiket, i, 0);
         alanlar->addWidget(xpCombo[size_t(i)], i, 1);
         alanlar->addWidget(chkXp[size_t(i)], i, 2);
-        connect(xpCombo[size_t(i)], &QComboBox::activated, this, [this, i] { chkXp[size_t(i)]->setChecked(true); });
+        core::connectAction(xpCombo[size_t(i)], &QComboBox::activated, this, [this, i] { chkXp[size_t(i)]->setChecked(true); });
     }
     auto *aciklama = new QLabel(QStringLiteral("Seçilen personellere, işaretli olan bilgiler aktarılacaktır."), tab);
     aciklama->setWordWrap(true);
@@ -174,11 +175,11 @@ QWidget *frm_topluBilgiDegistir::buildBulkTab()
     govde->addSpacing(10);
     govde->addLayout(sag, 2);
 
-    connect(sprPer2, &Grid::DblClick, this, [this](int, int row) { sprPer2_DblClick(row); });
+    core::connectAction(sprPer2, &Grid::DblClick, this, [this](int, int row) { sprPer2_DblClick(row); });
     for (int i = 0; i < 2; ++i) {
-        connect(cmdSec[i], &QPushButton::clicked, this, [this, i] { cmdSec_Click(i); });
+        core::connectAction(cmdSec[i], &QPushButton::clicked, this, [this, i] { cmdSec_Click(i); });
     }
-    connect(XPButton1, &QPushButton::clicked, this, &frm_topluBilgiDegistir::BilgileriAktar);
+    core::connectAction(XPButton1, &QPushButton::clicked, this, &frm_topluBilgiDegistir::BilgileriAktar);
     return tab;
 }
 
@@ -220,16 +221,18 @@ QWidget *frm_topluBilgiDegistir::buildNumberTab()
     govde->addSpacing(10);
     govde->addLayout(sag, 2);
 
-    connect(XPText1, &QLineEdit::textEdited, this, &frm_topluBilgiDegistir::XPText1_Edited);
-    connect(btnKaydet, &QPushButton::clicked, this, &frm_topluBilgiDegistir::TcNoGuncelle);
+    core::connectAction(XPText1, &QLineEdit::textEdited, this, &frm_topluBilgiDegistir::XPText1_Edited);
+    core::connectAction(btnKaydet, &QPushButton::clicked, this, &frm_topluBilgiDegistir::TcNoGuncelle);
     return tab;
 }
 
 void frm_topluBilgiDegistir::showEvent(QShowEvent *event)
 {
-    if (!m_loaded)
-        Form_Load();
-    QWidget::showEvent(event);
+    core::RunAction(this, [&] {
+        if (!m_loaded)
+            Form_Load();
+        QWidget::showEvent(event);
+    });
 }
 
 void frm_topluBilgiDegistir::Form_Load()
@@ -407,30 +410,32 @@ void frm_topluBilgiDegistir::XPText1_Edited()
 
 bool frm_topluBilgiDegistir::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == XPText1 && event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->matches(QKeySequence::Paste)) {
-            // A paste that is a number keeps its digits, the box at most 11;
-            // one with anything else (a letter, a control character) is refused.
-            const std::optional<QString> yapistirilan = yapistirilanTc(QGuiApplication::clipboard()->text());
-            if (!yapistirilan)
+    return core::RunAction(this, false, [&]() -> bool {
+        if (watched == XPText1 && event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (key->matches(QKeySequence::Paste)) {
+                // A paste that is a number keeps its digits, the box at most 11;
+                // one with anything else (a letter, a control character) is refused.
+                const std::optional<QString> yapistirilan = yapistirilanTc(QGuiApplication::clipboard()->text());
+                if (!yapistirilan)
+                    return true;
+                const QString kalan = XPText1->hasSelectedText()
+                                          ? XPText1->text().remove(XPText1->selectionStart(), XPText1->selectedText().size())
+                                          : XPText1->text();
+                const int yer = int(tcRakamlari(kalan).size());
+                const QString eklenen = yapistirilan->left(11 - yer);
+                XPText1->insert(eklenen);
                 return true;
-            const QString kalan = XPText1->hasSelectedText()
-                                      ? XPText1->text().remove(XPText1->selectionStart(), XPText1->selectedText().size())
-                                      : XPText1->text();
-            const int yer = int(tcRakamlari(kalan).size());
-            const QString eklenen = yapistirilan->left(11 - yer);
-            XPText1->insert(eklenen);
-            return true;
+            }
+            const QString t = key->text();
+            if (t.size() == 1 && t.at(0).isPrint() && !(t.at(0) >= u'0' && t.at(0) <= u'9'))
+                return true; // only digits are typed
+            if (t.size() == 1 && t.at(0) >= u'0' && t.at(0) <= u'9' && tcRakamlari(XPText1->text()).size() >= 11
+                && !XPText1->hasSelectedText())
+                return true;
         }
-        const QString t = key->text();
-        if (t.size() == 1 && t.at(0).isPrint() && !(t.at(0) >= u'0' && t.at(0) <= u'9'))
-            return true; // only digits are typed
-        if (t.size() == 1 && t.at(0) >= u'0' && t.at(0) <= u'9' && tcRakamlari(XPText1->text()).size() >= 11
-            && !XPText1->hasSelectedText())
-            return true;
-    }
-    return QWidget::eventFilter(watched, event);
+        return QWidget::eventFilter(watched, event);
+    });
 }
 
 void frm_topluBilgiDegistir::cmdKurumDegistir_Click()

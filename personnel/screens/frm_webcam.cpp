@@ -3,6 +3,7 @@
 #include "personnel/model/photo.h"
 
 #include "core/base/numbers.h"
+#include "core/ui/actions.h"
 #include "core/ui/screen_parts.h"
 #include "platform/capture/video_capture.h"
 #include "platform/ui/messages.h"
@@ -20,6 +21,12 @@ namespace personnel {
 
 namespace ui = platform::ui;
 using ui::twips;
+
+void fotoHatasi(const QString &reason)
+{
+    ui::MsgBox(QStringLiteral("Fotoğraf işlemi yapılamadı.") + (reason.isEmpty() ? QString() : QStringLiteral("\n\n") + reason),
+               ui::vbCritical | ui::vbOKOnly, QStringLiteral("Dikkat"));
+}
 
 frm_webcam::frm_webcam(const QString &tcno, QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
@@ -73,21 +80,23 @@ frm_webcam::frm_webcam(const QString &tcno, QWidget *owner)
     btnVazgec = core::makeButton(this, QStringLiteral("btnVazgec"), QStringLiteral("Vazgeç"));
     btnVazgec->setGeometry(btnCapture->geometry().right() + 6, alt, 70, 26);
 
-    connect(cbDriver, &QComboBox::currentIndexChanged, this, &frm_webcam::cbDriver_Click);
-    connect(chkAutoSize, &QCheckBox::clicked, this, &frm_webcam::chkAutoSize_Click);
-    connect(chkCenter, &QCheckBox::clicked, this, &frm_webcam::chkCenter_Click);
-    connect(chkStretch, &QCheckBox::clicked, this, &frm_webcam::chkStretch_Click);
-    connect(cmdWidth, &QPushButton::clicked, this, &frm_webcam::cmdWidth_Click);
-    connect(cmdHeight, &QPushButton::clicked, this, &frm_webcam::cmdHeight_Click);
-    connect(btnCapture, &QPushButton::clicked, this, &frm_webcam::btnCapture_Click);
-    connect(btnVazgec, &QPushButton::clicked, this, &frm_webcam::btnVazgec_Click);
+    core::connectAction(cbDriver, &QComboBox::currentIndexChanged, this, &frm_webcam::cbDriver_Click);
+    core::connectAction(chkAutoSize, &QCheckBox::clicked, this, &frm_webcam::chkAutoSize_Click);
+    core::connectAction(chkCenter, &QCheckBox::clicked, this, &frm_webcam::chkCenter_Click);
+    core::connectAction(chkStretch, &QCheckBox::clicked, this, &frm_webcam::chkStretch_Click);
+    core::connectAction(cmdWidth, &QPushButton::clicked, this, &frm_webcam::cmdWidth_Click);
+    core::connectAction(cmdHeight, &QPushButton::clicked, this, &frm_webcam::cmdHeight_Click);
+    core::connectAction(btnCapture, &QPushButton::clicked, this, &frm_webcam::btnCapture_Click);
+    core::connectAction(btnVazgec, &QPushButton::clicked, this, &frm_webcam::btnVazgec_Click);
 }
 
 void frm_webcam::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
-    if (!m_hazir)
-        KameraHazirla();
+    core::RunAction(this, [&] {
+        QDialog::showEvent(event);
+        if (!m_hazir)
+            KameraHazirla();
+    });
 }
 
 void frm_webcam::KameraHazirla()
@@ -150,16 +159,24 @@ void frm_webcam::btnCapture_Click()
 {
     if (FotoTcNo.isEmpty())
         return;
-    // A failed capture stores nothing and leaves the older photo in place.
+    // A failed capture stores nothing and leaves the older photo in place;
+    // a photo that cannot be written says why.
+    QByteArray bmp;
     try {
         const QImage kare = ezVidCap1->grabFrame();
-        QByteArray bmp;
         QBuffer buffer(&bmp);
-        if (buffer.open(QIODevice::WriteOnly) && kare.save(&buffer, "BMP")) {
+        if (!buffer.open(QIODevice::WriteOnly) || !kare.save(&buffer, "BMP"))
+            bmp.clear();
+    } catch (const platform::Error &) {
+        bmp.clear();
+    }
+    if (!bmp.isEmpty()) {
+        try {
             fotoYaz(FotoTcNo, bmp);
             FotoAlindi = true;
+        } catch (const platform::Error &e) {
+            fotoHatasi(e.description());
         }
-    } catch (const platform::Error &) {
     }
     accept();
 }

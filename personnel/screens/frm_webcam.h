@@ -16,6 +16,10 @@ class VideoCapture;
 
 namespace personnel {
 
+// "Fotoğraf işlemi yapılamadı." and, when there is one, the reason (a full
+// disk names its folder and its room).
+void fotoHatasi(const QString &reason = QString());
+
 class frm_webcam : public QDialog {
     Q_OBJECT
 public:

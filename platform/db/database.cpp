@@ -131,11 +131,8 @@ QString pathOf(const QString &connection)
         throw Error(ErrDatabaseDamaged, damagedText(pathOf(connection)));
     if (code == SQLITE_READONLY)
         throw Error(ErrDbReadOnly, readOnlyText(pathOf(connection)));
-    if (code == SQLITE_FULL) {
-        const QString path = pathOf(connection);
-        throw Error(ErrDiskFull, path + QStringLiteral(" dosyasına yazılamadı.\n")
-                                     + fs::diskFullText(QFileInfo(path).absolutePath(), -1));
-    }
+    if (code == SQLITE_FULL)
+        throw Error(ErrDiskFull, fullText(pathOf(connection)));
     static const QRegularExpression noTable(QStringLiteral("^no such table: (\\S+)"));
     const QRegularExpressionMatch missing = noTable.match(text);
     if (missing.hasMatch())
@@ -606,9 +603,11 @@ void copyDurably(const QString &source, const QString &target)
         throw Error(ErrPathFileAccess, QStringLiteral("Path/File access error: ") + source);
     // Written whole by the file layer's writer: a temporary that takes the
     // name only when synced, found by the next start when a kill cuts it.
-    if (QString reason; !fs::copyWhole(source, target, &reason))
-        throw Error(ErrPermissionDenied, QStringLiteral("Veritabanının kopyası yazılamadı: ") + target
-                                             + QLatin1Char('\n') + reason);
+    // A full disk is said as such, its room measured once the temporary is gone.
+    bool full = false;
+    if (QString reason; !fs::copyWhole(source, target, &reason, &full))
+        throw Error(full ? ErrDiskFull : ErrPermissionDenied,
+                    QStringLiteral("Veritabanının kopyası yazılamadı: ") + target + QLatin1Char('\n') + reason);
 }
 
 bool isDamage(int errorNumber)
@@ -621,6 +620,11 @@ QString damagedText(const QString &path) { return path + QStringLiteral(" bozuk 
 QString readOnlyText(const QString &path)
 {
     return path + QStringLiteral(" dosyasına yazılamıyor: dosya ya da bulunduğu klasör salt okunur (yazma izni yok).");
+}
+
+QString fullText(const QString &path)
+{
+    return path + QStringLiteral(" dosyasına yazılamadı.\n") + fs::diskFullText(QFileInfo(path).absolutePath(), -1);
 }
 
 namespace {
@@ -1441,8 +1445,12 @@ void checkIntact(Database &db, bool quickCheck)
 }
 
 void compact(const QString &path, const QString &backupPath, int lockWaitMs,
-             const std::function<void(Database &)> &check)
+             const std::function<void(Database &)> &check, CompactStep *step)
 {
+    CompactStep reached = CompactStep::Check;
+    if (!step)
+        step = &reached;
+    *step = CompactStep::Check;
     try {
         Database db(path, lockWaitMs);
         db.execute(QStringLiteral("BEGIN EXCLUSIVE"));
@@ -1452,9 +1460,14 @@ void compact(const QString &path, const QString &backupPath, int lockWaitMs,
             check(db);
         else
             checkIntact(db, true);
+        *step = CompactStep::Copy;
         copyDurably(path, backupPath);
         db.rollback();
-        // Compaction in place is itself a transaction: on failure the file stays.
+        // Compaction in place is itself a transaction: on failure the file
+        // stays. Its work copy is kept in memory, so that it needs room only
+        // beside the file (for its journal), never in the temporary folder.
+        *step = CompactStep::Compact;
+        db.execute(QStringLiteral("PRAGMA temp_store = MEMORY"));
         db.execute(QStringLiteral("VACUUM"));
     } catch (const Error &e) {
         // Busy at any step, waiting readers or writers of other copies included.

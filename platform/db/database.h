@@ -22,8 +22,9 @@ namespace platform::db {
 
 // Error numbers of the database engine that callers test for. A file that
 // is not a database fails with ErrUnrecognizedFormat, a damaged one with
-// platform::ErrDatabaseDamaged, a missing table with platform::ErrTableNotFound;
-// their descriptions name the file.
+// platform::ErrDatabaseDamaged, a missing table with platform::ErrTableNotFound,
+// a write on a full disk with platform::ErrDiskFull (fullText); their
+// descriptions name the file.
 enum DbErrorNumber : int {
     ErrDbEngine = 3146,         // the engine refused a statement
     ErrUnrecognizedFormat = 3343, // not a database file
@@ -42,8 +43,10 @@ QString lockedFile(const Error &error);
 // "<file> bozuk veya bir veritabanı değil."
 QString damagedText(const QString &path);
 // "<file> dosyasına yazılamıyor: ...": the description of ErrDbReadOnly.
-// A disk that is full fails with platform::ErrDiskFull naming the file.
 QString readOnlyText(const QString &path);
+// That the file could not be written for a full disk, and the room of its
+// folder: the description of platform::ErrDiskFull from a statement.
+QString fullText(const QString &path);
 
 // How long a statement waits for a file that another connection holds
 // busy before it fails with ErrDbLocked; connections take it when opened.
@@ -333,7 +336,8 @@ void checkIntact(Database &db, bool quickCheck);
 
 // Writes a copy of `source` under a temporary name beside `target`, syncs
 // it, and renames it over `target` only when it is whole; the folder is
-// synced after. A failure leaves `target` as it was.
+// synced after. A failure leaves `target` as it was; a disk without room
+// for the copy fails with platform::ErrDiskFull.
 void copyDurably(const QString &source, const QString &target);
 
 // Compacts the file in place after copying it to `backupPath`. It takes the
@@ -344,8 +348,12 @@ void copyDurably(const QString &source, const QString &target);
 // file has. The copy is written under a temporary name beside `backupPath`,
 // synced, and renamed over the old copy only when whole. When another
 // connection holds the file busy it fails with ErrPathFileAccess. Any
-// failure leaves the original file as it was.
+// failure leaves the original file as it was; `step`, when given, tells
+// the step it reached. The compaction itself needs room beside the file
+// for its journal (about the file's size), none in the temporary folder;
+// a full disk fails with platform::ErrDiskFull at either writing step.
+enum class CompactStep { Check, Copy, Compact };
 void compact(const QString &path, const QString &backupPath, int lockWaitMs = 1000,
-             const std::function<void(Database &)> &check = {});
+             const std::function<void(Database &)> &check = {}, CompactStep *step = nullptr);
 
 } // namespace platform::db

@@ -184,7 +184,8 @@ struct WholeWrite {
 // Puts the bytes into the open temporary; false with the system's number.
 using Filler = std::function<bool(int fd, int *systemError)>;
 
-bool writeWholeFile(const QString &path, qint64 size, const Filler &fill, const WholeWrite &how, QString *error)
+bool writeWholeFile(const QString &path, qint64 size, const Filler &fill, const WholeWrite &how, QString *error,
+                    bool *diskFull = nullptr)
 {
     // A link stays a link: its target is what is replaced.
     QString target = path;
@@ -195,6 +196,8 @@ bool writeWholeFile(const QString &path, qint64 size, const Filler &fill, const 
     int fd = -1;
     // Holds the temporary's lock from its making to its rename.
     int holder = -1;
+    if (diskFull)
+        *diskFull = false;
     const auto fail = [&](int systemError) {
         if (fd >= 0)
             ::close(fd);
@@ -202,6 +205,8 @@ bool writeWholeFile(const QString &path, qint64 size, const Filler &fill, const 
             ::unlink(QFile::encodeName(temporary).constData());
         if (holder >= 0)
             ::close(holder);
+        if (diskFull)
+            *diskFull = isDiskFull(systemError);
         if (error)
             *error = isDiskFull(systemError) ? diskFullText(folder, size) : systemText(systemError);
         return false;
@@ -275,28 +280,31 @@ bool writeAll(int fd, const char *data, qint64 size, int *systemError)
     return true;
 }
 
-bool writeBytes(const QString &path, const QByteArray &bytes, QString *error, int mode, bool replace)
+bool writeBytes(const QString &path, const QByteArray &bytes, QString *error, int mode, bool replace,
+                bool *diskFull)
 {
     return writeWholeFile(
         path, bytes.size(),
         [&bytes](int fd, int *e) { return writeAll(fd, bytes.constData(), bytes.size(), e); },
-        WholeWrite{mode, replace, true}, error);
+        WholeWrite{mode, replace, true}, error, diskFull);
 }
 
 } // namespace
 
-bool writeWhole(const QString &path, const QByteArray &bytes, QString *error, int mode)
+bool writeWhole(const QString &path, const QByteArray &bytes, QString *error, int mode, bool *diskFull)
 {
-    return writeBytes(path, bytes, error, mode, true);
+    return writeBytes(path, bytes, error, mode, true, diskFull);
 }
 
-bool createWhole(const QString &path, const QByteArray &bytes, QString *error, int mode)
+bool createWhole(const QString &path, const QByteArray &bytes, QString *error, int mode, bool *diskFull)
 {
-    return writeBytes(path, bytes, error, mode, false);
+    return writeBytes(path, bytes, error, mode, false, diskFull);
 }
 
-bool copyWhole(const QString &source, const QString &target, QString *error)
+bool copyWhole(const QString &source, const QString &target, QString *error, bool *diskFull)
 {
+    if (diskFull)
+        *diskFull = false;
     const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
     struct stat st {};
     if (in < 0 || ::fstat(in, &st) != 0) {
@@ -325,7 +333,7 @@ bool copyWhole(const QString &source, const QString &target, QString *error)
                     return false;
             }
         },
-        WholeWrite{int(st.st_mode & 07777), true, false}, error);
+        WholeWrite{int(st.st_mode & 07777), true, false}, error, diskFull);
     ::close(in);
     return copied;
 }

@@ -47,16 +47,20 @@ bool syncFolder(const QString &folder);
 // (a full disk as diskFullText says it, else the system's words). A file
 // written over keeps its permissions and, where the system allows, its
 // owner and group; `mode` (such as 0600), when given, is the new file's.
-// A symbolic link stays and its target is replaced.
-bool writeWhole(const QString &path, const QByteArray &bytes, QString *error = nullptr, int mode = -1);
+// A symbolic link stays and its target is replaced. `diskFull`, when
+// given, tells whether the failure was a full disk (or quota).
+bool writeWhole(const QString &path, const QByteArray &bytes, QString *error = nullptr, int mode = -1,
+                bool *diskFull = nullptr);
 // The same for a file that must not be there yet: false, with nothing
 // replaced, when another file took the name meanwhile (or was there).
-bool createWhole(const QString &path, const QByteArray &bytes, QString *error = nullptr, int mode = -1);
+bool createWhole(const QString &path, const QByteArray &bytes, QString *error = nullptr, int mode = -1,
+                 bool *diskFull = nullptr);
 
 // Copies `source` to `target` whole as writeWhole writes: the copy takes
 // the name only when every byte is written and synced. It gets the
-// source's permissions and the running user as its owner.
-bool copyWhole(const QString &source, const QString &target, QString *error = nullptr);
+// source's permissions and the running user as its owner. `diskFull`, when
+// given, tells whether it failed for want of room.
+bool copyWhole(const QString &source, const QString &target, QString *error = nullptr, bool *diskFull = nullptr);
 
 // The temporary file of a whole write is named after its target, six
 // digits and ".yaz" (Kurum.ini.123456.yaz), and is locked (flock) from its

@@ -206,14 +206,21 @@ QStringList keys(const QString &file, const QString &section)
     return result;
 }
 
-bool writeValue(const QString &file, const QString &section, const QString &key, const QString &value, QString *error)
+bool writeValues(const QString &file, const QString &section, const QList<std::pair<QString, QString>> &values,
+                 QString *error, bool *diskFull)
 {
-    for (const QString *text : {&section, &key, &value}) {
-        if (text->contains(QLatin1Char('\r')) || text->contains(QLatin1Char('\n')) || text->contains(QChar(0)))
-            throw Error(ErrInvalidCall, QStringLiteral("Invalid procedure call or argument: a line break or NUL in a "
-                                                       "setting of ")
-                                            + file);
-    }
+    if (diskFull)
+        *diskFull = false;
+    const auto refused = [](const QString &text) {
+        return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')) || text.contains(QChar(0));
+    };
+    bool bad = refused(section);
+    for (const auto &[key, value] : values)
+        bad = bad || refused(key) || refused(value);
+    if (bad)
+        throw Error(ErrInvalidCall, QStringLiteral("Invalid procedure call or argument: a line break or NUL in a "
+                                                   "setting of ")
+                                        + file);
     const QString path = fs::resolve(file);
     if (!QFileInfo(QFileInfo(path).absolutePath()).isDir()) {
         if (error)
@@ -221,11 +228,13 @@ bool writeValue(const QString &file, const QString &section, const QString &key,
         return false;
     }
     Parsed p = load(path);
-    const QString entry = key + '=' + value;
-    const auto range = findSection(p.lines, section);
-    if (!range) {
-        p.lines << '[' + section + ']' << entry;
-    } else {
+    for (const auto &[key, value] : values) {
+        const QString entry = key + '=' + value;
+        const auto range = findSection(p.lines, section);
+        if (!range) {
+            p.lines << '[' + section + ']' << entry;
+            continue;
+        }
         bool replaced = false;
         int lastKey = range->first - 1; // the section line itself
         for (int i = range->first; i < range->second; ++i) {
@@ -242,7 +251,13 @@ bool writeValue(const QString &file, const QString &section, const QString &key,
             p.lines.insert(lastKey + 1, entry);
     }
 
-    return fs::writeWhole(path, (p.lines.join(p.eol) + p.eol).toUtf8(), error);
+    return fs::writeWhole(path, (p.lines.join(p.eol) + p.eol).toUtf8(), error, -1, diskFull);
+}
+
+bool writeValue(const QString &file, const QString &section, const QString &key, const QString &value, QString *error,
+                bool *diskFull)
+{
+    return writeValues(file, section, {{key, value}}, error, diskFull);
 }
 
 } // namespace platform::ini

@@ -5,9 +5,11 @@
 // Files are written in UTF-8; a line that is not valid UTF-8 is read as
 // Windows-1254 (lines written by the Windows program), each line on its own.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 
 namespace platform::ini {
 
@@ -19,11 +21,15 @@ std::optional<QString> readValue(const QString &file, const QString &section, co
 // the last key of its section, a new section at the end of the file).
 // The file is written whole (platform::fs::writeWhole): false when it could
 // not be (a missing folder, a full disk), with the reason in `error`, and
-// the file stays as it was. A
+// the file stays as it was; `diskFull`, when given, tells a full disk. A
 // section, key or value holding a line break or NUL is refused: it throws
 // platform::Error (ErrInvalidCall) and nothing is written.
 bool writeValue(const QString &file, const QString &section, const QString &key, const QString &value,
-                QString *error = nullptr);
+                QString *error = nullptr, bool *diskFull = nullptr);
+// The same for several keys of one section, in one write of the file:
+// every key or none.
+bool writeValues(const QString &file, const QString &section, const QList<std::pair<QString, QString>> &values,
+                 QString *error = nullptr, bool *diskFull = nullptr);
 
 // The keys of a section in file order (first section of that name).
 QStringList keys(const QString &file, const QString &section);

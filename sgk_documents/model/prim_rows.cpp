@@ -310,13 +310,17 @@ void yaz(const QString &key, const QString &value)
     core::IniOkuYaz(QStringLiteral("YAZ"), core::KurumIniPath(), kBolum, key, value);
 }
 
-void ilkSayfaYaz(const IlkSayfa &ilkSayfa)
+void yaz(const QList<std::pair<QString, QString>> &degerler) { core::IniYaz(core::KurumIniPath(), kBolum, degerler); }
+
+QList<std::pair<QString, QString>> ilkSayfaDegerleri(const IlkSayfa &ilkSayfa)
 {
-    yaz(QStringLiteral("YIL"), ilkSayfa.yil);
-    yaz(QStringLiteral("AY"), ilkSayfa.ay);
-    yaz(QStringLiteral("STATU"), ilkSayfa.statu);
-    yaz(QStringLiteral("KURUM"), ilkSayfa.kurum);
+    return {{QStringLiteral("YIL"), ilkSayfa.yil},
+            {QStringLiteral("AY"), ilkSayfa.ay},
+            {QStringLiteral("STATU"), ilkSayfa.statu},
+            {QStringLiteral("KURUM"), ilkSayfa.kurum}};
 }
+
+void ilkSayfaYaz(const IlkSayfa &ilkSayfa) { yaz(ilkSayfaDegerleri(ilkSayfa)); }
 
 bool ilkSayfaAlindi(const IlkSayfa &ilkSayfa)
 {

@@ -174,6 +174,8 @@ inline const QString kDevirMatrah = QStringLiteral("6");
 
 QString oku(const QString &key);
 void yaz(const QString &key, const QString &value);
+// Several keys in one write: all kept or none (core::IniYaz).
+void yaz(const QList<std::pair<QString, QString>> &degerler);
 
 // The month, status and institution a front page was made for.
 struct IlkSayfa {
@@ -184,6 +186,8 @@ struct IlkSayfa {
     bool operator==(const IlkSayfa &) const = default;
 };
 void ilkSayfaYaz(const IlkSayfa &ilkSayfa);
+// Its keys and values, as ilkSayfaYaz writes them.
+QList<std::pair<QString, QString>> ilkSayfaDegerleri(const IlkSayfa &ilkSayfa);
 // True when the last front page was made for exactly this one.
 bool ilkSayfaAlindi(const IlkSayfa &ilkSayfa);
 } // namespace bildirge

@@ -109,11 +109,13 @@ void yakinYaz(const QString &dosya, const QString &tcno, bool esi, const YakinKa
 {
     if (tcno.trimmed().isEmpty())
         return;
-    const QString yaz = QStringLiteral("YAZ");
+    // One write: the relative's values are kept together or not at all.
+    QList<std::pair<QString, QString>> degerler;
     for (int i = 0; i < 5; ++i)
-        core::IniOkuYaz(yaz, dosya, tcno, yakinAnahtari(i, esi, kayit.erkek), kayit.alanlar[size_t(i)]);
+        degerler.append({yakinAnahtari(i, esi, kayit.erkek), kayit.alanlar[size_t(i)]});
     if (esi)
-        core::IniOkuYaz(yaz, dosya, tcno, kEsCinsiyeti, kayit.erkek ? QStringLiteral("1") : QStringLiteral("0"));
+        degerler.append({kEsCinsiyeti, kayit.erkek ? QStringLiteral("1") : QStringLiteral("0")});
+    core::IniYaz(dosya, tcno, degerler);
 }
 
 } // namespace sgk_documents

@@ -13,6 +13,8 @@
 #include "core/ui/report_viewer.h"
 #include "platform/report/viewer.h"
 
+#include <utility>
+
 namespace sgk_documents {
 
 using platform::report::Item;
@@ -273,6 +275,7 @@ void ar_aylikPrimHizmetBelgesi::ReportStart()
     pageSettings.Orientation = platform::report::OrientLandscape;
     core::ApplyReportMargins(*this);
     EmekliBelgesi = girdi.emekli;
+    BildirgeYazilamadi = false;
     AlanlariTemizle(false);
     BilgiOku();
     SayfaPekToplami = 0;
@@ -344,8 +347,10 @@ void ar_aylikPrimHizmetBelgesi::BilgiOku()
 
         ToplamSayfaSayisi = belgeSayfaSayisi(int(girdi.satirlar.size()));
         h.item(QStringLiteral("Field64")).setText(QString::number(ToplamSayfaSayisi));
-        bildirge::yaz(bildirge::kSayfaSayisi, QString::number(ToplamSayfaSayisi));
-        bildirge::ilkSayfaYaz({girdi.yil, girdi.ay, statu, QString::number(core::data().AktifKurumNo)});
+        bildirgeYaz(QStringLiteral("BilgiOku"),
+                    QList<std::pair<QString, QString>>{{bildirge::kSayfaSayisi, QString::number(ToplamSayfaSayisi)}}
+                        + bildirge::ilkSayfaDegerleri(
+                            {girdi.yil, girdi.ay, statu, QString::number(core::data().AktifKurumNo)}));
         pageFooter().item(QStringLiteral("Label75")).setText(QString::number(ToplamSayfaSayisi) + kBeyan);
         h.item(QStringLiteral("Field65")).setText(QStringLiteral("1"));
     });
@@ -397,11 +402,18 @@ void ar_aylikPrimHizmetBelgesi::PageFooter_Format()
     f.item(QStringLiteral("Field87")).setText(kisi);
     f.item(QStringLiteral("Field88")).setText(gun);
     f.item(QStringLiteral("Field89")).setText(matrah);
-    core::Trap(QStringLiteral("PageFooter_Format"), [&] {
-        bildirge::yaz(bildirge::kIlkKisi, kisi);
-        bildirge::yaz(bildirge::kIlkGun, gun);
-        bildirge::yaz(bildirge::kIlkMatrah, matrah);
-    });
+    bildirgeYaz(QStringLiteral("PageFooter_Format"),
+                {{bildirge::kIlkKisi, kisi}, {bildirge::kIlkGun, gun}, {bildirge::kIlkMatrah, matrah}});
+}
+
+void ar_aylikPrimHizmetBelgesi::bildirgeYaz(const QString &bolum, const QList<std::pair<QString, QString>> &degerler)
+{
+    try {
+        bildirge::yaz(degerler);
+    } catch (...) {
+        if (!std::exchange(BildirgeYazilamadi, true))
+            core::ReportCurrentError(bolum);
+    }
 }
 
 void ar_aylikPrimHizmetBelgesi::ReportEnd() { core::FinishReportViewer(*this); }

@@ -22,6 +22,7 @@ public:
     double SayfaPekToplami = 0;
     bool EmekliBelgesi = false;
     int ToplamSayfaSayisi = 0;
+    bool BildirgeYazilamadi = false; // told once a run
 
     void ReportStart() override;
     void FetchData(bool &eof) override;
@@ -35,6 +36,9 @@ public:
     void PageFooter_Format();
 
 private:
+    // Writes to Kurum.ini [BILDIRGE]; a failure is told once a run under
+    // `bolum` and the paper goes on.
+    void bildirgeYaz(const QString &bolum, const QList<std::pair<QString, QString>> &degerler);
     void buildPageHeader();
     void buildDetail();
     void buildPageFooter();

@@ -13,6 +13,8 @@
 #include "core/ui/report_viewer.h"
 #include "platform/report/viewer.h"
 
+#include <utility>
+
 namespace sgk_documents {
 
 using platform::report::Item;
@@ -194,6 +196,7 @@ void ar_aylikPrimHizmetBelgesi2::ReportStart()
     SayfaKisiSayisi = 0;
     SayfaGunToplami = 0;
     SayfaPekToplami = 0;
+    BildirgeYazilamadi = false;
     Tag = Title = QStringLiteral("AYLIK PRİM VE HİZMET BELGESİ");
     sgkKagidiGoster(*this);
 }
@@ -267,21 +270,28 @@ void ar_aylikPrimHizmetBelgesi2::PageFooter_Format()
 
     core::Trap(QStringLiteral("PageFooter_Format"), [&] {
         const bool ilkSayfa = pageNumber() == 1;
-        // The totals carried here, as the front page or the page before wrote them.
-        const QString kisi = bildirge::oku(ilkSayfa ? bildirge::kIlkKisi : bildirge::kDevirKisi);
-        const QString gun = bildirge::oku(ilkSayfa ? bildirge::kIlkGun : bildirge::kDevirGun);
-        const double matrah = core::tl(
-            core::kurus(core::NumOrZeroValue(bildirge::oku(ilkSayfa ? bildirge::kIlkMatrah : bildirge::kDevirMatrah))));
+        // The totals carried here: the front page's, then the page before's.
+        const QString kisi = ilkSayfa ? bildirge::oku(bildirge::kIlkKisi) : DevirKisi;
+        const QString gun = ilkSayfa ? bildirge::oku(bildirge::kIlkGun) : DevirGun;
+        const double matrah =
+            core::tl(core::kurus(core::NumOrZeroValue(ilkSayfa ? bildirge::oku(bildirge::kIlkMatrah) : DevirMatrah)));
         alan(92).setText(kisi);
         alan(93).setText(gun);
         alan(94).setText(core::Format(matrah, kToplamDeseni));
         alan(95).setText(core::CStr(double(SayfaKisiSayisi) + sayi(kisi)));
         alan(96).setText(core::CStr(SayfaGunToplami + sayi(gun)));
         alan(97).setText(core::Format(matrah + SayfaPekToplami, kToplamDeseni));
-        bildirge::yaz(bildirge::kDevirKisi, alan(95).text);
-        bildirge::yaz(bildirge::kDevirGun, alan(96).text);
-        bildirge::yaz(bildirge::kDevirMatrah, alan(97).text);
+        DevirKisi = alan(95).text;
+        DevirGun = alan(96).text;
+        DevirMatrah = alan(97).text;
     });
+    // Kept as the record of the run; one that cannot be written is told once.
+    try {
+        bildirge::yaz({{bildirge::kDevirKisi, DevirKisi}, {bildirge::kDevirGun, DevirGun}, {bildirge::kDevirMatrah, DevirMatrah}});
+    } catch (...) {
+        if (!std::exchange(BildirgeYazilamadi, true))
+            core::ReportCurrentError(QStringLiteral("PageFooter_Format"));
+    }
     SayfaKisiSayisi = 0;
     SayfaGunToplami = 0;
     SayfaPekToplami = 0;

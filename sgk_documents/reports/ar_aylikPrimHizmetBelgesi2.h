@@ -22,6 +22,12 @@ public:
     int SayfaKisiSayisi = 0;
     double SayfaGunToplami = 0;
     double SayfaPekToplami = 0;
+    // The totals the last page carried on, as written to [BILDIRGE]: the
+    // next page takes them from here, also when they could not be kept.
+    QString DevirKisi;
+    QString DevirGun;
+    QString DevirMatrah;
+    bool BildirgeYazilamadi = false; // told once a run
 
     void ReportStart() override;
     void FetchData(bool &eof) override;

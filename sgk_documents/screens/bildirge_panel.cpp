@@ -1,6 +1,7 @@
 // The start declaration panel of the documents screen: the person's
 // declaration row, the clerk's answers and the declaration it opens.
 #include "sgk_documents/screens/frm_belgeler.h"
+#include "core/ui/actions.h"
 
 #include "sgk_documents/model/bildirge.h"
 #include "sgk_documents/reports/ar_Bildirge.h"
@@ -169,8 +170,8 @@ void frm_belgeler::buildBildirgeKontrolleri()
     g->setColumnStretch(1, 3);
     g->setColumnStretch(2, 2);
 
-    connect(XPButton5, &QPushButton::clicked, this, &frm_belgeler::XPButton5_Click);
-    connect(XPButton6, &QPushButton::clicked, this, &frm_belgeler::XPButton6_Click);
+    core::connectAction(XPButton5, &QPushButton::clicked, this, &frm_belgeler::XPButton5_Click);
+    core::connectAction(XPButton6, &QPushButton::clicked, this, &frm_belgeler::XPButton6_Click);
 }
 
 QString frm_belgeler::txtMetni(int index) const

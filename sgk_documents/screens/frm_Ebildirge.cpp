@@ -3,6 +3,7 @@
 #include "core/model/ini_store.h"
 #include "core/model/sealed_text.h"
 #include "core/model/settings.h"
+#include "core/ui/actions.h"
 #include "core/ui/child_forms.h"
 #include "core/ui/error_box.h"
 #include "core/ui/screen_parts.h"
@@ -94,11 +95,11 @@ frm_Ebildirge::frm_Ebildirge(QWidget *parent)
     web = new core::WebPage(VMBrowser1, core::WebSite(QString::fromUtf8(core::kWebEBildirgeKey)), this);
     web->karsilastirma = Qt::CaseSensitive;
 
-    connect(command1, &QPushButton::clicked, this, &frm_Ebildirge::command1_Click);
-    connect(BtnExit, &QPushButton::clicked, this, &frm_Ebildirge::BtnExit_Click);
-    connect(VMBrowser1, &platform::web::WebBrowser::downloadBegin, Label1,
+    core::connectAction(command1, &QPushButton::clicked, this, &frm_Ebildirge::command1_Click);
+    core::connectAction(BtnExit, &QPushButton::clicked, this, &frm_Ebildirge::BtnExit_Click);
+    core::connectAction(VMBrowser1, &platform::web::WebBrowser::downloadBegin, Label1,
             [this] { Label1->setText(QStringLiteral("Yükleniyor...")); });
-    connect(VMBrowser1, &platform::web::WebBrowser::documentComplete, Label1,
+    core::connectAction(VMBrowser1, &platform::web::WebBrowser::documentComplete, Label1,
             [this] { Label1->setText(QStringLiteral("Yükleme Tamamlandı")); });
 }
 
@@ -111,17 +112,21 @@ QString frm_Ebildirge::iniPath()
 
 void frm_Ebildirge::showEvent(QShowEvent *event)
 {
-    if (!m_loaded)
-        Form_Load();
-    QWidget::showEvent(event);
-    if (IlkAcilis)
-        QTimer::singleShot(0, this, &frm_Ebildirge::Form_Activate);
+    core::RunAction(this, [&] {
+        if (!m_loaded)
+            Form_Load();
+        QWidget::showEvent(event);
+        if (IlkAcilis)
+            core::postAction(this, &frm_Ebildirge::Form_Activate);
+    });
 }
 
 void frm_Ebildirge::hideEvent(QHideEvent *event)
 {
-    web->iptal();
-    QWidget::hideEvent(event);
+    core::RunAction(this, [&] {
+        web->iptal();
+        QWidget::hideEvent(event);
+    });
 }
 
 void frm_Ebildirge::Form_Load()
@@ -207,10 +212,11 @@ void frm_Ebildirge::degerleriYaz()
         // Sealed first: a password is never written in clear.
         const QString sistem = muhurlu(Text2->text().trimmed());
         const QString isyeri = muhurlu(Text3->text().trimmed());
-        core::IniOkuYaz(QStringLiteral("YAZ"), dosya, bolum, QStringLiteral("j_username"), Text1->text().trimmed());
-        core::IniOkuYaz(QStringLiteral("YAZ"), dosya, bolum, QStringLiteral("isyeri_kod"), Text4->text().trimmed());
-        core::IniOkuYaz(QStringLiteral("YAZ"), dosya, bolum, QStringLiteral("j_password"), sistem);
-        core::IniOkuYaz(QStringLiteral("YAZ"), dosya, bolum, QStringLiteral("isyeri_sifre"), isyeri);
+        core::IniYaz(dosya, bolum,
+                     {{QStringLiteral("j_username"), Text1->text().trimmed()},
+                      {QStringLiteral("isyeri_kod"), Text4->text().trimmed()},
+                      {QStringLiteral("j_password"), sistem},
+                      {QStringLiteral("isyeri_sifre"), isyeri}});
     });
     if (QFile::exists(dosya))
         QFile::setPermissions(dosya, QFile::ReadOwner | QFile::WriteOwner);

@@ -7,6 +7,7 @@
 #include "core/base/numbers.h"
 #include "core/base/text_utils.h"
 #include "core/model/database.h"
+#include "core/ui/actions.h"
 #include "core/ui/child_forms.h"
 #include "core/ui/data_access.h"
 #include "core/ui/error_box.h"
@@ -140,7 +141,7 @@ QWidget *frm_belgeler::buildPeriodAndList()
 
     auto *panel = new core::PersonelPaneli(sprPersonel, {}, sol);
     txtAra = panel->txtAra;
-    connect(panel, &core::PersonelPaneli::arandi, this, [this](int kolon) { AramaKolonu = kolon; });
+    core::connectAction(panel, &core::PersonelPaneli::arandi, this, [this](int kolon) { AramaKolonu = kolon; });
 
     auto *layout = new QVBoxLayout(sol);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -240,23 +241,25 @@ void frm_belgeler::buildPanels()
 void frm_belgeler::bindEvents()
 {
     for (int i = 0; i < 4; ++i)
-        connect(ZamanSec[i], &QPushButton::clicked, this, [this, i] { ZamanSec_Click(i); });
-    connect(cmdVizite, &QPushButton::clicked, this, &frm_belgeler::cmdVizite_Click);
-    connect(cmdPrim, &QPushButton::clicked, this, &frm_belgeler::cmdPrim_Click);
-    connect(cmdIseGiris, &QPushButton::clicked, this, &frm_belgeler::cmdIseGiris_Click);
-    connect(cmdPrimListesi, &QPushButton::clicked, this, &frm_belgeler::cmdPrimListesi_Click);
-    connect(XPButton3, &QPushButton::clicked, this, &frm_belgeler::XPButton3_Click);
-    connect(XPButton7, &QPushButton::clicked, this, &frm_belgeler::XPButton7_Click);
-    connect(XPButton8, &QPushButton::clicked, this, &frm_belgeler::XPButton8_Click);
-    connect(XPButton9, &QPushButton::clicked, this, &frm_belgeler::XPButton9_Click);
-    connect(XPButton2, &QPushButton::clicked, this, &frm_belgeler::XPButton2_Click);
+        core::connectAction(ZamanSec[i], &QPushButton::clicked, this, [this, i] { ZamanSec_Click(i); });
+    core::connectAction(cmdVizite, &QPushButton::clicked, this, &frm_belgeler::cmdVizite_Click);
+    core::connectAction(cmdPrim, &QPushButton::clicked, this, &frm_belgeler::cmdPrim_Click);
+    core::connectAction(cmdIseGiris, &QPushButton::clicked, this, &frm_belgeler::cmdIseGiris_Click);
+    core::connectAction(cmdPrimListesi, &QPushButton::clicked, this, &frm_belgeler::cmdPrimListesi_Click);
+    core::connectAction(XPButton3, &QPushButton::clicked, this, &frm_belgeler::XPButton3_Click);
+    core::connectAction(XPButton7, &QPushButton::clicked, this, &frm_belgeler::XPButton7_Click);
+    core::connectAction(XPButton8, &QPushButton::clicked, this, &frm_belgeler::XPButton8_Click);
+    core::connectAction(XPButton9, &QPushButton::clicked, this, &frm_belgeler::XPButton9_Click);
+    core::connectAction(XPButton2, &QPushButton::clicked, this, &frm_belgeler::XPButton2_Click);
 }
 
 void frm_belgeler::showEvent(QShowEvent *event)
 {
-    if (!m_loaded)
-        Form_Load();
-    QWidget::showEvent(event);
+    core::RunAction(this, [&] {
+        if (!m_loaded)
+            Form_Load();
+        QWidget::showEvent(event);
+    });
 }
 
 void frm_belgeler::Form_Load()

@@ -2,6 +2,7 @@
 // relative's details kept per person in the relative file, the document
 // date, and the two papers it opens.
 #include "sgk_documents/screens/frm_belgeler.h"
+#include "core/ui/actions.h"
 
 #include "sgk_documents/model/vizite.h"
 #include "sgk_documents/reports/ar_vizitePersonel.h"
@@ -90,7 +91,7 @@ void frm_belgeler::buildViziteKontrolleri()
     core::makeDateColumn(pTarih);
     pTarih->setFixedSize(82, 22);
     core::installFocusTint(pTarih);
-    connect(pTarih, &Grid::GotFocus, this, [this] { pTarih->SetActiveCell(1, 1); });
+    core::connectAction(pTarih, &Grid::GotFocus, this, [this] { pTarih->SetActiveCell(1, 1); });
 
     XPButton1 = core::makeButton(p, QStringLiteral("XPButton1"), QStringLiteral("Liste Al"));
     XPButton4 = core::makeButton(p, QStringLiteral("XPButton4"), QStringLiteral("İptal"));
@@ -114,21 +115,21 @@ void frm_belgeler::buildViziteKontrolleri()
     layout->addLayout(dugmeler);
 
     for (int i = 0; i < 2; ++i) {
-        connect(optKendisi[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+        core::connectAction(optKendisi[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
                 optKendisi_Click(i);
         });
-        connect(xoptYAK[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+        core::connectAction(xoptYAK[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
                 xoptYAK_Click(i);
         });
-        connect(xoptCinsiyet[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+        core::connectAction(xoptCinsiyet[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
                 xoptCinsiyet_Click(i);
         });
     }
-    connect(XPButton1, &QPushButton::clicked, this, &frm_belgeler::XPButton1_Click);
-    connect(XPButton4, &QPushButton::clicked, this, &frm_belgeler::XPButton4_Click);
+    core::connectAction(XPButton1, &QPushButton::clicked, this, &frm_belgeler::XPButton1_Click);
+    core::connectAction(XPButton4, &QPushButton::clicked, this, &frm_belgeler::XPButton4_Click);
 }
 
 void frm_belgeler::cmdVizite_Click()

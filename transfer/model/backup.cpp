@@ -1,6 +1,6 @@
 #include "transfer/model/backup.h"
 
-#include "transfer/model/disk_space.h"
+#include "core/model/disk_space.h"
 #include "transfer/model/entry_names.h"
 #include "transfer/model/zip_host.h"
 
@@ -460,7 +460,7 @@ ZipOutcome takeBackup(ZipHost &zip, const QString &appDir, const QString &destin
     zip.ZipPassword(password);
     zip.setZipTempFolder(staging);
     if (const QString why = controlFailureReason(zip); !samePath(zip.ZipTempFolder(), staging))
-        return refused(pArchive, freeSpace(staging) == 0 ? diskFullReason(staging)
+        return refused(pArchive, core::freeSpace(staging) == 0 ? core::diskFullReason(staging)
                                                           : why + QStringLiteral("\n(") + staging + QLatin1Char(')'));
 
     if (!fs::isDir(destination))
@@ -490,7 +490,7 @@ ZipOutcome takeBackup(ZipHost &zip, const QString &appDir, const QString &destin
         step();
         if (const int error = copyWhole(existing, archivePath(staging, name)); error != 0)
             return refused(archivePath(destination, name),
-                           isDiskFull(error) ? diskFullReason(staging)
+                           isDiskFull(error) ? core::diskFullReason(staging)
                                              : QStringLiteral("Yedek dosyasının önceki hali geçici klasöre "
                                                               "kopyalanamadı: ")
                                                    + existing + QLatin1Char('\n')
@@ -515,7 +515,7 @@ ZipOutcome takeBackup(ZipHost &zip, const QString &appDir, const QString &destin
         const quint64 needed = bytesOf(root, ruleFiles(appDir, rule))
                                + quint64(std::max<qint64>(0, QFileInfo(staged).size()));
         const bool updating = QFileInfo::exists(staged);
-        const qint64 freeBefore = freeSpace(staging);
+        const qint64 freeBefore = core::freeSpace(staging);
         ++runNumber;
         step();
         if (runHook())
@@ -535,7 +535,7 @@ ZipOutcome takeBackup(ZipHost &zip, const QString &appDir, const QString &destin
             const bool writeFailed = code == ZipTempFileError || code == ZipWriteError || code == ZipCannotCreate
                                      || (structure && !updating);
             if (ran && writeFailed && freeBefore >= 0 && quint64(freeBefore) < needed)
-                return failed(archive, diskFullReason(staging, needed)
+                return failed(archive, core::diskFullReason(staging, needed)
                                            + QStringLiteral("\n(Arşiv programının çıkış kodu: %1)").arg(code));
             return failed(archive, runFailureReason(zip, ran, code, archive));
         }
@@ -565,7 +565,7 @@ ZipOutcome takeBackup(ZipHost &zip, const QString &appDir, const QString &destin
         const QString pending = archivePath(destination, core::pendingArchiveName(name));
         if (const int error = moveWhole(archivePath(staging, name), pending); error != 0)
             return failed(archivePath(destination, name),
-                          isDiskFull(error) ? diskFullReason(destination)
+                          isDiskFull(error) ? core::diskFullReason(destination)
                                             : QStringLiteral("Yedek dosyası hedef klasöre yazılamadı: ") + pending
                                                   + QLatin1Char('\n') + QString::fromLocal8Bit(std::strerror(error)));
     }

@@ -1,6 +1,6 @@
 #include "transfer/model/restore.h"
 
-#include "transfer/model/disk_space.h"
+#include "core/model/disk_space.h"
 #include "transfer/model/zip_host.h"
 
 #include "core/base/numbers.h"
@@ -410,7 +410,7 @@ ZipOutcome restoreBackup(ZipHost &zip, const QString &archive, const QString &ap
     zip.UnZipPassword(password);
     zip.setZipTempFolder(staging);
     if (const QString why = controlFailureReason(zip); QDir::cleanPath(zip.ZipTempFolder()) != QDir::cleanPath(staging))
-        return freeSpace(staging) == 0 ? refusal(archive, diskFullReason(staging))
+        return core::freeSpace(staging) == 0 ? refusal(archive, core::diskFullReason(staging))
                                        : refusal(archive, QStringLiteral("Geçici klasör kullanılamıyor: ") + staging, why);
 
     // Extracted whole into the staging folder before anything moves.
@@ -419,14 +419,14 @@ ZipOutcome restoreBackup(ZipHost &zip, const QString &archive, const QString &ap
     quint64 taken = 0;
     for (const ArchiveEntry &entry : std::as_const(entries))
         taken += quint64(fs::roomTaken(qint64(entry.size), block));
-    if (const qint64 free = freeSpace(staging); free >= 0 && taken > quint64(free)) {
+    if (const qint64 free = core::freeSpace(staging); free >= 0 && taken > quint64(free)) {
         QString text = QStringLiteral("Yedekteki dosyalar açıldığında %1 yer kaplayacak; geçici klasörün (%2) bulunduğu "
                                       "diskte yalnızca %3 boş yer var.")
-                           .arg(sizeText(taken), staging, sizeText(quint64(free)));
+                           .arg(core::sizeText(taken), staging, core::sizeText(quint64(free)));
         if (declared <= quint64(free))
             text += QStringLiteral(" Dosyaların kendisi %1; disk %2 baytlık bloklarla yazdığından diskte daha çok yer "
                                    "tutarlar.")
-                        .arg(sizeText(declared))
+                        .arg(core::sizeText(declared))
                         .arg(block);
         return refusal(archive, text + QStringLiteral("\nDiskte yer açıp yeniden deneyiniz."));
     }
@@ -481,12 +481,12 @@ ZipOutcome restoreBackup(ZipHost &zip, const QString &archive, const QString &ap
     if (outgrown)
         return refusal(archive, QStringLiteral("Yedek dosyası bildirdiği boyuttan (%1) daha büyük açılıyor; dosya bozuk ya "
                                                "da değiştirilmiş.")
-                                    .arg(sizeText(declared)));
+                                    .arg(core::sizeText(declared)));
     // The archive program's 50: the disk filled while it wrote. Its
     // partial files go first, so the room said is the disk's own.
     if (!extractedOk && exitCode == kUnzipDiskFull) {
         core::EmptyFolder(extracted);
-        return refusal(archive, diskFullReason(staging, taken), text);
+        return refusal(archive, core::diskFullReason(staging, taken), text);
     }
     if (!extractedOk && !ran)
         return refusal(archive, QStringLiteral("Yedek dosyası açılamadı."), text);

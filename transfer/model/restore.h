@@ -15,7 +15,7 @@
 // before the swap leaves its folder in the staging folder; the next start
 // removes it. No restore runs while another copy of the program backs up.
 #include "transfer/model/backup.h"
-#include "transfer/model/disk_space.h"
+#include "core/model/disk_space.h"
 #include "transfer/model/entry_names.h"
 
 #include "core/model/jet_takeover.h"

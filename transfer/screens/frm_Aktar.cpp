@@ -3,6 +3,7 @@
 #include "transfer/model/dos_import.h"
 
 #include "core/model/database.h"
+#include "core/ui/actions.h"
 #include "core/ui/child_forms.h"
 #include "core/ui/error_box.h"
 #include "platform/error.h"
@@ -105,18 +106,20 @@ frm_Aktar::frm_Aktar(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Framele
     Image1->lower();
     resize(ui::twips(7800), ui::twips(5400));
 
-    connect(Dir1, &FolderList::Change, this, &frm_Aktar::Dir1_Change);
-    connect(XPButton1, &QPushButton::clicked, this, &frm_Aktar::XPButton1_Click);
-    connect(XPButton2, &QPushButton::clicked, this, &frm_Aktar::XPButton2_Click);
+    core::connectAction(Dir1, &FolderList::Change, this, &frm_Aktar::Dir1_Change);
+    core::connectAction(XPButton1, &QPushButton::clicked, this, &frm_Aktar::XPButton1_Click);
+    core::connectAction(XPButton2, &QPushButton::clicked, this, &frm_Aktar::XPButton2_Click);
 }
 
 frm_Aktar::~frm_Aktar() = default;
 
 void frm_Aktar::showEvent(QShowEvent *event)
 {
-    if (!m_loaded)
-        Form_Load();
-    QWidget::showEvent(event);
+    core::RunAction(this, [&] {
+        if (!m_loaded)
+            Form_Load();
+        QWidget::showEvent(event);
+    });
 }
 
 void frm_Aktar::resizeEvent(QResizeEvent *event)

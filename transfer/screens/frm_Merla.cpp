@@ -3,6 +3,7 @@
 #include "transfer/model/merla.h"
 
 #include "core/model/database.h"
+#include "core/ui/actions.h"
 #include "core/ui/error_box.h"
 #include "core/ui/keyboard.h"
 #include "core/ui/screen_parts.h"
@@ -49,17 +50,19 @@ frm_Merla::frm_Merla(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::Frameless
     layout->addLayout(buttons);
     resize(ui::twips(9000), ui::twips(5400));
 
-    connect(btnEkle, &QPushButton::clicked, this, &frm_Merla::btnEkle_Click);
-    connect(btnSil, &QPushButton::clicked, this, &frm_Merla::btnSil_Click);
-    connect(XPButton2, &QPushButton::clicked, this, &frm_Merla::XPButton2_Click);
-    connect(SPR1, &Grid::Change, this, &frm_Merla::SPR1_Change);
+    core::connectAction(btnEkle, &QPushButton::clicked, this, &frm_Merla::btnEkle_Click);
+    core::connectAction(btnSil, &QPushButton::clicked, this, &frm_Merla::btnSil_Click);
+    core::connectAction(XPButton2, &QPushButton::clicked, this, &frm_Merla::XPButton2_Click);
+    core::connectAction(SPR1, &Grid::Change, this, &frm_Merla::SPR1_Change);
 }
 
 void frm_Merla::showEvent(QShowEvent *event)
 {
-    if (!m_loaded)
-        Form_Load();
-    QDialog::showEvent(event);
+    core::RunAction(this, [&] {
+        if (!m_loaded)
+            Form_Load();
+        QDialog::showEvent(event);
+    });
 }
 
 void frm_Merla::Form_Load()

@@ -2,6 +2,7 @@
 
 #include "transfer/screens/frm_zipper.h"
 
+#include "core/ui/actions.h"
 #include "core/ui/child_forms.h"
 #include "core/ui/data_access.h"
 #include "core/ui/keyboard.h"
@@ -84,17 +85,19 @@ frm_cikis::frm_cikis(QWidget *parent)
     pBar->hide();
     Label2->hide();
 
-    connect(XPButton1[0], &QPushButton::clicked, this, [this] { XPButton1_Click(0); });
-    connect(XPButton1[1], &QPushButton::clicked, this, [this] { XPButton1_Click(1); });
-    connect(Timer1, &QTimer::timeout, this, &frm_cikis::Timer1_Timer);
-    connect(Timer2, &QTimer::timeout, this, &frm_cikis::Timer2_Timer);
+    core::connectAction(XPButton1[0], &QPushButton::clicked, this, [this] { XPButton1_Click(0); });
+    core::connectAction(XPButton1[1], &QPushButton::clicked, this, [this] { XPButton1_Click(1); });
+    core::connectAction(Timer1, &QTimer::timeout, this, &frm_cikis::Timer1_Timer);
+    core::connectAction(Timer2, &QTimer::timeout, this, &frm_cikis::Timer2_Timer);
 }
 
 void frm_cikis::showEvent(QShowEvent *event)
 {
-    if (!m_loaded)
-        Form_Load();
-    QWidget::showEvent(event);
+    core::RunAction(this, [&] {
+        if (!m_loaded)
+            Form_Load();
+        QWidget::showEvent(event);
+    });
 }
 
 void frm_cikis::Form_Load()

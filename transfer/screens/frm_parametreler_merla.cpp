@@ -5,6 +5,7 @@
 #include "core/model/database.h"
 #include "core/model/ini_store.h"
 #include "core/model/institutions.h"
+#include "core/ui/actions.h"
 #include "core/ui/error_box.h"
 #include "core/ui/screen_parts.h"
 
@@ -55,17 +56,19 @@ frm_parametreler_merla::frm_parametreler_merla(QWidget *parent) : QWidget(parent
     layout->setColumnStretch(1, 1);
     layout->setRowStretch(4, 1);
 
-    connect(Dir2, &FolderList::Change, this, &frm_parametreler_merla::Dir2_Change);
-    connect(btnMerlaKaydet, &QPushButton::clicked, this, &frm_parametreler_merla::btnMerlaKaydet_Click);
+    core::connectAction(Dir2, &FolderList::Change, this, &frm_parametreler_merla::Dir2_Change);
+    core::connectAction(btnMerlaKaydet, &QPushButton::clicked, this, &frm_parametreler_merla::btnMerlaKaydet_Click);
 }
 
 void frm_parametreler_merla::Form_Load()
 {
-    const QString yol = core::ReadMerlaYol().trimmed();
-    // A stored folder that is gone leaves the program folder chosen.
-    const QString folder = !yol.isEmpty() && fs::isDir(yol) ? fs::resolve(yol) : core::appDirPath();
-    platform::widgets::selectDrive(Drive2, folder);
-    Dir2->setPath(folder);
+    core::RunAction(this, [&] {
+        const QString yol = core::ReadMerlaYol().trimmed();
+        // A stored folder that is gone leaves the program folder chosen.
+        const QString folder = !yol.isEmpty() && fs::isDir(yol) ? fs::resolve(yol) : core::appDirPath();
+        platform::widgets::selectDrive(Drive2, folder);
+        Dir2->setPath(folder);
+    });
 }
 
 void frm_parametreler_merla::Dir2_Change(const QString &folder)
@@ -110,8 +113,7 @@ void frm_parametreler_merla::btnMerlaKaydet_Click()
         return;
     }
     core::Trap(QStringLiteral("btnMerlaKaydet"), [&] {
-        core::IniOkuYaz(QStringLiteral("YAZ"), core::KurumIniPath(), kMerla, QStringLiteral("YOL"), yol);
-        core::IniOkuYaz(QStringLiteral("YAZ"), core::KurumIniPath(), kMerla, QStringLiteral("KURUM"), kurum);
+        core::IniYaz(core::KurumIniPath(), kMerla, {{QStringLiteral("YOL"), yol}, {QStringLiteral("KURUM"), kurum}});
     });
 }
 

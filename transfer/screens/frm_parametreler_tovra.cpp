@@ -6,6 +6,7 @@
 #include "core/model/database.h"
 #include "core/model/ini_store.h"
 #include "core/model/institutions.h"
+#include "core/ui/actions.h"
 #include "core/ui/data_access.h"
 #include "core/ui/error_box.h"
 #include "core/ui/screen_parts.h"
@@ -126,33 +127,35 @@ frm_parametreler_tovra::frm_parametreler_tovra(QWidget *parent) : QWidget(parent
     layout->setColumnStretch(1, 1);
     layout->setRowStretch(4, 1);
 
-    connect(Dir1, &FolderList::Change, this, &frm_parametreler_tovra::Dir1_Change);
-    connect(btnKaydet, &QPushButton::clicked, this, &frm_parametreler_tovra::btnKaydet_Click);
-    connect(XPButton1, &QPushButton::clicked, this, &frm_parametreler_tovra::XPButton1_Click);
-    connect(XPButton2, &QPushButton::clicked, this, &frm_parametreler_tovra::XPButton2_Click);
-    connect(sprFirma, &Grid::DblClick, this, &frm_parametreler_tovra::sprFirma_DblClick);
+    core::connectAction(Dir1, &FolderList::Change, this, &frm_parametreler_tovra::Dir1_Change);
+    core::connectAction(btnKaydet, &QPushButton::clicked, this, &frm_parametreler_tovra::btnKaydet_Click);
+    core::connectAction(XPButton1, &QPushButton::clicked, this, &frm_parametreler_tovra::XPButton1_Click);
+    core::connectAction(XPButton2, &QPushButton::clicked, this, &frm_parametreler_tovra::XPButton2_Click);
+    core::connectAction(sprFirma, &Grid::DblClick, this, &frm_parametreler_tovra::sprFirma_DblClick);
 }
 
 void frm_parametreler_tovra::Form_Load()
 {
-    sprFirma->setMaxRows(0);
-    QString yol;
-    if (core::KurumIniExists()) {
-        yol = core::ReadTovraYol();
-        Check1->setChecked(core::Val(iniOku(QStringLiteral("BUC"))) != 0);
-        Check2->setChecked(core::Val(iniOku(QStringLiteral("SIP"))) != 0);
-        Check3->setChecked(core::Val(iniOku(QStringLiteral("IIP"))) != 0);
-    }
-    QString folder = core::appDirPath();
-    if (!yol.trimmed().isEmpty()) {
-        XPButton1->setEnabled(true);
-        XPButton2->setEnabled(true);
-        // A stored folder that is gone leaves the program folder chosen.
-        if (fs::isDir(yol.trimmed()))
-            folder = fs::resolve(yol.trimmed());
-    }
-    platform::widgets::selectDrive(Drive1, folder);
-    Dir1->setPath(folder);
+    core::RunAction(this, [&] {
+        sprFirma->setMaxRows(0);
+        QString yol;
+        if (core::KurumIniExists()) {
+            yol = core::ReadTovraYol();
+            Check1->setChecked(core::Val(iniOku(QStringLiteral("BUC"))) != 0);
+            Check2->setChecked(core::Val(iniOku(QStringLiteral("SIP"))) != 0);
+            Check3->setChecked(core::Val(iniOku(QStringLiteral("IIP"))) != 0);
+        }
+        QString folder = core::appDirPath();
+        if (!yol.trimmed().isEmpty()) {
+            XPButton1->setEnabled(true);
+            XPButton2->setEnabled(true);
+            // A stored folder that is gone leaves the program folder chosen.
+            if (fs::isDir(yol.trimmed()))
+                folder = fs::resolve(yol.trimmed());
+        }
+        platform::widgets::selectDrive(Drive1, folder);
+        Dir1->setPath(folder);
+    });
 }
 
 void frm_parametreler_tovra::Dir1_Change(const QString &folder)
@@ -190,11 +193,12 @@ void frm_parametreler_tovra::btnKaydet_Click()
     if (!core::IsTovraYol(yol) || !core::KurumIniExists())
         return;
     core::Trap(QStringLiteral("btnKaydet"), [&] {
-        const QString ini = core::KurumIniPath();
-        core::IniOkuYaz(QStringLiteral("YAZ"), ini, kTovra, QStringLiteral("YOL"), yol);
-        core::IniOkuYaz(QStringLiteral("YAZ"), ini, kTovra, QStringLiteral("BUC"), Check1->isChecked() ? "1" : "0");
-        core::IniOkuYaz(QStringLiteral("YAZ"), ini, kTovra, QStringLiteral("SIP"), Check2->isChecked() ? "1" : "0");
-        core::IniOkuYaz(QStringLiteral("YAZ"), ini, kTovra, QStringLiteral("IIP"), Check3->isChecked() ? "1" : "0");
+        const auto bayrak = [](const QCheckBox *box) { return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); };
+        core::IniYaz(core::KurumIniPath(), kTovra,
+                     {{QStringLiteral("YOL"), yol},
+                      {QStringLiteral("BUC"), bayrak(Check1)},
+                      {QStringLiteral("SIP"), bayrak(Check2)},
+                      {QStringLiteral("IIP"), bayrak(Check3)}});
         XPButton1->setEnabled(true);
         XPButton2->setEnabled(true);
     });
@@ -252,6 +256,12 @@ void frm_parametreler_tovra::XPButton1_Click()
                           iscibilOku(iscibilPath(txtTovraYol->text(), sprFirma->GetText(5, row))));
             db.close();
             ++count;
+        } catch (const platform::Error &e) {
+            core::ReportCurrentError(QStringLiteral("Firmaları Aktar"));
+            undoKurum(n);
+            // A disk without room for this firm has none for the next.
+            if (e.number() == platform::ErrDiskFull)
+                break;
         } catch (...) {
             core::ReportCurrentError(QStringLiteral("Firmaları Aktar"));
             undoKurum(n);

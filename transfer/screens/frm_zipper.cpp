@@ -7,6 +7,7 @@
 #include "core/model/database.h"
 #include "core/model/file_helpers.h"
 #include "core/model/restore_staging.h"
+#include "core/ui/actions.h"
 #include "core/ui/child_forms.h"
 #include "core/ui/error_box.h"
 #include "core/ui/jet_takeover.h"
@@ -109,18 +110,20 @@ frm_zipper::frm_zipper(QWidget *parent)
     page->addWidget(frame);
     resize(ui::twips(8400), ui::twips(6000));
 
-    connect(Dir1, &FolderList::Change, this, &frm_zipper::Dir1_Change);
-    connect(XPButton2, &QPushButton::clicked, this, &frm_zipper::XPButton2_Click);
-    connect(BtnExit, &QPushButton::clicked, this, &frm_zipper::BtnExit_Click);
+    core::connectAction(Dir1, &FolderList::Change, this, &frm_zipper::Dir1_Change);
+    core::connectAction(XPButton2, &QPushButton::clicked, this, &frm_zipper::XPButton2_Click);
+    core::connectAction(BtnExit, &QPushButton::clicked, this, &frm_zipper::BtnExit_Click);
 }
 
 frm_zipper::~frm_zipper() = default;
 
 void frm_zipper::showEvent(QShowEvent *event)
 {
-    if (!m_loaded)
-        Form_Load();
-    QWidget::showEvent(event);
+    core::RunAction(this, [&] {
+        if (!m_loaded)
+            Form_Load();
+        QWidget::showEvent(event);
+    });
 }
 
 void frm_zipper::Form_Load()
@@ -201,7 +204,7 @@ bool frm_zipper::YedekAl()
         HedefKlasor = Dir1->path();
         const BackupNames names = backupNames();
         ZZip = std::make_unique<ZipHost>(ControlFolder);
-        connect(ZZip.get(), &ZipHost::Progress, pBar, &QProgressBar::setValue);
+        core::connectAction(ZZip.get(), &ZipHost::Progress, pBar, &QProgressBar::setValue);
         const ZipOutcome outcome = takeBackup(*ZZip, appDir, HedefKlasor, names, backupPassword());
         endRun();
         Dir1->setPath(Dir1->path());
@@ -237,7 +240,7 @@ bool frm_zipper::YedekGeriAl()
         beginRun();
         const QString archive = platform::fs::join(Dir1->path(), name);
         ZZip = std::make_unique<ZipHost>(ControlFolder);
-        connect(ZZip.get(), &ZipHost::Progress, pBar, &QProgressBar::setValue);
+        core::connectAction(ZZip.get(), &ZipHost::Progress, pBar, &QProgressBar::setValue);
         const ZipOutcome outcome =
             restoreBackup(*ZZip, archive, core::appDirPath(), backupPassword(), defaultBackupPassword(), core::jetPrompts());
         endRun();

@@ -16,6 +16,7 @@
 #include "core/ui/error_box.h"
 #include "core/ui/sibling_db.h"
 
+#include "platform/error.h"
 #include "platform/fs/files.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/units.h"
@@ -137,6 +138,7 @@ void run(const sgk_documents::BelgeEkrani &belgeler)
     int aktarilan = 0;
     int basarisiz = 0;
     int sira = 0;
+    QString isaretlenemedi; // why a mark in Ent.ini could not be written
     for (const KisiSatirlari &kisi : kisiler) {
         ++sira;
         platform::widgets::DrawPercentBar(PicBAR, sira, aylik, QStringLiteral("Personel >>> ") + kisi.adSoyad,
@@ -159,7 +161,12 @@ void run(const sgk_documents::BelgeEkrani &belgeler)
         }
         defter->onayla();
         ++aktarilan;
-        core::IniOkuYaz(QStringLiteral("YAZ"), ent, kisi.tcno, key, QStringLiteral("+"));
+        // The lines are sent: a mark that cannot be kept stops nothing.
+        try {
+            core::IniOkuYaz(QStringLiteral("YAZ"), ent, kisi.tcno, key, QStringLiteral("+"));
+        } catch (const platform::Error &e) {
+            isaretlenemedi = e.description();
+        }
     }
     const QString baslik = QStringLiteral("KORVAN VURIDAVURU");
     if (aktarilan >= 1) {
@@ -167,7 +174,9 @@ void run(const sgk_documents::BelgeEkrani &belgeler)
         if (basarisiz > 0)
             text += QStringLiteral("\r\n\r\n") + QString::number(basarisiz)
                     + QStringLiteral(" personelin satırları yazılamadığından aktarılmadı.");
-        ui::MsgBox(text, ui::vbInformation | ui::vbOKOnly, baslik);
+        if (!isaretlenemedi.isEmpty())
+            text += QStringLiteral("\r\n\r\nAktarılan personeller Ent.ini dosyasında işaretlenemedi:\r\n") + isaretlenemedi;
+        ui::MsgBox(text, (isaretlenemedi.isEmpty() ? ui::vbInformation : ui::vbExclamation) | ui::vbOKOnly, baslik);
     } else if (aylik > 0) {
         ui::MsgBox(title + QStringLiteral(" aktarımı yapılamadı."), ui::vbCritical | ui::vbOKOnly, baslik);
     } else {

@@ -231,7 +231,13 @@ private slots:
         }
         s->cmdResimAl[0]->click();
         QCOMPARE(env.responder.messages.size(), 1);
-        QCOMPARE(env.responder.last().text, kFotoHatasi);
+        // A photo that cannot be written says why, naming the file.
+        if (keepOld)
+            QCOMPARE(env.responder.last().text, kFotoHatasi);
+        else
+            QVERIFY2(env.responder.last().text.startsWith(QStringLiteral("%1\n\nFotoğraf kaydedilemedi: %2\n")
+                                                              .arg(QString::fromUtf8(kFotoHatasi), PhotoCard::photo())),
+                     qPrintable(env.responder.last().text));
         QCOMPARE(env.responder.last().title, "Dikkat");
         QCOMPARE(env.responder.last().icon(), ui::Icon::Critical);
         QCOMPARE(contents(PhotoCard::photo()), old);
@@ -293,7 +299,8 @@ private slots:
         env.responder.answers.enqueue(ui::vbYes);
         s->deletePhoto->trigger();
         QCOMPARE(env.responder.messages.size(), 2);
-        QCOMPARE(env.responder.last().text, kFotoHatasi);
+        QVERIFY2(env.responder.last().text.startsWith(QString::fromUtf8(kFotoHatasi) + "\n\n"),
+                 qPrintable(env.responder.last().text));
         QVERIFY(showsPhoto(s));
     }
 

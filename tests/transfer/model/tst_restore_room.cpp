@@ -177,10 +177,10 @@ private slots:
         // measure says there is room.
         int asked = 0;
         if (!checked)
-            transfer::setFreeSpaceHook([&asked](const QString &folder) {
+            core::setFreeSpaceHook([&asked](const QString &folder) {
                 return ++asked == 1 ? qint64(1) << 30 : platform::fs::diskRoom(folder).usable;
             });
-        const auto reset = qScopeGuard([] { transfer::setFreeSpaceHook({}); });
+        const auto reset = qScopeGuard([] { core::setFreeSpaceHook({}); });
         const QMap<QString, QByteArray> before = r.program.snapshot();
         const transfer::ZipOutcome out = r.restore(archive);
         QVERIFY(!out.ok);

@@ -400,11 +400,11 @@ private slots:
         const QMap<QString, QByteArray> before = f.program.snapshot();
 
         QStringList asked;
-        transfer::setFreeSpaceHook([&asked](const QString &folder) {
+        core::setFreeSpaceHook([&asked](const QString &folder) {
             asked << folder;
             return qint64(10) << 20;
         });
-        const auto reset = qScopeGuard([] { transfer::setFreeSpaceHook({}); });
+        const auto reset = qScopeGuard([] { core::setFreeSpaceHook({}); });
         QStringList stagedAtTheMessage;
         f.responder.onMessage = [&](const Message &) { stagedAtTheMessage = pathsUnder(f.program.app("tmpydk")); };
         transfer::frm_zipper *screen = openFromMenu(2);

@@ -1,10 +1,11 @@
 #pragma once
-// The room on a disk as the backup and the restore ask for it and say it.
+// The room on a disk as the clerk is told it (the backup, the restore, the
+// compaction).
 #include <QString>
 
 #include <functional>
 
-namespace transfer {
+namespace core {
 
 // The bytes an ordinary user may still write in the file system of `folder`
 // (its own count of usable blocks); -1 when that cannot be told.
@@ -20,4 +21,4 @@ QString sizeText(quint64 bytes);
 // known (above 0), what the work needs.
 QString diskFullReason(const QString &folder, quint64 needed = 0);
 
-} // namespace transfer
+} // namespace core

@@ -1,11 +1,11 @@
-#include "transfer/model/disk_space.h"
+#include "core/model/disk_space.h"
 
 #include "core/base/numbers.h"
 #include "platform/fs/files.h"
 
 #include <cmath>
 
-namespace transfer {
+namespace core {
 
 namespace {
 
@@ -49,4 +49,4 @@ QString diskFullReason(const QString &folder, quint64 needed)
     return text + QStringLiteral(".\nDiskte yer açıp yeniden deneyiniz.");
 }
 
-} // namespace transfer
+} // namespace core

@@ -1,0 +1,203 @@
+#include "../report_test_layout.h"
+#include "full_disk.h"
+#include "main_window_fixture.h"
+#include "testregistry.h"
+
+#include "core/model/database.h"
+#include "core/model/ini_store.h"
+#include "core/model/institutions.h"
+#include "core/model/startup_values.h"
+#include "core/screens/frm_RprAyar.h"
+#include "core/screens/frm_kurumSec.h"
+#include "core/screens/frm_newVersion.h"
+#include "core/screens/screens.h"
+#include "core/ui/actions.h"
+#include "core/ui/data_access.h"
+#include "core/ui/frm_Help.h"
+#include "platform/grid/grid.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The program folder with its templates, institution 1 and nothing chosen.
+struct ProgramValues {
+    explicit ProgramValues(testing::TestEnv &env)
+    {
+        core::resetStartupValues();
+        core::resetDataValues();
+        core::resetInstitutionValues();
+        core::resetActiveReportAyar();
+        core::startup().AppDir = env.appDir();
+        env.installTemplates();
+        QDir().mkpath(env.machineDir() + QStringLiteral("/Bosluk"));
+        platform::report::Printer::setAvailabilityProbe([] { return true; });
+    }
+    ~ProgramValues()
+    {
+        platform::report::Printer::setAvailabilityProbe({});
+        core::resetActiveReportAyar();
+        core::resetInstitutionValues();
+        core::resetDataValues();
+        core::resetStartupValues();
+    }
+};
+
+} // namespace
+
+class TestCoreFullDisk : public QObject {
+    Q_OBJECT
+private slots:
+    // Every settings file and text a screen of the shell writes, on a full
+    // disk: one message naming the full disk and its folder, the file as it
+    // was, the program running and the screen open (a choice that is made
+    // all the same closes its screen as it always does).
+    void writersOnAFullDisk_data()
+    {
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<int>("kind");
+        for (const auto &[name, kind] : {std::pair{"tmpfs", testing::DiskKind::Tmpfs},
+                                         std::pair{"1 KB blocks", testing::DiskKind::SmallBlocks}}) {
+            QTest::addRow("margins, Kaydet ve Çık (%s)", name) << "margins" << int(kind);
+            QTest::addRow("version notice, Daha Sonra Hatırlat (%s)", name) << "notice" << int(kind);
+            QTest::addRow("institution chosen (%s)", name) << "choice" << int(kind);
+            QTest::addRow("new institution (%s)", name) << "new" << int(kind);
+            QTest::addRow("help text saved (%s)", name) << "help" << int(kind);
+        }
+    }
+    void writersOnAFullDisk()
+    {
+        QFETCH(QString, writer);
+        QFETCH(int, kind);
+        testing::TestEnv env;
+        testing::FullDisks disks(env, testing::DiskKind(kind));
+        if (!disks.isMounted())
+            QSKIP("small file systems cannot be mounted here");
+        ProgramValues program(env);
+        core::registerScreens();
+
+        QString file = core::KurumIniPath();
+        QString folder = env.appDir();
+        std::unique_ptr<QWidget> screen;
+        std::function<void()> act;
+        std::function<void()> check;
+        bool stays = false; // the margins dialog, its report not run again
+        int starts = 0;
+        if (writer == "margins") {
+            file = core::MarginsFilePath();
+            folder = env.machineDir() + "/Bosluk";
+            auto report = std::make_shared<MarginLayout>();
+            report->Run();
+            env.responder.onModal = [&stays, &starts, report](QWidget *w) {
+                auto *dialog = qobject_cast<frm_RprAyar *>(w);
+                dialog->show();
+                dialog->findChild<QLineEdit *>("XPText1_0")->setText("25");
+                starts = report->starts;
+                QTest::mouseClick(dialog->findChild<QPushButton *>("btnKatdet"), Qt::LeftButton);
+                stays = dialog->isVisible() && report->starts == starts;
+                return 0;
+            };
+            act = [report] { core::postAction(qApp, [report] { report->clickTool(core::ToolSayfaAyar); }); };
+            check = [&stays, &env] {
+                QCOMPARE(env.responder.modalScreens.size(), 1);
+                QVERIFY(stays);
+            };
+        } else if (writer == "notice") {
+            auto *notice = new core::frm_newVersion;
+            screen.reset(notice);
+            notice->show();
+            act = [notice] { testing::clickInTheProgram({notice->XPButton1[1]}); };
+        } else if (writer == "choice" || writer == "new") {
+            core::KurumEkle(QStringLiteral("Deneme Ltd"));
+            core::DataKontrolEt(QStringLiteral("H"), 1);
+            auto *choice = new core::frm_kurumSec;
+            screen.reset(choice);
+            choice->show();
+            if (writer == "choice") {
+                choice->spRX->SetActiveCell(1, 1);
+                act = [choice] { testing::clickInTheProgram({choice->btn_Sec}); };
+                check = [choice] {
+                    // The choice holds for this run.
+                    QCOMPARE(core::data().AktifKurumNo, qint16(1));
+                    QCOMPARE(choice->result(), int(QDialog::Accepted));
+                };
+            } else {
+                choice->XPOption1[1]->click();
+                choice->xpKurum->setText(QStringLiteral("Yeni Ltd"));
+                act = [choice] { testing::clickInTheProgram({choice->XPButton1}); };
+                check = [choice] { QVERIFY(choice->isVisible()); };
+            }
+        } else {
+            file = env.appDir() + "/Sabitler.sys";
+            auto *help = new core::frm_Help;
+            screen.reset(help);
+            help->Wform = QStringLiteral("Sabitler");
+            help->show();
+            help->txtHelp->setPlainText(QStringLiteral("Firma bilgileri burada girilir."));
+            act = [help] { testing::clickInTheProgram({help->XPButton1}); };
+            check = [help] { QVERIFY(help->isVisible()); };
+        }
+        const QByteArray before = contents(file);
+        const bool existed = QFile::exists(file);
+        QVERIFY(disks.fill());
+
+        if (writer == "margins")
+            testing::runInTheProgram(act);
+        else
+            act();
+
+        const QString fault = testing::fullDiskFault(env, folder);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QCOMPARE(QFile::exists(file), existed);
+        QCOMPARE(contents(file), before);
+        if (writer == "notice")
+            QVERIFY(!screen->isVisible()); // closed as the clerk asked
+        if (check)
+            check();
+    }
+
+    // The version notes are opened once a run when their mark cannot be
+    // kept: the main window does not open them at every activation, and
+    // says once why the mark was not kept.
+    void versionNotesOnAFullDisk()
+    {
+        testing::TestEnv env;
+        testing::FullDisks disks(env, testing::DiskKind::Tmpfs);
+        if (!disks.isMounted())
+            QSKIP("small file systems cannot be mounted here");
+        testing::MainWindowFixture f(env);
+        testing::UrlRecorder urls;
+        testing::MainWindowFixture::markCheckedToday();
+        f.loginAs("KORVAN", "qop");
+        core::frm_anaform *main = f.start();
+        const QString notes = env.writeFile("app/versiyonda.html", "<p>yeni</p>");
+        env.responder.messages.clear();
+        const QByteArray before = contents(core::KurumIniPath());
+        QVERIFY(disks.fill());
+
+        for (int activation = 0; activation < 2; ++activation)
+            testing::runInTheProgram([main] { core::postAction(main, &core::frm_anaform::Form_Activate); });
+
+        QCOMPARE(urls.opened.size(), 1);
+        QCOMPARE(urls.opened.first().toLocalFile(), notes);
+        const QString fault = testing::fullDiskFault(env, env.appDir());
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QCOMPARE(contents(core::KurumIniPath()), before);
+        QVERIFY(main->isVisible());
+    }
+};
+
+PERSONEL_TEST(TestCoreFullDisk);
+#include "tst_full_disk.moc"
