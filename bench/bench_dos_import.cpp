@@ -22,6 +22,7 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -188,7 +189,17 @@ void bindText(sqlite3_stmt *st, int at, std::string_view dos)
     sqlite3_bind_text(st, at, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
-double number(std::string_view v) { return std::strtod(std::string(trimmed(v)).c_str(), nullptr); }
+// In the C locale's form whatever the process's locale (strtod would read
+// "1234.50" as 1234 under tr_TR).
+double number(std::string_view v)
+{
+    v = trimmed(v);
+    if (!v.empty() && v.front() == '+')
+        v.remove_prefix(1);
+    double d = 0;
+    std::from_chars(v.data(), v.data() + v.size(), d);
+    return d;
+}
 
 void bindDate(sqlite3_stmt *st, int at, std::string_view v)
 {
