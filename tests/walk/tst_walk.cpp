@@ -42,6 +42,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -54,6 +55,7 @@
 #include <QTest>
 #include <QWindow>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -404,6 +406,79 @@ void typeIntoCell(platform::grid::Grid *grid, const QString &typed)
 // Typed and pasted into every box that filters what is typed.
 const QString kMixedEntry = QStringLiteral("1x%2,3.4-5/6a");
 
+// Descriptions as long as the code tables take (50 letters, capitals, cut
+// where the table cuts them): six incomes, six deductions, a missing-day
+// reason; and an exit reason of as many letters.
+const QStringList kGelirler{"MÜŞTERİ MEMNUNİYETİ VE SATIŞ HEDEFİ GERÇEKLEŞME PR",
+                            "ŞEHİRLERARASI GÖREVLENDİRME YOL VE KONAKLAMA GİDER",
+                            "BAYRAM VE YILBAŞI MÜNASEBETİYLE ÖDENEN GIDA YARDIM",
+                            "HAFTA SONU VE RESMİ TATİL GÜNLERİ ÇALIŞMA FAZLA ME",
+                            "YILLIK PERFORMANS DEĞERLENDİRMESİ SONUCU PRİM ÖDEM",
+                            "EVLİLİK, DOĞUM VE ÖĞRENİM YARDIMI İLE AİLE YARDIMI"};
+const QStringList kGiderler{"ÜCRET AVANSI GERİ ÖDEMESİ VE ÖNCEKİ DÖNEM MAHSUPLA",
+                            "İCRA MÜDÜRLÜĞÜ MAAŞ HACZİ KESİNTİSİ DOSYA NO 2024/",
+                            "İŞYERİ SENDİKASI ÜYELİK AİDATI VE DAYANIŞMA FONU K",
+                            "BİREYSEL EMEKLİLİK SİSTEMİ OTOMATİK KATILIM KESİNT",
+                            "MAHKEME KARARIYLA ÖDENEN İŞTİRAK VE YOKSULLUK NAFA",
+                            "ÖZEL SAĞLIK SİGORTASI PRİMİ PERSONEL KATKI PAYI KE"};
+const QString kEksikGun = QStringLiteral("DOKTOR RAPORUYLA BELGELENEN HASTALIK NEDENİYLE İST");
+const QString kIstenAyrilma = QStringLiteral("BELİRSİZ SÜRELİ İŞ SÖZLEŞMESİNİN İŞÇİ TARAFINDAN F");
+// The widest codes a table holds beside them.
+const QList<int> kKodlar{1, 22, 100, 150, 201, 255};
+
+// The income, deduction and missing-day tables filled with those
+// descriptions.
+void fillCodeTables()
+{
+    for (const QString &text : kGelirler + kGiderler + QStringList{kEksikGun, kIstenAyrilma})
+        QCOMPARE(text.size(), 50);
+    core::Database sabit = core::openDatabase(core::dbSabit);
+    for (int i = 0; i < 6; ++i) {
+        sabit.execute("INSERT INTO GelirTanimlari VALUES (?, ?, '1', '1')", {kKodlar[i], kGelirler[i]});
+        sabit.execute("INSERT INTO GiderTanimlari VALUES (?, ?)", {kKodlar[i], kGiderler[i]});
+    }
+    sabit.execute("INSERT INTO EksikGunNedenleri VALUES (1, ?)", {kEksikGun});
+}
+
+// The lines of a list that do not show whole on one line inside it.
+QStringList linesCut(const QListWidget *list)
+{
+    QStringList cut;
+    const int margin = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    for (int i = 0; i < list->count(); ++i) {
+        const QListWidgetItem *item = list->item(i);
+        // The part of the line inside the list.
+        const QRect rect = list->visualItemRect(item).intersected(list->viewport()->rect());
+        const int need = list->fontMetrics().horizontalAdvance(item->text()) + margin;
+        if (need > rect.width() || rect.height() > list->fontMetrics().height() + 2 * margin)
+            cut << QStringLiteral("%1 \"%2\" (needs %3 px, has %4)")
+                       .arg(list->objectName(), item->text())
+                       .arg(need)
+                       .arg(rect.width());
+    }
+    return cut;
+}
+
+// The texts of a grid's column that do not show whole on one line.
+QStringList cellsCut(const platform::grid::Grid *grid, int col)
+{
+    QStringList cut;
+    const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+    const int room = std::min(grid->columnWidth(col - 1), grid->viewport()->width());
+    for (int row = 1; row <= grid->MaxRows(); ++row) {
+        const QString text = grid->GetText(col, row);
+        const int need = grid->fontMetrics().horizontalAdvance(text) + margin;
+        if (need > room)
+            cut << QStringLiteral("%1 row %2 \"%3\" (needs %4 px, has %5)")
+                       .arg(grid->objectName())
+                       .arg(row)
+                       .arg(text)
+                       .arg(need)
+                       .arg(room);
+    }
+    return cut;
+}
+
 } // namespace
 
 class TestWalk : public QObject {
@@ -749,33 +824,14 @@ private slots:
         Walk walk(env);
         Walk::markCheckedToday();
         core::frm_anaform *main = walk.start();
-        const QStringList gelirler{"MÜŞTERİ MEMNUNİYETİ VE SATIŞ HEDEFİ GERÇEKLEŞME PR",
-                                   "ŞEHİRLERARASI GÖREVLENDİRME YOL VE KONAKLAMA GİDER",
-                                   "BAYRAM VE YILBAŞI MÜNASEBETİYLE ÖDENEN GIDA YARDIM",
-                                   "HAFTA SONU VE RESMİ TATİL GÜNLERİ ÇALIŞMA FAZLA ME",
-                                   "YILLIK PERFORMANS DEĞERLENDİRMESİ SONUCU PRİM ÖDEM",
-                                   "EVLİLİK, DOĞUM VE ÖĞRENİM YARDIMI İLE AİLE YARDIMI"};
-        const QStringList giderler{"ÜCRET AVANSI GERİ ÖDEMESİ VE ÖNCEKİ DÖNEM MAHSUPLA",
-                                   "İCRA MÜDÜRLÜĞÜ MAAŞ HACZİ KESİNTİSİ DOSYA NO 2024/",
-                                   "İŞYERİ SENDİKASI ÜYELİK AİDATI VE DAYANIŞMA FONU K",
-                                   "BİREYSEL EMEKLİLİK SİSTEMİ OTOMATİK KATILIM KESİNT",
-                                   "MAHKEME KARARIYLA ÖDENEN İŞTİRAK VE YOKSULLUK NAFA",
-                                   "ÖZEL SAĞLIK SİGORTASI PRİMİ PERSONEL KATKI PAYI KE"};
-        const QString eksikGun = QStringLiteral("DOKTOR RAPORUYLA BELGELENEN HASTALIK NEDENİYLE İST");
-        for (const QString &text : gelirler + giderler + QStringList{eksikGun})
-            QCOMPARE(text.size(), 50);
+        fillCodeTables();
         {
             core::Database sabit = core::openDatabase(core::dbSabit);
             sabit.execute("INSERT INTO KanunParametreleri (GecerlilikTarihi, sskTavan, gunlukCalismaSaati) "
                           "VALUES ('2024-01-01', 100000, 8)");
-            const QList<int> codes{1, 22, 100, 150, 201, 255};
-            for (int i = 0; i < 6; ++i) {
-                sabit.execute("INSERT INTO GelirTanimlari VALUES (?, ?, '1', '1')", {codes[i], gelirler[i]});
-                sabit.execute("INSERT INTO GiderTanimlari VALUES (?, ?)", {codes[i], giderler[i]});
-            }
-            sabit.execute("INSERT INTO EksikGunNedenleri VALUES (1, ?)", {eksikGun});
             sabit.execute("INSERT INTO IstenAyrilmaNedenleri VALUES (3, 'Belirsiz süreli iş sözleşmesinin işçi "
                           "tarafından feshi')");
+            const QList<int> &codes = kKodlar;
             core::Database db = core::openDatabase(core::dbPersonel, 1);
             db.execute("INSERT INTO PersonelBilgi (Per_Tcno, Per_Ad, Per_Soyad, Per_IseIlkGirisTarihi, "
                        "Per_IstenCikisTarihi, Per_AyrilisNedeni, Per_UcretTipi, Per_HesaplamaTipi, Per_Ucret) "
@@ -814,6 +870,93 @@ private slots:
             }
         }
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+        leaveScreen(screen, main);
+    }
+
+    // The timesheet's pick list of each group, on a month being entered:
+    // every line shows whole, code and description, on one line.
+    void timesheetPickListsShowWhole()
+    {
+        testing::TestEnv env;
+        Walk walk(env);
+        Walk::markCheckedToday();
+        core::frm_anaform *main = walk.start();
+        fillCodeTables();
+        {
+            core::Database sabit = core::openDatabase(core::dbSabit);
+            sabit.execute("INSERT INTO KanunParametreleri (GecerlilikTarihi, sskTavan, gunlukCalismaSaati) "
+                          "VALUES ('2024-01-01', 100000, 8)");
+            core::Database db = core::openDatabase(core::dbPersonel, 1);
+            db.execute("INSERT INTO PersonelBilgi (Per_Tcno, Per_Ad, Per_Soyad, Per_IseIlkGirisTarihi, "
+                       "Per_UcretTipi, Per_HesaplamaTipi, Per_Ucret) "
+                       "VALUES ('11111111110', 'ALİ', 'KAYA', '2020-01-01', '1', 'B', 30000)");
+        }
+        auto *screen = qobject_cast<payroll::frm_puantaj *>(openThroughMenu(main, 2, 2));
+        QVERIFY(screen);
+        screen->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(screen));
+        for (const auto &[box, name, lines] : {std::tuple{0, "gelir", 6}, std::tuple{6, "gider", 6},
+                                               std::tuple{15, "eksik_gun", 1}}) {
+            screen->txtG[size_t(box)]->setFocus(Qt::OtherFocusReason);
+            QTRY_VERIFY(screen->XPFrm->isVisible());
+            QCOMPARE(screen->lstBox->count(), lines);
+            checkScreen(screen, QStringLiteral("frm_puantaj_kod_listesi_%1").arg(QLatin1String(name)));
+            const QStringList cut = linesCut(screen->lstBox);
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+            QTest::mouseClick(screen->XPButton1, Qt::LeftButton); // İptal
+            QVERIFY(!screen->XPFrm->isVisible());
+        }
+        leaveScreen(screen, main);
+    }
+
+    // "Diğer Parametreler" with every code table holding descriptions of 50
+    // capitals: each list shows every description whole, on one line. A
+    // reason of leaving as long as its table takes (140 letters) wraps whole
+    // over its row.
+    void codeTablesShowWhole()
+    {
+        testing::TestEnv env;
+        Walk walk(env);
+        Walk::markCheckedToday();
+        core::frm_anaform *main = walk.start();
+        fillCodeTables();
+        const QString uzun = QStringLiteral("İŞVEREN TARAFINDAN HAKLI NEDENLE DERHAL FESİH, İŞÇİNİN AHLAK VE İYİ NİYET "
+                                            "KURALLARINA AYKIRI DAVRANIŞI NEDENİYLE SÖZLEŞMENİN SONA ERDİRİLMES");
+        QCOMPARE(uzun.size(), 140);
+        {
+            core::Database sabit = core::openDatabase(core::dbSabit);
+            sabit.execute("INSERT INTO IstenAyrilmaNedenleri VALUES (3, ?)", {kIstenAyrilma});
+            sabit.execute("INSERT INTO IstenAyrilmaNedenleri VALUES (4, ?)", {uzun});
+        }
+        auto *screen = qobject_cast<parameters::frm_parametreler *>(openThroughMenu(main, 1, 4));
+        QVERIFY(screen);
+        QStringList cut;
+        for (int tab = 0; tab < 2; ++tab) {
+            screen->SSTab1->setCurrentIndex(tab);
+            checkScreen(screen, QStringLiteral("frm_parametreler_kodlar_%1").arg(tab + 1));
+            for (int list = 2 * tab; list < 2 * tab + 2; ++list) {
+                platform::grid::Grid *grid = screen->sprParametre[size_t(list)];
+                const bool ayrilma = list == 2;
+                QCOMPARE(grid->MaxRows(), list < 2 ? 6 : ayrilma ? 2 : 1);
+                if (ayrilma)
+                    grid->setMaxRows(1); // the long reason is looked at below
+                for (int col = 1; col <= grid->MaxCols(); ++col)
+                    cut << cellsCut(grid, col);
+            }
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+
+        screen->SpreadDoldur();
+        const platform::grid::Grid *ayrilma = screen->sprParametre[2];
+        QCOMPARE(ayrilma->GetText(2, 2), uzun);
+        const int margin = 2 * (ayrilma->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ayrilma) + 1);
+        const QRect need = ayrilma->fontMetrics().boundingRect(QRect(0, 0, ayrilma->columnWidth(1) - margin, 10000),
+                                                               Qt::TextWordWrap, uzun);
+        QVERIFY2(need.height() > ayrilma->fontMetrics().height(), "the long reason takes several lines");
+        QVERIFY2(ayrilma->rowHeight(1) >= need.height(),
+                 qPrintable(QStringLiteral("needs %1 px, has %2").arg(need.height()).arg(ayrilma->rowHeight(1))));
+        screen->SSTab1->setCurrentIndex(1);
+        QVERIFY(savePicture(screen, QStringLiteral("frm_parametreler_kodlar_uzun")));
         leaveScreen(screen, main);
     }
 
