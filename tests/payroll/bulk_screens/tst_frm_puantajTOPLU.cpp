@@ -1,5 +1,5 @@
 #include "box_answerer.h"
-#include "fixture.h"
+#include "../screens/fixture.h"
 #include "real_message_box.h"
 #include "testregistry.h"
 #include "tests/transfer/takeover/jet_fixture.h"

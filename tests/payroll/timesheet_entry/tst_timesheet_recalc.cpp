@@ -1,9 +1,9 @@
 #include "box_answerer.h"
-#include "fixture.h"
+#include "../screens/fixture.h"
 #include "real_message_box.h"
 #include "shown_messages.h"
 #include "testregistry.h"
-#include "timesheet_clerk.h"
+#include "../screens/timesheet_clerk.h"
 #include "window_manager_close.h"
 
 #include "core/base/numbers.h"
