@@ -6,6 +6,7 @@
 // another). One file of each walk program includes it.
 #include "layout_faults.h"
 #include "length_limits.h"
+#include "real_message_box.h"
 #include "testenv.h"
 
 #include "core/model/ini_store.h"
@@ -21,7 +22,11 @@
 #include "core/ui/data_access.h"
 #include "platform/grid/grid.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStackedWidget>
 #include <QGuiApplication>
 #include <QHash>
 #include <QPushButton>
@@ -215,6 +220,60 @@ inline QWidget *openAsItOpens(Walk &walk, int group, int item)
 {
     Walk::markCheckedToday();
     return openThroughMenu(walk.start(), group, item);
+}
+
+// Shows the page of every tab and stack the widget lies on.
+inline void bringForward(QWidget *w)
+{
+    for (QWidget *child = w, *p = w->parentWidget(); p; child = p, p = p->parentWidget())
+        if (auto *stack = qobject_cast<QStackedWidget *>(p))
+            stack->setCurrentWidget(child);
+}
+
+// What a screen needs before its boxes take entries: a new card, the
+// sick-visit paper's panel.
+inline void prepareEntry(QWidget *screen)
+{
+    for (const char *button : {"BtnYeni", "cmdVizite"})
+        if (auto *b = screen->findChild<QPushButton *>(QLatin1String(button)))
+            b->click();
+    screen->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(screen));
+}
+
+// Opens the menu item's screen ready for entries, or nullptr.
+inline QWidget *openForEntry(Walk &walk, int group, int item)
+{
+    QWidget *screen = openAsItOpens(walk, group, item);
+    if (screen)
+        prepareEntry(screen);
+    return screen;
+}
+
+// Gives a grid's cell 1,1 the focus with its editor open, as a key or F2 does.
+inline QLineEdit *openCellEditor(platform::grid::Grid *grid)
+{
+    grid->setFocus(Qt::OtherFocusReason);
+    grid->SetActiveCell(1, 1);
+    if (!qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+        QTest::keyClick(grid, Qt::Key_F2);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    return editor && grid->isAncestorOf(editor) ? editor : nullptr;
+}
+
+// Types `typed` over a cell's text in its editor as the clerk does and
+// confirms with Enter; a message box the entry shows is left to the caller's
+// closer. Returns when the entry is over.
+inline void typeIntoCell(platform::grid::Grid *grid, const QString &typed)
+{
+    QLineEdit *editor = openCellEditor(grid);
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, typed);
+    QCOMPARE(editor->text(), typed);
+    const QPointer<QLineEdit> open(editor);
+    testing::inEventLoop([&] { QTest::keyClick(editor, Qt::Key_Return); });
+    QTRY_VERIFY(!open || !open->isVisible()); // the entry is over
 }
 
 } // namespace walk
