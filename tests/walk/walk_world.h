@@ -12,8 +12,8 @@
 #include "core/model/ini_store.h"
 #include "core/model/remote_server.h"
 #include "core/model/settings.h"
-#include "core/model/startup_values.h"
 #include "core/model/rights.h"
+#include "core/model/startup_values.h"
 #include "core/screens/frm_anaform.h"
 #include "core/screens/frm_kullaniciGirisi.h"
 #include "core/screens/frm_kurumSec.h"
@@ -24,13 +24,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHash>
 #include <QLineEdit>
 #include <QPointer>
-#include <QStackedWidget>
-#include <QGuiApplication>
-#include <QHash>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
