@@ -2,11 +2,10 @@
 
 #include "core/ui/actions.h"
 #include "core/ui/error_box.h"
-#include "core/ui/keyboard.h"
-
 #include "core/ui/report_margins.h"
 #include "core/ui/report_viewer.h"
 #include "platform/report/report.h"
+#include "platform/widgets/builders.h"
 #include "platform/widgets/character_limit.h"
 
 #include <QGridLayout>
@@ -20,6 +19,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using core::activeReportAyar;
 
@@ -36,13 +36,12 @@ frm_RprAyar::frm_RprAyar(QWidget *parent) : QDialog(parent)
     for (int i = 0; i < 4; ++i) {
         Label1[size_t(i)] = new QLabel(QString::fromUtf8(captions[i]), Frame1);
         Label1[size_t(i)]->setObjectName(QStringLiteral("Label1_%1").arg(i));
-        XPText1[size_t(i)] = new QLineEdit(Frame1);
+        XPText1[size_t(i)] = platform::widgets::makeWholeNumberBox(Frame1, QStringLiteral("XPText1_%1").arg(i), 3);
         QLineEdit *edit = XPText1[size_t(i)];
-        edit->setObjectName(QStringLiteral("XPText1_%1").arg(i));
         edit->setAlignment(Qt::AlignCenter);
-        platform::widgets::limitCharacters(edit, 3);
-        core::installNumericFilter(edit);
-        edit->setFixedWidth(60);
+        // Wide enough for a decimal typed in whole.
+        const int chars = platform::widgets::characterLimit(edit);
+        edit->setFixedWidth(std::max(60, edit->fontMetrics().horizontalAdvance(QString(chars, u'0')) + 16));
         edit->installEventFilter(this);
         fields->addWidget(Label1[size_t(i)], i, 0);
         fields->addWidget(edit, i, 1);

@@ -99,6 +99,12 @@ void ShowExitScreen(QWidget *owner)
     screen->setParent(owner, screen->windowFlags() | Qt::Dialog);
     screen->setAttribute(Qt::WA_DeleteOnClose);
     ui::runModal(screen);
+    // Still running: the screen that stayed open comes back in front of the
+    // main window, which a window manager raised with the exit screen.
+    if (QWidget *acik = AcikForm(); acik && acik->isVisible()) {
+        acik->raise();
+        acik->activateWindow();
+    }
 }
 
 bool refuseWindowManagerClose(QWidget *owner, QCloseEvent *event)

@@ -37,7 +37,8 @@ void CloseChildForm();
 bool AcikFormuKapat();
 
 // The exit screen, modal over `owner`; the end routine while no exit screen
-// is part of the program.
+// is part of the program. When the program goes on, the child screen still
+// open comes back in front.
 void ShowExitScreen(QWidget *owner);
 // A close of a window of the main screen that comes from the window manager
 // (a spontaneous event) is refused and goes the way of the strip's "X":

@@ -12,7 +12,9 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace core {
 
@@ -130,8 +132,31 @@ bool KodSecimListesi::ListeDoldur(const std::function<QStringList(Database &)> &
         lstBox->addItems(satirlar(*db));
         okundu = true;
     });
+    sigdir();
     SetDefaultCursor();
     return okundu;
+}
+
+void KodSecimListesi::sigdir()
+{
+    QWidget *ekran = parentWidget();
+    if (!ekran)
+        return;
+    int enGenis = 0;
+    for (int i = 0; i < lstBox->count(); ++i)
+        enGenis = std::max(enGenis, lstBox->fontMetrics().horizontalAdvance(lstBox->item(i)->text()));
+    // The frame and list borders, the scroll bar and the line's own margins.
+    const QMargins kenar = layout()->contentsMargins();
+    const int cerceve = kenar.left() + kenar.right() + 2 * lstBox->frameWidth()
+                        + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lstBox)
+                        + 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lstBox) + 1) + 4;
+    const int gerek = enGenis + cerceve;
+    const int genislik = std::min(std::max(width(), gerek), ekran->width());
+    resize(genislik, height());
+    if (x() + genislik > ekran->width())
+        move(std::max(0, ekran->width() - genislik), y());
+    // A line longer than the screen is wide goes on over lines of its own.
+    lstBox->setWordWrap(gerek > genislik);
 }
 
 } // namespace core

@@ -30,6 +30,8 @@ public:
 
     // The list from sabit.mdb through `satirlar`; a failure goes to the
     // error box under "ListeDoldur", leaves the list empty and gives false.
+    // The frame widens to show its longest line whole, as far as its screen
+    // allows; a longer line wraps.
     bool ListeDoldur(const std::function<QStringList(Database &sabit)> &satirlar);
 
     // True, after saying so, when a list read whole holds no line: the
@@ -46,6 +48,8 @@ signals:
     void iptalEdildi();
 
 private:
+    // Widens the frame to its longest line, within its screen.
+    void sigdir();
     // Handles the keys of the list; true when the key is spent.
     bool tus(QKeyEvent *event);
     QString m_yazilan; // the digits typed since the last other key

@@ -22,6 +22,7 @@ namespace core {
 using platform::widgets::makeBox;
 using platform::widgets::makeButton;
 using platform::widgets::makeOption;
+using platform::widgets::makeWholeNumberBox;
 // A grid of one cell used as a number box: two decimals, from 0 to `max`;
 // tinted while it has the focus.
 platform::grid::Grid *makeNumberCell(QWidget *parent, const QString &name, double max);

@@ -150,7 +150,7 @@ frm_kanunParametreleri::frm_kanunParametreleri(QWidget *parent)
         sprSingleS[i] = makeNumberCell(this, QStringLiteral("sprSingleS_%1").arg(i), kParametreOranSiniri);
     for (const KanunParametresi &p : kKanunParametreleri)
         core::nameRefusedNumbers(kutusu(p), kutuAdi(p));
-    txtCalismaSaati = makeBox(this, QStringLiteral("txtCalismaSaati"), 2);
+    txtCalismaSaati = makeWholeNumberBox(this, QStringLiteral("txtCalismaSaati"), 2);
     txtCalismaSaati->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     // The boxes of the parameters stand in table order at their places;

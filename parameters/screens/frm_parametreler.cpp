@@ -30,8 +30,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace parameters {
 
@@ -63,6 +65,22 @@ QLabel *hint(QWidget *parent)
     p.setColor(QPalette::WindowText, Qt::blue);
     label->setPalette(p);
     return label;
+}
+
+// A description of 50 capitals shows whole on one line; the flags take
+// their headings' width, and the list the width of its columns. A longer
+// reason of leaving wraps over a row as tall as it needs.
+void aciklamaSigdir(Grid *grid)
+{
+    const int kenar = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+    grid->setColWidth(2, grid->fontMetrics().horizontalAdvance(QString(50, u'Ö')) + kenar);
+    for (int c = 3; c <= grid->MaxCols(); ++c)
+        grid->resizeColumnToContents(c - 1);
+    int genislik = 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid)
+                   + grid->fontMetrics().horizontalAdvance(QStringLiteral("999")) + 2 * kenar;
+    for (int c = 1; c <= grid->MaxCols(); ++c)
+        genislik += grid->columnWidth(c - 1);
+    grid->setMinimumWidth(genislik);
 }
 
 } // namespace
@@ -97,7 +115,7 @@ frm_parametreler::frm_parametreler(QWidget *parent) : QWidget(parent, Qt::Window
             grid->setColLocked(c, true);
         }
         grid->setColWidth(1, 45);
-        grid->setColWidth(2, gelir ? 220 : 320);
+        aciklamaSigdir(grid);
         BtnSil[liste] = makeButton(page, QStringLiteral("BtnSil_%1").arg(liste), QStringLiteral("Sil"));
         BtnSil[liste]->setToolTip(QStringLiteral("Seçili satırı silin"));
         core::connectAction(BtnSil[liste], &QPushButton::clicked, this, [this, liste] { KayitSIL(liste); });
@@ -174,7 +192,8 @@ frm_parametreler::frm_parametreler(QWidget *parent) : QWidget(parent, Qt::Window
     auto *page = new QVBoxLayout(this);
     page->addWidget(SSTab1, 1);
     page->addLayout(bottom);
-    resize(ui::twips(12000), ui::twips(8000));
+    // Wide enough for the lists side by side.
+    resize(std::max(ui::twips(12000), minimumSizeHint().width()), ui::twips(8000));
 
     for (int i = 0; i < 8; ++i) {
         QLineEdit *box = txtParametre[i];
@@ -230,6 +249,7 @@ void frm_parametreler::SpreadDoldur()
                     grid->SetText(4, r + 1, QString::number(int(core::Val(codes[r].Vergi))));
                 }
             }
+            grid->resizeRowsToContents();
         }
     });
     core::CloseDatabase(db);

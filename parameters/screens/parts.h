@@ -12,5 +12,6 @@ using core::makeBox;
 using core::makeButton;
 using core::makeHelpPicture;
 using core::makeNumberCell;
+using core::makeWholeNumberBox;
 
 } // namespace parameters

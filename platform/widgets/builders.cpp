@@ -25,6 +25,14 @@ QLineEdit *makeBox(QWidget *parent, const QString &name, int maxLength)
     return box;
 }
 
+QLineEdit *makeWholeNumberBox(QWidget *parent, const QString &name, int digits)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(name);
+    limitWholeNumber(box, digits);
+    return box;
+}
+
 QRadioButton *makeOption(QWidget *parent, const QString &name, const QString &caption)
 {
     auto *option = new QRadioButton(caption, parent);

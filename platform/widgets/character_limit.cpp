@@ -29,6 +29,7 @@ public:
     void setLimit(int limit) { m_limit = limit; }
     void setAllowed(std::function<bool(QChar)> allowed) { m_allowed = std::move(allowed); }
     void setJudge(std::function<std::optional<QString>(const QString &)> judge) { m_judge = std::move(judge); }
+    void setShape(std::function<bool(const QString &)> shape) { m_shape = std::move(shape); }
 
     State validate(QString &input, int &pos) const override
     {
@@ -121,6 +122,22 @@ private:
             if (same + put.size() <= pos)
                 ++keptBeforePos;
         }
+        if (m_shape) {
+            // One character at a time, as typing them would go in.
+            QString shaped;
+            int shapedBeforePos = 0;
+            for (qsizetype i = 0; i < kept.size(); ++i) {
+                if (!m_shape(before + shaped + kept.at(i) + after))
+                    continue;
+                shaped += kept.at(i);
+                if (i < keptBeforePos)
+                    ++shapedBeforePos;
+            }
+            if (shaped.isEmpty() && !kept.isEmpty())
+                return false;
+            kept = shaped;
+            keptBeforePos = shapedBeforePos;
+        }
         const int putBeforePos = int(qBound(qsizetype(0), qsizetype(pos) - same, put.size()));
         input = before + kept + after;
         pos -= putBeforePos - keptBeforePos;
@@ -168,6 +185,7 @@ private:
     int m_limit = -1;
     std::function<bool(QChar)> m_allowed;
     std::function<std::optional<QString>(const QString &)> m_judge;
+    std::function<bool(const QString &)> m_shape;
     mutable QString m_last; // the text as last taken: what a change is measured against
     QPointer<const QValidator> m_inner;
 };
@@ -277,6 +295,29 @@ void filterCharacters(QLineEdit *box, std::function<bool(QChar)> allowed)
 void judgeInput(QLineEdit *box, std::function<std::optional<QString>(const QString &)> rule)
 {
     ruleOf(box)->setJudge(std::move(rule));
+}
+
+// Digits, at most one mark, at most `digits` digits on either side of it.
+static bool wholeNumberShape(const QString &text, int digits)
+{
+    int whole = 0, marks = 0, fraction = 0;
+    for (QChar c : text) {
+        if (c == u',' || c == u'.')
+            ++marks;
+        else if (c < u'0' || c > u'9')
+            return false;
+        else
+            ++(marks == 0 ? whole : fraction);
+    }
+    return marks <= 1 && whole <= digits && fraction <= digits;
+}
+
+void limitWholeNumber(QLineEdit *box, int digits)
+{
+    limitCharacters(box, 2 * digits + 1);
+    BoxRule *rule = ruleOf(box);
+    rule->setAllowed([](QChar c) { return (c >= u'0' && c <= u'9') || c == u',' || c == u'.'; });
+    rule->setShape([digits](const QString &text) { return wholeNumberShape(text, digits); });
 }
 
 } // namespace platform::widgets

@@ -55,6 +55,14 @@ void filterCharacters(QLineEdit *box, std::function<bool(QChar)> allowed);
 // the character filter and the line breaks' blank; the length limit follows.
 void judgeInput(QLineEdit *box, std::function<std::optional<QString>(const QString &)> rule);
 
+// A box for a whole number of up to `digits` digits. It takes digits and
+// one decimal mark ("," or ".") with up to as many digits after it, so that
+// a decimal shows as it was typed (never cut back to its mark) and the
+// reader of the box refuses or rounds the number the user sees. Letters and
+// a second mark are not taken; a paste or a drop goes in as typing the same
+// characters does. A text set by the program is kept as it is.
+void limitWholeNumber(QLineEdit *box, int digits);
+
 // A text box of several lines that takes no control characters from the
 // user either: a line break stays, as Enter makes one.
 class TextArea : public QPlainTextEdit {

@@ -279,8 +279,9 @@ private slots:
             QLineEdit *left = d.XPText1[0];
             left->setFocus();
             left->clear();
-            QTest::keyClicks(left, QStringLiteral("1a2,x3"));
-            QCOMPARE(left->text(), QStringLiteral("12,"));
+            // A decimal shows as typed, never cut back to its mark.
+            QTest::keyClicks(left, QStringLiteral("1a2,x3.4"));
+            QCOMPARE(left->text(), QStringLiteral("12,34"));
             QTest::keyClick(left, Qt::Key_Return);
             QCOMPARE(QApplication::focusWidget(), d.XPText1[1]);
             QTest::keyClick(d.XPText1[1], Qt::Key_Down);

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 
 using core::PersonelPaneli;
@@ -211,6 +212,49 @@ private slots:
         QCOMPARE(env.responder.messages.size(), 1);
         QVERIFY(env.responder.last().text.contains(QStringLiteral("ListeDoldur")));
         QVERIFY(!env.ended());
+    }
+
+    // The list widens to its longest line and stays inside its screen; a
+    // line longer than the screen is wide wraps whole.
+    void codePickListShowsItsLinesWhole_data()
+    {
+        QTest::addColumn<int>("letters");
+        QTest::addColumn<bool>("oneLine");
+        QTest::newRow("short") << 10 << true;
+        QTest::newRow("50 capitals") << 50 << true;
+        QTest::newRow("140 capitals") << 140 << false;
+    }
+    void codePickListShowsItsLinesWhole()
+    {
+        QFETCH(int, letters);
+        QFETCH(bool, oneLine);
+        testing::TestEnv env;
+        env.installTemplates();
+        QWidget window;
+        window.resize(700, 400);
+        core::KodSecimListesi liste(&window, QStringLiteral("XPButton5"), QStringLiteral("XPButton4"), true);
+        liste.setGeometry(450, 10, 200, 300);
+        const QString line = QStringLiteral("255-") + QStringLiteral("ÖĞRENİM YARDIMI ").repeated(10).left(letters);
+        liste.ListeDoldur([&](core::Database &) { return QStringList{QStringLiteral("1-BİR"), line}; });
+        liste.show();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.rect().contains(liste.geometry()));
+
+        const QListWidget *list = liste.lstBox;
+        const QFontMetrics fm = list->fontMetrics();
+        const int margin = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+        const QRect rect = list->visualItemRect(list->item(1)).intersected(list->viewport()->rect());
+        if (oneLine) {
+            QVERIFY(fm.horizontalAdvance(line) + margin <= rect.width());
+            QVERIFY(rect.height() < 2 * fm.height());
+        } else {
+            QCOMPARE(liste.width(), window.width());
+            const QRect need = fm.boundingRect(QRect(0, 0, rect.width() - margin, 10000), Qt::TextWordWrap, line);
+            QVERIFY(need.height() >= 2 * fm.height());
+            QVERIFY2(rect.height() >= need.height(),
+                     qPrintable(QStringLiteral("needs %1 px, has %2").arg(need.height()).arg(rect.height())));
+        }
     }
 };
 

@@ -546,8 +546,12 @@ private slots:
         QTest::newRow("written rate above 100")
             << "written rate0" << "100.5" << refused("İşsizlik Sigortası (İşveren %)", "100,50", oran) << 0.0;
         QTest::newRow("rate of 100") << "rate0" << "100" << QString() << 100.0;
-        QTest::newRow("half hours") << "hours" << "7,5" << refused("Günlük Çalışma Saati", "7,", saat) << 0.0;
-        QTest::newRow("hours with a letter") << "hours" << "7a" << refused("Günlük Çalışma Saati", "7a", saat) << 0.0;
+        // A decimal typed into the hours shows whole and is refused as typed.
+        QTest::newRow("half hours") << "hours" << "7,5" << refused("Günlük Çalışma Saati", "7,5", saat) << 0.0;
+        QTest::newRow("two-digit half hours") << "hours" << "12.5" << refused("Günlük Çalışma Saati", "12.5", saat)
+                                              << 0.0;
+        QTest::newRow("hours with a letter")
+            << "written hours" << "7a" << refused("Günlük Çalışma Saati", "7a", saat) << 0.0;
         QTest::newRow("whole hours") << "hours" << "9" << QString() << 9.0;
         QTest::newRow("no hours") << "hours" << "" << QString() << 0.0;
     }
@@ -585,8 +589,12 @@ private slots:
             enter(screen->sprDoubleS[box.mid(6).toInt()], 1, 1, typed);
         } else if (box == "rate0") {
             enter(screen->sprSingleS[0], 1, 1, typed);
-        } else {
+        } else if (written) {
             screen->txtCalismaSaati->setText(typed);
+        } else {
+            screen->txtCalismaSaati->clear();
+            QTest::keyClicks(screen->txtCalismaSaati, typed);
+            QCOMPARE(screen->txtCalismaSaati->text(), typed);
         }
         screen->XPButton1->click(); // Kaydet
         QCOMPARE(env.responder.messages.size(), 1);

@@ -211,6 +211,45 @@ private slots:
         QCOMPARE(box->text(), after);
     }
 
+    // A box for a whole number of two digits shows a decimal as it was
+    // typed, never cut back to its mark; what it cannot hold goes the same
+    // way typed, pasted or dropped.
+    void wholeNumberShownAsTyped_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("whole number") << "12" << "12";
+        QTest::newRow("half") << "7,5" << "7,5";
+        QTest::newRow("two digits and a half") << "12.5" << "12.5";
+        QTest::newRow("a third digit") << "123" << "12";
+        QTest::newRow("a second mark") << "1,2.3" << "1,23";
+        QTest::newRow("decimals to the limit") << "1,234" << "1,23";
+        QTest::newRow("letters and signs") << "-7a,5%" << "7,5";
+        QTest::newRow("a mark first") << ",5" << ",5";
+    }
+    void wholeNumberShownAsTyped()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, after);
+        QWidget parent;
+        QLineEdit *box = widgets::makeWholeNumberBox(&parent, QStringLiteral("box"), 2);
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+
+        for (const QString &key : characters(text))
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, key, Qt::NoModifier);
+        QCOMPARE(box->text(), after);
+
+        box->clear();
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keySequence(box, QKeySequence::Paste);
+        QCOMPARE(box->text(), after);
+
+        box->clear();
+        testing::dropText(box, text, QPoint(box->width() - 2, box->height() / 2));
+        QCOMPARE(box->text(), after);
+    }
+
     // Control characters and direction overrides pasted, dropped or typed
     // into a box go nowhere; they take no room from the limit. What the
     // program sets is kept as it is.

@@ -1,4 +1,4 @@
-#include "fixture.h"
+#include "../screens/fixture.h"
 #include "shown_messages.h"
 #include "testregistry.h"
 

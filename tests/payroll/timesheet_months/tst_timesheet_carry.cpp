@@ -1,5 +1,5 @@
 #include "box_answerer.h"
-#include "fixture.h"
+#include "../screens/fixture.h"
 #include "real_message_box.h"
 #include "shown_messages.h"
 #include "row_differences.h"

@@ -1,5 +1,5 @@
 #include "cell_box_keys.h"
-#include "fixture.h"
+#include "../screens/fixture.h"
 #include "box_answerer.h"
 #include "real_message_box.h"
 #include "shown_messages.h"

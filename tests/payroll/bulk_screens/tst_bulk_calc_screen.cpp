@@ -1,4 +1,4 @@
-#include "fixture.h"
+#include "../screens/fixture.h"
 #include "testregistry.h"
 
 #include "core/base/numbers.h"

@@ -1,6 +1,7 @@
 #include "modelenv.h"
 #include "testregistry.h"
 #include "tests/support/mount_fixture.h"
+#include "tests/transfer/backup_fixture.h"
 #include "tests/transfer/program_fixture.h"
 
 #include "core/model/database.h"
@@ -20,11 +21,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using testing::Backup;
+using testing::BackupChild;
+using testing::kPassword;
 using testing::ProgramFolder;
+using testing::digest;
+using testing::unsettled;
 
 namespace {
-
-const QString kPassword = QStringLiteral("4veknor7");
 
 QStringList expectedSettingsArchive()
 {
@@ -33,67 +37,6 @@ QStringList expectedSettingsArchive()
     names.sort();
     return names;
 }
-
-struct Backup {
-    testing::ModelEnv env;
-    ProgramFolder program{env};
-    transfer::ZipHost zip{testing::ModelEnv::binDir()};
-
-    transfer::ZipOutcome run(const QString &destination)
-    {
-        return transfer::takeBackup(zip, env.appDir(), destination, transfer::backupNames(), transfer::backupPassword());
-    }
-    QString yedek(const QString &name) const { return program.app(QStringLiteral("Yedek/") + name); }
-};
-
-QByteArray digest(const QString &path)
-{
-    return QCryptographicHash::hash(testing::fileContent(path), QCryptographicHash::Sha256);
-}
-
-// What a backup cut short may leave behind once settled: the destination's
-// pending copies and, in the staging folder, archives, the archive
-// program's temporary files and the journal.
-QStringList unsettled(const Backup &b, const QString &destination)
-{
-    QStringList names = QDir(destination).entryList({"*.yeni"}, QDir::Files | QDir::Hidden);
-    names << QDir(b.program.app("tmpydk")).entryList({"*.zip", "zi*", "*.yeni", "yedek.gunluk"}, QDir::Files | QDir::Hidden);
-    return names;
-}
-
-// A backup in a child process: killed at file step `killAt` (0: holds the
-// backup lock until its input closes), run as the user `uid` when given.
-struct BackupChild {
-    QProcess process;
-    // Where the child and the control library are taken from: another user
-    // may not be able to reach the build folder.
-    QString binDir = QCoreApplication::applicationDirPath();
-    QString libDir = testing::ModelEnv::binDir();
-
-    void start(const QString &destination, int killAt, uid_t uid = 0, gid_t gid = 0)
-    {
-        start(destination, QString::number(killAt), uid, gid);
-    }
-    // `what`: the step to die at, or "start" for the start's settling.
-    void start(const QString &destination, const QString &what, uid_t uid, gid_t gid)
-    {
-        process.setProcessChannelMode(QProcess::SeparateChannels);
-        if (uid != 0)
-            process.setChildProcessModifier([uid, gid] {
-                if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
-                    ::_exit(97);
-            });
-        process.start(binDir + QStringLiteral("/backup_child"), {libDir, destination, what});
-    }
-    // Runs to its end: true when it was killed.
-    bool killed()
-    {
-        process.waitForFinished(300000);
-        return process.exitStatus() == QProcess::CrashExit;
-    }
-    int exitCode() const { return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1; }
-    QString message() { return QString::fromLocal8Bit(process.readAllStandardError()); }
-};
 
 int modeOf(const QString &path)
 {
@@ -254,59 +197,6 @@ private slots:
         QVERIFY(testing::opensWith(folder + "/P20261211.zip", kPassword));
         QVERIFY(testing::opensWith(folder + "/i20261211.zip", kPassword));
         QCOMPARE(unsettled(b, folder), QStringList());
-    }
-
-    // A backup killed before any of its file steps leaves, once the next
-    // start has settled it, the earlier pair or the new pair, never one of
-    // each; and the lock the killed copy held shuts nobody out.
-    void killedAtEachStep_data()
-    {
-        QTest::addColumn<bool>("earlierPair");
-        QTest::newRow("the day's pair updated") << true;
-        QTest::newRow("the day's first pair") << false;
-    }
-    void killedAtEachStep()
-    {
-        QFETCH(bool, earlierPair);
-        int step = 1;
-        for (bool killed = true; killed; ++step) {
-            Backup b;
-            const QString yedek = b.program.app("Yedek");
-            QDir().mkpath(yedek);
-            if (earlierPair)
-                QVERIFY(b.run(yedek).ok);
-            const QByteArray oldP = earlierPair ? digest(b.yedek("P20261211.zip")) : QByteArray();
-            const QByteArray oldI = earlierPair ? digest(b.yedek("i20261211.zip")) : QByteArray();
-            b.program.touchDatabase("data/1/Personel.mdb", "Sonra");
-            b.program.write(QStringLiteral("Kurum.ini"), "[KURUMLAR]\n1=Yeni\n");
-
-            BackupChild child;
-            child.start(yedek, step);
-            killed = child.killed();
-            if (!killed)
-                QCOMPARE(child.exitCode(), 0);
-            core::repairInterruptedBackupAtStart(b.env.appDir());
-
-            const QString p = b.yedek("P20261211.zip");
-            const QString i = b.yedek("i20261211.zip");
-            const bool newP = QFile::exists(p)
-                              && testing::entryContent(p, "1/Personel.mdb", kPassword)
-                                     == testing::fileContent(b.program.app("data/1/Personel.mdb"));
-            const bool newI = QFile::exists(i)
-                              && testing::entryContent(i, "Kurum.ini", kPassword) == "[KURUMLAR]\n1=Yeni\n";
-            const bool oldPair = earlierPair ? digest(p) == oldP && digest(i) == oldI
-                                             : !QFile::exists(p) && !QFile::exists(i);
-            QVERIFY2(oldPair != (newP && newI), qPrintable(QStringLiteral("step %1").arg(step)));
-            if (!killed)
-                QVERIFY(newP && newI);
-            QCOMPARE(unsettled(b, yedek), QStringList());
-
-            // The next backup goes ahead.
-            const transfer::ZipOutcome next = b.run(yedek);
-            QVERIFY2(next.ok, qPrintable(next.message));
-            QVERIFY(step < 40);
-        }
-        QVERIFY(step > 5);
     }
 
     // A killed archive program's temporary files and archives in the

@@ -1,6 +1,6 @@
 #include "box_answerer.h"
+#include "../screens/fixture.h"
 #include "db_files.h"
-#include "fixture.h"
 #include "read_only.h"
 #include "real_message_box.h"
 #include "testregistry.h"

@@ -1,13 +1,15 @@
 #include "box_answerer.h"
-#include "fixture.h"
+#include "../screens/fixture.h"
 #include "real_message_box.h"
 #include "shown_messages.h"
 #include "testregistry.h"
-#include "timesheet_clerk.h"
+#include "../screens/timesheet_clerk.h"
+#include "window_manager_close.h"
 
 #include "core/base/numbers.h"
 #include "core/base/value_utils.h"
 #include "core/screens/frm_Logo.h"
+#include "core/screens/frm_anaform.h"
 #include "core/ui/grid_utils.h"
 #include "payroll/model/lookups.h"
 #include "payroll/model/month_row.h"
@@ -513,20 +515,29 @@ private slots:
     // the exit screen, the leave question; "Evet" saves through the one save
     // and the program ends, "Hayır" ends it without a save, "İptal" stays in
     // the timesheet.
+    // The exit screen comes from the strip's close button or from a close of
+    // the main window by the window manager; staying on the month brings the
+    // timesheet back in front of the main window that rose with the exit
+    // screen.
     void exitAsksForTheUnsavedMonth_data()
     {
         QTest::addColumn<QString>("tus");
         QTest::addColumn<int>("kayit");
         QTest::addColumn<bool>("bitti");
-        QTest::newRow("Evet saves") << "Enter" << 1 << true;
-        QTest::newRow("Hayır discards") << "No" << 0 << true;
-        QTest::newRow("İptal stays") << "Escape" << 0 << false;
+        QTest::addColumn<bool>("pencereYoneticisi");
+        for (const bool wm : {false, true}) {
+            const char *yol = wm ? ", window manager" : ", strip";
+            QTest::addRow("Evet saves%s", yol) << "Enter" << 1 << true << wm;
+            QTest::addRow("Hayır discards%s", yol) << "No" << 0 << true << wm;
+            QTest::addRow("İptal stays%s", yol) << "Escape" << 0 << false << wm;
+        }
     }
     void exitAsksForTheUnsavedMonth()
     {
         QFETCH(QString, tus);
         QFETCH(int, kayit);
         QFETCH(bool, bitti);
+        QFETCH(bool, pencereYoneticisi);
         testing::TestEnv env;
         PuantajFixture f(env, "10.07.2016");
         timesheet::lawAndFirm(100000);
@@ -535,8 +546,13 @@ private slots:
         struct Kaldir {
             ~Kaldir() { core::registerScreen("frm_cikis", {}); }
         } kaldir;
+        // The main window under the timesheet, greyed while it is open.
+        core::frm_anaform *ana = core::anaform();
+        ana->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ana));
         frm_puantaj *s = f.open();
         core::AcikForm() = s;
+        ana->setEnabled(false);
         QVERIFY(activate(s));
         put(s->spRX[5], 26);
         put(s->spRX[6], 4);
@@ -558,6 +574,7 @@ private slots:
             std::optional<QString> input(const QString &, const QString &, const QString &) override { return {}; }
             QString fileDialog(const ui::FileRequest &) override { return {}; }
             QPointer<QWidget> ekran;
+            bool cevaplandi = false;
             int modal(QWidget *w) override
             {
                 auto *cikis = qobject_cast<transfer::frm_cikis *>(w);
@@ -567,15 +584,21 @@ private slots:
                 cikis->show();
                 cikis->chk1->setChecked(true);
                 cikis->XPButton1[0]->click();
+                cevaplandi = true;
                 return 0;
             }
         } cikis;
         ui::setResponder(&cikis);
         testing::BoxAnswerer answerer({tus, "No"});
-        // The close button of the strip above the main window.
-        core::frm_Logo *serit = core::logoStrip();
-        serit->show();
-        testing::inEventLoop([&] { QTest::mouseClick(serit->XPButton1, Qt::LeftButton); });
+        if (pencereYoneticisi) {
+            QVERIFY(!testing::windowManagerClose(ana));
+            QTRY_VERIFY(cikis.cevaplandi);
+        } else {
+            // The close button of the strip above the main window.
+            core::frm_Logo *serit = core::logoStrip();
+            serit->show();
+            testing::inEventLoop([&] { QTest::mouseClick(serit->XPButton1, Qt::LeftButton); });
+        }
         QCoreApplication::processEvents();
         ui::setResponder(&env.responder);
         delete cikis.ekran.data();
@@ -591,6 +614,8 @@ private slots:
             QVERIFY(screen && screen->isVisible());
             QCOMPARE(core::AcikForm().data(), static_cast<QWidget *>(s));
             QCOMPARE(shown(s->spRX[21]), QStringLiteral("200,00"));
+            QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(s));
+            QVERIFY(!ana->isEnabled());
         }
     }
 

@@ -4,11 +4,11 @@
 // pays no unemployment insurance; and over months drawn at random every stored row
 // is the calculation of its inputs alone.
 #include "box_answerer.h"
-#include "fixture.h"
+#include "../screens/fixture.h"
 #include "real_message_box.h"
 #include "shown_messages.h"
 #include "testregistry.h"
-#include "timesheet_clerk.h"
+#include "../screens/timesheet_clerk.h"
 
 #include "core/base/numbers.h"
 #include "core/base/value_utils.h"
