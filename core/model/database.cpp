@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
 
@@ -58,6 +59,7 @@ struct SchemaEntry {
     QString name;
     QString table;
     QString sql;
+    bool operator==(const SchemaEntry &) const = default;
 };
 
 QList<SchemaEntry> schemaOf(Database &db)
@@ -68,6 +70,28 @@ QList<SchemaEntry> schemaOf(Database &db)
                       entries.append({row.text(0), row.text(1), row.text(2), row.text(3)});
                   });
     return entries;
+}
+
+// The template's schema, read once a process for each template file as it
+// stands (its size and time), so that opening many institutions reads it
+// once.
+const QList<SchemaEntry> &templateSchema(const QString &model)
+{
+    struct Kept {
+        qint64 size = -1;
+        QDateTime modified;
+        QList<SchemaEntry> entries;
+    };
+    static QHash<QString, Kept> kept;
+    const QFileInfo info(model);
+    Kept &k = kept[model];
+    if (k.size != info.size() || k.modified != info.lastModified()) {
+        Database shape(model);
+        k.entries = schemaOf(shape);
+        k.size = info.size();
+        k.modified = info.lastModified();
+    }
+    return k.entries;
 }
 
 const SchemaEntry *findEntry(const QList<SchemaEntry> &entries, const QString &type, const QString &name)
@@ -613,6 +637,11 @@ void checkDatabaseSchema(Database &db, const QString &templatePath, const QStrin
     QStringList missingColumns;
     QStringList extras;
     const QString model = templatePath.isEmpty() ? QString() : fs::findExisting(templatePath);
+    // A file whose schema is the template's word for word needs no closer look.
+    if (!model.isEmpty() && schemaOf(db) == templateSchema(model)) {
+        platform::db::checkIntact(db, false);
+        return;
+    }
     if (!model.isEmpty()) {
         Database shape(model);
         extras = schemaExtras(db, shape);
