@@ -1,3 +1,4 @@
+#include "db_files.h"
 #include "../report_test_layout.h"
 #include "full_disk.h"
 #include "main_window_fixture.h"
@@ -25,12 +26,6 @@
 #include <QTest>
 
 namespace {
-
-QByteArray contents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The program folder with its templates, institution 1 and nothing chosen.
 struct ProgramValues {
@@ -149,7 +144,7 @@ private slots:
             act = [help] { testing::clickInTheProgram({help->XPButton1}); };
             check = [help] { QVERIFY(help->isVisible()); };
         }
-        const QByteArray before = contents(file);
+        const QByteArray before = testing::bytesOf(file);
         const bool existed = QFile::exists(file);
         QVERIFY(disks.fill());
 
@@ -161,7 +156,7 @@ private slots:
         const QString fault = testing::fullDiskFault(env, folder);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
         QCOMPARE(QFile::exists(file), existed);
-        QCOMPARE(contents(file), before);
+        QCOMPARE(testing::bytesOf(file), before);
         if (writer == "notice")
             QVERIFY(!screen->isVisible()); // closed as the clerk asked
         if (check)
@@ -184,7 +179,7 @@ private slots:
         core::frm_anaform *main = f.start();
         const QString notes = env.writeFile("app/versiyonda.html", "<p>yeni</p>");
         env.responder.messages.clear();
-        const QByteArray before = contents(core::KurumIniPath());
+        const QByteArray before = testing::bytesOf(core::KurumIniPath());
         QVERIFY(disks.fill());
 
         for (int activation = 0; activation < 2; ++activation)
@@ -194,7 +189,7 @@ private slots:
         QCOMPARE(urls.opened.first().toLocalFile(), notes);
         const QString fault = testing::fullDiskFault(env, env.appDir());
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
-        QCOMPARE(contents(core::KurumIniPath()), before);
+        QCOMPARE(testing::bytesOf(core::KurumIniPath()), before);
         QVERIFY(main->isVisible());
     }
 };

@@ -1,3 +1,4 @@
+#include "db_files.h"
 #include "testenv.h"
 #include "testregistry.h"
 
@@ -23,12 +24,6 @@ struct HelpReset {
     ~HelpReset() { core::resetStartupValues(); }
 };
 
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
 } // namespace
 
 class TestHelp : public QObject {
@@ -125,7 +120,7 @@ private slots:
             help.txtHelp->setPlainText(text);
             help.XPButton1->click();
         }
-        QCOMPARE(bytesOf(env.appDir() + "/Sabitler.sys"), core::WrittenField(text));
+        QCOMPARE(testing::bytesOf(env.appDir() + "/Sabitler.sys"), core::WrittenField(text));
         QVERIFY(core::WrittenField(text).startsWith('"') && core::WrittenField(text).endsWith("\"\n"));
         core::frm_Help again;
         again.Wform = "Sabitler";
@@ -169,8 +164,8 @@ private slots:
         help.txtHelp->setPlainText("Saved");
         help.XPButton1->click();
         QVERIFY(env.responder.messages.isEmpty());
-        QCOMPARE(bytesOf(env.appDir() + "/Personel.sys"), QByteArray("\"Saved\"\n"));
-        QCOMPARE(bytesOf(env.root() + "/bin/Personel.sys"), QByteArray("\"Beside the program\"\n"));
+        QCOMPARE(testing::bytesOf(env.appDir() + "/Personel.sys"), QByteArray("\"Saved\"\n"));
+        QCOMPARE(testing::bytesOf(env.root() + "/bin/Personel.sys"), QByteArray("\"Beside the program\"\n"));
     }
 
     void keysThatAreNoFileName_data()
@@ -203,7 +198,7 @@ private slots:
         QFETCH(QString, key);
         testing::TestEnv env;
         HelpReset reset(env);
-        const QByteArray shipped = bytesOf(testing::TestEnv::binDir() + "/" + key + ".sys");
+        const QByteArray shipped = testing::bytesOf(testing::TestEnv::binDir() + "/" + key + ".sys");
         QVERIFY2(!shipped.isEmpty(), qPrintable(key));
         env.writeFile("app/" + key + ".sys", shipped);
         const QString text = core::ReadHelpText(key);

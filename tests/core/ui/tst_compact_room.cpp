@@ -1,3 +1,4 @@
+#include "db_files.h"
 #include "mount_fixture.h"
 #include "testenv.h"
 #include "testregistry.h"
@@ -11,16 +12,6 @@
 
 #include <QFile>
 #include <QTest>
-
-namespace {
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
 
 class TestCompactRoom : public QObject {
     Q_OBJECT
@@ -66,7 +57,7 @@ private slots:
                            {QStringLiteral("M%1").arg(i), QString(2000, QLatin1Char('x'))});
             db.commit();
         }
-        const QByteArray before = bytesOf(path);
+        const QByteArray before = testing::bytesOf(path);
         QVERIFY(before.size() > 600 * 1024);
         QVERIFY(disk.fill(QStringLiteral("dolgu"), off_t(room * double(before.size()))));
 
@@ -87,7 +78,7 @@ private slots:
         QVERIFY2(m.text.contains(QStringLiteral("gereken yer: ")), qPrintable(m.text));
         QVERIFY2(m.text.contains(free), qPrintable(m.text + "\n" + free));
         QVERIFY(!m.text.contains(QLatin1String("database or disk is full")));
-        QCOMPARE(bytesOf(path), before);
+        QCOMPARE(testing::bytesOf(path), before);
         QVERIFY(!env.ended());
     }
 };

@@ -1,3 +1,4 @@
+#include "db_files.h"
 #include "../report_test_layout.h"
 #include "testenv.h"
 #include "testregistry.h"
@@ -110,12 +111,6 @@ void manyPages(MarginLayout &r)
     for (int i = 0; i < 600; ++i)
         rows.append({{QStringLiteral("ad"), QStringLiteral("Çalışan %1 Şükrü Öztürk").arg(i + 1)}});
     r.setRows(rows);
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QString tool(Report &r, int position) { return r.toolbar.tools().Item(position).Caption; }
@@ -503,7 +498,7 @@ private slots:
         QVERIFY(e.opened.isEmpty());
         QCOMPARE(QDir(disk.folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
         if (overOld)
-            QCOMPARE(contents(path), old);
+            QCOMPARE(testing::bytesOf(path), old);
         else
             QVERIFY(!QFile::exists(path));
 
@@ -513,7 +508,7 @@ private slots:
         r.clickTool(position);
         QCOMPARE(e.env.responder.last().text, QStringLiteral("Rapor şu dosyaya kaydedildi:\r\n") + path);
         QCOMPARE(QDir(disk.folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{name});
-        const QByteArray written = contents(path);
+        const QByteArray written = testing::bytesOf(path);
         if (position == ToolPdf) {
             const QString info = testing::runTool(QStringLiteral("pdfinfo"), {path});
             QVERIFY2(info.contains(QStringLiteral("Pages:")), "pdfinfo reads the file");
@@ -583,7 +578,7 @@ private slots:
         QCOMPARE(e.env.responder.last().text, QStringLiteral("Rapor kaydedilemedi:\r\n") + path
                                                    + QStringLiteral("\r\n\r\n\"") + folder
                                                    + QStringLiteral("\" klasörüne yazma izniniz yok."));
-        QCOMPARE(contents(path), old);
+        QCOMPARE(testing::bytesOf(path), old);
     }
 
     void onlyExactExportCaptionsExport_data()

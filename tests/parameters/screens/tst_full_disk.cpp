@@ -1,3 +1,4 @@
+#include "db_files.h"
 #include "fixture.h"
 #include "full_disk.h"
 #include "testregistry.h"
@@ -12,16 +13,6 @@
 #include <QTest>
 
 using namespace parameters;
-
-namespace {
-
-QByteArray contents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
 
 class TestParametersFullDisk : public QObject {
     Q_OBJECT
@@ -70,14 +61,14 @@ private slots:
             click = s->chkTeblig;
             showsTheFile = [s] { return !s->chkTeblig->isChecked(); };
         }
-        const QByteArray before = contents(ini);
+        const QByteArray before = testing::bytesOf(ini);
         QVERIFY(disks.fill());
 
         testing::clickInTheProgram({click});
 
         const QString fault = testing::fullDiskFault(env, env.appDir());
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
-        QCOMPARE(contents(ini), before);
+        QCOMPARE(testing::bytesOf(ini), before);
         QVERIFY(screen->isVisible());
         if (showsTheFile)
             QVERIFY(showsTheFile());

@@ -1,3 +1,4 @@
+#include "db_files.h"
 #include "gov_pages.h"
 #include "local_server.h"
 #include "screen_world.h"
@@ -96,12 +97,6 @@ bool showsPhoto(const frm_Personel *s)
 bool showsButtons(const frm_Personel *s)
 {
     return s->Picture1->pixmap().isNull() && !s->cmdResimAl[0]->isHidden() && !s->cmdResimAl[1]->isHidden();
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QStringList filesUnder(const QString &root)
@@ -222,7 +217,7 @@ private slots:
         if (keepOld)
             QFile::copy(f.picture("old.bmp", {10, 10}, "BMP"), PhotoCard::photo());
         frm_Personel *s = f.open();
-        const QByteArray old = contents(PhotoCard::photo());
+        const QByteArray old = testing::bytesOf(PhotoCard::photo());
         if (fault == "unreadable") {
             env.responder.files.enqueue(env.writeFile("bozuk.jpg", "not a picture"));
         } else {
@@ -240,7 +235,7 @@ private slots:
                      qPrintable(env.responder.last().text));
         QCOMPARE(env.responder.last().title, "Dikkat");
         QCOMPARE(env.responder.last().icon(), ui::Icon::Critical);
-        QCOMPARE(contents(PhotoCard::photo()), old);
+        QCOMPARE(testing::bytesOf(PhotoCard::photo()), old);
         QCOMPARE(showsPhoto(s), keepOld);
         QCOMPARE(showsButtons(s), !keepOld);
         if (keepOld)
@@ -435,7 +430,7 @@ private slots:
         PhotoCard f(env);
         PhotoCard::card(kTc);
         QFile::copy(f.picture("old.bmp", {10, 10}, "BMP"), PhotoCard::photo());
-        const QByteArray old = contents(PhotoCard::photo());
+        const QByteArray old = testing::bytesOf(PhotoCard::photo());
         const QString frame = works ? f.picture("kare.png", {64, 48}, "PNG") : env.root() + "/missing.png";
         platform::capture::setStandInDevices(
             QList<platform::capture::StandInDevice>{{"Birinci", frame}, {"İkinci", frame}});
@@ -460,7 +455,7 @@ private slots:
             QVERIFY(showsPhoto(s));
             QCOMPARE(s->Picture1->pixmap().size(), QSize(64, 48));
         } else {
-            QCOMPARE(contents(PhotoCard::photo()), old);
+            QCOMPARE(testing::bytesOf(PhotoCard::photo()), old);
             QCOMPARE(s->Picture1->pixmap().size(), QSize(10, 10));
         }
         QCOMPARE(QDir(core::startup().FotoDir).entryList(QDir::Files | QDir::Hidden).size(), 1);

@@ -1,3 +1,4 @@
+#include "db_files.h"
 #include "mount_fixture.h"
 #include "screen_world.h"
 #include "testenv.h"
@@ -23,12 +24,6 @@ using personnel::frm_webcam;
 namespace {
 
 const char kTc[] = "12345678901";
-
-QByteArray contents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QString picture(const QString &path)
 {
@@ -75,7 +70,7 @@ private slots:
         QImage old(QSize(10, 10), QImage::Format_RGB32);
         old.fill(Qt::red);
         QVERIFY(old.save(photo, "BMP"));
-        const QByteArray before = contents(photo);
+        const QByteArray before = testing::bytesOf(photo);
         const QString source = picture(env.root() + "/yeni.png");
         QVERIFY(disk.fill("dolgu"));
 
@@ -105,7 +100,7 @@ private slots:
                  qPrintable(m.text));
         QVERIFY2(m.text.contains(QStringLiteral("Diskte yeterli boş yer yok: \"") + folder + '"'), qPrintable(m.text));
         QVERIFY2(m.text.contains(QStringLiteral("kullanılabilir boş yer")), qPrintable(m.text));
-        QCOMPARE(contents(photo), before);
+        QCOMPARE(testing::bytesOf(photo), before);
         // No temporary file left beside it.
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
                  (QStringList{"P" + QString(kTc) + ".bmp", "dolgu"}));

@@ -1,3 +1,4 @@
+#include "db_files.h"
 #include "fixture.h"
 #include "full_disk.h"
 #include "testregistry.h"
@@ -17,12 +18,6 @@
 using sgk_documents::frm_belgeler;
 
 namespace {
-
-QByteArray contents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A December of `count` insured, each 30 days and 1000 of base.
 void insuredMonth(int count)
@@ -94,16 +89,16 @@ private slots:
             listeAl = s->cmdPrimListesi;
             pages = [s] { return s->ilkSayfaRaporu() ? int(s->ilkSayfaRaporu()->Pages().size()) : 0; };
         }
-        const QByteArray before = contents(file);
-        const QByteArray marginsBefore = contents(core::MarginsFilePath());
+        const QByteArray before = testing::bytesOf(file);
+        const QByteArray marginsBefore = testing::bytesOf(core::MarginsFilePath());
         QVERIFY(disks.fill());
 
         testing::clickInTheProgram({listeAl});
 
         const QString fault = testing::fullDiskFault(env, env.appDir());
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
-        QCOMPARE(contents(file), before);
-        QCOMPARE(contents(core::MarginsFilePath()), marginsBefore);
+        QCOMPARE(testing::bytesOf(file), before);
+        QCOMPARE(testing::bytesOf(core::MarginsFilePath()), marginsBefore);
         QCOMPARE(pages(), 1);
         QVERIFY(s->isVisible());
     }
@@ -123,7 +118,7 @@ private slots:
         primPaneli(s, true);
         s->cmdPrimListesi->click();
         QVERIFY(env.responder.messages.isEmpty());
-        const QByteArray before = contents(core::KurumIniPath());
+        const QByteArray before = testing::bytesOf(core::KurumIniPath());
         primPaneli(s, false);
         QVERIFY(disks.fill());
 
@@ -131,7 +126,7 @@ private slots:
 
         const QString fault = testing::fullDiskFault(env, env.appDir());
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
-        QCOMPARE(contents(core::KurumIniPath()), before);
+        QCOMPARE(testing::bytesOf(core::KurumIniPath()), before);
         auto *r = s->devamSayfalariRaporu();
         QVERIFY(r);
         QCOMPARE(r->Pages().size(), 3);

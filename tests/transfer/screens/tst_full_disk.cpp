@@ -1,3 +1,4 @@
+#include "db_files.h"
 #include "full_disk.h"
 #include "screen_fixture.h"
 #include "sibling_files.h"
@@ -28,16 +29,6 @@
 using testing::ScreenFixture;
 using testing::SqliteLedgers;
 using testing::SqliteSiblings;
-
-namespace {
-
-QByteArray contents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
 
 class TestTransferFullDisk : public QObject {
     Q_OBJECT
@@ -87,14 +78,14 @@ private slots:
         }
         screen->SSTab1->setCurrentWidget(writer == "tovra" ? screen->tovraPage : screen->merlaPage);
         const QString ini = f.program.app("Kurum.ini");
-        const QByteArray before = contents(ini);
+        const QByteArray before = testing::bytesOf(ini);
         QVERIFY(disks.fill());
 
         testing::clickInTheProgram({save});
 
         const QString fault = testing::fullDiskFault(f.responder, env.ended(), env.appDir());
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
-        QCOMPARE(contents(ini), before);
+        QCOMPARE(testing::bytesOf(ini), before);
         QVERIFY(screen->isVisible());
     }
 
@@ -122,7 +113,7 @@ private slots:
         screen->SSTab1->setCurrentWidget(page);
         QCOMPARE(page->sprFirma->MaxRows(), 2);
         QVERIFY(page->XPButton1->isEnabled());
-        const QByteArray before = contents(f.program.app("Kurum.ini"));
+        const QByteArray before = testing::bytesOf(f.program.app("Kurum.ini"));
         const QStringList folders = QDir(f.program.app("data")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         QVERIFY(disks.fill());
 
@@ -133,7 +124,7 @@ private slots:
         f.responder.messages.removeFirst();
         const QString fault = testing::fullDiskFault(f.responder, env.ended(), env.appDir());
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
-        QCOMPARE(contents(f.program.app("Kurum.ini")), before);
+        QCOMPARE(testing::bytesOf(f.program.app("Kurum.ini")), before);
         QCOMPARE(QDir(f.program.app("data")).entryList(QDir::Dirs | QDir::NoDotAndDotDot), folders);
         QVERIFY(screen->isVisible());
     }
@@ -177,7 +168,7 @@ private slots:
         belgeler.chkSI = new QCheckBox(&holder);
         belgeler.chkII = new QCheckBox(&holder);
         belgeler.PicBAR = new platform::widgets::PictureBox(&holder);
-        const QByteArray before = contents(f.program.app("Ent.ini"));
+        const QByteArray before = testing::bytesOf(f.program.app("Ent.ini"));
         QVERIFY(disks.fill());
 
         f.responder.answers << platform::ui::vbYes;
@@ -190,7 +181,7 @@ private slots:
         QVERIFY2(closing.contains(QStringLiteral("Ent.ini dosyasında işaretlenemedi")), qPrintable(closing));
         QVERIFY2(closing.contains(QStringLiteral("Diskte")) && closing.contains('"' + env.appDir() + '"'),
                  qPrintable(closing));
-        QCOMPARE(contents(f.program.app("Ent.ini")), before);
+        QCOMPARE(testing::bytesOf(f.program.app("Ent.ini")), before);
         QVERIFY(!env.ended());
     }
 };
