@@ -32,13 +32,11 @@ namespace {
 
 const QString kMdqMessage = QStringLiteral("Program kurulum MDQ dosyaları bulunamadı. Lütfen Korvan bilgisayarı arayınız.");
 
-// Copies a template byte for byte to a database path that does not exist.
-void copyTemplate(const QString &templatePath, const QString &target)
+// Copies a database file byte for byte to a path that does not exist,
+// whole and synced before it takes the name: a full disk leaves no half
+// database behind, and is named as such.
+void copyDatabaseFile(const QString &source, const QString &target)
 {
-    const QString source = fs::findExisting(templatePath);
-    if (source.isEmpty())
-        throw Error(platform::ErrFileNotFound, QStringLiteral("File not found: ") + templatePath);
-    // Whole or not at all: a full disk leaves no half database behind.
     try {
         platform::db::copyDurably(source, target);
     } catch (const Error &e) {
@@ -46,6 +44,15 @@ void copyTemplate(const QString &templatePath, const QString &target)
                     QStringLiteral("Path/File access error: ") + target + QLatin1Char('\n') + e.description());
     }
     QFile::setPermissions(target, kDatabasePermissions);
+}
+
+// Copies a template to a database path that does not exist.
+void copyTemplate(const QString &templatePath, const QString &target)
+{
+    const QString source = fs::findExisting(templatePath);
+    if (source.isEmpty())
+        throw Error(platform::ErrFileNotFound, QStringLiteral("File not found: ") + templatePath);
+    copyDatabaseFile(source, target);
 }
 
 bool containsName(const QStringList &names, const QString &name)
@@ -463,14 +470,7 @@ void putBackupInPlace(const QString &path)
     const QString backup = backupOfMissing(path);
     if (backup.isEmpty())
         throw Error(platform::ErrFileNotFound, QStringLiteral("File not found: ") + backupPathOf(path));
-    // Whole and synced before it takes the name, as every database copy.
-    try {
-        platform::db::copyDurably(backup, path);
-    } catch (const Error &e) {
-        throw Error(platform::ErrPathFileAccess,
-                    QStringLiteral("Path/File access error: ") + path + QLatin1Char('\n') + e.description());
-    }
-    QFile::setPermissions(path, kDatabasePermissions);
+    copyDatabaseFile(backup, path);
 }
 
 QString keptBackupPath(const QString &path)
