@@ -277,16 +277,19 @@ QVector<Kurum> KurumListesi(QStringList *uyarilar)
     return ini.kurumlar;
 }
 
-int SonrakiKurumNo()
+namespace {
+int sonrakiNo(const KurumIni &ini)
 {
-    const KurumIni ini = KurumIniOku();
     return ini.numaralar.isEmpty() ? 1 : *std::max_element(ini.numaralar.cbegin(), ini.numaralar.cend()) + 1;
 }
+} // namespace
+
+int SonrakiKurumNo() { return sonrakiNo(KurumIniOku()); }
 
 int YeniKurumNo()
 {
     const KurumIni ini = KurumIniOku();
-    int n = ini.numaralar.isEmpty() ? 1 : *std::max_element(ini.numaralar.cbegin(), ini.numaralar.cend()) + 1;
+    int n = sonrakiNo(ini);
     const auto isFree = [&ini](int k) {
         return !ini.numaralar.contains(k) && !fs::exists(fs::join(dataFolder(), QString::number(k)));
     };

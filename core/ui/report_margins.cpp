@@ -67,13 +67,7 @@ void ApplyReportMargins(platform::report::Report &report)
     // The paper never waits on its margins: when they cannot be kept (a
     // full disk) the layout's own serve this run and are offered again at
     // the next.
-    TrapSilently([&] {
-        IniYaz(MarginsFilePath(), section,
-               {{QStringLiteral("sol"), QString::number(s.SolBosluk)},
-                {QStringLiteral("ust"), QString::number(s.UstBosluk)},
-                {QStringLiteral("sag"), QString::number(s.SagBosluk)},
-                {QStringLiteral("alt"), QString::number(s.AltBosluk)}});
-    });
+    TrapSilently([&] { WriteReportMargins(section, s.SolBosluk, s.SagBosluk, s.UstBosluk, s.AltBosluk); });
 }
 
 void WriteReportMargins(const QString &section, int sol, int sag, int ust, int alt)
