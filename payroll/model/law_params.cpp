@@ -46,4 +46,13 @@ void KanunParametreleriOKU(CalcState &st, const QString &date)
     }
 }
 
+std::optional<CalcState> ayinKanunu(const Donem &donem)
+{
+    CalcState kanun;
+    KanunParametreleriOKU(kanun, donem.sonuMetni());
+    if (!kanun.KanunGecerlilikTarihi.isValid())
+        return std::nullopt;
+    return kanun;
+}
+
 } // namespace payroll

@@ -2,8 +2,11 @@
 // Loads the law parameters and tax brackets in force at a date, and the net
 // floor option of the communiqué, into the calculation state.
 #include "payroll/engine/calc_state.h"
+#include "payroll/model/staff_list.h"
 
 #include <QString>
+
+#include <optional>
 
 namespace payroll {
 
@@ -18,5 +21,10 @@ namespace payroll {
 // failures. A screen that calls it traps under "KanunParametreleriOKU".
 void KanunParametreleriOKU(CalcState &state, const QString &date);
 inline void KanunParametreleriOKU(const QString &date) { KanunParametreleriOKU(calcState(), date); }
+
+// The law set in force at the month's end in a state of its own, as the
+// month's papers and its ledger take their rates: none when no set is in
+// force yet. Throws as KanunParametreleriOKU.
+std::optional<CalcState> ayinKanunu(const Donem &donem);
 
 } // namespace payroll

@@ -431,18 +431,17 @@ void frm_bordro::cmdTopluBordro_Click()
     // The employer's unemployment rate of the month printed; without its law
     // set (the error box has named the fault) the paper is not printed.
     const payroll::Donem donem = donemOf(TXTzaman);
-    payroll::CalcState kanun;
-    if (!core::Trap(QStringLiteral("KanunParametreleriOKU"),
-                    [&] { payroll::KanunParametreleriOKU(kanun, donem.sonuMetni()); }))
+    std::optional<payroll::CalcState> kanun;
+    if (!core::Trap(QStringLiteral("KanunParametreleriOKU"), [&] { kanun = payroll::ayinKanunu(donem); }))
         return;
     // A month before the first law set has no rate to print.
-    if (!kanun.KanunGecerlilikTarihi.isValid()) {
+    if (!kanun) {
         ui::MsgBox(sayiMetni(donem.yil) + QLatin1Char('-') + core::AyAdi(donem.ay)
                        + QStringLiteral(" Ayında yürürlükte olan kanun parametresi bulunamadı; ücret bordrosu alınamaz."),
                    ui::vbCritical | ui::vbOKOnly, QStringLiteral("Dikkat"));
         return;
     }
-    girdi.isverenIssizlikOrani = kanun.KanunIsverenIssizlikOrani.deger();
+    girdi.isverenIssizlikOrani = kanun->KanunIsverenIssizlikOrani.deger();
     delete m_yatayBordro.data();
     m_yatayBordro = new ar_A4YatayBordro(girdi, this);
     core::Trap(QStringLiteral("ar_A4YatayBordro"), [this] { m_yatayBordro->ShowModal(); });

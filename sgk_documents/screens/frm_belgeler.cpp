@@ -430,13 +430,12 @@ void frm_belgeler::cmdPrimListesi_Click()
         sprPrim->setMaxRows(kIlkSayfaSatiri);
         // The premium rates of the law set in force at the month's end.
         // Without that law set (the error box has named the fault) the paper is not printed.
-        payroll::CalcState kanun;
-        if (!core::Trap(QStringLiteral("KanunParametreleriOKU"),
-                        [&] { payroll::KanunParametreleriOKU(kanun, donemOf(TXTzaman).sonuMetni()); })) {
+        std::optional<payroll::CalcState> kanun;
+        if (!core::Trap(QStringLiteral("KanunParametreleriOKU"), [&] { kanun = payroll::ayinKanunu(donemOf(TXTzaman)); })) {
             panelKapat(frmAylikPrim);
             return;
         }
-        if (!kanun.KanunGecerlilikTarihi.isValid()) {
+        if (!kanun) {
             // No set is in force yet: the unemployment lines would print 0.
             ui::MsgBox(donemAdi() + QStringLiteral(" ayında yürürlükte olan kanun parametresi bulunamadı; belge "
                                                    "basılmadı. Kanun Parametreleri'ne bu ayı kapsayan bir geçerlilik "
@@ -445,8 +444,8 @@ void frm_belgeler::cmdPrimListesi_Click()
             panelKapat(frmAylikPrim);
             return;
         }
-        girdi.isverenIssizlikOrani = kanun.KanunIsverenIssizlikOrani;
-        girdi.isciIssizlikOrani = kanun.KanunIsciIssizlikOrani;
+        girdi.isverenIssizlikOrani = kanun->KanunIsverenIssizlikOrani;
+        girdi.isciIssizlikOrani = kanun->KanunIsciIssizlikOrani;
         if (girdi.emekli && !emekliOraniSec(girdi)) {
             panelKapat(frmAylikPrim);
             return;

@@ -107,16 +107,14 @@ void run(const sgk_documents::BelgeEkrani &belgeler)
     // loaded as the landscape payroll loads it.
     core::Oran issizlikOrani;
     if (chkII->isChecked()) {
-        const payroll::Donem donem{yil, ay};
-        payroll::CalcState kanun;
-        if (!core::Trap(QStringLiteral("KanunParametreleriOKU"),
-                        [&] { payroll::KanunParametreleriOKU(kanun, donem.sonuMetni()); }))
+        std::optional<payroll::CalcState> kanun;
+        if (!core::Trap(QStringLiteral("KanunParametreleriOKU"), [&] { kanun = payroll::ayinKanunu({yil, ay}); }))
             return;
-        if (!kanun.KanunGecerlilikTarihi.isValid())
+        if (!kanun)
             return refuse(title + QStringLiteral(" ayında yürürlükte olan kanun parametresi bulunamadı; İŞSİZLİK İŞVEREN "
                                                  "PAYI aktarılamaz. Kanun Parametreleri'ne bu ayı kapsayan bir geçerlilik "
                                                  "tarihiyle parametre giriniz."));
-        issizlikOrani = kanun.KanunIsverenIssizlikOrani;
+        issizlikOrani = kanun->KanunIsverenIssizlikOrani;
     }
 
     platform::widgets::BusyCursor busy;
