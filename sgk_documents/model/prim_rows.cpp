@@ -111,7 +111,9 @@ QStringList belgeSatiriMetinleri(const BelgeSatiri &s)
 
 double primSatiriGunu(const BelgeSatiri &satir) { return core::readRegionalOrZero(belgeGunMetni(satir.sgkGunu)); }
 
-double primSatiriMatrahi(const BelgeSatiri &satir) { return core::tl(core::kurus(satir.primMatrahi)); }
+double primSatiriMatrahi(const BelgeSatiri &satir) { return core::tl(primSatiriKurusu(satir)); }
+
+std::int64_t primSatiriKurusu(const BelgeSatiri &satir) { return core::kurus(satir.primMatrahi); }
 
 void primListesiHazirla(core::Database &db, const payroll::Donem &donem, const QString &statu,
                         const std::function<bool(const QString &tcno)> &listede, const SatirEkle &ekle)
@@ -312,21 +314,103 @@ void yaz(const QString &key, const QString &value)
 
 void yaz(const QList<std::pair<QString, QString>> &degerler) { core::IniYaz(core::KurumIniPath(), kBolum, degerler); }
 
-QList<std::pair<QString, QString>> ilkSayfaDegerleri(const IlkSayfa &ilkSayfa)
+IlkSayfaToplami ilkSayfaToplami(const QList<BelgeSatiri> &satirlar)
 {
-    return {{QStringLiteral("YIL"), ilkSayfa.yil},
-            {QStringLiteral("AY"), ilkSayfa.ay},
-            {QStringLiteral("STATU"), ilkSayfa.statu},
-            {QStringLiteral("KURUM"), ilkSayfa.kurum}};
+    IlkSayfaToplami t;
+    for (int i = 0; i < satirlar.size() && i < kIlkSayfaSatiri; ++i) {
+        const BelgeSatiri &satir = satirlar[i];
+        t.gun += primSatiriGunu(satir);
+        t.matrahKurus += primSatiriKurusu(satir);
+        if (!satir.tcNo.trimmed().isEmpty())
+            ++t.kisi;
+    }
+    t.sayfaSayisi = belgeSayfaSayisi(int(satirlar.size()));
+    return t;
 }
 
-void ilkSayfaYaz(const IlkSayfa &ilkSayfa) { yaz(ilkSayfaDegerleri(ilkSayfa)); }
-
-bool ilkSayfaAlindi(const IlkSayfa &ilkSayfa)
+QList<std::pair<QString, QString>> ilkSayfaDegerleri(const IlkSayfaKaydi &kayit)
 {
-    const IlkSayfa yazilan{oku(QStringLiteral("YIL")), oku(QStringLiteral("AY")), oku(QStringLiteral("STATU")),
-                           oku(QStringLiteral("KURUM"))};
-    return !ilkSayfa.yil.isEmpty() && yazilan == ilkSayfa;
+    const IlkSayfaToplami &t = kayit.toplam;
+    return {{kSayfaSayisi, QString::number(t.sayfaSayisi)},
+            {kIlkKisi, QString::number(t.kisi)},
+            {kIlkGun, core::CStr(t.gun)},
+            {kIlkMatrah, core::CStr(core::tl(t.matrahKurus))},
+            {QStringLiteral("YIL"), QString::number(kayit.belge.yil)},
+            {QStringLiteral("AY"), QString::number(kayit.belge.ay)},
+            {QStringLiteral("STATU"), kayit.belge.statu},
+            {QStringLiteral("KURUM"), QString::number(kayit.belge.kurum)}};
+}
+
+void ilkSayfaKaydet(const IlkSayfaKaydi &kayit)
+{
+    try {
+        yaz(ilkSayfaDegerleri(kayit));
+    } catch (const platform::Error &e) {
+        throw platform::Error(e.number(),
+                              QStringLiteral("İlk Sayfa'nın devam sayfalarına devredilecek toplamları saklanamadığı "
+                                             "için İlk Sayfa basılmadı.\n")
+                                  + e.description());
+    }
+}
+
+namespace {
+
+// A stored value read once through the number reader; nothing for a text
+// that is no number.
+std::optional<double> sayiOku(const QString &key)
+{
+    const QString text = oku(key);
+    if (!core::isRegionalNumber(text))
+        return std::nullopt;
+    return core::readRegionalOrZero(text);
+}
+
+// A stored whole number from `enAz` on.
+std::optional<int> tamOku(const QString &key, int enAz)
+{
+    const std::optional<double> d = sayiOku(key);
+    if (!d || *d != std::floor(*d) || *d < enAz || *d > 1e9)
+        return std::nullopt;
+    return int(*d);
+}
+
+} // namespace
+
+Devir devamSayfalariDevri(const IlkSayfaKaydi &beklenen)
+{
+    Devir devir;
+    const QString statu = oku(QStringLiteral("STATU"));
+    const std::optional<int> yil = tamOku(QStringLiteral("YIL"), 0);
+    const std::optional<int> ay = tamOku(QStringLiteral("AY"), 0);
+    const std::optional<int> kurum = tamOku(QStringLiteral("KURUM"), 0);
+    if (!yil || !ay || !kurum || statu.isEmpty()) {
+        const bool hicYok = oku(QStringLiteral("YIL")).isEmpty() && oku(QStringLiteral("AY")).isEmpty()
+                            && statu.isEmpty() && oku(QStringLiteral("KURUM")).isEmpty();
+        devir.durum = hicYok ? DevirDurumu::IlkSayfaYok : DevirDurumu::Okunamadi;
+        devir.kayitli.belge = beklenen.belge;
+        return devir;
+    }
+    devir.kayitli.belge = {*yil, *ay, statu, *kurum};
+    if (devir.kayitli.belge != beklenen.belge) {
+        devir.durum = DevirDurumu::BaskaBelge;
+        return devir;
+    }
+    const std::optional<int> sayfa = tamOku(kSayfaSayisi, 1);
+    const std::optional<int> kisi = tamOku(kIlkKisi, 0);
+    const std::optional<double> gun = sayiOku(kIlkGun);
+    const std::optional<double> matrah = sayiOku(kIlkMatrah);
+    if (!sayfa || !kisi || !gun || !matrah) {
+        devir.durum = DevirDurumu::Okunamadi;
+        return devir;
+    }
+    devir.kayitli.toplam = {*kisi, *gun, core::kurus(*matrah), *sayfa};
+    const IlkSayfaToplami &t = devir.kayitli.toplam;
+    const IlkSayfaToplami &b = beklenen.toplam;
+    // Days compare as they print.
+    const bool ayni = t.kisi == b.kisi && core::CStr(t.gun) == core::CStr(b.gun) && t.matrahKurus == b.matrahKurus
+                      && t.sayfaSayisi == b.sayfaSayisi;
+    devir.durum = ayni ? DevirDurumu::Hazir : DevirDurumu::Uyusmuyor;
+    return devir;
 }
 
 } // namespace bildirge

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -73,6 +74,8 @@ QString PersonelGirisCikisOku(core::Database &db, const QString &tcno, const pay
 // so a total is the sum of the figures above it.
 double primSatiriGunu(const BelgeSatiri &satir);
 double primSatiriMatrahi(const BelgeSatiri &satir);
+// The base in whole kuruş, as the pages add it.
+std::int64_t primSatiriKurusu(const BelgeSatiri &satir);
 
 // Builds the document rows of the month: the stored months of the status
 // (`statu` "1" or "2") whose person `listede` accepts, in the order of the
@@ -179,17 +182,57 @@ void yaz(const QList<std::pair<QString, QString>> &degerler);
 
 // The month, status and institution a front page was made for.
 struct IlkSayfa {
-    QString yil;
-    QString ay;
-    QString statu;
-    QString kurum;
+    int yil = 0;
+    int ay = 0;
+    QString statu; // "1" or "2"
+    int kurum = 0;
     bool operator==(const IlkSayfa &) const = default;
 };
-void ilkSayfaYaz(const IlkSayfa &ilkSayfa);
-// Its keys and values, as ilkSayfaYaz writes them.
-QList<std::pair<QString, QString>> ilkSayfaDegerleri(const IlkSayfa &ilkSayfa);
-// True when the last front page was made for exactly this one.
-bool ilkSayfaAlindi(const IlkSayfa &ilkSayfa);
+
+// What a front page hands on to its continuation pages: the persons, SGK
+// days and base of its seven rows, and the document's page count.
+struct IlkSayfaToplami {
+    int kisi = 0;
+    double gun = 0;
+    std::int64_t matrahKurus = 0;
+    int sayfaSayisi = 0;
+    bool operator==(const IlkSayfaToplami &) const = default;
+};
+// The front page's totals over the document's rows: its first seven rows
+// added as the page adds them (primSatiriGunu, primSatiriKurusu), the page
+// count from all of them.
+IlkSayfaToplami ilkSayfaToplami(const QList<BelgeSatiri> &satirlar);
+
+struct IlkSayfaKaydi {
+    IlkSayfa belge;
+    IlkSayfaToplami toplam;
+    bool operator==(const IlkSayfaKaydi &) const = default;
+};
+// Its keys and values, as ilkSayfaKaydet writes them.
+QList<std::pair<QString, QString>> ilkSayfaDegerleri(const IlkSayfaKaydi &kayit);
+// Keeps a front page's totals in one write, before the page is shown. A
+// failure throws platform::Error of the write's number (a full disk stays
+// ErrDiskFull) saying that the front page was not printed, the file left
+// as it was.
+void ilkSayfaKaydet(const IlkSayfaKaydi &kayit);
+
+// What the continuation pages of a document may carry.
+enum class DevirDurumu {
+    Hazir,       // the kept front page is this document's with these rows
+    IlkSayfaYok, // no front page was kept
+    BaskaBelge,  // the kept one is of another month, status or institution
+    Okunamadi,   // its totals are not numbers
+    Uyusmuyor,   // its totals are not those of the document's rows now
+};
+struct Devir {
+    DevirDurumu durum = DevirDurumu::IlkSayfaYok;
+    // What Kurum.ini holds, read once into numbers (the document when
+    // unreadable); with Hazir the totals to carry.
+    IlkSayfaKaydi kayitli;
+};
+// Reads the kept front page and compares it with `beklenen`, the document
+// about to be continued with the totals its front page prints.
+Devir devamSayfalariDevri(const IlkSayfaKaydi &beklenen);
 } // namespace bildirge
 
 } // namespace sgk_documents

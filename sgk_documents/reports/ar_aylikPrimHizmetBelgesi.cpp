@@ -13,8 +13,6 @@
 #include "core/ui/report_viewer.h"
 #include "platform/report/viewer.h"
 
-#include <utility>
-
 namespace sgk_documents {
 
 using platform::report::Item;
@@ -275,7 +273,6 @@ void ar_aylikPrimHizmetBelgesi::ReportStart()
     pageSettings.Orientation = platform::report::OrientLandscape;
     core::ApplyReportMargins(*this);
     EmekliBelgesi = girdi.emekli;
-    BildirgeYazilamadi = false;
     AlanlariTemizle(false);
     BilgiOku();
     SayfaPekToplami = 0;
@@ -347,10 +344,6 @@ void ar_aylikPrimHizmetBelgesi::BilgiOku()
 
         ToplamSayfaSayisi = belgeSayfaSayisi(int(girdi.satirlar.size()));
         h.item(QStringLiteral("Field64")).setText(QString::number(ToplamSayfaSayisi));
-        bildirgeYaz(QStringLiteral("BilgiOku"),
-                    QList<std::pair<QString, QString>>{{bildirge::kSayfaSayisi, QString::number(ToplamSayfaSayisi)}}
-                        + bildirge::ilkSayfaDegerleri(
-                            {girdi.yil, girdi.ay, statu, QString::number(core::data().AktifKurumNo)}));
         pageFooter().item(QStringLiteral("Label75")).setText(QString::number(ToplamSayfaSayisi) + kBeyan);
         h.item(QStringLiteral("Field65")).setText(QStringLiteral("1"));
     });
@@ -377,7 +370,7 @@ void ar_aylikPrimHizmetBelgesi::FetchData(bool &eof)
         alanYaz("Field73", belgeGunMetni(satir.sgkGunu));
         SayfaGunToplami += primSatiriGunu(satir);
         alanYaz("Field74", belgeTutarMetni(satir.primMatrahi));
-        SayfaPekToplami += primSatiriMatrahi(satir);
+        SayfaPekToplami += primSatiriKurusu(satir);
         gunAy(satir.giris, d.item(QStringLiteral("Field77")), d.item(QStringLiteral("Field78")));
         gunAy(satir.cikis, d.item(QStringLiteral("Field92")), d.item(QStringLiteral("Field93")));
         alanYaz("Field79", satir.eksikGunNedeni);
@@ -395,25 +388,12 @@ void ar_aylikPrimHizmetBelgesi::FetchData(bool &eof)
 
 void ar_aylikPrimHizmetBelgesi::PageFooter_Format()
 {
+    // The totals the documents screen kept for the continuation pages
+    // before the page was made (bildirge::ilkSayfaToplami adds the same).
     Section &f = pageFooter();
-    const QString kisi = QString::number(SayfaSigortaliSayisi);
-    const QString gun = core::CStr(SayfaGunToplami);
-    const QString matrah = core::CStr(SayfaPekToplami);
-    f.item(QStringLiteral("Field87")).setText(kisi);
-    f.item(QStringLiteral("Field88")).setText(gun);
-    f.item(QStringLiteral("Field89")).setText(matrah);
-    bildirgeYaz(QStringLiteral("PageFooter_Format"),
-                {{bildirge::kIlkKisi, kisi}, {bildirge::kIlkGun, gun}, {bildirge::kIlkMatrah, matrah}});
-}
-
-void ar_aylikPrimHizmetBelgesi::bildirgeYaz(const QString &bolum, const QList<std::pair<QString, QString>> &degerler)
-{
-    try {
-        bildirge::yaz(degerler);
-    } catch (...) {
-        if (!std::exchange(BildirgeYazilamadi, true))
-            core::ReportCurrentError(bolum);
-    }
+    f.item(QStringLiteral("Field87")).setText(QString::number(SayfaSigortaliSayisi));
+    f.item(QStringLiteral("Field88")).setText(core::CStr(SayfaGunToplami));
+    f.item(QStringLiteral("Field89")).setText(core::Format(core::tl(SayfaPekToplami), QStringLiteral("###.00")));
 }
 
 void ar_aylikPrimHizmetBelgesi::ReportEnd() { core::FinishReportViewer(*this); }

@@ -5,6 +5,8 @@
 
 #include "platform/report/report.h"
 
+#include <cstdint>
+
 namespace sgk_documents {
 
 class ar_aylikPrimHizmetBelgesi : public platform::report::Report {
@@ -19,10 +21,9 @@ public:
     int SiraNo = 1;
     int SayfaSigortaliSayisi = 0;
     double SayfaGunToplami = 0;
-    double SayfaPekToplami = 0;
+    std::int64_t SayfaPekToplami = 0; // kuruş
     bool EmekliBelgesi = false;
     int ToplamSayfaSayisi = 0;
-    bool BildirgeYazilamadi = false; // told once a run
 
     void ReportStart() override;
     void FetchData(bool &eof) override;
@@ -36,9 +37,6 @@ public:
     void PageFooter_Format();
 
 private:
-    // Writes to Kurum.ini [BILDIRGE]; a failure is told once a run under
-    // `bolum` and the paper goes on.
-    void bildirgeYaz(const QString &bolum, const QList<std::pair<QString, QString>> &degerler);
     void buildPageHeader();
     void buildDetail();
     void buildPageFooter();

@@ -50,7 +50,7 @@ constexpr int kGunToplamiSag = 9030;
 constexpr int kMatrahToplamiSol = 9150;
 constexpr int kMatrahToplamiSag = 10515;
 
-double sayi(const QString &text) { return core::readRegionalOrZero(text); }
+QString tutar(std::int64_t kurus) { return core::Format(core::tl(kurus), kToplamDeseni); }
 
 } // namespace
 
@@ -196,6 +196,9 @@ void ar_aylikPrimHizmetBelgesi2::ReportStart()
     SayfaKisiSayisi = 0;
     SayfaGunToplami = 0;
     SayfaPekToplami = 0;
+    DevirKisi = girdi.ilkSayfa.kisi;
+    DevirGun = girdi.ilkSayfa.gun;
+    DevirMatrah = girdi.ilkSayfa.matrahKurus;
     BildirgeYazilamadi = false;
     Tag = Title = QStringLiteral("AYLIK PRİM VE HİZMET BELGESİ");
     sgkKagidiGoster(*this);
@@ -228,7 +231,10 @@ void ar_aylikPrimHizmetBelgesi2::BilgiOku()
                     .setText(firma->isyeriAdi + kCrLf + firma->isverenAdSoyad + kCrLf + firma->isyeriUnvani);
             }
         }
-        pageFooter().item(QStringLiteral("Label75")).setText(bildirge::oku(bildirge::kSayfaSayisi) + kBeyan);
+        // No front page (a page count of 0): the statement starts with its blank.
+        const int sayfalar = girdi.ilkSayfa.sayfaSayisi;
+        pageFooter().item(QStringLiteral("Label75"))
+            .setText((sayfalar > 0 ? QString::number(sayfalar) : QString()) + kBeyan);
     });
     core::SetDefaultCursor();
 }
@@ -249,7 +255,7 @@ void ar_aylikPrimHizmetBelgesi2::FetchData(bool &eof)
         for (int c = 1; c <= kPrimKolonSayisi; ++c)
             d.item(QStringLiteral("Field%1").arg(67 + c)).setText(metinler[c - 1]);
         SayfaGunToplami += primSatiriGunu(satir);
-        SayfaPekToplami += primSatiriMatrahi(satir);
+        SayfaPekToplami += primSatiriKurusu(satir);
         if (!satir.tcNo.trimmed().isEmpty())
             ++SayfaKisiSayisi;
     }
@@ -263,31 +269,27 @@ void ar_aylikPrimHizmetBelgesi2::PageFooter_Format()
 {
     Section &f = pageFooter();
     auto alan = [&f](int n) -> Item & { return f.item(QStringLiteral("Field%1").arg(n)); };
+    // An empty page total prints nothing; money with its two decimals.
     alan(87).setText(core::NumOrBlank(SayfaKisiSayisi).toString());
     alan(88).setText(core::NumOrBlank(SayfaGunToplami).toString());
-    alan(89).setText(core::NumOrBlank(SayfaPekToplami).toString());
+    alan(89).setText(SayfaPekToplami == 0 ? QString() : tutar(SayfaPekToplami));
     pageHeader().item(QStringLiteral("Field65")).setText(QString::number(pageNumber() + 1));
 
-    core::Trap(QStringLiteral("PageFooter_Format"), [&] {
-        const bool ilkSayfa = pageNumber() == 1;
-        // The totals carried here: the front page's, then the page before's.
-        const QString kisi = ilkSayfa ? bildirge::oku(bildirge::kIlkKisi) : DevirKisi;
-        const QString gun = ilkSayfa ? bildirge::oku(bildirge::kIlkGun) : DevirGun;
-        const double matrah =
-            core::tl(core::kurus(core::NumOrZeroValue(ilkSayfa ? bildirge::oku(bildirge::kIlkMatrah) : DevirMatrah)));
-        alan(92).setText(kisi);
-        alan(93).setText(gun);
-        alan(94).setText(core::Format(matrah, kToplamDeseni));
-        alan(95).setText(core::CStr(double(SayfaKisiSayisi) + sayi(kisi)));
-        alan(96).setText(core::CStr(SayfaGunToplami + sayi(gun)));
-        alan(97).setText(core::Format(matrah + SayfaPekToplami, kToplamDeseni));
-        DevirKisi = alan(95).text;
-        DevirGun = alan(96).text;
-        DevirMatrah = alan(97).text;
-    });
+    // Carried in: the front page's totals, then the page before's.
+    alan(92).setText(QString::number(DevirKisi));
+    alan(93).setText(core::CStr(DevirGun));
+    alan(94).setText(tutar(DevirMatrah));
+    DevirKisi += SayfaKisiSayisi;
+    DevirGun += SayfaGunToplami;
+    DevirMatrah += SayfaPekToplami;
+    alan(95).setText(QString::number(DevirKisi));
+    alan(96).setText(core::CStr(DevirGun));
+    alan(97).setText(tutar(DevirMatrah));
     // Kept as the record of the run; one that cannot be written is told once.
     try {
-        bildirge::yaz({{bildirge::kDevirKisi, DevirKisi}, {bildirge::kDevirGun, DevirGun}, {bildirge::kDevirMatrah, DevirMatrah}});
+        bildirge::yaz({{bildirge::kDevirKisi, alan(95).text},
+                       {bildirge::kDevirGun, alan(96).text},
+                       {bildirge::kDevirMatrah, alan(97).text}});
     } catch (...) {
         if (!std::exchange(BildirgeYazilamadi, true))
             core::ReportCurrentError(QStringLiteral("PageFooter_Format"));

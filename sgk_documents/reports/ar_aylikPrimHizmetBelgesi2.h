@@ -1,10 +1,13 @@
 #pragma once
 // The continuation pages of the monthly premium and service document: the
 // rows from the 8th on, 25 a page, with the totals carried from the front
-// page and from page to page through Kurum.ini [BILDIRGE].
+// page (given with the rows) and from page to page as numbers; each page's
+// running totals are also written to Kurum.ini [BILDIRGE] as a record.
 #include "sgk_documents/reports/sgk_form.h"
 
 #include "platform/report/report.h"
+
+#include <cstdint>
 
 namespace sgk_documents {
 
@@ -21,12 +24,11 @@ public:
     int SiraNo = 1;
     int SayfaKisiSayisi = 0;
     double SayfaGunToplami = 0;
-    double SayfaPekToplami = 0;
-    // The totals the last page carried on, as written to [BILDIRGE]: the
-    // next page takes them from here, also when they could not be kept.
-    QString DevirKisi;
-    QString DevirGun;
-    QString DevirMatrah;
+    std::int64_t SayfaPekToplami = 0; // kuruş
+    // The totals up to the last page printed: the next page carries them.
+    int DevirKisi = 0;
+    double DevirGun = 0;
+    std::int64_t DevirMatrah = 0; // kuruş
     bool BildirgeYazilamadi = false; // told once a run
 
     void ReportStart() override;

@@ -26,6 +26,9 @@ struct PrimBelgesiGirdisi {
     core::Oran isciIssizlikOrani{};
     // The pensioners' own share of the support premium: their cards' SGK rate.
     core::Oran emekliIsciOrani{};
+    // For the continuation pages: what their front page printed and handed
+    // on, the document's page count with it.
+    bildirge::IlkSayfaToplami ilkSayfa{};
 };
 
 // The start of a one-person SGK paper: the viewer, A4 portrait with the

@@ -397,17 +397,13 @@ bool frm_belgeler::emekliOraniSec(PrimBelgesiGirdisi &girdi) const
         girdi.emekliIsciOrani = oranlar.isEmpty() ? core::Oran() : oranlar.first().oran;
         return true;
     }
-    // One support premium line takes one rate of the pensioner's own.
-    constexpr int kEnFazla = 20;
+    // One support premium line takes one rate of the pensioner's own: every
+    // rate's people are named, so that each card to correct is.
     QStringList satirlar;
-    int yazilan = 0;
     for (const KartOrani &k : oranlar) {
         QStringList kisiler;
         for (const BelgeSatiri &s : k.satirlar)
-            if (yazilan++ < kEnFazla)
-                kisiler << QStringLiteral("%1 %2 %3 (T.C. %4)").arg(s.sgkNo, s.ad, s.soyad, s.tcNo).simplified();
-        if (k.satirlar.size() > kisiler.size())
-            kisiler << QStringLiteral("ve %1 kişi daha").arg(k.satirlar.size() - kisiler.size());
+            kisiler << QStringLiteral("%1 %2 %3 (T.C. %4)").arg(s.sgkNo, s.ad, s.soyad, s.tcNo).simplified();
         satirlar << QStringLiteral("SGK oranı %1: %2").arg(core::CStr(k.oran.deger()), kisiler.join(QStringLiteral(", ")));
     }
     ui::MsgBox(donemAdi() + QStringLiteral(" EMEKLİ sigortalılarının kartlarındaki SGK oranları farklı; Sosyal Güvenlik "
@@ -450,34 +446,90 @@ void frm_belgeler::cmdPrimListesi_Click()
             panelKapat(frmAylikPrim);
             return;
         }
+        // The totals the continuation pages carry are kept before the page
+        // is made: a front page whose totals cannot be kept is not made.
+        if (!core::Trap(QStringLiteral("cmdPrimListesi_Click"),
+                        [&] { bildirge::ilkSayfaKaydet(ilkSayfaKaydi(girdi)); })) {
+            panelKapat(frmAylikPrim);
+            return;
+        }
         listeDisiSatirlariBildir();
         if (!m_ilkSayfa)
             m_ilkSayfa = new ar_aylikPrimHizmetBelgesi(this);
         m_ilkSayfa->girdi = girdi;
         core::Trap(QStringLiteral("cmdPrimListesi_Click"), [this] { m_ilkSayfa->ShowModal(); });
-    } else {
-        bool alindi = false;
-        core::Trap(QStringLiteral("cmdPrimListesi_Click"), [&] {
-            alindi = bildirge::ilkSayfaAlindi(
-                {girdi.yil, girdi.ay, statuRakami(girdi.emekli), QString::number(core::data().AktifKurumNo)});
-        });
-        if (!alindi) {
-            ui::MsgBox(QStringLiteral("Devam sayfalarından önce bu ayın ve seçili statünün İlk Sayfası alınmalıdır."),
-                       ui::vbCritical | ui::vbOKOnly, QStringLiteral("Dikkat"));
-        } else if (m_primSatirlari.size() <= kIlkSayfaSatiri) {
-            // Every printed row is on the front page.
-            ui::MsgBox(QStringLiteral("Bu ayın ve seçili statünün sigortalıları İlk Sayfa'ya sığmaktadır; belgenin "
-                                      "devam sayfası yoktur."),
-                       ui::vbInformation | ui::vbOKOnly, QStringLiteral("Dikkat"));
-        } else {
-            listeDisiSatirlariBildir();
-            if (!m_devamSayfalari)
-                m_devamSayfalari = new ar_aylikPrimHizmetBelgesi2(this);
-            m_devamSayfalari->girdi = girdi;
-            core::Trap(QStringLiteral("cmdPrimListesi_Click"), [this] { m_devamSayfalari->ShowModal(); });
-        }
+    } else if (m_primSatirlari.size() <= kIlkSayfaSatiri) {
+        // Every printed row is on the front page.
+        ui::MsgBox(QStringLiteral("Bu ayın ve seçili statünün sigortalıları İlk Sayfa'ya sığmaktadır; belgenin "
+                                  "devam sayfası yoktur."),
+                   ui::vbInformation | ui::vbOKOnly, QStringLiteral("Dikkat"));
+    } else if (devamSayfalariDevri(girdi)) {
+        listeDisiSatirlariBildir();
+        if (!m_devamSayfalari)
+            m_devamSayfalari = new ar_aylikPrimHizmetBelgesi2(this);
+        m_devamSayfalari->girdi = girdi;
+        core::Trap(QStringLiteral("cmdPrimListesi_Click"), [this] { m_devamSayfalari->ShowModal(); });
     }
     panelKapat(frmAylikPrim);
+}
+
+bildirge::IlkSayfaKaydi frm_belgeler::ilkSayfaKaydi(const PrimBelgesiGirdisi &girdi) const
+{
+    const payroll::Donem donem = donemOf(TXTzaman);
+    return {{donem.yil, donem.ay, statuRakami(girdi.emekli), core::data().AktifKurumNo},
+            bildirge::ilkSayfaToplami(girdi.satirlar)};
+}
+
+QString frm_belgeler::belgeAdi(const bildirge::IlkSayfa &belge, bool kurumla) const
+{
+    QString ad = QString::number(belge.yil) + u'-' + core::AyAdi(belge.ay) + u' '
+                 + (belge.statu == statuRakami(true) ? QStringLiteral("EMEKLİ") : QStringLiteral("NORMAL"));
+    if (kurumla)
+        ad = QString::number(belge.kurum) + QStringLiteral(" numaralı kurumun ") + ad;
+    return ad;
+}
+
+bool frm_belgeler::devamSayfalariDevri(PrimBelgesiGirdisi &girdi) const
+{
+    const bildirge::IlkSayfaKaydi beklenen = ilkSayfaKaydi(girdi);
+    bildirge::Devir devir;
+    if (!core::Trap(QStringLiteral("cmdPrimListesi_Click"), [&] { devir = bildirge::devamSayfalariDevri(beklenen); }))
+        return false;
+    auto toplamlar = [](const bildirge::IlkSayfaToplami &t) {
+        return QStringLiteral("%1 sigortalı, %2 gün, %3 TL, %4 sayfa")
+            .arg(t.kisi)
+            .arg(core::CStr(t.gun), core::Format(core::tl(t.matrahKurus), QStringLiteral("#,###.00")))
+            .arg(t.sayfaSayisi);
+    };
+    QString metin;
+    switch (devir.durum) {
+    case bildirge::DevirDurumu::Hazir:
+        girdi.ilkSayfa = devir.kayitli.toplam;
+        return true;
+    case bildirge::DevirDurumu::IlkSayfaYok:
+        metin = QStringLiteral("Devam sayfalarından önce bu ayın ve seçili statünün İlk Sayfası alınmalıdır.");
+        break;
+    case bildirge::DevirDurumu::BaskaBelge: {
+        const bool kurumla = devir.kayitli.belge.kurum != beklenen.belge.kurum;
+        metin = QStringLiteral("Son alınan İlk Sayfa %1 belgesinindir; devam sayfaları basılmadı. Önce %2 belgesinin "
+                               "İlk Sayfası'nı alınız.")
+                    .arg(belgeAdi(devir.kayitli.belge, kurumla), belgeAdi(beklenen.belge, kurumla));
+        break;
+    }
+    case bildirge::DevirDurumu::Okunamadi:
+        metin = QStringLiteral("Kurum.ini'de saklanan İlk Sayfa toplamları okunamadı; devam sayfaları basılmadı. "
+                               "%1 belgesinin İlk Sayfası'nı yeniden alınız.")
+                    .arg(belgeAdi(beklenen.belge, false));
+        break;
+    case bildirge::DevirDurumu::Uyusmuyor:
+        metin = QStringLiteral("%1 belgesinin son alınan İlk Sayfası'ndan saklanan toplamlar (%2) ayın şimdiki "
+                               "satırlarının toplamlarıyla (%3) uyuşmuyor; İlk Sayfa bu satırlarla basılmamış ya da "
+                               "toplamları saklanamamış. Devam sayfaları basılmadı; İlk Sayfa'yı yeniden alınız.")
+                    .arg(belgeAdi(beklenen.belge, false), toplamlar(devir.kayitli.toplam), toplamlar(beklenen.toplam));
+        break;
+    }
+    ui::MsgBox(metin, ui::vbCritical | ui::vbOKOnly, QStringLiteral("Dikkat"));
+    return false;
 }
 
 void frm_belgeler::XPButton7_Click()

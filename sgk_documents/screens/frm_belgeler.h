@@ -214,6 +214,14 @@ private:
     // The pensioners' own support premium rate of the front page: their
     // cards' SGK rate. Cards that differ are named and false is returned.
     bool emekliOraniSec(PrimBelgesiGirdisi &girdi) const;
+    // The document on the screen as its front page keeps it.
+    bildirge::IlkSayfaKaydi ilkSayfaKaydi(const PrimBelgesiGirdisi &girdi) const;
+    // "2009-Aralık NORMAL", with the institution when asked.
+    QString belgeAdi(const bildirge::IlkSayfa &belge, bool kurumla) const;
+    // The totals the continuation pages carry, from the front page kept for
+    // this document with these rows, into `girdi`; otherwise the reason is
+    // told and false returned.
+    bool devamSayfalariDevri(PrimBelgesiGirdisi &girdi) const;
     void panelKapat(QGroupBox *panel);
     void belgeIslemi(const QString &ad);
     // The personnel list report; one place, so that the report joins here.

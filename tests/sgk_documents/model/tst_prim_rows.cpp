@@ -439,30 +439,76 @@ private slots:
         QCOMPARE(QStringList(kutu.begin(), kutu.end()), boxes);
     }
 
-    // The continuation pages go on only from the front page of the same
-    // month, status and institution.
-    void frontPageStamp_data()
+    // The continuation pages carry a kept front page only when it is this
+    // document's (month, status, institution) and holds the totals its rows
+    // give now; otherwise the reason. The kept texts are read once into
+    // numbers, the base into kuruş.
+    void frontPageKept_data()
     {
-        QTest::addColumn<int>("changed"); // -1 none, else the part that differs
-        QTest::newRow("same") << -1;
-        QTest::newRow("year") << 0;
-        QTest::newRow("month") << 1;
-        QTest::newRow("status") << 2;
-        QTest::newRow("institution") << 3;
+        QTest::addColumn<QString>("key");   // a key set by hand after the write; none for ""
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("durum");
+        QTest::addColumn<qint64>("kurus");  // the base read back
+        using D = bildirge::DevirDurumu;
+        QTest::newRow("as written") << "" << "" << int(D::Hazir) << qint64(700050);
+        QTest::newRow("base with grouping and decimals") << "3" << "7.000,50" << int(D::Hazir) << qint64(700050);
+        QTest::newRow("another year") << "YIL" << "2008" << int(D::BaskaBelge) << qint64(0);
+        QTest::newRow("another month") << "AY" << "11" << int(D::BaskaBelge) << qint64(0);
+        QTest::newRow("month with a leading zero") << "AY" << "012" << int(D::Hazir) << qint64(700050);
+        QTest::newRow("the other status") << "STATU" << "2" << int(D::BaskaBelge) << qint64(0);
+        QTest::newRow("another institution") << "KURUM" << "2" << int(D::BaskaBelge) << qint64(0);
+        QTest::newRow("a person fewer") << "1" << "6" << int(D::Uyusmuyor) << qint64(700050);
+        QTest::newRow("half a day more") << "2" << "210,5" << int(D::Uyusmuyor) << qint64(700050);
+        QTest::newRow("a kuruş less") << "3" << "7000,49" << int(D::Uyusmuyor) << qint64(700049);
+        QTest::newRow("an older front page's base") << "3" << "7000" << int(D::Uyusmuyor) << qint64(700000);
+        QTest::newRow("another page count") << "T" << "3" << int(D::Uyusmuyor) << qint64(700050);
+        QTest::newRow("base no number") << "3" << "7000,50 TL" << int(D::Okunamadi) << qint64(0);
+        QTest::newRow("persons not whole") << "1" << "7,5" << int(D::Okunamadi) << qint64(0);
+        QTest::newRow("no page count") << "T" << "" << int(D::Okunamadi) << qint64(0);
+        QTest::newRow("month no number") << "AY" << "Aralık" << int(D::Okunamadi) << qint64(0);
     }
-    void frontPageStamp()
+    void frontPageKept()
     {
-        QFETCH(int, changed);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(int, durum);
+        QFETCH(qint64, kurus);
         testing::ModelEnv env;
         DocumentDb d(env);
-        const bildirge::IlkSayfa written{"2009", "12", "1", "1"};
-        QVERIFY(!bildirge::ilkSayfaAlindi(written));
-        bildirge::ilkSayfaYaz(written);
-        QCOMPARE(bildirge::oku("AY"), QStringLiteral("12"));
-        QStringList parts{written.yil, written.ay, written.statu, written.kurum};
-        if (changed >= 0)
-            parts[changed] += "0";
-        QCOMPARE(bildirge::ilkSayfaAlindi({parts[0], parts[1], parts[2], parts[3]}), changed < 0);
+        const bildirge::IlkSayfaKaydi kayit{{2009, 12, "1", 1}, {7, 210, 700050, 2}};
+        QCOMPARE(int(bildirge::devamSayfalariDevri(kayit).durum), int(bildirge::DevirDurumu::IlkSayfaYok));
+        bildirge::ilkSayfaKaydet(kayit);
+        QCOMPARE(bildirge::oku("3"), QStringLiteral("7000,5"));
+        if (!key.isEmpty())
+            bildirge::yaz(key, value);
+        const bildirge::Devir devir = bildirge::devamSayfalariDevri(kayit);
+        QCOMPARE(int(devir.durum), durum);
+        QCOMPARE(devir.kayitli.toplam.matrahKurus, kurus);
+        if (devir.durum == bildirge::DevirDurumu::Hazir)
+            QCOMPARE(devir.kayitli, kayit);
+        if (devir.durum == bildirge::DevirDurumu::BaskaBelge)
+            QVERIFY(!(devir.kayitli.belge == kayit.belge));
+    }
+
+    // The front page's totals add its seven rows as the page prints them;
+    // the page count follows all rows.
+    void frontPageTotals()
+    {
+        QList<BelgeSatiri> satirlar(9);
+        const QList<double> gun{12.5, 30, 0, 1, 2, 3, 4, 5, 6};
+        const QList<double> matrah{1000.005, 2000.004, -0.5, 0, 0.01, 1234567.89, 1, 99, 100};
+        for (int i = 0; i < 9; ++i) {
+            satirlar[i].tcNo = i == 2 ? QStringLiteral(" ") : QStringLiteral("1000000000%1").arg(i);
+            satirlar[i].sgkGunu = gun[i];
+            satirlar[i].primMatrahi = matrah[i];
+        }
+        const bildirge::IlkSayfaToplami t = bildirge::ilkSayfaToplami(satirlar);
+        QCOMPARE(t.kisi, 6);
+        QCOMPARE(t.gun, 52.5);
+        // 1000,01 + 2000,00 - 0,50 + 0 + 0,01 + 1234567,89 + 1,00
+        QCOMPARE(t.matrahKurus, qint64(123756841));
+        QCOMPARE(t.sayfaSayisi, 2);
+        QCOMPARE(bildirge::ilkSayfaToplami({}), bildirge::IlkSayfaToplami({0, 0, 0, 1}));
     }
 };
 

@@ -94,6 +94,8 @@ private slots:
 
         sgk_documents::ar_aylikPrimHizmetBelgesi2 devam;
         devam.girdi = front.girdi;
+        // What the documents screen keeps for the front page and hands on.
+        devam.girdi.ilkSayfa = sgk_documents::bildirge::ilkSayfaToplami(front.girdi.satirlar);
         devam.Run();
         QCOMPARE(devam.Pages().size(), 1);
         const Page &d = devam.Pages().first();

@@ -48,22 +48,25 @@ class TestDocumentsFullDisk : public QObject {
     Q_OBJECT
 private slots:
     // The settings the documents write beside their papers, on a full
-    // program folder: the paper is made, one message names the full disk,
-    // the file stays as it was.
+    // program folder: one message names the full disk, the file stays as it
+    // was. The relative's paper is made; the front page, whose totals the
+    // continuation pages need, is not.
     void papersOnAFullDisk_data()
     {
         QTest::addColumn<QString>("writer");
         QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("made");
         for (const auto &[name, kind] : {std::pair{"tmpfs", testing::DiskKind::Tmpfs},
                                          std::pair{"1 KB blocks", testing::DiskKind::SmallBlocks}}) {
-            QTest::addRow("sick-visit paper of a relative (%s)", name) << "vizite" << int(kind);
-            QTest::addRow("premium document, front page (%s)", name) << "prim" << int(kind);
+            QTest::addRow("sick-visit paper of a relative (%s)", name) << "vizite" << int(kind) << 1;
+            QTest::addRow("premium document, front page (%s)", name) << "prim" << int(kind) << 0;
         }
     }
     void papersOnAFullDisk()
     {
         QFETCH(QString, writer);
         QFETCH(int, kind);
+        QFETCH(int, made);
         testing::TestEnv env;
         testing::FullDisks disks(env, testing::DiskKind(kind));
         if (!disks.isMounted())
@@ -99,7 +102,12 @@ private slots:
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
         QCOMPARE(testing::bytesOf(file), before);
         QCOMPARE(testing::bytesOf(core::MarginsFilePath()), marginsBefore);
-        QCOMPARE(pages(), 1);
+        QCOMPARE(pages(), made);
+        if (!made)
+            QVERIFY2(env.responder.last().text.startsWith(QStringLiteral(
+                         "İlk Sayfa'nın devam sayfalarına devredilecek toplamları saklanamadığı için İlk Sayfa "
+                         "basılmadı.\n")),
+                     qPrintable(env.responder.last().text));
         QVERIFY(s->isVisible());
     }
 
@@ -140,6 +148,91 @@ private slots:
         QCOMPARE(totals(r->Pages()[0]), (QStringList{"7", "210", "7000,00", "32", "960", "32000,00"}));
         QCOMPARE(totals(r->Pages()[1]), (QStringList{"32", "960", "32000,00", "57", "1710", "57000,00"}));
         QCOMPARE(totals(r->Pages()[2]), (QStringList{"57", "1710", "57000,00", "60", "1800", "60000,00"}));
+    }
+
+    // A front page of December kept 7 / 210 / 7000,00; the bases change and
+    // the front page is asked for on a full disk, then the continuation
+    // pages with the disk full and freed: a front page is made only with its
+    // totals kept, and the continuation pages add up to the front page just
+    // printed or are refused, never carrying the older one's totals.
+    void frontPageThenContinuationOnAFullDisk_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("tmpfs") << int(testing::DiskKind::Tmpfs);
+        QTest::newRow("1 KB blocks") << int(testing::DiskKind::SmallBlocks);
+    }
+    void frontPageThenContinuationOnAFullDisk()
+    {
+        QFETCH(int, kind);
+        testing::TestEnv env;
+        testing::FullDisks disks(env, testing::DiskKind(kind));
+        if (!disks.isMounted())
+            QSKIP("small file systems cannot be mounted here");
+        BelgeFixture f(env);
+        insuredMonth(10);
+        frm_belgeler *s = f.open();
+        int shown = 0;
+        env.responder.onModal = [&shown](QWidget *) {
+            ++shown;
+            return 0;
+        };
+        primPaneli(s, true);
+        s->cmdPrimListesi->click();
+        QCOMPARE(shown, 1);
+        QCOMPARE(s->ilkSayfaRaporu()->Pages().first().textOf("Field89"), QStringLiteral("7000,00"));
+        BelgeFixture::exec(core::dbPersonel, "UPDATE PersonelPuantaj SET PUA_MTH_SIGORTA = 1500");
+        const QByteArray kept = testing::bytesOf(core::KurumIniPath());
+        QVERIFY(disks.fill());
+
+        primPaneli(s, true);
+        testing::clickInTheProgram({s->cmdPrimListesi});
+        const QString fault = testing::fullDiskFault(env, env.appDir());
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QVERIFY(env.responder.last().text.contains(QStringLiteral("İlk Sayfa basılmadı")));
+        QCOMPARE(shown, 1);
+        QCOMPARE(testing::bytesOf(core::KurumIniPath()), kept);
+
+        const QString uyusmuyor =
+            QStringLiteral("2009-Aralık NORMAL belgesinin son alınan İlk Sayfası'ndan saklanan toplamlar "
+                           "(7 sigortalı, 210 gün, 7.000,00 TL, 2 sayfa) ayın şimdiki satırlarının toplamlarıyla "
+                           "(7 sigortalı, 210 gün, 10.500,00 TL, 2 sayfa) uyuşmuyor; İlk Sayfa bu satırlarla "
+                           "basılmamış ya da toplamları saklanamamış. Devam sayfaları basılmadı; İlk Sayfa'yı "
+                           "yeniden alınız.");
+        for (const bool freed : {false, true}) {
+            if (freed) {
+                QVERIFY(QFile::remove(env.appDir() + "/dolgu"));
+                QVERIFY(QFile::remove(env.machineDir() + "/dolgu"));
+            }
+            env.responder.messages.clear();
+            primPaneli(s, false);
+            testing::clickInTheProgram({s->cmdPrimListesi});
+            QCOMPARE(env.responder.messages.size(), 1);
+            QCOMPARE(env.responder.last().text, uyusmuyor);
+            QCOMPARE(env.responder.last().title, QStringLiteral("Dikkat"));
+            QCOMPARE(shown, 1);
+            QVERIFY(!s->devamSayfalariRaporu());
+        }
+
+        // The front page again, then its continuation: they add up.
+        env.responder.messages.clear();
+        primPaneli(s, true);
+        testing::clickInTheProgram({s->cmdPrimListesi});
+        primPaneli(s, false);
+        testing::clickInTheProgram({s->cmdPrimListesi});
+        QVERIFY(env.responder.messages.isEmpty());
+        QCOMPARE(shown, 3);
+        const platform::report::Page &on = s->ilkSayfaRaporu()->Pages().first();
+        QCOMPARE((QStringList{on.textOf("Field87"), on.textOf("Field88"), on.textOf("Field89")}),
+                 (QStringList{"7", "210", "10500,00"}));
+        QCOMPARE((QStringList{on.textOf("Field30"), on.textOf("Field31"), on.textOf("Field39")}),
+                 (QStringList{"10", "300", "15000,00"}));
+        QCOMPARE(s->devamSayfalariRaporu()->Pages().size(), 1);
+        const platform::report::Page &devam = s->devamSayfalariRaporu()->Pages().first();
+        QStringList totals;
+        for (int n : {87, 88, 89, 92, 93, 94, 95, 96, 97})
+            totals << devam.textOf(QStringLiteral("Field%1").arg(n));
+        QCOMPARE(totals, (QStringList{"3", "90", "4500,00", "7", "210", "10500,00", "10", "300", "15000,00"}));
+        QVERIFY(devam.textOf("Label75").startsWith(QStringLiteral("2 sayfadan ibaret")));
     }
 };
 

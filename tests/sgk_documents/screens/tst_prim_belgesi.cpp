@@ -9,6 +9,7 @@
 #include "sgk_documents/model/prim_rows.h"
 
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -349,7 +350,8 @@ private slots:
         liste(s, true, false);
         QCOMPARE(env.responder.messages.size(), 1);
         QCOMPARE(env.responder.last().text,
-                 QStringLiteral("Devam sayfalarından önce bu ayın ve seçili statünün İlk Sayfası alınmalıdır."));
+                 QStringLiteral("Son alınan İlk Sayfa 2009-Aralık NORMAL belgesinindir; devam sayfaları basılmadı. "
+                                "Önce 2009-Aralık EMEKLİ belgesinin İlk Sayfası'nı alınız."));
 
         liste(s, true, true);
         auto *r = s->ilkSayfaRaporu();
@@ -459,7 +461,7 @@ private slots:
         const Page &p = s->ilkSayfaRaporu()->Pages().first();
         QCOMPARE(texts(p, "Field68"), (QStringList{"N01", "N02", "N03", "N04", "N05", "N06", "N07"}));
         QCOMPARE(p.textOf("Field64"), QStringLiteral("2"));
-        QCOMPARE(p.textOf("Field87") + '|' + p.textOf("Field89"), QStringLiteral("7|7000"));
+        QCOMPARE(p.textOf("Field87") + '|' + p.textOf("Field89"), QStringLiteral("7|7000,00"));
         // Block 1 counts the rows of every page.
         QCOMPARE(p.textOf("Field30") + '|' + p.textOf("Field31") + '|' + p.textOf("Field39"),
                  QStringLiteral("12|360|12000,00"));
@@ -492,40 +494,63 @@ private slots:
     }
 
     // The continuation pages build on the front page of the same month,
-    // status and institution only.
+    // status and institution only; each other case is refused with its
+    // own reason.
     void continuationNeedsItsFrontPage()
     {
         testing::TestEnv env;
         BelgeFixture f(env);
         BelgeFixture::lawSet("2009-01-01", 5000);
         insuredMonth(9);
-        BelgeFixture::card("55555555555", "Ece", "Su", {{"Per_SSKStatu", "2"}});
-        BelgeFixture::month("55555555555", 2009, 12, {{"PUA_SSKGUNU", 30}});
+        for (int i = 1; i <= 8; ++i) {
+            const QString tcno = QStringLiteral("5%1").arg(i, 10, 10, QLatin1Char('0'));
+            BelgeFixture::card(tcno, "Ece", "Su", {{"Per_SSKStatu", "2"}});
+            BelgeFixture::month(tcno, 2009, 12, {{"PUA_SSKGUNU", 30}, {"PUA_PER_SGKNO", QStringLiteral("E%1").arg(i)}});
+        }
+        BelgeFixture::month("10000000001", 2009, 11, {{"PUA_SSKGUNU", 30}, {"PUA_MTH_SIGORTA", 1000}});
         frm_belgeler *s = f.open();
-        const QString refusal =
-            QStringLiteral("Devam sayfalarından önce bu ayın ve seçili statünün İlk Sayfası alınmalıdır.");
+        auto refused = [&](const QString &text) {
+            QVERIFY(!env.responder.messages.isEmpty());
+            QCOMPARE(env.responder.last().text, text);
+            QCOMPARE(env.responder.last().title, QStringLiteral("Dikkat"));
+            QCOMPARE(env.responder.last().icon(), platform::ui::Icon::Critical);
+            QVERIFY(!s->devamSayfalariRaporu());
+            QVERIFY(s->frmANA->isEnabled() && !s->frmAylikPrim->isVisible());
+            env.responder.messages.clear();
+        };
+        const QString onceAlinmali =
+            QStringLiteral("Son alınan İlk Sayfa %1 belgesinindir; devam sayfaları basılmadı. Önce %2 belgesinin "
+                           "İlk Sayfası'nı alınız.");
 
         liste(s, false, false);
-        QCOMPARE(env.responder.messages.size(), 1);
-        QCOMPARE(env.responder.last().text, refusal);
-        QCOMPARE(env.responder.last().title, QStringLiteral("Dikkat"));
-        QCOMPARE(env.responder.last().icon(), platform::ui::Icon::Critical);
-        QVERIFY(!s->devamSayfalariRaporu());
-        QVERIFY(s->frmANA->isEnabled() && !s->frmAylikPrim->isVisible());
+        refused(QStringLiteral("Devam sayfalarından önce bu ayın ve seçili statünün İlk Sayfası alınmalıdır."));
+
+        // November's front page, then December's continuation.
+        s->TXTzaman[1]->setText("11");
+        liste(s, false, true);
+        QVERIFY(s->ilkSayfaRaporu());
+        QVERIFY(env.responder.messages.isEmpty());
+        s->TXTzaman[1]->setText("12");
+        liste(s, false, false);
+        refused(onceAlinmali.arg("2009-Kasım NORMAL", "2009-Aralık NORMAL"));
 
         liste(s, false, true); // the front page of December, NORMAL
         liste(s, true, false);
-        QCOMPARE(env.responder.messages.size(), 2);
-        QCOMPARE(env.responder.last().text, refusal);
+        refused(onceAlinmali.arg("2009-Aralık NORMAL", "2009-Aralık EMEKLİ"));
         core::IniOkuYaz("YAZ", core::KurumIniPath(), "BILDIRGE", "KURUM", "2");
         liste(s, false, false);
-        QCOMPARE(env.responder.messages.size(), 3);
-        QVERIFY(!s->devamSayfalariRaporu());
+        refused(onceAlinmali.arg("2 numaralı kurumun 2009-Aralık NORMAL", "1 numaralı kurumun 2009-Aralık NORMAL"));
         core::IniOkuYaz("YAZ", core::KurumIniPath(), "BILDIRGE", "KURUM", "1");
+        core::IniOkuYaz("YAZ", core::KurumIniPath(), "BILDIRGE", "3", "yedi bin");
         liste(s, false, false);
-        QCOMPARE(env.responder.messages.size(), 3);
+        refused(QStringLiteral("Kurum.ini'de saklanan İlk Sayfa toplamları okunamadı; devam sayfaları basılmadı. "
+                               "2009-Aralık NORMAL belgesinin İlk Sayfası'nı yeniden alınız."));
+        core::IniOkuYaz("YAZ", core::KurumIniPath(), "BILDIRGE", "3", "7000");
+        liste(s, false, false);
+        QVERIFY(env.responder.messages.isEmpty());
         QVERIFY(s->devamSayfalariRaporu());
         QCOMPARE(s->sprPrim->MaxRows(), 9);
+        QCOMPARE(s->devamSayfalariRaporu()->Pages().first().textOf("Field94"), QStringLiteral("7000,00"));
     }
 
     void continuationPages()
@@ -572,8 +597,8 @@ private slots:
                 t << p.textOf(QStringLiteral("Field%1").arg(n));
             return t;
         };
-        QCOMPARE(totals(p1), (QStringList{"25", "750", "25000", "7", "210", "7000,00", "32", "960", "32000,00"}));
-        QCOMPARE(totals(p2), (QStringList{"8", "240", "8000", "32", "960", "32000,00", "40", "1200", "40000,00"}));
+        QCOMPARE(totals(p1), (QStringList{"25", "750", "25000,00", "7", "210", "7000,00", "32", "960", "32000,00"}));
+        QCOMPARE(totals(p2), (QStringList{"8", "240", "8000,00", "32", "960", "32000,00", "40", "1200", "40000,00"}));
         QCOMPARE(bildirge("4") + '|' + bildirge("5") + '|' + bildirge("6"), QStringLiteral("40|1200|40000,00"));
 
         // The continuation page's fixed positions, in twips from the margins.
@@ -609,7 +634,7 @@ private slots:
     // also when the carried totals are the largest the boxes take.
     void continuationTotalsKeepTheirBoxes_data()
     {
-        QTest::addColumn<QStringList>("carried"); // keys 1 to 3, as the front page left them or set here
+        QTest::addColumn<QStringList>("carried"); // persons, days, base: the front page's, or given to the layout
         QTest::addColumn<QList<QStringList>>("lines"); // per page: this page, carried, up to the page
         QTest::newRow("the front page's totals")
             << QStringList{}
@@ -637,11 +662,17 @@ private slots:
         }
         frm_belgeler *s = f.open();
         liste(s, false, true);
-        for (int k = 0; k < carried.size(); ++k)
-            core::IniOkuYaz("YAZ", core::KurumIniPath(), "BILDIRGE", QString::number(k + 1), carried[k]);
         liste(s, false, false);
-        auto *r = s->devamSayfalariRaporu();
+        platform::report::Report *r = s->devamSayfalariRaporu();
         QVERIFY(r);
+        sgk_documents::ar_aylikPrimHizmetBelgesi2 elde;
+        if (!carried.isEmpty()) {
+            elde.girdi = s->devamSayfalariRaporu()->girdi;
+            elde.girdi.ilkSayfa = {carried[0].toInt(), core::readRegionalOrZero(carried[1]),
+                                   core::kurus(core::readRegionalOrZero(carried[2])), 3};
+            elde.Run();
+            r = &elde;
+        }
         QCOMPARE(r->Pages().size(), 2);
         for (const Page &p : r->Pages())
             for (int n : {87, 88, 89, 92, 93, 94, 95, 96, 97}) {
@@ -827,8 +858,8 @@ private slots:
         QTest::addColumn<int>("rows");
         QTest::addColumn<QStringList>("totals");
         QTest::newRow("one row without identity")
-            << 8 << QStringList{"", "10", "1000,5", "", "", "12,50", "0", "10", "1013,00"};
-        QTest::newRow("front page rows only") << 7 << QStringList{"", "", "", "", "", "12,50", "0", "0", "12,50"};
+            << 8 << QStringList{"", "10", "1000,50", "0", "0", "12,50", "0", "10", "1013,00"};
+        QTest::newRow("front page rows only") << 7 << QStringList{"", "", "", "0", "0", "12,50", "0", "0", "12,50"};
     }
     void continuationOverFewRows()
     {
@@ -836,7 +867,6 @@ private slots:
         QFETCH(QStringList, totals);
         testing::TestEnv env;
         BelgeFixture f(env);
-        core::IniOkuYaz("YAZ", core::KurumIniPath(), "BILDIRGE", "3", "12,5");
         QList<sgk_documents::BelgeSatiri> satirlar(rows);
         for (int r = 0; r < 7; ++r)
             satirlar[r].tcNo = "front page row";
@@ -847,6 +877,7 @@ private slots:
         }
         sgk_documents::ar_aylikPrimHizmetBelgesi2 report;
         report.girdi = {"2009", "12", false, satirlar};
+        report.girdi.ilkSayfa.matrahKurus = 1250; // a front page of 12,5 base, no page count
         report.Run();
         QCOMPARE(report.Pages().size(), 1);
         const Page &p = report.Pages().first();
@@ -860,7 +891,7 @@ private slots:
         for (int n : {87, 88, 89, 92, 93, 94, 95, 96, 97})
             shown << p.textOf(QStringLiteral("Field%1").arg(n));
         QCOMPARE(shown, totals);
-        // No front page wrote a page count: the statement starts with its blank.
+        // No page count given: the statement starts with its blank.
         QVERIFY(p.textOf("Label75").startsWith(QStringLiteral(" sayfadan ibaret")));
         QCOMPARE(p.textOf("Field65"), QStringLiteral("2"));
     }
