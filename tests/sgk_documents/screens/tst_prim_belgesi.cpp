@@ -10,6 +10,7 @@
 
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMap>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -407,6 +408,33 @@ private slots:
         liste(s, false, true);
         QVERIFY(env.responder.messages.isEmpty());
         QVERIFY(s->ilkSayfaRaporu());
+    }
+
+    // Many pensioners over three card rates, the rarest ones last: every
+    // person is named under his own rate, so that each card to correct is.
+    void pensionersOfEveryRateNamed()
+    {
+        testing::TestEnv env;
+        BelgeFixture f(env);
+        BelgeFixture::lawSet("2009-01-01", 5000, 2, 1);
+        QMap<QString, QStringList> byRate; // the rate as the message writes it, and its people
+        for (int i = 1; i <= 25; ++i) {
+            const double rate = i <= 21 ? 7.5 : i == 25 ? 10 : 14;
+            const QString tcno = QStringLiteral("3%1").arg(i, 10, 10, QLatin1Char('0'));
+            const QString no = QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0'));
+            BelgeFixture::card(tcno, "Ad" + no, "Er", {{"Per_SSKStatu", "2"}, {"Per_SSKKes", rate}});
+            BelgeFixture::month(tcno, 2009, 12,
+                                {{"PUA_PER_SGKNO", no}, {"PUA_PER_ADSOYAD", "Ad" + no + " Er"}, {"PUA_MTH_SIGORTA", 3000}});
+            byRate[core::CStr(rate)] << QStringLiteral("%1 Ad%1 Er (T.C. %2)").arg(no, tcno);
+        }
+        frm_belgeler *s = f.open();
+        liste(s, true, true);
+        QCOMPARE(env.responder.messages.size(), 1);
+        QVERIFY(!s->ilkSayfaRaporu());
+        const QStringList lines = env.responder.last().text.section(QStringLiteral("\n\n"), 1).split(u'\n');
+        QCOMPARE(lines, (QStringList{"SGK oranı 7,5: " + byRate["7,5"].join(", "),
+                                     "SGK oranı 14: " + byRate["14"].join(", "),
+                                     "SGK oranı 10: " + byRate["10"].join(", ")}));
     }
 
     // Half days: every total is the sum of the day figures printed above
