@@ -5,14 +5,17 @@
 
 #include "core/model/ini_store.h"
 #include "core/ui/report_margins.h"
+#include "platform/report/exporters.h"
 #include "sgk_documents/reports/ar_aylikPrimHizmetBelgesi.h"
 #include "sgk_documents/reports/ar_aylikPrimHizmetBelgesi2.h"
 #include "sgk_documents/reports/ar_vizitePersonel2.h"
 
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTest>
 
 using sgk_documents::frm_belgeler;
@@ -233,6 +236,26 @@ private slots:
             totals << devam.textOf(QStringLiteral("Field%1").arg(n));
         QCOMPARE(totals, (QStringList{"3", "90", "4500,00", "7", "210", "10500,00", "10", "300", "15000,00"}));
         QVERIFY(devam.textOf("Label75").startsWith(QStringLiteral("2 sayfadan ibaret")));
+
+        // The exported papers read back: each totals line with its figures.
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+        auto line = [&env](const platform::report::Report &r, const QString &caption) {
+            const QString file = env.root() + "/belge.pdf";
+            if (!platform::report::exportPdf(r.Pages(), file, r.Title))
+                return QStringLiteral("(no PDF written)");
+            QProcess p;
+            p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+            p.waitForFinished(60000);
+            for (const QString &l : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
+                if (l.contains(caption))
+                    return l.section(QStringLiteral("Sigortalı Sayısı"), 1).simplified();
+            return QString();
+        };
+        QCOMPARE(line(*s->ilkSayfaRaporu(), "Bu Sayfanın Toplamı"), QStringLiteral("7 210 10500,00"));
+        QCOMPARE(line(*s->devamSayfalariRaporu(), "Bu Sayfanın Toplamı"), QStringLiteral("3 90 4500,00"));
+        QCOMPARE(line(*s->devamSayfalariRaporu(), "Önceki Sayfalardan Devirler"), QStringLiteral("7 210 10500,00"));
+        QCOMPARE(line(*s->devamSayfalariRaporu(), "Bu Sayfa Dahil Toplamlar"), QStringLiteral("10 300 15000,00"));
     }
 };
 
