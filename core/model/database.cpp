@@ -635,6 +635,7 @@ void checkDatabaseSchema(Database &db, const QString &templatePath, const QStrin
         throw Error(platform::db::ErrUnrecognizedFormat, platform::db::damagedText(name));
     QStringList missingTables;
     QStringList missingColumns;
+    QStringList missingIndexes;
     QStringList extras;
     const QString model = templatePath.isEmpty() ? QString() : fs::findExisting(templatePath);
     // A file whose schema is the template's word for word needs no closer look.
@@ -659,13 +660,22 @@ void checkDatabaseSchema(Database &db, const QString &templatePath, const QStrin
                 if (!containsName(columns, column) && !adimlaEklenir(table, column, surum))
                     missingColumns << table + QLatin1Char('.') + column;
         }
+        // The template's own indexes (not those SQLite makes for a table's
+        // keys) of the tables the file has; a missing table is named alone.
+        const QList<SchemaEntry> own = schemaOf(db);
+        for (const SchemaEntry &e : templateSchema(model))
+            if (e.type == QLatin1String("index") && !e.sql.isEmpty() && !containsName(missingTables, e.table)
+                && !findEntry(own, e.type, e.name))
+                missingIndexes << e.name;
     }
-    if (!missingTables.isEmpty() || !missingColumns.isEmpty() || !extras.isEmpty()) {
+    if (!missingTables.isEmpty() || !missingColumns.isEmpty() || !missingIndexes.isEmpty() || !extras.isEmpty()) {
         QStringList lacks;
         if (!missingTables.isEmpty())
             lacks << QStringLiteral("eksik tablolar: ") + missingTables.join(QStringLiteral(", "));
         if (!missingColumns.isEmpty())
             lacks << QStringLiteral("eksik sütunlar: ") + missingColumns.join(QStringLiteral(", "));
+        if (!missingIndexes.isEmpty())
+            lacks << QStringLiteral("eksik dizinler: ") + missingIndexes.join(QStringLiteral(", "));
         lacks << extras;
         throw Error(platform::db::ErrUnrecognizedFormat,
                     name + QStringLiteral(" bu programın veritabanına uymuyor; ") + lacks.join(QStringLiteral("; "))

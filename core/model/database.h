@@ -124,8 +124,8 @@ void CloseDatabase(Database &db) noexcept;
 // user.mdb, IL.mdb in any letter case) in the template folder; empty for a
 // file of any other name.
 QString templateFor(const QString &mdqFolder, const QString &databaseFile);
-// Checks an open database against its template: every table and every
-// column of the template present (a column a schema step above the file's
+// Checks an open database against its template: every table, column and
+// index of the template present (a column a schema step above the file's
 // version adds may be missing: schema_steps.h), and nothing more: no
 // trigger, view, table, index or column the template lacks, no table, column
 // or index defined otherwise: each statement is compared with the

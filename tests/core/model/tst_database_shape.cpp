@@ -67,6 +67,11 @@ struct ShapeEnv {
             db.execute("PRAGMA user_version = 0");
         } else if (kind == "lacks a step's column at its version") {
             db.execute("ALTER TABLE PersonelPuantaj DROP COLUMN PUA_UCRET");
+        } else if (kind == "lacks an index") {
+            db.execute("DROP INDEX PersonelPuantaj_indexim");
+        } else if (kind == "lacks a table and an index") {
+            db.execute("DROP TABLE PersonelNufus");
+            db.execute("DROP INDEX PersonelBilgi_indexim");
         }
     }
 
@@ -158,6 +163,12 @@ private slots:
         QTest::newRow("lacks a step's column at its version")
             << "lacks a step's column at its version"
             << " bu programın veritabanına uymuyor; eksik sütunlar: PersonelPuantaj.PUA_UCRET.";
+        QTest::newRow("lacks an index") << "lacks an index"
+                                        << " bu programın veritabanına uymuyor; eksik dizinler: PersonelPuantaj_indexim.";
+        // The missing table's index goes with it.
+        QTest::newRow("lacks a table and an index")
+            << "lacks a table and an index"
+            << " bu programın veritabanına uymuyor; eksik tablolar: PersonelNufus; eksik dizinler: PersonelBilgi_indexim.";
     }
     void compactionRefusesTheWrongShape()
     {
