@@ -34,14 +34,16 @@ const QString kMdqMessage = QStringLiteral("Program kurulum MDQ dosyaları bulun
 
 // Copies a database file byte for byte to a path that does not exist,
 // whole and synced before it takes the name: a full disk leaves no half
-// database behind, and is named as such.
+// database behind, and is named as such. The copier's words are told as
+// they stand: they name the file and the reason.
 void copyDatabaseFile(const QString &source, const QString &target)
 {
     try {
         platform::db::copyDurably(source, target);
     } catch (const Error &e) {
-        throw Error(e.number() == platform::ErrDiskFull ? platform::ErrDiskFull : platform::ErrPathFileAccess,
-                    QStringLiteral("Path/File access error: ") + target + QLatin1Char('\n') + e.description());
+        if (e.number() == platform::ErrDiskFull)
+            throw;
+        throw Error(platform::ErrPathFileAccess, e.description());
     }
     QFile::setPermissions(target, kDatabasePermissions);
 }
