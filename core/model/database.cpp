@@ -81,26 +81,34 @@ QList<SchemaEntry> schemaOf(Database &db)
     return entries;
 }
 
-// The template's schema, read once a process for each template file as it
-// stands (its size and time), so that opening many institutions reads it
-// once.
-const QList<SchemaEntry> &templateSchema(const QString &model)
+// What is kept of a template file as it stands (its size and time), read
+// once a process, so that opening many institutions reads it once: its
+// schema, and the schemas of files the clause-by-clause comparison passed,
+// each with the file's version. A file whose version and schema are one of
+// those word for word passes without the comparison: any change of a file's
+// shape changes its schema's text, so a file altered since is compared
+// anew. Files upgraded alike (every installation's after an upgrade) share
+// one schema.
+struct TemplateShape {
+    qint64 size = -1;
+    QDateTime modified;
+    QList<SchemaEntry> entries;
+    QList<std::pair<int, QList<SchemaEntry>>> passed;
+};
+
+// The most passed schemas kept for a template; the oldest goes first.
+constexpr qsizetype kPassedKept = 16;
+
+TemplateShape &templateShape(const QString &model)
 {
-    struct Kept {
-        qint64 size = -1;
-        QDateTime modified;
-        QList<SchemaEntry> entries;
-    };
-    static QHash<QString, Kept> kept;
+    static QHash<QString, TemplateShape> kept;
     const QFileInfo info(model);
-    Kept &k = kept[model];
+    TemplateShape &k = kept[model];
     if (k.size != info.size() || k.modified != info.lastModified()) {
         Database shape(model);
-        k.entries = schemaOf(shape);
-        k.size = info.size();
-        k.modified = info.lastModified();
+        k = TemplateShape{info.size(), info.lastModified(), schemaOf(shape), {}};
     }
-    return k.entries;
+    return k;
 }
 
 const SchemaEntry *findEntry(const QList<SchemaEntry> &entries, const QString &type, const QString &name)
@@ -640,18 +648,23 @@ void checkDatabaseSchema(Database &db, const QString &templatePath, const QStrin
     QStringList missingIndexes;
     QStringList extras;
     const QString model = templatePath.isEmpty() ? QString() : fs::findExisting(templatePath);
-    // A file whose schema is the template's word for word needs no closer look.
-    if (!model.isEmpty() && schemaOf(db) == templateSchema(model)) {
-        platform::db::checkIntact(db, false);
-        return;
+    const QList<SchemaEntry> own = model.isEmpty() ? QList<SchemaEntry>() : schemaOf(db);
+    // A column a schema step adds may be missing from a file of an earlier
+    // version: opening it adds it.
+    const int surum = model.isEmpty() ? 0 : semaSurumu(db);
+    // A file whose schema is the template's word for word, or one the
+    // comparison passed at the same version, needs no closer look.
+    if (!model.isEmpty()) {
+        const TemplateShape &t = templateShape(model);
+        if (own == t.entries || t.passed.contains(std::pair{surum, own})) {
+            platform::db::checkIntact(db, false);
+            return;
+        }
     }
     if (!model.isEmpty()) {
         Database shape(model);
         extras = schemaExtras(db, shape);
         const QStringList tables = db.tableNames();
-        // A column a schema step adds may be missing from a file of an
-        // earlier version: opening it adds it.
-        const int surum = semaSurumu(db);
         for (const QString &table : shape.tableNames()) {
             if (!containsName(tables, table)) {
                 missingTables << table;
@@ -664,8 +677,7 @@ void checkDatabaseSchema(Database &db, const QString &templatePath, const QStrin
         }
         // The template's own indexes (not those SQLite makes for a table's
         // keys) of the tables the file has; a missing table is named alone.
-        const QList<SchemaEntry> own = schemaOf(db);
-        for (const SchemaEntry &e : templateSchema(model))
+        for (const SchemaEntry &e : templateShape(model).entries)
             if (e.type == QLatin1String("index") && !e.sql.isEmpty() && !containsName(missingTables, e.table)
                 && !findEntry(own, e.type, e.name))
                 missingIndexes << e.name;
@@ -684,6 +696,12 @@ void checkDatabaseSchema(Database &db, const QString &templatePath, const QStrin
                         + QLatin1Char('.'));
     }
     platform::db::checkIntact(db, false);
+    if (!model.isEmpty()) {
+        TemplateShape &t = templateShape(model);
+        if (t.passed.size() == kPassedKept)
+            t.passed.removeFirst();
+        t.passed.append({surum, own});
+    }
 }
 
 void checkDatabaseShape(Database &db, const QString &templatePath, const QString &name)

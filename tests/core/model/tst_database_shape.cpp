@@ -341,6 +341,67 @@ private slots:
         }
     }
 
+    // A file that passed the comparison is compared anew once its shape or
+    // its version changes: what passed is kept for the same schema at the
+    // same version only.
+    void passedFileChangedIsComparedAnew_data()
+    {
+        QTest::addColumn<bool>("upgraded"); // else version 1 without the wage
+        QTest::addColumn<QStringList>("sql");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("upgraded, then an index of its own")
+            << true << QStringList{"CREATE INDEX Tek ON PersonelBilgi (Per_Ad)"} << "; programın tanımadığı dizinler: Tek.";
+        QTest::newRow("upgraded, then an index dropped")
+            << true << QStringList{"DROP INDEX PersonelPuantaj_indexim"} << "; eksik dizinler: PersonelPuantaj_indexim.";
+        QTest::newRow("upgraded, then a trigger")
+            << true << QStringList{"CREATE TRIGGER Sil AFTER INSERT ON Firma BEGIN DELETE FROM PersonelBilgi; END"}
+            << "; tetikleyiciler: Sil.";
+        QTest::newRow("upgraded, then a column's default rewritten")
+            << true
+            << QStringList{"PRAGMA writable_schema = ON",
+                           "UPDATE sqlite_master SET sql = replace(sql, 'PUA_UCRET REAL', 'PUA_UCRET REAL DEFAULT 1') "
+                           "WHERE name = 'PersonelPuantaj'",
+                           "PRAGMA writable_schema = OFF"}
+            << "; tanımı farklı olanlar: PersonelPuantaj.PUA_UCRET.";
+        QTest::newRow("the same schema claiming the version that adds the wage")
+            << false << QStringList{QStringLiteral("PRAGMA user_version = %1").arg(core::kPersonelSemaSurumu)}
+            << "; eksik sütunlar: PersonelPuantaj.PUA_UCRET.";
+    }
+    void passedFileChangedIsComparedAnew()
+    {
+        QFETCH(bool, upgraded);
+        QFETCH(QStringList, sql);
+        QFETCH(QString, told);
+        ShapeEnv e;
+        const QString model = core::templateFor(core::mdqFolder(), e.path);
+        {
+            platform::db::Database db(e.path);
+            db.execute("ALTER TABLE PersonelPuantaj DROP COLUMN PUA_UCRET");
+            if (upgraded) {
+                for (const char *column : {"analikSigortasi_isci", "hastalikSigortasi_isci"})
+                    db.execute(QStringLiteral("ALTER TABLE Firma DROP COLUMN ") + QLatin1String(column));
+                db.execute("ALTER TABLE PersonelPuantaj DROP COLUMN YemekMuaf");
+            }
+            db.execute(QStringLiteral("PRAGMA user_version = %1").arg(upgraded ? 0 : 1));
+        }
+        if (upgraded)
+            core::openDatabase(core::dbPersonel).close();
+        for (int time = 0; time < 2; ++time)
+            QVERIFY_THROWS_NO_EXCEPTION(core::checkDatabaseFileShape(e.path, model, e.path));
+        {
+            platform::db::Database db(e.path);
+            for (const QString &statement : std::as_const(sql))
+                db.execute(statement);
+        }
+        try {
+            core::checkDatabaseFileShape(e.path, model, e.path);
+            QFAIL("accepted");
+        } catch (const platform::Error &error) {
+            QCOMPARE(error.number(), int(platform::db::ErrUnrecognizedFormat));
+            QVERIFY2(error.description().endsWith(told), qPrintable(error.description()));
+        }
+    }
+
     // The compaction copy is readable by no more users than the file.
     void compactionCopyIsNoMoreOpenThanTheFile_data()
     {
