@@ -2,8 +2,6 @@
 
 #include "core/base/value_utils.h"
 #include "core/model/disk_space.h"
-#include "core/model/ini_store.h"
-#include "core/model/institutions.h"
 #include "core/model/schema_steps.h"
 #include "core/model/startup_values.h"
 
@@ -767,36 +765,6 @@ void compactDatabase(const QString &path)
             throw;
         throw Error(ErrDatabaseInUse, e.description());
     }
-}
-
-bool KurumIniExists()
-{
-    return fs::isFile(KurumIniPath());
-}
-
-bool IsMerlaYol(const QString &yol)
-{
-    const QString t = yol.trimmed();
-    if (!QDir::isAbsolutePath(t))
-        return false;
-    for (const QString &level : t.split(QLatin1Char('/')))
-        if (level == QLatin1String(".") || level == QLatin1String(".."))
-            return false;
-    return std::none_of(t.cbegin(), t.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
-}
-
-bool IsTovraYol(const QString &yol)
-{
-    return IsMerlaYol(yol) && fs::isFile(fs::join(yol.trimmed(), QStringLiteral("FIRBIL.MDB")));
-}
-
-QString ReadTovraYol() { return KurumIniOku().tovraYol; }
-
-QString ReadMerlaYol()
-{
-    const KurumIni ini = KurumIniOku();
-    data().MerlaKurum = ini.merlaKurum;
-    return ini.merlaYol;
 }
 
 namespace {

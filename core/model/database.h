@@ -156,15 +156,4 @@ QString backupPathOf(const QString &path);
 // folder, the room needed and the room there is, the file unchanged.
 void compactDatabase(const QString &path);
 
-// Kurum.ini readers of the sibling-program settings, through KurumIniOku: a
-// folder that is no full path, or climbs with "." or "..", reads as the
-// empty text, and so does a Merla firm that names a folder.
-bool KurumIniExists();
-QString ReadTovraYol();
-QString ReadMerlaYol(); // also sets data().MerlaKurum
-// The folders the screens keep: a full path without "." or ".." levels;
-// for Tovra one that holds FIRBIL.MDB.
-bool IsMerlaYol(const QString &yol);
-bool IsTovraYol(const QString &yol);
-
 } // namespace core

@@ -293,6 +293,36 @@ KurumIni KurumIniOku()
     return ini;
 }
 
+bool KurumIniExists()
+{
+    return fs::isFile(KurumIniPath());
+}
+
+bool IsMerlaYol(const QString &yol)
+{
+    const QString t = yol.trimmed();
+    if (!QDir::isAbsolutePath(t))
+        return false;
+    for (const QString &level : t.split(QLatin1Char('/')))
+        if (level == QLatin1String(".") || level == QLatin1String(".."))
+            return false;
+    return std::none_of(t.cbegin(), t.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
+bool IsTovraYol(const QString &yol)
+{
+    return IsMerlaYol(yol) && fs::isFile(fs::join(yol.trimmed(), QStringLiteral("FIRBIL.MDB")));
+}
+
+QString ReadTovraYol() { return KurumIniOku().tovraYol; }
+
+QString ReadMerlaYol()
+{
+    const KurumIni ini = KurumIniOku();
+    data().MerlaKurum = ini.merlaKurum;
+    return ini.merlaYol;
+}
+
 QString KurumIniUyariMetni(const QStringList &uyarilar)
 {
     if (uyarilar.isEmpty())

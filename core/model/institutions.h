@@ -39,6 +39,17 @@ struct KurumIni {
 };
 KurumIni KurumIniOku();
 
+// Kurum.ini readers of the sibling-program settings, through KurumIniOku: a
+// folder that is no full path, or climbs with "." or "..", reads as the
+// empty text, and so does a Merla firm that names a folder.
+bool KurumIniExists();
+QString ReadTovraYol();
+QString ReadMerlaYol(); // also sets data().MerlaKurum
+// The folders the screens keep: a full path without "." or ".." levels;
+// for Tovra one that holds FIRBIL.MDB.
+bool IsMerlaYol(const QString &yol);
+bool IsTovraYol(const QString &yol);
+
 // The clerk's message naming the lines passed over; the empty text for none.
 QString KurumIniUyariMetni(const QStringList &uyarilar);
 
