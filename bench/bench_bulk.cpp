@@ -1,13 +1,15 @@
 // The bulk calculation over all institutions: ten institutions of 1,000
 // persons each (gross- and net-paid, monthly and daily, some with extra
 // incomes, most with last month stored, some with this month stored
-// already), each person loaded, calculated and stored; then one institution
-// of 10,000 and one of 100,000 persons, whose time per person-month should
-// be the same. Goal: each run within 3 times its limit. Each is timed in
+// already), each person loaded, calculated and stored; the same over files
+// an earlier version made and this one brought up, which should take the
+// same time; then one institution of 10,000 and one of 100,000 persons,
+// whose time per person-month should be the same. Goal: each run within 3 times its limit. Each is timed in
 // pairs, run and limit, every pair from the months stored before the run;
 // the median ratio is the figure.
 // Limit: the same rows and columns into the same files through SQLite's C API, one prepared INSERT and one transaction a file.
-// Run (BENCH_BULK_ONLY=allInstitutions or oneInstitution for one case,
+// Run (BENCH_BULK_ONLY=allInstitutions, upgradedInstitutions or oneInstitution
+// for one case,
 // BENCH_BULK_SMALL=1 or BENCH_BULK_LARGE=1 for the institution of 10,000 or
 // of 100,000 alone):
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_bulk
@@ -17,6 +19,7 @@
 #include "testregistry.h"
 
 #include "core/model/ini_store.h"
+#include "core/model/schema_steps.h"
 #include "core/ui/grid_utils.h"
 #include "payroll/model/month_row.h"
 
@@ -305,7 +308,35 @@ private slots:
             QSKIP("another case was chosen");
     }
 
-    void allInstitutions()
+    void allInstitutions() { institutions(false); }
+
+    // The same over files an earlier version made and this one brought to
+    // its version (every installation's after an upgrade): their schema's
+    // text is no longer the template's word for word.
+    void upgradedInstitutions() { institutions(true); }
+
+    // One institution of 10,000 and one of 100,000 persons, each against its
+    // limit; linear in the size: the time per person-month of 100,000 within
+    // 1.2 times that of 10,000.
+    void oneInstitution()
+    {
+        const bool yalnizKucuk = qEnvironmentVariableIsSet("BENCH_BULK_SMALL");
+        const bool yalnizBuyuk = qEnvironmentVariableIsSet("BENCH_BULK_LARGE");
+        const Figures small = yalnizBuyuk ? Figures{} : perPersonMonth(bench::size(10000, 30), bench::size(7, 1));
+        const Figures large = yalnizKucuk ? Figures{} : perPersonMonth(bench::size(100000, 60), bench::size(5, 1));
+        // The machine's speed may change between the two: each size's
+        // ratio to its own limit tells the same apart from that.
+        if (small.ratio > 0 && large.ratio > 0)
+            qInfo("per person-month, 100,000 persons against 10,000: %.1f µs, limit %.1f µs; ratio %.2f (goal 1.2); "
+                  "the two sizes' ratios to their limits: %.2f",
+                  large.perPersonMonth, small.perPersonMonth, large.perPersonMonth / small.perPersonMonth,
+                  large.ratio / small.ratio);
+    }
+
+private:
+    // The run over all institutions, their files made from the template or
+    // brought up from an earlier version's.
+    static void institutions(bool upgraded)
     {
         testing::TestEnv env;
         PuantajFixture f(env, "10.07.2016");
@@ -313,7 +344,17 @@ private slots:
         for (int k = 1; k <= kKurumlar; ++k) {
             if (k > 1)
                 PuantajFixture::addInstitution(k);
+            if (upgraded)
+                testing::makeEarlierVersion(k, 0, false);
             fill(k);
+            if (upgraded) {
+                // Brought up by its first opening, its columns at the end of their tables.
+                core::Database db = core::openDatabase(core::dbPersonel, k);
+                QCOMPARE(core::semaSurumu(db), core::kPersonelSemaSurumu);
+                const QString sql = "SELECT group_concat(sql, ';') FROM sqlite_master";
+                platform::db::Database model(core::mdqFolder() + "/personel.mdq");
+                QVERIFY(db.scalar(sql).toString() != model.scalar(sql).toString());
+            }
         }
         kurumIni(kKurumlar);
 
@@ -348,25 +389,11 @@ private slots:
         QCOMPARE(months(kKurumlar), n);
         restoreMonths(kKurumlar);
         p += pairs(env, s, kKurumlar, n, bench::size(6, 1));
-        report(qPrintable(QStringLiteral("%1 institutions of %2 persons").arg(kKurumlar).arg(kPersons)), n, p);
-    }
-
-    // One institution of 10,000 and one of 100,000 persons, each against its
-    // limit; linear in the size: the time per person-month of 100,000 within
-    // 1.2 times that of 10,000.
-    void oneInstitution()
-    {
-        const bool yalnizKucuk = qEnvironmentVariableIsSet("BENCH_BULK_SMALL");
-        const bool yalnizBuyuk = qEnvironmentVariableIsSet("BENCH_BULK_LARGE");
-        const Figures small = yalnizBuyuk ? Figures{} : perPersonMonth(bench::size(10000, 30), bench::size(7, 1));
-        const Figures large = yalnizKucuk ? Figures{} : perPersonMonth(bench::size(100000, 60), bench::size(5, 1));
-        // The machine's speed may change between the two: each size's
-        // ratio to its own limit tells the same apart from that.
-        if (small.ratio > 0 && large.ratio > 0)
-            qInfo("per person-month, 100,000 persons against 10,000: %.1f µs, limit %.1f µs; ratio %.2f (goal 1.2); "
-                  "the two sizes' ratios to their limits: %.2f",
-                  large.perPersonMonth, small.perPersonMonth, large.perPersonMonth / small.perPersonMonth,
-                  large.ratio / small.ratio);
+        report(qPrintable(QStringLiteral("%1 institutions of %2 persons%3")
+                              .arg(kKurumlar)
+                              .arg(kPersons)
+                              .arg(upgraded ? QStringLiteral(", files brought up from an earlier version") : QString())),
+               n, p);
     }
 };
 

@@ -2,8 +2,6 @@
 
 #include "core/base/value_utils.h"
 #include "core/model/disk_space.h"
-#include "core/model/ini_store.h"
-#include "core/model/institutions.h"
 #include "core/model/schema_steps.h"
 #include "core/model/startup_values.h"
 
@@ -34,14 +32,16 @@ const QString kMdqMessage = QStringLiteral("Program kurulum MDQ dosyaları bulun
 
 // Copies a database file byte for byte to a path that does not exist,
 // whole and synced before it takes the name: a full disk leaves no half
-// database behind, and is named as such.
+// database behind, and is named as such. The copier's words are told as
+// they stand: they name the file and the reason.
 void copyDatabaseFile(const QString &source, const QString &target)
 {
     try {
         platform::db::copyDurably(source, target);
     } catch (const Error &e) {
-        throw Error(e.number() == platform::ErrDiskFull ? platform::ErrDiskFull : platform::ErrPathFileAccess,
-                    QStringLiteral("Path/File access error: ") + target + QLatin1Char('\n') + e.description());
+        if (e.number() == platform::ErrDiskFull)
+            throw;
+        throw Error(platform::ErrPathFileAccess, e.description());
     }
     QFile::setPermissions(target, kDatabasePermissions);
 }
@@ -79,26 +79,34 @@ QList<SchemaEntry> schemaOf(Database &db)
     return entries;
 }
 
-// The template's schema, read once a process for each template file as it
-// stands (its size and time), so that opening many institutions reads it
-// once.
-const QList<SchemaEntry> &templateSchema(const QString &model)
+// What is kept of a template file as it stands (its size and time), read
+// once a process, so that opening many institutions reads it once: its
+// schema, and the schemas of files the clause-by-clause comparison passed,
+// each with the file's version. A file whose version and schema are one of
+// those word for word passes without the comparison: any change of a file's
+// shape changes its schema's text, so a file altered since is compared
+// anew. Files upgraded alike (every installation's after an upgrade) share
+// one schema.
+struct TemplateShape {
+    qint64 size = -1;
+    QDateTime modified;
+    QList<SchemaEntry> entries;
+    QList<std::pair<int, QList<SchemaEntry>>> passed;
+};
+
+// The most passed schemas kept for a template; the oldest goes first.
+constexpr qsizetype kPassedKept = 16;
+
+TemplateShape &templateShape(const QString &model)
 {
-    struct Kept {
-        qint64 size = -1;
-        QDateTime modified;
-        QList<SchemaEntry> entries;
-    };
-    static QHash<QString, Kept> kept;
+    static QHash<QString, TemplateShape> kept;
     const QFileInfo info(model);
-    Kept &k = kept[model];
+    TemplateShape &k = kept[model];
     if (k.size != info.size() || k.modified != info.lastModified()) {
         Database shape(model);
-        k.entries = schemaOf(shape);
-        k.size = info.size();
-        k.modified = info.lastModified();
+        k = TemplateShape{info.size(), info.lastModified(), schemaOf(shape), {}};
     }
-    return k.entries;
+    return k;
 }
 
 const SchemaEntry *findEntry(const QList<SchemaEntry> &entries, const QString &type, const QString &name)
@@ -635,20 +643,26 @@ void checkDatabaseSchema(Database &db, const QString &templatePath, const QStrin
         throw Error(platform::db::ErrUnrecognizedFormat, platform::db::damagedText(name));
     QStringList missingTables;
     QStringList missingColumns;
+    QStringList missingIndexes;
     QStringList extras;
     const QString model = templatePath.isEmpty() ? QString() : fs::findExisting(templatePath);
-    // A file whose schema is the template's word for word needs no closer look.
-    if (!model.isEmpty() && schemaOf(db) == templateSchema(model)) {
-        platform::db::checkIntact(db, false);
-        return;
+    const QList<SchemaEntry> own = model.isEmpty() ? QList<SchemaEntry>() : schemaOf(db);
+    // A column a schema step adds may be missing from a file of an earlier
+    // version: opening it adds it.
+    const int surum = model.isEmpty() ? 0 : semaSurumu(db);
+    // A file whose schema is the template's word for word, or one the
+    // comparison passed at the same version, needs no closer look.
+    if (!model.isEmpty()) {
+        const TemplateShape &t = templateShape(model);
+        if (own == t.entries || t.passed.contains(std::pair{surum, own})) {
+            platform::db::checkIntact(db, false);
+            return;
+        }
     }
     if (!model.isEmpty()) {
         Database shape(model);
         extras = schemaExtras(db, shape);
         const QStringList tables = db.tableNames();
-        // A column a schema step adds may be missing from a file of an
-        // earlier version: opening it adds it.
-        const int surum = semaSurumu(db);
         for (const QString &table : shape.tableNames()) {
             if (!containsName(tables, table)) {
                 missingTables << table;
@@ -659,19 +673,33 @@ void checkDatabaseSchema(Database &db, const QString &templatePath, const QStrin
                 if (!containsName(columns, column) && !adimlaEklenir(table, column, surum))
                     missingColumns << table + QLatin1Char('.') + column;
         }
+        // The template's own indexes (not those SQLite makes for a table's
+        // keys) of the tables the file has; a missing table is named alone.
+        for (const SchemaEntry &e : templateShape(model).entries)
+            if (e.type == QLatin1String("index") && !e.sql.isEmpty() && !containsName(missingTables, e.table)
+                && !findEntry(own, e.type, e.name))
+                missingIndexes << e.name;
     }
-    if (!missingTables.isEmpty() || !missingColumns.isEmpty() || !extras.isEmpty()) {
+    if (!missingTables.isEmpty() || !missingColumns.isEmpty() || !missingIndexes.isEmpty() || !extras.isEmpty()) {
         QStringList lacks;
         if (!missingTables.isEmpty())
             lacks << QStringLiteral("eksik tablolar: ") + missingTables.join(QStringLiteral(", "));
         if (!missingColumns.isEmpty())
             lacks << QStringLiteral("eksik sütunlar: ") + missingColumns.join(QStringLiteral(", "));
+        if (!missingIndexes.isEmpty())
+            lacks << QStringLiteral("eksik dizinler: ") + missingIndexes.join(QStringLiteral(", "));
         lacks << extras;
         throw Error(platform::db::ErrUnrecognizedFormat,
                     name + QStringLiteral(" bu programın veritabanına uymuyor; ") + lacks.join(QStringLiteral("; "))
                         + QLatin1Char('.'));
     }
     platform::db::checkIntact(db, false);
+    if (!model.isEmpty()) {
+        TemplateShape &t = templateShape(model);
+        if (t.passed.size() == kPassedKept)
+            t.passed.removeFirst();
+        t.passed.append({surum, own});
+    }
 }
 
 void checkDatabaseShape(Database &db, const QString &templatePath, const QString &name)
@@ -737,36 +765,6 @@ void compactDatabase(const QString &path)
             throw;
         throw Error(ErrDatabaseInUse, e.description());
     }
-}
-
-bool KurumIniExists()
-{
-    return fs::isFile(KurumIniPath());
-}
-
-bool IsMerlaYol(const QString &yol)
-{
-    const QString t = yol.trimmed();
-    if (!QDir::isAbsolutePath(t))
-        return false;
-    for (const QString &level : t.split(QLatin1Char('/')))
-        if (level == QLatin1String(".") || level == QLatin1String(".."))
-            return false;
-    return std::none_of(t.cbegin(), t.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
-}
-
-bool IsTovraYol(const QString &yol)
-{
-    return IsMerlaYol(yol) && fs::isFile(fs::join(yol.trimmed(), QStringLiteral("FIRBIL.MDB")));
-}
-
-QString ReadTovraYol() { return KurumIniOku().tovraYol; }
-
-QString ReadMerlaYol()
-{
-    const KurumIni ini = KurumIniOku();
-    data().MerlaKurum = ini.merlaKurum;
-    return ini.merlaYol;
 }
 
 namespace {

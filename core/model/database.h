@@ -124,8 +124,8 @@ void CloseDatabase(Database &db) noexcept;
 // user.mdb, IL.mdb in any letter case) in the template folder; empty for a
 // file of any other name.
 QString templateFor(const QString &mdqFolder, const QString &databaseFile);
-// Checks an open database against its template: every table and every
-// column of the template present (a column a schema step above the file's
+// Checks an open database against its template: every table, column and
+// index of the template present (a column a schema step above the file's
 // version adds may be missing: schema_steps.h), and nothing more: no
 // trigger, view, table, index or column the template lacks, no table, column
 // or index defined otherwise: each statement is compared with the
@@ -155,16 +155,5 @@ QString backupPathOf(const QString &path);
 // copy or the compaction throws platform::ErrDiskFull saying which, the
 // folder, the room needed and the room there is, the file unchanged.
 void compactDatabase(const QString &path);
-
-// Kurum.ini readers of the sibling-program settings, through KurumIniOku: a
-// folder that is no full path, or climbs with "." or "..", reads as the
-// empty text, and so does a Merla firm that names a folder.
-bool KurumIniExists();
-QString ReadTovraYol();
-QString ReadMerlaYol(); // also sets data().MerlaKurum
-// The folders the screens keep: a full path without "." or ".." levels;
-// for Tovra one that holds FIRBIL.MDB.
-bool IsMerlaYol(const QString &yol);
-bool IsTovraYol(const QString &yol);
 
 } // namespace core

@@ -1,9 +1,7 @@
 #include "core/model/file_helpers.h"
 
 #include "core/base/traps.h"
-#include "core/model/database.h"
-#include "core/model/file_swap.h"
-#include "core/model/restore_staging.h"
+#include "core/model/program_folders.h"
 #include "platform/error.h"
 #include "platform/fs/files.h"
 
@@ -106,18 +104,8 @@ bool MakePath(const QString &folder)
 
 int removeOwnAbandonedTemporaries()
 {
-    const QString app = appDirPath();
-    QStringList folders{app,
-                        fs::join(app, QStringLiteral("Fotolar")),
-                        dataFolder(),
-                        stagingFolder(app),
-                        swapFolder(app),
-                        fs::machineDir(),
-                        fs::join(fs::machineDir(), QStringLiteral("Bosluk"))};
-    for (const QFileInfo &kurum : QDir(dataFolder()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks))
-        folders << kurum.filePath();
     int removed = 0;
-    for (const QString &folder : std::as_const(folders))
+    for (const QString &folder : programFolders())
         removed += fs::removeAbandonedTemporaries(fs::resolve(folder));
     return removed;
 }

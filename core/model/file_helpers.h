@@ -25,10 +25,8 @@ bool PathExists(const QString &path, bool folderFlag);
 bool MakePath(const QString &folder);
 
 // At start: removes the temporaries that whole writes cut short left in
-// the program's own folders (the program folder, its photo, data,
-// institution, restore and swap folders, the machine folder and its
-// margin folder), never one another running copy is writing. The number
-// removed.
+// the program's own folders (programFolders), never one another running
+// copy is writing. The number removed.
 int removeOwnAbandonedTemporaries();
 
 } // namespace core

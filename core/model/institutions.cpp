@@ -92,6 +92,30 @@ constexpr int kShownLines = 30;
 
 bool named(const QString &name, const QString &wanted) { return name.compare(wanted, Qt::CaseInsensitive) == 0; }
 
+// The sections the program writes into Kurum.ini.
+bool programinBolumu(const QString &name)
+{
+    static const QStringList bolumler{kSection,
+                                      QStringLiteral("AKTİF"),
+                                      QStringLiteral("vKONTROL"),
+                                      QStringLiteral("vErsiyonOLD"),
+                                      QStringLiteral("beniOku"),
+                                      QStringLiteral("teblig"),
+                                      QStringLiteral("SENDIKA"),
+                                      QStringLiteral("BILDIRGE"),
+                                      QStringLiteral("TOVRA"),
+                                      QStringLiteral("MERLA")};
+    if (bolumler.contains(name, Qt::CaseInsensitive))
+        return true;
+    // The upgrade date of each institution: YENIALANEKLE<n>.
+    const QString onEk = QStringLiteral("YENIALANEKLE");
+    if (!name.startsWith(onEk, Qt::CaseInsensitive))
+        return false;
+    const QStringView no = QStringView(name).mid(onEk.size());
+    const int n = kurumNo(no);
+    return n > 0 && no == QString::number(n);
+}
+
 bool hasControl(const QString &text)
 {
     return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
@@ -167,6 +191,19 @@ private:
 
     void section(const QString &name)
     {
+        if (!programinBolumu(name)) {
+            // A header the program never writes, inside the list: the
+            // institutions below it are still the list's.
+            if (m_inKurumlar && m_repeatOf == 0)
+                return tell(QStringLiteral("programın yazmadığı bir bölüm başlığı; altındaki satırlar kurum "
+                                           "listesinden okundu"));
+            tell(QStringLiteral("programın yazmadığı bir bölüm başlığı; altındaki satırlar okunmadı"));
+            m_keys.clear();
+            m_repeatOf = 0;
+            m_section = name;
+            m_inKurumlar = false;
+            return;
+        }
         m_keys.clear();
         const QString folded = name.toCaseFolded();
         if (const int first = m_sections.value(folded); first > 0) {
@@ -198,12 +235,13 @@ private:
         m_numbers.insert(n, m_number);
         if (after.isEmpty())
             return; // a deleted institution
-        const QString name = platform::ini::valueText(after);
-        if (name.trimmed().isEmpty())
+        // The name as it was typed and stored, quotes and all.
+        const QString name = after.trimmed();
+        if (name.isEmpty())
             return tell(QStringLiteral("kurum adı boş; silinen bir kurumun adı hiç yazılmaz"));
         if (!IsValidKurumAdi(name))
             return tell(QStringLiteral("kurum adı [ ] = işaretlerini ya da kontrol karakteri içeremez"));
-        m_out.kurumlar.append(Kurum{n, name.trimmed(), before.toString(), after});
+        m_out.kurumlar.append(Kurum{n, name, before.toString(), after});
     }
 
     void setting(const QString &key, const QString &value)
@@ -253,6 +291,36 @@ KurumIni KurumIniOku()
     for (int i = 0; i < lines.size(); ++i)
         reader.line(i + 1, lines.at(i));
     return ini;
+}
+
+bool KurumIniExists()
+{
+    return fs::isFile(KurumIniPath());
+}
+
+bool IsMerlaYol(const QString &yol)
+{
+    const QString t = yol.trimmed();
+    if (!QDir::isAbsolutePath(t))
+        return false;
+    for (const QString &level : t.split(QLatin1Char('/')))
+        if (level == QLatin1String(".") || level == QLatin1String(".."))
+            return false;
+    return std::none_of(t.cbegin(), t.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
+bool IsTovraYol(const QString &yol)
+{
+    return IsMerlaYol(yol) && fs::isFile(fs::join(yol.trimmed(), QStringLiteral("FIRBIL.MDB")));
+}
+
+QString ReadTovraYol() { return KurumIniOku().tovraYol; }
+
+QString ReadMerlaYol()
+{
+    const KurumIni ini = KurumIniOku();
+    data().MerlaKurum = ini.merlaKurum;
+    return ini.merlaYol;
 }
 
 QString KurumIniUyariMetni(const QStringList &uyarilar)
@@ -376,9 +444,14 @@ void KurumAdiYaz(int kurumNo, const QString &name)
 
 QString KurumAdiOku(const QString &kurumNo)
 {
-    if (!KurumIniExists())
+    const int n = KurumNoOf(kurumNo);
+    if (n == 0)
         return QString();
-    return IniOkuYaz(QStringLiteral("OKU"), KurumIniPath(), kSection, kurumNo).trimmed();
+    const KurumIni ini = KurumIniOku();
+    for (const Kurum &k : ini.kurumlar)
+        if (k.No == n)
+            return k.Ad;
+    return QString();
 }
 
 } // namespace core

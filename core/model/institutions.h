@@ -11,7 +11,7 @@ namespace core {
 
 struct Kurum {
     int No = 0;
-    QString Ad;
+    QString Ad; // as stored, trimmed: quotes typed with it are part of it
     // The number and the name as they stand in their line of Kurum.ini.
     QString NoMetni;
     QString AdMetni;
@@ -20,7 +20,9 @@ struct Kurum {
 // Kurum.ini as the program reads it, in one pass over the file. Every line
 // is either taken or named in `uyarilar` ("Satır n: line (why)") as one the
 // program never writes: a line without "=" or outside a section, a section
-// or key met again (the settings store reads only the first), and in
+// or key met again (the settings store reads only the first), a section
+// header of a name the program does not write (inside [KURUMLAR] the lines
+// below it stay in the list; elsewhere they are not read), and in
 // [KURUMLAR] a key that is no institution number or holds one with leading
 // zeros, a number met again, a name of blanks only or one IsValidKurumAdi
 // refuses; an [AKTİF] Kurum that is no number, a [TOVRA] or [MERLA] YOL that
@@ -36,6 +38,17 @@ struct KurumIni {
     QStringList uyarilar;
 };
 KurumIni KurumIniOku();
+
+// Kurum.ini readers of the sibling-program settings, through KurumIniOku: a
+// folder that is no full path, or climbs with "." or "..", reads as the
+// empty text, and so does a Merla firm that names a folder.
+bool KurumIniExists();
+QString ReadTovraYol();
+QString ReadMerlaYol(); // also sets data().MerlaKurum
+// The folders the screens keep: a full path without "." or ".." levels;
+// for Tovra one that holds FIRBIL.MDB.
+bool IsMerlaYol(const QString &yol);
+bool IsTovraYol(const QString &yol);
 
 // The clerk's message naming the lines passed over; the empty text for none.
 QString KurumIniUyariMetni(const QStringList &uyarilar);
@@ -104,8 +117,9 @@ int KurumEkleYoksa(const QString &name);
 // refuses, or when the lock cannot be had or the entry cannot be written.
 void KurumAdiYaz(int kurumNo, const QString &name);
 
-// The name of the institution: [KURUMLAR] at that key, trimmed; the empty
-// text without Kurum.ini or the key.
+// The name of the institution as KurumIniOku lists it; the empty text for
+// a number it does not list (no Kurum.ini, no line, a deleted institution
+// or a line it names).
 QString KurumAdiOku(const QString &kurumNo);
 
 } // namespace core

@@ -453,8 +453,7 @@ QString jetTakeOverRefusal(const QString &path, int kind)
         if (!folder.isValid())
             throw Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error: ") + folder.path());
         const QString trial = folder.filePath(templateName(kind));
-        if (!QFile::copy(templatePath, trial))
-            throw Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error: ") + trial);
+        platform::db::copyDurably(templatePath, trial);
         QFile::setPermissions(trial, QFile::ReadOwner | QFile::WriteOwner);
         JetTakeOver report;
         fill(trial, kind, *jet, report, {});
@@ -481,8 +480,7 @@ JetTakeOver takeOverJetDatabase(const QString &path, int kind, const JetProgress
     openJet(jet, path);
     const QString partial = partialPath(path);
     removePartial(partial);
-    if (!QFile::copy(templatePath, partial))
-        throw Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error: ") + partial);
+    platform::db::copyDurably(templatePath, partial);
     QFile::setPermissions(partial, QFile::permissions(path) | QFile::ReadOwner | QFile::WriteOwner);
     try {
         fill(partial, kind, *jet, report, progress);

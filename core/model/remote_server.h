@@ -1,6 +1,7 @@
 #pragma once
 // The maker's remote SQL server and web site, as configured in personel.ini.
 // A missing entry switches the feature off: no address, no request.
+#include "core/model/settings.h"
 #include "platform/net/remote_db.h"
 
 #include <QString>
@@ -22,9 +23,8 @@ inline constexpr char kRemoteUserKey[] = "KULLANICI";
 inline constexpr char kRemotePasswordKey[] = "SIFRE";
 inline constexpr char kRemoteSqliteDriver[] = "SQLITE";
 
-// [WEB]: SITE is the maker's home page; DESTEK the download address of the
-// remote-support program.
-inline constexpr char kWebSection[] = "WEB";
+// [WEB] (kWebSection, settings.h): SITE is the maker's home page; DESTEK the
+// download address of the remote-support program.
 inline constexpr char kWebSiteKey[] = "SITE";
 inline constexpr char kWebSupportKey[] = "DESTEK";
 

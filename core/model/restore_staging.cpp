@@ -31,8 +31,6 @@ const QString kPending = QStringLiteral(".yeni");
 
 } // namespace
 
-QString stagingFolder(const QString &appDir) { return fs::resolve(fs::join(appDir, QStringLiteral("tmpydk"))); }
-
 RestoreWorkFolder::RestoreWorkFolder(const QString &staging) : m_dir(fs::join(staging, kPrefix + QStringLiteral("XXXXXX")))
 {
     if (!m_dir.isValid())

@@ -1,9 +1,11 @@
 #pragma once
-// The staging folder of the backups and restores, AppDir/tmpydk, and the
+// The staging folder of the backups and restores (stagingFolder), and the
 // folders that restores extract their archives into there ("geri-...").
 // A restore holds the lock of its folder while it runs; a folder whose
 // holder has died (a restore killed before its files moved on into the
 // swap folder) is removed at the next start.
+#include "core/model/program_folders.h"
+
 #include <QLockFile>
 #include <QString>
 #include <QStringList>
@@ -12,9 +14,6 @@
 #include <memory>
 
 namespace core {
-
-// AppDir/tmpydk.
-QString stagingFolder(const QString &appDir);
 
 // A new folder "geri-XXXXXX" under the staging folder, locked while the
 // object lives and removed with everything in it when it goes.

@@ -1,7 +1,6 @@
 #include "core/model/settings.h"
 
 #include "core/model/database.h"
-#include "core/model/remote_server.h"
 
 #include "platform/fs/files.h"
 #include "platform/ini/ini_file.h"

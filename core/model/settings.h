@@ -24,10 +24,12 @@ inline constexpr char kSupportPasswordKey[] = "SIFRE";
 inline constexpr char kBackupSection[] = "YEDEK";      // the backup archives' password
 inline constexpr char kBackupPasswordKey[] = "SIFRE";
 
-// The government pages, in [WEB] (kWebSection, remote_server.h): each entry
-// is a scheme and host, a port allowed ("https://tckimlik.nvi.gov.tr"); the
-// page's own path is fixed in its screen. A missing or empty entry turns its
-// page off.
+// The addresses of web pages and sites.
+inline constexpr char kWebSection[] = "WEB";
+
+// The government pages, in [WEB]: each entry is a scheme and host, a port
+// allowed ("https://tckimlik.nvi.gov.tr"); the page's own path is fixed in
+// its screen. A missing or empty entry turns its page off.
 inline constexpr char kWebTcKimlikKey[] = "TCKIMLIK";   // identity-number verification
 inline constexpr char kWebSgkSicilKey[] = "SGKSICIL";   // SGK registry-number query (no default)
 inline constexpr char kWebEBildirgeKey[] = "EBILDIRGE"; // e-declaration login

@@ -72,9 +72,11 @@ QStringList dosDosyalariniTopla(const QStringList &firmaDosyalari, const QString
                 if (ad.size() < onEk.size() + 2 || !ad.startsWith(onEk, Qt::CaseInsensitive)
                     || !ad.endsWith(QLatin1String("xt"), Qt::CaseInsensitive))
                     continue;
-                if (QString neden; !fs::copyWhole(fs::join(cevir, ad), fs::join(yeni, ad), &neden))
-                    throw Error(platform::ErrPathFileAccess,
-                                QStringLiteral("Path/File access error: ") + ad + QLatin1Char('\n') + neden);
+                QString neden;
+                bool dolu = false;
+                if (!fs::copyWhole(fs::join(cevir, ad), fs::join(yeni, ad), &neden, &dolu))
+                    throw Error(dolu ? platform::ErrDiskFull : platform::ErrPathFileAccess,
+                                ad + QStringLiteral(" dosyası kopyalanamadı.\n") + neden);
             }
         }
         // The last collection gives way to the new one whole.

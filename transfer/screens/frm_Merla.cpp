@@ -3,6 +3,7 @@
 #include "transfer/model/merla.h"
 
 #include "core/model/database.h"
+#include "core/model/institutions.h"
 #include "core/ui/actions.h"
 #include "core/ui/error_box.h"
 #include "core/ui/keyboard.h"

@@ -11,6 +11,7 @@
 #include "core/model/database.h"
 #include "core/model/firm_values.h"
 #include "core/model/firma.h"
+#include "core/model/institutions.h"
 #include "core/model/ini_store.h"
 #include "core/ui/data_access.h"
 #include "core/ui/error_box.h"

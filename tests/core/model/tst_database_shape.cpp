@@ -67,6 +67,11 @@ struct ShapeEnv {
             db.execute("PRAGMA user_version = 0");
         } else if (kind == "lacks a step's column at its version") {
             db.execute("ALTER TABLE PersonelPuantaj DROP COLUMN PUA_UCRET");
+        } else if (kind == "lacks an index") {
+            db.execute("DROP INDEX PersonelPuantaj_indexim");
+        } else if (kind == "lacks a table and an index") {
+            db.execute("DROP TABLE PersonelNufus");
+            db.execute("DROP INDEX PersonelBilgi_indexim");
         }
     }
 
@@ -158,6 +163,12 @@ private slots:
         QTest::newRow("lacks a step's column at its version")
             << "lacks a step's column at its version"
             << " bu programın veritabanına uymuyor; eksik sütunlar: PersonelPuantaj.PUA_UCRET.";
+        QTest::newRow("lacks an index") << "lacks an index"
+                                        << " bu programın veritabanına uymuyor; eksik dizinler: PersonelPuantaj_indexim.";
+        // The missing table's index goes with it.
+        QTest::newRow("lacks a table and an index")
+            << "lacks a table and an index"
+            << " bu programın veritabanına uymuyor; eksik tablolar: PersonelNufus; eksik dizinler: PersonelBilgi_indexim.";
     }
     void compactionRefusesTheWrongShape()
     {
@@ -327,6 +338,67 @@ private slots:
             QVERIFY2(firma.indexOf("hastalikSigortasi_isci") > firma.indexOf("sosyalGuvenlikDestekPrimi"), qPrintable(firma));
             db.close();
             QVERIFY_THROWS_NO_EXCEPTION(core::checkDatabaseFileShape(e.path, model, e.path));
+        }
+    }
+
+    // A file that passed the comparison is compared anew once its shape or
+    // its version changes: what passed is kept for the same schema at the
+    // same version only.
+    void passedFileChangedIsComparedAnew_data()
+    {
+        QTest::addColumn<bool>("upgraded"); // else version 1 without the wage
+        QTest::addColumn<QStringList>("sql");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("upgraded, then an index of its own")
+            << true << QStringList{"CREATE INDEX Tek ON PersonelBilgi (Per_Ad)"} << "; programın tanımadığı dizinler: Tek.";
+        QTest::newRow("upgraded, then an index dropped")
+            << true << QStringList{"DROP INDEX PersonelPuantaj_indexim"} << "; eksik dizinler: PersonelPuantaj_indexim.";
+        QTest::newRow("upgraded, then a trigger")
+            << true << QStringList{"CREATE TRIGGER Sil AFTER INSERT ON Firma BEGIN DELETE FROM PersonelBilgi; END"}
+            << "; tetikleyiciler: Sil.";
+        QTest::newRow("upgraded, then a column's default rewritten")
+            << true
+            << QStringList{"PRAGMA writable_schema = ON",
+                           "UPDATE sqlite_master SET sql = replace(sql, 'PUA_UCRET REAL', 'PUA_UCRET REAL DEFAULT 1') "
+                           "WHERE name = 'PersonelPuantaj'",
+                           "PRAGMA writable_schema = OFF"}
+            << "; tanımı farklı olanlar: PersonelPuantaj.PUA_UCRET.";
+        QTest::newRow("the same schema claiming the version that adds the wage")
+            << false << QStringList{QStringLiteral("PRAGMA user_version = %1").arg(core::kPersonelSemaSurumu)}
+            << "; eksik sütunlar: PersonelPuantaj.PUA_UCRET.";
+    }
+    void passedFileChangedIsComparedAnew()
+    {
+        QFETCH(bool, upgraded);
+        QFETCH(QStringList, sql);
+        QFETCH(QString, told);
+        ShapeEnv e;
+        const QString model = core::templateFor(core::mdqFolder(), e.path);
+        {
+            platform::db::Database db(e.path);
+            db.execute("ALTER TABLE PersonelPuantaj DROP COLUMN PUA_UCRET");
+            if (upgraded) {
+                for (const char *column : {"analikSigortasi_isci", "hastalikSigortasi_isci"})
+                    db.execute(QStringLiteral("ALTER TABLE Firma DROP COLUMN ") + QLatin1String(column));
+                db.execute("ALTER TABLE PersonelPuantaj DROP COLUMN YemekMuaf");
+            }
+            db.execute(QStringLiteral("PRAGMA user_version = %1").arg(upgraded ? 0 : 1));
+        }
+        if (upgraded)
+            core::openDatabase(core::dbPersonel).close();
+        for (int time = 0; time < 2; ++time)
+            QVERIFY_THROWS_NO_EXCEPTION(core::checkDatabaseFileShape(e.path, model, e.path));
+        {
+            platform::db::Database db(e.path);
+            for (const QString &statement : std::as_const(sql))
+                db.execute(statement);
+        }
+        try {
+            core::checkDatabaseFileShape(e.path, model, e.path);
+            QFAIL("accepted");
+        } catch (const platform::Error &error) {
+            QCOMPARE(error.number(), int(platform::db::ErrUnrecognizedFormat));
+            QVERIFY2(error.description().endsWith(told), qPrintable(error.description()));
         }
     }
 

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 struct InstitutionReset {
     explicit InstitutionReset(const testing::ModelEnv &env)
@@ -55,7 +57,9 @@ private slots:
         QTest::newRow("name with bracket passed over, the list goes on") << QByteArray("[KURUMLAR]\n1=A[x\n2=B\n")
                                                                          << "2:B";
         QTest::newRow("blanks around key and name") << QByteArray("[KURUMLAR]\n 4 =  Dört  \n") << "4:Dört";
-        QTest::newRow("other sections") << QByteArray("[AKTİF]\nKurum=1\n[KURUMLAR]\n1=A\n[X]\n2=B\n") << "1:A";
+        QTest::newRow("other sections") << QByteArray("[AKTİF]\nKurum=1\n[KURUMLAR]\n1=A\n[TOVRA]\n2=B\n") << "1:A";
+        QTest::newRow("a header the program does not write inside the list")
+            << QByteArray("[AKTİF]\nKurum=1\n[KURUMLAR]\n1=A\n[X]\n2=B\n") << "1:A,2:B";
         QTest::newRow("Windows-1254 file") << QByteArray("[KURUMLAR]\n1=\xDE\xFD\x72\x6B\x65t\n") << "1:Şırket";
     }
     void allNamedInstitutionsInNumberOrder()
@@ -194,10 +198,31 @@ private slots:
         QTest::addColumn<QString>("expected");    // KurumListesi
         QTest::addColumn<QList<int>>("named");    // the line numbers named
         QTest::addColumn<QString>("told");        // one of the named lines, as told
-        QTest::newRow("taken as the settings store reads it")
-            << QByteArray("[KURUMLAR]\r\n1=Bir\r\n2=\r\n 3 = Üç \r\n4=\"Dört\"\r\n[AKTİF]\r\nKurum=3\r\n"
+        // A name typed with quotes keeps them.
+        QTest::newRow("taken as written")
+            << QByteArray("[KURUMLAR]\r\n1=Bir\r\n2=\r\n 3 = Üç \r\n4=\"Dört\"\r\n5='Beş'\r\n[AKTİF]\r\nKurum=3\r\n"
                           "[MERLA]\r\nYOL=/srv/merla\r\nKURUM=12-ÖRNEK\r\n[TOVRA]\r\nYOL=/srv/yok\r\n")
-            << "1:Bir,3:Üç,4:Dört" << QList<int>{} << "";
+            << "1:Bir,3:Üç,4:\"Dört\",5:'Beş'" << QList<int>{} << "";
+        // Every section the program writes ends the list, numbered keys and all.
+        QTest::newRow("the program's own sections")
+            << QByteArray("[KURUMLAR]\n1=Bir\n[YENIALANEKLE1]\nGUN2=14.03.2024\n[teblig]\nchkteblig=1\n29871=5000\n"
+                          "[SENDIKA]\nVERGI=1\n[BILDIRGE]\nYIL=2024\n[vKONTROL]\nBUGUN=14.03.2024\n[vErsiyonOLD]\nV=NEW\n"
+                          "[beniOku]\n2.0=OK\n")
+            << "1:Bir" << QList<int>{} << "";
+        QTest::newRow("section header inside the list")
+            << QByteArray("[KURUMLAR]\n1=Bir\n2=İki\n[Merkez Subeler]\n4=Dört\n7=Yedi\n8=Sekiz\n[AKTİF]\nKurum=7\n")
+            << "1:Bir,2:İki,4:Dört,7:Yedi,8:Sekiz" << QList<int>{4}
+            << "Satır 4: [Merkez Subeler] (programın yazmadığı bir bölüm başlığı; altındaki satırlar kurum listesinden "
+               "okundu)";
+        QTest::newRow("number in brackets")
+            << QByteArray("[KURUMLAR]\n1=Bir\n2=İki\n[3]=Üç\n4=Dört\n7=Yedi\n") << "1:Bir,2:İki,4:Dört,7:Yedi"
+            << QList<int>{4} << "Satır 4: [3]=Üç (programın yazmadığı bir bölüm başlığı";
+        QTest::newRow("an upgrade date's section spelt otherwise")
+            << QByteArray("[KURUMLAR]\n1=Bir\n[YENIALANEKLE01]\n2=İki\n") << "1:Bir,2:İki" << QList<int>{3}
+            << "Satır 3: [YENIALANEKLE01] (";
+        QTest::newRow("a header the program does not write, outside the list")
+            << QByteArray("[AKTİF]\nKurum=1\n[Notlar]\n5=Beş\n[KURUMLAR]\n1=Bir\n") << "1:Bir" << QList<int>{3}
+            << "Satır 3: [Notlar] (programın yazmadığı bir bölüm başlığı; altındaki satırlar okunmadı)";
         QTest::newRow("stray word") << QByteArray("[KURUMLAR]\n1=Bir\nbozuk\n2=İki\n") << "1:Bir,2:İki"
                                     << QList<int>{3} << "Satır 3: bozuk (\"=\" işareti yok)";
         QTest::newRow("comment first") << QByteArray("[KURUMLAR]\n; kurumlar\n1=Bir\n2=İki\n") << "1:Bir,2:İki"
@@ -253,8 +278,12 @@ private slots:
         QCOMPARE(numbers, named);
         if (!told.isEmpty())
             QVERIFY2(uyarilar.join('\n').contains(told), qPrintable(uyarilar.join('\n')));
-        for (const core::Kurum &k : list)
-            QCOMPARE(core::KurumAdiOku(QString::number(k.No)), k.Ad);
+        // The main window's name is the list's, and no name of a line the
+        // list does not take.
+        for (int n = 1; n <= 10; ++n) {
+            const auto k = std::find_if(list.cbegin(), list.cend(), [n](const core::Kurum &k) { return k.No == n; });
+            QCOMPARE(core::KurumAdiOku(QString::number(n)), k == list.cend() ? QString() : k->Ad);
+        }
     }
 
     // The settings the program reads besides the list come from the same

@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -161,6 +162,73 @@ private slots:
             QVERIFY(!screen->isVisible()); // closed as the clerk asked
         if (check)
             check();
+    }
+
+    // A new institution's database, or the last copy put back in place of a
+    // missing one, on a disk with room for Kurum.ini but not for the
+    // database: one "DİKKAT" in Turkish alone naming the full disk and the
+    // institution's folder, no database and no temporary left there.
+    void databaseCopiesOnAFullDisk_data()
+    {
+        QTest::addColumn<QString>("copy");
+        QTest::addColumn<int>("kind");
+        for (const auto &[name, kind] : {std::pair{"tmpfs", testing::DiskKind::Tmpfs},
+                                         std::pair{"1 KB blocks", testing::DiskKind::SmallBlocks}}) {
+            QTest::addRow("Yeni Kurum (%s)", name) << "new" << int(kind);
+            QTest::addRow("Yedek yerine konulsun mu, Evet (%s)", name) << "backup" << int(kind);
+        }
+    }
+    void databaseCopiesOnAFullDisk()
+    {
+        QFETCH(QString, copy);
+        QFETCH(int, kind);
+        testing::TestEnv env;
+        testing::FullDisks disks(env, testing::DiskKind(kind));
+        if (!disks.isMounted())
+            QSKIP("small file systems cannot be mounted here");
+        ProgramValues program(env);
+        core::registerScreens();
+        core::KurumEkle(QStringLiteral("Deneme Ltd"));
+        core::DataKontrolEt(QStringLiteral("H"), 1);
+        std::unique_ptr<core::frm_kurumSec> choice;
+        QString folder = core::kurumFolder(1);
+        QStringList left; // the institution's files after the refusal
+        if (copy == "new") {
+            folder = core::kurumFolder(2);
+            choice = std::make_unique<core::frm_kurumSec>();
+            choice->show();
+            choice->XPOption1[1]->click();
+            choice->xpKurum->setText(QStringLiteral("Yeni Ltd"));
+        } else {
+            core::compactDatabase(core::personelDbPath(1));
+            QVERIFY(QFile::remove(core::personelDbPath(1)));
+            left << QFileInfo(core::backupPathOf(core::personelDbPath(1))).fileName();
+            env.responder.answers.enqueue(platform::ui::vbYes);
+        }
+        env.responder.messages.clear();
+        // Room for the list and its lock, not for the database.
+        QVERIFY(disks.fill());
+        QVERIFY(QFile::resize(env.appDir() + "/dolgu", QFileInfo(env.appDir() + "/dolgu").size() - 16 * 1024));
+
+        if (copy == "new")
+            testing::clickInTheProgram({choice->XPButton1});
+        else
+            testing::runInTheProgram([] { core::postAction(qApp, [] { core::DataKontrolEt(QString(), 1); }); });
+
+        QVERIFY(!env.ended());
+        QVERIFY(!env.responder.messages.isEmpty());
+        const platform::ui::Message told = env.responder.last();
+        QCOMPARE(told.title, QStringLiteral("DİKKAT"));
+        QVERIFY2(told.text.startsWith(QStringLiteral("Veritabanının kopyası yazılamadı: ") + folder + "/"),
+                 qPrintable(told.text));
+        QVERIFY2(told.text.contains(QStringLiteral("Diskte")) && told.text.contains('"' + folder + '"'),
+                 qPrintable(told.text));
+        QVERIFY2(!told.text.contains(QStringLiteral("error"), Qt::CaseInsensitive), qPrintable(told.text));
+        for (const platform::ui::Message &m : std::as_const(env.responder.messages))
+            QVERIFY2(m.title != QStringLiteral("GENEL HATA"), qPrintable(m.text));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), left);
+        if (copy == "new")
+            QCOMPARE(core::KurumListesi().size(), 2);
     }
 
     // The version notes are opened once a run when their mark cannot be

@@ -158,6 +158,15 @@ private slots:
             << QByteArray("[KURUMLAR]\n1=A\nbozuk\n2=B\n[AKTİF]\nKurum=2\n") << QStringList{"1:A", "2:B"} << 2
             << "\r\n\r\nSatır 3: bozuk (\"=\" işareti yok)";
         QTest::newRow("empty section") << QByteArray("[KURUMLAR]\n[AKTİF]\nKurum=1\n") << QStringList{} << 0 << "";
+        QTest::newRow("section header inside the list")
+            << QByteArray("[KURUMLAR]\n1=A\n2=B\n[Merkez Subeler]\n4=D\n7=G\n8=H\n[AKTİF]\nKurum=7\n")
+            << QStringList{"1:A", "2:B", "4:D", "7:G", "8:H"} << 4
+            << "dikkate alınmadı:\r\n\r\nSatır 4: [Merkez Subeler] (programın yazmadığı bir bölüm başlığı";
+        QTest::newRow("number in brackets")
+            << QByteArray("[KURUMLAR]\n1=A\n2=B\n[3]=C\n4=D\n7=G\n") << QStringList{"1:A", "2:B", "4:D", "7:G"} << 0
+            << "dikkate alınmadı:\r\n\r\nSatır 4: [3]=C (";
+        QTest::newRow("names typed with quotes")
+            << QByteArray("[KURUMLAR]\n1=\"A\"\n2= 'B' \n") << QStringList{"1:\"A\"", "2: 'B' "} << 0 << "";
     }
     void listFilling()
     {
@@ -179,6 +188,9 @@ private slots:
         if (!told.isEmpty())
             QVERIFY2(env.responder.last().text.contains(told), qPrintable(env.responder.last().text));
         QVERIFY(!onCreationPanel(screen));
+        // The name the main window shows for each is the list's.
+        for (int row = 1; row <= screen.spRX->MaxRows(); ++row)
+            QCOMPARE(core::KurumAdiOku(screen.spRX->GetText(1, row)), screen.spRX->GetText(2, row).trimmed());
     }
 
     void emptyListAsksForAnInstitution()

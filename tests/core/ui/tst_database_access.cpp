@@ -4,6 +4,7 @@
 #include "core/ui/data_access.h"
 
 #include "core/model/database.h"
+#include "core/model/institutions.h"
 #include "core/model/login_state.h"
 #include "core/model/startup_values.h"
 #include "core/ui/error_box.h"

@@ -707,6 +707,10 @@ private slots:
             << "sabit.mdb bu programın veritabanına uymuyor; tanımı farklı olanlar: GiderTanimlari.";
         QTest::newRow("database lacking tables") << "uymuyor; eksik tablolar: Firma, PersonelBilgi, PersonelPuantaj.";
         QTest::newRow("database lacking a column") << "uymuyor; eksik sütunlar: PersonelBilgi.Per_Soyad.";
+        QTest::newRow("institution database lacking an index")
+            << "1/Personel.mdb bu programın veritabanına uymuyor; eksik dizinler: PersonelPuantaj_indexim.";
+        QTest::newRow("settings database lacking a unique index")
+            << "sabit.mdb bu programın veritabanına uymuyor; eksik dizinler: GelirTanimlari_indexim.";
         QTest::newRow("entry climbing out") << "dışına çıkan";
         QTest::newRow("link entry") << "bağlantı";
         QTest::newRow("link with an entry beneath it after it") << "bağlantı";
@@ -808,6 +812,16 @@ private slots:
                                     scratchDatabase(r, "1/Personel.mdb", "personel.mdq",
                                                     {"ALTER TABLE PersonelBilgi DROP COLUMN Per_Soyad"}),
                                     {"1/Personel.mdb"});
+        } else if (tag == "institution database lacking an index") {
+            archive = r.makeArchive("P20261211.zip",
+                                    scratchDatabase(r, "1/Personel.mdb", "personel.mdq",
+                                                    {"DROP INDEX PersonelPuantaj_indexim"}),
+                                    {"1/Personel.mdb"});
+        } else if (tag == "settings database lacking a unique index") {
+            const QString folder =
+                scratchDatabase(r, "sabit.mdb", "sabit.mdq", {"DROP INDEX GelirTanimlari_indexim"});
+            scratch(r, "Kurum.ini", "[KURUMLAR]\n");
+            archive = r.makeArchive("i20261211.zip", folder, {"Kurum.ini", "sabit.mdb"});
         } else if (tag == "entry climbing out") {
             const QString made = r.makeArchive("i20261211.zip", scratch(r, "ZQ/evil.ini", "[X]\n"), {"ZQ/evil.ini"});
             QByteArray bytes = testing::fileContent(made);
