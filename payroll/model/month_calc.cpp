@@ -317,7 +317,7 @@ SskSayimi sskGunuBul(AyDegerleri &d, UcretTipi tip, int ayGunu)
     return sayim;
 }
 
-void gunTutarlariniYaz(const CalcState &st, AyDegerleri &d, UcretTipi tip, int ayGunu)
+void gunTutarlariniYaz(const CalcState &st, AyDegerleri &d, UcretTipi tip)
 {
     if (d[KSskGunu] == 0) {
         for (int j = 0; j < 5; ++j)
@@ -327,8 +327,7 @@ void gunTutarlariniYaz(const CalcState &st, AyDegerleri &d, UcretTipi tip, int a
     std::array<double, 5> gunler{};
     for (int j = 0; j < 5; ++j)
         gunler[size_t(j)] = d[KGun + j];
-    const std::array<double, 5> tutarlar = gunTutarlari(
-        gunler, st.GunlukUcret, tip, st.PerUcret, butunAylik(tip, ayGunu, d[KGirisGunu], d[KCikisGunu], d[KEksikGun]));
+    const std::array<double, 5> tutarlar = gunTutarlari(gunler, st.GunlukUcret, tip, st.PerUcret);
     for (int j = 0; j < 5; ++j)
         d.yaz(KGunTutar + j, tutarlar[size_t(j)]);
 }
@@ -460,7 +459,7 @@ GunKontrolu sskGunKontrolu(CalcState &st, AyDegerleri &d, UcretTipi tip, int yil
         });
         // The day amounts follow the count, refused or failed as it may be.
         if (brut)
-            gunTutarlariniYaz(st, d, tip, ayGunu);
+            gunTutarlariniYaz(st, d, tip);
         if (!sayildi)
             return;
         if (!k.sayim.uygun) {

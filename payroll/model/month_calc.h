@@ -187,9 +187,9 @@ void sonucKutulariniBosalt(AyDegerleri &d);
 // the SGK days when the count fits and empty when not.
 SskSayimi sskGunuBul(AyDegerleri &d, UcretTipi tip, int ayGunu);
 
-// The day amounts after a count: emptied without SGK days; a whole month
-// of a monthly wage pays the wage (gunTutarlari).
-void gunTutarlariniYaz(const CalcState &state, AyDegerleri &d, UcretTipi tip, int ayGunu);
+// The day amounts after a count: emptied without SGK days; 30 days of a
+// monthly wage pay the wage (gunTutarlari).
+void gunTutarlariniYaz(const CalcState &state, AyDegerleri &d, UcretTipi tip);
 
 // The expected SGK days, the missing days box lowered to them.
 std::uint8_t beklenenGun(AyDegerleri &d, UcretTipi tip, int ayGunu);

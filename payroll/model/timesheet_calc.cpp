@@ -20,15 +20,62 @@ bool iceriyor(const QString &aciklama, const char *kelime)
     return core::TrLower(aciklama).contains(QLatin1String(kelime));
 }
 
-// The last positive amount, leave first, takes the rest in whole kuruş:
-// loses an excess, gains a shortfall.
-void fazlayiDus(std::array<double, 5> &tutarlar, std::int64_t fazla)
+// The day counts in tenths of a day, as their boxes hold them; none below 0
+// (the SGK count refuses anything outside 0 to 255 before any amount).
+std::array<std::int64_t, 5> ondaGunler(const std::array<double, 5> &gunler)
 {
-    for (int j = 4; j >= 0; --j)
-        if (tutarlar[size_t(j)] > 0) {
-            tutarlar[size_t(j)] = tl(kurus(tutarlar[size_t(j)]) - fazla);
-            return;
+    std::array<std::int64_t, 5> onda{};
+    for (size_t j = 0; j < 5; ++j) {
+        const double g = gunler[j];
+        onda[j] = std::isfinite(g) && g > 0 ? std::llround(std::min(g, 1e6) * 10) : 0;
+    }
+    return onda;
+}
+
+// `tutar` kuruş shared over the five kinds of day whose exact shares are
+// pay x onda / payda: each kind its share rounded once, half away from zero,
+// the last kind with days taking what the others leave. When that rest would
+// lie more than a kuruş from its own rounded share, the others give or take
+// a kuruş each, the one farthest from its exact share in that direction
+// first. `tutar` lies within half a kuruş of the exact shares' sum.
+std::array<std::int64_t, 5> paylastir(std::int64_t tutar, std::int64_t pay, std::int64_t payda,
+                                      const std::array<std::int64_t, 5> &onda)
+{
+    std::array<std::int64_t, 5> p{};
+    int son = -1;
+    for (int j = 0; j < 5; ++j)
+        if (onda[size_t(j)] > 0)
+            son = j;
+    if (son < 0)
+        return p;
+    const auto tamPay = [&](int j) { return __int128(pay) * onda[size_t(j)]; };
+    std::int64_t dagitilan = 0;
+    for (int j = 0; j < son; ++j) {
+        p[size_t(j)] = core::bolYuvarla(tamPay(j), payda);
+        dagitilan += p[size_t(j)];
+    }
+    p[size_t(son)] = tutar - dagitilan;
+    const std::int64_t kendi = core::bolYuvarla(tamPay(son), payda);
+    // The rest starts at most 3 kuruş off; each turn brings it one closer.
+    for (std::int64_t fark = p[size_t(son)] - kendi; fark > 1 || fark < -1; fark = p[size_t(son)] - kendi) {
+        const int yon = fark > 0 ? 1 : -1;
+        int en = -1;
+        __int128 enAcik = 0;
+        for (int j = 0; j < son; ++j) {
+            if (onda[size_t(j)] == 0)
+                continue;
+            const __int128 acik = (tamPay(j) - __int128(p[size_t(j)]) * payda) * yon;
+            if (en < 0 || acik > enAcik) {
+                en = j;
+                enAcik = acik;
+            }
         }
+        if (en < 0)
+            break;
+        p[size_t(en)] += yon;
+        p[size_t(son)] -= yon;
+    }
+    return p;
 }
 
 // No entry after the 1st and no exit before the month's last day.
@@ -77,11 +124,6 @@ BeklenenGun beklenenSskGunu(UcretTipi tip, int ayGunu, double girisGunu, double 
 int butunAyGunu(UcretTipi tip, int ayGunu, double eksikGun)
 {
     return beklenenSskGunu(tip, ayGunu, 0, 0, eksikGun).takvim;
-}
-
-bool butunAylik(UcretTipi tip, int ayGunu, double girisGunu, double cikisGunu, double eksikGun)
-{
-    return tip == UcretTipi::Aylik && eksikGun == 0 && butunAralik(ayGunu, girisGunu, cikisGunu);
 }
 
 std::array<double, 5> gunleriUydur(std::array<double, 5> gunler, double hedef)
@@ -155,23 +197,26 @@ double gunlukUcret(UcretTipi tip, double ucret, double onceki)
     return onceki;
 }
 
-std::array<double, 5> gunTutarlari(const std::array<double, 5> &gunler, double gunluk, UcretTipi tip, double ucret,
-                                   bool butunAy)
+std::array<double, 5> gunTutarlari(const std::array<double, 5> &gunler, double gunluk, UcretTipi tip, double ucret)
 {
     std::array<double, 5> tutarlar{};
-    std::int64_t toplam = 0;
-    std::int64_t ondaGun = 0;
-    for (size_t j = 0; j < 5; ++j) {
-        tutarlar[j] = gunler[j] * gunluk;
-        toplam += kurus(tutarlar[j]);
-        ondaGun += std::isfinite(gunler[j]) ? std::llround(gunler[j] * 10) : 0;
-    }
-    if (tip != UcretTipi::Aylik)
+    if (tip != UcretTipi::Aylik) {
+        for (size_t j = 0; j < 5; ++j)
+            tutarlar[j] = gunler[j] * gunluk;
         return tutarlar;
-    // A whole month's 30 days pay the wage whatever the split over the kinds.
-    const std::int64_t fazla = toplam - kurus(ucret);
-    if (fazla > 0 || (butunAy && ondaGun == 10 * kAzamiSskGunu && fazla != 0))
-        fazlayiDus(tutarlar, fazla);
+    }
+    const std::array<std::int64_t, 5> onda = ondaGunler(gunler);
+    std::int64_t toplam = 0;
+    for (std::int64_t o : onda)
+        toplam += o;
+    // The month's amount is the wage x the days paid / 30, rounded once: 30
+    // days pay the wage, more days share it.
+    const std::int64_t ucretKurus = kurus(ucret);
+    const std::int64_t payda = std::max<std::int64_t>(toplam, 10 * kAzamiSskGunu);
+    const std::int64_t ayTutari = core::bolYuvarla(__int128(ucretKurus) * toplam, payda);
+    const std::array<std::int64_t, 5> k = paylastir(ayTutari, ucretKurus, payda, onda);
+    for (size_t j = 0; j < 5; ++j)
+        tutarlar[j] = tl(k[j]);
     return tutarlar;
 }
 
@@ -367,30 +412,19 @@ NetInputs nettenBruteHazirla(CalcState &state, const NetGirdisi &girdi)
 
 std::array<double, 5> brutuDagit(double brut, const std::array<double, 5> &gunler)
 {
-    // In whole kuruş and tenths of a day: each day kind its days' share of the
-    // gross, rounded once; the last kind with days takes what the others
-    // leave, so that the day amounts add up to the gross.
-    std::array<std::int64_t, 5> onda{};
+    // Each day kind its days' share of the gross in whole kuruş (tenths of a
+    // day), so that the day amounts add up to the gross.
+    const std::array<std::int64_t, 5> onda = ondaGunler(gunler);
     std::int64_t toplam = 0;
-    int son = -1;
-    for (int j = 0; j < 5; ++j) {
-        const double g = gunler[size_t(j)];
-        onda[size_t(j)] = std::isfinite(g) && g > 0 ? std::llround(g * 10) : 0;
-        toplam += onda[size_t(j)];
-        if (onda[size_t(j)] > 0)
-            son = j;
-    }
+    for (std::int64_t o : onda)
+        toplam += o;
     std::array<double, 5> tutarlar{};
-    if (son < 0)
+    if (toplam == 0)
         return tutarlar;
     const std::int64_t brutKurus = kurus(brut);
-    std::int64_t dagitilan = 0;
-    for (int j = 0; j < son; ++j) {
-        const std::int64_t t = core::bolYuvarla(__int128(brutKurus) * onda[size_t(j)], toplam);
-        tutarlar[size_t(j)] = tl(t);
-        dagitilan += t;
-    }
-    tutarlar[size_t(son)] = tl(brutKurus - dagitilan);
+    const std::array<std::int64_t, 5> k = paylastir(brutKurus, brutKurus, toplam, onda);
+    for (size_t j = 0; j < 5; ++j)
+        tutarlar[j] = tl(k[j]);
     return tutarlar;
 }
 

@@ -49,10 +49,6 @@ BeklenenGun beklenenSskGunu(UcretTipi tip, int ayGunu, double girisGunu, double 
 // 30 for a monthly wage, the month's days for a daily one.
 int butunAyGunu(UcretTipi tip, int ayGunu, double eksikGun);
 
-// True for a monthly wage's whole month: no entry after the 1st, no exit
-// before the month's last day, no missing days.
-bool butunAylik(UcretTipi tip, int ayGunu, double girisGunu, double cikisGunu, double eksikGun);
-
 // The five day counts made `hedef` days in all: the working days take up
 // the difference; days given up come off the columns in order.
 std::array<double, 5> gunleriUydur(std::array<double, 5> gunler, double hedef);
@@ -80,12 +76,13 @@ QString sskUygunMesaji(std::uint8_t sskGunu, std::uint8_t beklenen);
 // The daily wage from the wage box; no wage type keeps the previous value.
 double gunlukUcret(UcretTipi tip, double ucret, double onceki);
 
-// Day amounts at the daily wage. For a monthly wage the last positive
-// amount (leave first) takes the rounding rest in whole kuruş: the amounts
-// of a whole month's 30 days (`butunAy`, see butunAylik) add up to the wage,
-// those of a part month never above it.
-std::array<double, 5> gunTutarlari(const std::array<double, 5> &gunler, double gunluk, UcretTipi tip, double ucret,
-                                   bool butunAy = false);
+// Day amounts at the daily wage. A monthly wage's month pays the wage x the
+// days paid / 30 (tenths of a day), rounded once to the kuruş, so that 30
+// days pay the wage whatever the month and more days never more than it; the
+// kinds of day share that amount, each its own days' share rounded once, the
+// last kind with days (leave first) taking the rest and staying within a
+// kuruş of its own share.
+std::array<double, 5> gunTutarlari(const std::array<double, 5> &gunler, double gunluk, UcretTipi tip, double ucret);
 
 // Hours into an amount. hucre: 15 missing hours, 17 general overtime, 19
 // overtime.
@@ -205,8 +202,9 @@ NetInputs nettenBruteHazirla(CalcState &state, const NetGirdisi &girdi);
 
 // The gross of a net-paid month's days shared over the day kinds at one
 // daily gross, the gross / the days paid: each kind its days' share in whole
-// kuruş, the last kind with days taking the rounding rest, so that the day
-// amounts add up to the gross whatever the month's length and the days paid.
+// kuruş, the last kind with days taking the rounding rest and staying within
+// a kuruş of its own share, so that the day amounts add up to the gross
+// whatever the month's length and the days paid.
 std::array<double, 5> brutuDagit(double brut, const std::array<double, 5> &gunler);
 
 // The refusal of missing hours whose amount is above the wage's gross

@@ -1320,8 +1320,7 @@ frm_puantaj::SayimSonucu frm_puantaj::GunTutarlariHesapla()
     GunlukUcretHesapla();
     const SayimSonucu sayim = SskGunuBul();
     AyDegerleri d = degerleriOku();
-    // A period that has no days was reported by the count.
-    core::TrapSilently([&] { gunTutarlariniYaz(calcState(), d, UcretTipi(ucretTipi()), ayGunu()); });
+    gunTutarlariniYaz(calcState(), d, UcretTipi(ucretTipi()));
     degerleriYaz(d);
     return sayim;
 }

@@ -190,31 +190,41 @@ private slots:
         QCOMPARE(f.row(2016, 6), haziran);
     }
 
-    // A whole month carried pays the card's monthly wage to the kuruş,
-    // whatever the split of its 30 days over the kinds of day.
-    void wholeMonthCarriedPaysTheWage_data()
+    // A month of 30 days carried pays the card's monthly wage to the kuruş,
+    // whatever the split of its days over the kinds of day: a whole March,
+    // or one the card leaves on the 30th.
+    void thirtyDaysCarriedPayTheWage_data()
     {
         QTest::addColumn<double>("ucret");
         QTest::addColumn<QVariantMap>("gunler");
-        QTest::newRow("1.000,02 over 21 + 8 + 1")
-            << 1000.02 << QVariantMap{{"PUA_NORMALGUN", 21}, {"PUA_HAFTATATILI", 8}, {"PUA_GENELTATIL", 1}};
-        QTest::newRow("1.926,91 over 10 + 7 + 4 + 9")
-            << 1926.91
-            << QVariantMap{{"PUA_NORMALGUN", 10}, {"PUA_HAFTATATILI", 7}, {"PUA_GENELTATIL", 4}, {"PUA_YILLIKIZIN", 9}};
-        QTest::newRow("1.519,35 over 27 + 2 + 1")
-            << 1519.35 << QVariantMap{{"PUA_NORMALGUN", 27}, {"PUA_HAFTATATILI", 2}, {"PUA_GENELTATIL", 1}};
+        QTest::addColumn<QString>("cikis");
+        for (const QString &cikis : {QString(), QStringLiteral("2016-03-30")}) {
+            const QString ay = cikis.isEmpty() ? QStringLiteral(", whole March") : QStringLiteral(", leaving on the 30th");
+            QTest::newRow(qPrintable("1.000,02 over 21 + 8 + 1" + ay))
+                << 1000.02 << QVariantMap{{"PUA_NORMALGUN", 21}, {"PUA_HAFTATATILI", 8}, {"PUA_GENELTATIL", 1}} << cikis;
+            QTest::newRow(qPrintable("1.926,91 over 10 + 7 + 4 + 9" + ay))
+                << 1926.91
+                << QVariantMap{{"PUA_NORMALGUN", 10}, {"PUA_HAFTATATILI", 7}, {"PUA_GENELTATIL", 4}, {"PUA_YILLIKIZIN", 9}}
+                << cikis;
+            QTest::newRow(qPrintable("1.519,35 over 27 + 2 + 1" + ay))
+                << 1519.35 << QVariantMap{{"PUA_NORMALGUN", 27}, {"PUA_HAFTATATILI", 2}, {"PUA_GENELTATIL", 1}} << cikis;
+        }
     }
-    void wholeMonthCarriedPaysTheWage()
+    void thirtyDaysCarriedPayTheWage()
     {
         QFETCH(double, ucret);
         QFETCH(QVariantMap, gunler);
+        QFETCH(QString, cikis);
         testing::ModelEnv env;
         CarryFixture f(env);
         f.card("B", ucret, "1");
+        if (!cikis.isEmpty())
+            f.dates("2015-01-01", cikis);
         gunler.insert("PUA_SSKGUNU", 30);
         f.month(2016, 2, gunler);
         QCOMPARE(f.carry(2016, 2, "31.03.2016"), AktarimSonucu::Aktarildi);
         const QVariantMap mart = f.row(2016, 3);
+        QCOMPARE(mart.value("PUA_SSKGUNU").toInt(), 30);
         std::int64_t gunTutarlari = 0;
         for (const char *c : {"PUA_NORMALGELIR", "PUA_HAFTATATILIGELIR", "PUA_GENELTATILGELIR", "PUA_YILLIKIZINGELIRI",
                               "PUA_MAZERETIZINGELIRI"})

@@ -712,8 +712,9 @@ private slots:
 
     // 20.000 consecutive monthly wages from 1.000,00 paid by gross over a
     // whole March in several splits of its 30 days over the kinds of day:
-    // every gross is the wage to the kuruş. The same days in a month entered
-    // on the 2nd, a part month, never come to more than the wage.
+    // every gross is the wage to the kuruş. So is every March of 30 days paid
+    // that is not whole: an entry on the 2nd, an exit on the 30th, a missing
+    // day (and an entry on the 1st, an exit on the 31st, whole after all).
     void wholeMonthPaysItsWage()
     {
         const std::array<std::array<double, 5>, 6> bolusler{{{30, 0, 0, 0, 0},
@@ -738,15 +739,26 @@ private slots:
                                      + money(gunler[2]) + " + " + money(gunler[3]) + " + " + money(gunler[4])
                                      + ": gross " + money(st.sonuc.MthBrut)));
             }
-            // Entered on the 2nd of the month: a part month of 30 days.
-            NetAy a;
-            a.ucret = tl(ucret);
-            a.gunler = bolusler[2];
-            a.girisGunu = 2;
-            CalcState st = bas;
-            AyDegerleri d = a.degerler();
-            QVERIFY(ayiHesapla(st, d, UcretTipi::Aylik, 2016, 3).hesaplandi);
-            QVERIFY(kurus(st.sonuc.MthBrut) <= ucret);
+            struct Aralik {
+                int giris, cikis, eksik;
+            };
+            for (const Aralik &k : {Aralik{2, 0, 0}, Aralik{0, 30, 0}, Aralik{0, 0, 1}, Aralik{1, 0, 0}, Aralik{0, 31, 0}}) {
+                NetAy a;
+                a.ucret = tl(ucret);
+                a.gunler = bolusler[size_t(ucret + k.giris + k.cikis) % bolusler.size()];
+                a.girisGunu = k.giris;
+                a.cikisGunu = k.cikis;
+                CalcState st = bas;
+                AyDegerleri d = a.degerler();
+                d.yaz(KEksikGun, k.eksik);
+                QVERIFY(ayiHesapla(st, d, UcretTipi::Aylik, 2016, 3).hesaplandi);
+                if (kurus(st.sonuc.MthBrut) != ucret)
+                    QFAIL(qPrintable(money(a.ucret) + QStringLiteral(" entry %1 exit %2 missing %3: gross ")
+                                                          .arg(k.giris)
+                                                          .arg(k.cikis)
+                                                          .arg(k.eksik)
+                                     + money(st.sonuc.MthBrut)));
+            }
         }
     }
 };

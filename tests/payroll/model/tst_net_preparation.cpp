@@ -250,6 +250,10 @@ private slots:
             << 3162.0 << QList<double>{27, 4, 0, 0, 0} << QStringList{"2754,00", "408,00", "0,00", "0,00", "0,00"};
         QTest::newRow("half days")
             << 1000.0 << QList<double>{10.5, 0, 0, 0.5, 0} << QStringList{"954,55", "0,00", "0,00", "45,45", "0,00"};
+        // Four kinds rounded down would leave the last 766,69 for 766,674.
+        QTest::newRow("five kinds, the rest within a kuruş")
+            << 1000.01 << QList<double>{1, 1, 1, 4, 23}
+            << QStringList{"33,33", "33,33", "33,33", "133,34", "766,68"};
         QTest::newRow("no days") << 1000.0 << QList<double>{0, 0, 0, 0, 0}
                                  << QStringList{"0,00", "0,00", "0,00", "0,00", "0,00"};
     }

@@ -7,6 +7,8 @@
 #include "platform/error.h"
 
 #include <QTest>
+#include <cstdlib>
+#include <random>
 
 using namespace payroll;
 
@@ -254,80 +256,101 @@ private slots:
         QTest::addColumn<UcretTipi>("tip");
         QTest::addColumn<double>("ucret");
         QTest::addColumn<Gunler>("gunler");
-        QTest::addColumn<bool>("butunAy");
         QTest::addColumn<Gunler>("tutarlar");
         const auto A = UcretTipi::Aylik, G = UcretTipi::Gunluk;
         const double third = 200.0 / 30 * 10;
-        for (const bool butun : {false, true}) {
-            const QString ay = butun ? QStringLiteral(", whole month") : QStringLiteral(", part month");
-            QTest::newRow(qPrintable("monthly 1000 in 30 working days, nothing trimmed" + ay))
-                << A << 1000.0 << Gunler{30, 0, 0, 0, 0} << butun << Gunler{1000.0 / 30 * 30, 0, 0, 0, 0};
-            QTest::newRow(qPrintable("rounded one kuruş above: last positive loses it" + ay))
-                << A << 200.0 << Gunler{10, 10, 10, 0, 0} << butun << Gunler{third, third, third - 0.01, 0, 0};
-            QTest::newRow(qPrintable("leave first" + ay))
-                << A << 200.0 << Gunler{10, 0, 0, 10, 10} << butun << Gunler{third, 0, 0, third, third - 0.01};
-            QTest::newRow(qPrintable("daily wage never trimmed" + ay))
-                << G << 200.0 / 30 << Gunler{10, 10, 10, 0, 0} << butun << Gunler{third, third, third, 0, 0};
-            QTest::newRow(qPrintable("fewer days, no cap" + ay))
-                << A << 3000.0 << Gunler{15, 2, 0, 0, 0} << butun << Gunler{1500, 200, 0, 0, 0};
-            QTest::newRow(qPrintable("no days" + ay)) << A << 3000.0 << Gunler{0, 0, 0, 0, 0} << butun << Gunler{0, 0, 0, 0, 0};
-            // The shortfall is made good in a whole month only.
-            QTest::newRow(qPrintable("1.000,02 over 21 + 8 + 1" + ay))
-                << A << 1000.02 << Gunler{21, 8, 1, 0, 0} << butun << Gunler{700.01, 266.67, butun ? 33.34 : 33.33, 0, 0};
-            QTest::newRow(qPrintable("1.926,91 over 10 + 7 + 4 + 9" + ay))
-                << A << 1926.91 << Gunler{10, 7, 4, 9, 0} << butun
-                << Gunler{642.30, 449.61, 256.92, butun ? 578.08 : 578.07, 0};
-            // Rounded one kuruş above: trimmed in either.
-            QTest::newRow(qPrintable("1.519,35 over 27 + 2 + 1" + ay))
-                << A << 1519.35 << Gunler{27, 2, 1, 0, 0} << butun << Gunler{1367.42, 101.29, 50.64, 0, 0};
-            QTest::newRow(qPrintable("halves of days, leave takes the rest" + ay))
-                << A << 1000.02 << Gunler{24.5, 1, 0, 0, 4.5} << butun
-                << Gunler{816.68, 33.33, 0, 0, butun ? 150.01 : 150.00};
-        }
-        // 29 + 1 days of a whole month that are not all its 30: not trimmed up.
-        QTest::newRow("whole month, 29 days entered so far")
-            << A << 1000.02 << Gunler{20, 8, 1, 0, 0} << true << Gunler{666.68, 266.67, 33.33, 0, 0};
+        QTest::newRow("monthly 1000 in 30 working days") << A << 1000.0 << Gunler{30, 0, 0, 0, 0}
+                                                         << Gunler{1000, 0, 0, 0, 0};
+        QTest::newRow("rounded one kuruş above: last with days loses it")
+            << A << 200.0 << Gunler{10, 10, 10, 0, 0} << Gunler{third, third, third - 0.01, 0, 0};
+        QTest::newRow("leave first") << A << 200.0 << Gunler{10, 0, 0, 10, 10} << Gunler{third, 0, 0, third, third - 0.01};
+        QTest::newRow("daily wage never trimmed")
+            << G << 200.0 / 30 << Gunler{10, 10, 10, 0, 0} << Gunler{third, third, third, 0, 0};
+        QTest::newRow("daily wage over 31 days") << G << 100.0 << Gunler{31, 0, 0, 0, 0} << Gunler{3100, 0, 0, 0, 0};
+        QTest::newRow("fewer days") << A << 3000.0 << Gunler{15, 2, 0, 0, 0} << Gunler{1500, 200, 0, 0, 0};
+        QTest::newRow("no days") << A << 3000.0 << Gunler{0, 0, 0, 0, 0} << Gunler{0, 0, 0, 0, 0};
+        // Rounded one kuruş below: the rest makes it good.
+        QTest::newRow("1.000,02 over 21 + 8 + 1")
+            << A << 1000.02 << Gunler{21, 8, 1, 0, 0} << Gunler{700.01, 266.67, 33.34, 0, 0};
+        QTest::newRow("1.926,91 over 10 + 7 + 4 + 9")
+            << A << 1926.91 << Gunler{10, 7, 4, 9, 0} << Gunler{642.30, 449.61, 256.92, 578.08, 0};
+        QTest::newRow("1.519,35 over 27 + 2 + 1")
+            << A << 1519.35 << Gunler{27, 2, 1, 0, 0} << Gunler{1367.42, 101.29, 50.64, 0, 0};
+        QTest::newRow("halves of days, leave takes the rest")
+            << A << 1000.02 << Gunler{24.5, 1, 0, 0, 4.5} << Gunler{816.68, 33.33, 0, 0, 150.01};
+        // 29 days pay 1.000,02 x 29 / 30 = 966,686: 966,69.
+        QTest::newRow("29 days") << A << 1000.02 << Gunler{20, 8, 1, 0, 0} << Gunler{666.68, 266.67, 33.34, 0, 0};
+        // Each of the four others rounded down (33,3337 and 133,3347): the
+        // 23 days would take 766,69 for their 766,674; the 4 days, farthest
+        // below their share, give one kuruş back.
+        QTest::newRow("five kinds, the rest within a kuruş")
+            << A << 1000.01 << Gunler{1, 1, 1, 4, 23} << Gunler{33.33, 33.33, 33.33, 133.34, 766.68};
+        // The other way: three halves rounded up (33,335) leave the 23 days
+        // 766,69 for their 766,705; the first day gives a kuruş back.
+        QTest::newRow("five kinds rounded up, the rest within a kuruş")
+            << A << 1000.05 << Gunler{1, 1, 1, 4, 23} << Gunler{33.33, 33.34, 33.34, 133.34, 766.70};
+        // Days beyond 30 (the SGK count refuses them first) share the wage.
+        QTest::newRow("31 days share the wage")
+            << A << 1000.0 << Gunler{25, 6, 0, 0, 0} << Gunler{806.45, 193.55, 0, 0, 0};
     }
     void dayAmounts()
     {
         QFETCH(UcretTipi, tip);
         QFETCH(double, ucret);
         QFETCH(Gunler, gunler);
-        QFETCH(bool, butunAy);
         QFETCH(Gunler, tutarlar);
-        const Gunler got = gunTutarlari(gunler, gunlukUcret(tip, ucret, 0), tip, ucret, butunAy);
+        const Gunler got = gunTutarlari(gunler, gunlukUcret(tip, ucret, 0), tip, ucret);
         for (size_t j = 0; j < 5; ++j)
             QVERIFY2(core::kurus(got[j]) == core::kurus(tutarlar[j]),
                      qPrintable(QString::number(j) + ": " + QString::number(got[j], 'f', 10)));
     }
 
-    void wholeMonth_data()
+    // Consecutive monthly wages over seeded splits of up to 30 days (halves
+    // of days among them) over the five kinds: the month pays the wage x the
+    // days / 30 rounded once, 30 days the wage itself; every amount is whole
+    // kuruş and lies within a kuruş of its own days x the daily wage.
+    void dayAmountsShareTheMonth()
     {
-        QTest::addColumn<UcretTipi>("tip");
-        QTest::addColumn<int>("ayGunu");
-        QTest::addColumn<double>("giris");
-        QTest::addColumn<double>("cikis");
-        QTest::addColumn<double>("eksik");
-        QTest::addColumn<bool>("butun");
-        const auto A = UcretTipi::Aylik;
-        QTest::newRow("no entry or exit") << A << 31 << 0.0 << 0.0 << 0.0 << true;
-        QTest::newRow("entry on the 1st") << A << 31 << 1.0 << 0.0 << 0.0 << true;
-        QTest::newRow("exit on the last day") << A << 29 << 0.0 << 29.0 << 0.0 << true;
-        QTest::newRow("entry on the 2nd") << A << 31 << 2.0 << 0.0 << 0.0 << false;
-        QTest::newRow("exit before the last day") << A << 31 << 0.0 << 30.0 << 0.0 << false;
-        QTest::newRow("a missing day") << A << 31 << 0.0 << 0.0 << 1.0 << false;
-        QTest::newRow("daily wage") << UcretTipi::Gunluk << 30 << 0.0 << 0.0 << 0.0 << false;
-        QTest::newRow("no wage type") << UcretTipi::Yok << 30 << 0.0 << 0.0 << 0.0 << false;
-    }
-    void wholeMonth()
-    {
-        QFETCH(UcretTipi, tip);
-        QFETCH(int, ayGunu);
-        QFETCH(double, giris);
-        QFETCH(double, cikis);
-        QFETCH(double, eksik);
-        QFETCH(bool, butun);
-        QCOMPARE(butunAylik(tip, ayGunu, giris, cikis, eksik), butun);
+        std::mt19937_64 rng(92);
+        int yakin = 0;
+        for (std::int64_t ucret = 100000; ucret < 130000; ++ucret) {
+            // `hedef` tenths of a day in whole or half days over up to five kinds.
+            std::array<std::int64_t, 5> onda{};
+            const std::int64_t hedef = rng() % 3 == 0 ? 10 * std::int64_t(1 + rng() % 30) : 300;
+            const std::int64_t birim = rng() % 4 == 0 ? 5 : 10;
+            const int tane = 1 + int(rng() % 5);
+            std::int64_t kalan = hedef / birim;
+            for (int n = 0; n < tane; ++n) {
+                const std::int64_t o = n + 1 == tane ? kalan : std::int64_t(rng() % std::uint64_t(kalan + 1));
+                onda[rng() % 5] += o * birim;
+                kalan -= o;
+            }
+            Gunler gunler{};
+            std::int64_t toplamOnda = 0;
+            for (size_t j = 0; j < 5; ++j) {
+                gunler[j] = double(onda[j]) / 10;
+                toplamOnda += onda[j];
+            }
+            const double tl = double(ucret) / 100;
+            const Gunler got = gunTutarlari(gunler, gunlukUcret(UcretTipi::Aylik, tl, 0), UcretTipi::Aylik, tl);
+            std::int64_t toplam = 0;
+            QString what = QString::number(tl, 'f', 2) + " over";
+            for (size_t j = 0; j < 5; ++j)
+                what += u' ' + QString::number(gunler[j]);
+            for (size_t j = 0; j < 5; ++j) {
+                const std::int64_t k = std::llround(got[j] * 100);
+                QVERIFY2(double(k) / 100 == got[j], qPrintable(what));
+                toplam += k;
+                // Its own share in kuruş, half up: (2 x wage x tenths + 300) / 600.
+                const std::int64_t kendi = (2 * ucret * onda[j] + 300) / 600;
+                QVERIFY2(std::abs(k - kendi) <= 1, qPrintable(what + ": " + QString::number(got[j], 'f', 2)));
+                yakin += onda[j] > 0 && k != kendi;
+            }
+            QVERIFY2(toplam == (2 * ucret * toplamOnda + 300) / 600, qPrintable(what));
+            if (toplamOnda == 300)
+                QVERIFY2(toplam == ucret, qPrintable(what));
+        }
+        QVERIFY(yakin > 0); // the rest did have to be taken somewhere
     }
 
     void hourAmounts_data()
