@@ -86,7 +86,7 @@ void aktarimaHazirla(CalcState &st, int yil, int ay)
     const SonrakiAy hedef = sonrakiAy(yil, ay);
     st.HesapAy = toInteger(hedef.ay);
     st.HesapYil = toInteger(hedef.yil);
-    KanunParametreleriOKU(st, Donem{hedef.yil, hedef.ay}.sonuMetni());
+    ayinAyarlariniUygula(st, ayinAyarlariOku(Donem{hedef.yil, hedef.ay}));
 }
 
 void AtlananKisiler::ekle(KisiSonucu sonuc, const QString &ad, const QVector<SigmayanDeger> &degerler)

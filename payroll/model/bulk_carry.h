@@ -48,9 +48,9 @@ HedefOkumasi hedefleriOku(core::Database &db, const QStringList &tcnolar, int yi
 // identity number. `statu` gets the card's status caption ("1-NORMAL", ...).
 bool TPersonelOKU(CalcState &state, core::Database &db, const QString &tcno, QString *statu = nullptr);
 
-// Before a run: HesapAy and HesapYil of the month after yil/ay, and the law
-// parameters in force on that month's last day. Throws when they cannot be
-// loaded.
+// Before a run: HesapAy and HesapYil of the month after yil/ay, the law
+// parameters in force on that month's last day and Kurum.ini's switches
+// (ayinAyarlariOku). Throws when they cannot be loaded.
 void aktarimaHazirla(CalcState &state, int yil, int ay);
 
 enum class KisiSonucu {

@@ -177,6 +177,8 @@ void TopluAyHesabi::yenidenOku(core::Database &db)
     const CalcState bos;
     m_firma = firmaAnahtarlariOku(db).value_or(
         FirmaAnahtarlari{bos.FirmaIssizlikSigortasi, bos.FirmaVergi, bos.FirmaDamgaPulu});
+    if (!m_ayarlar)
+        m_ayarlar = ayinAyarlariOku(Donem{m_yil, m_ay});
     if (okuma)
         okuma->commit();
 }
@@ -195,7 +197,7 @@ TopluKisiHesabi TopluAyHesabi::kisi(const QString &tcnoIn, const QString &listeA
 
     // Card, firm switches and month, all from the run's connection.
     const int yer = tcno.isEmpty() ? -1 : m_tcnolar.yeri(tcno);
-    if (yer < 0 || size_t(yer) >= m_donem.kisiler.size())
+    if (!m_ayarlar || yer < 0 || size_t(yer) >= m_donem.kisiler.size())
         return h;
     KartKaydi &kayit = m_kartlar[size_t(yer)];
     AyKarti kart;
@@ -219,6 +221,7 @@ TopluKisiHesabi TopluAyHesabi::kisi(const QString &tcnoIn, const QString &listeA
     try {
         if (!kartAdi.trimmed().isEmpty())
             sonuc.adSoyad = kartAdi;
+        ayinAyarlariniUygula(st, *m_ayarlar);
         kartiUygula(st, kart);
         kartKutulari(d, kart);
         if (!kart.ayrilisNedeni.isEmpty())

@@ -6,6 +6,7 @@
 #include "core/model/database.h"
 #include "payroll/engine/calc_state.h"
 #include "payroll/model/bulk_calc.h"
+#include "payroll/model/law_params.h"
 #include "payroll/model/month_calc.h"
 #include "payroll/model/month_row.h"
 #include "personnel/model/staff_list.h"
@@ -74,13 +75,16 @@ struct ListeKisisi {
 
 // A bulk month of one institution after another: the cards, the stored
 // months of the period, the cumulative values carried into it and the firm
-// switches read once for each institution; each person loaded, given the
-// panel's values, counted and calculated in the state.
+// switches read once for each institution, the law in force at the month's
+// end and Kurum.ini's switches once for the run, all through the readers
+// the save's dayanaklariOku uses; each person loaded, given the panel's
+// values, counted and calculated in the state.
 class TopluAyHesabi {
 public:
     TopluAyHesabi(CalcState &state, KodOnbellegi &kodlar, int yil, int ay, const TopluPanel &panel);
 
-    // Reads the institution's cards, months and switches. With `secim`, also
+    // Reads the institution's cards, months and switches (the law and
+    // Kurum.ini's switches at the run's first). With `secim`, also
     // the persons at work in the month among the cards of the selection, in
     // the selection's order: the list personelListesi gives, taken from the
     // same reading of the cards.
@@ -115,6 +119,7 @@ private:
     // The months of the period by the place of each number's card.
     DonemKayitlari m_donem;
     FirmaAnahtarlari m_firma;
+    std::optional<AyinAyarlari> m_ayarlar;
 };
 
 } // namespace payroll

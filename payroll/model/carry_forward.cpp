@@ -4,7 +4,6 @@
 #include "core/base/text_utils.h"
 #include "core/base/value_utils.h"
 #include "core/model/firm_values.h"
-#include "core/model/ini_store.h"
 #include "payroll/engine/engine.h"
 #include "payroll/model/lookups.h"
 #include "payroll/model/month_calc.h"
@@ -59,8 +58,6 @@ AktarimSonucu PuantajAKTAR(CalcState &st, core::Database &db, const QString &tcn
                            QString *cikisTarihi, QString *tavanMesaji)
 {
     const QString tcno = tcnoIn.trimmed();
-    st.SendikaVergiIndirimi =
-        core::IniOkuYaz(QStringLiteral("OKU"), core::KurumIniPath(), QStringLiteral("SENDIKA"), QStringLiteral("VERGI"));
     const SonrakiAy hedef = sonrakiAy(yil, ay);
     st.HesapAy = toInteger(hedef.ay);
     st.HesapYil = toInteger(hedef.yil);
@@ -235,7 +232,7 @@ std::optional<AktarimSonucu> okunduguGibiyseAktar(CalcState &st, core::Database 
         }
         const SonrakiAy hedef = sonrakiAy(yil, ay);
         const AyAnahtari hedefAy{tcno.trimmed(), hedef.yil, hedef.ay};
-        dayanaklariUygula(st, dayanaklariOku(db, hedefAy), hedef.yil, hedef.ay);
+        dayanaklariUygula(st, dayanaklariOku(db, hedefAy));
         sonuc = PuantajAKTAR(st, db, tcno, yil, ay, cikisTarihi, tavanMesaji);
     });
     return sonuc;

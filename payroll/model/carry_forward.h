@@ -41,7 +41,8 @@ QString aktarimSorusu(int yil, int ay, int kayitli, int kisi);
 
 // Carries the person's month yil/ay into the next month. Sets HesapAy and
 // HesapYil to the target; the caller has loaded the law parameters in force
-// at the target month's end and the person's attributes and firm switches.
+// at the target month's end with Kurum.ini's switches (ayinAyarlariOku) and
+// the person's attributes and firm switches.
 // A failure (a code above 255, no gross for the agreed net, the database)
 // throws and leaves the target month as it was. `cikisTarihi` gets the
 // card's exit date when the person left before the next month,
@@ -65,8 +66,8 @@ AktarimIzleri aktarimIzleri(core::Database &db, const QString &tcno, int yil, in
 // PuantajAKTAR when the months are still stored as `okunan` says, compared
 // under the write lock; none, with nothing written, when another copy has
 // stored or deleted one of them since. `simdiki` then gets them as they are
-// now. The card, the firm's switches and the law of the next month are
-// read into the state under the same lock; a value of them the carry cannot
+// now. What the next month is calculated with (dayanaklariOku) is read
+// into the state under the same lock; a value of them the carry cannot
 // read refuses it (DegerSigmiyor, `sigmayan` gets the values).
 std::optional<AktarimSonucu> okunduguGibiyseAktar(CalcState &state, core::Database &db, const QString &tcno, int yil,
                                                   int ay, const AktarimIzleri &okunan, AktarimIzleri *simdiki,

@@ -55,4 +55,28 @@ std::optional<CalcState> ayinKanunu(const Donem &donem)
     return kanun;
 }
 
+QString sendikaVergisiOku()
+{
+    return core::IniOkuYaz(QStringLiteral("OKU"), core::KurumIniPath(), QStringLiteral("SENDIKA"), QStringLiteral("VERGI"));
+}
+
+AyinAyarlari ayinAyarlariOku(const Donem &donem)
+{
+    AyinAyarlari a;
+    KanunParametreleriOKU(a.kanun, donem.sonuMetni());
+    a.sendikaVergi = sendikaVergisiOku();
+    return a;
+}
+
+void ayinAyarlariniUygula(CalcState &st, const AyinAyarlari &a)
+{
+    if (a.kanun.KanunGecerlilikTarihi.isValid()) {
+        static_cast<parameters::KanunDegerleri &>(st) = a.kanun;
+        st.VergiDilimleri = a.kanun.VergiDilimleri;
+    }
+    st.TebligKontrol = a.kanun.TebligKontrol;
+    st.TebligNetTaban = a.kanun.TebligNetTaban;
+    st.SendikaVergiIndirimi = a.sendikaVergi;
+}
+
 } // namespace payroll

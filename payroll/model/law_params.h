@@ -1,6 +1,7 @@
 #pragma once
 // Loads the law parameters and tax brackets in force at a date, and the net
-// floor option of the communiqué, into the calculation state.
+// floor option of the communiqué, into the calculation state; reads what a
+// month's calculation takes from outside the institution's file.
 #include "payroll/engine/calc_state.h"
 #include "payroll/model/staff_list.h"
 
@@ -26,5 +27,22 @@ inline void KanunParametreleriOKU(const QString &date) { KanunParametreleriOKU(c
 // month's papers and its ledger take their rates: none when no set is in
 // force yet. Throws as KanunParametreleriOKU.
 std::optional<CalcState> ayinKanunu(const Donem &donem);
+
+// Kurum.ini [SENDIKA] VERGI, the union dues' income-tax exemption set on
+// "Diğer Parametreler": only "1" switches it on.
+QString sendikaVergisiOku();
+
+// What a month's calculation reads beside the institution's file: the law
+// set in force at the month's end with the communiqué's option, as
+// KanunParametreleriOKU leaves a fresh state (no set in force: its date
+// invalid), and the union-dues switch.
+struct AyinAyarlari {
+    CalcState kanun;
+    QString sendikaVergi;
+};
+AyinAyarlari ayinAyarlariOku(const Donem &donem);
+// Into the state: the law set when one is in force (else the state keeps
+// its own), the communiqué's option and the union-dues switch.
+void ayinAyarlariniUygula(CalcState &state, const AyinAyarlari &ayarlar);
 
 } // namespace payroll

@@ -537,14 +537,24 @@ AyHesabi ayiHesaplaYaDaReddet(CalcState &st, AyDegerleri &d, UcretTipi tip, int 
 void kodlariOku(AyDegerleri &d, KodOnbellegi &kodlar)
 {
     for (size_t i = 0; i < size_t(kEkSlotSayisi); ++i) {
-        const std::uint8_t gelir = toByte(d.gelirKodu[i]);
+        const EkGelir gelir = gelirKoduOku(kodlar, d.gelirKodu[i]);
         EkGelir &e = d.gelirler[i];
-        e.aciklama = kodlar.aciklama(gelir, core::kodGelir);
-        const QString flags = kodlar.bayraklar(gelir);
-        e.sigorta = flags.left(1) == QLatin1String("1");
-        e.vergi = flags.mid(1, 1) == QLatin1String("1");
+        e.aciklama = gelir.aciklama;
+        e.sigorta = gelir.sigorta;
+        e.vergi = gelir.vergi;
         d.giderAciklamalari[i] = kodlar.aciklama(toByte(d.giderKodu[i]), core::kodGider);
     }
+}
+
+EkGelir gelirKoduOku(KodOnbellegi &kodlar, int kod)
+{
+    const std::uint8_t gelir = toByte(kod);
+    EkGelir e;
+    e.aciklama = kodlar.aciklama(gelir, core::kodGelir);
+    const QString flags = kodlar.bayraklar(gelir);
+    e.sigorta = flags.left(1) == QLatin1String("1");
+    e.vergi = flags.mid(1, 1) == QLatin1String("1");
+    return e;
 }
 
 KodOkunusu kodOkunusu(const AyDegerleri &d)

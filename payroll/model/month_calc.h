@@ -270,6 +270,9 @@ AyHesabi ayiHesaplaYaDaReddet(CalcState &state, AyDegerleri &d, UcretTipi tip, i
 // and tax flags and each deduction's description, as sabit.mdb holds them,
 // into the values by their codes. A code above 255 fails (error 6).
 void kodlariOku(AyDegerleri &d, KodOnbellegi &kodlar);
+// What kodlariOku reads of one income code: its description and its SGK and
+// tax flags (none for code 0). A code above 255 fails (error 6).
+EkGelir gelirKoduOku(KodOnbellegi &kodlar, int kod);
 
 // What the calculation reads of the month's codes, slot by slot: an
 // income's flags and whether it is the meal allowance, a deduction's union

@@ -1,5 +1,6 @@
 #include "payroll/model/month_save.h"
 
+#include "core/base/numbers.h"
 #include "core/model/firm_values.h"
 #include "payroll/model/law_params.h"
 #include "payroll/model/lookups.h"
@@ -18,6 +19,7 @@ AyinDayanaklari dayanaklariOku(core::Database &db, const AyAnahtari &key)
     g.onceki = oncekiKumulatif(db, key);
     if (const std::optional<PuantajSatiri> ay = ayOku(db, key))
         g.ayUcreti = ay->ucret;
+    g.ayarlar = ayinAyarlariOku(Donem{key.yil, key.ay});
     return g;
 }
 
@@ -30,9 +32,9 @@ std::optional<double> AyinDayanaklari::ucret() const
     return std::nullopt;
 }
 
-void dayanaklariUygula(CalcState &st, const AyinDayanaklari &g, int yil, int ay)
+void dayanaklariUygula(CalcState &st, const AyinDayanaklari &g)
 {
-    KanunParametreleriOKU(st, Donem{yil, ay}.sonuMetni());
+    ayinAyarlariniUygula(st, g.ayarlar);
     if (g.kart)
         kartiUygula(st, *g.kart);
     const FirmaAnahtarlari firma =
@@ -50,7 +52,14 @@ bool ayniKanun(const CalcState &a, const CalcState &b)
         if (p.oranAlani && !(a.*p.oranAlani == b.*p.oranAlani))
             return false;
     }
-    return a.VergiDilimleri == b.VergiDilimleri;
+    // The communiqué's floor as the calculation takes it: only "1" sets it.
+    auto taban = [](const CalcState &s) { return core::Val(s.TebligKontrol) == 1 ? s.TebligNetTaban : 0.0; };
+    return a.VergiDilimleri == b.VergiDilimleri && taban(a) == taban(b);
+}
+
+bool ayniSendikaAnahtari(const CalcState &a, const CalcState &b)
+{
+    return (a.SendikaVergiIndirimi == QLatin1String("1")) == (b.SendikaVergiIndirimi == QLatin1String("1"));
 }
 
 bool ayniHesapKarti(const AyKarti &a, const AyKarti &b)
@@ -126,7 +135,7 @@ std::optional<PuantajSatiri> kayitliAyinHesabi(const CalcState &state, core::Dat
 {
     const AyinDayanaklari g = dayanaklariOku(db, ay.anahtar);
     CalcState st = state;
-    dayanaklariUygula(st, g, ay.anahtar.yil, ay.anahtar.ay);
+    dayanaklariUygula(st, g);
     // The card's wage, entry and exit days, then the month's own inputs
     // (its own wage where it has one); every result is worked out afresh.
     AyDegerleri d;
@@ -158,7 +167,7 @@ AyKaydi ayiHesaplayipYaz(core::Database &db, const EkrandakiAy &ekran, const std
         const AyinDayanaklari g = dayanaklariOku(db, key);
         const AyinDayanaklari &o = ekran.okunan;
         CalcState st = ekran.st;
-        dayanaklariUygula(st, g, key.yil, key.ay);
+        dayanaklariUygula(st, g);
 
         // The boxes that still hold what was read follow what is stored: the
         // wage box the month's own wage, or the card's for a month without.
@@ -195,11 +204,13 @@ AyKaydi ayiHesaplayipYaz(core::Database &db, const EkrandakiAy &ekran, const std
         k.oncekiDegisti = kumulatifOkunduguGibi && !ayniKumulatif(o.onceki, g.onceki);
         k.kartDegisti = o.kart.has_value() != g.kart.has_value() || (o.kart && !ayniHesapKarti(*o.kart, *g.kart));
         k.kanunDegisti = !ayniKanun(ekran.st, k.hesap->st);
+        k.sendikaDegisti = !ayniSendikaAnahtari(ekran.st, k.hesap->st);
         auto anahtar = [](const std::optional<FirmaAnahtarlari> &f) {
             return f ? f->issizlik + u'|' + f->vergi + u'|' + f->damga : QString();
         };
         k.firmaDegisti = anahtar(o.firma) != anahtar(g.firma);
-        if (k.oncekiDegisti || k.kartDegisti || k.kanunDegisti || k.firmaDegisti || k.kodDegisti) {
+        if (k.oncekiDegisti || k.kartDegisti || k.kanunDegisti || k.firmaDegisti || k.kodDegisti
+            || k.sendikaDegisti) {
             k.durum = AyKaydi::HesapDegisti;
             return;
         }
@@ -226,6 +237,8 @@ QString hesapDegistiMesaji(const AyKaydi &k)
         neler << QStringLiteral("firma bilgileri");
     if (k.kodDegisti)
         neler << QStringLiteral("gelir-gider tanımları");
+    if (k.sendikaDegisti)
+        neler << QStringLiteral("Diğer Parametreler'deki \"SENDİKA Aidatı VERGİ'den MUAF olsun\" seçeneği");
     QString ne = neler.isEmpty() ? QStringLiteral("bu ayın hesabına giren kayıtlar") : neler.join(QStringLiteral(", "));
     ne[0] = ne[0].toUpper();
     return ne + QStringLiteral(" siz bu ayı açtıktan sonra başka bir yerde değiştirildi veya silindi.") + crlf + crlf

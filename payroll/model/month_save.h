@@ -1,11 +1,13 @@
 #pragma once
 // The timesheet's save. Under the write lock the month is calculated from
 // its boxes and the file as it is then (card, firm switches, the law in
-// force at the month's end, the month before's cumulative values) and
-// written only when those are what the screen read. kayitliAyinHesabi
-// recalculates a written row from its own columns the same way.
+// force at the month's end, Kurum.ini's switches, the month before's
+// cumulative values) and written only when those are what the screen read.
+// kayitliAyinHesabi recalculates a written row from its own columns the
+// same way.
 #include "core/model/database.h"
 #include "payroll/engine/calc_state.h"
+#include "payroll/model/law_params.h"
 #include "payroll/model/month_calc.h"
 #include "payroll/model/month_row.h"
 
@@ -23,17 +25,27 @@ struct AyinDayanaklari {
     // The stored month's own wage; none when the month is not stored or was
     // stored before its wage was kept.
     std::optional<double> ayUcreti;
+    // The law in force at the month's end and Kurum.ini's switches.
+    AyinAyarlari ayarlar;
     // The wage the month is calculated with: its own, else the card's.
     std::optional<double> ucret() const;
 };
+// The one reader of what a month's calculation takes besides its own values
+// and codes (those through kodlariOku): the save, the carry and a stored
+// month's recalculation read them here; the bulk run reads the same things
+// through the same readers, the cards, months and firm switches once for
+// each institution, the law and Kurum.ini's switches once for the run.
 AyinDayanaklari dayanaklariOku(core::Database &db, const AyAnahtari &key);
 
-// The law in force at the month's end, the card's attributes and the firm's
+// The law and Kurum.ini's switches, the card's attributes and the firm's
 // switches into the state; what is missing keeps the state's own.
-void dayanaklariUygula(CalcState &state, const AyinDayanaklari &g, int yil, int ay);
+void dayanaklariUygula(CalcState &state, const AyinDayanaklari &g);
 
-// True when the two states hold the same law set (values and brackets).
+// True when the two states hold the same law set (values and brackets) and
+// the same net floor of the communiqué.
 bool ayniKanun(const CalcState &a, const CalcState &b);
+// True when the union-dues switch is on in both or in neither.
+bool ayniSendikaAnahtari(const CalcState &a, const CalcState &b);
 // True when the two cards give a month the same calculation.
 bool ayniHesapKarti(const AyKarti &a, const AyKarti &b);
 
@@ -78,7 +90,7 @@ struct AyKaydi {
     enum Durum {
         Yazildi,
         AyDegisti,    // the month itself was stored or deleted elsewhere: nothing written
-        HesapDegisti, // the stored card, switches, law, month before or codes are not what the screen read
+        HesapDegisti, // the stored card, switches (the firm's, Kurum.ini's), law, month before or codes are not what the screen read
         Reddedildi,   // the month does not calculate (days, no gross, the ceiling, a refusal): nothing written
     };
     Durum durum = Yazildi;
@@ -89,6 +101,7 @@ struct AyKaydi {
     bool kanunDegisti = false;
     bool firmaDegisti = false;
     bool kodDegisti = false; // the flags or descriptions of the month's income and deduction codes
+    bool sendikaDegisti = false; // the union-dues switch of "Diğer Parametreler"
     AyinDayanaklari dayanaklar; // what the month was calculated with
     // The calculation, for the screen to show: what was written, or why not.
     std::optional<TazeHesap> hesap;
@@ -99,7 +112,8 @@ struct AyKaydi {
 // once from the boxes with the stored card, switches, law, month before
 // and the descriptions and flags of its codes (kodlariOku), and written
 // when those are still what the screen read (for the codes: what the
-// calculation reads of them, kodOkunusu). The wage
+// calculation reads of them, kodOkunusu; for the law and Kurum.ini's
+// switches: what the screen's state holds). The wage
 // box (the month's own wage, else the card's) and the cumulative boxes take
 // the stored values when they still hold what the screen read; typed over,
 // they stay.

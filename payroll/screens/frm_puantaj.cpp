@@ -21,7 +21,6 @@
 #include "core/base/value_utils.h"
 #include "core/model/firm_values.h"
 #include "core/model/firma.h"
-#include "core/model/ini_store.h"
 #include "core/model/institutions.h"
 #include "core/model/rights.h"
 #include "core/screens/frm_anaform.h"
@@ -818,10 +817,6 @@ void frm_puantaj::Form_Load()
     cmbTip->clear();
     cmbTip->addItems({QString(), QStringLiteral("AYLIK"), QStringLiteral("GÜNLÜK")});
     PersonelDoldur();
-    core::Trap(QStringLiteral("Form_Load"), [] {
-        calcState().SendikaVergiIndirimi =
-            core::IniOkuYaz(QStringLiteral("OKU"), core::KurumIniPath(), QStringLiteral("SENDIKA"), QStringLiteral("VERGI"));
-    });
     Yukleniyor = false;
     core::SetDefaultCursor();
 }
@@ -956,6 +951,9 @@ void frm_puantaj::FirmaBilgileriOku()
 {
     core::Trap(QStringLiteral("FirmaBilgileriOku"), [this] {
         CalcState &st = calcState();
+        // Kurum.ini's switch as the person's month is calculated here; the
+        // save reads it again and compares.
+        st.SendikaVergiIndirimi = sendikaVergisiOku();
         FirmaAnahtarlari firma{st.FirmaIssizlikSigortasi, st.FirmaVergi, st.FirmaDamgaPulu};
         {
             core::ScopedDb db(core::dbPersonel);
@@ -1493,12 +1491,23 @@ namespace {
 
 void kodYaz(QLineEdit *box, int code) { box->setText(code == 0 ? QString() : QString::number(code)); }
 
-// The SGK and tax flags of an income code; "00" after a failure, which has
-// its own error box.
+QString bayrakMetni(const EkGelir &e) { return QString::number(int(e.sigorta)) + QString::number(int(e.vergi)); }
+
+// The SGK and tax flags of an income code as the month's calculation reads
+// them; "00" after a failure, which has its own error box.
 QString gelirBayraklari(int code)
 {
     QString flags = QStringLiteral("00");
-    core::Trap(QStringLiteral("SigortaVergiGetir"), [&] { flags = SigortaVergiGetir(toByte(code)); });
+    core::Trap(QStringLiteral("SigortaVergiGetir"), [&] {
+        toByte(code);
+        if (code == 0)
+            return;
+        core::Database sabit = core::openDatabase(core::dbSabit);
+        if (!sabit.isOpen())
+            return;
+        KodOnbellegi kodlar(sabit);
+        flags = bayrakMetni(gelirKoduOku(kodlar, code));
+    });
     return flags;
 }
 
@@ -1657,7 +1666,7 @@ void frm_puantaj::yeniHesabiGoster(const AyKaydi &k)
         if (d.gelirKodu[size_t(k)] != 0) {
             const EkGelir &e = d.gelirler[size_t(k)];
             txtAciklama[size_t(k)]->setText(e.aciklama);
-            gelirBayraklariYaz(k, QString::number(int(e.sigorta)) + QString::number(int(e.vergi)));
+            gelirBayraklariYaz(k, bayrakMetni(e));
         }
         if (d.giderKodu[size_t(k)] != 0)
             txtAciklama[size_t(6 + k)]->setText(d.giderAciklamalari[size_t(k)]);
@@ -2106,10 +2115,8 @@ void frm_puantaj::XPButton3_Click()
     txtAciklama[size_t(slot)]->setText(secim.aciklama);
     m_ayDegisti = true;
     if (grup == KodGrubu::Gelir) {
-        QString bayraklar = QStringLiteral("00");
         core::SetBusyCursor();
-        core::Trap(QStringLiteral("SigortaVergiGetir"),
-                   [&] { bayraklar = SigortaVergiGetir(toByte(core::Val(secim.kod))); });
+        const QString bayraklar = gelirKoduBayraklari(int(core::Val(secim.kod)));
         core::SetDefaultCursor();
         gelirBayraklariYaz(slot, bayraklar);
     }

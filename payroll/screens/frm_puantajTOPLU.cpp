@@ -268,9 +268,6 @@ void frm_puantajTOPLU::DonemYenile()
     DonemSonu = donem.sonuMetni();
     const SonrakiAy hedef = sonrakiAy(donem.yil, donem.ay);
     lblGoster[0]->setText(donemBasligi(QString::number(hedef.yil), hedef.ay));
-    core::SetBusyCursor();
-    core::Trap(QStringLiteral("KanunParametreleriOKU"), [this] { KanunParametreleriOKU(DonemSonu); });
-    core::SetDefaultCursor();
 }
 
 void frm_puantajTOPLU::ZamanSec_Click(int index)

@@ -261,9 +261,6 @@ void frm_bordro::DonemAyarla()
     const payroll::Donem donem = donemOf(TXTzaman);
     lblGoster[4]->setText(payroll::donemBasligi(TXTzaman[0]->text(), donem.ay));
     DonemSonu = donem.sonuMetni();
-    core::SetBusyCursor();
-    core::Trap(QStringLiteral("KanunParametreleriOKU"), [this] { payroll::KanunParametreleriOKU(DonemSonu); });
-    core::SetDefaultCursor();
 }
 
 void frm_bordro::PersonelDoldur()

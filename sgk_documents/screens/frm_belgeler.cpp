@@ -278,7 +278,6 @@ void frm_belgeler::DonemAyarla()
     const payroll::Donem donem = donemOf(TXTzaman);
     lblGoster[4]->setText(payroll::donemBasligi(TXTzaman[0]->text(), donem.ay));
     DonemSonu = donem.sonuMetni();
-    core::Trap(QStringLiteral("KanunParametreleriOKU"), [this] { payroll::KanunParametreleriOKU(DonemSonu); });
 }
 
 void frm_belgeler::PersonelDoldur()

@@ -113,6 +113,7 @@ struct CarryFixture {
     AktarimSonucu carry(int yil, int ay, const QString &lawDate)
     {
         payroll::KanunParametreleriOKU(st, lawDate);
+        st.SendikaVergiIndirimi = payroll::sendikaVergisiOku();
         return payroll::PuantajAKTAR(st, db, " " + kTc + " ", yil, ay);
     }
 
@@ -723,7 +724,7 @@ private slots:
         ocak.insert(ekler);
         f.month(2016, 1, ocak);
 
-        payroll::KanunParametreleriOKU(f.st, "29.02.2016");
+        payroll::ayinAyarlariniUygula(f.st, payroll::ayinAyarlariOku(payroll::Donem{2016, 2}));
         if (toplu) {
             payroll::aktarimaHazirla(f.st, 2016, 1);
             QList<payroll::KisiSonucu> sonuclar;

@@ -3,6 +3,7 @@
 #include "institution.h"
 
 #include "core/model/database.h"
+#include "core/model/ini_store.h"
 #include "core/model/startup_values.h"
 #include "payroll/model/law_params.h"
 #include "payroll/model/month_calc.h"
@@ -54,7 +55,7 @@ struct SaveFixture {
         e.anahtar = kMart;
         e.adSoyad = QStringLiteral("ALİ VELİ");
         e.okunan = dayanaklariOku(db, kMart);
-        dayanaklariUygula(e.st, e.okunan, kMart.yil, kMart.ay);
+        dayanaklariUygula(e.st, e.okunan);
         kartKutulari(e.d, *e.okunan.kart);
         e.d.yaz(KGun, 26);
         e.d.yaz(KGun + 1, 4);
@@ -71,8 +72,8 @@ struct SaveFixture {
     {
         sabit.execute("INSERT INTO GelirTanimlari VALUES (8, 'Yol', '1', '1'), (9, 'Prim', '1', '1')");
         sabit.execute("INSERT INTO GiderTanimlari VALUES (4, 'BES %2'), (5, 'Sendika Aidatı')");
+        core::IniOkuYaz("YAZ", core::KurumIniPath(), "SENDIKA", "VERGI", "1");
         EkrandakiAy e = ac();
-        e.st.SendikaVergiIndirimi = QStringLiteral("1");
         e.d.gelirKodu[0] = 8;
         e.d.gelirler[0] = EkGelir{QStringLiteral("Yol"), 0, true, true};
         e.d.yaz(KEkGelirTutar, 500);
@@ -227,6 +228,69 @@ private slots:
         CalcState sendikaVergiden;
         sendikaVergiden.SendikaVergiIndirimi = QStringLiteral("1");
         const std::optional<PuantajSatiri> taze = kayitliAyinHesabi(sendikaVergiden, f.db, *kayitli);
+        QVERIFY(taze);
+        QVERIFY2(ayniAy(*taze, *kayitli, &farklar), qPrintable(farklar.join("; ")));
+    }
+
+    // Kurum.ini's switches that the calculation reads are read under the
+    // lock with the rest: another copy turning the union dues' exemption
+    // off (anything but "1"), or the communiqué's net floor on, stores
+    // nothing and names the change; a second save writes the new figures.
+    // A line written again to the same effect saves quietly.
+    void kurumIniSwitchesChangedElsewhere_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QStringList>("lines"); // key, value, ...
+        QTest::addColumn<QString>("word");      // the message's start; empty: saved at once
+        QTest::addColumn<double>("vergiMatrahi");
+        QTest::addColumn<double>("net");        // 0: not checked
+        const QString sendika = "Diğer Parametreler'deki \"SENDİKA Aidatı VERGİ'den MUAF olsun\" seçeneği";
+        QTest::newRow("union dues' exemption off") << "SENDIKA" << QStringList{"VERGI", "0"} << sendika << 2975.0 << 0.0;
+        QTest::newRow("union dues' exemption written E") << "SENDIKA" << QStringList{"VERGI", "E"} << sendika << 2975.0
+                                                         << 0.0;
+        QTest::newRow("union dues' exemption written again") << "SENDIKA" << QStringList{"VERGI", "1"} << "" << 2925.0
+                                                             << 0.0;
+        QTest::newRow("the net floor on") << "teblig" << QStringList{"chkteblig", "1", "29871", "5000"}
+                                          << "Kanun parametreleri" << 2925.0 << 5000.0;
+        QTest::newRow("the net floor's amount, the floor off")
+            << "teblig" << QStringList{"chkteblig", "0", "29871", "5000"} << "" << 2925.0 << 0.0;
+    }
+    void kurumIniSwitchesChangedElsewhere()
+    {
+        QFETCH(QString, section);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, word);
+        QFETCH(double, vergiMatrahi);
+        QFETCH(double, net);
+        testing::ModelEnv env;
+        SaveFixture f(env);
+        EkrandakiAy ekran = f.acKodlarla();
+        for (qsizetype i = 0; i + 1 < lines.size(); i += 2)
+            core::IniOkuYaz("YAZ", core::KurumIniPath(), section, lines[i], lines[i + 1]);
+
+        AyKaydi k = ayiHesaplayipYaz(f.db, ekran, f.iz);
+        QVERIFY(k.hesap);
+        if (!word.isEmpty()) {
+            QCOMPARE(int(k.durum), int(AyKaydi::HesapDegisti));
+            QCOMPARE(k.sendikaDegisti, section == "SENDIKA");
+            QCOMPARE(k.kanunDegisti, section == "teblig");
+            QVERIFY(!k.kartDegisti && !k.firmaDegisti && !k.kodDegisti && !k.oncekiDegisti);
+            QVERIFY2(hesapDegistiMesaji(k).startsWith(word + " siz bu ayı açtıktan sonra başka bir yerde değiştirildi"),
+                     qPrintable(hesapDegistiMesaji(k)));
+            QVERIFY(ayIzi(f.db, kMart) == f.iz);
+            // Shown, then saved again on the state shown.
+            ekran.d = k.hesap->d;
+            ekran.st = k.hesap->st;
+            k = ayiHesaplayipYaz(f.db, ekran, f.iz);
+        }
+        QCOMPARE(int(k.durum), int(AyKaydi::Yazildi));
+        const std::optional<PuantajSatiri> kayitli = ayOku(f.db, kMart);
+        QVERIFY(kayitli);
+        QCOMPARE(kayitli->sonuc.MthVergi, vergiMatrahi);
+        if (net != 0)
+            QCOMPARE(kayitli->sonuc.PuaNetUcret, net);
+        QStringList farklar;
+        const std::optional<PuantajSatiri> taze = kayitliAyinHesabi(CalcState(), f.db, *kayitli);
         QVERIFY(taze);
         QVERIFY2(ayniAy(*taze, *kayitli, &farklar), qPrintable(farklar.join("; ")));
     }

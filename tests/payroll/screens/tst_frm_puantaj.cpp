@@ -73,7 +73,8 @@ private slots:
         QCOMPARE(s->lblGoster[4]->text(), QStringLiteral("2016 - Temmuz"));
         QCOMPARE(s->DonemSonu, QStringLiteral("31.07.2016"));
         QCOMPARE(calcState().KanunSskTavan, 2000.0);
-        QCOMPARE(calcState().SendikaVergiIndirimi, QStringLiteral("1"));
+        // Kurum.ini's switch is read with a person's month, not at the opening.
+        QCOMPARE(calcState().SendikaVergiIndirimi, QString());
         QCOMPARE(s->cmbTip->count(), 3);
         QCOMPARE(s->cmbTip->itemText(2), QStringLiteral("GÜNLÜK"));
         QVERIFY(!s->Yukleniyor);

@@ -211,6 +211,63 @@ private slots:
         QCOMPARE(testing::rowDifferences(tasinan, storedRow(2016, 6)), QStringList());
     }
 
+    // The union dues' exemption is turned off by another copy while the
+    // timesheet is open on July: "Toplu Hesaplama" started from it, a save
+    // after "Maaş Düzelt" and "Sonraki Ay'a Aktar" from June all work July
+    // out with the switch as it stands, to the same figures.
+    void unionDuesSwitchChangedElsewhereEveryPathAlike()
+    {
+        testing::TestEnv env;
+        PuantajFixture f(env, "10.07.2016");
+        setUp();
+        PuantajFixture::exec(core::dbSabit, "INSERT INTO VergiMatrahlari VALUES ('2016-01-01', 12600, 15), "
+                                            "('2016-01-01', 30000, 20), ('2016-01-01', 999999999, 27)");
+        PuantajFixture::exec(core::dbSabit, "INSERT INTO GiderTanimlari VALUES (9, 'SENDİKA AİDATI')");
+        core::IniOkuYaz("YAZ", core::KurumIniPath(), "SENDIKA", "VERGI", "1");
+        // June and July of 26 + 4 days with the dues of 40, as stored with
+        // the exemption; June's cumulative base 11.000.
+        const QVariantMap aidat{{"PUA_EKGIDER1", 9}, {"PUA_EKGIDERTUTAR1", 40}};
+        QVariantMap haziran = aidat;
+        haziran.insert({{"PUA_KUMVERGIMATRAHI", 11000}, {"PUA_KUMVERGI", 1650}});
+        month(2016, 6, haziran);
+        month(2016, 7, aidat);
+        frm_puantaj *s = f.open();
+        QCOMPARE(s->lblGoster[0]->text(), kTc);
+        // another copy
+        core::IniOkuYaz("YAZ", core::KurumIniPath(), "SENDIKA", "VERGI", "0");
+
+        // The bulk run over the same 26 + 4 days: the dues stay in the base
+        // (no unemployment rate in this law set).
+        env.responder.answers.enqueue(ui::vbYes);
+        s->btnIlkMaas->click();
+        for (int i = 0; i < 10; ++i)
+            core::SetSprTxt(s->sprT[size_t(i)], 1, 1, i == 0 ? "26" : i == 1 ? "4" : "");
+        s->XPButton6->click();
+        QCOMPARE(period(s), QStringLiteral("2016/7"));
+        const QVariantMap toplu = storedRow(2016, 7);
+        QCOMPARE(toplu.value("PUA_MTH_VERGI").toDouble(), 3000 - 420.0);
+        QCOMPARE(toplu.value("PUA_EKGIDERTUTAR1").toDouble(), 40.0);
+
+        // The timesheet's own save of the month: what the bulk run stored.
+        s->cmdDuzelt->click();
+        s->btnPuantaj->click();
+        QVERIFY(calcState().PuantajHesaplandi);
+        env.responder.answers.enqueue(ui::vbYes);
+        s->btnKaydet->click();
+        QCOMPARE(testing::rowDifferences(toplu, storedRow(2016, 7)), QStringList());
+
+        // Carried from June into July: the same figures.
+        s->ZamanSec[2]->click();
+        QCOMPARE(period(s), QStringLiteral("2016/6"));
+        env.responder.answers.enqueue(ui::vbYes);
+        s->PuaAktar->click();
+        QCOMPARE(period(s), QStringLiteral("2016/7"));
+        const QVariantMap tasinan = storedRow(2016, 7);
+        for (const char *kolon : {"PUA_MTH_BRUT", "PUA_MTH_VERGI", "PUA_VERGI", "PUA_AGI", "PUA_DAMGAVERGISI",
+                                  "PUA_SIGORTA", "PUA_KUMVERGIMATRAHI", "PUA_KUMVERGI", "PUA_NETUCRET"})
+            QCOMPARE(tasinan.value(kolon).toDouble(), toplu.value(kolon).toDouble());
+    }
+
     // A value of the card or of the month carried outside 0-255 (taken over
     // so) refuses the carry with a message naming the field and the value,
     // whether it was stored when the month was shown, after that, or while

@@ -8,6 +8,7 @@
 
 #include "core/base/numbers.h"
 #include "core/base/value_utils.h"
+#include "core/model/ini_store.h"
 #include "core/screens/frm_Logo.h"
 #include "core/screens/frm_anaform.h"
 #include "core/ui/grid_utils.h"
@@ -263,11 +264,12 @@ private slots:
     }
 
     // July is opened with an income of 500 under code 8 ("Yol", SGK and
-    // tax) and a BES deduction of 2 % under code 4; a second connection then
-    // changes or deletes June, or changes the card, the law or a code the
-    // month uses. The first "Kaydet" writes nothing and shows the new
-    // figures and the codes as stored with a message naming the change; the
-    // second one writes.
+    // tax), a BES deduction of 2 % under code 4 and union dues of 40 under
+    // code 9, exempt from income tax; another copy then changes or deletes
+    // June, or changes the card, the law, a code the month uses or turns the
+    // union dues' exemption off. The first "Kaydet" writes nothing and shows
+    // the new figures and the codes as stored with a message naming the
+    // change; the second one writes.
     void changedElsewhereBeforeTheSave_data()
     {
         QTest::addColumn<QString>("sql");
@@ -290,6 +292,10 @@ private slots:
         QTest::newRow("deduction's BES percentage")
             << "UPDATE GiderTanimlari SET TanimAciklamasi = 'BES %3' WHERE TanimKodu = 4" << "Gelir-gider tanımları"
             << "Kaydet" << "11.000,00";
+        const QString sendika = "[SENDIKA] VERGI = 0";
+        const QString sendikaSecenegi = "Diğer Parametreler'deki \"SENDİKA Aidatı VERGİ'den MUAF olsun\" seçeneği";
+        QTest::newRow("union dues' exemption off, Kaydet") << sendika << sendikaSecenegi << "Kaydet" << "11.000,00";
+        QTest::newRow("union dues' exemption off, Evet") << sendika << sendikaSecenegi << "Evet" << "11.000,00";
     }
     void changedElsewhereBeforeTheSave()
     {
@@ -307,26 +313,35 @@ private slots:
                              "VALUES (?, 2016, 5, 4000, 600), (?, 2016, 6, 11000, 1650)",
                              {kAli, kAli});
         PuantajFixture::exec(core::dbSabit, "INSERT INTO GelirTanimlari VALUES (8, 'Yol', '1', '1')");
-        PuantajFixture::exec(core::dbSabit, "INSERT INTO GiderTanimlari VALUES (4, 'BES %2')");
+        PuantajFixture::exec(core::dbSabit, "INSERT INTO GiderTanimlari VALUES (4, 'BES %2'), (9, 'SENDİKA AİDATI')");
+        core::IniOkuYaz("YAZ", core::KurumIniPath(), "SENDIKA", "VERGI", "1");
         frm_puantaj *s = f.open();
         QVERIFY(activate(s));
         QCOMPARE(shown(s->spRX[3]), QStringLiteral("11.000,00"));
         pickCode(s, 0, "8-Yol");
         pickCode(s, 6, "4-BES %2");
+        pickCode(s, 7, "9-SENDİKA AİDATI");
         QCOMPARE(s->lblEH[0]->text() + s->lblEH[1]->text(), QStringLiteral("11"));
 
         testing::RealMessageBoxes realBoxes;
         std::optional<testing::BoxAnswerer> answerer(std::in_place, QStringList{"Enter", "Enter"});
         QString netOnce;
+        double vergiOnce = 0;
         testing::inEventLoop([&] {
             enter(s->spRX[5], "26");
             enter(s->spRX[6], "4");
             enter(s->spRX[23], "500");
+            enter(s->spRX[30], "40");
             QTest::mouseClick(s->btnPuantaj, Qt::LeftButton);
             netOnce = s->lblGoster[5]->text();
+            vergiOnce = calcState().sonuc.PuaVergi;
             // another copy
-            PuantajFixture::exec(sql.contains("Kanun") || sql.contains("Tanim") ? core::dbSabit : core::dbPersonel,
-                                 sql);
+            if (sql.startsWith("[SENDIKA]"))
+                core::IniOkuYaz("YAZ", core::KurumIniPath(), "SENDIKA", "VERGI", "0");
+            else
+                PuantajFixture::exec(sql.contains("Kanun") || sql.contains("Tanim") ? core::dbSabit
+                                                                                     : core::dbPersonel,
+                                     sql);
             if (ile == "Kaydet")
                 QTest::mouseClick(s->btnKaydet, Qt::LeftButton);
             else
@@ -361,6 +376,9 @@ private slots:
         QCOMPARE(notItsCalculation(kAli, 2016, 7), QStringList());
         QCOMPARE(payroll::netEtiketi(row(kAli, 2016, 7)->sonuc.PuaNetUcret), yeniNet);
         QCOMPARE(money(row(kAli, 2016, 7)->oncekiKumVergiMatrahi), kumMatrah);
+        // Without the exemption the dues are taxed at the 20 % bracket.
+        if (sql.startsWith("[SENDIKA]"))
+            QCOMPARE(row(kAli, 2016, 7)->sonuc.PuaVergi - vergiOnce, 8.0);
     }
 
     // Nothing changed elsewhere but other rows: the save goes through

@@ -61,7 +61,9 @@ private slots:
         QCOMPARE(s->TXTzaman[1]->text(), QStringLiteral("7"));
         QCOMPARE(s->lblGoster[4]->text(), QStringLiteral("2016 - Temmuz"));
         QCOMPARE(s->DonemSonu, QStringLiteral("31.07.2016"));
-        QCOMPARE(payroll::calcState().KanunIsverenIssizlikOrani, core::Oran::of(2));
+        // The papers take the month's law when they are made; the shared
+        // calculation state is left alone.
+        QCOMPARE(payroll::calcState().KanunIsverenIssizlikOrani, core::Oran());
         QCOMPARE(core::firmValues().IsyeriAdi, QStringLiteral("Demir Tekstil"));
         QCOMPARE(listed(s), QStringList({"1", "2"}));
         QCOMPARE(ticks(s), QStringLiteral("11"));
@@ -85,12 +87,13 @@ private slots:
         QTest::addColumn<QString>("year");
         QTest::addColumn<QString>("month");
         QTest::addColumn<QString>("title");
-        QTest::addColumn<float>("rate");
-        QTest::newRow("december, month on") << "10.12.2009" << 3 << "2010" << "1" << "2010 - Ocak" << 2.0f;
-        QTest::newRow("january, month back") << "10.01.2010" << 2 << "2009" << "12" << "2009 - Aralık" << 1.0f;
-        QTest::newRow("year back") << "10.07.2010" << 0 << "2009" << "7" << "2009 - Temmuz" << 0.5f;
-        QTest::newRow("year on") << "10.07.2010" << 1 << "2011" << "7" << "2011 - Temmuz" << 2.0f;
-        QTest::newRow("june, month on") << "10.06.2010" << 3 << "2010" << "7" << "2010 - Temmuz" << 2.0f;
+        QTest::addColumn<QString>("end");
+        QTest::newRow("december, month on") << "10.12.2009" << 3 << "2010" << "1" << "2010 - Ocak" << "31.01.2010";
+        QTest::newRow("january, month back")
+            << "10.01.2010" << 2 << "2009" << "12" << "2009 - Aralık" << "31.12.2009";
+        QTest::newRow("year back") << "10.07.2010" << 0 << "2009" << "7" << "2009 - Temmuz" << "31.07.2009";
+        QTest::newRow("year on") << "10.07.2010" << 1 << "2011" << "7" << "2011 - Temmuz" << "31.07.2011";
+        QTest::newRow("june, month on") << "10.06.2010" << 3 << "2010" << "7" << "2010 - Temmuz" << "31.07.2010";
     }
     void periodArrowsAcrossYearEnds()
     {
@@ -99,7 +102,7 @@ private slots:
         QFETCH(QString, year);
         QFETCH(QString, month);
         QFETCH(QString, title);
-        QFETCH(float, rate);
+        QFETCH(QString, end);
         testing::TestEnv env;
         BordroFixture f(env, today);
         BordroFixture::lawSet("2000-01-01", 0.5);
@@ -110,7 +113,8 @@ private slots:
         QCOMPARE(s->TXTzaman[0]->text(), year);
         QCOMPARE(s->TXTzaman[1]->text(), month);
         QCOMPARE(s->lblGoster[4]->text(), title);
-        QCOMPARE(payroll::calcState().KanunIsverenIssizlikOrani, core::Oran::of(rate));
+        QCOMPARE(s->DonemSonu, end);
+        QCOMPARE(payroll::calcState().KanunIsverenIssizlikOrani, core::Oran());
     }
 
     void staffListOfTheMonth()

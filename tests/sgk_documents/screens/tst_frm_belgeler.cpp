@@ -40,7 +40,9 @@ private slots:
         QCOMPARE(s->TXTzaman[1]->text(), QStringLiteral("12"));
         QCOMPARE(s->lblGoster[4]->text(), QStringLiteral("2009 - Aralık"));
         QCOMPARE(s->DonemSonu, QStringLiteral("31.12.2009"));
-        QCOMPARE(calcState().KanunSskTavan, 2000.0);
+        // The papers take the month's law when they are made; the shared
+        // calculation state is left alone.
+        QCOMPARE(calcState().KanunSskTavan, 0.0);
         QCOMPARE(core::firmValues().IsyeriAdi, QStringLiteral("Demir Tekstil"));
         QVERIFY(env.responder.messages.isEmpty());
 
@@ -78,8 +80,8 @@ private slots:
         QVERIFY(guard.isNull());
     }
 
-    // The arrows change the period, its title and end, reload the law
-    // parameters of the new end and refill the list.
+    // The arrows change the period, its title and end and refill the list,
+    // leaving the shared calculation state alone.
     void arrows()
     {
         testing::TestEnv env;
@@ -95,16 +97,15 @@ private slots:
         const struct {
             int arrow;
             const char *year, *month, *title, *end;
-            double ceiling;
             int persons;
         } steps[] = {
-            {3, "2010", "1", "2010 - Ocak", "31.01.2010", 2000, 2},
-            {2, "2009", "12", "2009 - Aralık", "31.12.2009", 1000, 1},
-            {1, "2010", "12", "2010 - Aralık", "31.12.2010", 2000, 2},
-            {1, "2011", "12", "2011 - Aralık", "31.12.2011", 3000, 2},
-            {3, "2012", "1", "2012 - Ocak", "31.01.2012", 3000, 2},
-            {0, "2011", "1", "2011 - Ocak", "31.01.2011", 3000, 2},
-            {2, "2010", "12", "2010 - Aralık", "31.12.2010", 2000, 2},
+            {3, "2010", "1", "2010 - Ocak", "31.01.2010", 2},
+            {2, "2009", "12", "2009 - Aralık", "31.12.2009", 1},
+            {1, "2010", "12", "2010 - Aralık", "31.12.2010", 2},
+            {1, "2011", "12", "2011 - Aralık", "31.12.2011", 2},
+            {3, "2012", "1", "2012 - Ocak", "31.01.2012", 2},
+            {0, "2011", "1", "2011 - Ocak", "31.01.2011", 2},
+            {2, "2010", "12", "2010 - Aralık", "31.12.2010", 2},
         };
         for (const auto &step : steps) {
             s->ZamanSec[step.arrow]->click();
@@ -112,7 +113,7 @@ private slots:
             QCOMPARE(s->TXTzaman[1]->text(), QString::fromLatin1(step.month));
             QCOMPARE(s->lblGoster[4]->text(), QString::fromUtf8(step.title));
             QCOMPARE(s->DonemSonu, QString::fromLatin1(step.end));
-            QCOMPARE(calcState().KanunSskTavan, step.ceiling);
+            QCOMPARE(calcState().KanunSskTavan, 0.0);
             QCOMPARE(s->sprPersonel->MaxRows(), step.persons);
         }
     }
