@@ -6,7 +6,7 @@
 -- The template is built at the last schema step's number
 -- (core/model/schema_steps.h, kPersonelSemaSurumu): the steps bring a file
 -- of an earlier version to this schema when it is opened.
-PRAGMA user_version = 2;
+PRAGMA user_version = 3;
 
 CREATE TABLE Firma (
   firmaID INTEGER PRIMARY KEY,
@@ -119,7 +119,8 @@ CREATE TABLE PersonelNufus (
 CREATE INDEX PersonelNufus_indexim ON PersonelNufus (N_ID);
 
 -- PUA_UCRET is the wage the month was calculated with (schema step 2);
--- empty for a month stored before, which reads the card's.
+-- empty for a month stored before, which reads the card's. PUA_SSKSTATU is
+-- the SGK status it was worked out with (schema step 3; "0" to "3").
 CREATE TABLE PersonelPuantaj (
   TCNO TEXT(11),
   PUA_YIL INTEGER,
@@ -176,6 +177,7 @@ CREATE TABLE PersonelPuantaj (
   PUA_NETUCRET REAL,
   PUA_BRUT REAL,
   YemekMuaf REAL,
-  PUA_UCRET REAL
+  PUA_UCRET REAL,
+  PUA_SSKSTATU TEXT(2)
 );
 CREATE INDEX PersonelPuantaj_indexim ON PersonelPuantaj (TCNO, PUA_YIL, PUA_AY);

@@ -1,5 +1,7 @@
 #include "core/model/schema_steps.h"
 
+#include "core/model/sgk_statu.h"
+
 #include <QStringList>
 
 #include <iterator>
@@ -18,6 +20,9 @@ struct EklenenKolon {
     // How an earlier version of the program added it when the institution
     // was chosen (a double column, not required), or none.
     const char *onceki;
+    // What the rows stored before the step take: an SQL expression over the
+    // table, or none (NULL).
+    QString (*doldur)() = nullptr;
 };
 
 // The steps in order.
@@ -29,6 +34,11 @@ constexpr EklenenKolon kKolonlar[] = {
     // 2: the wage a month was calculated with; a month stored before reads
     // the card's.
     {2, "PersonelPuantaj", "PUA_UCRET", "REAL", nullptr},
+    // 3: the SGK status a month was worked out with; a month stored before
+    // takes its card's ("0" without one).
+    {3, "PersonelPuantaj", "PUA_SSKSTATU", "TEXT(2)", nullptr, [] {
+         return QStringLiteral("COALESCE(") + kartinSgkStatusuSql() + QStringLiteral(", '0')");
+     }},
 };
 static_assert(kKolonlar[std::size(kKolonlar) - 1].adim == kPersonelSemaSurumu);
 
@@ -68,6 +78,9 @@ void personelSemaAdimlari(platform::db::Database &db)
                 continue; // another step's, or added by an earlier version of the program
             db.execute(QStringLiteral("ALTER TABLE ") + tablo + QStringLiteral(" ADD COLUMN ")
                        + QLatin1String(k.kolon) + QLatin1Char(' ') + QLatin1String(k.tanim));
+            if (k.doldur)
+                db.execute(QStringLiteral("UPDATE ") + tablo + QStringLiteral(" SET ") + QLatin1String(k.kolon)
+                           + QStringLiteral(" = ") + k.doldur());
         }
         db.execute(QStringLiteral("PRAGMA user_version = %1").arg(adim));
         t.commit();

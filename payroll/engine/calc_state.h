@@ -63,6 +63,8 @@ struct CalcState : parameters::KanunDegerleri {
     std::uint8_t PerCocuk = 0;
     QString PerMedeniDurum;
     QString PerEsiCalisiyor;
+    // The SGK status the month is worked out with (core::SgkStatu's code).
+    int PerSgkStatu = 0;
     // Working amounts of the timesheet screen.
     double PerUcret = 0;
     double GunlukUcret = 0;

@@ -4,6 +4,7 @@
 #include "core/base/value_utils.h"
 #include "core/model/firm_values.h"
 #include "core/model/firma.h"
+#include "core/model/sgk_statu.h"
 #include "payroll/engine/engine.h"
 #include "payroll/model/staff_list.h"
 #include "personnel/model/card_record.h"
@@ -91,9 +92,10 @@ void kimlikOku(AyKarti &k, const Kolon &kolon, const Metin &metin)
     k.ad = metin(KkAd);
     k.soyad = metin(KkSoyad);
     const QVariant statu = kolon(KkStatu);
+    k.sgkStatu = core::sgkStatusu(statu);
     k.statu = personnel::sskStatuEtiketi(statu);
     k.cirak = personnel::cirakStatusu(statu);
-    k.emekli = personnel::emekliStatusu(statu);
+    k.emekli = core::emekliStatusu(statu);
 }
 
 template <typename Kolon>
@@ -240,6 +242,7 @@ void kartiUygula(CalcState &st, const AyKarti &k)
     st.PerCocuk = k.cocuk;
     st.PerMedeniDurum = k.medeniDurum;
     st.PerEsiCalisiyor = k.esiCalisiyor;
+    st.PerSgkStatu = k.sgkStatu;
 }
 
 void firmaAnahtarlariniUygula(CalcState &st, const FirmaAnahtarlari &firma, bool cirak, bool emekli)
@@ -600,6 +603,7 @@ PuantajSatiri ayinSatiri(const AyDegerleri &d, const AyAnahtari &key, const QStr
     satir.adSoyad = adSoyad;
     satir.sgkNo = sgkNo;
     satir.ucret = d[KUcret];
+    satir.sgkStatu = core::sgkStatuMetni(core::SgkStatu(st.PerSgkStatu));
     for (int i = 0; i < kGunKolonSayisi; ++i)
         satir.gunler[size_t(i)] = d[kGunKutulari[size_t(i)]];
     satir.eksikGunNedeni = d.eksikGunNedeni;

@@ -87,6 +87,7 @@ struct AyKarti {
     QString sgkNo;
     QString ad;
     QString soyad;
+    int sgkStatu = 0;     // the status (core::SgkStatu)
     QString statu;        // the status caption ("1-NORMAL", ...)
     bool cirak = false;   // an apprentice
     bool emekli = false;  // a pensioner under the support premium ("2-EMEKLİ")

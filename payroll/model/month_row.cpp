@@ -73,6 +73,7 @@ template <class Satir, class F>
 void ayAlanlari(Satir &s, F &&f)
 {
     f("PUA_UCRET", s.ucret);
+    f("PUA_SSKSTATU", s.sgkStatu);
     for (int i = 0; i < kGunKolonSayisi; ++i)
         f(kGunKolonlari[size_t(i)], s.gunler[size_t(i)]);
     f("PUA_EKSIKGUNNEDENI", s.eksikGunNedeni);

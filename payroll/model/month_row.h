@@ -43,6 +43,9 @@ struct PuantajSatiri {
     // The wage the month was calculated with (PUA_UCRET); none for a month
     // stored before the column, which reads the card's.
     std::optional<double> ucret;
+    // The SGK status it was worked out with (PUA_SSKSTATU, "0" to "3"); a
+    // null text for a month stored without one.
+    QString sgkStatu;
     std::array<double, kGunKolonSayisi> gunler{}; // by kGunKolonlari
     int eksikGunNedeni = 0;
     // Slot i (0-based) is column i + 1 of each family; 0 is an empty slot.

@@ -2,6 +2,7 @@
 
 #include "core/base/numbers.h"
 #include "core/model/firm_values.h"
+#include "core/model/sgk_statu.h"
 #include "payroll/model/law_params.h"
 #include "payroll/model/lookups.h"
 #include "payroll/model/staff_list.h"
@@ -37,6 +38,8 @@ void dayanaklariUygula(CalcState &st, const AyinDayanaklari &g)
     ayinAyarlariniUygula(st, g.ayarlar);
     if (g.kart)
         kartiUygula(st, *g.kart);
+    else
+        st.PerSgkStatu = core::SgkStatuYok;
     const FirmaAnahtarlari firma =
         g.firma.value_or(FirmaAnahtarlari{st.FirmaIssizlikSigortasi, st.FirmaVergi, st.FirmaDamgaPulu});
     firmaAnahtarlariniUygula(st, firma, g.kart && g.kart->cirak, g.kart && g.kart->emekli);
@@ -69,7 +72,7 @@ bool ayniHesapKarti(const AyKarti &a, const AyKarti &b)
         && a.sakatlikDerecesi == b.sakatlikDerecesi && a.gocmenStatu == b.gocmenStatu && a.agi == b.agi
         && a.cocuk == b.cocuk && a.medeniDurum == b.medeniDurum && a.esiCalisiyor == b.esiCalisiyor
         && a.girisGunu == b.girisGunu && a.cikisGunu == b.cikisGunu && a.cirak == b.cirak
-        && a.emekli == b.emekli;
+        && a.emekli == b.emekli && a.sgkStatu == b.sgkStatu;
 }
 
 bool ayniAy(const PuantajSatiri &a, const PuantajSatiri &b, QStringList *farklar)

@@ -1,6 +1,7 @@
 #include "payroll_documents/model/basili_bordro.h"
 
 #include "core/base/numbers.h"
+#include "core/model/sgk_statu.h"
 
 #include <algorithm>
 #include <cmath>
@@ -113,7 +114,7 @@ BasiliIsverenPaylari basiliIsverenPaylari(const BordroTablosu &tablo, const Basi
 {
     BasiliIsverenPaylari p;
     for (qsizetype i = 0; i < baski.satirlar.size(); ++i) {
-        const bool emekli = emekliStatusu(tablo.satirlar[i].hucre[kolSskStatu].toString());
+        const bool emekli = core::emekliStatusu(tablo.satirlar[i].hucre[kolSskStatu]);
         const BasiliIsverenPayi pay = isverenKurusu(baski.satirlar[i][kolSigortaMatrahi], emekli, oranlar);
         p.satirlar.append(pay);
         p.toplam.prim += pay.prim;

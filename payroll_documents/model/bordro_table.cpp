@@ -3,6 +3,7 @@
 #include "core/base/numbers.h"
 #include "core/base/value_utils.h"
 #include "core/model/firma.h"
+#include "core/model/sgk_statu.h"
 
 #include <QStringList>
 #include <cmath>
@@ -132,9 +133,11 @@ constexpr Kaynak kKaynaklar[] = {
     {kolFazlaMesai, "PUA_FAZLAMESAIGELIRI", true}, {kolVergiIndirimi, "PUA_VERGIINDIRIMI", true},
 };
 constexpr int kKaynakSayisi = int(std::size(kKaynaklar));
-// After them the six extra incomes, then the six extra deductions.
+// After them the six extra incomes, then the six extra deductions, then the
+// SGK status the month was worked out with.
 constexpr int kEkGelirSutunu = kKaynakSayisi;
 constexpr int kEkGiderSutunu = kKaynakSayisi + 6;
+constexpr int kStatuSutunu = kKaynakSayisi + 12;
 
 // The stored month's columns the table copies, followed by `kosul`.
 QString sorgu(const char *kosul)
@@ -145,6 +148,7 @@ QString sorgu(const char *kosul)
     for (const char *onek : {"PUA_EKGELIRTUTAR", "PUA_EKGIDERTUTAR"})
         for (int i = 1; i <= 6; ++i)
             alanlar << QString::fromLatin1(onek) + QString::number(i);
+    alanlar << core::ayinSgkStatusuSql();
     return QStringLiteral("SELECT ") + alanlar.join(QStringLiteral(", ")) + QStringLiteral(" FROM PersonelPuantaj ")
         + QString::fromLatin1(kosul);
 }
@@ -191,10 +195,10 @@ private:
     std::optional<platform::db::Transaction> m_okuma;
 };
 
-// A row of the current stored month; the monthly build passes the SSK status.
-BordroSatiri satirOku(const core::Recordset &rs, const std::optional<QString> &sskStatu)
+// A row of the current stored month; the monthly build's columns too when
+// `aylik`.
+BordroSatiri satirOku(const core::Recordset &rs, bool aylik)
 {
-    const bool aylik = sskStatu.has_value();
     BordroSatiri s;
     for (int i = 0; i < kKaynakSayisi; ++i) {
         const Kaynak &k = kKaynaklar[i];
@@ -213,7 +217,7 @@ BordroSatiri satirOku(const core::Recordset &rs, const std::optional<QString> &s
     s.hucre[kolTumKesintiler] = digerKesinti + sigorta + issizlik + vergi + damga;
     s.hucre[kolEkGelir] = tutarToplami(rs, kEkGelirSutunu);
     if (aylik)
-        s.hucre[kolSskStatu] = *sskStatu;
+        s.hucre[kolSskStatu] = core::sgkStatuMetni(core::sgkStatusu(rs.value(kStatuSutunu)));
     return s;
 }
 
@@ -235,7 +239,7 @@ void aylikBordroHazirla(core::Database &db, const QVector<BordroKisisi> &kisiler
     for (const BordroKisisi &kisi : kisiler) {
         core::Recordset rs = ayinSatiri.snapshot({kisi.tcno.trimmed(), yil, ay});
         if (!rs.eof()) {
-            tablo.satirlar.append(satirOku(rs, kisi.sskStatu));
+            tablo.satirlar.append(satirOku(rs, true));
             toplamlar.ekle(tablo.satirlar.constLast());
         }
         core::CloseRecordset(rs);
@@ -262,7 +266,7 @@ void yillikBordroHazirla(core::Database &db, const QVector<QString> &tcnolar, in
     for (const QString &tcno : tcnolar) {
         core::Recordset rs = yilinSatirlari.snapshot({tcno.trimmed(), yil});
         for (; !rs.eof(); rs.moveNext()) {
-            tablo.satirlar.append(satirOku(rs, std::nullopt));
+            tablo.satirlar.append(satirOku(rs, false));
             toplamlar.ekle(tablo.satirlar.constLast());
         }
         core::CloseRecordset(rs);
@@ -309,6 +313,5 @@ IsverenPayi isverenPayi(double sigortaMatrahi, bool emekli, const IsverenOranlar
     return {core::tl(k.prim), core::tl(k.issizlik)};
 }
 
-bool emekliStatusu(const QString &sskStatu) { return core::NumOrZeroValue(sskStatu) == 2; }
 
 } // namespace payroll_documents

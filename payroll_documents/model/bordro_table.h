@@ -53,7 +53,7 @@ enum BordroKolon : int {
     kolBos2 = 30,
     kolGenelMesai = 31,      // monthly build only, from here on
     kolFazlaMesai = 32,
-    kolSskStatu = 33,        // the staff list's SSK status (text)
+    kolSskStatu = 33,        // the SGK status the month was worked out with ("0" to "3")
     kolVergiIndirimi = 34,
 };
 inline constexpr int kBordroKolonSayisi = 34;
@@ -146,8 +146,7 @@ private:
 
 // A ticked person of the staff list.
 struct BordroKisisi {
-    QString tcno;     // trimmed
-    QString sskStatu; // as the list shows it
+    QString tcno; // trimmed
 };
 
 // Called after each person with the count done and the count of persons.
@@ -196,7 +195,5 @@ struct IsverenKurusu {
     qint64 issizlik = 0;
 };
 IsverenKurusu isverenKurusu(qint64 sigortaMatrahiKurus, bool emekli, const IsverenOranlari &oranlar);
-// True for the SSK status of a retired worker ("2" as a number).
-bool emekliStatusu(const QString &sskStatu);
 
 } // namespace payroll_documents

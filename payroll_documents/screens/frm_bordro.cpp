@@ -310,7 +310,7 @@ void frm_bordro::PersonelOKU()
     sprBORDRO->setMaxRows(0);
     QVector<BordroKisisi> kisiler;
     for (int r : isaretliSatirlar())
-        kisiler.append({core::GetSprTxt(sprPersonel, r, pkTcNo, true), core::GetSprTxt(sprPersonel, r, pkStatu, true)});
+        kisiler.append({core::GetSprTxt(sprPersonel, r, pkTcNo, true)});
     ilerlemeCiz(0, int(kisiler.size()));
 
     const payroll::Donem donem = donemOf(TXTzaman);

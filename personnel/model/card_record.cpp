@@ -4,6 +4,7 @@
 #include "core/base/rate.h"
 #include "core/base/text_utils.h"
 #include "core/base/value_utils.h"
+#include "core/model/sgk_statu.h"
 #include "core/model/startup_values.h"
 #include "platform/error.h"
 #include "platform/fs/files.h"
@@ -275,13 +276,16 @@ int ucretTipiSirasi(const QVariant &stored)
 
 QString sskStatuEtiketi(const QVariant &stored)
 {
-    const QString kod = core::NzText(stored);
-    if (kod == QLatin1String("1"))
+    switch (core::sgkStatusu(stored)) {
+    case core::SgkStatuNormal:
         return QStringLiteral("1-NORMAL");
-    if (kod == QLatin1String("2"))
+    case core::SgkStatuEmekli:
         return QStringLiteral("2-EMEKLİ");
-    if (kod == QLatin1String("3"))
+    case core::SgkStatuCirak:
         return QStringLiteral("3-ÇIRAK");
+    case core::SgkStatuYok:
+        break;
+    }
     return QString();
 }
 
@@ -318,10 +322,7 @@ bool etiketKodu(const QString &statuEtiketi, int kod)
 
 bool cirakEtiketi(const QString &statuEtiketi) { return etiketKodu(statuEtiketi, 3); }
 
-bool cirakStatusu(const QVariant &stored) { return cirakEtiketi(sskStatuEtiketi(stored)); }
+bool cirakStatusu(const QVariant &stored) { return core::sgkStatusu(stored) == core::SgkStatuCirak; }
 
-bool emekliEtiketi(const QString &statuEtiketi) { return etiketKodu(statuEtiketi, 2); }
-
-bool emekliStatusu(const QVariant &stored) { return emekliEtiketi(sskStatuEtiketi(stored)); }
 
 } // namespace personnel

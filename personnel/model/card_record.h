@@ -111,19 +111,13 @@ Cinsiyet cinsiyetOku(const QVariant &stored);
 // "2" daily; any other value fails with ErrInvalidPropertyValue.
 int ucretTipiSirasi(const QVariant &stored);
 // The status caption of the timesheet: "1-NORMAL", "2-EMEKLİ", "3-ÇIRAK" for
-// the codes 1 to 3, the empty text for any other value.
+// the statuses core::sgkStatusu reads, the empty text for none.
 QString sskStatuEtiketi(const QVariant &stored);
 // True when a status caption is the apprentice's ("3-..."): an apprentice
 // pays neither unemployment insurance nor income tax.
 bool cirakEtiketi(const QString &statuEtiketi);
 // The same for the stored status: true for the apprentice's code.
 bool cirakStatusu(const QVariant &stored);
-// True when a status caption is the pensioner's ("2-..."): a pensioner
-// working under the social security support premium pays no unemployment
-// insurance, and the employer none for him (income tax still applies).
-bool emekliEtiketi(const QString &statuEtiketi);
-// The same for the stored status: true for the pensioner's code "2".
-bool emekliStatusu(const QVariant &stored);
 
 // The card of an identity number, updatable; the first row is the card (eof
 // when there is none). A card stored with blanks around the number is found

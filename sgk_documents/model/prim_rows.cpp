@@ -6,6 +6,7 @@
 #include "core/base/value_utils.h"
 #include "core/model/firm_values.h"
 #include "core/model/ini_store.h"
+#include "core/model/sgk_statu.h"
 #include "payroll/engine/calc_state.h"
 #include "personnel/model/card_record.h"
 #include "platform/error.h"
@@ -70,8 +71,21 @@ std::optional<KartBilgisi> kartBilgisi(core::Database &db, const QString &tcno, 
     }
 }
 
-const QString kStatuKosulu =
-    QStringLiteral(" AND TCNO IN (SELECT Per_Tcno FROM PersonelBilgi WHERE Per_SSKStatu = ?)");
+// The month rows of the period in SGK number order, each with the SGK status
+// it was worked out with (AyinStatusu); `alanlar` the columns before it.
+core::Recordset ayinSatirlari(core::Database &db, const payroll::Donem &donem, const QString &alanlar)
+{
+    return db.openSnapshot(QStringLiteral("SELECT ") + alanlar + QStringLiteral(", ") + core::ayinSgkStatusuSql()
+                               + QStringLiteral(" AS AyinStatusu FROM PersonelPuantaj WHERE PUA_YIL = ? AND PUA_AY = ? "
+                                                "ORDER BY PUA_PER_SGKNO, rowid"),
+                           {donem.yil, donem.ay});
+}
+
+// True when the current month row belongs on the document of the status.
+bool belgeninSatiri(const core::Recordset &rs, core::SgkStatu belge)
+{
+    return core::sgkStatusu(rs.value(QStringLiteral("AyinStatusu"))) == belge;
+}
 
 } // namespace
 
@@ -118,13 +132,16 @@ std::int64_t primSatiriKurusu(const BelgeSatiri &satir) { return core::kurus(sat
 void primListesiHazirla(core::Database &db, const payroll::Donem &donem, const QString &statu,
                         const std::function<bool(const QString &tcno)> &listede, const SatirEkle &ekle)
 {
-    core::Recordset rs = db.openSnapshot(
-        QStringLiteral("SELECT * FROM PersonelPuantaj WHERE PUA_YIL = ? AND PUA_AY = ?") + kStatuKosulu
-            + QStringLiteral(" ORDER BY PUA_PER_SGKNO, rowid"),
-        {donem.yil, donem.ay, statu});
-    const int okunan = rs.recordCount();
+    core::Recordset rs = ayinSatirlari(db, donem, QStringLiteral("*"));
+    const core::SgkStatu belge = core::sgkStatusu(statu);
+    int okunan = 0;
+    for (; !rs.eof(); rs.moveNext())
+        okunan += int(belgeninSatiri(rs, belge));
+    rs.moveFirst();
     int alinan = 0;
     for (; !rs.eof(); rs.moveNext()) {
+        if (!belgeninSatiri(rs, belge))
+            continue;
         auto alan = [&rs](const char *name) { return rs.value(QString::fromLatin1(name)); };
         const QString tcno = core::NzText(alan("TCNO"));
         if (!listede(tcno))
@@ -153,8 +170,7 @@ void primListesiHazirla(core::Database &db, const payroll::Donem &donem, const Q
     }
 }
 
-AyToplamlari belgeToplamlari(core::Database &db, const payroll::Donem &donem, const QString &statu,
-                             const QList<BelgeSatiri> &satirlar)
+AyToplamlari belgeToplamlari(core::Database &db, const payroll::Donem &donem, const QList<BelgeSatiri> &satirlar)
 {
     AyToplamlari t;
     for (const BelgeSatiri &satir : satirlar) {
@@ -168,8 +184,8 @@ AyToplamlari belgeToplamlari(core::Database &db, const payroll::Donem &donem, co
         // a date that is not a valid one counts nowhere.
         core::Recordset kart = db.openSnapshot(
             QStringLiteral("SELECT Per_IseIlkGirisTarihi, Per_SonGirisTarihi, Per_IstenCikisTarihi FROM PersonelBilgi "
-                           "WHERE Per_Tcno = ? AND Per_SSKStatu = ?"),
-            {tcno, statu});
+                           "WHERE Per_Tcno = ?"),
+            {tcno});
         if (kart.eof())
             continue;
         auto buAy = [&](const char *name) { return buAyMi(kart.value(QString::fromLatin1(name)), donem).isValid(); };
@@ -182,19 +198,16 @@ AyToplamlari belgeToplamlari(core::Database &db, const payroll::Donem &donem, co
 QList<ListeDisiSatir> listeDisiSatirlar(core::Database &db, const payroll::Donem &donem, const QString &statu,
                                         const std::function<bool(const QString &tcno)> &listede)
 {
-    core::Recordset rs = db.openSnapshot(
-        QStringLiteral("SELECT PUA_PER_SGKNO, PUA_PER_ADSOYAD, TCNO FROM PersonelPuantaj WHERE PUA_YIL = ? AND PUA_AY = ?")
-            + kStatuKosulu + QStringLiteral(" ORDER BY PUA_PER_SGKNO, rowid"),
-        {donem.yil, donem.ay, statu});
+    core::Recordset rs = ayinSatirlari(db, donem, QStringLiteral("PUA_PER_SGKNO, PUA_PER_ADSOYAD, TCNO"));
+    const core::SgkStatu belge = core::sgkStatusu(statu);
     QList<ListeDisiSatir> disarida;
     for (; !rs.eof(); rs.moveNext()) {
         const QString tcno = core::NzText(rs.value(QStringLiteral("TCNO")));
-        if (listede(tcno))
+        if (!belgeninSatiri(rs, belge) || listede(tcno))
             continue;
         core::Recordset kart = db.openSnapshot(
-            QStringLiteral("SELECT Per_IseIlkGirisTarihi, Per_IstenCikisTarihi FROM PersonelBilgi "
-                           "WHERE Per_Tcno = ? AND Per_SSKStatu = ?"),
-            {tcno, statu});
+            QStringLiteral("SELECT Per_IseIlkGirisTarihi, Per_IstenCikisTarihi FROM PersonelBilgi WHERE Per_Tcno = ?"),
+            {tcno});
         auto tarih = [&kart](const char *name) {
             return kart.eof() ? QDate() : personnel::tarihOku(personnel::tarihYukle(kart.value(QString::fromLatin1(name))));
         };

@@ -77,8 +77,9 @@ double primSatiriMatrahi(const BelgeSatiri &satir);
 // The base in whole kuruş, as the pages add it.
 std::int64_t primSatiriKurusu(const BelgeSatiri &satir);
 
-// Builds the document rows of the month: the stored months of the status
-// (`statu` "1" or "2") whose person `listede` accepts, in the order of the
+// Builds the document rows of the month: the stored months worked out with
+// the status (`statu` "1" or "2", read by core::sgkStatusu) whose person
+// `listede` accepts, in the order of the
 // SGK number stored with the month. Each row goes to `ekle` as soon as it is
 // made, with the count of rows taken and of month rows read; a failure throws
 // after the rows already handed over.
@@ -97,14 +98,13 @@ struct AyToplamlari {
 };
 // Persons, days and base add the rows as the page totals do, so block 1
 // equals the front page's and the continuation pages' totals together.
-// Hires and leavers count the cards of the status of the rows' persons, a
-// card entered and re-entered in the month twice; a date that fails the
-// date test counts nowhere.
-AyToplamlari belgeToplamlari(core::Database &db, const payroll::Donem &donem, const QString &statu,
-                             const QList<BelgeSatiri> &satirlar);
+// Hires and leavers count the cards of the rows' persons, a card entered and
+// re-entered in the month twice; a date that fails the date test counts
+// nowhere.
+AyToplamlari belgeToplamlari(core::Database &db, const payroll::Donem &donem, const QList<BelgeSatiri> &satirlar);
 
-// A stored month row of the status that the staff list of the month leaves
-// out, and why.
+// A stored month row of the status (the status it was worked out with) that
+// the staff list of the month leaves out, and why.
 struct ListeDisiSatir {
     QString sgkNo;
     QString adSoyad;

@@ -324,7 +324,7 @@ void ar_aylikPrimHizmetBelgesi::BilgiOku()
             pageFooter().item(QStringLiteral("Field90")).setText(firma->isverenAdSoyad);
         }
 
-        const AyToplamlari ay = belgeToplamlari(db, donem, statu, girdi.satirlar);
+        const AyToplamlari ay = belgeToplamlari(db, donem, girdi.satirlar);
         h.item(QStringLiteral("Field30")).setText(core::CStr(double(ay.sigortaliSayisi)));
         h.item(QStringLiteral("Field31")).setText(core::CStr(ay.primGunu));
         h.item(QStringLiteral("Field32")).setText(core::CStr(double(ay.iseGirenler)));

@@ -142,7 +142,7 @@ payroll_documents::BordroTablosu bordroTablosu(bool yillik)
     if (yillik)
         payroll_documents::yillikBordroHazirla(db, {kTcno}, 2016, t);
     else
-        payroll_documents::aylikBordroHazirla(db, {{kTcno, QStringLiteral("1")}}, 2016, 1, t);
+        payroll_documents::aylikBordroHazirla(db, {{kTcno}}, 2016, 1, t);
     return t;
 }
 

@@ -20,12 +20,14 @@ inline void addInstitution(int kurumNo)
 }
 
 // Institution n's file as an earlier version of the program left it: at
-// schema version `version` (0 or 1), without the columns of the steps above
+// schema version `version` (0 to 2), without the columns of the steps above
 // it; with `stepOneColumns` false a file of version 0 lacks step 1's too.
 // Its rows stay.
 inline void makeEarlierVersion(int kurumNo, int version, bool stepOneColumns)
 {
-    QStringList drop{"PersonelPuantaj.PUA_UCRET"};
+    QStringList drop{"PersonelPuantaj.PUA_SSKSTATU"};
+    if (version < 2)
+        drop << "PersonelPuantaj.PUA_UCRET";
     if (version == 0 && !stepOneColumns)
         drop << "PersonelPuantaj.YemekMuaf" << "Firma.analikSigortasi_isci" << "Firma.hastalikSigortasi_isci";
     platform::db::Database db(core::personelDbPath(kurumNo));
@@ -46,6 +48,7 @@ inline void previousVersionRows()
         QTest::newRow(qPrintable("version 0" + tail)) << 0 << true << readOnly;
         QTest::newRow(qPrintable("version 0 without the step 1 columns" + tail)) << 0 << false << readOnly;
         QTest::newRow(qPrintable("version 1" + tail)) << 1 << true << readOnly;
+        QTest::newRow(qPrintable("version 2" + tail)) << 2 << true << readOnly;
     }
 }
 

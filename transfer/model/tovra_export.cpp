@@ -3,6 +3,7 @@
 #include "core/base/numbers.h"
 #include "core/base/text_utils.h"
 #include "core/base/value_utils.h"
+#include "core/model/sgk_statu.h"
 
 #include "payroll_documents/model/bordro_table.h"
 
@@ -10,7 +11,6 @@
 #include "platform/error.h"
 #include "platform/fs/files.h"
 
-#include <QHash>
 
 #include <algorithm>
 #include <cmath>
@@ -46,31 +46,11 @@ std::optional<QString> tovraDefterYolu(platform::db::SiblingFile &firbil, const 
     return std::nullopt;
 }
 
-namespace {
-
-// The SSK status of each card, by its identity number as the staff lists
-// show it (trimmed, Turkish upper case); the first card of a number counts.
-QHash<QString, QString> sskStatulari(platform::db::Database &personel)
-{
-    QHash<QString, QString> statu;
-    platform::db::Recordset rs =
-        personel.openSnapshot(QStringLiteral("SELECT Per_Tcno, Per_SSKStatu FROM PersonelBilgi ORDER BY rowid"));
-    for (; !rs.eof(); rs.moveNext()) {
-        const QString tcno = core::TrUpper(rs.text(QStringLiteral("Per_Tcno")).trimmed());
-        if (!statu.contains(tcno))
-            statu.insert(tcno, rs.text(QStringLiteral("Per_SSKStatu")).trimmed());
-    }
-    return statu;
-}
-
-} // namespace
-
 QVector<KisiSatirlari> tovraSatirlari(platform::db::Database &personel, const TovraDonem &donem, int *aylikSatir)
 {
-    const QHash<QString, QString> statu = sskStatulari(personel);
     platform::db::Recordset rs = personel.openSnapshot(
-        QStringLiteral("SELECT TCNO, PUA_PER_ADSOYAD, PUA_MTH_SIGORTA FROM PersonelPuantaj "
-                       "WHERE PUA_YIL = ? AND PUA_AY = ? ORDER BY PUA_PER_SGKNO"),
+        QStringLiteral("SELECT TCNO, PUA_PER_ADSOYAD, PUA_MTH_SIGORTA, ") + core::ayinSgkStatusuSql()
+            + QStringLiteral(" AS statu FROM PersonelPuantaj WHERE PUA_YIL = ? AND PUA_AY = ? ORDER BY PUA_PER_SGKNO"),
         {donem.yil, donem.ay});
     if (aylikSatir)
         *aylikSatir = rs.recordCount();
@@ -90,7 +70,7 @@ QVector<KisiSatirlari> tovraSatirlari(platform::db::Database &personel, const To
         KisiSatirlari kisi{t, core::adSoyad().Ad + QLatin1Char(' ') + core::adSoyad().Soyad, {}};
         const double b = rs.number(QStringLiteral("PUA_MTH_SIGORTA"));
         const payroll_documents::IsverenKurusu isveren
-            = payroll_documents::isverenKurusu(core::kurus(b), payroll_documents::emekliStatusu(statu.value(anahtar)),
+            = payroll_documents::isverenKurusu(core::kurus(b), core::emekliStatusu(rs.value(QStringLiteral("statu"))),
                                                oranlar);
         if (donem.brutUcret)
             kisi.satirlar << DefterSatiri{t, b, tarih, kisi.adSoyad + QStringLiteral(" B.Ücret"), QStringLiteral("137")};

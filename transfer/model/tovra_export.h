@@ -61,7 +61,7 @@ struct TovraDonem {
 // The month rows of PersonelPuantaj ordered by SGK number; rows of persons
 // off the list are left out. `aylikSatir` is the number of month rows.
 // The employer lines are the landscape payroll's employer columns for the
-// SSK status of the person's card: a worker's SGK line the three premium
+// SGK status the month was worked out with: a worker's SGK line the three premium
 // shares, his unemployment line the unemployment share (none when the
 // firm's switch is "H"); a pensioner's SGK line his short-term and support
 // premium shares, his unemployment line 0. Each share is of the SGK base in

@@ -43,7 +43,8 @@ struct StepEnv {
 
 // The columns the steps add, as "table.column".
 const QStringList kStepColumns{"PersonelPuantaj.YemekMuaf", "Firma.analikSigortasi_isci",
-                               "Firma.hastalikSigortasi_isci", "PersonelPuantaj.PUA_UCRET"};
+                               "Firma.hastalikSigortasi_isci", "PersonelPuantaj.PUA_UCRET",
+                               "PersonelPuantaj.PUA_SSKSTATU"};
 
 } // namespace
 
@@ -79,8 +80,10 @@ private slots:
         QTest::addColumn<int>("from");
         QTest::addColumn<QStringList>("dropped");
         QTest::newRow("the first schema, nothing added") << 0 << kStepColumns;
-        QTest::newRow("the first schema, the choice's columns added") << 0 << QStringList{"PersonelPuantaj.PUA_UCRET"};
-        QTest::newRow("step 1 done") << 1 << QStringList{"PersonelPuantaj.PUA_UCRET"};
+        QTest::newRow("the first schema, the choice's columns added")
+            << 0 << QStringList{"PersonelPuantaj.PUA_UCRET", "PersonelPuantaj.PUA_SSKSTATU"};
+        QTest::newRow("step 1 done") << 1 << QStringList{"PersonelPuantaj.PUA_UCRET", "PersonelPuantaj.PUA_SSKSTATU"};
+        QTest::newRow("step 2 done") << 2 << QStringList{"PersonelPuantaj.PUA_SSKSTATU"};
     }
     void olderFileIsBroughtUpWhenOpened()
     {
@@ -104,6 +107,45 @@ private slots:
             QCOMPARE(db.scalar("SELECT analikSigortasi_isci FROM Firma").toDouble(), 0.0);
         // The shape check accepted the older file, and accepts the new one.
         core::checkDatabaseFile(core::dbPersonel);
+    }
+
+    // A month stored before the status was kept with it takes its card's
+    // as the card holds it (the one test reads it later); "0" without a
+    // status or a card. A month of another person takes his own card's.
+    void monthsStoredBeforeTakeTheirCardsStatus_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<QString>("cardNumber");
+        QTest::addColumn<QVariant>("cardStatus");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("worker") << 2 << "12345678901" << QVariant("1") << "1";
+        QTest::newRow("pensioner") << 2 << "12345678901" << QVariant("2") << "2";
+        QTest::newRow("pensioner, from the first schema") << 0 << "12345678901" << QVariant("2") << "2";
+        QTest::newRow("an odd text as the card holds it") << 2 << "12345678901" << QVariant(" 02") << " 02";
+        QTest::newRow("card number with blanks") << 2 << " 12345678901 " << QVariant("2") << "2";
+        QTest::newRow("card without a status") << 2 << "12345678901" << QVariant() << "0";
+        QTest::newRow("no card of the number") << 2 << "99999999999" << QVariant("2") << "0";
+    }
+    void monthsStoredBeforeTakeTheirCardsStatus()
+    {
+        QFETCH(int, from);
+        QFETCH(QString, cardNumber);
+        QFETCH(QVariant, cardStatus);
+        QFETCH(QString, stored);
+        StepEnv e;
+        {
+            platform::db::Database db(e.path);
+            db.execute("INSERT INTO PersonelBilgi (Per_Tcno, Per_SSKStatu) VALUES ('55555555555', '1')");
+            db.execute("INSERT INTO PersonelBilgi (Per_Tcno, Per_SSKStatu) VALUES (?, ?)", {cardNumber, cardStatus});
+            for (const int ay : {1, 2})
+                db.execute("INSERT INTO PersonelPuantaj (TCNO, PUA_YIL, PUA_AY) VALUES ('12345678901', 2016, ?)", {ay});
+            db.execute("INSERT INTO PersonelPuantaj (TCNO, PUA_YIL, PUA_AY) VALUES ('55555555555', 2016, 1)");
+        }
+        testing::makeEarlierVersion(1, from, true);
+        core::Database db = core::openDatabase(core::dbPersonel);
+        QCOMPARE(core::semaSurumu(db), core::kPersonelSemaSurumu);
+        QCOMPARE(testing::rowTexts(db, "SELECT TCNO, PUA_AY, PUA_SSKSTATU FROM PersonelPuantaj ORDER BY rowid"),
+                 QStringList({"12345678901|1|" + stored, "12345678901|2|" + stored, "55555555555|1|1"}));
     }
 
     // A file that is no institution database is refused as one of another
@@ -286,6 +328,8 @@ private slots:
         QTest::newRow("meal after step 1") << "PersonelPuantaj" << "YemekMuaf" << 1 << false;
         QTest::newRow("wage after step 1") << "PersonelPuantaj" << "PUA_UCRET" << 1 << true;
         QTest::newRow("wage after step 2") << "PersonelPuantaj" << "PUA_UCRET" << 2 << false;
+        QTest::newRow("status after step 2") << "PersonelPuantaj" << "PUA_SSKSTATU" << 2 << true;
+        QTest::newRow("status after step 3") << "PersonelPuantaj" << "PUA_SSKSTATU" << 3 << false;
         QTest::newRow("a template column") << "PersonelPuantaj" << "PUA_NETUCRET" << 0 << false;
         QTest::newRow("another table") << "PersonelBilgi" << "PUA_UCRET" << 0 << false;
     }

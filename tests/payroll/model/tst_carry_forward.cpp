@@ -263,15 +263,16 @@ private slots:
         QCOMPARE(f.st.HesapYil, qint16(2016));
 
         const QVariantMap target = f.row(2016, 6);
-        const QStringList afresh{"PUA_AY", "PUA_IKRAMIYE", "PUA_UCRET", "PUA_GENELMESAIGELIRI",
+        const QStringList afresh{"PUA_AY", "PUA_IKRAMIYE", "PUA_UCRET", "PUA_SSKSTATU", "PUA_GENELMESAIGELIRI",
                                  "PUA_FAZLAMESAIGELIRI", "PUA_EKSIKSAATGIDERI"};
         for (auto it = source.cbegin(); it != source.cend(); ++it) {
             if (afresh.contains(it.key()) || kResults.contains(it.key()))
                 continue;
             QVERIFY2(target.value(it.key()).toString() == it.value().toString(), qPrintable(it.key()));
         }
-        // The bonus is not repeated; the wage is the card's.
+        // The bonus is not repeated; the wage and the status (none) are the card's.
         QCOMPARE(target.value("PUA_IKRAMIYE").toDouble(), 0.0);
+        QCOMPARE(target.value("PUA_SSKSTATU").toString(), "0");
         QCOMPARE(target.value("PUA_UCRET").toDouble(), 3000.0);
         // The hour amounts worked out afresh from the hours at the card's
         // wage (3.000 / 30 / 8 an hour, the law's overtime rates 0 taken

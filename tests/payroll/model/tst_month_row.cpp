@@ -162,7 +162,7 @@ private slots:
         testing::ModelEnv env;
         RowFixture f(env);
         QStringList columns = payroll::puantajKolonlari();
-        QCOMPARE(columns.size(), 70);
+        QCOMPARE(columns.size(), 71);
         QCOMPARE(columns.removeDuplicates(), 0);
         const QStringList table = f.db.columnNames("PersonelPuantaj");
         for (const QString &c : columns)

@@ -4,6 +4,7 @@
 
 #include "core/model/database.h"
 #include "core/model/firma.h"
+#include "core/model/sgk_statu.h"
 #include "payroll_documents/model/basili_bordro.h"
 #include "payroll_documents/model/bordro_table.h"
 #include "payroll/engine/engine.h"
@@ -97,7 +98,8 @@ private slots:
     {
         testing::ModelEnv env;
         MonthsDb f(env);
-        f.month("111", 2009, 12, {{"PUA_PER_ADSOYAD", "  Ayşe Yılmaz "}, {"PUA_PER_SGKNO", "S1"}, {"PUA_NORMALGUN", 30}});
+        f.month("111", 2009, 12,
+                {{"PUA_PER_ADSOYAD", "  Ayşe Yılmaz "}, {"PUA_PER_SGKNO", "S1"}, {"PUA_NORMALGUN", 30}, {"PUA_SSKSTATU", " 02"}});
         f.month("111", 2010, 12, {{"PUA_NORMALGUN", 5}}); // another year's December
         f.month("222", 2009, 11, {{"PUA_NORMALGUN", 20}}); // only the month before
         // Bound, never pasted: an apostrophe in the key is a key like any other.
@@ -105,7 +107,7 @@ private slots:
 
         QList<int> progress;
         const BordroTablosu t =
-            f.build({{"33'3", ""}, {"222", "1"}, {" 111 ", "2"}}, 2009, 12, [&](int i, int k) { progress << i * 10 + k; });
+            f.build({{"33'3"}, {"222"}, {" 111 "}}, 2009, 12, [&](int i, int k) { progress << i * 10 + k; });
         QCOMPARE(t.satirlar.size(), 3); // two persons and the totals row
         QVERIFY(t.toplamVar);
         QCOMPARE(cell(t, 1, kolTcNo).toString(), QString("33'3"));
@@ -116,8 +118,9 @@ private slots:
         QCOMPARE(cell(t, 2, kolNormalGun).toDouble(), 30.0);
         QCOMPARE(cell(t, 2, kolYil).toDouble(), 2009.0);
         QCOMPARE(cell(t, 2, kolAy).toDouble(), 12.0);
-        // The SSK status is the list's text, also when it is empty.
-        QCOMPARE(cell(t, 1, kolSskStatu), QVariant(QString()));
+        // The SGK status is the month's, as the one test reads it; none
+        // for a month stored without one whose person has no card.
+        QCOMPARE(cell(t, 1, kolSskStatu), QVariant(QString("0")));
         QCOMPARE(cell(t, 2, kolSskStatu), QVariant(QString("2")));
         // Every person counts for the progress, found or not.
         QCOMPARE(progress, QList<int>({13, 23, 33}));
@@ -137,7 +140,7 @@ private slots:
         // Null amounts and texts: zeros and empty texts.
         f.month("222", 2012, 3);
 
-        const BordroTablosu t = f.build({{"111", "1"}, {"222", ""}}, 2012, 3);
+        const BordroTablosu t = f.build({{"111"}, {"222"}}, 2012, 3);
         QCOMPARE(t.satirlar.size(), 3);
         QCOMPARE(cell(t, 1, kolYasalKesinti).toDouble(), 100.10 + 7.15 + 50.5 + 3.3);
         QCOMPARE(cell(t, 1, kolDigerKesinti).toDouble(), 15.5);
@@ -177,7 +180,7 @@ private slots:
                                {"PUA_NORMALGUN", 30}, {"PUA_AGI", -0.125}});
         f.month("2", 2011, 1, {{"PUA_SIGORTA", 0.004}, {"PUA_ISSIZLIKISCI", 0.004}, {"PUA_NORMALGUN", 30}});
 
-        const BordroTablosu t = f.build({{"1", ""}, {"2", ""}}, 2011, 1);
+        const BordroTablosu t = f.build({{"1"}, {"2"}}, 2011, 1);
         QCOMPARE(t.satirlar.size(), 3);
         // The cells keep the stored values ...
         QCOMPARE(cell(t, 1, kolSigorta).toDouble(), 0.125);
@@ -208,7 +211,7 @@ private slots:
         f.month("2", 2011, 1);
         QVector<BordroKisisi> kisiler;
         for (const QString &p : persons)
-            kisiler.append({p, ""});
+            kisiler.append({p});
         BordroTablosu t;
         t.satirlar.resize(4); // a previous build
         t.toplamVar = true;
@@ -225,7 +228,7 @@ private slots:
         f.month("2", 2011, 1, {{"PUA_NETUCRET", 800.0}});
         BordroTablosu t;
         const int failure = testing::failureOf([&] {
-            aylikBordroHazirla(f.db, {{"1", ""}, {"2", ""}}, 2011, 1, t, [&](int i, int) {
+            aylikBordroHazirla(f.db, {{"1"}, {"2"}}, 2011, 1, t, [&](int i, int) {
                 if (i == 1)
                     f.db.execute("DROP TABLE PersonelPuantaj");
             });
@@ -516,7 +519,7 @@ private slots:
         o.issizlik = core::Oran::of(unemployment);
         o.emekliKisaVade = core::Oran::of(2);
         o.destekPrimi = core::Oran::of(22.5);
-        const IsverenPayi p = isverenPayi(base, emekliStatusu(status), o);
+        const IsverenPayi p = isverenPayi(base, core::emekliStatusu(status), o);
         QCOMPARE(p.prim, premium);
         QCOMPARE(p.issizlik, unemploymentShare);
     }

@@ -3,6 +3,7 @@
 #include "testregistry.h"
 
 #include "core/model/database.h"
+#include "core/model/sgk_statu.h"
 #include "core/model/startup_values.h"
 #include "personnel/model/card_record.h"
 #include "platform/error.h"
@@ -106,6 +107,31 @@ private slots:
         // The empty items saved load back as the empty items.
         for (int k = 0; k < kKodListesiSayisi; ++k)
             QCOMPARE(kodYukle(kodKaydet(0), int(kodListesi(k).size())), 0);
+    }
+
+    // The card's status list shows a stored status as the one test of the
+    // calculation and the papers reads it, and its save stores that status
+    // in the program's own form.
+    void statusListAgreesWithTheOneTest_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("saved");
+        for (const char *text : {"2", " 2", "2 ", "02", "2,0", "2,00", "+2", "1,6"})
+            QTest::newRow(text) << QString::fromLatin1(text) << "2";
+        QTest::newRow("1") << "1" << "1";
+        QTest::newRow("01") << "01" << "1";
+        QTest::newRow("empty item") << "0" << "0";
+        QTest::newRow("empty") << "" << "0";
+        QTest::newRow("no number") << "x" << "0";
+    }
+    void statusListAgreesWithTheOneTest()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, saved);
+        const int position = kodYukle(stored, int(kodListesi(0).size()));
+        QCOMPARE(position, int(core::sgkStatusu(stored)));
+        QCOMPARE(kodKaydet(position), saved);
+        QCOMPARE(core::sgkStatusu(saved), core::sgkStatusu(stored));
     }
 
     void childrenBothWays_data()
@@ -290,6 +316,7 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::newRow("normal") << QVariant("1") << "1-NORMAL";
         QTest::newRow("retired") << QVariant("2") << "2-EMEKLİ";
+        QTest::newRow("retired, as the one test reads it") << QVariant(" 02") << "2-EMEKLİ";
         QTest::newRow("apprentice") << QVariant("3") << "3-ÇIRAK";
         QTest::newRow("empty item") << QVariant("0") << "";
         QTest::newRow("null") << nullValue() << "";

@@ -211,7 +211,7 @@ private slots:
         d.card("55555555555", "2", {{"Per_IseIlkGirisTarihi", "2009-12-02"}});
         d.month("55555555555", 2009, 12, {{"PUA_SSKGUNU", 30}, {"PUA_MTH_SIGORTA", 9999}});
 
-        const AyToplamlari t = belgeToplamlari(d.db, kAralik2009, "1", build(d.db, "1", listed).satirlar);
+        const AyToplamlari t = belgeToplamlari(d.db, kAralik2009, build(d.db, "1", listed).satirlar);
         QCOMPARE((QList<double>{double(t.sigortaliSayisi), t.primGunu, double(t.iseGirenler),
                                 double(t.istenAyrilanlar), t.primMatrahi}),
                  totals);
@@ -229,7 +229,7 @@ private slots:
         rows[0].primMatrahi = 1000000000.01;
         rows[1].sgkGunu = 10;
         rows[1].primMatrahi = 0.99;
-        const AyToplamlari t = belgeToplamlari(d.db, kAralik2009, "1", rows);
+        const AyToplamlari t = belgeToplamlari(d.db, kAralik2009, rows);
         QCOMPARE(t.sigortaliSayisi, 1);
         QCOMPARE(t.primGunu, 31.5);
         QCOMPARE(t.primMatrahi, 1000000001.0);

@@ -177,7 +177,7 @@ private slots:
                         double(bases[i / statuses.size()]) / 100);
                 card(db, tc, statu);
                 listed << tc;
-                kisiler << payroll_documents::BordroKisisi{tc, statu};
+                kisiler << payroll_documents::BordroKisisi{tc};
             }
             tx.commit();
         }
@@ -198,7 +198,7 @@ private slots:
             QCOMPARE(lines[0].hesap, QStringLiteral("138"));
             QCOMPARE(std::llround(lines[0].tutar * 100), isveren.satirlar[i].prim);
             QCOMPARE(std::llround(lines[1].tutar * 100), isveren.satirlar[i].issizlik);
-            issizlikToplami[kisiler[i].sskStatu] += isveren.satirlar[i].issizlik;
+            issizlikToplami[statuses[i % statuses.size()]] += isveren.satirlar[i].issizlik;
         }
         QCOMPARE(issizlikToplami["1"] > 0, shares);
         QCOMPARE(issizlikToplami[""], issizlikToplami["1"]);
