@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
 
 #include <algorithm>
 #include <utility>
@@ -562,6 +563,36 @@ void surumeGetir(Database &db, const QString &path)
     }
 }
 
+// checkDatabaseSchema of an institution's file at this version, every time
+// it is opened. The schema last accepted for the path against the template
+// as it stands is accepted again without a closer look.
+void kurumSemasiniDenetle(Database &db, const QString &path)
+{
+    const QString model = fs::findExisting(templateFor(mdqFolder(), path));
+    if (model.isEmpty()) {
+        checkDatabaseSchema(db, model, path);
+        return;
+    }
+    struct Kabul {
+        QList<SchemaEntry> dosya;
+        QList<SchemaEntry> sablon;
+    };
+    static QMutex kilit;
+    static QHash<QString, Kabul> kabuller;
+    const QList<SchemaEntry> dosya = schemaOf(db);
+    QList<SchemaEntry> sablon;
+    {
+        const QMutexLocker locker(&kilit);
+        sablon = templateSchema(model);
+        const auto it = kabuller.constFind(path);
+        if (it != kabuller.constEnd() && it->dosya == dosya && it->sablon == sablon)
+            return;
+    }
+    checkDatabaseSchema(db, model, path);
+    const QMutexLocker locker(&kilit);
+    kabuller.insert(path, Kabul{dosya, sablon});
+}
+
 } // namespace
 
 Database openPersonelFile(const QString &path, KurumAcilisi acilis)
@@ -572,13 +603,17 @@ Database openPersonelFile(const QString &path, KurumAcilisi acilis)
     platform::db::checkIntact(db, false);
     if (semaSurumu(db) < kPersonelSemaSurumu) {
         surumeGetir(db, path);
-    } else if (acilis == KurumAcilisi::Yazma) {
+        return db;
+    }
+    if (acilis == KurumAcilisi::Yazma) {
         if (const Yazilamaz y = yazilamamaNedeni(path); !y.ne.isEmpty())
             throw Error(ErrKurumAcilamadi, y.ne + QStringLiteral("; kurumun bilgileri değiştirilemez. Kurumla çalışmak "
                                                                  "için ")
                                                + y.care + QLatin1Char('.'));
-        checkDatabaseSchema(db, templateFor(mdqFolder(), path), path);
     }
+    // Whatever it is opened for, a file the template does not describe is
+    // refused alike: no path writes into a shape the others refuse.
+    kurumSemasiniDenetle(db, path);
     return db;
 }
 
