@@ -37,6 +37,12 @@ QString sigmayanKisi(core::Database &db, const TopluKisiSonucu &s)
     return degerler.isEmpty() ? s.adSoyad : s.adSoyad + QStringLiteral(": ") + sigmayanlarMetni(degerler);
 }
 
+// The person with why he was not calculated.
+QString nedeniyle(const QString &ad, const QString &neden)
+{
+    return neden.isEmpty() ? ad : ad + QStringLiteral(": ") + neden;
+}
+
 } // namespace
 
 QString topluSonMesaji(const TopluListeler &l)
@@ -201,8 +207,9 @@ TopluListeler TopluCalisma::calistir(const QVector<TopluKurum> &kurumlar)
                     kilitle(kurum);
                 try {
                     s = m_kisi(db, kurum, sira);
-                } catch (const platform::Error &) {
+                } catch (const platform::Error &e) {
                     s = TopluKisiSonucu();
+                    s.neden = e.description();
                 }
             }
             if (!db.inTransaction()) {
@@ -215,10 +222,10 @@ TopluListeler TopluCalisma::calistir(const QVector<TopluKurum> &kurumlar)
                 try {
                     kaydet(s.satir, s.okunan);
                     ++l.kaydedilen;
-                } catch (const platform::Error &) {
+                } catch (const platform::Error &e) {
                     if (!db.inTransaction())
                         throw;
-                    l.hesaplanamayan << s.adSoyad;
+                    l.hesaplanamayan << nedeniyle(s.adSoyad, e.description());
                 }
                 break;
             case TopluDurum::GunUyusmuyor:
@@ -228,7 +235,7 @@ TopluListeler TopluCalisma::calistir(const QVector<TopluKurum> &kurumlar)
                 l.ucretTipiYok << s.adSoyad;
                 break;
             case TopluDurum::Hesaplanamadi:
-                l.hesaplanamayan << s.adSoyad;
+                l.hesaplanamayan << nedeniyle(s.adSoyad, s.neden);
                 break;
             case TopluDurum::DegerSigmiyor:
                 l.hesaplanamayan << sigmayanKisi(db, s);

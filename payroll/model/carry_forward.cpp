@@ -56,7 +56,7 @@ QString calismiyorMesaji(const QString &cikisTarihi, int yil, int ay)
 }
 
 AktarimSonucu PuantajAKTAR(CalcState &st, core::Database &db, const QString &tcnoIn, int yil, int ay,
-                           QString *cikisTarihi, QString *tavanMesaji)
+                           QString *cikisTarihi, QString *tavanMesaji, QString *reddi)
 {
     const QString tcno = tcnoIn.trimmed();
     st.SendikaVergiIndirimi =
@@ -165,16 +165,21 @@ AktarimSonucu PuantajAKTAR(CalcState &st, core::Database &db, const QString &tcn
         st.OncekiKumVergi = d[KOncekiKumVergi];
 
         // The month's calculation of the timesheet, its SGK-day check and
-        // ceiling test included.
-        const AyHesabi h = ayiHesapla(st, d, tip, hedef.yil, hedef.ay);
+        // ceiling test included; values that cannot make a month are
+        // refused as the save refuses them.
+        const AyHesabi h = ayiHesaplaYaDaReddet(st, d, tip, hedef.yil, hedef.ay);
         // The carry stores the month itself: nothing is left for "Kaydet".
         st.PuantajHesaplandi = false;
         if (!h.kontrol.uygun()) {
             sonuc = AktarimSonucu::GunUyusmuyor;
             return;
         }
-        if (!h.hesaplandi)
-            throw platform::Error(platform::ErrInvalidCall, brutBulunamadiMesaji());
+        if (!h.hesaplandi) {
+            sonuc = AktarimSonucu::Reddedildi;
+            if (reddi)
+                *reddi = h.reddi.value_or(brutBulunamadiMesaji());
+            return;
+        }
         if (h.tavanMesaji) {
             sonuc = AktarimSonucu::TavanAsildi;
             if (tavanMesaji)
@@ -216,7 +221,7 @@ AktarimIzleri aktarimIzleri(core::Database &db, const QString &tcnoIn, int yil, 
 std::optional<AktarimSonucu> okunduguGibiyseAktar(CalcState &st, core::Database &db, const QString &tcno, int yil,
                                                   int ay, const AktarimIzleri &okunan, AktarimIzleri *simdiki,
                                                   QString *cikisTarihi, QString *tavanMesaji,
-                                                  QVector<SigmayanDeger> *sigmayan)
+                                                  QVector<SigmayanDeger> *sigmayan, QString *reddi)
 {
     std::optional<AktarimSonucu> sonuc;
     yazimIcinde(db, [&] {
@@ -236,7 +241,7 @@ std::optional<AktarimSonucu> okunduguGibiyseAktar(CalcState &st, core::Database 
         const SonrakiAy hedef = sonrakiAy(yil, ay);
         const AyAnahtari hedefAy{tcno.trimmed(), hedef.yil, hedef.ay};
         dayanaklariUygula(st, dayanaklariOku(db, hedefAy), hedef.yil, hedef.ay);
-        sonuc = PuantajAKTAR(st, db, tcno, yil, ay, cikisTarihi, tavanMesaji);
+        sonuc = PuantajAKTAR(st, db, tcno, yil, ay, cikisTarihi, tavanMesaji, reddi);
     });
     return sonuc;
 }
