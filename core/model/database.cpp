@@ -4,6 +4,7 @@
 #include "core/model/disk_space.h"
 #include "core/model/ini_store.h"
 #include "core/model/institutions.h"
+#include "core/model/kurum_reddi.h"
 #include "core/model/schema_steps.h"
 #include "core/model/startup_values.h"
 
@@ -528,11 +529,12 @@ Yazilamaz yazilamamaNedeni(const QString &path)
     return {};
 }
 
-Error surumeGetirilemez(const Yazilamaz &y)
+KurumReddi surumeGetirilemez(const Yazilamaz &y)
 {
-    return Error(ErrKurumAcilamadi, y.ne + QStringLiteral("; veritabanı programın bu sürümüne getirilemiyor. Bu "
-                                                          "sürüme getirilmesi için ")
-                                        + y.care + QLatin1Char('.'));
+    return KurumReddi(ErrKurumAcilamadi, y.ne
+                                             + QStringLiteral("; veritabanı programın bu sürümüne getirilemiyor. Bu "
+                                                              "sürüme getirilmesi için ")
+                                             + y.care + QLatin1Char('.'));
 }
 
 // Brings a file of an earlier version to this one: checked against the
@@ -548,15 +550,16 @@ void surumeGetir(Database &db, const QString &path)
         const QString head = path + QStringLiteral(" programın bu sürümüne getirilemedi");
         switch (e.number()) {
         case platform::db::ErrDbLocked:
-            throw Error(ErrKurumAcilamadi, head + QStringLiteral(": dosya başka bir kullanıcı tarafından kullanılıyor. "
-                                                                 "Kullanım bitince yeniden deneyiniz."));
+            throw KurumReddi(ErrKurumAcilamadi, head
+                                                    + QStringLiteral(": dosya başka bir kullanıcı tarafından "
+                                                                     "kullanılıyor. Kullanım bitince yeniden deneyiniz."));
         case platform::ErrDiskFull:
-            throw Error(ErrKurumAcilamadi,
-                        head + QStringLiteral(".\n") + fs::diskFullText(QFileInfo(path).absolutePath(), -1));
+            throw KurumReddi(ErrKurumAcilamadi,
+                             head + QStringLiteral(".\n") + fs::diskFullText(QFileInfo(path).absolutePath(), -1));
         case platform::db::ErrDbReadOnly:
             if (const Yazilamaz y = yazilamamaNedeni(path); !y.ne.isEmpty())
                 throw surumeGetirilemez(y);
-            throw Error(ErrKurumAcilamadi, head + QStringLiteral(": ") + e.description());
+            throw KurumReddi(ErrKurumAcilamadi, head + QStringLiteral(": ") + e.description());
         default:
             throw;
         }
@@ -588,7 +591,13 @@ void kurumSemasiniDenetle(Database &db, const QString &path)
         if (it != kabuller.constEnd() && it->dosya == dosya && it->sablon == sablon)
             return;
     }
-    checkDatabaseSchema(db, model, path);
+    try {
+        checkDatabaseSchema(db, model, path);
+    } catch (const Error &e) {
+        if (e.number() == platform::db::ErrUnrecognizedFormat)
+            throw KurumReddi(e.number(), e.description());
+        throw;
+    }
     const QMutexLocker locker(&kilit);
     kabuller.insert(path, Kabul{dosya, sablon});
 }
@@ -607,9 +616,10 @@ Database openPersonelFile(const QString &path, KurumAcilisi acilis)
     }
     if (acilis == KurumAcilisi::Yazma) {
         if (const Yazilamaz y = yazilamamaNedeni(path); !y.ne.isEmpty())
-            throw Error(ErrKurumAcilamadi, y.ne + QStringLiteral("; kurumun bilgileri değiştirilemez. Kurumla çalışmak "
-                                                                 "için ")
-                                               + y.care + QLatin1Char('.'));
+            throw KurumReddi(ErrKurumAcilamadi, y.ne
+                                                    + QStringLiteral("; kurumun bilgileri değiştirilemez. Kurumla "
+                                                                     "çalışmak için ")
+                                                    + y.care + QLatin1Char('.'));
     }
     // Whatever it is opened for, a file the template does not describe is
     // refused alike: no path writes into a shape the others refuse.

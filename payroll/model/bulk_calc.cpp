@@ -37,10 +37,13 @@ QString sigmayanKisi(core::Database &db, const TopluKisiSonucu &s)
     return degerler.isEmpty() ? s.adSoyad : s.adSoyad + QStringLiteral(": ") + sigmayanlarMetni(degerler);
 }
 
-// The person with why he was not calculated.
+// The person with why he was not calculated; the reason alone for a turn
+// that failed before it had a name.
 QString nedeniyle(const QString &ad, const QString &neden)
 {
-    return neden.isEmpty() ? ad : ad + QStringLiteral(": ") + neden;
+    if (neden.isEmpty() || ad.isEmpty())
+        return neden.isEmpty() ? ad : neden;
+    return ad + QStringLiteral(": ") + neden;
 }
 
 } // namespace

@@ -957,7 +957,8 @@ private slots:
 
     // A file of this version given a column the template lacks while the
     // screens are open gets one answer from every path that writes into
-    // it: refused, naming the column once, nothing stored.
+    // it: refused in a "DİKKAT" box or the run's end message, naming the
+    // column once, no error box, nothing stored.
     void extraColumnIsRefusedByEveryWriter_data()
     {
         QTest::addColumn<QString>("path");
@@ -1011,6 +1012,8 @@ private slots:
         }
         const QStringList shown = texts(env.responder);
         QCOMPARE(shown.filter("programın tanımadığı sütunlar: PersonelPuantaj.ESKIKOLON").size(), 1);
+        for (const platform::ui::Message &m : std::as_const(env.responder.messages))
+            QVERIFY2(m.title == "DİKKAT" || m.title == "Dikkat", qPrintable(m.title + ": " + m.text));
         QVERIFY(!env.ended());
         QCOMPARE(months(), before);
     }
