@@ -2,6 +2,7 @@
 
 #include "core/base/value_utils.h"
 #include "core/model/disk_space.h"
+#include "core/model/kurum_reddi.h"
 #include "core/model/schema_steps.h"
 #include "core/model/startup_values.h"
 
@@ -535,11 +536,12 @@ Yazilamaz yazilamamaNedeni(const QString &path)
     return {};
 }
 
-Error surumeGetirilemez(const Yazilamaz &y)
+KurumReddi surumeGetirilemez(const Yazilamaz &y)
 {
-    return Error(ErrKurumAcilamadi, y.ne + QStringLiteral("; veritabanı programın bu sürümüne getirilemiyor. Bu "
-                                                          "sürüme getirilmesi için ")
-                                        + y.care + QLatin1Char('.'));
+    return KurumReddi(ErrKurumAcilamadi, y.ne
+                                             + QStringLiteral("; veritabanı programın bu sürümüne getirilemiyor. Bu "
+                                                              "sürüme getirilmesi için ")
+                                             + y.care + QLatin1Char('.'));
 }
 
 // Brings a file of an earlier version to this one: checked against the
@@ -555,18 +557,33 @@ void surumeGetir(Database &db, const QString &path)
         const QString head = path + QStringLiteral(" programın bu sürümüne getirilemedi");
         switch (e.number()) {
         case platform::db::ErrDbLocked:
-            throw Error(ErrKurumAcilamadi, head + QStringLiteral(": dosya başka bir kullanıcı tarafından kullanılıyor. "
-                                                                 "Kullanım bitince yeniden deneyiniz."));
+            throw KurumReddi(ErrKurumAcilamadi, head
+                                                    + QStringLiteral(": dosya başka bir kullanıcı tarafından "
+                                                                     "kullanılıyor. Kullanım bitince yeniden deneyiniz."));
         case platform::ErrDiskFull:
-            throw Error(ErrKurumAcilamadi,
-                        head + QStringLiteral(".\n") + fs::diskFullText(QFileInfo(path).absolutePath(), -1));
+            throw KurumReddi(ErrKurumAcilamadi,
+                             head + QStringLiteral(".\n") + fs::diskFullText(QFileInfo(path).absolutePath(), -1));
         case platform::db::ErrDbReadOnly:
             if (const Yazilamaz y = yazilamamaNedeni(path); !y.ne.isEmpty())
                 throw surumeGetirilemez(y);
-            throw Error(ErrKurumAcilamadi, head + QStringLiteral(": ") + e.description());
+            throw KurumReddi(ErrKurumAcilamadi, head + QStringLiteral(": ") + e.description());
         default:
             throw;
         }
+    }
+}
+
+// checkDatabaseSchema of an institution's file at this version, every time
+// it is opened; a shape the template does not describe is the opener's
+// refusal.
+void kurumSemasiniDenetle(Database &db, const QString &path)
+{
+    try {
+        checkDatabaseSchema(db, templateFor(mdqFolder(), path), path);
+    } catch (const Error &e) {
+        if (e.number() == platform::db::ErrUnrecognizedFormat)
+            throw KurumReddi(e.number(), e.description());
+        throw;
     }
 }
 
@@ -580,13 +597,18 @@ Database openPersonelFile(const QString &path, KurumAcilisi acilis)
     platform::db::checkIntact(db, false);
     if (semaSurumu(db) < kPersonelSemaSurumu) {
         surumeGetir(db, path);
-    } else if (acilis == KurumAcilisi::Yazma) {
-        if (const Yazilamaz y = yazilamamaNedeni(path); !y.ne.isEmpty())
-            throw Error(ErrKurumAcilamadi, y.ne + QStringLiteral("; kurumun bilgileri değiştirilemez. Kurumla çalışmak "
-                                                                 "için ")
-                                               + y.care + QLatin1Char('.'));
-        checkDatabaseSchema(db, templateFor(mdqFolder(), path), path);
+        return db;
     }
+    if (acilis == KurumAcilisi::Yazma) {
+        if (const Yazilamaz y = yazilamamaNedeni(path); !y.ne.isEmpty())
+            throw KurumReddi(ErrKurumAcilamadi, y.ne
+                                                    + QStringLiteral("; kurumun bilgileri değiştirilemez. Kurumla "
+                                                                     "çalışmak için ")
+                                                    + y.care + QLatin1Char('.'));
+    }
+    // Whatever it is opened for, a file the template does not describe is
+    // refused alike: no path writes into a shape the others refuse.
+    kurumSemasiniDenetle(db, path);
     return db;
 }
 

@@ -1,5 +1,7 @@
 #include "core/ui/error_box.h"
 
+#include "core/model/kurum_reddi.h"
+
 #include "platform/db/database.h"
 #include "platform/error.h"
 #include "platform/ui/messages.h"
@@ -60,6 +62,11 @@ void ReportCurrentError(const QString &section, bool goOn)
     QString description;
     try {
         throw;
+    } catch (const KurumReddi &e) {
+        // The opener's refusal of an institution's file: no program error.
+        ui::restoreDefaultCursor();
+        ui::MsgBox(e.description(), ui::vbOKOnly | ui::vbCritical, QStringLiteral("DİKKAT"));
+        return;
     } catch (const platform::Error &e) {
         if (const QString busy = platform::db::lockedFile(e); !busy.isEmpty()) {
             ui::restoreDefaultCursor();

@@ -37,6 +37,15 @@ QString sigmayanKisi(core::Database &db, const TopluKisiSonucu &s)
     return degerler.isEmpty() ? s.adSoyad : s.adSoyad + QStringLiteral(": ") + sigmayanlarMetni(degerler);
 }
 
+// The person with why he was not calculated; the reason alone for a turn
+// that failed before it had a name.
+QString nedeniyle(const QString &ad, const QString &neden)
+{
+    if (neden.isEmpty() || ad.isEmpty())
+        return neden.isEmpty() ? ad : neden;
+    return ad + QStringLiteral(": ") + neden;
+}
+
 } // namespace
 
 QString topluSonMesaji(const TopluListeler &l)
@@ -201,8 +210,9 @@ TopluListeler TopluCalisma::calistir(const QVector<TopluKurum> &kurumlar)
                     kilitle(kurum);
                 try {
                     s = m_kisi(db, kurum, sira);
-                } catch (const platform::Error &) {
+                } catch (const platform::Error &e) {
                     s = TopluKisiSonucu();
+                    s.neden = e.description();
                 }
             }
             if (!db.inTransaction()) {
@@ -215,10 +225,10 @@ TopluListeler TopluCalisma::calistir(const QVector<TopluKurum> &kurumlar)
                 try {
                     kaydet(s.satir, s.okunan);
                     ++l.kaydedilen;
-                } catch (const platform::Error &) {
+                } catch (const platform::Error &e) {
                     if (!db.inTransaction())
                         throw;
-                    l.hesaplanamayan << s.adSoyad;
+                    l.hesaplanamayan << nedeniyle(s.adSoyad, e.description());
                 }
                 break;
             case TopluDurum::GunUyusmuyor:
@@ -228,7 +238,7 @@ TopluListeler TopluCalisma::calistir(const QVector<TopluKurum> &kurumlar)
                 l.ucretTipiYok << s.adSoyad;
                 break;
             case TopluDurum::Hesaplanamadi:
-                l.hesaplanamayan << s.adSoyad;
+                l.hesaplanamayan << nedeniyle(s.adSoyad, s.neden);
                 break;
             case TopluDurum::DegerSigmiyor:
                 l.hesaplanamayan << sigmayanKisi(db, s);

@@ -43,6 +43,7 @@ struct OkunanAy {
 struct TopluKisiSonucu {
     TopluDurum durum = TopluDurum::Hesaplanamadi;
     QString adSoyad; // the name the lists show
+    QString neden;   // why a Hesaplanamadi was not calculated, in the save's words
     PuantajSatiri satir;
     std::optional<QString> mesaj; // the ceiling's, shown once the saves before it are committed
     OkunanAy okunan;
@@ -53,7 +54,7 @@ struct TopluKisiSonucu {
 struct TopluListeler {
     QStringList gunUyusmayan;
     QStringList ucretTipiYok;
-    QStringList hesaplanamayan;
+    QStringList hesaplanamayan; // "name: why"
     QStringList kurumYok; // "number - name"
     // "number - name": the earlier program's file, not taken over yet; the
     // take-over would take it when the institution is chosen.

@@ -89,8 +89,14 @@ void aktarimaHazirla(CalcState &st, int yil, int ay)
     ayinAyarlariniUygula(st, ayinAyarlariOku(Donem{hedef.yil, hedef.ay}));
 }
 
-void AtlananKisiler::ekle(KisiSonucu sonuc, const QString &ad, const QVector<SigmayanDeger> &degerler)
+void AtlananKisiler::ekle(KisiSonucu sonuc, const QString &ad, const QVector<SigmayanDeger> &degerler,
+                          const QString &neden)
 {
+    const QString nedeniyle = neden.isEmpty() ? ad : ad + QStringLiteral(": ") + neden;
+    if (sonuc == KisiSonucu::Reddedildi)
+        reddedilen << nedeniyle;
+    if (sonuc == KisiSonucu::Hata)
+        hataVeren << nedeniyle;
     if (sonuc == KisiSonucu::HedefDegisti)
         hedefiDegisen << ad;
     if (sonuc == KisiSonucu::DegerSigmiyor)
@@ -134,6 +140,8 @@ QString atlananlarMesaji(const AtlananKisiler &a)
     liste(QStringLiteral("Kartında veya aktarılan ayın puantajında program tarafından okunamayan (0-255 dışında) "
                          "değer olan personel:"),
           a.degeriSigmayan);
+    liste(QStringLiteral("Aktarılan ayın puantajı hesaplanamayan personel:"), a.reddedilen);
+    liste(QStringLiteral("Aktarımında hata oluşan personel:"), a.hataVeren);
     return text;
 }
 
@@ -149,7 +157,7 @@ AktarimBolumleri kurumBolumleri()
 
 KisiSonucu kisiyiAktar(CalcState &st, core::Database &db, const QString &tcnoIn, int yil, int ay,
                        const AktarimBolumleri &bolumler, const HataBildirimi &hata, const std::function<void()> &once,
-                       AyIzi *hedefOkunan, QVector<SigmayanDeger> *sigmayan)
+                       AyIzi *hedefOkunan, QVector<SigmayanDeger> *sigmayan, QString *neden)
 {
     const QString tcno = tcnoIn.trimmed();
     // The month test, the load and the carry under one write lock, so that
@@ -224,7 +232,8 @@ KisiSonucu kisiyiAktar(CalcState &st, core::Database &db, const QString &tcnoIn,
                 return;
             }
             AktarimSonucu aktarim = AktarimSonucu::Hata;
-            if (!adim(bolumler.aktar, [&] { aktarim = PuantajAKTAR(st, db, tcno, yil, ay); }))
+            QString reddi;
+            if (!adim(bolumler.aktar, [&] { aktarim = PuantajAKTAR(st, db, tcno, yil, ay, nullptr, nullptr, &reddi); }))
                 return;
             switch (aktarim) {
             case AktarimSonucu::Aktarildi:
@@ -253,6 +262,11 @@ KisiSonucu kisiyiAktar(CalcState &st, core::Database &db, const QString &tcnoIn,
             case AktarimSonucu::DegerSigmiyor:
                 sonuc = KisiSonucu::DegerSigmiyor;
                 break;
+            case AktarimSonucu::Reddedildi:
+                sonuc = KisiSonucu::Reddedildi;
+                if (neden)
+                    *neden = reddi;
+                break;
             case AktarimSonucu::Hata:
                 break;
             }
@@ -265,6 +279,13 @@ KisiSonucu kisiyiAktar(CalcState &st, core::Database &db, const QString &tcnoIn,
         } catch (const platform::Error &e) {
             if (e.number() == platform::db::ErrDbLocked)
                 throw;
+            if (neden)
+                *neden = e.description();
+            if (hata)
+                hata(hataBolumu);
+        } catch (const std::exception &e) {
+            if (neden)
+                *neden = QString::fromLocal8Bit(e.what());
             if (hata)
                 hata(hataBolumu);
         } catch (...) {
@@ -279,7 +300,7 @@ int kisileriAktar(CalcState &st, core::Database &db, const QStringList &tcnolar,
                   const AktarimBolumleri &bolumler, const HataBildirimi &hata,
                   const std::function<void(int sira)> &once,
                   const std::function<void(int sira, KisiSonucu sonuc, const QVector<SigmayanDeger> &sigmayan,
-                                           int aktarilan)> &sonra,
+                                           const QString &neden, int aktarilan)> &sonra,
                   const HedefOkumasi *okunan)
 {
     int aktarilan = 0;
@@ -288,13 +309,14 @@ int kisileriAktar(CalcState &st, core::Database &db, const QStringList &tcnolar,
     for (int i = 0; i < tcnolar.size(); ++i) {
         AyIzi *hedef = okunan ? &izler[tcnolar[i].trimmed()] : nullptr;
         QVector<SigmayanDeger> sigmayan;
+        QString neden;
         const KisiSonucu sonuc = kisiyiAktar(st, db, tcnolar[i], yil, ay, bolumler, hata,
                                              once ? [&once, i] { once(i); } : std::function<void()>(), hedef,
-                                             &sigmayan);
+                                             &sigmayan, &neden);
         if (sonuc == KisiSonucu::Aktarildi)
             ++aktarilan;
         if (sonra)
-            sonra(i, sonuc, sigmayan, aktarilan);
+            sonra(i, sonuc, sigmayan, neden, aktarilan);
     }
     return aktarilan;
 }

@@ -64,12 +64,13 @@ enum class KisiSonucu {
     TavanAsildi,  // a gross above the SGK ceiling: passed over
     HedefDegisti, // the next month was stored, changed or deleted since the question: passed over
     DegerSigmiyor, // a value the carry cannot read: passed over
+    Reddedildi,    // the month does not calculate (the save's refusal): passed over
     Hata,      // a step failed and was reported: passed over
 };
 
 // The persons a run passed over for want of a card, of a wage or of a
-// readable wage type, for not working in the next month, or for a month the
-// calculation refused, in processing order.
+// readable wage type, for not working in the next month, for a month the
+// calculation refused, or for a step that failed, in processing order.
 struct AtlananKisiler {
     QStringList kartYok;
     QStringList ucretYok;
@@ -79,14 +80,18 @@ struct AtlananKisiler {
     QStringList tavaniAsan;
     QStringList hedefiDegisen;
     QStringList degeriSigmayan; // "name: caption = value, ..."
+    QStringList reddedilen;     // "name: why", the save's words
+    QStringList hataVeren;      // "name: why", a step that failed
 
     // Lists `ad` when the result is one of those; `degerler` are the values
-    // of a DegerSigmiyor.
-    void ekle(KisiSonucu sonuc, const QString &ad, const QVector<SigmayanDeger> &degerler = {});
+    // of a DegerSigmiyor, `neden` why a Reddedildi or a Hata left him out.
+    void ekle(KisiSonucu sonuc, const QString &ad, const QVector<SigmayanDeger> &degerler = {},
+              const QString &neden = {});
     bool bos() const
     {
         return kartYok.isEmpty() && ucretYok.isEmpty() && ucretTipiOkunamayan.isEmpty() && calismayan.isEmpty()
-            && gunUyusmayan.isEmpty() && tavaniAsan.isEmpty() && hedefiDegisen.isEmpty() && degeriSigmayan.isEmpty();
+            && gunUyusmayan.isEmpty() && tavaniAsan.isEmpty() && hedefiDegisen.isEmpty() && degeriSigmayan.isEmpty()
+            && reddedilen.isEmpty() && hataVeren.isEmpty();
     }
 };
 // The message after a run that names them, one a line under the reason;
@@ -114,22 +119,25 @@ using HataBildirimi = std::function<void(const QString &bolum)>;
 // lock is let go and passes the person over; a month the carry did not
 // store is never counted as carried. Another copy holding the file past
 // the wait is thrown (platform::db::ErrDbLocked): every next person would
-// wait as long. `once` runs first under the lock.
+// wait as long. `once` runs first under the lock. `neden` gets why a
+// Reddedildi (the save's words) or a Hata (the failure's description)
+// left him out.
 KisiSonucu kisiyiAktar(CalcState &state, core::Database &db, const QString &tcno, int yil, int ay,
                        const AktarimBolumleri &bolumler, const HataBildirimi &hata,
                        const std::function<void()> &once = {}, AyIzi *hedef = nullptr,
-                       QVector<SigmayanDeger> *sigmayan = nullptr);
+                       QVector<SigmayanDeger> *sigmayan = nullptr, QString *neden = nullptr);
 
 // The persons' carries in list order, each next month compared with
 // `okunan` when given (a number it lacks counts as not stored then).
 // `once` runs before each person (0-based position) under his write lock,
 // so it shows no message; `sonra` after each with its result, the values
-// that passed him over and the carried count so far. The number carried.
+// and the reason that passed him over and the carried count so far. The
+// number carried.
 int kisileriAktar(CalcState &state, core::Database &db, const QStringList &tcnolar, int yil, int ay,
                   const AktarimBolumleri &bolumler, const HataBildirimi &hata,
                   const std::function<void(int sira)> &once,
                   const std::function<void(int sira, KisiSonucu sonuc, const QVector<SigmayanDeger> &sigmayan,
-                                           int aktarilan)> &sonra,
+                                           const QString &neden, int aktarilan)> &sonra,
                   const HedefOkumasi *okunan = nullptr);
 
 } // namespace payroll

@@ -4,6 +4,7 @@
 #include "core/model/firm_values.h"
 #include "payroll/model/lookups.h"
 #include "payroll/model/staff_list.h"
+#include "payroll/model/timesheet_calc.h"
 #include "personnel/model/card_record.h"
 #include "platform/error.h"
 
@@ -197,8 +198,10 @@ TopluKisiHesabi TopluAyHesabi::kisi(const QString &tcnoIn, const QString &listeA
 
     // Card, firm switches and month, all from the run's connection.
     const int yer = tcno.isEmpty() ? -1 : m_tcnolar.yeri(tcno);
-    if (!m_ayarlar || yer < 0 || size_t(yer) >= m_donem.kisiler.size())
+    if (!m_ayarlar || yer < 0 || size_t(yer) >= m_donem.kisiler.size()) {
+        sonuc.neden = QStringLiteral("Personel kartı bulunamadı.");
         return h;
+    }
     KartKaydi &kayit = m_kartlar[size_t(yer)];
     AyKarti kart;
     kartKimligiOku(kart, kayit.satir);
@@ -207,6 +210,8 @@ TopluKisiHesabi TopluAyHesabi::kisi(const QString &tcnoIn, const QString &listeA
         if (e.number() == platform::ErrOverflow) {
             sonuc.durum = TopluDurum::DegerSigmiyor;
             sonuc.ay = AyAnahtari{tcno, m_yil, m_ay};
+        } else {
+            sonuc.neden = e.description();
         }
         return h;
     };
@@ -256,6 +261,7 @@ TopluKisiHesabi TopluAyHesabi::kisi(const QString &tcnoIn, const QString &listeA
         // Values that cannot make a month (missing hours above the gross,
         // a BES percentage net to gross cannot serve).
         sonuc.durum = TopluDurum::Hesaplanamadi;
+        sonuc.neden = *a.reddi;
         return h;
     }
     if (!a.kontrol.uygun()) {
@@ -265,6 +271,7 @@ TopluKisiHesabi TopluAyHesabi::kisi(const QString &tcnoIn, const QString &listeA
     h.tavanMesaji = a.tavanMesaji;
     if (!a.hesaplandi) {
         sonuc.durum = TopluDurum::Hesaplanamadi;
+        sonuc.neden = brutBulunamadiMesaji();
         return h;
     }
     sonuc.durum = TopluDurum::Kaydet;

@@ -55,7 +55,7 @@ QString calismiyorMesaji(const QString &cikisTarihi, int yil, int ay)
 }
 
 AktarimSonucu PuantajAKTAR(CalcState &st, core::Database &db, const QString &tcnoIn, int yil, int ay,
-                           QString *cikisTarihi, QString *tavanMesaji)
+                           QString *cikisTarihi, QString *tavanMesaji, QString *reddi)
 {
     const QString tcno = tcnoIn.trimmed();
     const SonrakiAy hedef = sonrakiAy(yil, ay);
@@ -162,16 +162,21 @@ AktarimSonucu PuantajAKTAR(CalcState &st, core::Database &db, const QString &tcn
         st.OncekiKumVergi = d[KOncekiKumVergi];
 
         // The month's calculation of the timesheet, its SGK-day check and
-        // ceiling test included.
-        const AyHesabi h = ayiHesapla(st, d, tip, hedef.yil, hedef.ay);
+        // ceiling test included; values that cannot make a month are
+        // refused as the save refuses them.
+        const AyHesabi h = ayiHesaplaYaDaReddet(st, d, tip, hedef.yil, hedef.ay);
         // The carry stores the month itself: nothing is left for "Kaydet".
         st.PuantajHesaplandi = false;
         if (!h.kontrol.uygun()) {
             sonuc = AktarimSonucu::GunUyusmuyor;
             return;
         }
-        if (!h.hesaplandi)
-            throw platform::Error(platform::ErrInvalidCall, brutBulunamadiMesaji());
+        if (!h.hesaplandi) {
+            sonuc = AktarimSonucu::Reddedildi;
+            if (reddi)
+                *reddi = h.reddi.value_or(brutBulunamadiMesaji());
+            return;
+        }
         if (h.tavanMesaji) {
             sonuc = AktarimSonucu::TavanAsildi;
             if (tavanMesaji)
@@ -213,7 +218,7 @@ AktarimIzleri aktarimIzleri(core::Database &db, const QString &tcnoIn, int yil, 
 std::optional<AktarimSonucu> okunduguGibiyseAktar(CalcState &st, core::Database &db, const QString &tcno, int yil,
                                                   int ay, const AktarimIzleri &okunan, AktarimIzleri *simdiki,
                                                   QString *cikisTarihi, QString *tavanMesaji,
-                                                  QVector<SigmayanDeger> *sigmayan)
+                                                  QVector<SigmayanDeger> *sigmayan, QString *reddi)
 {
     std::optional<AktarimSonucu> sonuc;
     yazimIcinde(db, [&] {
@@ -233,7 +238,7 @@ std::optional<AktarimSonucu> okunduguGibiyseAktar(CalcState &st, core::Database 
         const SonrakiAy hedef = sonrakiAy(yil, ay);
         const AyAnahtari hedefAy{tcno.trimmed(), hedef.yil, hedef.ay};
         dayanaklariUygula(st, dayanaklariOku(db, hedefAy));
-        sonuc = PuantajAKTAR(st, db, tcno, yil, ay, cikisTarihi, tavanMesaji);
+        sonuc = PuantajAKTAR(st, db, tcno, yil, ay, cikisTarihi, tavanMesaji, reddi);
     });
     return sonuc;
 }

@@ -24,6 +24,7 @@ enum class AktarimSonucu {
     GunUyusmuyor, // SGK days that do not fit the next month: nothing written
     TavanAsildi,  // a gross above the SGK ceiling: nothing written
     DegerSigmiyor, // a value the carry reads as a byte lies outside 0-255: nothing written
+    Reddedildi,    // the month does not calculate (missing hours above the gross, no gross for the net, ...): nothing written
     Hata,      // for trapping callers: the carry failed and wrote nothing
 };
 
@@ -43,12 +44,14 @@ QString aktarimSorusu(int yil, int ay, int kayitli, int kisi);
 // HesapYil to the target; the caller has loaded the law parameters in force
 // at the target month's end with Kurum.ini's switches (ayinAyarlariOku) and
 // the person's attributes and firm switches.
-// A failure (a code above 255, no gross for the agreed net, the database)
-// throws and leaves the target month as it was. `cikisTarihi` gets the
+// A failure (a code above 255, the database) throws and leaves the target
+// month as it was. `cikisTarihi` gets the
 // card's exit date when the person left before the next month,
-// `tavanMesaji` the ceiling message of a gross above the SGK ceiling.
+// `tavanMesaji` the ceiling message of a gross above the SGK ceiling,
+// `reddi` why a month that does not calculate was refused, in the save's
+// words.
 AktarimSonucu PuantajAKTAR(CalcState &state, core::Database &db, const QString &tcno, int yil, int ay,
-                           QString *cikisTarihi = nullptr, QString *tavanMesaji = nullptr);
+                           QString *cikisTarihi = nullptr, QString *tavanMesaji = nullptr, QString *reddi = nullptr);
 
 // The months of a carry as a screen read them: the month carried, the
 // next one, and the month before the one carried (whose cumulative values
@@ -72,7 +75,7 @@ AktarimIzleri aktarimIzleri(core::Database &db, const QString &tcno, int yil, in
 std::optional<AktarimSonucu> okunduguGibiyseAktar(CalcState &state, core::Database &db, const QString &tcno, int yil,
                                                   int ay, const AktarimIzleri &okunan, AktarimIzleri *simdiki,
                                                   QString *cikisTarihi = nullptr, QString *tavanMesaji = nullptr,
-                                                  QVector<SigmayanDeger> *sigmayan = nullptr);
+                                                  QVector<SigmayanDeger> *sigmayan = nullptr, QString *reddi = nullptr);
 
 // The refusal of a carry into month `ay` of `yil` (the target) for a person
 // who left before it, naming the exit date.

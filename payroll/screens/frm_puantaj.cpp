@@ -1989,7 +1989,7 @@ void frm_puantaj::PuaAktar_Click()
 
     CalcState &st = calcState();
     AktarimSonucu sonuc = AktarimSonucu::Hata;
-    QString cikisTarihi, tavan;
+    QString cikisTarihi, tavan, reddi;
     core::SetBusyCursor();
     // The next month is calculated with the law parameters in force at its end.
     const bool kanun = core::Trap(QStringLiteral("KanunParametreleriOKU"),
@@ -2001,7 +2001,7 @@ void frm_puantaj::PuaAktar_Click()
             if (!db.isOpen())
                 return;
             const std::optional<AktarimSonucu> s =
-                okunduguGibiyseAktar(st, *db, tcno, yil, ay, izler, &izler, &cikisTarihi, &tavan, &sigmayan);
+                okunduguGibiyseAktar(st, *db, tcno, yil, ay, izler, &izler, &cikisTarihi, &tavan, &sigmayan, &reddi);
             degisti = !s;
             sonuc = s.value_or(AktarimSonucu::Hata);
         });
@@ -2026,6 +2026,8 @@ void frm_puantaj::PuaAktar_Click()
                        QStringLiteral("DİKKAT"));
         else if (sonuc == AktarimSonucu::TavanAsildi)
             ui::MsgBox(tavan, ui::vbCritical, QStringLiteral("DİKKAT"));
+        else if (sonuc == AktarimSonucu::Reddedildi)
+            ui::MsgBox(reddi, ui::vbCritical, QStringLiteral("DİKKAT"));
         else if (sonuc == AktarimSonucu::DegerSigmiyor)
             sigmayaniBildir(QStringLiteral("aktarım yapılmadı"), sigmayan);
         // The shown month keeps its own law parameters.

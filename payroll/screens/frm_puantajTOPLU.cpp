@@ -410,12 +410,13 @@ void frm_puantajTOPLU::YeniPuantaj(const HedefOkumasi &okunan)
                 cubukCiz(PicBAR, i + 1, toplam, QStringLiteral("Hesaplanan Personel >>> "));
                 yenile(kontroller, false);
             },
-            [&](int i, KisiSonucu sonuc, const QVector<SigmayanDeger> &sigmayan, int aktarilan) {
+            [&](int i, KisiSonucu sonuc, const QVector<SigmayanDeger> &sigmayan, const QString &neden,
+                int aktarilan) {
                 const int r = satirlar[i];
                 atlanan.ekle(sonuc,
                              core::GetSprTxt(sprPersonel, r, 1, true) + QLatin1Char(' ')
                                  + core::GetSprTxt(sprPersonel, r, 2, true) + QStringLiteral(" - ") + tcnolar[i],
-                             sigmayan);
+                             sigmayan, neden);
                 if (sonuc == KisiSonucu::Aktarildi) {
                     Label1[4]->setText(QStringLiteral("Puantajı hesaplanan personel sayısı : ")
                                        + QString::number(aktarilan));
@@ -594,14 +595,15 @@ int frm_puantajTOPLU::kurumPersoneliniAktar(platform::db::Database &db, int topl
         const int son = int(tcnolar.size()) - 1;
         try {
             kisileriAktar(calcState(), db, tcnolar, yil, ay, kurumBolumleri(), hataBildir, nullptr,
-                          [&](int i, KisiSonucu sonuc, const QVector<SigmayanDeger> &sigmayan, int sayi) {
+                          [&](int i, KisiSonucu sonuc, const QVector<SigmayanDeger> &sigmayan,
+                              const QString &neden, int sayi) {
                               const int r = i + 1;
                               m_atlanan.ekle(sonuc,
                                              core::GetSprTxt(Spersonel2, r, 1, true) + QLatin1Char(' ')
                                                  + core::GetSprTxt(Spersonel2, r, 2, true) + QStringLiteral(" - ")
                                                  + tcnolar[i] + QStringLiteral(" (Kurum No: ") + m_kurumNo
                                                  + QLatin1Char(')'),
-                                             sigmayan);
+                                             sigmayan, neden);
                               aktarilan = sayi;
                               Label1[6]->setText(QStringLiteral("Kurumdaki Aktarım sayısı : ") + QString::number(sayi));
                               Label1[7]->setText(QStringLiteral("Toplam Aktarım sayısı : ")

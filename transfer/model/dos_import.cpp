@@ -240,6 +240,40 @@ QString redMetni(const DosPlani &plan)
            + plan.redler.join(QStringLiteral("\r\n"));
 }
 
+void dosKurumlariniAc(DosPlani &plan)
+{
+    QHash<int, QString> adlar;
+    for (const core::Kurum &k : core::KurumListesi())
+        if (!adlar.contains(k.No))
+            adlar.insert(k.No, k.Ad.trimmed());
+    QSet<int> denenen;
+    for (const DosDosyasi &d : std::as_const(plan.dosyalar)) {
+        if (d.reddedildi || d.tur == DosTur::Diger || denenen.contains(d.kurumNo))
+            continue;
+        denenen.insert(d.kurumNo);
+        if (!fs::isFile(core::personelDbPath(d.kurumNo)))
+            continue;
+        try {
+            core::openKurumDatabase(d.kurumNo, core::KurumAcilisi::Yazma).close();
+        } catch (const Error &e) {
+            const QString ad = adlar.value(d.kurumNo);
+            plan.acilamayanKurumlar << QString::number(d.kurumNo) + (ad.isEmpty() ? QString() : QStringLiteral(" - ") + ad)
+                    + QStringLiteral(": ") + e.description();
+            for (DosDosyasi &f : plan.dosyalar)
+                if (f.kurumNo == d.kurumNo)
+                    f.reddedildi = true;
+        }
+    }
+}
+
+QString acilamayanKurumMetni(const DosPlani &plan)
+{
+    if (plan.acilamayanKurumlar.isEmpty())
+        return QString();
+    return QStringLiteral("Veritabanı açılamadığı için dosyaları aktarılmayan kurum:\r\n")
+           + plan.acilamayanKurumlar.join(QStringLiteral("\r\n"));
+}
+
 QVector<int> aktarimSirasi(const DosPlani &plan)
 {
     QVector<int> sira;

@@ -86,6 +86,9 @@ struct DosDosyasi {
 struct DosPlani {
     QVector<DosDosyasi> dosyalar; // in the order given
     QStringList redler;           // one line per refused file
+    // "number - name: why", one line per institution whose database the
+    // import cannot write (dosKurumlariniAc).
+    QStringList acilamayanKurumlar;
 };
 
 // Reads and checks the collected files. A firm (every file of one base name)
@@ -96,6 +99,16 @@ DosPlani dosPlaniHazirla(const QString &isKlasoru, const QStringList &adlar);
 
 // The "DİKKAT" text that names the refused files; "" when none is.
 QString redMetni(const DosPlani &plan);
+
+// Opens, before anything is written, the database of each institution that
+// the plan's accepted files go into, as the import writes to it (brought to
+// this version, writable): an institution whose database cannot be is named
+// once with its reason and all its files are refused. An institution
+// without its database yet is passed: the import makes it from the template.
+void dosKurumlariniAc(DosPlani &plan);
+
+// The "DİKKAT" text that names those institutions; "" when none is.
+QString acilamayanKurumMetni(const DosPlani &plan);
 
 // The files to import in their import order: every firm record, then every
 // register, then every timesheet file, each in the order given; refused

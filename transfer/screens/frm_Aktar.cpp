@@ -218,6 +218,12 @@ void frm_Aktar::DataAKTAR()
         const QString red = redMetni(plan);
         if (!red.isEmpty())
             ui::MsgBox(red, ui::vbExclamation, QStringLiteral("DİKKAT"));
+        {
+            platform::widgets::BusyCursor busy;
+            dosKurumlariniAc(plan);
+        }
+        if (const QString acilamayan = acilamayanKurumMetni(plan); !acilamayan.isEmpty())
+            ui::MsgBox(acilamayan, ui::vbExclamation, QStringLiteral("DİKKAT"));
         QHash<QString, int> dosyalar;
         for (int i = 0; i < plan.dosyalar.size(); ++i)
             dosyalar.insert(plan.dosyalar[i].ad, i);
@@ -234,9 +240,11 @@ void frm_Aktar::DataAKTAR()
                     const DosDosyasi &dosya = plan.dosyalar[dosyalar.value(ad)];
                     if (!dosya.reddedildi) {
                         core::Trap(QStringLiteral("DataKlasoruOlustur"), [&] { DataKlasoruOlustur(dosya.kurumNo); });
-                        core::Trap(QString::fromLatin1(gecis.okuyucu), [&] { dosDosyasiniAktar(dosya); });
+                        const bool aktarildi =
+                            core::Trap(QString::fromLatin1(gecis.okuyucu), [&] { dosDosyasiniAktar(dosya); });
                         Label1->setText(QString::number(dosya.kurumNo) + QString::fromUtf8(gecis.etiket));
-                        emit dosyaAktarildi(ad);
+                        if (aktarildi)
+                            emit dosyaAktarildi(ad);
                     }
                     Spr->DeleteRows(row, 1);
                     Spr->setMaxRows(Spr->MaxRows() - 1);

@@ -40,7 +40,7 @@ public:
     bool isRunning() const { return m_running; }
 
 signals:
-    // A file of the work list went through its reader (whatever came of it).
+    // A file of the work list was imported into its institution.
     void dosyaAktarildi(const QString &ad);
 
 public slots:

@@ -263,6 +263,32 @@ private slots:
         QCOMPARE(e.version(), version);
     }
 
+    // A file of this version that gains a column the template lacks after
+    // it was opened is refused in either mode, naming the column, and opens
+    // again once the column is gone.
+    void extraColumnIsRefusedInEitherMode()
+    {
+        StepEnv e;
+        for (const auto acilis : {core::KurumAcilisi::Gunluk, core::KurumAcilisi::Yazma})
+            QVERIFY_THROWS_NO_EXCEPTION(core::openKurumDatabase(1, acilis));
+        platform::db::Database(e.path).execute("ALTER TABLE PersonelPuantaj ADD COLUMN ESKIKOLON TEXT");
+        const QByteArray before = testing::bytesOf(e.path);
+        for (const auto acilis : {core::KurumAcilisi::Gunluk, core::KurumAcilisi::Yazma}) {
+            try {
+                core::openKurumDatabase(1, acilis);
+                QFAIL("opened");
+            } catch (const platform::Error &error) {
+                QCOMPARE(error.number(), int(platform::db::ErrUnrecognizedFormat));
+                QVERIFY2(error.description().endsWith("programın tanımadığı sütunlar: PersonelPuantaj.ESKIKOLON."),
+                         qPrintable(error.description()));
+            }
+        }
+        QCOMPARE(testing::bytesOf(e.path), before);
+        platform::db::Database(e.path).execute("ALTER TABLE PersonelPuantaj DROP COLUMN ESKIKOLON");
+        for (const auto acilis : {core::KurumAcilisi::Gunluk, core::KurumAcilisi::Yazma})
+            QVERIFY_THROWS_NO_EXCEPTION(core::openKurumDatabase(1, acilis));
+    }
+
     // A read-only file of this version opens for the chosen institution's
     // reading; for a choice or a run that writes it is refused.
     void readOnlyFileOfThisVersion()

@@ -5,6 +5,7 @@
 #include "core/model/ini_store.h"
 #include "core/ui/grid_utils.h"
 #include "payroll/model/month_row.h"
+#include "payroll/model/timesheet_calc.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -253,8 +254,8 @@ private slots:
 
     // Missing hours above a person's gross (31 hours of a daily 1.000 over
     // one working day and a bonus of 100) refuse that person alone, named at
-    // the end among those not calculated; the run goes on and stores the
-    // others.
+    // the end among those not calculated with the save's reason; the run
+    // goes on and stores the others.
     void missingHoursAboveTheGrossNameThePerson()
     {
         testing::TestEnv env;
@@ -269,7 +270,7 @@ private slots:
         s->XPButton6->click();
         const QList<ui::Message> m = runMessages(env);
         QCOMPARE(m.size(), 1);
-        QCOMPARE(m[0].text, "Hesaplanamayan personel:\r\nCEM TAŞ\r\n");
+        QCOMPARE(m[0].text, "Hesaplanamayan personel:\r\nCEM TAŞ: " + payroll::eksikSaatMesaji(3875, 1100) + "\r\n");
         QVERIFY(!month(1, "33333333330"));
         for (const QString &tc : {QStringLiteral("11111111110"), QStringLiteral("44444444440")}) {
             const auto ay = month(1, tc);

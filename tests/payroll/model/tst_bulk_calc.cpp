@@ -124,8 +124,8 @@ private slots:
         QCOMPARE(l.kaydedilen, 2);
         QCOMPARE(l.gunUyusmayan, QStringList({"GÜN 12", "GÜN 33"}));
         QCOMPARE(l.ucretTipiYok, QStringList({"TİP 13"}));
-        // A person whose turn threw has no name to give.
-        QCOMPARE(l.hesaplanamayan, QStringList({"", "HESAP 32"}));
+        // A person whose turn threw has no name to give: the reason stands alone.
+        QCOMPARE(l.hesaplanamayan, QStringList({"load failed", "HESAP 32"}));
         QCOMPARE(l.kurumYok, QStringList({"2 - İKİ LTD"}));
         QCOMPARE(BulkFixture::rows(1), 2);
         QCOMPARE(BulkFixture::rows(1, "11"), 1);
@@ -197,7 +197,7 @@ private slots:
             [&](core::Database &, const TopluKurum &, int sira) { return stored(ids[sira - 1]); });
         const TopluListeler l = run.calistir({{1, "BİR"}});
         QCOMPARE(l.kaydedilen, 2);
-        QCOMPARE(l.hesaplanamayan, QStringList({"AD 2"}));
+        QCOMPARE(l.hesaplanamayan, QStringList({"AD 2: refused"}));
         QCOMPARE(BulkFixture::rows(1, "1"), 1);
         QCOMPARE(BulkFixture::rows(1, "2"), 0);
         QCOMPARE(BulkFixture::rows(1, "3"), 1);

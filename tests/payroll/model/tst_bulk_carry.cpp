@@ -200,7 +200,7 @@ private slots:
         payroll::AtlananKisiler atlanan;
         payroll::kisileriAktar(f.st, f.db, {tc}, 2016, 6, payroll::kurumBolumleri(),
                                [&](const QString &b) { hatalar << b; }, {},
-                               [&](int, KisiSonucu s, const auto &, int) {
+                               [&](int, KisiSonucu s, const auto &, const QString &, int) {
                                    QCOMPARE(int(s), sonuc);
                                    atlanan.ekle(s, "AD1 SOYAD - " + tc);
                                });
@@ -352,7 +352,7 @@ private slots:
         const int aktarilan = payroll::kisileriAktar(
             f.st, f.db, tc, 2016, 5, payroll::kurumBolumleri(), [&](const QString &b) { hatalar << b; },
             [&](int i) { once << i; },
-            [&](int i, KisiSonucu s, const auto &, int n) {
+            [&](int i, KisiSonucu s, const auto &, const QString &, int n) {
                 QCOMPARE(i, int(sonuclar.size()));
                 sonuclar << s;
                 sayilar << n;
@@ -394,7 +394,7 @@ private slots:
         QList<KisiSonucu> sonuclar;
         payroll::AtlananKisiler atlanan;
         const int aktarilan = payroll::kisileriAktar(
-            f.st, f.db, tc, 2016, 5, payroll::aktifKurumBolumleri(), {}, {}, [&](int i, KisiSonucu s, const auto &, int) {
+            f.st, f.db, tc, 2016, 5, payroll::aktifKurumBolumleri(), {}, {}, [&](int i, KisiSonucu s, const auto &, const QString &, int) {
                 sonuclar << s;
                 atlanan.ekle(s, tc[i]);
             });
@@ -448,7 +448,7 @@ private slots:
         payroll::AtlananKisiler atlanan;
         const int aktarilan = payroll::kisileriAktar(
             f.st, f.db, tc, 2016, 5, payroll::kurumBolumleri(), [&](const QString &b) { hatalar << b; }, {},
-            [&](int i, KisiSonucu s, const QVector<payroll::SigmayanDeger> &sigmayan, int) {
+            [&](int i, KisiSonucu s, const QVector<payroll::SigmayanDeger> &sigmayan, const QString &, int) {
                 sonuclar << s;
                 atlanan.ekle(s, tc[i], sigmayan);
             });
@@ -499,7 +499,7 @@ private slots:
         payroll::AtlananKisiler atlanan;
         const int aktarilan = payroll::kisileriAktar(
             f.st, f.db, liste, 2016, 5, payroll::aktifKurumBolumleri(), {}, {},
-            [&](int i, KisiSonucu s, const auto &, int) {
+            [&](int i, KisiSonucu s, const auto &, const QString &, int) {
                 sonuclar << s;
                 atlanan.ekle(s, liste[i]);
             },

@@ -730,7 +730,7 @@ private slots:
             payroll::aktarimaHazirla(f.st, 2016, 1);
             QList<payroll::KisiSonucu> sonuclar;
             payroll::kisileriAktar(f.st, f.db, {kTc}, 2016, 1, payroll::aktifKurumBolumleri(), {}, {},
-                                   [&](int, payroll::KisiSonucu s, const auto &, int) { sonuclar << s; });
+                                   [&](int, payroll::KisiSonucu s, const auto &, const QString &, int) { sonuclar << s; });
             QCOMPARE(sonuclar, QList<payroll::KisiSonucu>{payroll::KisiSonucu::Aktarildi});
         } else {
             QCOMPARE(payroll::PuantajAKTAR(f.st, f.db, kTc, 2016, 1), AktarimSonucu::Aktarildi);
@@ -799,7 +799,7 @@ private slots:
         payroll::aktarimaHazirla(f.st, 2016, 2);
         payroll::AtlananKisiler atlanan;
         const int aktarilan = payroll::kisileriAktar(f.st, f.db, {kTc}, 2016, 2, payroll::aktifKurumBolumleri(), {},
-                                                     {}, [&](int, payroll::KisiSonucu s, const auto &, int) {
+                                                     {}, [&](int, payroll::KisiSonucu s, const auto &, const QString &, int) {
                                                          atlanan.ekle(s, "ALİ KAYA");
                                                      });
         QCOMPARE(aktarilan, 0);

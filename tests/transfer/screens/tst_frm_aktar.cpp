@@ -1,3 +1,7 @@
+#include "db_files.h"
+#include "institution_db.h"
+#include "mount_fixture.h"
+#include "read_only.h"
 #include "screen_fixture.h"
 #include "testregistry.h"
 #include "tests/transfer/dos_fixture.h"
@@ -7,6 +11,7 @@
 #include "core/model/database.h"
 #include "core/model/institutions.h"
 #include "core/screens/frm_anaform.h"
+#include "platform/db/database.h"
 #include "platform/widgets/folder_list.h"
 
 #include <QDir>
@@ -15,6 +20,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+
+#include <memory>
+#include <optional>
 
 using namespace platform::ui;
 using testing::ScreenFixture;
@@ -260,6 +268,77 @@ private slots:
         QVERIFY2(box.text.contains(refusal), qPrintable(box.text));
         QCOMPARE(run.imported, QStringList({"12.fxt", "12.sxt", "12.pxt"}));
         QVERIFY(!QFileInfo::exists(f.program.app(QStringLiteral("data/3"))));
+    }
+
+    // Institution 3's file is a previous version's that cannot be brought
+    // to this one: it is named once with its reason before anything is
+    // written, none of its files is imported or counted, and firm 12 is
+    // imported. The file stays as it was.
+    void institutionThatCannotBeBroughtUpIsNamedOnce_data()
+    {
+        QTest::addColumn<QString>("why");
+        QTest::addColumn<QString>("told"); // after the path of the file or its folder
+        QTest::newRow("read-only file") << "file"
+                                        << " dosyası salt okunur; veritabanı programın bu sürümüne getirilemiyor.";
+        QTest::newRow("read-only folder") << "folder"
+                                          << " klasörü salt okunur; veritabanı programın bu sürümüne getirilemiyor.";
+        QTest::newRow("held by another copy") << "held"
+                                              << " programın bu sürümüne getirilemedi: dosya başka bir kullanıcı "
+                                                 "tarafından kullanılıyor.";
+        QTest::newRow("full disk") << "full" << " programın bu sürümüne getirilemedi.\nDiskte";
+    }
+    void institutionThatCannotBeBroughtUpIsNamedOnce()
+    {
+        QFETCH(QString, why);
+        QFETCH(QString, told);
+        testing::TestEnv env;
+        ScreenFixture f(env);
+        const QString dos = testing::copyDosFixture(env.root() + QStringLiteral("/dos"));
+        const QString folder = core::kurumFolder(3);
+        std::optional<testing::SmallFileSystem> disk;
+        if (why == "full") {
+            disk.emplace(folder, "size=1m");
+            if (!disk->isMounted())
+                QSKIP("a small file system can be mounted by root only");
+        }
+        testing::addInstitution(3);
+        const QString path = core::personelDbPath(3);
+        testing::makeEarlierVersion(3, 1, true);
+        if (disk)
+            QVERIFY(disk->fill(QStringLiteral("dolgu")));
+        const QByteArray before = testing::bytesOf(path);
+        std::unique_ptr<testing::ReadOnlyPath> readOnly;
+        if (why == "file" || why == "folder") {
+            readOnly = std::make_unique<testing::ReadOnlyPath>(why == "file" ? path : folder);
+            if (!readOnly->isReadOnly())
+                QSKIP("the file system cannot make it read-only");
+        }
+        std::optional<platform::db::Database> other;
+        if (why == "held") {
+            other.emplace(path);
+            other->begin(true);
+        }
+        const int wait = platform::db::busyTimeout();
+        platform::db::setBusyTimeout(100);
+        const Run run = startRun(f, openOn(dos));
+        platform::db::setBusyTimeout(wait);
+        if (other)
+            other->rollback();
+        readOnly.reset();
+
+        QCOMPARE(run.imported, QStringList({"12.fxt", "12.sxt", "12.pxt"}));
+        QCOMPARE(f.responder.messages.size(), 3);
+        const Message &named = f.responder.messages.at(1);
+        QCOMPARE(named.title, QStringLiteral("DİKKAT"));
+        QVERIFY2(named.text.startsWith(QStringLiteral("Veritabanı açılamadığı için dosyaları aktarılmayan kurum:\r\n3")),
+                 qPrintable(named.text));
+        QVERIFY2(named.text.contains((why == "folder" ? folder : path) + told), qPrintable(named.text));
+        QCOMPARE(named.text.count(QStringLiteral("\r\n3")), 1);
+        QCOMPARE(f.responder.last().text, kDone);
+        QCOMPARE(testing::bytesOf(path), before);
+        QCOMPARE(rows(12, QStringLiteral("PersonelPuantaj")), 1);
+        QCOMPARE(core::KurumAdiOku(QStringLiteral("12")), QStringLiteral("DEMİR BAKKALİYESİ"));
+        QCOMPARE(core::KurumAdiOku(QStringLiteral("3")), QString());
     }
 
     // A file that fails inside its reader goes to the error box under the
