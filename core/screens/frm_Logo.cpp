@@ -92,7 +92,7 @@ void frm_Logo::moveStrip(const QPoint &topLeft)
 
 void frm_Logo::mousePressEvent(QMouseEvent *event)
 {
-    m_grab = event->position().toPoint();
+    core::RunAction(this, [&] { m_grab = event->position().toPoint(); });
     QWidget::mousePressEvent(event);
 }
 

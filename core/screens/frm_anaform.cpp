@@ -48,18 +48,22 @@ using platform::ui::twips;
 void ClickLabel::mousePressEvent(QMouseEvent *event)
 {
     QLabel::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton)
-        m_pressed = true;
+    core::RunAction(this, [&] {
+        if (event->button() == Qt::LeftButton)
+            m_pressed = true;
+    });
 }
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
 {
     QLabel::mouseReleaseEvent(event);
-    if (event->button() != Qt::LeftButton)
-        return;
-    const bool pressed = std::exchange(m_pressed, false);
-    if (pressed && rect().contains(event->position().toPoint()))
-        emit clicked();
+    core::RunAction(this, [&] {
+        if (event->button() != Qt::LeftButton)
+            return;
+        const bool pressed = std::exchange(m_pressed, false);
+        if (pressed && rect().contains(event->position().toPoint()))
+            emit clicked();
+    });
 }
 
 namespace {
@@ -184,8 +188,10 @@ bool frm_anaform::event(QEvent *event)
 {
     const bool handled = QWidget::event(event);
     // The activation runs after the event, as modal screens open from it.
-    if (event->type() == QEvent::WindowActivate && m_loaded)
-        postAction(this, &frm_anaform::Form_Activate);
+    RunAction(this, [&] {
+        if (event->type() == QEvent::WindowActivate && m_loaded)
+            postAction(this, &frm_anaform::Form_Activate);
+    });
     return handled;
 }
 

@@ -354,7 +354,7 @@ void frm_kullaniciGirisi::XPButton5_Click()
 void frm_kullaniciGirisi::reject()
 {
     // Esc anywhere and the window's close button end the program as well.
-    endByExit();
+    core::RunAction(this, [this] { endByExit(); });
 }
 
 void frm_kullaniciGirisi::endByExit()

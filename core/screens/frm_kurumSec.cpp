@@ -358,7 +358,10 @@ void frm_kurumSec::reject()
     // Not dismissed without a choice: Esc on "Kurum Seç" ends the program.
 }
 
-void frm_kurumSec::closeEvent(QCloseEvent *event) { event->ignore(); }
+void frm_kurumSec::closeEvent(QCloseEvent *event)
+{
+    core::RunAction(this, [event] { event->ignore(); });
+}
 
 bool frm_kurumSec::eventFilter(QObject *watched, QEvent *event)
 {

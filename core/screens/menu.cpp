@@ -26,7 +26,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override
     {
         QPushButton::resizeEvent(event);
-        fitCaption();
+        core::RunAction(this, [this] { fitCaption(); });
     }
 
 private:

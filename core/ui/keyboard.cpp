@@ -82,8 +82,10 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject *o, QEvent *e) override
     {
-        if (e->type() == QEvent::KeyPress)
-            RunAction(o, [&] { EnterAsTab(platform::grid::keyCode(static_cast<QKeyEvent *>(e)), qobject_cast<QWidget *>(o)); });
+        RunAction(o, [&] {
+            if (e->type() == QEvent::KeyPress)
+                EnterAsTab(platform::grid::keyCode(static_cast<QKeyEvent *>(e)), qobject_cast<QWidget *>(o));
+        });
         return false;
     }
 };
@@ -91,15 +93,17 @@ public:
 class NumericFilter : public QObject {
 public:
     using QObject::QObject;
-    bool eventFilter(QObject *, QEvent *e) override
+    bool eventFilter(QObject *o, QEvent *e) override
     {
-        if (e->type() != QEvent::KeyPress)
-            return false;
-        const int ascii = platform::grid::keyAscii(static_cast<QKeyEvent *>(e));
-        // Control keys (Enter, Tab, copy and paste) pass; so do keys without a character.
-        if (ascii < 32 || ascii == 127)
-            return false;
-        return FilterNumericKey(ascii) == 0;
+        return RunAction(o, false, [&] {
+            if (e->type() != QEvent::KeyPress)
+                return false;
+            const int ascii = platform::grid::keyAscii(static_cast<QKeyEvent *>(e));
+            // Control keys (Enter, Tab, copy and paste) pass; so do keys without a character.
+            if (ascii < 32 || ascii == 127)
+                return false;
+            return FilterNumericKey(ascii) == 0;
+        });
     }
 };
 

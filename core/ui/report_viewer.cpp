@@ -2,6 +2,7 @@
 
 #include "core/base/numbers.h"
 #include "core/model/startup_values.h"
+#include "core/ui/actions.h"
 #include "core/ui/child_forms.h"
 #include "platform/error.h"
 #include "platform/fs/files.h"
@@ -119,6 +120,7 @@ void SetupReportViewer(Report &report)
     rpt::Tools &tools = report.toolbar.tools();
     if (tools.Count() > 21)
         return; // set up before in this window: a restarted run
+    connectAction(&report, &Report::toolClicked, &report, &Report::clickTool);
     setupStep([&] { report.Zoom = -1; });
     setupStep([&] { report.toolbar.Font = QFont(QStringLiteral("TAHOMA"), 8); });
     setupStep([&] {

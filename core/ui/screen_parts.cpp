@@ -71,8 +71,10 @@ public:
     HelpClick(QLabel *picture, const QString &key) : QObject(picture), m_key(key) {}
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::MouseButtonRelease)
-            core::RunAction(watched, [&] { core::ShowHelp(static_cast<QWidget *>(watched)->window(), m_key); });
+        core::RunAction(watched, [&] {
+            if (event->type() == QEvent::MouseButtonRelease)
+                core::ShowHelp(static_cast<QWidget *>(watched)->window(), m_key);
+        });
         return false;
     }
 

@@ -4,6 +4,7 @@
 #include "core/base/rate.h"
 #include "core/base/value_utils.h"
 #include "core/model/firm_values.h"
+#include "core/ui/actions.h"
 #include "core/ui/keyboard.h"
 #include "core/ui/report_margins.h"
 #include "core/ui/report_viewer.h"
@@ -111,8 +112,10 @@ void BordroRaporu::ToolbarClick(rpt::Tool &tool) { core::HandleReportToolbar(*th
 bool BordroRaporu::eventFilter(QObject *watched, QEvent *event)
 {
     // The window keeps to the whole screen.
-    if (event->type() == QEvent::Resize && watched == viewer() && !(viewer()->windowState() & Qt::WindowMaximized))
-        viewer()->setWindowState(viewer()->windowState() | Qt::WindowMaximized);
+    core::RunAction(this, [&] {
+        if (event->type() == QEvent::Resize && watched == viewer() && !(viewer()->windowState() & Qt::WindowMaximized))
+            viewer()->setWindowState(viewer()->windowState() | Qt::WindowMaximized);
+    });
     return Report::eventFilter(watched, event);
 }
 

@@ -232,8 +232,10 @@ void frm_bordro::bindEvents()
 
 void frm_bordro::showEvent(QShowEvent *event)
 {
-    if (!m_loaded)
-        Form_Load();
+    core::RunAction(this, [this] {
+        if (!m_loaded)
+            Form_Load();
+    });
     QWidget::showEvent(event);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/error.h"
 #include "platform/fs/files.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace personnel {
@@ -129,7 +130,25 @@ QVariant metinKaydet(const QString &typed) { return typed.isNull() ? bosMetin() 
 
 QString cocukYukle(const QVariant &stored) { return core::CStr(core::NumOrZeroValue(stored)); }
 
-double cocukKaydet(const QString &typed) { return core::Val(typed); }
+std::optional<int> cocukSayisi(const QString &typed)
+{
+    const QString t = typed.trimmed();
+    if (t.isEmpty())
+        return 0;
+    if (t.size() > 3 || std::any_of(t.begin(), t.end(), [](QChar c) { return c < u'0' || c > u'9'; }))
+        return std::nullopt;
+    const int n = t.toInt();
+    return n <= kEnFazlaCocuk ? std::optional<int>(n) : std::nullopt;
+}
+
+int cocukKaydet(const QString &typed)
+{
+    const std::optional<int> n = cocukSayisi(typed);
+    if (!n)
+        throw platform::Error(ErrInvalidPropertyValue,
+                              QStringLiteral("Çocuk Sayısı 0 ile %1 arasında bir tam sayı olmalı: \"%2\"").arg(kEnFazlaCocuk).arg(typed.trimmed()));
+    return *n;
+}
 
 int kodYukle(const QVariant &stored, int ogeSayisi)
 {

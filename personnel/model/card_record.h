@@ -58,9 +58,13 @@ QString metinYukle(const QVariant &stored);
 QVariant metinKaydet(const QString &typed);
 
 // Number of children: loaded as its number's text, "0" for Null or no
-// number; saved as the number the text starts with (0 for an empty box).
+// number. A box holds a whole number from 0 to kEnFazlaCocuk (an empty box
+// is 0); cocukSayisi gives nothing for any other text (a decimal, a sign, a
+// letter), and cocukKaydet refuses it with ErrInvalidPropertyValue.
+constexpr int kEnFazlaCocuk = 999; // as many as the box shows
+std::optional<int> cocukSayisi(const QString &typed);
 QString cocukYukle(const QVariant &stored);
-double cocukKaydet(const QString &typed);
+int cocukKaydet(const QString &typed);
 
 // Codes: empty, Null or no number loads as position 0; a number loads as
 // that position (-1: nothing chosen) and fails with ErrInvalidPropertyValue

@@ -76,12 +76,14 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::WindowStateChange || event->type() == QEvent::Resize) {
-            auto *w = static_cast<QWidget *>(watched);
-            const Qt::WindowStates st = w->windowState();
-            if (w->isVisible() && !(st & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
-                core::postAction(w, [w] { w->setWindowState(w->windowState() | Qt::WindowMaximized); });
-        }
+        core::RunAction(watched, [&] {
+            if (event->type() == QEvent::WindowStateChange || event->type() == QEvent::Resize) {
+                auto *w = static_cast<QWidget *>(watched);
+                const Qt::WindowStates st = w->windowState();
+                if (w->isVisible() && !(st & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+                    core::postAction(w, [w] { w->setWindowState(w->windowState() | Qt::WindowMaximized); });
+            }
+        });
         return QObject::eventFilter(watched, event);
     }
 };

@@ -574,7 +574,8 @@ void frm_Personel::bindFields()
         core::installEnterAsTab(box);
     }
     core::installNumericFilter(txt[1]);
-    core::installNumericFilter(txt[9]);
+    // A decimal shows as typed, for the save to refuse.
+    platform::widgets::limitWholeNumber(txt[9], 3);
     // A paste or a drop is taken only when it is an identity number (its
     // digits stay); typing keeps the digits.
     platform::widgets::judgeInput(txt[0], yapistirilanTc);
@@ -1077,6 +1078,15 @@ bool frm_Personel::Kaydet(const QString &mode)
     if (const QString kural = tcKuralHatasi(txt[0]->text()); !kural.isEmpty() && !txt[0]->isReadOnly()) {
         ui::MsgBox(kural, ui::vbCritical, QStringLiteral("Dikkat"));
         txt[0]->setFocus();
+        return false;
+    }
+    if (!cocukSayisi(txt[9]->text())) {
+        ui::MsgBox(QStringLiteral("\"Çocuk Sayısı\" kutusundaki \"%1\" değeri saklanamaz: bu kutuya 0 ile %2 arasında bir tam "
+                                  "sayı girilebilir. Kart kaydedilmedi.")
+                       .arg(txt[9]->text().trimmed())
+                       .arg(kEnFazlaCocuk),
+                   ui::vbCritical, QStringLiteral("DİKKAT"));
+        txt[9]->setFocus();
         return false;
     }
     if (!degistirilebilir())

@@ -159,25 +159,26 @@ void frm_webcam::btnCapture_Click()
 {
     if (FotoTcNo.isEmpty())
         return;
-    // A failed capture stores nothing and leaves the older photo in place;
-    // a photo that cannot be written says why.
+    // A failed capture stores nothing, leaves the older photo in place and
+    // says why; the screen stays open for another try or "Vazgeç".
     QByteArray bmp;
     try {
         const QImage kare = ezVidCap1->grabFrame();
         QBuffer buffer(&bmp);
         if (!buffer.open(QIODevice::WriteOnly) || !kare.save(&buffer, "BMP"))
-            bmp.clear();
-    } catch (const platform::Error &) {
-        bmp.clear();
+            throw platform::Error(platform::ErrPathFileAccess, QStringLiteral("Görüntü resme çevrilemedi."));
+    } catch (const platform::Error &e) {
+        ui::MsgBox(QStringLiteral("WebCam'den resim alınamadı.\n\n") + e.description(), ui::vbExclamation | ui::vbOKOnly,
+                   QStringLiteral("DİKKAT !"));
+        return;
     }
-    if (!bmp.isEmpty()) {
-        try {
-            fotoYaz(FotoTcNo, bmp);
-            FotoAlindi = true;
-        } catch (const platform::Error &e) {
-            fotoHatasi(e.description());
-        }
+    try {
+        fotoYaz(FotoTcNo, bmp);
+    } catch (const platform::Error &e) {
+        fotoHatasi(e.description());
+        return;
     }
+    FotoAlindi = true;
     accept();
 }
 

@@ -153,11 +153,11 @@ void VideoCapture::setStretchPreview(bool on)
 QImage VideoCapture::grabFrame(int timeoutMs)
 {
     if (m_current < 0)
-        throw noFrame(QStringLiteral("No capture device"));
+        throw noFrame(QStringLiteral("Seçili bir WebCam cihazı yok."));
     if (m_standIns) {
         const QImage frame(m_devices[m_current].framePath);
         if (frame.isNull())
-            throw noFrame(QStringLiteral("The device gave no frame"));
+            throw noFrame(QStringLiteral("WebCam cihazı görüntü vermedi."));
         return frame;
     }
 
@@ -191,9 +191,10 @@ QImage VideoCapture::grabFrame(int timeoutMs)
     }
     loop.exec();
     if (!self)
-        throw noFrame(QStringLiteral("The capture control was closed"));
+        throw noFrame(QStringLiteral("WebCam penceresi kapandı."));
     if (failed || frame.isNull())
-        throw noFrame(QStringLiteral("The device gave no frame"));
+        throw noFrame(failed ? QStringLiteral("WebCam cihazı görüntü vermedi.")
+                             : QStringLiteral("WebCam cihazı %1 saniye içinde görüntü vermedi.").arg(qMax(1, timeoutMs / 1000)));
     return frame;
 }
 

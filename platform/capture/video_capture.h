@@ -62,7 +62,8 @@ public:
     void setStretchPreview(bool on);
 
     // A still of the current frame, waiting for it up to the time-out.
-    // Throws platform::Error when there is no device or no frame comes.
+    // Throws platform::Error, its text the reason in Turkish, when there is
+    // no device or no frame comes.
     QImage grabFrame(int timeoutMs = 10000);
 
 private:

@@ -12,6 +12,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScopeGuard>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -700,18 +701,12 @@ void Report::Unload()
 
 void Report::clickTool(int position)
 {
+    // The tools show their state afterwards, whether the click failed or not.
+    const auto refresh = qScopeGuard([this] { emit toolsChanged(); });
     Tool &tool = toolbar.tools().Item(position);
-    try {
-        if (tool.Id < EngineToolCount)
-            viewer()->engineAction(tool.Id);
-        ToolbarClick(tool);
-    } catch (const Error &e) {
-        ui::MsgBox(QStringLiteral("%1\r\n%2").arg(e.number()).arg(e.description()), ui::vbExclamation,
-                   QStringLiteral("DİKKAT !"));
-    } catch (const std::exception &e) {
-        ui::MsgBox(QString::fromLocal8Bit(e.what()), ui::vbExclamation, QStringLiteral("DİKKAT !"));
-    }
-    emit toolsChanged();
+    if (tool.Id < EngineToolCount)
+        viewer()->engineAction(tool.Id);
+    ToolbarClick(tool);
 }
 
 QString Report::noPrinterMessage() { return QStringLiteral("Bilgisayarınızda tanımlı bir YAZICI bulunamadı."); }

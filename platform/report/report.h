@@ -233,7 +233,8 @@ public:
     bool isUnloaded() const { return m_unloaded; }
 
     // A click on a tool: the engine's own action for its tools, then the
-    // layout's ToolbarClick.
+    // layout's ToolbarClick. The window's toolbar only announces the click
+    // (toolClicked); the program's report set-up runs it as an action.
     void clickTool(int position);
 
     // Printing of the current pages on the default printer through the print
@@ -252,6 +253,7 @@ public:
 signals:
     void pagesChanged();
     void toolsChanged();
+    void toolClicked(int position);
 
 protected:
     // Between pages of a run; the viewer lets the window breathe here.

@@ -124,7 +124,7 @@ void ReportViewer::refreshToolbar()
         const Tool &tool = tools.Item(i);
         if (i >= m_actions.size()) {
             QAction *a = m_toolBar->addAction(QString());
-            connect(a, &QAction::triggered, this, [this, i] { m_report->clickTool(i); });
+            connect(a, &QAction::triggered, this, [this, i] { emit m_report->toolClicked(i); });
             m_actions.append(a);
         }
         QAction *a = m_actions.at(i);

@@ -4,9 +4,12 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTreeView>
 
 namespace platform::ui {
 
@@ -64,6 +67,37 @@ int showRealMessage(const Message &m)
     // Closed without a button: Cancel where there is one, else the only one.
     const QList<int> all = answersOf(m.buttons());
     return all.contains(vbCancel) ? vbCancel : all.last();
+}
+
+// The type column of the file dialog.
+class TurkishFileTypes : public QFileIconProvider {
+public:
+    QString type(const QFileInfo &info) const override
+    {
+        if (info.isRoot())
+            return QStringLiteral("Sürücü");
+        if (info.isDir())
+            return QStringLiteral("Klasör");
+        const QString suffix = info.suffix();
+        return suffix.isEmpty() ? QStringLiteral("Dosya") : suffix.toUpper() + QStringLiteral(" Dosyası");
+    }
+};
+
+// Keeps the types as long as the dialog that shows them.
+class TurkishFileTypesOf : public QObject {
+public:
+    explicit TurkishFileTypesOf(QObject *dialog) : QObject(dialog) {}
+    TurkishFileTypes types;
+};
+
+QString runFileDialog(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,
+                      QFileDialog::FileMode mode, QFileDialog::AcceptMode accept)
+{
+    QFileDialog dialog(parent, caption, dir, filter);
+    dialog.setFileMode(mode);
+    dialog.setAcceptMode(accept);
+    setUpFileDialog(dialog);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
 class CloseWatcher : public QObject {
@@ -130,21 +164,38 @@ QString getOpenFileName(QWidget *parent, const QString &caption, const QString &
 {
     if (g_responder)
         return g_responder->fileDialog({FileDialogKind::Open, caption, dir, filter});
-    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+    return runFileDialog(parent, caption, dir, filter, QFileDialog::ExistingFile, QFileDialog::AcceptOpen);
 }
 
 QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
 {
     if (g_responder)
         return g_responder->fileDialog({FileDialogKind::Save, caption, dir, filter});
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    return runFileDialog(parent, caption, dir, filter, QFileDialog::AnyFile, QFileDialog::AcceptSave);
 }
 
 QString getExistingDirectory(QWidget *parent, const QString &caption, const QString &dir)
 {
     if (g_responder)
         return g_responder->fileDialog({FileDialogKind::Folder, caption, dir, QString()});
-    return QFileDialog::getExistingDirectory(parent, caption, dir);
+    return runFileDialog(parent, caption, dir, QString(), QFileDialog::Directory, QFileDialog::AcceptOpen);
+}
+
+void setUpFileDialog(QFileDialog &dialog)
+{
+    // Qt's own dialog on every desktop, so that what is set here shows.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (dialog.fileMode() == QFileDialog::Directory)
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setIconProvider(&(new TurkishFileTypesOf(&dialog))->types);
+    dialog.setViewMode(QFileDialog::Detail);
+    if (auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        QHeaderView *header = view->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
+    dialog.resize(dialog.sizeHint().expandedTo(QSize(760, 460)));
 }
 
 int runModal(QWidget *screen)

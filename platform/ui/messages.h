@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class QFileDialog;
 class QWidget;
 
 namespace platform::ui {
@@ -73,6 +74,10 @@ std::optional<QString> inputText(const QString &prompt, const QString &title, co
 QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter);
 QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter);
 QString getExistingDirectory(QWidget *parent, const QString &caption, const QString &dir);
+// The three above show Qt's own file dialog, set up here: the file types
+// in Turkish ("Klasör", "PDF Dosyası"; Qt's Turkish texts lack them) and
+// the details, each column as wide as its texts and header.
+void setUpFileDialog(QFileDialog &dialog);
 
 // Shows a screen modally and returns when it is closed (a QDialog's result,
 // else 0). A screen that closes itself while it loads returns at once.

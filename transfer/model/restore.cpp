@@ -12,6 +12,7 @@
 #include "platform/db/database.h"
 #include "platform/error.h"
 #include "platform/fs/files.h"
+#include "platform/held_failure.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -450,15 +451,19 @@ ZipOutcome restoreBackup(ZipHost &zip, const QString &archive, const QString &ap
     const auto extract = [&] {
         QTimer watch;
         watch.setInterval(kGrowthCheckMs);
+        platform::HeldFailure held;
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (!outgrown && bytesUnder(extracted) > declared) {
-                outgrown = true;
-                zip.CancelOperation();
-            }
+            held.run([&] {
+                if (!outgrown && bytesUnder(extracted) > declared) {
+                    outgrown = true;
+                    zip.CancelOperation();
+                }
+            });
         });
         watch.start();
         const bool ran = zip.ZipUncompress(archive, QStringLiteral("*"), extracted, QStringLiteral("-o"));
         watch.stop();
+        held.rethrow();
         outgrown = outgrown || bytesUnder(extracted) > declared;
         const int code = zip.LastError();
         exitCode = ran ? code : 0;

@@ -124,7 +124,7 @@ void frm_Aktar::showEvent(QShowEvent *event)
 
 void frm_Aktar::resizeEvent(QResizeEvent *event)
 {
-    Image1->setGeometry(rect());
+    core::RunAction(this, [this] { Image1->setGeometry(rect()); });
     QWidget::resizeEvent(event);
 }
 

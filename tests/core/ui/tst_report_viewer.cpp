@@ -4,6 +4,7 @@
 #include "testregistry.h"
 
 #include "run_tool.h"
+#include "shown_messages.h"
 
 #include "core/model/startup_values.h"
 #include "platform/report/exporters.h"
@@ -244,6 +245,32 @@ private slots:
         r.clickTool(ToolDurdur);
         QVERIFY(r.isUnloaded());
         QVERIFY(!r.viewer()->isVisible());
+    }
+
+    // A click on the window's toolbar runs as an action of the report:
+    // whatever its handler throws is told in the program's words, and the
+    // window stays and answers the next click.
+    void toolbarClickRunsAsAnAction()
+    {
+        ViewerEnv e;
+        struct Failing : MarginLayout {
+            int clicks = 0;
+            void ToolbarClick(Tool &) override
+            {
+                if (++clicks == 1)
+                    throw 42; // neither a program error nor a standard exception
+            }
+        } r;
+        r.Run();
+        r.viewer()->show();
+        QVERIFY(e.env.responder.messages.isEmpty());
+        r.viewer()->toolAction(ToolKalite)->trigger();
+        QCOMPARE(r.clicks, 1);
+        QCOMPARE(testing::errorSections(e.env).size(), 1);
+        r.viewer()->toolAction(ToolKalite)->trigger();
+        QCOMPARE(r.clicks, 2);
+        QCOMPARE(e.env.responder.messages.size(), 1);
+        QVERIFY(r.viewer()->isVisible());
     }
 
     // Without a printer the report is shown and exported without a word;

@@ -148,14 +148,33 @@ private slots:
         QFETCH(QVariant, stored);
         QFETCH(QString, shown);
         QCOMPARE(cocukYukle(stored), shown);
-        QCOMPARE(cocukKaydet(shown), shown.toDouble());
+        QCOMPARE(cocukKaydet(shown), shown.toInt());
     }
 
-    void childrenSaveTheLeadingNumber()
+    // A box holds a whole number of children or nothing; anything else is
+    // refused, never cut back to the number it starts with.
+    void childrenSaveAWholeNumberOnly_data()
     {
-        QCOMPARE(cocukKaydet(QString()), 0.0);
-        QCOMPARE(cocukKaydet(""), 0.0);
-        QCOMPARE(cocukKaydet("2 çocuk"), 2.0);
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("saved"); // -1: refused
+        QTest::newRow("empty") << QString() << 0;
+        QTest::newRow("blank") << " " << 0;
+        QTest::newRow("number with blanks") << " 3 " << 3;
+        QTest::newRow("three digits") << "300" << 300;
+        QTest::newRow("four digits") << "1000" << -1;
+        QTest::newRow("decimal comma") << "1,5" << -1;
+        QTest::newRow("decimal point") << "2.0" << -1;
+        QTest::newRow("sign") << "-1" << -1;
+        QTest::newRow("words after") << "2 çocuk" << -1;
+    }
+    void childrenSaveAWholeNumberOnly()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, saved);
+        QCOMPARE(cocukSayisi(typed), saved < 0 ? std::nullopt : std::optional<int>(saved));
+        int stored = -1;
+        QCOMPARE(failureOf([&] { stored = cocukKaydet(typed); }), saved < 0 ? ErrInvalidPropertyValue : 0);
+        QCOMPARE(stored, saved);
     }
 
     void datesLoad_data()

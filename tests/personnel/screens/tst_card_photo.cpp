@@ -394,7 +394,7 @@ private slots:
     }
 
     // The capture screen on a machine without a camera: "<none>" and the
-    // message; "Kaydet" stores nothing and closes.
+    // message; "Kaydet" stores nothing, says why and stays open.
     void webcamWithoutADevice()
     {
         testing::TestEnv env;
@@ -410,13 +410,17 @@ private slots:
         QCOMPARE(cam.txtWidth->text(), "2400");
         QCOMPARE(cam.txtHeight->text(), "1800");
         cam.btnCapture->click();
-        QVERIFY(!cam.isVisible());
+        QCOMPARE(env.responder.messages.size(), 2);
+        QCOMPARE(env.responder.last().text, "WebCam'den resim alınamadı.\n\nSeçili bir WebCam cihazı yok.");
+        QCOMPARE(env.responder.last().title, "DİKKAT !");
+        QVERIFY(cam.isVisible());
         QVERIFY(!cam.FotoAlindi);
         QVERIFY(!QFile::exists(PhotoCard::photo()));
     }
 
-    // With a stand-in device: a capture that works replaces the photo and
-    // shows it on the card; one that fails keeps the older photo.
+    // With a stand-in device: a capture that works replaces the photo,
+    // shows it on the card and closes; one that gives no frame keeps the
+    // older photo, says why and leaves the capture screen open.
     void webcamCapture_data()
     {
         QTest::addColumn<bool>("works");
@@ -437,24 +441,29 @@ private slots:
         frm_Personel *s = f.open();
         QTest::mouseDClick(s->Picture1, Qt::LeftButton);
         QStringList devices;
-        env.responder.onModal = [&devices](QWidget *w) {
+        bool staysOpen = false;
+        env.responder.onModal = [&devices, &staysOpen](QWidget *w) {
             auto *cam = qobject_cast<frm_webcam *>(w);
             cam->show();
             for (int i = 0; i < cam->cbDriver->count(); ++i)
                 devices << cam->cbDriver->itemText(i);
             cam->btnCapture->click();
+            staysOpen = cam->isVisible();
             return 0;
         };
         s->cmdResimAl[1]->click();
         QCOMPARE(devices, (QStringList{"Birinci", "İkinci"}));
-        QVERIFY(env.responder.messages.isEmpty());
+        QCOMPARE(staysOpen, !works);
         if (works) {
+            QVERIFY(env.responder.messages.isEmpty());
             QImageReader stored(PhotoCard::photo());
             QCOMPARE(stored.format(), QByteArray("bmp"));
             QCOMPARE(stored.size(), QSize(64, 48));
             QVERIFY(showsPhoto(s));
             QCOMPARE(s->Picture1->pixmap().size(), QSize(64, 48));
         } else {
+            QCOMPARE(env.responder.messages.size(), 1);
+            QCOMPARE(env.responder.last().text, "WebCam'den resim alınamadı.\n\nWebCam cihazı görüntü vermedi.");
             QCOMPARE(testing::bytesOf(PhotoCard::photo()), old);
             QCOMPARE(s->Picture1->pixmap().size(), QSize(10, 10));
         }

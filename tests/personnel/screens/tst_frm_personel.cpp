@@ -493,6 +493,39 @@ private slots:
         QCOMPARE(stored("Per_Bolum").toString(), "SA");
     }
 
+    // "Çocuk Sayısı" shows a decimal as typed, and the save refuses it
+    // before anything is asked or stored; a whole number is stored.
+    void childCountIsAWholeNumber()
+    {
+        testing::TestEnv env;
+        CardFixture f(env);
+        const int a = CardFixture::card({{"Per_Tcno", "11111111110"}, {"Per_Ad", "ALİ"}, {"Per_Soyad", "KAYA"},
+                                         {"Per_UcretTipi", "1"}, {"Per_IseIlkGirisTarihi", "2010-01-04"},
+                                         {"Per_Cocuk", 2}});
+        frm_Personel *s = f.open();
+        s->DuzenlemeyeAc();
+        s->txt[9]->selectAll();
+        QTest::keyClicks(s->txt[9], "1,5");
+        QCOMPARE(s->txt[9]->text(), "1,5");
+        env.responder.messages.clear();
+        QVERIFY(!s->Kaydet());
+        QCOMPARE(env.responder.messages.size(), 1);
+        QCOMPARE(env.responder.last().text, "\"Çocuk Sayısı\" kutusundaki \"1,5\" değeri saklanamaz: bu kutuya 0 ile 999 "
+                                            "arasında bir tam sayı girilebilir. Kart kaydedilmedi.");
+        QCOMPARE(env.responder.last().title, "DİKKAT");
+        QCOMPARE(s->window()->focusWidget(), s->txt[9]);
+        const auto stored = [a] {
+            return CardFixture::scalar(core::dbPersonel, "SELECT Per_Cocuk FROM PersonelBilgi WHERE Per_ID=?", {a}).toInt();
+        };
+        QCOMPARE(stored(), 2);
+        QVERIFY(!s->Kaydedildi);
+
+        s->txt[9]->selectAll();
+        QTest::keyClicks(s->txt[9], "3");
+        QVERIFY(s->Kaydet());
+        QCOMPARE(stored(), 3);
+    }
+
     // A stored text longer than its box (taken over so) would show and be
     // saved cut: the card is refused on opening, naming the field and the
     // value, and cannot be saved.

@@ -243,8 +243,15 @@ private slots:
         QCOMPARE(v->currentPage(), 0);
         QVERIFY(v->foundElement() >= 0);
         QVERIFY(!v->grab().isNull());
-        // A triggered toolbar button runs the same click.
+        // A triggered toolbar button announces the click; the program's
+        // set-up runs it (here directly).
+        QList<int> announced;
+        QObject::connect(&r, &Report::toolClicked, &r, [&](int position) {
+            announced << position;
+            r.clickTool(position);
+        });
         v->toolAction(ToolNextPage)->trigger();
+        QCOMPARE(announced, QList<int>{ToolNextPage});
         QCOMPARE(v->currentPage(), 1);
     }
 
