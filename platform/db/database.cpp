@@ -1,5 +1,6 @@
 #include "database.h"
 
+#include "connection_hardening.h"
 #include "collation.h"
 #include "values.h"
 #include "platform/fs/files.h"
@@ -610,6 +611,17 @@ void copyDurably(const QString &source, const QString &target)
                     QStringLiteral("Veritabanının kopyası yazılamadı: ") + target + QLatin1Char('\n') + reason);
 }
 
+bool hardenConnection(const QSqlDatabase &db)
+{
+    sqlite3 *handle = handleOf(db);
+    if (!handle)
+        return false;
+    // What a file's schema holds runs no function with side effects, and no
+    // statement loads code.
+    return sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr) == SQLITE_OK
+           && sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr) == SQLITE_OK;
+}
+
 bool isDamage(int errorNumber)
 {
     return errorNumber == ErrUnrecognizedFormat || errorNumber == ErrDatabaseDamaged;
@@ -1003,11 +1015,8 @@ Database::Database(const QString &path, int busyTimeoutMs)
         if (sqlite3 *handle = handleOf(db)) {
             sqlite3_busy_handler(handle, onBusy, busy.get());
             busy->handle = handle;
-            // What a file's schema holds runs no function with side effects,
-            // and no statement loads code.
-            sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-            sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
         }
+        hardenConnection(db);
         registerTurkishCollation(db);
     }
     m_connection = name;

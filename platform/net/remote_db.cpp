@@ -1,5 +1,7 @@
 #include "remote_db.h"
 
+#include "platform/db/connection_hardening.h"
+
 #include <QAtomicInt>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -132,6 +134,9 @@ void SqliteRemoteDatabase::connect(const QString &connectionName)
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open())
         throw RemoteUnavailable(db.lastError().text());
+    // The server's file is trusted no more than the program's own files.
+    if (!platform::db::hardenConnection(db))
+        throw Error(ErrRemoteFailed, QStringLiteral("The SQLite connection could not be restricted."));
     QSqlQuery attach(db);
     attach.prepare(QStringLiteral("ATTACH DATABASE ? AS \"%1\"").arg(QString(m_schema).remove(QLatin1Char('"'))));
     attach.addBindValue(m_path);

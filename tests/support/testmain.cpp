@@ -7,11 +7,35 @@
 #endif
 #include <QTemporaryDir>
 #include <QDir>
+#include <QMetaMethod>
+#include <QMetaObject>
+#include <QStringList>
 #include <QTest>
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <utility>
+
+namespace {
+
+// The test functions of a class, as Qt Test finds them: private slots
+// without arguments, other than the _data tables and the set-ups.
+QStringList testFunctions(const QMetaObject &meta)
+{
+    QStringList names;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+        const QMetaMethod m = meta.method(i);
+        const QByteArray name = m.name();
+        if (m.methodType() != QMetaMethod::Slot || m.access() != QMetaMethod::Private || m.parameterCount() != 0
+            || m.returnType() != QMetaType::Void || name.endsWith("_data") || name == "initTestCase"
+            || name == "cleanupTestCase" || name == "init" || name == "cleanup")
+            continue;
+        names << QString::fromLatin1(name);
+    }
+    return names;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -51,15 +75,38 @@ int main(int argc, char **argv)
             wanted << a;
     }
 
+    // A program registered with CTest as several (PERSONEL_TEST_SHARE=k/n)
+    // runs the k-th of every n test functions, counted over its classes.
+    int share = 0, shares = 1;
+    if (const QString given = qEnvironmentVariable("PERSONEL_TEST_SHARE"); !given.isEmpty()) {
+        const QStringList parts = given.split(QLatin1Char('/'));
+        shares = parts.size() == 2 ? parts.at(1).toInt() : 0;
+        share = parts.size() == 2 ? parts.at(0).toInt() - 1 : -1;
+        if (shares < 1 || share < 0 || share >= shares) {
+            std::fprintf(stderr, "PERSONEL_TEST_SHARE is k/n with 1 <= k <= n: %s\n", qPrintable(given));
+            return 1;
+        }
+    }
+    int counted = 0;
+
     int failed = 0;
     for (const auto &make : testing::registry()) {
         std::unique_ptr<QObject> test(make());
         if (!wanted.isEmpty() && !wanted.contains(test->metaObject()->className()))
             continue;
+        QStringList run = options;
+        if (shares > 1) {
+            const QStringList functions = testFunctions(*test->metaObject());
+            for (const QString &function : functions)
+                if (counted++ % shares == share)
+                    run << function;
+            if (run.size() == options.size())
+                continue;
+        }
         // A failure thrown out of a test function is that class's failure:
         // Qt Test notes it and throws it on; the other classes still run.
         try {
-            failed += QTest::qExec(test.get(), options);
+            failed += QTest::qExec(test.get(), run);
         } catch (const std::exception &e) {
             std::fprintf(stderr, "%s ended on an exception: %s\n", test->metaObject()->className(), e.what());
             ++failed;

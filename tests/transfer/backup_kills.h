@@ -4,6 +4,7 @@
 // left, never one of each; and the lock the killed copy held shuts nobody
 // out. One data row a step, and one past the last: the backup that runs to
 // its end. The steps are counted in this process as the child counts them.
+#include "table_parts.h"
 #include "tests/transfer/backup_fixture.h"
 
 #include "core/model/restore_staging.h"
@@ -11,46 +12,88 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
 
 namespace testing {
 
+// The day's pair of a first backup of a program folder as Backup makes
+// it, taken once in this process: every row starts from a copy of it rather
+// than a backup of its own. Asked before the row's own Backup is made.
+inline QString earlierPairFolder()
+{
+    static QTemporaryDir kept;
+    static const bool made = [] {
+        Backup b;
+        const QString yedek = b.program.app("Yedek");
+        QDir().mkpath(yedek);
+        if (!b.run(yedek).ok)
+            return false;
+        for (const char *name : {"P20261211.zip", "i20261211.zip"})
+            if (!QFile::copy(yedek + QLatin1Char('/') + QLatin1String(name), kept.filePath(QLatin1String(name))))
+                return false;
+        return true;
+    }();
+    return made ? kept.path() : QString();
+}
+
 // The day's pair of the first backup, or none; then a database and the
 // institution list changed, as before each killed backup.
-inline void prepare(Backup &b, bool earlierPair, const QString &yedek)
+inline void prepare(Backup &b, const QString &earlierPair, const QString &yedek)
 {
     QDir().mkpath(yedek);
-    if (earlierPair)
-        QVERIFY(b.run(yedek).ok);
+    for (const char *name : {"P20261211.zip", "i20261211.zip"})
+        if (!earlierPair.isEmpty())
+            QVERIFY(QFile::copy(earlierPair + QLatin1Char('/') + QLatin1String(name),
+                                yedek + QLatin1Char('/') + QLatin1String(name)));
     b.program.touchDatabase("data/1/Personel.mdb", "Sonra");
     b.program.write(QStringLiteral("Kurum.ini"), "[KURUMLAR]\n1=Yeni\n");
 }
 
-// The file steps of that backup, counted in this process as the child
-// counts them; 0 when it failed.
-inline int backupSteps(bool earlierPair)
+// The earlier pair when the backup updates one, else none; empty and
+// failed when it could not be made.
+inline QString earlierPairFor(bool update)
 {
-    Backup b;
-    const QString yedek = b.program.app("Yedek");
-    prepare(b, earlierPair, yedek);
-    int steps = 0;
-    transfer::setBackupStepHook([&steps](int step) { steps = std::max(steps, step); });
-    const bool ok = b.run(yedek).ok;
-    transfer::setBackupStepHook({});
-    return ok ? steps : 0;
+    if (!update)
+        return QString();
+    const QString folder = earlierPairFolder();
+    if (folder.isEmpty())
+        QTest::qFail("the day's first backup failed", __FILE__, __LINE__);
+    return folder;
 }
 
-// The rows of killedAt for the backup after the day's earlier pair, or
-// without one.
-inline void addKillRows(bool earlierPair)
+// The file steps of that backup, counted in this process as the child
+// counts them; 0 when it failed. Counted once in this process.
+inline int backupSteps(bool earlierPair)
+{
+    static int counted[2] = {-1, -1};
+    int &steps = counted[earlierPair ? 1 : 0];
+    if (steps >= 0)
+        return steps;
+    const QString pair = earlierPairFor(earlierPair);
+    Backup b;
+    const QString yedek = b.program.app("Yedek");
+    prepare(b, pair, yedek);
+    int reached = 0;
+    transfer::setBackupStepHook([&reached](int step) { reached = std::max(reached, step); });
+    const bool ok = b.run(yedek).ok;
+    transfer::setBackupStepHook({});
+    steps = ok ? reached : 0;
+    return steps;
+}
+
+// The rows of killedAt that `part` takes, for the backup after the day's
+// earlier pair, or without one.
+inline void addKillRows(bool earlierPair, TablePart part)
 {
     QTest::addColumn<int>("step");
     QTest::addColumn<int>("steps");
     const int steps = backupSteps(earlierPair);
     for (int step = 1; step <= steps + 1; ++step)
-        QTest::addRow("step %d", step) << step << steps;
+        if (part.takes())
+            QTest::addRow("step %d", step) << step << steps;
 }
 
 // The backup killed before file step `step` of its `steps` (one past the
@@ -58,9 +101,12 @@ inline void addKillRows(bool earlierPair)
 inline void killedAt(bool earlierPair, int step, int steps)
 {
     QVERIFY(steps > 5 && steps < 40);
+    const QString pair = earlierPairFor(earlierPair);
+    if (QTest::currentTestFailed())
+        return;
     Backup b;
     const QString yedek = b.program.app("Yedek");
-    prepare(b, earlierPair, yedek);
+    prepare(b, pair, yedek);
     if (QTest::currentTestFailed())
         return;
     const QByteArray oldP = earlierPair ? digest(b.yedek("P20261211.zip")) : QByteArray();

@@ -7,6 +7,7 @@
 // boxes is walked by tests/walk_entries, their keys by tests/walk_keys.
 #include "walk_world.h"
 
+#include "table_parts.h"
 #include "testregistry.h"
 #include "window_manager_close.h"
 
@@ -301,15 +302,19 @@ private slots:
         QVERIFY(savePicture(main, QStringLiteral("frm_anaform_kapatildi")));
     }
 
+private:
     // One row for every menu item that opens a screen; an item whose screen
     // is not part of the program yet is skipped.
-    void walk_data()
+    // Each function takes every eighth row: a screen opened through the menu
+    // and looked over takes long on a busy machine.
+    void walkRows(testing::TablePart part)
     {
         QTest::addColumn<int>("group");
         QTest::addColumn<int>("item");
         for (const core::MenuEntry &e : core::menuTable())
             if (e.action == core::MenuAction::Screen)
-                QTest::newRow(qPrintable(walkName(e))) << e.group << e.item;
+                if (part.takes())
+                    QTest::newRow(qPrintable(walkName(e))) << e.group << e.item;
     }
     void walk()
     {
@@ -342,6 +347,16 @@ private slots:
         }
         leaveScreen(screen, main);
     }
+
+private slots:
+    PERSONEL_TABLE_PART(walk, 1, 8)
+    PERSONEL_TABLE_PART(walk, 2, 8)
+    PERSONEL_TABLE_PART(walk, 3, 8)
+    PERSONEL_TABLE_PART(walk, 4, 8)
+    PERSONEL_TABLE_PART(walk, 5, 8)
+    PERSONEL_TABLE_PART(walk, 6, 8)
+    PERSONEL_TABLE_PART(walk, 7, 8)
+    PERSONEL_TABLE_PART(walk, 8, 8)
 
     // The timesheet on a month that uses every code, each with a description
     // as long as its table takes (50 letters, capitals, cut where the table

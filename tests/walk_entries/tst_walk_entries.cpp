@@ -3,6 +3,7 @@
 #include "../walk/walk_world.h"
 #include "drop_text.h"
 #include "real_message_box.h"
+#include "table_parts.h"
 #include "testregistry.h"
 
 #include "app/all_screens.h"
@@ -36,19 +37,23 @@ private slots:
         Walk::looksAtScreens = false;
     }
 
+private:
     // Text pasted into a box that filters what is typed goes in as the same
     // characters typed one by one do: text boxes and the editors of number
     // and date cells, on every screen that has them. (An identity-number box
     // refuses a paste holding anything but a number: its own tests.)
-    void pastedAsTyped_data()
+    // Each function takes every eighth row: a screen opened through the menu
+    // takes long on a busy machine.
+    void pastedAsTypedRows(testing::TablePart part)
     {
         QTest::addColumn<int>("group");
         QTest::addColumn<int>("item");
         QTest::addColumn<QString>("box");
-        auto rows = [](int group, int item, const QStringList &boxes) {
+        auto rows = [&part](int group, int item, const QStringList &boxes) {
             const QString screen = core::findMenuEntry(group, item)->screen;
             for (const QString &box : boxes)
-                QTest::addRow("%s %s", qPrintable(screen), qPrintable(box)) << group << item << box;
+                if (part.takes())
+                    QTest::addRow("%s %s", qPrintable(screen), qPrintable(box)) << group << item << box;
         };
         rows(1, 1, {"txt_0", "txt_10", "txt_11", "txt_12", "txt_17", "txt_18", "txt_19", "txt_20", "txt_21", "txt_22",
                     "txt_23", "txt_36", "spRX_0", "spRX_6"});
@@ -89,6 +94,16 @@ private slots:
         if (grid)
             QTest::keyClick(edit, Qt::Key_Escape);
     }
+
+private slots:
+    PERSONEL_TABLE_PART(pastedAsTyped, 1, 8)
+    PERSONEL_TABLE_PART(pastedAsTyped, 2, 8)
+    PERSONEL_TABLE_PART(pastedAsTyped, 3, 8)
+    PERSONEL_TABLE_PART(pastedAsTyped, 4, 8)
+    PERSONEL_TABLE_PART(pastedAsTyped, 5, 8)
+    PERSONEL_TABLE_PART(pastedAsTyped, 6, 8)
+    PERSONEL_TABLE_PART(pastedAsTyped, 7, 8)
+    PERSONEL_TABLE_PART(pastedAsTyped, 8, 8)
 
     // Control characters, direction overrides and format characters that
     // show nothing pasted or dropped into a name or address box are dropped,

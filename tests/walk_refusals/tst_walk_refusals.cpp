@@ -3,6 +3,7 @@
 // not take.
 #include "../walk/walk_world.h"
 #include "real_message_box.h"
+#include "table_parts.h"
 #include "testregistry.h"
 
 #include "app/all_screens.h"
@@ -23,18 +24,22 @@ private slots:
         Walk::looksAtScreens = false;
     }
 
+private:
     // An invalid date typed over a date and entered is refused with the date
     // message, and the box gets back the date it had; every date box.
-    void invalidDateRefused_data()
+    // Each function takes every third row: a screen opened through the menu
+    // takes long on a busy machine.
+    void invalidDateRefusedRows(testing::TablePart part)
     {
         QTest::addColumn<int>("group");
         QTest::addColumn<int>("item");
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("typed");
-        auto row = [](int group, int item, const QString &box, const QString &typed) {
+        auto row = [&part](int group, int item, const QString &box, const QString &typed) {
             const QString screen = core::findMenuEntry(group, item)->screen;
-            QTest::addRow("%s %s %s", qPrintable(screen), qPrintable(box), qPrintable(typed))
-                << group << item << box << typed;
+            if (part.takes())
+                QTest::addRow("%s %s %s", qPrintable(screen), qPrintable(box), qPrintable(typed))
+                    << group << item << box << typed;
         };
         for (int i = 0; i < 6; ++i)
             row(2, 1, QStringLiteral("pTarih_%1").arg(i), i == 0 ? "32.01.2016" : "29.02.2015");
@@ -68,10 +73,18 @@ private slots:
         QCOMPARE(grid->GetText(1, 1), before);
     }
 
+private slots:
+    PERSONEL_TABLE_PART(invalidDateRefused, 1, 3)
+    PERSONEL_TABLE_PART(invalidDateRefused, 2, 3)
+    PERSONEL_TABLE_PART(invalidDateRefused, 3, 3)
+
+private:
     // A number typed beyond what its box takes and entered is refused with a
     // message naming the box and its range, and the box keeps its value;
     // the largest value the box takes is taken.
-    void numberBeyondRangeRefused_data()
+    // Each function takes every third row: a screen opened through the menu
+    // takes long on a busy machine.
+    void numberBeyondRangeRefusedRows(testing::TablePart part)
     {
         QTest::addColumn<int>("group");
         QTest::addColumn<int>("item");
@@ -79,11 +92,12 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message"); // empty: taken
         QTest::addColumn<QString>("shown");   // in the box afterwards
-        auto row = [](int group, int item, const QString &box, const QString &typed, const QString &message,
-                      const QString &shown) {
+        auto row = [&part](int group, int item, const QString &box, const QString &typed, const QString &message,
+                          const QString &shown) {
             const QString screen = core::findMenuEntry(group, item)->screen;
-            QTest::addRow("%s %s %s", qPrintable(screen), qPrintable(box), qPrintable(typed))
-                << group << item << box << typed << message << shown;
+            if (part.takes())
+                QTest::addRow("%s %s %s", qPrintable(screen), qPrintable(box), qPrintable(typed))
+                    << group << item << box << typed << message << shown;
         };
         auto refused = [](const QString &caption, const QString &typed, const QString &range) {
             return QStringLiteral("\"%1\" kutusuna yazılan \"%2\" değeri alınmadı: bu kutuya %3 arasında bir değer "
@@ -128,6 +142,11 @@ private slots:
         QCOMPARE(closer.texts, message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(grid->GetText(1, 1), shown);
     }
+
+private slots:
+    PERSONEL_TABLE_PART(numberBeyondRangeRefused, 1, 3)
+    PERSONEL_TABLE_PART(numberBeyondRangeRefused, 2, 3)
+    PERSONEL_TABLE_PART(numberBeyondRangeRefused, 3, 3)
 };
 
 PERSONEL_TEST(TestWalkRefusals);

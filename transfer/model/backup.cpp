@@ -117,78 +117,31 @@ private:
     int m_step = 0;
 };
 
-bool isDiskFull(int error) { return error == ENOSPC || error == EDQUOT; }
-
-// Copies a file whole to a new file and syncs it; the errno of the first
-// failure (0: copied). A failed copy leaves no new file.
-int copyWhole(const QString &from, const QString &to)
-{
-    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        return errno;
-    const int out = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (out < 0) {
-        const int e = errno;
-        ::close(in);
-        return e;
-    }
-    // The copy is as open as its original.
-    struct stat st;
-    if (::fstat(in, &st) == 0)
-        ::fchmod(out, st.st_mode & 0777);
-    int error = 0;
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(in, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            error = errno;
-            break;
-        }
-        if (n == 0)
-            break;
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(out, buffer + done, size_t(n - done));
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w < 0) {
-                error = errno;
-                break;
-            }
-            done += w;
-        }
-        if (error)
-            break;
-    }
-    if (!error && ::fsync(out) != 0)
-        error = errno;
-    if (::close(out) != 0 && !error)
-        error = errno;
-    ::close(in);
-    if (error)
-        ::unlink(QFile::encodeName(to).constData());
-    return error;
-}
-
 // Puts a file under a new name in another folder: renamed when both lie in
-// one file system, copied otherwise; synced either way.
-int moveWhole(const QString &from, const QString &to)
+// one file system, copied whole otherwise; synced either way. False with
+// the reason, and whether the disk was full.
+bool moveWhole(const QString &from, const QString &to, QString *reason, bool *diskFull)
 {
+    *diskFull = false;
+    const auto failed = [&](int error) {
+        *diskFull = fs::isDiskFull(error);
+        *reason = QString::fromLocal8Bit(std::strerror(error));
+        return false;
+    };
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) {
         const int fd = ::open(QFile::encodeName(to).constData(), O_RDONLY | O_CLOEXEC);
         const int error = fd < 0 || ::fsync(fd) == 0 ? 0 : errno;
         if (fd >= 0)
             ::close(fd);
-        return error;
+        return error == 0 || failed(error);
     }
     if (errno != EXDEV)
-        return errno;
+        return failed(errno);
     // Another disk: copied whole, then the staged file goes.
-    if (const int error = copyWhole(from, to); error != 0)
-        return error;
+    if (!fs::copyWhole(from, to, reason, diskFull))
+        return false;
     ::unlink(QFile::encodeName(from).constData());
-    return 0;
+    return true;
 }
 
 QRegularExpression wildcard(const QString &pattern)
@@ -488,13 +441,12 @@ ZipOutcome takeBackup(ZipHost &zip, const QString &appDir, const QString &destin
         if (existing.isEmpty())
             continue;
         step();
-        if (const int error = copyWhole(existing, archivePath(staging, name)); error != 0)
+        bool full = false;
+        if (QString reason; !fs::copyWhole(existing, archivePath(staging, name), &reason, &full))
             return refused(archivePath(destination, name),
-                           isDiskFull(error) ? core::diskFullReason(staging)
-                                             : QStringLiteral("Yedek dosyasının önceki hali geçici klasöre "
-                                                              "kopyalanamadı: ")
-                                                   + existing + QLatin1Char('\n')
-                                                   + QString::fromLocal8Bit(std::strerror(error)));
+                           full ? core::diskFullReason(staging)
+                                : QStringLiteral("Yedek dosyasının önceki hali geçici klasöre kopyalanamadı: ")
+                                      + existing + QLatin1Char('\n') + reason);
     }
 
     const auto failed = [](const QString &archive, const QString &reason) {
@@ -563,11 +515,12 @@ ZipOutcome takeBackup(ZipHost &zip, const QString &appDir, const QString &destin
     for (const QString &name : {names.p, names.i}) {
         step();
         const QString pending = archivePath(destination, core::pendingArchiveName(name));
-        if (const int error = moveWhole(archivePath(staging, name), pending); error != 0)
+        bool full = false;
+        if (QString reason; !moveWhole(archivePath(staging, name), pending, &reason, &full))
             return failed(archivePath(destination, name),
-                          isDiskFull(error) ? core::diskFullReason(destination)
-                                            : QStringLiteral("Yedek dosyası hedef klasöre yazılamadı: ") + pending
-                                                  + QLatin1Char('\n') + QString::fromLocal8Bit(std::strerror(error)));
+                          full ? core::diskFullReason(destination)
+                               : QStringLiteral("Yedek dosyası hedef klasöre yazılamadı: ") + pending
+                                     + QLatin1Char('\n') + reason);
     }
     fs::syncFolder(destination);
     step();

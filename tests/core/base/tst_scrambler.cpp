@@ -59,6 +59,8 @@ private slots:
         QCOMPARE(digits.size(), 6);
     }
 
+    // Hashes at the program's iteration count, each a noticeable time under
+    // the sanitizers: the checks go in two functions.
     void passwordHashes()
     {
         const QString stored = core::HashPassword(QStringLiteral("Gizli1"));
@@ -66,13 +68,19 @@ private slots:
         QVERIFY(!stored.contains(QStringLiteral("Gizli1")));
         QVERIFY(stored != core::HashPassword(QStringLiteral("Gizli1"))); // salted
         QVERIFY(core::VerifyPassword(QStringLiteral("Gizli1"), stored));
-        QVERIFY(!core::VerifyPassword(QStringLiteral("gizli1"), stored));
-        QVERIFY(!core::VerifyPassword(QString(), stored));
         // Empty and blank passwords are kept as the empty text.
         QCOMPARE(core::HashPassword(QStringLiteral("  ")), QString());
         QVERIFY(core::VerifyPassword(QString(), QString()));
         QVERIFY(!core::VerifyPassword(QStringLiteral("  "), QString()));
-        // A scrambled or damaged stored value never matches.
+    }
+
+    // Another password, none, a scrambled or a damaged stored value never
+    // matches.
+    void passwordHashesRefuse()
+    {
+        const QString stored = core::HashPassword(QStringLiteral("Gizli1"));
+        QVERIFY(!core::VerifyPassword(QStringLiteral("gizli1"), stored));
+        QVERIFY(!core::VerifyPassword(QString(), stored));
         QVERIFY(!core::VerifyPassword(QStringLiteral("qop"), core::ScrambleWith(QStringLiteral("qop"), 1)));
         QVERIFY(!core::VerifyPassword(QStringLiteral("Gizli1"), stored.left(stored.size() - 4)));
     }

@@ -1,6 +1,7 @@
 #include "db_files.h"
 #include "../report_test_layout.h"
 #include "testenv.h"
+#include "table_parts.h"
 #include "testregistry.h"
 
 #include "run_tool.h"
@@ -464,10 +465,13 @@ private slots:
         QVERIFY(e.opened.isEmpty());
     }
 
+private:
     // On a full disk an export is refused with the reason: the old file stays
     // as it was and no part of the new one is left. With room it is written
     // whole and opens.
-    void exportsOntoAFullDisk_data()
+    // Each function takes every third row: an export onto a small disk takes
+    // long on a busy machine.
+    void exportsOntoAFullDiskRows(testing::TablePart part)
     {
         QTest::addColumn<int>("position");
         QTest::addColumn<QString>("name");
@@ -478,9 +482,10 @@ private slots:
                                                    std::tuple{"Pdf", int(ToolPdf), "liste.pdf"}})
             for (const bool overOld : {false, true})
                 for (const bool atTheEnd : {false, true})
-                    QTest::addRow("%s, %s, full at the %s", kind, overOld ? "over an old file" : "new file",
-                                  atTheEnd ? "last page" : "first page")
-                        << position << QString::fromLatin1(name) << overOld << atTheEnd;
+                    if (part.takes())
+                        QTest::addRow("%s, %s, full at the %s", kind, overOld ? "over an old file" : "new file",
+                                      atTheEnd ? "last page" : "first page")
+                            << position << QString::fromLatin1(name) << overOld << atTheEnd;
     }
     void exportsOntoAFullDisk()
     {
@@ -548,6 +553,11 @@ private slots:
             QVERIFY(written.contains("\\u199?al\\u305?\\u351?an 600"));
         }
     }
+
+private slots:
+    PERSONEL_TABLE_PART(exportsOntoAFullDisk, 1, 3)
+    PERSONEL_TABLE_PART(exportsOntoAFullDisk, 2, 3)
+    PERSONEL_TABLE_PART(exportsOntoAFullDisk, 3, 3)
 
     // An Excel export whose temporary folder is full says so, naming that
     // folder, and makes nothing.

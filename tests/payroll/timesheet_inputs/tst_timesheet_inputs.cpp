@@ -7,6 +7,7 @@
 #include "../screens/fixture.h"
 #include "real_message_box.h"
 #include "shown_messages.h"
+#include "table_parts.h"
 #include "testregistry.h"
 #include "../screens/timesheet_clerk.h"
 
@@ -130,13 +131,16 @@ PuantajSatiri plainMonth(const QString &tc, int yil, int ay, const std::array<do
 class TestTimesheetInputs : public QObject {
     Q_OBJECT
 private slots:
+private:
     // A monthly gross of 3.000, 26 + 4 days and 8 hours in an hour box (the
     // overtime 150,00), the box then set back to 0 or emptied, before or
     // after "Maaş Hesapla", with or without Enter; saved with "Kaydet" or
     // with "Evet" to the question on leaving: the month stored has no hours
     // and no amount for them, the gross and net of 26 + 4 days alone, and
     // is the calculation of its inputs.
-    void hoursBackToZero_data()
+    // Each function takes every third row: a timesheet calculated and left
+    // takes long on a busy machine.
+    void hoursBackToZeroRows(testing::TablePart part)
     {
         QTest::addColumn<int>("kutu");
         QTest::addColumn<QString>("deger");
@@ -149,13 +153,14 @@ private slots:
                 for (bool sonra : {true, false})
                     for (const QString ile : {"Kaydet", "Evet"}) {
                         const bool enter = ++n % 2 == 0;
-                        QTest::newRow(qPrintable(QStringLiteral("box %1 to %2, %3, %4Enter, %5")
-                                                     .arg(kutu)
-                                                     .arg(deger.isEmpty() ? QStringLiteral("empty") : deger,
-                                                          sonra ? QStringLiteral("after the calculation")
-                                                                : QStringLiteral("before it"),
-                                                          enter ? QString() : QStringLiteral("no "), ile)))
-                            << kutu << deger << sonra << enter << ile;
+                        if (part.takes())
+                            QTest::newRow(qPrintable(QStringLiteral("box %1 to %2, %3, %4Enter, %5")
+                                                         .arg(kutu)
+                                                         .arg(deger.isEmpty() ? QStringLiteral("empty") : deger,
+                                                              sonra ? QStringLiteral("after the calculation")
+                                                                    : QStringLiteral("before it"),
+                                                              enter ? QString() : QStringLiteral("no "), ile)))
+                                << kutu << deger << sonra << enter << ile;
                     }
     }
     void hoursBackToZero()
@@ -223,6 +228,11 @@ private slots:
         QCOMPARE(boxValue(s->spRX[35]), 3000.0);
         QCOMPARE(s->lblGoster[5]->text(), payroll::netEtiketi(r->sonuc.PuaNetUcret));
     }
+
+private slots:
+    PERSONEL_TABLE_PART(hoursBackToZero, 1, 3)
+    PERSONEL_TABLE_PART(hoursBackToZero, 2, 3)
+    PERSONEL_TABLE_PART(hoursBackToZero, 3, 3)
 
     // A net-paid month of fewer days than the month has, or of more than 30:
     // the day amounts share the gross of the days worked at one daily gross,

@@ -3,6 +3,7 @@
 #include "box_answerer.h"
 #include "real_message_box.h"
 #include "shown_messages.h"
+#include "table_parts.h"
 #include "testregistry.h"
 
 #include "core/screens/frm_kurumSec.h"
@@ -181,22 +182,30 @@ QVariantMap storedRow(const QString &tc, int ay)
 class TestTimesheetLeave : public QObject {
     Q_OBJECT
 private slots:
+private:
     // Every way out of a computed month asks; "İptal" stays, "Hayır" goes
     // without saving, "Evet" saves the month of its own person and period
     // and goes. A month only changed asks too; its save is refused, so it
     // stays.
-    void everyWayOutAsks_data()
+    // Each function takes every fourth row: a timesheet left many ways takes
+    // long on a busy machine.
+    void everyWayOutAsksRows(testing::TablePart part)
     {
         QTest::addColumn<QString>("yol");
         QTest::addColumn<bool>("hesaplandi");
         QTest::addColumn<int>("cevap");
         for (const QString &yol : kWays) {
             const QByteArray y = yol.toUtf8();
-            QTest::newRow((y + ", stay").constData()) << yol << true << int(ui::vbCancel);
-            QTest::newRow((y + ", discard").constData()) << yol << true << int(ui::vbNo);
-            QTest::newRow((y + ", save").constData()) << yol << true << int(ui::vbYes);
-            QTest::newRow((y + ", changed only, stay").constData()) << yol << false << int(ui::vbCancel);
-            QTest::newRow((y + ", changed only, save refused").constData()) << yol << false << int(ui::vbYes);
+            if (part.takes())
+                QTest::newRow((y + ", stay").constData()) << yol << true << int(ui::vbCancel);
+            if (part.takes())
+                QTest::newRow((y + ", discard").constData()) << yol << true << int(ui::vbNo);
+            if (part.takes())
+                QTest::newRow((y + ", save").constData()) << yol << true << int(ui::vbYes);
+            if (part.takes())
+                QTest::newRow((y + ", changed only, stay").constData()) << yol << false << int(ui::vbCancel);
+            if (part.takes())
+                QTest::newRow((y + ", changed only, save refused").constData()) << yol << false << int(ui::vbYes);
         }
     }
     void everyWayOutAsks()
@@ -249,6 +258,12 @@ private slots:
             QCOMPARE(s->frmHesap->isEnabled(), true);
         }
     }
+
+private slots:
+    PERSONEL_TABLE_PART(everyWayOutAsks, 1, 4)
+    PERSONEL_TABLE_PART(everyWayOutAsks, 2, 4)
+    PERSONEL_TABLE_PART(everyWayOutAsks, 3, 4)
+    PERSONEL_TABLE_PART(everyWayOutAsks, 4, 4)
 
     // Above the ceiling "Maaş Hesapla" shows the ceiling message and turns
     // "Kaydet" off; "Evet" on any way out then saves only what "Kaydet"
@@ -364,20 +379,28 @@ private slots:
         QCOMPARE(hayir.texts.size(), gitti ? 0 : 1);
     }
 
+private:
     // A value typed into a box and not confirmed with Enter is taken by
     // "Maaş Hesapla", by "Kaydet" and by "Evet" on a way out as Enter takes
     // it: the month comes out as it does with Enter.
-    void typedValueTaken_data()
+    // Each function takes every second row: a timesheet calculated and left
+    // takes long on a busy machine.
+    void typedValueTakenRows(testing::TablePart part)
     {
         QTest::addColumn<int>("kutu");
         QTest::addColumn<QString>("deger");
         QTest::addColumn<QString>("ile");
         for (const QString &ile : {QStringLiteral("Maaş Hesapla"), QStringLiteral("Kaydet"), QStringLiteral("Evet")}) {
-            QTest::newRow(qPrintable("overtime hours, " + ile)) << 19 << "10" << ile;
-            QTest::newRow(qPrintable("general overtime hours, " + ile)) << 17 << "6" << ile;
-            QTest::newRow(qPrintable("missing hours, " + ile)) << 15 << "3" << ile;
-            QTest::newRow(qPrintable("a deduction, " + ile)) << 29 << "75" << ile;
-            QTest::newRow(qPrintable("the bonus, " + ile)) << 21 << "250" << ile;
+            if (part.takes())
+                QTest::newRow(qPrintable("overtime hours, " + ile)) << 19 << "10" << ile;
+            if (part.takes())
+                QTest::newRow(qPrintable("general overtime hours, " + ile)) << 17 << "6" << ile;
+            if (part.takes())
+                QTest::newRow(qPrintable("missing hours, " + ile)) << 15 << "3" << ile;
+            if (part.takes())
+                QTest::newRow(qPrintable("a deduction, " + ile)) << 29 << "75" << ile;
+            if (part.takes())
+                QTest::newRow(qPrintable("the bonus, " + ile)) << 21 << "250" << ile;
         }
     }
     void typedValueTaken()
@@ -437,6 +460,10 @@ private slots:
         else
             QVERIFY(ileEnter.contains(QString("PUA_NORMALGUN=26")));
     }
+
+private slots:
+    PERSONEL_TABLE_PART(typedValueTaken, 1, 2)
+    PERSONEL_TABLE_PART(typedValueTaken, 2, 2)
 
     // Tab and Enter leave every one-cell box of an open month.
     void cellBoxKeys_data() { testing::cellBoxKeyRows(); }

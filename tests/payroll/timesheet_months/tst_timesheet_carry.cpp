@@ -3,6 +3,7 @@
 #include "real_message_box.h"
 #include "shown_messages.h"
 #include "row_differences.h"
+#include "table_parts.h"
 #include "testregistry.h"
 
 #include "core/base/numbers.h"
@@ -147,11 +148,14 @@ private slots:
                  "NET : " + core::Format(column("PUA_NETUCRET", 2016, 1).toDouble(), "#,###.00"));
     }
 
+private:
     // The carried month shown on the timesheet, opened with "Maaş Düzelt",
     // calculated and saved again, is stored as the carry stored it, on
     // every column: by the screen's carry and by the bulk carry, for both
     // kinds, with a bonus, overtime, extra incomes and union dues or none.
-    void carriedMonthSavedAgainUnchanged_data()
+    // Each function takes every second row: a carried month saved again takes
+    // long on a busy machine.
+    void carriedMonthSavedAgainUnchangedRows(testing::TablePart part)
     {
         QTest::addColumn<QString>("hesaplama");
         QTest::addColumn<bool>("toplu");
@@ -159,9 +163,10 @@ private slots:
         for (const char *tip : {"B", "N"})
             for (const bool toplu : {false, true})
                 for (const bool ekler : {false, true})
-                    QTest::newRow(qPrintable(QString("%1, %2, %3").arg(tip, toplu ? "bulk" : "single",
-                                                                       ekler ? "everything" : "plain")))
-                        << QString(tip) << toplu << ekler;
+                    if (part.takes())
+                        QTest::newRow(qPrintable(QString("%1, %2, %3").arg(tip, toplu ? "bulk" : "single",
+                                                                           ekler ? "everything" : "plain")))
+                            << QString(tip) << toplu << ekler;
     }
     void carriedMonthSavedAgainUnchanged()
     {
@@ -210,6 +215,10 @@ private slots:
         QCOMPARE(rows(), 2);
         QCOMPARE(testing::rowDifferences(tasinan, storedRow(2016, 6)), QStringList());
     }
+
+private slots:
+    PERSONEL_TABLE_PART(carriedMonthSavedAgainUnchanged, 1, 2)
+    PERSONEL_TABLE_PART(carriedMonthSavedAgainUnchanged, 2, 2)
 
     // The union dues' exemption is turned off by another copy while the
     // timesheet is open on July: "Toplu Hesaplama" started from it, a save

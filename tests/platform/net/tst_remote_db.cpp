@@ -25,6 +25,8 @@ QString makeServerFile(const testing::TestEnv &env)
         QSqlQuery q(db);
         q.exec("CREATE TABLE Versiyonlar (ProgramKodu TEXT, SonVersiyon TEXT)");
         q.exec("INSERT INTO Versiyonlar VALUES ('01', '3.1.00'), ('02', '9.9.99')");
+        // A view that reads what a trusted schema could: the build's options.
+        q.exec("CREATE VIEW Derleme AS SELECT * FROM pragma_compile_options");
         db.close();
     }
     QSqlDatabase::removeDatabase("make_server");
@@ -73,6 +75,29 @@ private slots:
             QFAIL("queried a missing table");
         } catch (const RemoteUnavailable &) {
             QFAIL("a bad query counted as an unreachable server");
+        } catch (const platform::Error &e) {
+            QCOMPARE(e.number(), ErrRemoteFailed);
+        }
+    }
+
+    // The server's file is trusted no more than the program's own: its
+    // schema runs nothing unsafe and no statement loads code.
+    void sqliteStandInIsHardened_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("view over a pragma table") << "SELECT * FROM korvan.Derleme";
+        QTest::newRow("extension") << "SELECT load_extension('libyok.so')";
+    }
+    void sqliteStandInIsHardened()
+    {
+        QFETCH(QString, sql);
+        testing::TestEnv env;
+        SqliteRemoteDatabase server(makeServerFile(env), "korvan");
+        server.open();
+        QCOMPARE(server.select("PRAGMA trusted_schema").value(0).first().toInt(), 0);
+        try {
+            server.select(sql);
+            QFAIL("the statement ran");
         } catch (const platform::Error &e) {
             QCOMPARE(e.number(), ErrRemoteFailed);
         }

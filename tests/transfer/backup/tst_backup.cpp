@@ -11,6 +11,7 @@
 #include "transfer/model/backup.h"
 #include "transfer/model/restore.h"
 #include "transfer/model/zip_host.h"
+#include "platform/fs/files.h"
 
 #include <QCryptographicHash>
 #include <QProcess>
@@ -197,6 +198,57 @@ private slots:
         QVERIFY(testing::opensWith(folder + "/P20261211.zip", kPassword));
         QVERIFY(testing::opensWith(folder + "/i20261211.zip", kPassword));
         QCOMPARE(unsettled(b, folder), QStringList());
+    }
+
+    // The archive copies of a backup are written whole: the day's earlier
+    // archive copied into the staging folder, and the new archive copied to
+    // another disk. A copy cut short refuses the backup and leaves the
+    // earlier pair as it was, with no part of a copy anywhere.
+    void archiveCopiesAreWhole_data()
+    {
+        QTest::addColumn<bool>("otherDisk");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("earlier archive into the staging folder")
+            << false << QStringLiteral("Yedek dosyasının önceki hali geçici klasöre kopyalanamadı: ");
+        QTest::newRow("new archive onto another disk") << true << QStringLiteral("Yedek dosyası hedef klasöre yazılamadı: ");
+    }
+    void archiveCopiesAreWhole()
+    {
+        QFETCH(bool, otherDisk);
+        QFETCH(QString, said);
+        Backup b;
+        const QString destination = otherDisk ? b.program.root("disk") : b.program.app("Yedek");
+        QDir().mkpath(destination);
+        std::unique_ptr<testing::SmallFileSystem> disk;
+        if (otherDisk) {
+            disk = std::make_unique<testing::SmallFileSystem>(destination, "size=16m");
+            if (!disk->isMounted())
+                QSKIP("a small file system can be mounted by root only");
+        }
+        QVERIFY(b.run(destination).ok);
+        const QByteArray oldP = digest(destination + "/P20261211.zip");
+        const QByteArray oldI = digest(destination + "/i20261211.zip");
+        b.program.touchDatabase("data/1/Personel.mdb", "Sonra");
+
+        const QString cutIn = otherDisk ? destination : b.program.app("tmpydk");
+        QStringList cut;
+        platform::fs::setWholeStepHook([&](platform::fs::WholeStep step, const QString &temporary) {
+            const QFileInfo file(temporary);
+            if (step != platform::fs::WholeStep::Written || file.absolutePath() != cutIn
+                || !file.fileName().startsWith(QStringLiteral("P20261211.zip")))
+                return true;
+            cut << file.fileName();
+            return false;
+        });
+        const transfer::ZipOutcome out = b.run(destination);
+        platform::fs::setWholeStepHook({});
+        QCOMPARE(cut.size(), 1);
+        QVERIFY(!out.ok);
+        QVERIFY2(out.message.contains(said), qPrintable(out.message));
+        QCOMPARE(digest(destination + "/P20261211.zip"), oldP);
+        QCOMPARE(digest(destination + "/i20261211.zip"), oldI);
+        QCOMPARE(unsettled(b, destination), QStringList());
+        QCOMPARE(QDir(cutIn).entryList({"*.yaz"}, QDir::Files | QDir::Hidden), QStringList());
     }
 
     // A killed archive program's temporary files and archives in the

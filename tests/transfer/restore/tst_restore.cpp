@@ -1,4 +1,5 @@
 #include "modelenv.h"
+#include "table_parts.h"
 #include "testregistry.h"
 #include "tests/transfer/program_fixture.h"
 
@@ -22,6 +23,7 @@
 #include <QTest>
 
 #include <memory>
+#include <tuple>
 
 using testing::ProgramFolder;
 
@@ -490,45 +492,58 @@ private slots:
         QCOMPARE(r.leftovers(), QStringList());
     }
 
+private:
     // Killed before each file move in turn (and after the last one), the
     // next start finishes the restore: every file is then the new set's.
-    void killedAtEachMove_data()
+    // Every move of each file (aside and in) and the end are reached: the
+    // row past the last move runs to its end. Each function takes every
+    // fourth row: a killed restore and the next one take long on a busy
+    // machine.
+    void killedAtEachMoveRows(testing::TablePart part)
     {
         QTest::addColumn<bool>("institutions");
-        QTest::newRow("P archive with a new institution") << true;
-        QTest::newRow("i archive") << false;
+        QTest::addColumn<int>("move");
+        QTest::addColumn<bool>("killed");
+        for (const auto &[name, institutions, moves] :
+             {std::tuple{"P archive with a new institution", true, 6}, std::tuple{"i archive", false, 7}})
+            for (int move = 1; move <= moves + 1; ++move)
+                if (part.takes())
+                    QTest::addRow("%s, move %d", name, move) << institutions << move << (move <= moves);
     }
     void killedAtEachMove()
     {
         QFETCH(bool, institutions);
-        int killed = 0;
-        for (int n = 1;; ++n) {
-            Interrupted r(institutions);
-            QVERIFY(!r.archive.isEmpty());
-            QVERIFY(r.oldSet != r.newSet);
-            QString failure;
-            const bool wasKilled = r.runKilledAt(n, failure);
-            QVERIFY2(failure.isEmpty(), qPrintable(failure));
-            if (!wasKilled) {
-                QCOMPARE(r.program.snapshot(), r.newSet);
-                QCOMPARE(core::recoverUnfinishedSwap(r.env.appDir()).result, core::SwapRecovery::Nothing);
-                break;
-            }
-            ++killed;
-            // Cut short: neither set is whole on disk until the start.
-            const core::SwapRecovery recovery = core::recoverUnfinishedSwap(r.env.appDir());
-            QCOMPARE(recovery.result, core::SwapRecovery::Completed);
-            QCOMPARE(recovery.label, r.archive);
+        QFETCH(int, move);
+        QFETCH(bool, killed);
+        Interrupted r(institutions);
+        QVERIFY(!r.archive.isEmpty());
+        QVERIFY(r.oldSet != r.newSet);
+        QString failure;
+        const bool wasKilled = r.runKilledAt(move, failure);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(wasKilled, killed);
+        if (!wasKilled) {
             QCOMPARE(r.program.snapshot(), r.newSet);
-            QVERIFY(!QFileInfo::exists(core::swapFolder(r.env.appDir())));
-            // The next restore runs as usual.
-            const transfer::ZipOutcome again = r.restore(r.archive);
-            QVERIFY2(again.ok, qPrintable(again.message));
-            QCOMPARE(r.program.snapshot(), r.newSet);
+            QCOMPARE(core::recoverUnfinishedSwap(r.env.appDir()).result, core::SwapRecovery::Nothing);
+            return;
         }
-        // Every move of each file (aside and in) and the end were reached.
-        QCOMPARE(killed, institutions ? 6 : 7);
+        // Cut short: neither set is whole on disk until the start.
+        const core::SwapRecovery recovery = core::recoverUnfinishedSwap(r.env.appDir());
+        QCOMPARE(recovery.result, core::SwapRecovery::Completed);
+        QCOMPARE(recovery.label, r.archive);
+        QCOMPARE(r.program.snapshot(), r.newSet);
+        QVERIFY(!QFileInfo::exists(core::swapFolder(r.env.appDir())));
+        // The next restore runs as usual.
+        const transfer::ZipOutcome again = r.restore(r.archive);
+        QVERIFY2(again.ok, qPrintable(again.message));
+        QCOMPARE(r.program.snapshot(), r.newSet);
     }
+
+private slots:
+    PERSONEL_TABLE_PART(killedAtEachMove, 1, 4)
+    PERSONEL_TABLE_PART(killedAtEachMove, 2, 4)
+    PERSONEL_TABLE_PART(killedAtEachMove, 3, 4)
+    PERSONEL_TABLE_PART(killedAtEachMove, 4, 4)
 
     // A new file lost while the restore was cut short: the start puts every
     // old file back instead.
@@ -678,47 +693,75 @@ private slots:
         QCOMPARE(core::ReadMerlaYol(), QString());
     }
 
+private:
     // Each refusal leaves every file of the program as it was.
-    void refusals_data()
+    // Each function takes every third row: a refused restore takes long on a
+    // busy machine.
+    void refusalsRows(testing::TablePart part)
     {
         QTest::addColumn<QString>("reason");
-        QTest::newRow("truncated archive") << "dosya bozuk";
-        QTest::newRow("unknown password") << "şifresi farklı";
-        QTest::newRow("unknown password, archive with folders") << "şifresi farklı";
-        QTest::newRow("damaged database") << "veritabanı bozuk";
-        QTest::newRow("Access database") << "1/Personel.mdb dosyası eski programın veritabanı olarak okunamadı";
-        QTest::newRow("empty database") << "\n1/Personel.mdb bozuk veya bir veritabanı değil.";
-        QTest::newRow("empty settings database") << "\nsabit.mdb bozuk veya bir veritabanı değil.";
-        QTest::newRow("foreign database")
-            << "uymuyor; eksik tablolar: Firma, PersonelBilgi, PersonelNufus, PersonelPuantaj; programın tanımadığı "
-               "tablolar: Musteri.";
-        QTest::newRow("settings database with a trigger and a view")
-            << "sabit.mdb bu programın veritabanına uymuyor; tetikleyiciler: Ekle; görünümler: Goster; programın "
-               "tanımadığı tablolar: Sizdir.";
-        QTest::newRow("institution database with an index of its own")
-            << "1/Personel.mdb bu programın veritabanına uymuyor; programın tanımadığı dizinler: Tek.";
+        if (part.takes())
+            QTest::newRow("truncated archive") << "dosya bozuk";
+        if (part.takes())
+            QTest::newRow("unknown password") << "şifresi farklı";
+        if (part.takes())
+            QTest::newRow("unknown password, archive with folders") << "şifresi farklı";
+        if (part.takes())
+            QTest::newRow("damaged database") << "veritabanı bozuk";
+        if (part.takes())
+            QTest::newRow("Access database") << "1/Personel.mdb dosyası eski programın veritabanı olarak okunamadı";
+        if (part.takes())
+            QTest::newRow("empty database") << "\n1/Personel.mdb bozuk veya bir veritabanı değil.";
+        if (part.takes())
+            QTest::newRow("empty settings database") << "\nsabit.mdb bozuk veya bir veritabanı değil.";
+        if (part.takes())
+            QTest::newRow("foreign database")
+                << "uymuyor; eksik tablolar: Firma, PersonelBilgi, PersonelNufus, PersonelPuantaj; programın tanımadığı "
+                   "tablolar: Musteri.";
+        if (part.takes())
+            QTest::newRow("settings database with a trigger and a view")
+                << "sabit.mdb bu programın veritabanına uymuyor; tetikleyiciler: Ekle; görünümler: Goster; programın "
+                   "tanımadığı tablolar: Sizdir.";
+        if (part.takes())
+            QTest::newRow("institution database with an index of its own")
+                << "1/Personel.mdb bu programın veritabanına uymuyor; programın tanımadığı dizinler: Tek.";
         // A clause of the template's rewritten, the clauses as many as its.
-        QTest::newRow("settings database with a check rewritten")
-            << "sabit.mdb bu programın veritabanına uymuyor; tanımı farklı olanlar: GelirTanimlari.";
-        QTest::newRow("institution database with a default rewritten")
-            << "1/Personel.mdb bu programın veritabanına uymuyor; tanımı farklı olanlar: "
-               "Firma.isKazaMeslekHastalikSigortasi.";
-        QTest::newRow("settings database with a collation")
-            << "sabit.mdb bu programın veritabanına uymuyor; tanımı farklı olanlar: GiderTanimlari.";
-        QTest::newRow("database lacking tables") << "uymuyor; eksik tablolar: Firma, PersonelBilgi, PersonelPuantaj.";
-        QTest::newRow("database lacking a column") << "uymuyor; eksik sütunlar: PersonelBilgi.Per_Soyad.";
-        QTest::newRow("institution database lacking an index")
-            << "1/Personel.mdb bu programın veritabanına uymuyor; eksik dizinler: PersonelPuantaj_indexim.";
-        QTest::newRow("settings database lacking a unique index")
-            << "sabit.mdb bu programın veritabanına uymuyor; eksik dizinler: GelirTanimlari_indexim.";
-        QTest::newRow("entry climbing out") << "dışına çıkan";
-        QTest::newRow("link entry") << "bağlantı";
-        QTest::newRow("link with an entry beneath it after it") << "bağlantı";
-        QTest::newRow("link with an entry beneath it before it") << "bağlantı";
-        QTest::newRow("database held busy") << "kullanılıyor";
-        QTest::newRow("second file cannot be put in place") << "yerine konamadı";
-        QTest::newRow("staged file cannot be synced") << "diske yazılamadı: 2/Personel.mdb";
-        QTest::newRow("archive larger than it declares") << "bildirdiği boyuttan (1 KB) daha büyük açılıyor";
+        if (part.takes())
+            QTest::newRow("settings database with a check rewritten")
+                << "sabit.mdb bu programın veritabanına uymuyor; tanımı farklı olanlar: GelirTanimlari.";
+        if (part.takes())
+            QTest::newRow("institution database with a default rewritten")
+                << "1/Personel.mdb bu programın veritabanına uymuyor; tanımı farklı olanlar: "
+                   "Firma.isKazaMeslekHastalikSigortasi.";
+        if (part.takes())
+            QTest::newRow("settings database with a collation")
+                << "sabit.mdb bu programın veritabanına uymuyor; tanımı farklı olanlar: GiderTanimlari.";
+        if (part.takes())
+            QTest::newRow("database lacking tables") << "uymuyor; eksik tablolar: Firma, PersonelBilgi, PersonelPuantaj.";
+        if (part.takes())
+            QTest::newRow("database lacking a column") << "uymuyor; eksik sütunlar: PersonelBilgi.Per_Soyad.";
+        if (part.takes())
+            QTest::newRow("institution database lacking an index")
+                << "1/Personel.mdb bu programın veritabanına uymuyor; eksik dizinler: PersonelPuantaj_indexim.";
+        if (part.takes())
+            QTest::newRow("settings database lacking a unique index")
+                << "sabit.mdb bu programın veritabanına uymuyor; eksik dizinler: GelirTanimlari_indexim.";
+        if (part.takes())
+            QTest::newRow("entry climbing out") << "dışına çıkan";
+        if (part.takes())
+            QTest::newRow("link entry") << "bağlantı";
+        if (part.takes())
+            QTest::newRow("link with an entry beneath it after it") << "bağlantı";
+        if (part.takes())
+            QTest::newRow("link with an entry beneath it before it") << "bağlantı";
+        if (part.takes())
+            QTest::newRow("database held busy") << "kullanılıyor";
+        if (part.takes())
+            QTest::newRow("second file cannot be put in place") << "yerine konamadı";
+        if (part.takes())
+            QTest::newRow("staged file cannot be synced") << "diske yazılamadı: 2/Personel.mdb";
+        if (part.takes())
+            QTest::newRow("archive larger than it declares") << "bildirdiği boyuttan (1 KB) daha büyük açılıyor";
     }
     void refusals()
     {
@@ -892,6 +935,11 @@ private slots:
         QCOMPARE(r.leftovers(), QStringList());
         QVERIFY(!QFile::exists(r.program.root("evil.ini")));
     }
+
+private slots:
+    PERSONEL_TABLE_PART(refusals, 1, 3)
+    PERSONEL_TABLE_PART(refusals, 2, 3)
+    PERSONEL_TABLE_PART(refusals, 3, 3)
 };
 
 PERSONEL_TEST(TestRestore);
