@@ -121,7 +121,8 @@ void enGenisKayitlar()
                                             {"PUA_GENELTATIL", kGun},
                                             {"PUA_YILLIKIZIN", kGun},
                                             {"PUA_MAZERETIZINGUNU", kGun},
-                                            {"PUA_SSKGUNU", 30}}));
+                                            {"PUA_SSKGUNU", 30},
+                                            {"PUA_SSKSTATU", "1"}}));
     const QVariantMap firma = enGenisSatir(QStringLiteral("Firma"), 99.99, {});
     QStringList atamalar;
     QVariantList degerler;

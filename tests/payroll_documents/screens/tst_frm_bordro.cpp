@@ -236,7 +236,8 @@ private slots:
         QCOMPARE(t->GetText(13, 1), QStringLiteral("0,13"));
         QCOMPARE(t->GetValue(13, 1), QStringLiteral("0.125"));
         QCOMPARE(t->GetText(33, 1), QStringLiteral("2"));
-        QCOMPARE(t->GetText(33, 2), QString());
+        // The status the month was worked out with: none stored, none on the card.
+        QCOMPARE(t->GetText(33, 2), QStringLiteral("0"));
         QCOMPARE(t->GetText(22, 1), QStringLiteral("2.009,00"));
         QCOMPARE(t->GetText(29, 1), QString());
         // The totals row: days above a month, amounts in the amount format.
