@@ -566,9 +566,9 @@ void surumeGetir(Database &db, const QString &path)
     }
 }
 
-// checkDatabaseSchema of an institution's file at this version, every time
-// it is opened. The schema last accepted for the path against the template
-// as it stands is accepted again without a closer look.
+// checkDatabaseSchema of an institution's file at this version, opened for
+// writing. The schema last accepted for the path against the template as
+// it stands is accepted again without a closer look.
 void kurumSemasiniDenetle(Database &db, const QString &path)
 {
     const QString model = fs::findExisting(templateFor(mdqFolder(), path));
@@ -620,10 +620,8 @@ Database openPersonelFile(const QString &path, KurumAcilisi acilis)
                                                     + QStringLiteral("; kurumun bilgileri değiştirilemez. Kurumla "
                                                                      "çalışmak için ")
                                                     + y.care + QLatin1Char('.'));
+        kurumSemasiniDenetle(db, path);
     }
-    // Whatever it is opened for, a file the template does not describe is
-    // refused alike: no path writes into a shape the others refuse.
-    kurumSemasiniDenetle(db, path);
     return db;
 }
 
