@@ -573,9 +573,8 @@ void surumeGetir(Database &db, const QString &path)
     }
 }
 
-// checkDatabaseSchema of an institution's file at this version, every time
-// it is opened; a shape the template does not describe is the opener's
-// refusal.
+// checkDatabaseSchema of an institution's file at this version, opened for
+// writing; a shape the template does not describe is the opener's refusal.
 void kurumSemasiniDenetle(Database &db, const QString &path)
 {
     try {
@@ -605,10 +604,8 @@ Database openPersonelFile(const QString &path, KurumAcilisi acilis)
                                                     + QStringLiteral("; kurumun bilgileri değiştirilemez. Kurumla "
                                                                      "çalışmak için ")
                                                     + y.care + QLatin1Char('.'));
+        kurumSemasiniDenetle(db, path);
     }
-    // Whatever it is opened for, a file the template does not describe is
-    // refused alike: no path writes into a shape the others refuse.
-    kurumSemasiniDenetle(db, path);
     return db;
 }
 

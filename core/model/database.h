@@ -87,8 +87,8 @@ Database openDatabase(int kind, int kurumNo = 0);
 
 // What an institution's database is opened for.
 enum class KurumAcilisi {
-    // A routine of the chosen institution: its schema is checked against
-    // the template; a read-only file at this version opens for reading.
+    // A routine of the chosen institution, whose file was checked when it
+    // was chosen; a read-only file at this version opens for reading.
     Gunluk,
     // Choosing it, or a run or import that writes to it: its schema is
     // checked against the template, and it must be writable.
@@ -102,8 +102,7 @@ enum class KurumAcilisi {
 // read-only file or folder, a full disk, another copy holding it) is
 // refused with that reason before anything is written, as is, for Yazma,
 // a file that may not be written: ErrKurumAcilamadi, its description in
-// the clerk's words. A file of another schema is refused as damaged, in
-// either mode, so that every path that writes into it gets one answer.
+// the clerk's words. A file of another schema is refused as damaged.
 Database openKurumDatabase(int kurumNo, KurumAcilisi acilis);
 // The same for an institution database at a path of its own.
 Database openPersonelFile(const QString &path, KurumAcilisi acilis);

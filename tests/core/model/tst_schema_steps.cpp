@@ -263,30 +263,26 @@ private slots:
         QCOMPARE(e.version(), version);
     }
 
-    // A file of this version that gains a column the template lacks after
-    // it was opened is refused in either mode, naming the column, and opens
-    // again once the column is gone.
-    void extraColumnIsRefusedInEitherMode()
+    // A file of this version accepted for writing that then gains a column
+    // the template lacks is refused for writing, naming the column, and
+    // accepted again once the column is gone.
+    void extraColumnIsRefusedForWriting()
     {
         StepEnv e;
-        for (const auto acilis : {core::KurumAcilisi::Gunluk, core::KurumAcilisi::Yazma})
-            QVERIFY_THROWS_NO_EXCEPTION(core::openKurumDatabase(1, acilis));
+        QVERIFY_THROWS_NO_EXCEPTION(core::openKurumDatabase(1, core::KurumAcilisi::Yazma));
         platform::db::Database(e.path).execute("ALTER TABLE PersonelPuantaj ADD COLUMN ESKIKOLON TEXT");
         const QByteArray before = testing::bytesOf(e.path);
-        for (const auto acilis : {core::KurumAcilisi::Gunluk, core::KurumAcilisi::Yazma}) {
-            try {
-                core::openKurumDatabase(1, acilis);
-                QFAIL("opened");
-            } catch (const platform::Error &error) {
-                QCOMPARE(error.number(), int(platform::db::ErrUnrecognizedFormat));
-                QVERIFY2(error.description().endsWith("programın tanımadığı sütunlar: PersonelPuantaj.ESKIKOLON."),
-                         qPrintable(error.description()));
-            }
+        try {
+            core::openKurumDatabase(1, core::KurumAcilisi::Yazma);
+            QFAIL("opened");
+        } catch (const platform::Error &error) {
+            QCOMPARE(error.number(), int(platform::db::ErrUnrecognizedFormat));
+            QVERIFY2(error.description().endsWith("programın tanımadığı sütunlar: PersonelPuantaj.ESKIKOLON."),
+                     qPrintable(error.description()));
         }
         QCOMPARE(testing::bytesOf(e.path), before);
         platform::db::Database(e.path).execute("ALTER TABLE PersonelPuantaj DROP COLUMN ESKIKOLON");
-        for (const auto acilis : {core::KurumAcilisi::Gunluk, core::KurumAcilisi::Yazma})
-            QVERIFY_THROWS_NO_EXCEPTION(core::openKurumDatabase(1, acilis));
+        QVERIFY_THROWS_NO_EXCEPTION(core::openKurumDatabase(1, core::KurumAcilisi::Yazma));
     }
 
     // A read-only file of this version opens for the chosen institution's

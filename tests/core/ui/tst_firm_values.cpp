@@ -111,9 +111,6 @@ private slots:
         QVERIFY(env.responder.messages.isEmpty());
     }
 
-    // A file that lost a column of the template is refused by its opener
-    // before anything is read: the refusal named in a "DİKKAT" box, no
-    // error box, the values kept as they were.
     void aFailureIsReportedAndKeepsWhatWasRead()
     {
         testing::TestEnv env;
@@ -121,17 +118,14 @@ private slots:
         {
             core::Database db = activeInstitution();
             db.execute("UPDATE Firma SET isyeriAdi='Yeni Ad'");
+            db.execute("ALTER TABLE Firma DROP COLUMN vergiDairesi");
         }
-        platform::db::Database(core::personelDbPath(1)).execute("ALTER TABLE Firma DROP COLUMN vergiDairesi");
-        core::firmValues().IsyeriAdi = "Önceki Kurum";
         core::firmValues().VergiNosu = "eski";
         core::AktifKurumBilgileriOku();
-        QCOMPARE(core::firmValues().IsyeriAdi, QStringLiteral("Önceki Kurum"));
+        QCOMPARE(core::firmValues().IsyeriAdi, QStringLiteral("Yeni Ad"));
         QCOMPARE(core::firmValues().VergiNosu, QStringLiteral("eski"));
         QCOMPARE(env.responder.messages.size(), 1);
-        QCOMPARE(env.responder.last().title, QStringLiteral("DİKKAT"));
-        QVERIFY2(env.responder.last().text.endsWith("eksik sütunlar: Firma.vergiDairesi."),
-                 qPrintable(env.responder.last().text));
+        QVERIFY(env.responder.last().text.contains("AktifKurumBilgileriOku"));
         QVERIFY(!env.ended());
     }
 

@@ -10,7 +10,6 @@
 #include "core/model/ini_store.h"
 #include "core/model/schema_steps.h"
 #include "core/ui/error_box.h"
-#include "core/ui/grid_utils.h"
 #include "core/ui/jet_takeover.h"
 #include "payroll/model/month_row.h"
 #include "payroll/model/timesheet_calc.h"
@@ -953,69 +952,6 @@ private slots:
         QVERIFY(!env.ended());
         QVERIFY(TopluFixture::haziran(ali).isEmpty());
         QCOMPARE(TopluFixture::haziranSayisi(1), carry == "single" ? 0 : 1);
-    }
-
-    // A file of this version given a column the template lacks while the
-    // screens are open gets one answer from every path that writes into
-    // it: refused in a "DİKKAT" box or the run's end message, naming the
-    // column once, no error box, nothing stored.
-    void extraColumnIsRefusedByEveryWriter_data()
-    {
-        QTest::addColumn<QString>("path");
-        QTest::newRow("Kaydet") << "save";
-        QTest::newRow("Sonraki Ay'a Aktar") << "single";
-        QTest::newRow("Toplu Puantaj Aktar, active institution") << "tab 1";
-        QTest::newRow("Toplu Puantaj Aktar, institutions") << "tab 2";
-    }
-    void extraColumnIsRefusedByEveryWriter()
-    {
-        QFETCH(QString, path);
-        testing::TestEnv env;
-        TopluFixture f(env);
-        TopluFixture::kurumIni("1=BİR\r\n");
-        const QString ali = "10000000001";
-        TopluFixture::kisi(ali, "ALİ", "AK");
-        TopluFixture::exec(core::dbPersonel, "UPDATE PersonelBilgi SET Per_IseIlkGirisTarihi = '2010-01-01'");
-        if (path != "save")
-            TopluFixture::ay(ali, 1, {{"PUA_NETUCRET", 2500}});
-        const auto addColumn = [] {
-            platform::db::Database(core::personelDbPath(1))
-                .execute("ALTER TABLE PersonelPuantaj ADD COLUMN ESKIKOLON TEXT");
-        };
-        const auto months = [] {
-            return platform::db::Database(core::personelDbPath(1)).scalar("SELECT count(*) FROM PersonelPuantaj").toInt();
-        };
-        const int before = months();
-        if (path == "save" || path == "single") {
-            payroll::frm_puantaj *s = f.open();
-            QCOMPARE(s->lblGoster[0]->text(), ali);
-            addColumn();
-            env.responder.answers.enqueue(platform::ui::vbYes);
-            if (path == "save") {
-                core::SetSprTxt(s->spRX[5], 1, 1, 30);
-                // As "Maaş Hesapla" leaves it: the save calculates again.
-                payroll::calcState().PuantajHesaplandi = true;
-                s->btnKaydet->click();
-            } else {
-                s->PuaAktar->click();
-            }
-        } else {
-            frm_puantajTOPLU *s = f.ac();
-            addColumn();
-            env.responder.answers.enqueue(platform::ui::vbYes);
-            if (path == "tab 1") {
-                s->SSTab1->setCurrentIndex(0);
-                s->XPButton1->click();
-            } else {
-                s->XPButton3->click();
-            }
-        }
-        const QStringList shown = texts(env.responder);
-        QCOMPARE(shown.filter("programın tanımadığı sütunlar: PersonelPuantaj.ESKIKOLON").size(), 1);
-        for (const platform::ui::Message &m : std::as_const(env.responder.messages))
-            QVERIFY2(m.title == "DİKKAT" || m.title == "Dikkat", qPrintable(m.title + ": " + m.text));
-        QVERIFY(!env.ended());
-        QCOMPARE(months(), before);
     }
 
     void acrossInstitutionsStops_data()

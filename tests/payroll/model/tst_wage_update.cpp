@@ -159,8 +159,7 @@ private slots:
         const int a = WageFixture::card("Ali", "Kaya", 1000);
         const int b = WageFixture::card("Veli", "Er", 1000);
         core::Database d = WageFixture::db();
-        // On this connection only: a file that holds a trigger is not opened.
-        d.execute(QStringLiteral("CREATE TEMP TRIGGER engel BEFORE UPDATE ON PersonelBilgi WHEN NEW.Per_ID=%1 "
+        d.execute(QStringLiteral("CREATE TRIGGER engel BEFORE UPDATE ON PersonelBilgi WHEN NEW.Per_ID=%1 "
                                  "BEGIN SELECT RAISE(ABORT, 'kilitli'); END")
                       .arg(b));
         QVERIFY(testing::failureOf([&] { payroll::kartUcretleriniGuncelle(d, {a, b}, 1100); }) != 0);
