@@ -343,7 +343,6 @@ QWidget *frm_Personel::buildWorkTab()
     }};
     // The short boxes are as wide as what their columns hold.
     txt[5]->setFixedWidth(txt[5]->fontMetrics().horizontalAdvance(QStringLiteral("WW")) + 12);
-    txt[9]->setFixedWidth(txt[9]->fontMetrics().horizontalAdvance(QStringLiteral("888")) + 12);
     ucret->setSpacing(2);
     ucret->addWidget(mTxt[1]);
     ucret->addWidget(opthspSekli[0]);
@@ -576,6 +575,8 @@ void frm_Personel::bindFields()
     core::installNumericFilter(txt[1]);
     // A decimal shows as typed, for the save to refuse.
     platform::widgets::limitWholeNumber(txt[9], 3);
+    txt[9]->setFixedWidth(
+        txt[9]->fontMetrics().horizontalAdvance(QString(platform::widgets::characterLimit(txt[9]), u'8')) + 12);
     // A paste or a drop is taken only when it is an identity number (its
     // digits stay); typing keeps the digits.
     platform::widgets::judgeInput(txt[0], yapistirilanTc);
