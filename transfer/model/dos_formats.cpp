@@ -1,6 +1,6 @@
 #include "transfer/model/dos_formats.h"
 
-#include "transfer/model/dos_import.h"
+#include "transfer/model/dos_cards.h"
 
 #include "personnel/model/card_checks.h"
 #include "personnel/model/card_record.h"
