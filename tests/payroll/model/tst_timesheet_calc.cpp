@@ -305,13 +305,13 @@ private slots:
                      qPrintable(QString::number(j) + ": " + QString::number(got[j], 'f', 10)));
     }
 
-    // Consecutive monthly wages over seeded splits of up to 30 days (halves
-    // of days among them) over the five kinds: the month pays the wage x the
-    // days / 30 rounded once, 30 days the wage itself; every amount is whole
-    // kuruş and lies within a kuruş of its own days x the daily wage.
+    // 30.000 monthly wages in a row, each with random day counts of up to
+    // 30 days (half days too) over the five kinds of day: the month pays
+    // wage x days / 30 rounded once, and 30 days pay the wage itself; every
+    // amount is whole kuruş, within a kuruş of its own days x the daily wage.
     void dayAmountsShareTheMonth()
     {
-        std::mt19937_64 rng(92);
+        std::mt19937_64 rng(20160731);
         int yakin = 0;
         for (std::int64_t ucret = 100000; ucret < 130000; ++ucret) {
             // `hedef` tenths of a day in whole or half days over up to five kinds.
