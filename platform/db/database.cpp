@@ -23,6 +23,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cstring>
 
 #include <algorithm>
@@ -36,11 +37,20 @@ namespace platform::db {
 
 namespace fs = platform::fs;
 
+// The write check of a connection, shared by its statements.
+struct WriteGuard {
+    Database::WriteCheck check;
+    Database *owner = nullptr;
+    bool checked = false;  // in the transaction now open
+    bool checking = false; // the check's own statements run
+};
+
 struct Database::BusyState {
     int timeoutMs = 0;
     QElapsedTimer waited;
     QString path;
     sqlite3 *handle = nullptr; // the connection's, while it is open
+    std::shared_ptr<WriteGuard> guard = std::make_shared<WriteGuard>();
 };
 
 namespace {
@@ -156,6 +166,7 @@ constexpr int kCachedStatements = 100;
 
 struct StatementCache {
     QHash<QString, std::shared_ptr<PreparedQuery>> bySql;
+    std::shared_ptr<WriteGuard> guard;
 };
 
 QMutex g_cacheLock;
@@ -182,6 +193,7 @@ struct PreparedQuery {
     QString connection;
     sqlite3 *db = nullptr;
     sqlite3_stmt *stmt = nullptr;
+    std::shared_ptr<WriteGuard> guard; // the connection's
     QVarLengthArray<QByteArray, 8> texts; // the bound texts, alive while bound
     QByteArray utf8;                      // bound Values' texts, one after another
     qsizetype bound = -1; // values bound by the last run
@@ -530,6 +542,7 @@ std::shared_ptr<PreparedQuery> preparedFor(const QString &connection, const QStr
         return *found;
     }
     auto p = std::make_shared<PreparedQuery>(connection);
+    p->guard = cache->guard;
     p->db = handleOf(connectionOf(connection));
     if (!p->db)
         throw Error(ErrObjectRequired, QStringLiteral("The database is not open"));
@@ -557,13 +570,97 @@ std::shared_ptr<PreparedQuery> preparedFor(const QString &connection, const QStr
 // Runs a parsed statement with `params` bound in order; the query is
 // positioned before its first row.
 template <class Params>
-Lease runPrepared(std::shared_ptr<PreparedQuery> p, const Params &params)
+Lease runUnchecked(std::shared_ptr<PreparedQuery> p, const Params &params)
 {
     const WaitEnd waitEnd;
     Lease lease(p);
     p->bind(params);
     p->exec();
     return lease;
+}
+
+// A statement of the layer's own on the connection of `p`, never checked.
+void runOwn(const PreparedQuery &p, const QString &sql)
+{
+    runUnchecked(preparedFor(p.connection, sql, 0), QVariantList());
+}
+
+void rollbackQuietly(const PreparedQuery &p) noexcept
+{
+    try {
+        if (!sqlite3_get_autocommit(p.db))
+            runOwn(p, QStringLiteral("ROLLBACK"));
+    } catch (...) {
+    }
+}
+
+// The statement's first word, in capitals.
+QByteArray firstWord(sqlite3_stmt *stmt)
+{
+    const QByteArray sql = QByteArray(sqlite3_sql(stmt)).trimmed();
+    qsizetype end = 0;
+    while (end < sql.size() && std::isalpha(static_cast<unsigned char>(sql.at(end))))
+        ++end;
+    return sql.left(end).toUpper();
+}
+
+void askCheck(WriteGuard &g)
+{
+    g.checking = true;
+    try {
+        g.check(*g.owner);
+    } catch (...) {
+        g.checking = false;
+        throw;
+    }
+    g.checking = false;
+    g.checked = true;
+}
+
+// A statement that writes, on a connection with a write check not yet
+// asked in this transaction.
+template <class Params>
+Lease runChecked(std::shared_ptr<PreparedQuery> p, const Params &params)
+{
+    WriteGuard &g = *p->guard;
+    try {
+        if (!sqlite3_get_autocommit(p->db)) {
+            // Inside a transaction: its locks keep the file as the check saw it.
+            askCheck(g);
+            return runUnchecked(std::move(p), params);
+        }
+        const QByteArray word = firstWord(p->stmt);
+        if (word == "BEGIN") {
+            Lease lease = runUnchecked(p, params);
+            askCheck(g);
+            return lease;
+        }
+        if (word == "VACUUM" || sqlite3_column_count(p->stmt) > 0) {
+            askCheck(g);
+            return runUnchecked(std::move(p), params);
+        }
+        runOwn(*p, QStringLiteral("BEGIN IMMEDIATE"));
+        askCheck(g);
+        Lease lease = runUnchecked(p, params);
+        runOwn(*p, QStringLiteral("COMMIT"));
+        return lease;
+    } catch (...) {
+        rollbackQuietly(*p);
+        throw;
+    }
+}
+
+template <class Params>
+Lease runPrepared(std::shared_ptr<PreparedQuery> p, const Params &params)
+{
+    if (WriteGuard *g = p->guard.get(); g && g->check && !g->checking && p->stmt) {
+        // A new transaction is a new round, however the last one ended.
+        if (sqlite3_get_autocommit(p->db))
+            g->checked = false;
+        if (!g->checked && !sqlite3_stmt_readonly(p->stmt))
+            return runChecked(std::move(p), params);
+    }
+    return runUnchecked(std::move(p), params);
 }
 
 // Runs a statement of a Statement, parsing it again when its parse has
@@ -1021,10 +1118,13 @@ Database::Database(const QString &path, int busyTimeoutMs)
     }
     m_connection = name;
     m_path = path;
+    busy->guard->owner = this;
+    auto cache = std::make_shared<StatementCache>();
+    cache->guard = busy->guard;
     m_busy = std::move(busy);
     {
         const QMutexLocker lock(&g_cacheLock);
-        g_caches.insert(name, std::make_shared<StatementCache>());
+        g_caches.insert(name, std::move(cache));
     }
     try {
         // The file is read only now: a file that is not a database fails here.
@@ -1041,6 +1141,8 @@ Database::Database(Database &&other) noexcept
     : m_connection(std::exchange(other.m_connection, QString())), m_path(std::exchange(other.m_path, QString())),
       m_busy(std::move(other.m_busy))
 {
+    if (m_busy)
+        m_busy->guard->owner = this;
 }
 
 Database &Database::operator=(Database &&other) noexcept
@@ -1050,6 +1152,8 @@ Database &Database::operator=(Database &&other) noexcept
         m_connection = std::exchange(other.m_connection, QString());
         m_path = std::exchange(other.m_path, QString());
         m_busy = std::move(other.m_busy);
+        if (m_busy)
+            m_busy->guard->owner = this;
     }
     return *this;
 }
@@ -1386,6 +1490,14 @@ void Database::rollback() noexcept
         run(m_connection, QStringLiteral("ROLLBACK"), {});
     } catch (...) {
     }
+}
+
+void Database::setWriteCheck(WriteCheck check)
+{
+    if (!m_busy)
+        throw Error(ErrObjectRequired, QStringLiteral("The database is not open"));
+    m_busy->guard->check = std::move(check);
+    m_busy->guard->checked = false;
 }
 
 bool Database::inTransaction() const

@@ -267,6 +267,19 @@ public:
 
     QString connectionName() const { return m_connection; }
 
+    // A check of the file asked before it is written on this connection:
+    // once per transaction, before its first write. An immediate transaction
+    // is checked as soon as it holds the write lock, a deferred one before
+    // its first write; a write outside a transaction runs in an immediate
+    // transaction of its own, checked under its lock (one that returns rows,
+    // or VACUUM, is checked just before it runs). A check that throws
+    // leaves nothing written: the transaction it was asked for is rolled
+    // back and its error thrown on. The check's own statements are never
+    // checked; it follows the connection when the Database moves. Empty:
+    // no check.
+    using WriteCheck = std::function<void(Database &db)>;
+    void setWriteCheck(WriteCheck check);
+
     struct BusyState;
 
 private:

@@ -630,6 +630,99 @@ private slots:
         db.close(); // closing twice is fine
     }
 
+    // The write check is asked once per transaction that writes, before
+    // its first write, and while it runs no other connection can change
+    // the file; a write outside a transaction is checked under its lock.
+    void writeCheckAskedBeforeWrites_data()
+    {
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<int>("checks");
+        const QString add = QStringLiteral("INSERT INTO Kisi (Ad) VALUES ('c')");
+        const QString read = QStringLiteral("SELECT count(*) FROM Kisi");
+        QTest::newRow("reads only") << QStringList{read, read} << 0;
+        QTest::newRow("two writes on their own") << QStringList{add, read, add} << 2;
+        QTest::newRow("immediate transaction") << QStringList{"BEGIN IMMEDIATE", read, add, add, "COMMIT"} << 1;
+        QTest::newRow("immediate transaction that only reads") << QStringList{"BEGIN IMMEDIATE", read, "COMMIT"} << 1;
+        QTest::newRow("deferred transaction") << QStringList{"BEGIN", read, add, "UPDATE Kisi SET Yil = 1", "COMMIT"}
+                                              << 1;
+        QTest::newRow("deferred transaction that only reads") << QStringList{"BEGIN", read, "COMMIT"} << 0;
+        QTest::newRow("savepoint") << QStringList{"SAVEPOINT s", add, "RELEASE s"} << 1;
+        QTest::newRow("one after another") << QStringList{"BEGIN IMMEDIATE", add, "COMMIT", "BEGIN", add, "COMMIT"}
+                                           << 2;
+        QTest::newRow("after a rollback") << QStringList{"BEGIN", add, "ROLLBACK", add} << 2;
+    }
+
+    void writeCheckAskedBeforeWrites()
+    {
+        QFETCH(QStringList, statements);
+        QFETCH(int, checks);
+        testing::TestEnv env;
+        const QString path = people(env);
+        Database db(path);
+        Database other(path, 0);
+        int asked = 0;
+        QStringList unlocked;
+        db.setWriteCheck([&](Database &d) {
+            ++asked;
+            QCOMPARE(&d, &db);
+            QCOMPARE(d.scalar("SELECT count(*) FROM sqlite_master WHERE name = 'Kisi'").toInt(), 1);
+            try {
+                Transaction t(other);
+                other.execute("CREATE TABLE Baska (a)");
+                t.commit();
+                unlocked << QString::number(asked);
+            } catch (const Error &e) {
+                QCOMPARE(e.number(), int(ErrDbLocked));
+            }
+        });
+        for (const QString &s : std::as_const(statements))
+            db.execute(s);
+        QCOMPARE(asked, checks);
+        QVERIFY2(unlocked.isEmpty(), qPrintable("changed during check " + unlocked.join(',')));
+        QVERIFY(!db.inTransaction());
+    }
+
+    // A refused write writes nothing and leaves no transaction open; the
+    // check follows a moved Database and can be taken off.
+    void refusedWriteWritesNothing()
+    {
+        testing::TestEnv env;
+        const QString path = people(env);
+        Database first(path);
+        Database *asked = nullptr;
+        first.setWriteCheck([&](Database &d) {
+            asked = &d;
+            throw Error(ErrUnrecognizedFormat, QStringLiteral("biçimi değişti"));
+        });
+        Database db = std::move(first);
+        const QString add = QStringLiteral("INSERT INTO Kisi (Ad) VALUES ('c')");
+        const QList<QStringList> runs{{add},
+                                      {"BEGIN IMMEDIATE"},
+                                      {"BEGIN", "SELECT count(*) FROM Kisi", add},
+                                      {"SAVEPOINT s", add}};
+        for (const QStringList &run : runs) {
+            int refused = 0;
+            for (const QString &s : run) {
+                try {
+                    db.execute(s);
+                } catch (const Error &e) {
+                    QCOMPARE(e.number(), int(ErrUnrecognizedFormat));
+                    QCOMPARE(e.description(), QStringLiteral("biçimi değişti"));
+                    ++refused;
+                }
+            }
+            QVERIFY2(refused == 1, qPrintable(run.join("; ")));
+            QCOMPARE(asked, &db);
+            QVERIFY2(!db.inTransaction(), qPrintable(run.join("; ")));
+            QCOMPARE(count(path, "Kisi"), 4);
+        }
+        // Read-only statements pass.
+        QCOMPARE(db.scalar("SELECT count(*) FROM Kisi").toInt(), 4);
+        db.setWriteCheck({});
+        db.execute(add);
+        QCOMPARE(count(path, "Kisi"), 5);
+    }
+
     void compactKeepsPreviousStateAndLosesNoWrite()
     {
         testing::TestEnv env;
