@@ -586,6 +586,23 @@ void kurumSemasiniDenetle(Database &db, const QString &path)
     }
 }
 
+qint64 semaDamgasi(Database &db) { return db.scalar(QStringLiteral("PRAGMA schema_version")).toLongLong(); }
+
+// Every write into the file asks first that its schema is still the
+// template's; a schema that passed passes again at once while SQLite's
+// schema stamp of the file stays the same. `gecen`: the stamp that the
+// opening itself checked, or -1.
+void yazmadanDenetle(Database &db, const QString &path, qint64 gecen)
+{
+    db.setWriteCheck([path, gecen](Database &d) mutable {
+        const qint64 damga = semaDamgasi(d);
+        if (damga == gecen)
+            return;
+        kurumSemasiniDenetle(d, path);
+        gecen = damga;
+    });
+}
+
 } // namespace
 
 Database openPersonelFile(const QString &path, KurumAcilisi acilis)
@@ -596,16 +613,22 @@ Database openPersonelFile(const QString &path, KurumAcilisi acilis)
     platform::db::checkIntact(db, false);
     if (semaSurumu(db) < kPersonelSemaSurumu) {
         surumeGetir(db, path);
+        yazmadanDenetle(db, path, -1);
         return db;
     }
+    qint64 denetlenen = -1;
     if (acilis == KurumAcilisi::Yazma) {
         if (const Yazilamaz y = yazilamamaNedeni(path); !y.ne.isEmpty())
             throw KurumReddi(ErrKurumAcilamadi, y.ne
                                                     + QStringLiteral("; kurumun bilgileri değiştirilemez. Kurumla "
                                                                      "çalışmak için ")
                                                     + y.care + QLatin1Char('.'));
+        // The stamp first: a change made during the check is checked again.
+        const qint64 damga = semaDamgasi(db);
         kurumSemasiniDenetle(db, path);
+        denetlenen = damga;
     }
+    yazmadanDenetle(db, path, denetlenen);
     return db;
 }
 

@@ -103,6 +103,10 @@ enum class KurumAcilisi {
 // refused with that reason before anything is written, as is, for Yazma,
 // a file that may not be written: ErrKurumAcilamadi, its description in
 // the clerk's words. A file of another schema is refused as damaged.
+// Every connection it gives checks the file's schema again before each
+// transaction that writes (Database::setWriteCheck): a file whose shape
+// changed since it was opened is refused for writing with the same
+// KurumReddi, nothing written; reading goes on.
 Database openKurumDatabase(int kurumNo, KurumAcilisi acilis);
 // The same for an institution database at a path of its own.
 Database openPersonelFile(const QString &path, KurumAcilisi acilis);

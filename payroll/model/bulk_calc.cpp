@@ -2,6 +2,7 @@
 
 #include "core/model/firm_values.h"
 #include "core/model/jet_takeover.h"
+#include "core/model/kurum_reddi.h"
 #include "payroll/model/lookups.h"
 #include "payroll/model/month_checks.h"
 #include "platform/error.h"
@@ -190,7 +191,13 @@ TopluListeler TopluCalisma::calistir(const QVector<TopluKurum> &kurumlar)
         // write is searched for one at every page read.
         db.execute(QStringLiteral("PRAGMA cache_spill = OFF"));
         db.execute(QStringLiteral("PRAGMA cache_size = -1048576"));
-        db.begin(true);
+        try {
+            db.begin(true);
+        } catch (const core::KurumReddi &e) {
+            // Changed while the lock was awaited: refused as at the opening.
+            l.acilamayan << kurumAdi + QStringLiteral(": ") + e.description();
+            continue;
+        }
         int sayi = 0;
         try {
             sayi = m_kisiSayisi(db, kurum);

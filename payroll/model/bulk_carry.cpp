@@ -2,6 +2,7 @@
 
 #include "core/base/numbers.h"
 #include "core/base/value_utils.h"
+#include "core/model/kurum_reddi.h"
 #include "payroll/model/carry_forward.h"
 #include "payroll/model/law_params.h"
 #include "payroll/model/month_calc.h"
@@ -276,6 +277,9 @@ KisiSonucu kisiyiAktar(CalcState &st, core::Database &db, const QString &tcnoIn,
         sonuc = KisiSonucu::Hata;
         try {
             std::rethrow_exception(hataNedeni);
+        } catch (const core::KurumReddi &) {
+            // The file's refusal holds for every person: the caller names it once.
+            throw;
         } catch (const platform::Error &e) {
             if (e.number() == platform::db::ErrDbLocked)
                 throw;

@@ -13,6 +13,7 @@
 #include "core/base/value_utils.h"
 #include "core/model/database.h"
 #include "core/model/institutions.h"
+#include "core/model/kurum_reddi.h"
 #include "core/screens/frm_kurumSec.h"
 #include "core/ui/child_forms.h"
 #include "core/ui/data_access.h"
@@ -534,8 +535,11 @@ void frm_puantajTOPLU::TopluPuantajHazirla()
             KurumPersoneliDoldur(*db);
             m_kurumNo = no;
             m_kurumAdi = core::GetSprTxt(sprKurum, r, 2, true);
-            toplam += kurumPersoneliniAktar(*db, toplam, okunan.value(kurumNo));
+            QString reddi;
+            toplam += kurumPersoneliniAktar(*db, toplam, okunan.value(kurumNo), reddi);
             db->close();
+            if (!reddi.isEmpty())
+                acilamayan.insert(kurumNo, adlar.value(kurumNo) + QStringLiteral(": ") + reddi);
         }
     });
     yenile({PicBar2, Label1[6], Label1[7]}, true);
@@ -584,7 +588,8 @@ void frm_puantajTOPLU::KurumPersoneliDoldur(platform::db::Database &db)
     });
 }
 
-int frm_puantajTOPLU::kurumPersoneliniAktar(platform::db::Database &db, int toplam, const HedefOkumasi &okunan)
+int frm_puantajTOPLU::kurumPersoneliniAktar(platform::db::Database &db, int toplam, const HedefOkumasi &okunan,
+                                            QString &reddi)
 {
     const int yil = TXTzaman[0]->text().toInt(), ay = TXTzaman[1]->text().toInt();
     int aktarilan = 0;
@@ -611,6 +616,9 @@ int frm_puantajTOPLU::kurumPersoneliniAktar(platform::db::Database &db, int topl
                               yenile({Label1[6], Label1[7]}, i == son);
                           },
                           &okunan);
+        } catch (const core::KurumReddi &e) {
+            // Named at the end, as a file that could not be opened.
+            reddi = e.description();
         } catch (const platform::Error &e) {
             // Named at the end; the trap tells why now.
             if (e.number() == platform::db::ErrDbLocked)

@@ -96,7 +96,9 @@ private:
     void YeniPuantaj(const HedefOkumasi &okunan);
     void TopluPuantajHazirla();
     void KurumPersoneliDoldur(platform::db::Database &db);
-    int kurumPersoneliniAktar(platform::db::Database &db, int toplam, const HedefOkumasi &okunan);
+    // The institution's persons carried; the opener's refusal of its file
+    // goes to `reddi`, for the end message.
+    int kurumPersoneliniAktar(platform::db::Database &db, int toplam, const HedefOkumasi &okunan, QString &reddi);
     // The persons the run over institutions passed over, and the number of
     // the institution being carried.
     AtlananKisiler m_atlanan;

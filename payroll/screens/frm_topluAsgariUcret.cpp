@@ -9,6 +9,7 @@
 #include "core/base/numbers.h"
 #include "core/base/value_utils.h"
 #include "core/model/institutions.h"
+#include "core/model/kurum_reddi.h"
 #include "core/screens/frm_kurumSec.h"
 #include "core/ui/actions.h"
 #include "core/ui/child_forms.h"
@@ -437,8 +438,19 @@ void frm_topluAsgariUcret::XPButton1_Click()
                 acilamayan << ad + QStringLiteral(": ") + e.description();
                 continue;
             }
-            const bool tamam = core::Trap(QStringLiteral("Ücret Güncelle"),
-                                          [&] { guncellenen += tumKartUcretleriniGuncelle(db, tutar); });
+            QString reddi;
+            const bool tamam = core::Trap(QStringLiteral("Ücret Güncelle"), [&] {
+                try {
+                    guncellenen += tumKartUcretleriniGuncelle(db, tutar);
+                } catch (const core::KurumReddi &e) {
+                    // Changed since it was opened: named as at the opening.
+                    reddi = e.description();
+                }
+            });
+            if (!reddi.isEmpty()) {
+                acilamayan << ad + QStringLiteral(": ") + reddi;
+                continue;
+            }
             if (!tamam)
                 return;
         }

@@ -101,4 +101,21 @@ inline QStringList rowTexts(core::Database &db, const QString &sql, const QVaria
     return l;
 }
 
+// Changes the schema of institution n's file and of the template it is
+// checked against alike (the test's own copy in AppDir/MDQ), so that the
+// file still matches its template: a trigger that makes a write fail in the
+// middle, or a table dropped, without the file being refused for its shape.
+inline void changedWithTemplate(int kurumNo, const QString &statement)
+{
+    const QString templatePath = core::mdqFolder() + "/personel.mdq";
+    QVERIFY2(core::mdqFolder().startsWith(core::appDirPath() + "/"), "the template is not the test's own");
+    for (const QString &path : {core::personelDbPath(kurumNo), templatePath})
+        platform::db::Database(path).execute(statement);
+    // A template read before is read again: its time moves on whatever the
+    // clock's grain.
+    QFile t(templatePath);
+    QVERIFY(t.open(QIODevice::ReadWrite));
+    QVERIFY(t.setFileTime(t.fileTime(QFileDevice::FileModificationTime).addSecs(1), QFileDevice::FileModificationTime));
+}
+
 } // namespace testing

@@ -285,6 +285,43 @@ private slots:
         QVERIFY_THROWS_NO_EXCEPTION(core::openKurumDatabase(1, core::KurumAcilisi::Yazma));
     }
 
+    // Connections opened before the column came, for the day's work and for
+    // a run, still read; each way of writing on them is refused with the
+    // opener's words, nothing written and no transaction left open; once
+    // the column is gone they write again.
+    void extraColumnRefusedOnOpenConnections()
+    {
+        StepEnv e;
+        core::Database daily = core::openKurumDatabase(1, core::KurumAcilisi::Gunluk);
+        core::Database run = core::openKurumDatabase(1, core::KurumAcilisi::Yazma);
+        const QString write = QStringLiteral("UPDATE Firma SET isyeriAdi = 'X'");
+        QVERIFY_THROWS_NO_EXCEPTION(daily.execute(write));
+        platform::db::Database(e.path).execute("ALTER TABLE PersonelPuantaj ADD COLUMN ESKIKOLON TEXT");
+        const QByteArray before = testing::bytesOf(e.path);
+        const QList<QStringList> ways{{write}, {"BEGIN IMMEDIATE"}, {"BEGIN", "SELECT count(*) FROM Firma", write}};
+        for (core::Database *db : {&daily, &run}) {
+            QCOMPARE(db->scalar("SELECT count(*) FROM Firma").toInt(), 1);
+            for (const QStringList &way : ways) {
+                try {
+                    for (const QString &statement : way)
+                        db->execute(statement);
+                    QFAIL(qPrintable("written: " + way.join("; ")));
+                } catch (const platform::Error &error) {
+                    QCOMPARE(error.number(), int(platform::db::ErrUnrecognizedFormat));
+                    QVERIFY2(error.description().startsWith(e.path + " bu programın veritabanına uymuyor;"),
+                             qPrintable(error.description()));
+                    QVERIFY2(error.description().endsWith("programın tanımadığı sütunlar: PersonelPuantaj.ESKIKOLON."),
+                             qPrintable(error.description()));
+                }
+                QVERIFY(!db->inTransaction());
+            }
+        }
+        QCOMPARE(testing::bytesOf(e.path), before);
+        platform::db::Database(e.path).execute("ALTER TABLE PersonelPuantaj DROP COLUMN ESKIKOLON");
+        QCOMPARE(daily.execute(write), 1);
+        QCOMPARE(run.execute(write), 1);
+    }
+
     // A read-only file of this version opens for the chosen institution's
     // reading; for a choice or a run that writes it is refused.
     void readOnlyFileOfThisVersion()

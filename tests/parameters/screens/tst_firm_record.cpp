@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "institution_db.h"
 #include "real_message_box.h"
 #include "testregistry.h"
 #include "core/ui/data_access.h"
@@ -321,7 +322,8 @@ private slots:
         testing::TestEnv env;
         ParametersFixture fixture(env);
         execPersonel("UPDATE Firma SET isyeriAdi='Eski'");
-        execPersonel("CREATE TRIGGER refuse BEFORE UPDATE ON Firma BEGIN SELECT RAISE(ABORT, 'locked'); END");
+        testing::changedWithTemplate(1, "CREATE TRIGGER refuse BEFORE UPDATE ON Firma BEGIN SELECT RAISE(ABORT, "
+                                        "'locked'); END");
         QPointer<frm_sabitler> screen = openScreen();
         screen->txt[2]->setText("Yeni");
         screen->XPButton1->click();

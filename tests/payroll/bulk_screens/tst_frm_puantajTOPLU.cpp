@@ -1,3 +1,4 @@
+#include "changed_while_waited.h"
 #include "box_answerer.h"
 #include "../screens/fixture.h"
 #include "db_files.h"
@@ -952,6 +953,76 @@ private slots:
         QVERIFY(!env.ended());
         QVERIFY(TopluFixture::haziran(ali).isEmpty());
         QCOMPARE(TopluFixture::haziranSayisi(1), carry == "single" ? 0 : 1);
+    }
+
+    // The month table gains a column the template lacks after the screen
+    // opened, or while the carry waits for another copy's lock: each carry
+    // gives the opener's refusal once, no error box, nothing stored.
+    void monthTableChangedSinceOpeningIsRefused_data()
+    {
+        QTest::addColumn<QString>("carry");
+        QTest::addColumn<bool>("whileWaiting");
+        for (const bool waiting : {false, true})
+            for (const char *carry : {"single", "tab 1", "tab 2"})
+                QTest::newRow(qPrintable(QString(carry) + (waiting ? ", while waiting" : ", since opening")))
+                    << QString(carry) << waiting;
+    }
+    void monthTableChangedSinceOpeningIsRefused()
+    {
+        QFETCH(QString, carry);
+        QFETCH(bool, whileWaiting);
+        testing::TestEnv env;
+        TopluFixture f(env);
+        TopluFixture::kurumIni("1=BİR\r\n");
+        const QString ali = "10000000001", veli = "20000000002";
+        TopluFixture::kisi(ali, "ALİ", "AK");
+        TopluFixture::kisi(veli, "VELİ", "VAR");
+        TopluFixture::exec(core::dbPersonel, "UPDATE PersonelBilgi SET Per_IseIlkGirisTarihi = '2010-01-01'");
+        TopluFixture::ay(ali, 1, {{"PUA_NETUCRET", 2500}});
+        TopluFixture::ay(veli, 1, {{"PUA_NETUCRET", 2500}});
+        const QString path = core::personelDbPath(1);
+        const QString change = "ALTER TABLE PersonelPuantaj ADD COLUMN ESKIKOLON TEXT";
+        payroll::frm_puantaj *single = nullptr;
+        frm_puantajTOPLU *bulk = nullptr;
+        if (carry == "single")
+            single = f.open();
+        else
+            bulk = f.ac();
+        std::optional<testing::ChangedWhileWaited> other;
+        if (whileWaiting)
+            other.emplace(path, change);
+        else
+            platform::db::Database(path).execute(change);
+        env.responder.answers.enqueue(platform::ui::vbYes);
+        if (single) {
+            single->PuaAktar->click();
+        } else if (carry == "tab 1") {
+            bulk->SSTab1->setCurrentIndex(0);
+            bulk->XPButton1->click();
+        } else {
+            bulk->XPButton3->click();
+        }
+        if (other) {
+            QCOMPARE(other->changes(), 1);
+            other.reset();
+        }
+        const QStringList shown = texts(env.responder);
+        QCOMPARE(shown.size(), 2);
+        const QString reason = shown.last().mid(shown.last().indexOf(path));
+        QVERIFY2(reason.startsWith(path + " bu programın veritabanına uymuyor;"), qPrintable(shown.last()));
+        QVERIFY2(reason.endsWith("programın tanımadığı sütunlar: PersonelPuantaj.ESKIKOLON."), qPrintable(shown.last()));
+        if (carry == "tab 2") {
+            QCOMPARE(shown.last(), kBitti + "\r\n\r\nVeritabanı açılamadığı için aktarılmayan kurum:\r\n1 - BİR: "
+                                       + reason);
+        } else {
+            QCOMPARE(shown.last(), reason);
+            QCOMPARE(env.responder.last().title, QString("DİKKAT"));
+        }
+        QVERIFY(!env.ended());
+        QVERIFY(TopluFixture::haziran(ali).isEmpty());
+        QCOMPARE(TopluFixture::haziranSayisi(1), 0);
+        if (single)
+            QCOMPARE(single->TXTzaman[1]->text(), QString("5"));
     }
 
     void acrossInstitutionsStops_data()

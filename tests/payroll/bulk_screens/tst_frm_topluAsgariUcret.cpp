@@ -1,3 +1,4 @@
+#include "changed_while_waited.h"
 #include "box_answerer.h"
 #include "db_files.h"
 #include "grid_text.h"
@@ -435,6 +436,34 @@ private slots:
         QCOMPARE(WageScreenFixture::wages(3), (QStringList{"Fatma=1250", "Gül=1250"}));
         core::Database db = WageScreenFixture::db(3);
         QCOMPARE(core::semaSurumu(db), core::kPersonelSemaSurumu);
+    }
+
+    // Institution 3's file gains a column the template lacks while the
+    // update waits for another copy's lock: named with the opener's reason
+    // at the end, its wages as they were; the others updated.
+    void fileChangedBeforeItsWriteIsNamed()
+    {
+        testing::TestEnv env;
+        WageScreenFixture fx(env);
+        const QString path = core::personelDbPath(3);
+        const QStringList before = WageScreenFixture::wages(3);
+        frm_topluAsgariUcret *s = fx.open();
+        QVERIFY(QTest::qWaitForWindowExposed(s));
+        typeAmount(s->sprDoubleSS, "1250");
+        {
+            testing::ChangedWhileWaited other(path, "ALTER TABLE PersonelPuantaj ADD COLUMN ESKIKOLON TEXT");
+            QTest::mouseClick(s->XPButton1, Qt::LeftButton);
+            QCOMPARE(other.changes(), 1);
+        }
+        QVERIFY(fx.errorSections().isEmpty());
+        const QStringList shown = fx.messages();
+        QCOMPARE(shown.size(), 2);
+        const QString named = "Veritabanı açılamadığı için ücreti güncellenmeyen kurum:\r\n3 - Üç AŞ: " + path + " ";
+        QVERIFY2(shown.last().contains(named), qPrintable(shown.last()));
+        QVERIFY2(shown.last().endsWith("programın tanımadığı sütunlar: PersonelPuantaj.ESKIKOLON."),
+                 qPrintable(shown.last()));
+        QCOMPARE(WageScreenFixture::wages(1), (QStringList{"Ali=1250", "Can=1250", "Deniz=1250", "Ece=1250"}));
+        QCOMPARE(WageScreenFixture::wages(3), before);
     }
 
     // An institution whose Personel.mdb is still the earlier program's file

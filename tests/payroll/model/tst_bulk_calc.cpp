@@ -1,3 +1,4 @@
+#include "changed_while_waited.h"
 #include "db_files.h"
 #include "institution_db.h"
 #include "modelenv.h"
@@ -176,6 +177,34 @@ private slots:
         QCOMPARE(BulkFixture::rows(2, "21"), 1);
         core::Database db = core::openDatabase(core::dbPersonel, 2);
         QCOMPARE(core::semaSurumu(db), core::kPersonelSemaSurumu);
+    }
+
+    // A file that gains a column the template lacks while the run waits
+    // for another copy's lock is named with the opener's reason; nothing is
+    // stored in it and the others are calculated.
+    void fileChangedBeforeTheLockIsNamed()
+    {
+        testing::ModelEnv env;
+        BulkFixture f(env);
+        for (int n : {1, 2, 3})
+            BulkFixture::institution(n);
+        const QString path = core::personelDbPath(2);
+        TopluCalisma run([](core::Database &, const TopluKurum &) { return 1; },
+                         [](core::Database &, const TopluKurum &k, int) { return stored(QString::number(k.no) + "1"); });
+        TopluListeler l;
+        {
+            testing::ChangedWhileWaited other(path, "ALTER TABLE PersonelPuantaj ADD COLUMN ESKIKOLON TEXT");
+            l = run.calistir({{1, "BİR"}, {2, "İKİ"}, {3, "ÜÇ"}});
+            QCOMPARE(other.changes(), 1);
+        }
+        QCOMPARE(l.kaydedilen, 2);
+        QCOMPARE(l.acilamayan.size(), 1);
+        QVERIFY2(l.acilamayan.first().startsWith("2 - İKİ: " + path + " "), qPrintable(l.acilamayan.first()));
+        QVERIFY2(l.acilamayan.first().endsWith("programın tanımadığı sütunlar: PersonelPuantaj.ESKIKOLON."),
+                 qPrintable(l.acilamayan.first()));
+        QCOMPARE(BulkFixture::rows(1), 1);
+        QCOMPARE(BulkFixture::rows(2), 0);
+        QCOMPARE(BulkFixture::rows(3), 1);
     }
 
     // A save the database refuses undoes that person alone; the others of

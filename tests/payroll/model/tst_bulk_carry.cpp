@@ -1,6 +1,7 @@
 #include "modelenv.h"
 #include "testregistry.h"
 #include "institution.h"
+#include "institution_db.h"
 
 #include "core/model/database.h"
 #include "core/model/startup_values.h"
@@ -524,7 +525,7 @@ private slots:
         BulkFixture f(env);
         f.card("11111111111");
         f.month("11111111111", 2016, 5);
-        f.db.execute("DROP TABLE Firma");
+        testing::changedWithTemplate(1, "DROP TABLE Firma");
         QStringList hatalar;
         const KisiSonucu s = payroll::kisiyiAktar(f.st, f.db, "11111111111", 2016, 5, payroll::aktifKurumBolumleri(),
                                                   [&](const QString &b) { hatalar << b; });

@@ -2,6 +2,7 @@
 #include "failure.h"
 #include "testregistry.h"
 #include "institution.h"
+#include "institution_db.h"
 
 #include "core/model/database.h"
 #include "core/model/startup_values.h"
@@ -438,7 +439,7 @@ private slots:
         const QVariantList before = ::stored(f.db, kTc, 2016, 3);
         // The write's own row fails after the key is in place.
         for (const char *event : {"INSERT", "UPDATE"})
-            f.db.execute(QStringLiteral("CREATE TRIGGER refuse_%1 AFTER %1 ON PersonelPuantaj "
+            testing::changedWithTemplate(1, QStringLiteral("CREATE TRIGGER refuse_%1 AFTER %1 ON PersonelPuantaj "
                                         "WHEN NEW.PUA_NETUCRET > 1000 BEGIN SELECT RAISE(ABORT, 'refused'); END")
                              .arg(QLatin1String(event)));
         if (callersTransaction) {

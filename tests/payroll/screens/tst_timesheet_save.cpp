@@ -336,23 +336,56 @@ private slots:
         }
     }
 
+    // A write that fails in the middle, and a file that gained a column the
+    // template lacks after the screen opened: nothing stored, the screen
+    // still open with what was typed. The second is the opener's refusal,
+    // under "DİKKAT", never a program error.
+    void failedWriteLeavesRowAndScreen_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("a trigger that refuses") << "trigger";
+        QTest::newRow("a column added since") << "column";
+        QTest::newRow("a trigger added since") << "trigger since";
+    }
+
     void failedWriteLeavesRowAndScreen()
     {
+        QFETCH(QString, change);
         testing::TestEnv env;
         PuantajFixture f(env, "10.07.2016");
         cards();
         month(2016, 7, 500, 50);
-        PuantajFixture::exec(core::dbPersonel, "CREATE TRIGGER refuse AFTER UPDATE ON PersonelPuantaj "
-                                               "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        const QString trigger = "CREATE TRIGGER refuse AFTER UPDATE ON PersonelPuantaj "
+                                "BEGIN SELECT RAISE(ABORT, 'refused'); END";
+        if (change == "trigger")
+            testing::changedWithTemplate(1, trigger);
         frm_puantaj *s = f.open();
+        if (change == "column")
+            platform::db::Database(core::personelDbPath(1))
+                .execute("ALTER TABLE PersonelPuantaj ADD COLUMN ESKIKOLON TEXT");
+        else if (change == "trigger since")
+            platform::db::Database(core::personelDbPath(1)).execute(trigger);
         s->cmdDuzelt->click();
         days(s);
         put(s->spRX[21], 777);
         calculated();
         env.responder.answers.enqueue(ui::vbYes);
+        const qsizetype asked = env.responder.messages.size();
         s->btnKaydet->click();
 
-        QCOMPARE(lastErrorSection(env), QStringLiteral("PuantajKaydet"));
+        if (change == "trigger") {
+            QCOMPARE(lastErrorSection(env), QStringLiteral("PuantajKaydet"));
+        } else {
+            QCOMPARE(lastErrorSection(env), QString());
+            QCOMPARE(env.responder.messages.size(), asked + 2);
+            const auto &refusal = env.responder.last();
+            QCOMPARE(refusal.title, QStringLiteral("DİKKAT"));
+            QVERIFY2(refusal.text.startsWith(core::personelDbPath(1) + " bu programın veritabanına uymuyor;"),
+                     qPrintable(refusal.text));
+            QVERIFY2(refusal.text.endsWith(change == "column" ? "programın tanımadığı sütunlar: PersonelPuantaj.ESKIKOLON."
+                                                              : "tetikleyiciler: refuse."),
+                     qPrintable(refusal.text));
+        }
         QVERIFY(!env.ended());
         QCOMPARE(rows(), 1);
         QCOMPARE(column("PUA_IKRAMIYE", 2016, 7).toDouble(), 0.0);
@@ -612,8 +645,8 @@ private slots:
 
         // A failing delete leaves the screen as it was.
         core::user().YazmaHakki = true;
-        PuantajFixture::exec(core::dbPersonel, "CREATE TRIGGER refuse BEFORE DELETE ON PersonelPuantaj "
-                                               "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        testing::changedWithTemplate(1, "CREATE TRIGGER refuse BEFORE DELETE ON PersonelPuantaj "
+                                        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
         env.responder.answers.enqueue(ui::vbYes);
         s->XPButton4->click();
         QCOMPARE(lastErrorSection(env), QStringLiteral("Hesap Sil"));

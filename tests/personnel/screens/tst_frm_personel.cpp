@@ -594,8 +594,8 @@ private slots:
         testing::TestEnv env;
         CardFixture f(env);
         const int a = CardFixture::card("11111111110", "Ali", "Can");
-        CardFixture::exec(core::dbPersonel,
-                          "CREATE TRIGGER t BEFORE INSERT ON PersonelNufus BEGIN SELECT RAISE(ABORT, 'dolu'); END");
+        testing::changedWithTemplate(1, "CREATE TRIGGER t BEFORE INSERT ON PersonelNufus BEGIN SELECT RAISE(ABORT, "
+                                        "'dolu'); END");
         frm_Personel *s = f.open();
         s->DuzenlemeyeAc();
         s->txt[7]->setText("Usta");
@@ -1234,8 +1234,8 @@ private slots:
         testing::TestEnv env;
         CardFixture f(env);
         const int a = person("11111111110", "Ali", "Kaya");
-        CardFixture::exec(core::dbPersonel,
-                          "CREATE TRIGGER t BEFORE DELETE ON PersonelPuantaj BEGIN SELECT RAISE(ABORT, 'dolu'); END");
+        testing::changedWithTemplate(1, "CREATE TRIGGER t BEFORE DELETE ON PersonelPuantaj BEGIN SELECT RAISE(ABORT, "
+                                        "'dolu'); END");
         frm_Personel *s = f.open();
         env.responder.answers.enqueue(ui::vbYes);
         s->BtnSil->click();

@@ -280,9 +280,9 @@ private slots:
         BulkFixture fx(env);
         const int a = BulkFixture::card("30000000000", "Ali", "Kaya");
         const int b = BulkFixture::card("20000000000", "Veli", "Er");
-        BulkFixture::db().execute(QStringLiteral("CREATE TRIGGER dur BEFORE UPDATE ON PersonelBilgi WHEN NEW.Per_ID=%1 "
-                                                 "BEGIN SELECT RAISE(ABORT, 'kilitli'); END")
-                                      .arg(b));
+        testing::changedWithTemplate(1, QStringLiteral("CREATE TRIGGER dur BEFORE UPDATE ON PersonelBilgi WHEN "
+                                                       "NEW.Per_ID=%1 BEGIN SELECT RAISE(ABORT, 'kilitli'); END")
+                                            .arg(b));
         frm_topluBilgiDegistir *s = fx.open();
         QTest::mouseClick(s->cmdSec[0], Qt::LeftButton);
         choose(s->xpCombo[1], 2);
@@ -382,8 +382,8 @@ private slots:
         BulkFixture fx(env);
         const int a = BulkFixture::card("30000000000", "Ali", "Kaya");
         if (trigger)
-            BulkFixture::db().execute("CREATE TRIGGER dur BEFORE UPDATE OF TCNO ON PersonelPuantaj "
-                                      "BEGIN SELECT RAISE(ABORT, 'kilitli'); END");
+            testing::changedWithTemplate(1, "CREATE TRIGGER dur BEFORE UPDATE OF TCNO ON PersonelPuantaj "
+                                            "BEGIN SELECT RAISE(ABORT, 'kilitli'); END");
         else
             env.responder.answers.enqueue(ui::vbNo);
         frm_topluBilgiDegistir *s = fx.open();
