@@ -14,6 +14,7 @@
 #include "core/ui/jet_takeover.h"
 #include "payroll/model/month_row.h"
 #include "payroll/model/timesheet_calc.h"
+#include "payroll/engine/engine.h"
 #include "payroll/screens/frm_puantajTOPLU.h"
 #include "platform/db/database.h"
 #include "platform/ui/units.h"
@@ -901,16 +902,23 @@ private slots:
     // the single one tells it in a "DİKKAT" box, the bulk ones name the
     // person with the reason at the end. No error box; nothing stored for
     // him, the other person carried.
+    // A net-paid month with a BES percentage above what net to gross can
+    // serve is refused alike.
     void carriedMonthThatDoesNotCalculateIsRefused_data()
     {
         QTest::addColumn<QString>("carry");
-        QTest::newRow("Sonraki Ay'a Aktar") << "single";
-        QTest::newRow("Toplu Puantaj Aktar, active institution") << "tab 1";
-        QTest::newRow("Toplu Puantaj Aktar, institutions") << "tab 2";
+        QTest::addColumn<QString>("reason");
+        for (const char *reason : {"missing hours", "BES rate"}) {
+            QTest::newRow(qPrintable(QString("Sonraki Ay'a Aktar, ") + reason)) << "single" << reason;
+            QTest::newRow(qPrintable(QString("Toplu Puantaj Aktar, active institution, ") + reason))
+                << "tab 1" << reason;
+            QTest::newRow(qPrintable(QString("Toplu Puantaj Aktar, institutions, ") + reason)) << "tab 2" << reason;
+        }
     }
     void carriedMonthThatDoesNotCalculateIsRefused()
     {
         QFETCH(QString, carry);
+        QFETCH(QString, reason);
         testing::TestEnv env;
         TopluFixture f(env);
         TopluFixture::kurumIni("1=BİR\r\n");
@@ -919,16 +927,30 @@ private slots:
         TopluFixture::kisi(veli, "VELİ", "VAR");
         // At work in May: the timesheet lists them.
         TopluFixture::exec(core::dbPersonel, "UPDATE PersonelBilgi SET Per_IseIlkGirisTarihi = '2010-01-01'");
-        TopluFixture::ay(ali, 1, {{"PUA_EKSIKSAAT", 300}, {"PUA_EKSIKSAATGIDERI", 3750}, {"PUA_IKRAMIYE", 1000},
-                                  {"PUA_NETUCRET", 200}});
+        QString why;
+        if (reason == "missing hours") {
+            TopluFixture::ay(ali, 1, {{"PUA_EKSIKSAAT", 300}, {"PUA_EKSIKSAATGIDERI", 3750}, {"PUA_IKRAMIYE", 1000},
+                                      {"PUA_NETUCRET", 200}});
+            why = payroll::eksikSaatMesaji(3750, 3000);
+        } else {
+            TopluFixture::exec(core::dbSabit, "INSERT INTO GiderTanimlari VALUES (4, 'BES %99')");
+            TopluFixture::exec(core::dbPersonel, "UPDATE PersonelBilgi SET Per_HesaplamaTipi = 'N' WHERE Per_Tcno = ?",
+                               {ali});
+            TopluFixture::ay(ali, 1, {{"PUA_EKGIDER1", 4}, {"PUA_NETUCRET", 3000}});
+        }
         TopluFixture::ay(veli, 1, {{"PUA_NETUCRET", 2500}});
-        const QString why = payroll::eksikSaatMesaji(3750, 3000);
+        // The highest rate of the month's law, once the carry has read it.
+        const auto besWhy = [&] {
+            if (why.isEmpty())
+                why = payroll::besOraniMesaji(99, payroll::enBuyukBesOrani(payroll::calcState()));
+        };
 
         if (carry == "single") {
             payroll::frm_puantaj *s = f.open();
             QCOMPARE(s->lblGoster[0]->text(), ali);
             env.responder.answers.enqueue(platform::ui::vbYes);
             s->PuaAktar->click();
+            besWhy();
             QCOMPARE(texts(env.responder).size(), 2);
             QCOMPARE(env.responder.last().text, why);
             QCOMPARE(env.responder.last().title, QString("DİKKAT"));
@@ -943,6 +965,7 @@ private slots:
             } else {
                 s->XPButton3->click();
             }
+            besWhy();
             const QString named = "Aşağıdaki personelin puantajı aktarılmamıştır.\r\n\r\nAktarılan ayın puantajı "
                                   "hesaplanamayan personel:\r\nALİ AK - " + ali
                                   + (carry == "tab 1" ? QString() : QString(" (Kurum No: 1)")) + ": " + why + "\r\n";
