@@ -114,6 +114,41 @@ struct TopluFixture : PuantajFixture {
     }
     ~TopluFixture() { delete toplu.data(); }
 
+    // Ali and Veli of institution 1, at work since 2010 so that the
+    // timesheet lists them; their months are the test's.
+    static inline const QString ali = QStringLiteral("10000000001"), veli = QStringLiteral("20000000002");
+    static void aliVeVeli()
+    {
+        kurumIni("1=BİR\r\n");
+        kisi(ali, "ALİ", "AK");
+        kisi(veli, "VELİ", "VAR");
+        exec(core::dbPersonel, "UPDATE PersonelBilgi SET Per_IseIlkGirisTarihi = '2010-01-01'");
+    }
+
+    // The screen of a carry: "single" the timesheet's "Sonraki Ay'a Aktar",
+    // "tab 1" and "tab 2" the bulk carry's tabs.
+    void carryScreen(const QString &carry)
+    {
+        if (carry == "single")
+            tek = open();
+        else
+            ac();
+    }
+    // Starts that carry, its question answered Yes.
+    void carry(testing::TestEnv &env, const QString &carry)
+    {
+        env.responder.answers.enqueue(platform::ui::vbYes);
+        if (carry == "single") {
+            tek->PuaAktar->click();
+        } else if (carry == "tab 1") {
+            toplu->SSTab1->setCurrentIndex(0);
+            toplu->XPButton1->click();
+        } else {
+            toplu->XPButton3->click();
+        }
+    }
+    QPointer<payroll::frm_puantaj> tek;
+
     QPointer<frm_puantajTOPLU> toplu;
 };
 
@@ -921,12 +956,8 @@ private slots:
         QFETCH(QString, reason);
         testing::TestEnv env;
         TopluFixture f(env);
-        TopluFixture::kurumIni("1=BİR\r\n");
-        const QString ali = "10000000001", veli = "20000000002";
-        TopluFixture::kisi(ali, "ALİ", "AK");
-        TopluFixture::kisi(veli, "VELİ", "VAR");
-        // At work in May: the timesheet lists them.
-        TopluFixture::exec(core::dbPersonel, "UPDATE PersonelBilgi SET Per_IseIlkGirisTarihi = '2010-01-01'");
+        TopluFixture::aliVeVeli();
+        const QString &ali = TopluFixture::ali, &veli = TopluFixture::veli;
         QString why;
         if (reason == "missing hours") {
             TopluFixture::ay(ali, 1, {{"PUA_EKSIKSAAT", 300}, {"PUA_EKSIKSAATGIDERI", 3750}, {"PUA_IKRAMIYE", 1000},
@@ -945,27 +976,18 @@ private slots:
                 why = payroll::besOraniMesaji(99, payroll::enBuyukBesOrani(payroll::calcState()));
         };
 
-        if (carry == "single") {
-            payroll::frm_puantaj *s = f.open();
-            QCOMPARE(s->lblGoster[0]->text(), ali);
-            env.responder.answers.enqueue(platform::ui::vbYes);
-            s->PuaAktar->click();
-            besWhy();
+        f.carryScreen(carry);
+        if (f.tek)
+            QCOMPARE(f.tek->lblGoster[0]->text(), ali);
+        f.carry(env, carry);
+        besWhy();
+        if (f.tek) {
             QCOMPARE(texts(env.responder).size(), 2);
             QCOMPARE(env.responder.last().text, why);
             QCOMPARE(env.responder.last().title, QString("DİKKAT"));
             QCOMPARE(env.responder.last().icon(), platform::ui::Icon::Critical);
-            QCOMPARE(s->TXTzaman[1]->text(), QString("5"));
+            QCOMPARE(f.tek->TXTzaman[1]->text(), QString("5"));
         } else {
-            frm_puantajTOPLU *s = f.ac();
-            env.responder.answers.enqueue(platform::ui::vbYes);
-            if (carry == "tab 1") {
-                s->SSTab1->setCurrentIndex(0);
-                s->XPButton1->click();
-            } else {
-                s->XPButton3->click();
-            }
-            besWhy();
             const QString named = "Aşağıdaki personelin puantajı aktarılmamıştır.\r\n\r\nAktarılan ayın puantajı "
                                   "hesaplanamayan personel:\r\nALİ AK - " + ali
                                   + (carry == "tab 1" ? QString() : QString(" (Kurum No: 1)")) + ": " + why + "\r\n";
@@ -996,35 +1018,18 @@ private slots:
         QFETCH(bool, whileWaiting);
         testing::TestEnv env;
         TopluFixture f(env);
-        TopluFixture::kurumIni("1=BİR\r\n");
-        const QString ali = "10000000001", veli = "20000000002";
-        TopluFixture::kisi(ali, "ALİ", "AK");
-        TopluFixture::kisi(veli, "VELİ", "VAR");
-        TopluFixture::exec(core::dbPersonel, "UPDATE PersonelBilgi SET Per_IseIlkGirisTarihi = '2010-01-01'");
-        TopluFixture::ay(ali, 1, {{"PUA_NETUCRET", 2500}});
-        TopluFixture::ay(veli, 1, {{"PUA_NETUCRET", 2500}});
+        TopluFixture::aliVeVeli();
+        TopluFixture::ay(TopluFixture::ali, 1, {{"PUA_NETUCRET", 2500}});
+        TopluFixture::ay(TopluFixture::veli, 1, {{"PUA_NETUCRET", 2500}});
         const QString path = core::personelDbPath(1);
         const QString change = "ALTER TABLE PersonelPuantaj ADD COLUMN ESKIKOLON TEXT";
-        payroll::frm_puantaj *single = nullptr;
-        frm_puantajTOPLU *bulk = nullptr;
-        if (carry == "single")
-            single = f.open();
-        else
-            bulk = f.ac();
+        f.carryScreen(carry);
         std::optional<testing::ChangedWhileWaited> other;
         if (whileWaiting)
             other.emplace(path, change);
         else
             platform::db::Database(path).execute(change);
-        env.responder.answers.enqueue(platform::ui::vbYes);
-        if (single) {
-            single->PuaAktar->click();
-        } else if (carry == "tab 1") {
-            bulk->SSTab1->setCurrentIndex(0);
-            bulk->XPButton1->click();
-        } else {
-            bulk->XPButton3->click();
-        }
+        f.carry(env, carry);
         if (other) {
             QCOMPARE(other->changes(), 1);
             other.reset();
@@ -1042,10 +1047,9 @@ private slots:
             QCOMPARE(env.responder.last().title, QString("DİKKAT"));
         }
         QVERIFY(!env.ended());
-        QVERIFY(TopluFixture::haziran(ali).isEmpty());
         QCOMPARE(TopluFixture::haziranSayisi(1), 0);
-        if (single)
-            QCOMPARE(single->TXTzaman[1]->text(), QString("5"));
+        if (f.tek)
+            QCOMPARE(f.tek->TXTzaman[1]->text(), QString("5"));
     }
 
     void acrossInstitutionsStops_data()
