@@ -120,9 +120,9 @@ using HataBildirimi = std::function<void(const QString &bolum)>;
 // store is never counted as carried. Another copy holding the file past
 // the wait is thrown (platform::db::ErrDbLocked): every next person would
 // wait as long; so is the opener's refusal of the file (core::KurumReddi),
-// which holds for every person. `once` runs first under the lock. `neden` gets why a
-// Reddedildi (the save's words) or a Hata (the failure's description)
-// left him out.
+// which holds for every person. `once` runs first under the lock. `neden`
+// gets why a Reddedildi (the save's words) or a Hata (the failure's
+// description) left him out.
 KisiSonucu kisiyiAktar(CalcState &state, core::Database &db, const QString &tcno, int yil, int ay,
                        const AktarimBolumleri &bolumler, const HataBildirimi &hata,
                        const std::function<void()> &once = {}, AyIzi *hedef = nullptr,

@@ -617,29 +617,42 @@ void askCheck(WriteGuard &g)
     g.checked = true;
 }
 
+// The check, the transaction it was asked for given up when it refuses.
+void askCheckOrRollBack(WriteGuard &g, const PreparedQuery &p)
+{
+    try {
+        askCheck(g);
+    } catch (...) {
+        rollbackQuietly(p);
+        throw;
+    }
+}
+
 // A statement that writes, on a connection with a write check not yet
-// asked in this transaction.
+// asked in this transaction. A failure of the statement itself inside the
+// caller's transaction undoes that statement alone, as without a check.
 template <class Params>
 Lease runChecked(std::shared_ptr<PreparedQuery> p, const Params &params)
 {
     WriteGuard &g = *p->guard;
+    if (!sqlite3_get_autocommit(p->db)) {
+        // Inside a transaction: its locks keep the file as the check saw it.
+        askCheckOrRollBack(g, *p);
+        return runUnchecked(std::move(p), params);
+    }
+    const QByteArray word = firstWord(p->stmt);
+    if (word == "BEGIN") {
+        Lease lease = runUnchecked(p, params);
+        askCheckOrRollBack(g, *p);
+        return lease;
+    }
+    if (word == "VACUUM" || sqlite3_column_count(p->stmt) > 0) {
+        askCheck(g);
+        return runUnchecked(std::move(p), params);
+    }
+    // A write on its own: in a transaction of its own, checked under its lock.
+    runOwn(*p, QStringLiteral("BEGIN IMMEDIATE"));
     try {
-        if (!sqlite3_get_autocommit(p->db)) {
-            // Inside a transaction: its locks keep the file as the check saw it.
-            askCheck(g);
-            return runUnchecked(std::move(p), params);
-        }
-        const QByteArray word = firstWord(p->stmt);
-        if (word == "BEGIN") {
-            Lease lease = runUnchecked(p, params);
-            askCheck(g);
-            return lease;
-        }
-        if (word == "VACUUM" || sqlite3_column_count(p->stmt) > 0) {
-            askCheck(g);
-            return runUnchecked(std::move(p), params);
-        }
-        runOwn(*p, QStringLiteral("BEGIN IMMEDIATE"));
         askCheck(g);
         Lease lease = runUnchecked(p, params);
         runOwn(*p, QStringLiteral("COMMIT"));

@@ -723,6 +723,22 @@ private slots:
         QCOMPARE(count(path, "Kisi"), 5);
     }
 
+    // A first write that fails for itself, the check passed, undoes that
+    // statement alone: the caller's transaction stays open with its locks.
+    void failedFirstWriteKeepsTheTransaction()
+    {
+        testing::TestEnv env;
+        Database db(people(env));
+        db.setWriteCheck([](Database &) {});
+        db.begin(false);
+        QCOMPARE(db.scalar("SELECT count(*) FROM Kisi").toInt(), 4);
+        QVERIFY(failureNumber([&] { db.execute("INSERT INTO Kisi (ID, Ad) VALUES (1, 'ayni')"); }) != 0);
+        QVERIFY(db.inTransaction());
+        db.execute("INSERT INTO Kisi (Ad) VALUES ('c')");
+        db.commit();
+        QCOMPARE(db.scalar("SELECT count(*) FROM Kisi").toInt(), 5);
+    }
+
     void compactKeepsPreviousStateAndLosesNoWrite()
     {
         testing::TestEnv env;
