@@ -24,10 +24,15 @@ QString sgkStatuMetni(SgkStatu statu) { return QString::number(int(statu)); }
 
 QString kartinSgkStatusuSql()
 {
-    // The indexed look-up first; the scan only for a number stored with blanks.
+    // The card of the number as stored through the index; else the first
+    // card of the trimmed number, from a map of the cards' trimmed numbers
+    // that SQLite builds once for the whole statement (the subquery in FROM
+    // is uncorrelated) and looks up through an automatic index: one pass
+    // over the cards, never one a month row.
     return QStringLiteral("COALESCE((SELECT Per_SSKStatu FROM PersonelBilgi WHERE Per_Tcno = PersonelPuantaj.TCNO "
-                          "ORDER BY rowid LIMIT 1), (SELECT Per_SSKStatu FROM PersonelBilgi "
-                          "WHERE trim(Per_Tcno) = trim(PersonelPuantaj.TCNO) ORDER BY rowid LIMIT 1))");
+                          "ORDER BY rowid LIMIT 1), (SELECT Per_SSKStatu FROM PersonelBilgi WHERE rowid = "
+                          "(SELECT IlkKart FROM (SELECT trim(Per_Tcno) AS KartNo, min(rowid) AS IlkKart "
+                          "FROM PersonelBilgi GROUP BY KartNo) WHERE KartNo = trim(PersonelPuantaj.TCNO))))");
 }
 
 QString ayinSgkStatusuSql()

@@ -22,7 +22,9 @@ QString sgkStatuMetni(SgkStatu statu);
 
 // The stored status of a PersonelPuantaj row's card, as an SQL expression
 // over that table: the first card of the identity number as stored, else of
-// the number with blanks around either removed; NULL without one.
+// the number with blanks around either removed; NULL without one. A run of
+// a statement that uses it passes once over the cards, then looks each row
+// up: read a set of months in one statement, not one statement a month.
 QString kartinSgkStatusuSql();
 // The status a PersonelPuantaj row was worked out with, as an SQL
 // expression over that table: its own, or its card's for a month stored

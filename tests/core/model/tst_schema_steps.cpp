@@ -1,6 +1,7 @@
 #include "db_files.h"
 #include "institution.h"
 #include "institution_db.h"
+#include "month_card_cases.h"
 #include "modelenv.h"
 #include "mount_fixture.h"
 #include "read_only.h"
@@ -146,6 +147,26 @@ private slots:
         QCOMPARE(core::semaSurumu(db), core::kPersonelSemaSurumu);
         QCOMPARE(testing::rowTexts(db, "SELECT TCNO, PUA_AY, PUA_SSKSTATU FROM PersonelPuantaj ORDER BY rowid"),
                  QStringList({"12345678901|1|" + stored, "12345678901|2|" + stored, "55555555555|1|1"}));
+    }
+
+    // A month stored before finds its card as the papers find it for a month
+    // stored without a status: the same card in every odd case.
+    void monthsStoredBeforeFindTheirCardAsThePapersDo_data() { testing::monthCardRows(false); }
+    void monthsStoredBeforeFindTheirCardAsThePapersDo()
+    {
+        QFETCH(QStringList, cardNumbers);
+        QFETCH(QVariantList, cardStatuses);
+        QFETCH(QString, monthNumber);
+        QFETCH(QString, status);
+        StepEnv e;
+        {
+            platform::db::Database db(e.path);
+            testing::insertMonthCards(db, cardNumbers, cardStatuses, monthNumber, QVariant());
+        }
+        testing::makeEarlierVersion(1, 2, true);
+        core::Database db = core::openDatabase(core::dbPersonel);
+        QCOMPARE(testing::rowTexts(db, "SELECT TCNO, PUA_SSKSTATU FROM PersonelPuantaj ORDER BY rowid"),
+                 QStringList({"55555555555|1", monthNumber + '|' + status}));
     }
 
     // A file that is no institution database is refused as one of another
