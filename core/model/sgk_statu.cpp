@@ -24,15 +24,18 @@ QString sgkStatuMetni(SgkStatu statu) { return QString::number(int(statu)); }
 
 QString kartinSgkStatusuSql()
 {
-    // The card of the number as stored through the index; else the first
-    // card of the trimmed number, from a map of the cards' trimmed numbers
-    // that SQLite builds once for the whole statement (the subquery in FROM
-    // is uncorrelated) and looks up through an automatic index: one pass
-    // over the cards, never one a month row.
-    return QStringLiteral("COALESCE((SELECT Per_SSKStatu FROM PersonelBilgi WHERE Per_Tcno = PersonelPuantaj.TCNO "
-                          "ORDER BY rowid LIMIT 1), (SELECT Per_SSKStatu FROM PersonelBilgi WHERE rowid = "
-                          "(SELECT IlkKart FROM (SELECT trim(Per_Tcno) AS KartNo, min(rowid) AS IlkKart "
-                          "FROM PersonelBilgi GROUP BY KartNo) WHERE KartNo = trim(PersonelPuantaj.TCNO))))");
+    // The card of the number as stored, through the index. The first card
+    // of the trimmed number differs from it only where a number has blanks:
+    // the month's, or a card's (looked for once a statement). It comes from
+    // a map of the cards' trimmed numbers that SQLite builds once for the
+    // whole statement (the subquery in FROM is uncorrelated) and looks up
+    // through an automatic index: one pass over the cards, never one a row.
+    return QStringLiteral(
+        "COALESCE((SELECT Per_SSKStatu FROM PersonelBilgi WHERE Per_Tcno = PersonelPuantaj.TCNO "
+        "ORDER BY rowid LIMIT 1), CASE WHEN PersonelPuantaj.TCNO <> trim(PersonelPuantaj.TCNO) "
+        "OR EXISTS (SELECT 1 FROM PersonelBilgi WHERE Per_Tcno <> trim(Per_Tcno)) THEN "
+        "(SELECT Per_SSKStatu FROM PersonelBilgi WHERE rowid = (SELECT IlkKart FROM (SELECT trim(Per_Tcno) AS KartNo, "
+        "min(rowid) AS IlkKart FROM PersonelBilgi GROUP BY KartNo) WHERE KartNo = trim(PersonelPuantaj.TCNO))) END)");
 }
 
 QString ayinSgkStatusuSql()
