@@ -157,15 +157,17 @@ QString alanlar()
 
 // The months of one period of the listed persons in one statement, so that
 // the month's status is read in one pass (core::ayinSgkStatusuSql): the
-// numbers bound as one JSON array, each found with its place in the list
-// (json_each's key) on the key columns' index; in list order, a person's
-// months by rowid.
+// numbers bound as one JSON array, each with its place in the list
+// (json_each's key). CROSS JOIN keeps the list the outer loop, walked in
+// its order, and a person's months come from the key columns' index, whose
+// equal keys stand in rowid order: the rows come in list order, a person's
+// months by rowid, with no sort.
 QString ayinSorgusu()
 {
     return QStringLiteral("SELECT ") + alanlar() + QStringLiteral(", ") + core::ayinSgkStatusuSql()
-        + QStringLiteral(", Kisi.key FROM json_each(?) AS Kisi JOIN PersonelPuantaj "
+        + QStringLiteral(", Kisi.key FROM json_each(?) AS Kisi CROSS JOIN PersonelPuantaj "
                          "ON PersonelPuantaj.TCNO = Kisi.value WHERE PersonelPuantaj.PUA_YIL = ? "
-                         "AND PersonelPuantaj.PUA_AY = ? ORDER BY Kisi.key, PersonelPuantaj.rowid");
+                         "AND PersonelPuantaj.PUA_AY = ?");
 }
 
 // One person's months of a year in month order.
