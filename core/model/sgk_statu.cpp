@@ -25,11 +25,11 @@ QString sgkStatuMetni(SgkStatu statu) { return QString::number(int(statu)); }
 QString kartinSgkStatusuSql()
 {
     // The card of the number as stored, through the index. The first card
-    // of the trimmed number differs from it only where a number has blanks:
-    // the month's, or a card's (looked for once a statement). It comes from
-    // a map of the cards' trimmed numbers that SQLite builds once for the
-    // whole statement (the subquery in FROM is uncorrelated) and looks up
-    // through an automatic index: one pass over the cards, never one a row.
+    // of the trimmed number can differ from it only where a number has
+    // blanks: the month's, or some card's (asked once a statement). That card
+    // comes from a map of the cards' trimmed numbers that SQLite builds once
+    // a statement (the subquery in FROM is uncorrelated) and looks up through
+    // an automatic index: one pass over the cards, never one a month row.
     return QStringLiteral(
         "COALESCE((SELECT Per_SSKStatu FROM PersonelBilgi WHERE Per_Tcno = PersonelPuantaj.TCNO "
         "ORDER BY rowid LIMIT 1), CASE WHEN PersonelPuantaj.TCNO <> trim(PersonelPuantaj.TCNO) "
