@@ -433,10 +433,14 @@ ZipOutcome restoreBackup(ZipHost &zip, const QString &archive, const QString &ap
     }
 
     const core::RestoreWorkFolder work(staging);
-    if (!work.isValid())
-        throw Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error: ") + staging);
+    if (!work.isValid()) {
+        const QString what = QStringLiteral("Yedeğin açılacağı klasör yapılamadı: ") + staging;
+        if (work.error() == 0)
+            throw Error(platform::ErrPathFileAccess, what);
+        throw fs::failure(work.error(), what, fs::join(staging, QStringLiteral("geri")), 0);
+    }
     const QString extracted = work.filePath(QStringLiteral("acilan"));
-    QDir().mkpath(extracted);
+    fs::makePath(extracted);
 
     // The whole archive, into the new folder. The archive program's code
     // does not tell a wrong password apart (82 when nothing came out, 1 when
@@ -560,11 +564,12 @@ ZipOutcome restoreBackup(ZipHost &zip, const QString &archive, const QString &ap
 
     // The checked files move into the swap folder in one rename; from there
     // the swap puts them in place under its journal.
-    if (!QDir().mkpath(swap) || std::rename(QFile::encodeName(extracted).constData(),
-                                            QFile::encodeName(core::swapNewFolder(appDir)).constData())
-            != 0) {
+    try {
+        fs::makePath(swap);
+        fs::renamePath(extracted, core::swapNewFolder(appDir));
+    } catch (const Error &e) {
         QDir(swap).removeRecursively();
-        return refusal(archive, QStringLiteral("Dosyalar yerine konamadı: ") + swap);
+        return refusal(archive, QStringLiteral("Dosyalar yerine konamadı: ") + swap + QLatin1Char('\n') + e.description());
     }
     try {
         core::swapFiles(appDir, swaps, archive);
