@@ -4,7 +4,6 @@
 
 #include "core/base/numbers.h"
 #include "core/base/text_utils.h"
-#include "core/base/value_utils.h"
 #include "core/ui/keyboard.h"
 
 namespace payroll_documents {
@@ -169,9 +168,10 @@ void ar_A4PersonelPuantajListesi::kisiToplamlari(int satir)
 {
     const BasiliSatir &toplam = m_baski.kisiToplami(satir - 1);
     for (size_t k = 0; k < std::size(kKolonlar); ++k) {
-        const double x = toplam.deger(kKolonlar[k].kolon);
-        const QString metin = int(k) < kGunSayisi ? core::CStr(x) : core::Format(x, "###.00");
-        item(QStringLiteral("fld%1").arg(k + 1)).setText(core::NumOrBlank(metin).toString());
+        // Amounts without grouping; nothing for 0.
+        const qint64 x = toplam[kKolonlar[k].kolon];
+        const QString metin = int(k) < kGunSayisi ? gunMetni(x) : x == 0 ? QString() : core::paraMetni(x, false);
+        item(QStringLiteral("fld%1").arg(k + 1)).setText(metin);
     }
 }
 

@@ -50,9 +50,8 @@ const QList<RaporKolonu> kKolonlar = {
     {"İmza", "Field22", "", 520, kOrtali},
 };
 
-// Kuruş as the employer's columns print them: grouped as every money column,
-// "0,00" for none.
-QString tutar(qint64 kurus) { return kurus == 0 ? QStringLiteral("0,00") : tutarMetni(kurus); }
+// Kuruş as the employer's columns print them: "0,00" for none.
+QString tutar(qint64 kurus) { return core::paraMetni(kurus); }
 
 } // namespace
 

@@ -8,7 +8,6 @@
 #include "core/ui/keyboard.h"
 #include "core/ui/report_margins.h"
 #include "core/ui/report_viewer.h"
-#include "platform/grid/decimal.h"
 #include "platform/report/viewer.h"
 
 #include <QEvent>
@@ -121,23 +120,7 @@ bool BordroRaporu::eventFilter(QObject *watched, QEvent *event)
 
 QString gunMetni(qint64 yuzde) { return yuzde == 0 ? QString() : core::CStr(double(yuzde) / 100); }
 
-QString tutarMetni(qint64 kurus)
-{
-    if (kurus == 0)
-        return QString();
-    // Up to 15 digits the kuruş are the digits "#,##0.00" shows: written
-    // straight from them. Larger amounts go through the pattern's rounding.
-    constexpr qint64 kTamBasamak = 1000000000000000;
-    if (kurus <= -kTamBasamak || kurus >= kTamBasamak)
-        return core::Format(core::tl(kurus), QStringLiteral("#,##0.00"));
-    const qint64 mutlak = kurus < 0 ? -kurus : kurus;
-    QString metin = kurus < 0 ? QStringLiteral("-") : QString();
-    metin += platform::grid::groupThousands(QString::number(mutlak / 100));
-    metin += QChar(platform::grid::kDecimalSep);
-    metin += QChar(u'0' + int(mutlak % 100 / 10));
-    metin += QChar(u'0' + int(mutlak % 10));
-    return metin;
-}
+QString tutarMetni(qint64 kurus) { return kurus == 0 ? QString() : core::paraMetni(kurus); }
 
 QFont raporYazisi(double punto, bool kalin)
 {

@@ -393,7 +393,7 @@ void ar_aylikPrimHizmetBelgesi::PageFooter_Format()
     Section &f = pageFooter();
     f.item(QStringLiteral("Field87")).setText(QString::number(SayfaSigortaliSayisi));
     f.item(QStringLiteral("Field88")).setText(core::CStr(SayfaGunToplami));
-    f.item(QStringLiteral("Field89")).setText(core::Format(core::tl(SayfaPekToplami), QStringLiteral("###.00")));
+    f.item(QStringLiteral("Field89")).setText(core::paraMetni(SayfaPekToplami, false));
 }
 
 void ar_aylikPrimHizmetBelgesi::ReportEnd() { core::FinishReportViewer(*this); }

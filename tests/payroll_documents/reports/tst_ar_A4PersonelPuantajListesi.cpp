@@ -100,7 +100,7 @@ private slots:
         QCOMPARE(allTexts(r, "lblfld"), QStringList({"Personel Toplamı", "Personel Toplamı"}));
         QCOMPARE(allTexts(r, "fld1"), QStringList({"30", "60"}));
         QCOMPARE(allTexts(r, "fld6"), QStringList({"30", "60"}));
-        QCOMPARE(allTexts(r, "fld7"), QStringList({",50", ""}));
+        QCOMPARE(allTexts(r, "fld7"), QStringList({"0,50", ""}));
         QCOMPARE(allTexts(r, "fld8"), QStringList({"", "3000,00"}));
         QCOMPARE(allTexts(r, "fld18"), QStringList({"300,26", "2000,00"}));
         // The grand totals from the table's totals row.
@@ -126,7 +126,7 @@ private slots:
         QVERIFY2(pages.at(0).contains("2009 Yılına Ait Personel Bazında Puantaj Listesi"), qPrintable(text));
         QVERIFY2(pages.at(0).contains("ADI SOYADI: Ali Kaya") && !pages.at(0).contains("Bora Tan"), qPrintable(text));
         QVERIFY2(pages.at(0).contains(QRegularExpression("Ocak +22 +22 .*100,13")), qPrintable(text));
-        QVERIFY2(pages.at(0).contains(QRegularExpression("Personel Toplamı +30 +30 +,50 .*300,26")),
+        QVERIFY2(pages.at(0).contains(QRegularExpression("Personel Toplamı +30 +30 +0,50 .*300,26")),
                  qPrintable(text));
         QVERIFY2(pages.at(1).contains(QRegularExpression("Personel Toplamı +60 +60 +3000,00 .*2000,00")),
                  qPrintable(text));
