@@ -3,6 +3,7 @@
 // again on the largest values a month usually has, every caption and figure
 // stands at its layout's own size.
 #include "../payroll_documents/bordro_fixture.h"
+#include "table_parts.h"
 #include "testregistry.h"
 
 #include "core/model/firm_values.h"
@@ -363,14 +364,24 @@ private slots:
         QCOMPARE(tabloda - kaynakta, QSet<QString>());
     }
 
-    void widestValuesFitTheirBoxes_data()
+    PERSONEL_TABLE_PART(widestValuesFitTheirBoxes, 1, 4)
+    PERSONEL_TABLE_PART(widestValuesFitTheirBoxes, 2, 4)
+    PERSONEL_TABLE_PART(widestValuesFitTheirBoxes, 3, 4)
+    PERSONEL_TABLE_PART(widestValuesFitTheirBoxes, 4, 4)
+
+private:
+    // Every layout on both sets of values; each function takes every fourth
+    // row, as a paper of 40 persons takes long on a busy machine.
+    void widestValuesFitTheirBoxesRows(testing::TablePart part)
     {
         QTest::addColumn<int>("index");
         QTest::addColumn<int>("degerler");
         const auto list = yerlesimler();
         for (int i = 0; i < list.size(); ++i) {
-            QTest::newRow(qPrintable(list[i].first)) << i << int(Degerler::EnGenis);
-            QTest::addRow("%s olağan", qPrintable(list[i].first)) << i << int(Degerler::Olagan);
+            if (part.takes())
+                QTest::newRow(qPrintable(list[i].first)) << i << int(Degerler::EnGenis);
+            if (part.takes())
+                QTest::addRow("%s olağan", qPrintable(list[i].first)) << i << int(Degerler::Olagan);
         }
     }
     void widestValuesFitTheirBoxes()
