@@ -11,6 +11,7 @@
 #include "personnel/model/card_record.h"
 #include "platform/error.h"
 
+#include <QCryptographicHash>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
@@ -18,9 +19,6 @@
 namespace sgk_documents {
 
 namespace {
-
-const QString kTutarDeseni = QStringLiteral("#,###.00");
-const QString kToplamDeseni = QStringLiteral("###.00");
 
 // A stored card date when it is a valid one within the month; null otherwise.
 QDate buAyMi(const QVariant &stored, const payroll::Donem &donem)
@@ -99,7 +97,7 @@ QString PersonelGirisCikisOku(core::Database &db, const QString &tcno, const pay
 
 QString belgeGunMetni(double gun) { return core::CStr(gun); }
 
-QString belgeTutarMetni(double tutar) { return core::Format(tutar, kTutarDeseni); }
+QString belgeTutarMetni(double tutar) { return core::paraMetni(core::kurus(tutar)); }
 
 QString belgeTarihMetni(const QDate &tarih)
 {
@@ -255,7 +253,7 @@ PrimTablosu primTablosu(bool emekli, double primMatrahi, const std::optional<cor
                         core::Oran isverenIssizlikOrani, core::Oran isciIssizlikOrani, core::Oran emekliIsciOrani)
 {
     PrimTablosu tablo;
-    const QString matrah = core::Format(primMatrahi, kToplamDeseni);
+    const QString matrah = core::paraMetni(core::kurus(primMatrahi), false);
     std::array<std::optional<core::Oran>, 6> oranlar;
     QList<int> satirlar;
     if (emekli) {
@@ -285,10 +283,10 @@ PrimTablosu primTablosu(bool emekli, double primMatrahi, const std::optional<cor
         const std::int64_t tutar = oran ? core::payKurus(matrahKurus, *oran, 100) : 0;
         k.matrah = matrah;
         k.oran = oran ? core::CStr(oran->deger()) : QString();
-        k.tutar = core::Format(core::tl(tutar), kToplamDeseni);
+        k.tutar = core::paraMetni(tutar, false);
         toplam += tutar;
     }
-    tablo.genelToplam = core::Format(core::tl(toplam), kToplamDeseni);
+    tablo.genelToplam = core::paraMetni(toplam, false);
     return tablo;
 }
 
@@ -320,11 +318,6 @@ const QString kBolum = QStringLiteral("BILDIRGE");
 
 QString oku(const QString &key) { return core::IniOkuYaz(QStringLiteral("OKU"), core::KurumIniPath(), kBolum, key); }
 
-void yaz(const QString &key, const QString &value)
-{
-    core::IniOkuYaz(QStringLiteral("YAZ"), core::KurumIniPath(), kBolum, key, value);
-}
-
 void yaz(const QList<std::pair<QString, QString>> &degerler) { core::IniYaz(core::KurumIniPath(), kBolum, degerler); }
 
 IlkSayfaToplami ilkSayfaToplami(const QList<BelgeSatiri> &satirlar)
@@ -341,6 +334,38 @@ IlkSayfaToplami ilkSayfaToplami(const QList<BelgeSatiri> &satirlar)
     return t;
 }
 
+BelgeToplami belgeToplami(const QList<BelgeSatiri> &satirlar)
+{
+    BelgeToplami t;
+    QCryptographicHash ozet(QCryptographicHash::Sha256);
+    for (const BelgeSatiri &satir : satirlar) {
+        t.gun += primSatiriGunu(satir);
+        t.matrahKurus += primSatiriKurusu(satir);
+        if (!satir.tcNo.trimmed().isEmpty())
+            ++t.kisi;
+        // Each text with its length before it, so that no two rows give
+        // the same bytes.
+        const QStringList metinler = belgeSatiriMetinleri(satir);
+        for (const QString &metin : metinler) {
+            const QByteArray utf8 = metin.toUtf8();
+            ozet.addData(QByteArray::number(utf8.size()) + ':' + utf8);
+        }
+        ozet.addData(QByteArrayView("\n"));
+    }
+    t.satirlar = QString::fromLatin1(ozet.result().toHex());
+    return t;
+}
+
+bool belgeToplamiAyni(const BelgeToplami &a, const BelgeToplami &b)
+{
+    return a.kisi == b.kisi && core::CStr(a.gun) == core::CStr(b.gun) && a.matrahKurus == b.matrahKurus;
+}
+
+IlkSayfaKaydi ilkSayfaKaydi(const IlkSayfa &belge, const QList<BelgeSatiri> &satirlar)
+{
+    return {belge, ilkSayfaToplami(satirlar), belgeToplami(satirlar)};
+}
+
 QList<std::pair<QString, QString>> ilkSayfaDegerleri(const IlkSayfaKaydi &kayit)
 {
     const IlkSayfaToplami &t = kayit.toplam;
@@ -351,7 +376,11 @@ QList<std::pair<QString, QString>> ilkSayfaDegerleri(const IlkSayfaKaydi &kayit)
             {QStringLiteral("YIL"), QString::number(kayit.belge.yil)},
             {QStringLiteral("AY"), QString::number(kayit.belge.ay)},
             {QStringLiteral("STATU"), kayit.belge.statu},
-            {QStringLiteral("KURUM"), QString::number(kayit.belge.kurum)}};
+            {QStringLiteral("KURUM"), QString::number(kayit.belge.kurum)},
+            {kBelgeKisi, QString::number(kayit.tum.kisi)},
+            {kBelgeGun, core::CStr(kayit.tum.gun)},
+            {kBelgeMatrah, core::CStr(core::tl(kayit.tum.matrahKurus))},
+            {kSatirlar, kayit.tum.satirlar}};
 }
 
 void ilkSayfaKaydet(const IlkSayfaKaydi &kayit)
@@ -412,17 +441,24 @@ Devir devamSayfalariDevri(const IlkSayfaKaydi &beklenen)
     const std::optional<int> kisi = tamOku(kIlkKisi, 0);
     const std::optional<double> gun = sayiOku(kIlkGun);
     const std::optional<double> matrah = sayiOku(kIlkMatrah);
-    if (!sayfa || !kisi || !gun || !matrah) {
+    const std::optional<int> belgeKisi = tamOku(kBelgeKisi, 0);
+    const std::optional<double> belgeGun = sayiOku(kBelgeGun);
+    const std::optional<double> belgeMatrah = sayiOku(kBelgeMatrah);
+    const QString satirlar = oku(kSatirlar);
+    // A front page kept without the record of its rows cannot be checked.
+    if (!sayfa || !kisi || !gun || !matrah || !belgeKisi || !belgeGun || !belgeMatrah || satirlar.isEmpty()) {
         devir.durum = DevirDurumu::Okunamadi;
         return devir;
     }
     devir.kayitli.toplam = {*kisi, *gun, core::kurus(*matrah), *sayfa};
+    devir.kayitli.tum = {*belgeKisi, *belgeGun, core::kurus(*belgeMatrah), satirlar};
     const IlkSayfaToplami &t = devir.kayitli.toplam;
     const IlkSayfaToplami &b = beklenen.toplam;
     // Days compare as they print.
-    const bool ayni = t.kisi == b.kisi && core::CStr(t.gun) == core::CStr(b.gun) && t.matrahKurus == b.matrahKurus
-                      && t.sayfaSayisi == b.sayfaSayisi;
-    devir.durum = ayni ? DevirDurumu::Hazir : DevirDurumu::Uyusmuyor;
+    const bool ilkSayfaAyni = t.kisi == b.kisi && core::CStr(t.gun) == core::CStr(b.gun)
+                              && t.matrahKurus == b.matrahKurus && t.sayfaSayisi == b.sayfaSayisi;
+    const bool belgeAyni = belgeToplamiAyni(devir.kayitli.tum, beklenen.tum) && satirlar == beklenen.tum.satirlar;
+    devir.durum = ilkSayfaAyni && belgeAyni ? DevirDurumu::Hazir : DevirDurumu::Uyusmuyor;
     return devir;
 }
 

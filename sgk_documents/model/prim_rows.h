@@ -45,7 +45,7 @@ enum PrimKolonu : int {
 };
 
 // How a row's figures print: days as their number ("21,5"), amounts with
-// two decimals and grouped thousands ("1.234,50", ",50"), dates as
+// two decimals and grouped thousands ("1.234,50", "0,50"), dates as
 // "dd.MM.yyyy" (nothing for none).
 QString belgeGunMetni(double gun);
 QString belgeTutarMetni(double tutar);
@@ -162,21 +162,22 @@ std::array<QString, 9> sicilKutulari(const QString &sskNo);
 // Their captions in the same order.
 const std::array<QString, 9> &sicilKutuBasliklari();
 
-// Kurum.ini [BILDIRGE]: the page count ("T"), the front page's totals
-// ("1" persons, "2" days, "3" base), the running totals of the continuation
-// pages ("4" to "6"), and which front page wrote them ("YIL", "AY", "STATU",
-// "KURUM").
+// Kurum.ini [BILDIRGE], written by the front page in one write: the page
+// count ("T"), the front page's totals ("1" persons, "2" days, "3" base),
+// which document it was made for ("YIL", "AY", "STATU", "KURUM") and the
+// whole document it was made over ("BELGEKISI", "BELGEGUN", "BELGEMATRAH",
+// "SATIRLAR").
 namespace bildirge {
 inline const QString kSayfaSayisi = QStringLiteral("T");
 inline const QString kIlkKisi = QStringLiteral("1");
 inline const QString kIlkGun = QStringLiteral("2");
 inline const QString kIlkMatrah = QStringLiteral("3");
-inline const QString kDevirKisi = QStringLiteral("4");
-inline const QString kDevirGun = QStringLiteral("5");
-inline const QString kDevirMatrah = QStringLiteral("6");
+inline const QString kBelgeKisi = QStringLiteral("BELGEKISI");
+inline const QString kBelgeGun = QStringLiteral("BELGEGUN");
+inline const QString kBelgeMatrah = QStringLiteral("BELGEMATRAH");
+inline const QString kSatirlar = QStringLiteral("SATIRLAR");
 
 QString oku(const QString &key);
-void yaz(const QString &key, const QString &value);
 // Several keys in one write: all kept or none (core::IniYaz).
 void yaz(const QList<std::pair<QString, QString>> &degerler);
 
@@ -203,11 +204,30 @@ struct IlkSayfaToplami {
 // count from all of them.
 IlkSayfaToplami ilkSayfaToplami(const QList<BelgeSatiri> &satirlar);
 
+// The whole document a front page was made over: the persons, SGK days and
+// base of every row, and a digest of the rows as the pages print them
+// (every text of every row, in order), so that a row recalculated, added or
+// removed since is told even where the totals stay the same.
+struct BelgeToplami {
+    int kisi = 0;
+    double gun = 0;
+    std::int64_t matrahKurus = 0;
+    QString satirlar; // hex digest
+    bool operator==(const BelgeToplami &) const = default;
+};
+BelgeToplami belgeToplami(const QList<BelgeSatiri> &satirlar);
+// Whether two records give the same persons, days (as they print) and
+// base, whatever their rows.
+bool belgeToplamiAyni(const BelgeToplami &a, const BelgeToplami &b);
+
 struct IlkSayfaKaydi {
     IlkSayfa belge;
     IlkSayfaToplami toplam;
+    BelgeToplami tum;
     bool operator==(const IlkSayfaKaydi &) const = default;
 };
+// The front page's record of the document's rows.
+IlkSayfaKaydi ilkSayfaKaydi(const IlkSayfa &belge, const QList<BelgeSatiri> &satirlar);
 // Its keys and values, as ilkSayfaKaydet writes them.
 QList<std::pair<QString, QString>> ilkSayfaDegerleri(const IlkSayfaKaydi &kayit);
 // Keeps a front page's totals in one write, before the page is shown. A
@@ -221,8 +241,8 @@ enum class DevirDurumu {
     Hazir,       // the kept front page is this document's with these rows
     IlkSayfaYok, // no front page was kept
     BaskaBelge,  // the kept one is of another month, status or institution
-    Okunamadi,   // its totals are not numbers
-    Uyusmuyor,   // its totals are not those of the document's rows now
+    Okunamadi,   // its totals are not numbers, or it keeps no record of the rows
+    Uyusmuyor,   // the document's rows changed since it was made
 };
 struct Devir {
     DevirDurumu durum = DevirDurumu::IlkSayfaYok;
@@ -230,8 +250,8 @@ struct Devir {
     // unreadable); with Hazir the totals to carry.
     IlkSayfaKaydi kayitli;
 };
-// Reads the kept front page and compares it with `beklenen`, the document
-// about to be continued with the totals its front page prints.
+// Reads the kept front page and compares it with `beklenen`, the record of
+// the document about to be continued as its rows stand now.
 Devir devamSayfalariDevri(const IlkSayfaKaydi &beklenen);
 } // namespace bildirge
 

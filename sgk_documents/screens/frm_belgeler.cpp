@@ -475,8 +475,8 @@ void frm_belgeler::cmdPrimListesi_Click()
 bildirge::IlkSayfaKaydi frm_belgeler::ilkSayfaKaydi(const PrimBelgesiGirdisi &girdi) const
 {
     const payroll::Donem donem = donemOf(TXTzaman);
-    return {{donem.yil, donem.ay, statuRakami(girdi.emekli), core::data().AktifKurumNo},
-            bildirge::ilkSayfaToplami(girdi.satirlar)};
+    return bildirge::ilkSayfaKaydi({donem.yil, donem.ay, statuRakami(girdi.emekli), core::data().AktifKurumNo},
+                                   girdi.satirlar);
 }
 
 QString frm_belgeler::belgeAdi(const bildirge::IlkSayfa &belge, bool kurumla) const
@@ -494,11 +494,8 @@ bool frm_belgeler::devamSayfalariDevri(PrimBelgesiGirdisi &girdi) const
     bildirge::Devir devir;
     if (!core::Trap(QStringLiteral("cmdPrimListesi_Click"), [&] { devir = bildirge::devamSayfalariDevri(beklenen); }))
         return false;
-    auto toplamlar = [](const bildirge::IlkSayfaToplami &t) {
-        return QStringLiteral("%1 sigortalı, %2 gün, %3 TL, %4 sayfa")
-            .arg(t.kisi)
-            .arg(core::CStr(t.gun), core::Format(core::tl(t.matrahKurus), QStringLiteral("#,###.00")))
-            .arg(t.sayfaSayisi);
+    auto toplamlar = [](const bildirge::BelgeToplami &t) {
+        return QStringLiteral("%1 sigortalı, %2 gün, %3 TL").arg(t.kisi).arg(core::CStr(t.gun), core::paraMetni(t.matrahKurus));
     };
     QString metin;
     switch (devir.durum) {
@@ -521,10 +518,19 @@ bool frm_belgeler::devamSayfalariDevri(PrimBelgesiGirdisi &girdi) const
                     .arg(belgeAdi(beklenen.belge, false));
         break;
     case bildirge::DevirDurumu::Uyusmuyor:
-        metin = QStringLiteral("%1 belgesinin son alınan İlk Sayfası'ndan saklanan toplamlar (%2) ayın şimdiki "
-                               "satırlarının toplamlarıyla (%3) uyuşmuyor; İlk Sayfa bu satırlarla basılmamış ya da "
-                               "toplamları saklanamamış. Devam sayfaları basılmadı; İlk Sayfa'yı yeniden alınız.")
-                    .arg(belgeAdi(beklenen.belge, false), toplamlar(devir.kayitli.toplam), toplamlar(beklenen.toplam));
+        // The whole document's totals when they differ; the rows otherwise.
+        if (!bildirge::belgeToplamiAyni(devir.kayitli.tum, beklenen.tum))
+            metin = QStringLiteral("%1 belgesinin son alınan İlk Sayfası'ndan saklanan belge toplamları (%2) ayın "
+                                   "şimdiki satırlarının toplamlarıyla (%3) uyuşmuyor; İlk Sayfa alındıktan sonra bir "
+                                   "sigortalı yeniden hesaplanmış, eklenmiş ya da çıkarılmış, ya da İlk Sayfa'nın "
+                                   "toplamları saklanamamış. Devam sayfaları basılmadı; İlk Sayfa'yı yeniden alınız.")
+                        .arg(belgeAdi(beklenen.belge, false), toplamlar(devir.kayitli.tum), toplamlar(beklenen.tum));
+        else
+            metin = QStringLiteral("%1 belgesinin son alınan İlk Sayfası ayın şimdiki satırlarıyla basılmamış: "
+                                   "toplamlar aynı (%2), ama İlk Sayfa alındıktan sonra bir sigortalının satırı "
+                                   "değişmiş, eklenmiş ya da çıkarılmış. Devam sayfaları basılmadı; İlk Sayfa'yı "
+                                   "yeniden alınız.")
+                        .arg(belgeAdi(beklenen.belge, false), toplamlar(beklenen.tum));
         break;
     }
     ui::MsgBox(metin, ui::vbCritical | ui::vbOKOnly, QStringLiteral("Dikkat"));

@@ -183,7 +183,9 @@ private slots:
         QCOMPARE(page.textOf("Field77"), QStringLiteral("222,22"));
         const QString text = pdfTextOf(r->Pages(), env.root() + "/bordro.pdf");
         QVERIFY2(text.simplified().contains("2.277,77 222,22"), qPrintable(text));
-        QVERIFY2(text.simplified().contains("4.999,99 222,22"), qPrintable(text));
+        // The totals on two lines, in turn: the employer premium on the first.
+        const QString totals = totalsLines(text, "Rapor Toplamı");
+        QVERIFY2(totals.contains(QRegularExpression(" 4.999,99 .*\\| .* 222,22( |$)")), qPrintable(totals));
     }
 
     // The employer's unemployment share takes the rate of the law set in
@@ -273,9 +275,11 @@ private slots:
         QVERIFY2(ali.contains("900,00 ............."), qPrintable(ali));
         QVERIFY2(lineWith("Bora Tan").contains("272,22 0,00"), qPrintable(lineWith("Bora Tan")));
         QVERIFY(lineWith("Cem Uz").isEmpty());
-        const QString total = lineWith("Rapor Toplamı");
-        QVERIFY2(total.contains("499,99 22,22"), qPrintable(total));
-        QVERIFY2(total.contains("1.850,00"), qPrintable(total));
+        // The totals on two lines, in turn: the employer premium, the total
+        // income and the net on the first, the employer unemployment on the
+        // second.
+        const QString total = totalsLines(text, "Rapor Toplamı");
+        QVERIFY2(total.contains(QRegularExpression("499,99 2.222,22 1.850,00 \\| .* 22,22( |$)")), qPrintable(total));
     }
     void timesheetList()
     {
@@ -317,7 +321,10 @@ private slots:
         const QString text = pdfTextOf(r->Pages(), env.root() + "/liste.pdf");
         QVERIFY2(text.contains("2009 - Aralık Ay'ına ait Puantaj Listesi"), qPrintable(text));
         QVERIFY2(text.contains(QRegularExpression("Ali Kaya +30 +30 +1.111,11 +155,56")), qPrintable(text));
-        QVERIFY2(text.contains(QRegularExpression("Rapor Toplamı +55 +55 +2.222,22 +311,12")), qPrintable(text));
+        // The days and the SGK premium on the first line, the normal days
+        // and the gross on the second.
+        const QString totals = totalsLines(text, "Rapor Toplamı");
+        QVERIFY2(totals.contains(QRegularExpression("^Rapor Toplamı 55 311,12 .*\\| 55 2.222,22 ")), qPrintable(totals));
         QVERIFY(!text.contains("11111111111"));
     }
 };

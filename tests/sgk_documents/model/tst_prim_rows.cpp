@@ -4,6 +4,7 @@
 #include "sgk_documents/model/prim_rows.h"
 
 #include "core/model/firma.h"
+#include "core/model/ini_store.h"
 #include "platform/error.h"
 
 #include <QTest>
@@ -90,12 +91,12 @@ private slots:
         const QStringList listed{"11111111111", "22222222222", "33333333333", "44444444444", "66666666666"};
         const Build normal = build(d.db, "1", listed);
         QCOMPARE(normal.rows.size(), 3);
-        QCOMPARE(normal.rows[0], (QStringList{"100", "22222222222", "Mehmet", "", "", "21,5", ",00", "0", ",00",
+        QCOMPARE(normal.rows[0], (QStringList{"100", "22222222222", "Mehmet", "", "", "21,5", "0,00", "0", "0,00",
                                               "10.12.2009", "03.12.2009", "İstirahat", "İstifa"}));
-        QCOMPARE(normal.rows[1], (QStringList{"200", "33333333333", "", "", "", "0", ",00", "0", ",00", "", "", "",
+        QCOMPARE(normal.rows[1], (QStringList{"200", "33333333333", "", "", "", "0", "0,00", "0", "0,00", "", "", "",
                                               ""}));
         QCOMPARE(normal.rows[2], (QStringList{"300", "11111111111", "Ayşe", "Nur Yılmaz", "Kaya", "30", "1.234,50",
-                                              "30", ",50", "", "", "", ""}));
+                                              "30", "0,50", "", "", "", ""}));
         // The count read includes the month row the staff list leaves out.
         QCOMPARE(normal.counts, (QList<QPair<int, int>>{{1, 4}, {2, 4}, {3, 4}}));
 
@@ -309,21 +310,21 @@ private slots:
             QCOMPARE(texts(emekli.kalemler[size_t(i)]), (QStringList{"", "", ""}));
         QCOMPARE(emekli.genelToplam, QStringLiteral("388,89"));
 
-        // A rate prints as typed; a zero base as the pattern's zero.
+        // A rate prints as typed; a zero base with its leading zero.
         const PrimTablosu tek = primTablosu(false, 0, firm(), core::Oran::of(1.1f), core::Oran::of(0.7f), {});
         QCOMPARE(tek.kalemler[pIssizlikIsveren].oran, QStringLiteral("1,1"));
         QCOMPARE(tek.kalemler[pIssizlikIsci].oran, QStringLiteral("0,7"));
-        QCOMPARE(tek.kalemler[pKisaVadeli].matrah, QStringLiteral(",00"));
-        QCOMPARE(tek.genelToplam, QStringLiteral(",00"));
+        QCOMPARE(tek.kalemler[pKisaVadeli].matrah, QStringLiteral("0,00"));
+        QCOMPARE(tek.genelToplam, QStringLiteral("0,00"));
 
         // Without a firm record no rate prints and every amount is zero.
         const PrimTablosu firmasiz =
             primTablosu(false, 500, std::nullopt, core::Oran::tam(2), core::Oran::tam(1), core::Oran::of(7.5));
-        QCOMPARE(texts(firmasiz.kalemler[pIssizlikIsveren]), (QStringList{"500,00", "", ",00"}));
-        QCOMPARE(firmasiz.genelToplam, QStringLiteral(",00"));
+        QCOMPARE(texts(firmasiz.kalemler[pIssizlikIsveren]), (QStringList{"500,00", "", "0,00"}));
+        QCOMPARE(firmasiz.genelToplam, QStringLiteral("0,00"));
         const PrimTablosu emeklisiz =
             primTablosu(true, 500, std::nullopt, core::Oran::tam(2), core::Oran::tam(1), core::Oran::of(7.5));
-        QCOMPARE(texts(emeklisiz.kalemler[pDestekPrimi]), (QStringList{"500,00", "", ",00"}));
+        QCOMPARE(texts(emeklisiz.kalemler[pDestekPrimi]), (QStringList{"500,00", "", "0,00"}));
     }
 
     // The retired variant declares the whole support premium: the firm's
@@ -462,6 +463,13 @@ private slots:
         QTest::newRow("a kuruş less") << "3" << "7000,49" << int(D::Uyusmuyor) << qint64(700049);
         QTest::newRow("an older front page's base") << "3" << "7000" << int(D::Uyusmuyor) << qint64(700000);
         QTest::newRow("another page count") << "T" << "3" << int(D::Uyusmuyor) << qint64(700050);
+        QTest::newRow("a person more in the document") << "BELGEKISI" << "11" << int(D::Uyusmuyor) << qint64(700050);
+        QTest::newRow("a kuruş more in the document")
+            << "BELGEMATRAH" << "10000,51" << int(D::Uyusmuyor) << qint64(700050);
+        QTest::newRow("a day less in the document") << "BELGEGUN" << "299,5" << int(D::Uyusmuyor) << qint64(700050);
+        QTest::newRow("other rows, same totals") << "SATIRLAR" << "0f" << int(D::Uyusmuyor) << qint64(700050);
+        QTest::newRow("no record of the rows") << "SATIRLAR" << "" << int(D::Okunamadi) << qint64(0);
+        QTest::newRow("document base no number") << "BELGEMATRAH" << "on bin" << int(D::Okunamadi) << qint64(0);
         QTest::newRow("base no number") << "3" << "7000,50 TL" << int(D::Okunamadi) << qint64(0);
         QTest::newRow("persons not whole") << "1" << "7,5" << int(D::Okunamadi) << qint64(0);
         QTest::newRow("no page count") << "T" << "" << int(D::Okunamadi) << qint64(0);
@@ -475,12 +483,13 @@ private slots:
         QFETCH(qint64, kurus);
         testing::ModelEnv env;
         DocumentDb d(env);
-        const bildirge::IlkSayfaKaydi kayit{{2009, 12, "1", 1}, {7, 210, 700050, 2}};
+        const bildirge::IlkSayfaKaydi kayit{{2009, 12, "1", 1}, {7, 210, 700050, 2}, {10, 300, 1000050, "5e"}};
         QCOMPARE(int(bildirge::devamSayfalariDevri(kayit).durum), int(bildirge::DevirDurumu::IlkSayfaYok));
         bildirge::ilkSayfaKaydet(kayit);
         QCOMPARE(bildirge::oku("3"), QStringLiteral("7000,5"));
+        QCOMPARE(bildirge::oku("BELGEMATRAH"), QStringLiteral("10000,5"));
         if (!key.isEmpty())
-            bildirge::yaz(key, value);
+            core::IniOkuYaz("YAZ", core::KurumIniPath(), "BILDIRGE", key, value);
         const bildirge::Devir devir = bildirge::devamSayfalariDevri(kayit);
         QCOMPARE(int(devir.durum), durum);
         QCOMPARE(devir.kayitli.toplam.matrahKurus, kurus);
@@ -488,6 +497,66 @@ private slots:
             QCOMPARE(devir.kayitli, kayit);
         if (devir.durum == bildirge::DevirDurumu::BaskaBelge)
             QVERIFY(!(devir.kayitli.belge == kayit.belge));
+    }
+
+    // The record of the whole document: persons, days and base of every
+    // row, and a digest that any change of a printed text of any row
+    // changes, the totals kept or not.
+    void documentRecord_data()
+    {
+        QTest::addColumn<int>("row");      // the row changed, 0-based
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("sameTotals");
+        QTest::newRow("nothing") << 8 << "" << true;
+        QTest::newRow("base of a continuation row") << 8 << "base" << false;
+        QTest::newRow("base of a front row") << 0 << "base" << false;
+        QTest::newRow("days of the last row") << 9 << "days" << false;
+        QTest::newRow("bases exchanged") << 8 << "swap" << true;
+        QTest::newRow("another person, same figures") << 9 << "tcno" << true;
+        QTest::newRow("exit date") << 8 << "exit" << true;
+        QTest::newRow("name") << 8 << "name" << true;
+        QTest::newRow("a row added") << 10 << "add" << false;
+        QTest::newRow("a row removed") << 9 << "remove" << false;
+    }
+    void documentRecord()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, change);
+        QFETCH(bool, sameTotals);
+        QList<BelgeSatiri> satirlar(10);
+        for (int i = 0; i < satirlar.size(); ++i) {
+            satirlar[i].sgkNo = QStringLiteral("N%1").arg(i);
+            satirlar[i].tcNo = QStringLiteral("1000000000%1").arg(i);
+            satirlar[i].ad = QStringLiteral("Ad");
+            satirlar[i].sgkGunu = 30;
+            satirlar[i].primMatrahi = 1000 + i;
+        }
+        const bildirge::BelgeToplami once = bildirge::belgeToplami(satirlar);
+        QCOMPARE(once.kisi, 10);
+        QCOMPARE(once.gun, 300.0);
+        QCOMPARE(once.matrahKurus, qint64(1004500));
+        QCOMPARE(once.satirlar.size(), 64);
+
+        QList<BelgeSatiri> sonra = satirlar;
+        if (change == "base")
+            sonra[row].primMatrahi += 0.01;
+        else if (change == "days")
+            sonra[row].sgkGunu = 29.5;
+        else if (change == "swap")
+            std::swap(sonra[row].primMatrahi, sonra[row + 1].primMatrahi);
+        else if (change == "tcno")
+            sonra[row].tcNo = QStringLiteral("19999999999");
+        else if (change == "exit")
+            sonra[row].cikis = QDate(2009, 12, 15);
+        else if (change == "name")
+            sonra[row].ad = QStringLiteral("Ada");
+        else if (change == "add")
+            sonra.append(satirlar[0]);
+        else if (change == "remove")
+            sonra.removeAt(row);
+        const bildirge::BelgeToplami simdi = bildirge::belgeToplami(sonra);
+        QCOMPARE(bildirge::belgeToplamiAyni(once, simdi), sameTotals);
+        QCOMPARE(simdi.satirlar == once.satirlar, change.isEmpty());
     }
 
     // The front page's totals add its seven rows as the page prints them;

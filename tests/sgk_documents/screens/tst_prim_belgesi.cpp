@@ -1,3 +1,4 @@
+#include "db_files.h"
 #include "fixture.h"
 #include "testregistry.h"
 
@@ -224,11 +225,12 @@ private slots:
                  QStringLiteral("1 sayfadan ibaret bu belgede yazılı bilgilerin işyeri defter ve kayıtlarına uygun "
                                 "olduğunu beyan ve kabul ederiz."));
 
-        const QStringList keys{"T", "1", "2", "3", "YIL", "AY", "STATU", "KURUM"};
+        const QStringList keys{"T", "1", "2", "3", "YIL", "AY", "STATU", "KURUM", "BELGEKISI", "BELGEGUN", "BELGEMATRAH"};
         QStringList values;
         for (const QString &k : keys)
             values << bildirge(k);
-        QCOMPARE(values, (QStringList{"1", "3", "65", "9999,75", "2009", "12", "1", "1"}));
+        QCOMPARE(values, (QStringList{"1", "3", "65", "9999,75", "2009", "12", "1", "1", "3", "65", "9999,75"}));
+        QCOMPARE(bildirge("SATIRLAR").size(), 64);
 
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext is not installed");
@@ -278,9 +280,9 @@ private slots:
         QCOMPARE(p.textOf("Field30"), QStringLiteral("1"));
         for (const char *empty : {"Field1", "Field5", "Field10", "Field90", "Field40", "Field52", "Field42", "Field54"})
             QVERIFY2(p.textOf(empty).isEmpty(), empty);
-        QCOMPARE(p.textOf("Field39") + '|' + p.textOf("Field41"), QStringLiteral("2000,00|,00"));
-        QCOMPARE(p.textOf("Field51") + '|' + p.textOf("Field53"), QStringLiteral("2000,00|,00"));
-        QCOMPARE(p.textOf("Field59"), QStringLiteral(",00"));
+        QCOMPARE(p.textOf("Field39") + '|' + p.textOf("Field41"), QStringLiteral("2000,00|0,00"));
+        QCOMPARE(p.textOf("Field51") + '|' + p.textOf("Field53"), QStringLiteral("2000,00|0,00"));
+        QCOMPARE(p.textOf("Field59"), QStringLiteral("0,00"));
         QCOMPARE(bildirge("STATU"), QStringLiteral("2"));
     }
 
@@ -581,6 +583,97 @@ private slots:
         QCOMPARE(s->devamSayfalariRaporu()->Pages().first().textOf("Field94"), QStringLiteral("7000,00"));
     }
 
+    // A front page of ten persons (10 / 300 / 10.000,00), then a change of
+    // the month's rows: the continuation pages are refused with the reason;
+    // the front page again, and they carry it, up to block 1.
+    void continuationFollowsTheWholeDocument_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("now"); // the document's totals after it; none when they stay
+        QTest::newRow("a continuation person recalculated") << "recalculated" << "10 sigortalı, 300 gün, 11.000,00 TL";
+        QTest::newRow("a person's month added") << "added" << "11 sigortalı, 330 gün, 11.000,00 TL";
+        QTest::newRow("a person's month removed") << "removed" << "9 sigortalı, 270 gün, 9.000,00 TL";
+        QTest::newRow("two bases exchanged") << "exchanged" << "";
+        QTest::newRow("a half day moved") << "days" << "";
+    }
+    void continuationFollowsTheWholeDocument()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, now);
+        testing::TestEnv env;
+        BelgeFixture f(env);
+        BelgeFixture::lawSet("2009-01-01", 5000);
+        insuredMonth(10);
+        BelgeFixture::card("10000000011", "AdN11", "Soyad"); // in the month's list, no month yet
+        frm_belgeler *s = f.open();
+        liste(s, false, true);
+        QVERIFY(env.responder.messages.isEmpty());
+        const QString kept = bildirge("SATIRLAR");
+        QVERIFY(!kept.isEmpty());
+
+        auto set = [](const char *no, const char *column, double value) {
+            BelgeFixture::exec(core::dbPersonel,
+                               QStringLiteral("UPDATE PersonelPuantaj SET %1 = ? WHERE PUA_PER_SGKNO = ?").arg(column),
+                               {value, no});
+        };
+        if (change == "recalculated") {
+            set("N09", "PUA_MTH_SIGORTA", 2000);
+        } else if (change == "added") {
+            BelgeFixture::month("10000000011", 2009, 12,
+                                {{"PUA_PER_SGKNO", "N11"}, {"PUA_SSKGUNU", 30}, {"PUA_MTH_SIGORTA", 1000}});
+        } else if (change == "removed") {
+            BelgeFixture::exec(core::dbPersonel, "DELETE FROM PersonelPuantaj WHERE PUA_PER_SGKNO = 'N10'");
+        } else if (change == "exchanged") {
+            set("N08", "PUA_MTH_SIGORTA", 1500);
+            set("N09", "PUA_MTH_SIGORTA", 500);
+        } else {
+            set("N02", "PUA_SSKGUNU", 29.5);
+            set("N09", "PUA_SSKGUNU", 30.5);
+        }
+        liste(s, false, false);
+        QCOMPARE(env.responder.messages.size(), 1);
+        const QString expected =
+            now.isEmpty()
+                ? QStringLiteral("2009-Aralık NORMAL belgesinin son alınan İlk Sayfası ayın şimdiki satırlarıyla "
+                                 "basılmamış: toplamlar aynı (10 sigortalı, 300 gün, 10.000,00 TL), ama İlk Sayfa "
+                                 "alındıktan sonra bir sigortalının satırı değişmiş, eklenmiş ya da çıkarılmış. Devam "
+                                 "sayfaları basılmadı; İlk Sayfa'yı yeniden alınız.")
+                : QStringLiteral("2009-Aralık NORMAL belgesinin son alınan İlk Sayfası'ndan saklanan belge toplamları "
+                                 "(10 sigortalı, 300 gün, 10.000,00 TL) ayın şimdiki satırlarının toplamlarıyla (%1) "
+                                 "uyuşmuyor; İlk Sayfa alındıktan sonra bir sigortalı yeniden hesaplanmış, eklenmiş "
+                                 "ya da çıkarılmış, ya da İlk Sayfa'nın toplamları saklanamamış. Devam sayfaları "
+                                 "basılmadı; İlk Sayfa'yı yeniden alınız.")
+                      .arg(now);
+        QCOMPARE(env.responder.last().text, expected);
+        QCOMPARE(env.responder.last().title, QStringLiteral("Dikkat"));
+        QCOMPARE(env.responder.last().icon(), platform::ui::Icon::Critical);
+        QVERIFY(!s->devamSayfalariRaporu());
+        QVERIFY(s->frmANA->isEnabled() && !s->frmAylikPrim->isVisible());
+        QCOMPARE(bildirge("SATIRLAR"), kept); // a refusal writes nothing
+
+        // The front page again: its continuation pages add up to its block 1.
+        env.responder.messages.clear();
+        liste(s, false, true);
+        QVERIFY(bildirge("SATIRLAR") != kept);
+        liste(s, false, false);
+        QVERIFY(env.responder.messages.isEmpty());
+        const Page &front = s->ilkSayfaRaporu()->Pages().first();
+        const Page &last = s->devamSayfalariRaporu()->Pages().last();
+        const QString block1 = front.textOf("Field30") + u' ' + front.textOf("Field31") + u' ' + front.textOf("Field39");
+        if (!now.isEmpty())
+            QCOMPARE(block1, QString(now).remove(QStringLiteral(" sigortalı,")).remove(QStringLiteral(" gün,"))
+                                 .remove(QStringLiteral(" TL")).remove(u'.'));
+        QCOMPARE(last.textOf("Field95") + u' ' + last.textOf("Field96") + u' ' + last.textOf("Field97"), block1);
+
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+        QString shown;
+        for (const QString &line : pdfText(*s->devamSayfalariRaporu(), env.root()).split(u'\n'))
+            if (line.contains(QStringLiteral("Bu Sayfa Dahil Toplamlar")))
+                shown = line.section(QStringLiteral("Sigortalı Sayısı"), 1).simplified();
+        QCOMPARE(shown, block1);
+    }
+
     void continuationPages()
     {
         testing::TestEnv env;
@@ -592,6 +685,7 @@ private slots:
         frm_belgeler *s = f.open();
         liste(s, false, true);
         QCOMPARE(bildirge("T"), QStringLiteral("3"));
+        const QByteArray kept = testing::bytesOf(core::KurumIniPath());
         liste(s, false, false);
         QVERIFY(env.responder.messages.isEmpty());
         QCOMPARE(s->sprPrim->MaxRows(), 40);
@@ -627,7 +721,8 @@ private slots:
         };
         QCOMPARE(totals(p1), (QStringList{"25", "750", "25000,00", "7", "210", "7000,00", "32", "960", "32000,00"}));
         QCOMPARE(totals(p2), (QStringList{"8", "240", "8000,00", "32", "960", "32000,00", "40", "1200", "40000,00"}));
-        QCOMPARE(bildirge("4") + '|' + bildirge("5") + '|' + bildirge("6"), QStringLiteral("40|1200|40000,00"));
+        // The continuation pages write nothing into Kurum.ini.
+        QCOMPARE(testing::bytesOf(core::KurumIniPath()), kept);
 
         // The continuation page's fixed positions, in twips from the margins.
         const int footerTop = p1.size.height() - int(r->pageSettings.BottomMargin) - 2355 -
