@@ -56,11 +56,6 @@ QList<int> answersOf(int buttons)
 // the screen's height scrolls inside it, every line of it reachable, with
 // the buttons below it in sight.
 class ScreenFitBox : public QMessageBox {
-public:
-    // Room kept for the window manager's title bar and border, which are not
-    // known before the box is on the screen.
-    static constexpr int kFrameRoom = 40;
-
 protected:
     void showEvent(QShowEvent *event) override
     {
@@ -69,6 +64,10 @@ protected:
     }
 
 private:
+    // Room kept for the window manager's title bar and border, which are not
+    // known before the box is on the screen.
+    static constexpr int kFrameRoom = 40;
+
     void fitScreen()
     {
         const QScreen *shown = screen();
