@@ -1450,7 +1450,7 @@ bool frm_puantaj::hesabiGoster(const AyDegerleri &d, const AyHesabi &h)
             if (!TopluHesap)
                 ui::MsgBox(*h.reddi, ui::vbCritical, QStringLiteral("DİKKAT"));
         } else if (h.kontrol.uygun() && !TopluHesap) {
-            ui::MsgBox(brutBulunamadiMesaji(), ui::vbCritical, QStringLiteral("Dikkat"));
+            ui::MsgBox(brutBulunamadiMesaji(), ui::vbCritical, QStringLiteral("DİKKAT"));
         }
     }
     if (h.tavanMesaji)
@@ -1687,7 +1687,7 @@ void frm_puantaj::yeniHesabiGoster(const AyKaydi &k)
     if (t.h.reddi)
         ui::MsgBox(*t.h.reddi, ui::vbCritical, QStringLiteral("DİKKAT"));
     else if (t.h.kontrol.uygun() && !t.h.hesaplandi)
-        ui::MsgBox(brutBulunamadiMesaji(), ui::vbCritical, QStringLiteral("Dikkat"));
+        ui::MsgBox(brutBulunamadiMesaji(), ui::vbCritical, QStringLiteral("DİKKAT"));
     if (t.h.tavanMesaji)
         ui::MsgBox(*t.h.tavanMesaji, ui::vbCritical, QStringLiteral("DİKKAT"));
 }

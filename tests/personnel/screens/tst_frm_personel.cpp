@@ -101,6 +101,43 @@ class TestFrmPersonel : public QObject {
 private slots:
     // From the menu on an institution without cards; the screen fits and
     // "Çıkış" closes it.
+    // The institution's file damaged after it was chosen, the card opened
+    // from the menu: the file is named in one "DİKKAT" box, never as a
+    // program error, and the screen stays empty.
+    void damagedInstitutionFileIsNamed_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("not a database") << "not a database";
+        QTest::newRow("truncated") << "truncated";
+    }
+    void damagedInstitutionFileIsNamed()
+    {
+        QFETCH(QString, damage);
+        testing::TestEnv env;
+        CardFixture f(env);
+        for (int i = 0; i < 200; ++i)
+            CardFixture::card(QStringLiteral("1%1").arg(1000000000 + i), "Ali", QStringLiteral("Kaya %1").arg(i));
+        const QString path = core::dbPath(core::dbPersonel);
+        QFile file(path);
+        if (damage == "truncated") {
+            QVERIFY(file.resize(file.size() / 2));
+        } else {
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(QByteArray("bozuk dosya ").repeated(200));
+            file.close();
+        }
+        personnel::registerScreens();
+        core::anaform()->VerticalMenu1_MenuItemClick(2, 1);
+        QCOMPARE(titles(env), QStringList{"DİKKAT"});
+        QCOMPARE(env.responder.last().text,
+                 path + " bozuk veya bir veritabanı değil.\r\n\r\nLütfen sistem yöneticisi ile görüşünüz.");
+        QCOMPARE(env.responder.last().icon(), ui::Icon::Critical);
+        QVERIFY(!env.ended());
+        auto *s = qobject_cast<frm_Personel *>(core::AcikForm().data());
+        QVERIFY(s);
+        QCOMPARE(s->sprPersonel->MaxRows(), 0);
+    }
+
     void opensEmptyFromTheMenu()
     {
         testing::TestEnv env;
@@ -1424,7 +1461,7 @@ private slots:
             env.responder.messages.clear();
             env.responder.answers.enqueue(ui::vbYes);
             b->click();
-            QCOMPARE(titles(env), QStringList{"DİKKAT"});
+        QCOMPARE(titles(env), QStringList{"DİKKAT"});
             QCOMPARE(env.responder.last().text, "Personel kilidi okunamadı: " + userDb
                                                     + "\r\nŞu anda bu personel üzerinde değişiklik yapamazsınız.");
         }
