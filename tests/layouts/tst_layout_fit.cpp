@@ -122,7 +122,18 @@ void enGenisKayitlar()
                                             {"PUA_YILLIKIZIN", kGun},
                                             {"PUA_MAZERETIZINGUNU", kGun},
                                             {"PUA_SSKGUNU", 30},
-                                            {"PUA_SSKSTATU", "1"}}));
+                                            {"PUA_SSKSTATU", "1"},
+                                            {"PUA_ISSIZLIK", "E"},
+                                            {"PUA_ORAN_SGK", 99.99},
+                                            {"PUA_ORAN_KISAVADE", 99.99},
+                                            {"PUA_ORAN_MALULYASLILIK", 99.99},
+                                            {"PUA_ORAN_MALULYASLILIK_ISCI", 99.99},
+                                            {"PUA_ORAN_GENELSAGLIK", 99.99},
+                                            {"PUA_ORAN_GENELSAGLIK_ISCI", 99.99},
+                                            {"PUA_ORAN_EMEKLI_KISAVADE", 99.99},
+                                            {"PUA_ORAN_DESTEK", 99.99},
+                                            {"PUA_ORAN_ISSIZLIKISVEREN", 99.99},
+                                            {"PUA_ORAN_ISSIZLIKISCI", 99.99}}));
     const QVariantMap firma = enGenisSatir(QStringLiteral("Firma"), 99.99, {});
     QStringList atamalar;
     QVariantList degerler;
@@ -157,7 +168,7 @@ PageModel bordro(BordroFixture &f, bool yillik)
     payroll::CalcState kanun;
     payroll::KanunParametreleriOKU(kanun, ekran->DonemSonu);
     Rapor r(payroll_documents::BordroGirdisi{bordroTablosu(yillik), ekran->lblGoster[4]->text(),
-                                             QStringLiteral("2016"), kanun.KanunIsverenIssizlikOrani.deger()});
+                                             QStringLiteral("2016"), kanun.KanunIsverenIssizlikOrani});
     r.Run();
     return r.Pages();
 }
@@ -177,7 +188,11 @@ PageModel primBelgesi(int satirSayisi)
     while (!satirlar.isEmpty() && satirlar.size() < satirSayisi)
         satirlar << satirlar.first();
     Rapor r;
-    r.girdi = {QStringLiteral("2016"), QStringLiteral("1"), false, satirlar, core::Oran::of(99.99), core::Oran::of(99.99)};
+    // The widest rates a month keeps: every one 99,99.
+    const sgk_documents::BelgeOranlari oranlar =
+        satirlar.isEmpty() ? sgk_documents::BelgeOranlari{}
+                           : sgk_documents::belgeOranlari(false, satirlar.first().oranlar, {}, {});
+    r.girdi = {QStringLiteral("2016"), QStringLiteral("1"), false, satirlar, oranlar};
     r.Run();
     return r.Pages();
 }

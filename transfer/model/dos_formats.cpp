@@ -11,6 +11,7 @@
 #include "core/base/value_utils.h"
 #include "core/model/firma.h"
 #include "core/model/institutions.h"
+#include "core/model/month_rates.h"
 
 #include "platform/error.h"
 #include "platform/fs/files.h"
@@ -511,6 +512,9 @@ void PuantajtxtAcKaydet(const QByteArray &bytes, Database &db)
         satirlar.execute(puantajDegerleri(f, tcno, yil, ay));
         return true;
     });
+    // The months brought in keep the rates and the status of their cards
+    // and the firm as stored now.
+    core::ayOranlariniTamamla(db);
 }
 
 namespace {

@@ -532,6 +532,11 @@ private slots:
                                             "(SELECT * FROM PersonelPuantaj ORDER BY TCNO, PUA_AY)");
         const QString first = cell(inst.db, rows).toString();
         QCOMPARE(first, QStringLiteral("12345678901/1/1850.75 12345678901/2/2000.0 23456789012/1/0.0 99900000001/1/0.0"));
+        // Each month keeps the status and the rates of its card and the firm.
+        QCOMPARE(cell(inst.db, "SELECT count(*) FROM PersonelPuantaj WHERE PUA_SSKSTATU IS NULL OR PUA_ISSIZLIK IS NULL "
+                               "OR PUA_ORAN_SGK IS NULL OR PUA_ORAN_DESTEK IS NULL")
+                     .toInt(),
+                 0);
         transfer::PuantajtxtAcKaydet(pxt, inst.db);
         QCOMPARE(cell(inst.db, rows).toString(), first);
     }
