@@ -498,6 +498,43 @@ private slots:
         QVERIFY(s->ilkSayfaRaporu());
     }
 
+    // The workers' lines declare one rate each too: months priced at the
+    // firm's rates of different times are named with the rates that tell
+    // them apart, and no page is printed.
+    void workersMonthsOfDifferentRatesMustAgree()
+    {
+        testing::TestEnv env;
+        BelgeFixture f(env);
+        BelgeFixture::lawSet("2009-01-01", 5000, 2, 1);
+        BelgeFixture::exec(core::dbPersonel, "UPDATE Firma SET isKazaMeslekHastalikSigortasi = 2, issizlikSigortasi = 'E'");
+        BelgeFixture::card("11111111111", "Ali", "Er");
+        BelgeFixture::month("11111111111", 2009, 12,
+                            {{"PUA_PER_SGKNO", "1"}, {"PUA_PER_ADSOYAD", "Ali Er"}, {"PUA_MTH_SIGORTA", 3000},
+                             {"PUA_ORAN_KISAVADE", 3}});
+        BelgeFixture::card("22222222222", "Can", "Ak");
+        BelgeFixture::month("22222222222", 2009, 12,
+                            {{"PUA_PER_SGKNO", "2"}, {"PUA_PER_ADSOYAD", "Can Ak"}, {"PUA_MTH_SIGORTA", 3000}});
+        BelgeFixture::card("33333333333", "Ece", "Su");
+        BelgeFixture::month("33333333333", 2009, 12,
+                            {{"PUA_PER_SGKNO", "3"}, {"PUA_PER_ADSOYAD", "Ece Su"}, {"PUA_MTH_SIGORTA", 3000},
+                             {"PUA_ISSIZLIK", "H"}});
+        frm_belgeler *s = f.open();
+        liste(s, false, true);
+        QCOMPARE(env.responder.messages.size(), 1);
+        QCOMPARE(env.responder.last().text,
+                 QStringLiteral("2009-Aralık NORMAL sigortalılarının ayları farklı prim oranlarıyla hesaplanmış; her "
+                                "prim tek oranla bildirildiği için belge basılmadı. Kartlardaki veya Firma "
+                                "Tanımları'ndaki oranı düzeltip ayları yeniden hesaplayınız:\n\n"
+                                "Kısa Vadeli Sigorta Kolları 3, İşsizlik Sigortası (işveren) 2, İşsizlik Sigortası "
+                                "(işçi) 1: 1 Ali Er (T.C. 11111111111)\n"
+                                "Kısa Vadeli Sigorta Kolları 2, İşsizlik Sigortası (işveren) 2, İşsizlik Sigortası "
+                                "(işçi) 1: 2 Can Ak (T.C. 22222222222)\n"
+                                "Kısa Vadeli Sigorta Kolları 2, İşsizlik Sigortası (işveren) 0, İşsizlik Sigortası "
+                                "(işçi) 0: 3 Ece Su (T.C. 33333333333)"));
+        QVERIFY(!s->ilkSayfaRaporu());
+        QVERIFY(bildirge("T").isEmpty());
+    }
+
     // Many pensioners over three card rates, the rarest ones last: every
     // person is named under his own rate, so that each card to correct is.
     void pensionersOfEveryRateNamed()
