@@ -3,6 +3,7 @@
 #include "core/base/passwords.h"
 #include "core/base/scrambler.h"
 #include "core/model/database.h"
+#include "core/model/month_rates.h"
 
 #include "platform/db/jet_file.h"
 #include "platform/error.h"
@@ -371,6 +372,10 @@ void fill(const QString &target, int kind, platform::db::JetFile &jet, JetTakeOv
         done += used.isEmpty() ? read : 0;
         tell();
     }
+    // The months taken over keep the rates and the status of the cards and
+    // the firm taken over with them.
+    if (kind == dbPersonel)
+        ayOranlariniTamamla(db);
     tx.commit();
     done = total;
     tell();

@@ -42,8 +42,8 @@ void dayanaklariUygula(CalcState &st, const AyinDayanaklari &g)
         kartiUygula(st, *g.kart);
     else
         st.PerSgkStatu = core::SgkStatuYok;
-    const FirmaAnahtarlari firma =
-        g.firma.value_or(FirmaAnahtarlari{st.FirmaIssizlikSigortasi, st.FirmaVergi, st.FirmaDamgaPulu});
+    const FirmaAnahtarlari firma = g.firma.value_or(
+        FirmaAnahtarlari{st.FirmaIssizlikSigortasi, st.FirmaVergi, st.FirmaDamgaPulu, st.FirmaPrimOranlari});
     firmaAnahtarlariniUygula(st, firma, g.kart && g.kart->cirak, g.kart && g.kart->emekli);
 }
 

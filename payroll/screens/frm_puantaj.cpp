@@ -954,7 +954,7 @@ void frm_puantaj::FirmaBilgileriOku()
         // Kurum.ini's switch as the person's month is calculated here; the
         // save reads it again and compares.
         st.SendikaVergiIndirimi = sendikaVergisiOku();
-        FirmaAnahtarlari firma{st.FirmaIssizlikSigortasi, st.FirmaVergi, st.FirmaDamgaPulu};
+        FirmaAnahtarlari firma{st.FirmaIssizlikSigortasi, st.FirmaVergi, st.FirmaDamgaPulu, st.FirmaPrimOranlari};
         {
             core::ScopedDb db(core::dbPersonel);
             if (!db.isOpen())

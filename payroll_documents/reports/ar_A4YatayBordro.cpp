@@ -2,7 +2,6 @@
 
 #include "core/base/numbers.h"
 #include "core/base/value_utils.h"
-#include "core/model/firma.h"
 #include "core/ui/data_access.h"
 #include "core/ui/error_box.h"
 #include "core/ui/keyboard.h"
@@ -95,21 +94,14 @@ void ar_A4YatayBordro::ReportStart()
 {
     raporBaslat(rpt::OrientLandscape, 340, 56, 396, 226);
     item(QStringLiteral("fldAYYIL")).setText(donemBasligi());
-    firmaOranlariniOku();
+    isverenPaylariniHesapla();
     core::SetDefaultCursor();
     Title = QStringLiteral("ÜCRET BORDROSU");
 }
 
-void ar_A4YatayBordro::firmaOranlariniOku()
+void ar_A4YatayBordro::isverenPaylariniHesapla()
 {
-    m_oranlar = IsverenOranlari{};
-    core::Trap(QStringLiteral("ReportStart"), [this] {
-        core::ScopedDb db(core::dbPersonel);
-        if (!db.isOpen())
-            return;
-        m_oranlar = isverenOranlari(core::FirmaOku(*db), m_girdi.isverenIssizlikOrani);
-    });
-    m_isveren = basiliIsverenPaylari(m_girdi.tablo, m_baski, m_oranlar);
+    m_isveren = basiliIsverenPaylari(m_girdi.tablo, m_baski, m_girdi.isverenIssizlikOrani);
 }
 
 void ar_A4YatayBordro::FetchData(bool &eof)

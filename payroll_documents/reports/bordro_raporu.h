@@ -20,8 +20,8 @@ struct BordroGirdisi {
     QString donemBasligi; // the period title ("2009 - Aralık")
     QString yil;          // the year as typed
     // The employer's unemployment rate of the law set in force for the
-    // period (the landscape payroll only).
-    double isverenIssizlikOrani = 0;
+    // period, for a month that kept no rate (the landscape payroll only).
+    core::Oran isverenIssizlikOrani{};
 };
 
 class BordroRaporu : public platform::report::Report {

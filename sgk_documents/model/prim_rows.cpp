@@ -35,7 +35,7 @@ struct KartBilgisi {
     QDate cikis;
     QString cikisNedeni;
     QString ilkSoyadi;
-    core::Oran sgkOrani;
+    core::Oran sgkOrani; // what a month brought in without its rates takes
 };
 
 // Entry is the re-entry date when that is a valid date, else the first entry
@@ -132,6 +132,7 @@ void primListesiHazirla(core::Database &db, const payroll::Donem &donem, const Q
 {
     core::Recordset rs = ayinSatirlari(db, donem, QStringLiteral("*"));
     const core::SgkStatu belge = core::sgkStatusu(statu);
+    const std::optional<core::Firma> firma = core::FirmaOku(db);
     int okunan = 0;
     for (; !rs.eof(); rs.moveNext())
         okunan += int(belgeninSatiri(rs, belge));
@@ -163,7 +164,9 @@ void primListesiHazirla(core::Database &db, const payroll::Donem &donem, const Q
         satir.eksikGunNedeni = core::codeDescription(
             payroll::toByte(core::NumOrZeroValue(alan("PUA_EKSIKGUNNEDENI"))), core::kodEksikGun);
         satir.cikisNedeni = kart->cikisNedeni;
-        satir.sgkOrani = kart->sgkOrani;
+        satir.oranlar = core::ayinOranlari(
+            [&rs](int i) { return rs.value(core::ayOranKolonlari().at(i)); }, belge,
+            core::bugunkuOranlar(kart->sgkOrani, firma));
         ekle(satir, ++alinan, okunan);
     }
 }
@@ -235,43 +238,95 @@ int belgeSayfaSayisi(int satirSayisi)
     return 1 + (kalan + kDevamSayfaSatiri - 1) / kDevamSayfaSatiri;
 }
 
-QList<KartOrani> kartOranlari(const QList<BelgeSatiri> &satirlar)
+BelgeOranlari belgeOranlari(bool emekli, const core::AyinOranlari &ay, core::Oran kanunIsverenIssizlik,
+                            core::Oran kanunIsciIssizlik)
 {
-    QList<KartOrani> oranlar;
+    BelgeOranlari o;
+    o.emekli = emekli;
+    if (emekli) {
+        o.kisaVade = ay.prim.emekliKisaVade;
+        o.emekliSgk = ay.sgk;
+        o.destekPrimi = ay.prim.destekPrimi;
+        return o;
+    }
+    o.kisaVade = ay.prim.kisaVade;
+    o.malulYasliOlum = ay.prim.malulYasliOlum + ay.prim.malulYasliOlumIsci;
+    o.genelSaglik = ay.prim.genelSaglik + ay.prim.genelSaglikIsci;
+    if (ay.issizlik) {
+        o.isverenIssizlik = ay.isverenIssizlik.value_or(kanunIsverenIssizlik);
+        o.isciIssizlik = ay.isciIssizlik.value_or(kanunIsciIssizlik);
+    }
+    return o;
+}
+
+QList<OranGrubu> oranGruplari(bool emekli, const QList<BelgeSatiri> &satirlar, core::Oran kanunIsverenIssizlik,
+                              core::Oran kanunIsciIssizlik)
+{
+    QList<OranGrubu> gruplar;
     for (const BelgeSatiri &satir : satirlar) {
-        auto it = std::find_if(oranlar.begin(), oranlar.end(),
-                               [&satir](const KartOrani &k) { return k.oran == satir.sgkOrani; });
-        if (it == oranlar.end())
-            oranlar.append({satir.sgkOrani, {satir}});
+        const BelgeOranlari o = belgeOranlari(emekli, satir.oranlar, kanunIsverenIssizlik, kanunIsciIssizlik);
+        auto it = std::find_if(gruplar.begin(), gruplar.end(), [&o](const OranGrubu &g) { return g.oranlar == o; });
+        if (it == gruplar.end())
+            gruplar.append({o, {satir}});
         else
             it->satirlar.append(satir);
     }
-    return oranlar;
+    return gruplar;
 }
 
-PrimTablosu primTablosu(bool emekli, double primMatrahi, const std::optional<core::Firma> &firma,
-                        core::Oran isverenIssizlikOrani, core::Oran isciIssizlikOrani, core::Oran emekliIsciOrani)
+QStringList oranGrubuAdlari(const QList<OranGrubu> &gruplar)
+{
+    struct Oge {
+        const char *ad;
+        core::Oran BelgeOranlari::*uye;
+    };
+    static const Oge kNormal[] = {{"Kısa Vadeli Sigorta Kolları", &BelgeOranlari::kisaVade},
+                                  {"Malüllük, Yaşlılık ve Ölüm Sigortası", &BelgeOranlari::malulYasliOlum},
+                                  {"Genel Sağlık Sigortası", &BelgeOranlari::genelSaglik},
+                                  {"İşsizlik Sigortası (işveren)", &BelgeOranlari::isverenIssizlik},
+                                  {"İşsizlik Sigortası (işçi)", &BelgeOranlari::isciIssizlik}};
+    static const Oge kEmekli[] = {{"Kısa Vadeli Sigorta Kolları", &BelgeOranlari::kisaVade},
+                                  {"SGK oranı", &BelgeOranlari::emekliSgk},
+                                  {"Sosyal Güvenlik Destek Primi (işveren)", &BelgeOranlari::destekPrimi}};
+    QStringList adlar;
+    if (gruplar.isEmpty())
+        return adlar;
+    const bool emekli = gruplar.first().oranlar.emekli;
+    QList<Oge> farkli;
+    for (const Oge &oge : emekli ? QList<Oge>(std::begin(kEmekli), std::end(kEmekli))
+                                 : QList<Oge>(std::begin(kNormal), std::end(kNormal)))
+        for (const OranGrubu &g : gruplar)
+            if (!(g.oranlar.*oge.uye == gruplar.first().oranlar.*oge.uye)) {
+                farkli << oge;
+                break;
+            }
+    for (const OranGrubu &g : gruplar) {
+        QStringList parcalar;
+        for (const Oge &oge : std::as_const(farkli))
+            parcalar << QString::fromUtf8(oge.ad) + u' ' + core::CStr((g.oranlar.*oge.uye).deger());
+        adlar << parcalar.join(QStringLiteral(", "));
+    }
+    return adlar;
+}
+
+PrimTablosu primTablosu(bool emekli, double primMatrahi, const std::optional<BelgeOranlari> &o)
 {
     PrimTablosu tablo;
     const QString matrah = core::paraMetni(core::kurus(primMatrahi), false);
+    const QList<int> satirlar = emekli ? QList<int>{pKisaVadeli, pDestekPrimi}
+                                       : QList<int>{pKisaVadeli, pMalullukYaslilik, pGenelSaglik, pIssizlikIsveren,
+                                                    pIssizlikIsci};
     std::array<std::optional<core::Oran>, 6> oranlar;
-    QList<int> satirlar;
-    if (emekli) {
-        satirlar = {pKisaVadeli, pDestekPrimi};
-        if (firma) {
-            oranlar[pKisaVadeli] = firma->yaslilikSigortasi;
-            // Declared whole: the employer's share and the pensioner's own.
-            oranlar[pDestekPrimi] = firma->sosyalGuvenlikDestekPrimi + emekliIsciOrani;
-        }
-    } else {
-        satirlar = {pKisaVadeli, pMalullukYaslilik, pGenelSaglik, pIssizlikIsveren, pIssizlikIsci};
-        if (firma) {
-            oranlar[pKisaVadeli] = firma->isKazaMeslekHastalikSigortasi;
-            oranlar[pMalullukYaslilik] = firma->analikSigortasi + firma->analikSigortasi_isci;
-            oranlar[pGenelSaglik] = firma->hastalikSigortasi + firma->hastalikSigortasi_isci;
-            oranlar[pIssizlikIsveren] = isverenIssizlikOrani;
-            oranlar[pIssizlikIsci] = isciIssizlikOrani;
-        }
+    if (o && emekli) {
+        oranlar[pKisaVadeli] = o->kisaVade;
+        // Declared whole: the employer's share and the pensioner's own.
+        oranlar[pDestekPrimi] = o->destekPrimi + o->emekliSgk;
+    } else if (o) {
+        oranlar[pKisaVadeli] = o->kisaVade;
+        oranlar[pMalullukYaslilik] = o->malulYasliOlum;
+        oranlar[pGenelSaglik] = o->genelSaglik;
+        oranlar[pIssizlikIsveren] = o->isverenIssizlik;
+        oranlar[pIssizlikIsci] = o->isciIssizlik;
     }
     // Each amount the printed base times the printed rate in whole kuruş,
     // rounded once; the total their kuruş sum.

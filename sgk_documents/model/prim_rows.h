@@ -7,6 +7,7 @@
 #include "core/base/rate.h"
 #include "core/model/database.h"
 #include "core/model/firma.h"
+#include "core/model/month_rates.h"
 #include "payroll/model/staff_list.h"
 
 #include <QDate>
@@ -35,7 +36,9 @@ struct BelgeSatiri {
     QDate cikis;            // exit within the month; null when none
     QString eksikGunNedeni; // missing-day reason
     QString cikisNedeni;    // exit reason, with an exit only
-    core::Oran sgkOrani;    // the SGK rate the card deducts (Per_SSKKes)
+    // The rates the month was priced at (its card's and the firm's as they
+    // are for a month brought in without them).
+    core::AyinOranlari oranlar;
 };
 
 // A row's columns, 1-based, as the documents screen's row table holds them.
@@ -122,15 +125,6 @@ QList<ListeDisiSatir> listeDisiSatirlar(core::Database &db, const payroll::Donem
 // 7, every further page 25.
 int belgeSayfaSayisi(int satirSayisi);
 
-// The SGK rates the rows' cards deduct, each with its rows, in the order of
-// the rows. A pensioner's own share of the support premium is his card's
-// rate: the document declares one, so its rows must agree on it.
-struct KartOrani {
-    core::Oran oran;
-    QList<BelgeSatiri> satirlar;
-};
-QList<KartOrani> kartOranlari(const QList<BelgeSatiri> &satirlar);
-
 // One line of the premium table: base, rate and amount as they print.
 struct PrimKalemi {
     QString matrah;
@@ -143,16 +137,50 @@ struct PrimTablosu {
     std::array<PrimKalemi, 6> kalemler;
     QString genelToplam;
 };
-// The premium lines of a month base: the normal variant fills short-term,
-// disability/old-age, health and both unemployment lines, the retired one
-// short-term and the support premium. The rates come from the firm record
-// (none without one) and the unemployment rates of the law parameters; the
-// support premium is declared whole, the firm's employer rate plus
-// `emekliIsciOrani`, the pensioners' own. Each amount is the printed base
-// times the printed rate through core::payKurus, the total their sum.
-PrimTablosu primTablosu(bool emekli, double primMatrahi, const std::optional<core::Firma> &firma,
-                        core::Oran isverenIssizlikOrani, core::Oran isciIssizlikOrani,
-                        core::Oran emekliIsciOrani);
+
+// The rates a variant of the document declares a month at, by what they
+// are made of: the normal variant the short-term, disability/old-age and
+// health rates (employer's and worker's together) and both unemployment
+// rates (0 where unemployment insurance did not apply); the retired one
+// the pensioner's short-term rate, his own SGK rate and the employer's
+// support premium rate. A month that kept no law rates takes `kanun...`,
+// the law's in force at the month's end.
+struct BelgeOranlari {
+    bool emekli = false;
+    core::Oran kisaVade;
+    core::Oran malulYasliOlum;
+    core::Oran genelSaglik;
+    core::Oran isverenIssizlik;
+    core::Oran isciIssizlik;
+    core::Oran emekliSgk;   // the pensioner's own share of the support premium
+    core::Oran destekPrimi; // the employer's
+    bool operator==(const BelgeOranlari &) const = default;
+};
+BelgeOranlari belgeOranlari(bool emekli, const core::AyinOranlari &ay, core::Oran kanunIsverenIssizlik,
+                            core::Oran kanunIsciIssizlik);
+
+// The rows grouped by the rates their months were priced at, in the order
+// of the rows: the document declares one rate a line, so a document of
+// more than one group is not printed.
+struct OranGrubu {
+    BelgeOranlari oranlar;
+    QList<BelgeSatiri> satirlar;
+};
+QList<OranGrubu> oranGruplari(bool emekli, const QList<BelgeSatiri> &satirlar, core::Oran kanunIsverenIssizlik,
+                              core::Oran kanunIsciIssizlik);
+// What tells the groups apart, one text each in the order of the groups:
+// the rates that differ between them, named ("SGK oranı 7,5", "Kısa Vadeli
+// Sigorta Kolları 2, Genel Sağlık Sigortası 12,5").
+QStringList oranGrubuAdlari(const QList<OranGrubu> &gruplar);
+
+// The premium lines of a month base at the document's rates: the normal
+// variant fills short-term, disability/old-age, health and both
+// unemployment lines, the retired one short-term and the support premium,
+// declared whole (the employer's rate plus the pensioner's own). Each
+// amount is the printed base times the printed rate through
+// core::payKurus, the total their sum. Without rates (an institution
+// without a firm record) the lines print their base alone, amounts 0.
+PrimTablosu primTablosu(bool emekli, double primMatrahi, const std::optional<BelgeOranlari> &oranlar);
 
 // The nine boxes of the workplace registry number on the SGK papers: "M",
 // "İş Kolu Kodu", "Yeni", "Eski", "İşyeri Sıra Numarası", "İl Kodu",

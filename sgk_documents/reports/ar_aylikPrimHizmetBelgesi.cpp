@@ -333,9 +333,9 @@ void ar_aylikPrimHizmetBelgesi::BilgiOku()
         h.item(QStringLiteral("Field32")).setText(core::CStr(double(ay.iseGirenler)));
         h.item(QStringLiteral("Field33")).setText(core::CStr(double(ay.istenAyrilanlar)));
 
-        const PrimTablosu tablo =
-            primTablosu(EmekliBelgesi, ay.primMatrahi, firma, girdi.isverenIssizlikOrani, girdi.isciIssizlikOrani,
-                        girdi.emekliIsciOrani);
+        // Without a firm record no rate prints.
+        const PrimTablosu tablo = primTablosu(EmekliBelgesi, ay.primMatrahi,
+                                              firma ? std::optional<BelgeOranlari>(girdi.oranlar) : std::nullopt);
         for (int i = 0; i < 6; ++i) {
             const PrimKalemi &k = tablo.kalemler[size_t(i)];
             h.item(kPrimAlanlari[i][0]).setText(k.matrah);

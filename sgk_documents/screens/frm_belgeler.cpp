@@ -389,25 +389,29 @@ void frm_belgeler::listeDisiSatirlariBildir()
                ui::vbExclamation | ui::vbOKOnly, QStringLiteral("Dikkat"));
 }
 
-bool frm_belgeler::emekliOraniSec(PrimBelgesiGirdisi &girdi) const
+bool frm_belgeler::oranlariSec(PrimBelgesiGirdisi &girdi, const payroll::CalcState &kanun) const
 {
-    const QList<KartOrani> oranlar = kartOranlari(girdi.satirlar);
-    if (oranlar.size() <= 1) {
-        girdi.emekliIsciOrani = oranlar.isEmpty() ? core::Oran() : oranlar.first().oran;
+    const QList<OranGrubu> gruplar = oranGruplari(girdi.emekli, girdi.satirlar, kanun.KanunIsverenIssizlikOrani,
+                                                  kanun.KanunIsciIssizlikOrani);
+    if (gruplar.size() <= 1) {
+        girdi.oranlar = gruplar.isEmpty() ? BelgeOranlari{} : gruplar.first().oranlar;
+        girdi.oranlar.emekli = girdi.emekli;
         return true;
     }
-    // One support premium line takes one rate of the pensioner's own: every
-    // rate's people are named, so that each card to correct is.
+    // Each line declares one rate: every rate's people are named, so that
+    // each month to correct is.
+    const QStringList adlar = oranGrubuAdlari(gruplar);
     QStringList satirlar;
-    for (const KartOrani &k : oranlar) {
+    for (qsizetype i = 0; i < gruplar.size(); ++i) {
         QStringList kisiler;
-        for (const BelgeSatiri &s : k.satirlar)
+        for (const BelgeSatiri &s : gruplar[i].satirlar)
             kisiler << QStringLiteral("%1 %2 %3 (T.C. %4)").arg(s.sgkNo, s.ad, s.soyad, s.tcNo).simplified();
-        satirlar << QStringLiteral("SGK oranı %1: %2").arg(core::CStr(k.oran.deger()), kisiler.join(QStringLiteral(", ")));
+        satirlar << adlar[i] + QStringLiteral(": ") + kisiler.join(QStringLiteral(", "));
     }
-    ui::MsgBox(donemAdi() + QStringLiteral(" EMEKLİ sigortalılarının kartlarındaki SGK oranları farklı; Sosyal Güvenlik "
-                                           "Destek Primi tek oranla bildirildiği için belge basılmadı. Kartlardaki "
-                                           "oranı düzeltip ayı yeniden hesaplayınız:\n\n")
+    ui::MsgBox(donemAdi() + u' ' + (girdi.emekli ? QStringLiteral("EMEKLİ") : QStringLiteral("NORMAL"))
+                   + QStringLiteral(" sigortalılarının ayları farklı prim oranlarıyla hesaplanmış; her prim tek "
+                                    "oranla bildirildiği için belge basılmadı. Kartlardaki veya Firma "
+                                    "Tanımları'ndaki oranı düzeltip ayları yeniden hesaplayınız:\n\n")
                    + satirlar.join(u'\n'),
                ui::vbCritical | ui::vbOKOnly, QStringLiteral("Dikkat"));
     return false;
@@ -423,7 +427,8 @@ void frm_belgeler::cmdPrimListesi_Click()
     } else if (XPOption1[0]->isChecked()) {
         // The table keeps the front page's seven rows, as the paper prints them.
         sprPrim->setMaxRows(kIlkSayfaSatiri);
-        // The premium rates of the law set in force at the month's end.
+        // The unemployment rates of the law set in force at the month's end,
+        // for a month that kept none.
         // Without that law set (the error box has named the fault) the paper is not printed.
         std::optional<payroll::CalcState> kanun;
         if (!core::Trap(QStringLiteral("KanunParametreleriOKU"), [&] { kanun = payroll::ayinKanunu(donemOf(TXTzaman)); })) {
@@ -439,9 +444,7 @@ void frm_belgeler::cmdPrimListesi_Click()
             panelKapat(frmAylikPrim);
             return;
         }
-        girdi.isverenIssizlikOrani = kanun->KanunIsverenIssizlikOrani;
-        girdi.isciIssizlikOrani = kanun->KanunIsciIssizlikOrani;
-        if (girdi.emekli && !emekliOraniSec(girdi)) {
+        if (!oranlariSec(girdi, *kanun)) {
             panelKapat(frmAylikPrim);
             return;
         }

@@ -144,7 +144,17 @@ void enGenisKayitlar(Degerler degerler)
                                    {"PUA_YILLIKIZIN", gun},
                                    {"PUA_MAZERETIZINGUNU", gun},
                                    {"PUA_SSKGUNU", 30},
-                                   {"PUA_SSKSTATU", "1"}});
+                                   {"PUA_SSKSTATU", "1"},
+                                   {"PUA_ISSIZLIK", "E"}});
+    // The rates the month kept: the widest, or the usual firm's and law's.
+    const double oran = olagan ? kOlaganOran : 99.99;
+    for (const char *kolon : {"PUA_ORAN_KISAVADE", "PUA_ORAN_MALULYASLILIK", "PUA_ORAN_MALULYASLILIK_ISCI",
+                              "PUA_ORAN_GENELSAGLIK", "PUA_ORAN_GENELSAGLIK_ISCI", "PUA_ORAN_EMEKLI_KISAVADE",
+                              "PUA_ORAN_DESTEK"})
+        ay.insert(QString::fromLatin1(kolon), oran);
+    ay.insert(QStringLiteral("PUA_ORAN_SGK"), olagan ? 14 : 99.99);
+    ay.insert(QStringLiteral("PUA_ORAN_ISSIZLIKISVEREN"), olagan ? 2 : 99.99);
+    ay.insert(QStringLiteral("PUA_ORAN_ISSIZLIKISCI"), olagan ? 1 : 99.99);
     if (olagan) {
         kart.insert(QStringLiteral("Per_SSKKes"), 14);
         kart.insert(QStringLiteral("Per_SGKno"), kOlaganSgkNo);
@@ -204,7 +214,7 @@ Rapor bordro(BordroFixture &f, bool yillik)
     payroll::KanunParametreleriOKU(kanun, ekran->DonemSonu);
     auto r = std::make_unique<Yerlesim>(payroll_documents::BordroGirdisi{
         bordroTablosu(yillik), ekran->lblGoster[4]->text(), QStringLiteral("2016"),
-        kanun.KanunIsverenIssizlikOrani.deger()});
+        kanun.KanunIsverenIssizlikOrani});
     r->Run();
     return r;
 }
@@ -224,7 +234,11 @@ Rapor primBelgesi(int satirSayisi)
     while (!satirlar.isEmpty() && satirlar.size() < satirSayisi)
         satirlar << satirlar.first();
     auto r = std::make_unique<Yerlesim>();
-    r->girdi = {QStringLiteral("2016"), QStringLiteral("1"), false, satirlar, core::Oran::of(99.99), core::Oran::of(99.99)};
+    // The rates a month keeps, every one the widest or the usual one.
+    const sgk_documents::BelgeOranlari oranlar =
+        satirlar.isEmpty() ? sgk_documents::BelgeOranlari{}
+                           : sgk_documents::belgeOranlari(false, satirlar.first().oranlar, {}, {});
+    r->girdi = {QStringLiteral("2016"), QStringLiteral("1"), false, satirlar, oranlar};
     r->Run();
     return r;
 }

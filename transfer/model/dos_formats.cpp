@@ -11,6 +11,7 @@
 #include "core/base/value_utils.h"
 #include "core/model/firma.h"
 #include "core/model/institutions.h"
+#include "core/model/month_rates.h"
 
 #include "platform/error.h"
 #include "platform/fs/files.h"
@@ -541,6 +542,9 @@ DosPuantajSonucu PuantajtxtAcKaydet(const QByteArray &bytes, Database &db)
         ++sonuc.yazilan;
         return true;
     });
+    // The months brought in keep the rates and the status of their cards
+    // and the firm as stored now.
+    core::ayOranlariniTamamla(db);
     for (const QString &kisi : std::as_const(kartsizKisiler))
         sonuc.kartsiz << kisi + QStringLiteral(", ") + kartsizAylar.value(kisi).join(QStringLiteral(", "))
                              + QStringLiteral(": kurumda bu SGK numaralı personel kartı yok.");

@@ -48,6 +48,14 @@ core::Firma firm()
     return f;
 }
 
+// The document's rates of a month priced at the firm's rates, the law's
+// unemployment rates and the pensioner's own rate.
+BelgeOranlari rates(bool emekli, core::Oran isveren, core::Oran isci, core::Oran own,
+                    const core::Firma &f = firm())
+{
+    return belgeOranlari(emekli, core::bugunkuOranlar(own, f), isveren, isci);
+}
+
 } // namespace
 
 class TestPrimRows : public QObject {
@@ -292,7 +300,7 @@ private slots:
     void premiumLines()
     {
         const PrimTablosu normal =
-            primTablosu(false, 10000, firm(), core::Oran::tam(2), core::Oran::tam(1), core::Oran::of(7.5));
+            primTablosu(false, 10000, rates(false, core::Oran::tam(2), core::Oran::tam(1), core::Oran::of(7.5)));
         const auto texts = [](const PrimKalemi &k) { return QStringList{k.matrah, k.oran, k.tutar}; };
         QCOMPARE(texts(normal.kalemler[pKisaVadeli]), (QStringList{"10000,00", "2", "200,00"}));
         QCOMPARE(texts(normal.kalemler[pMalullukYaslilik]), (QStringList{"10000,00", "20", "2000,00"}));
@@ -303,7 +311,7 @@ private slots:
         QCOMPARE(normal.genelToplam, QStringLiteral("3750,00"));
 
         const PrimTablosu emekli =
-            primTablosu(true, 1234.565, firm(), core::Oran::tam(2), core::Oran::tam(1), core::Oran::of(7.5));
+            primTablosu(true, 1234.565, rates(true, core::Oran::tam(2), core::Oran::tam(1), core::Oran::of(7.5)));
         QCOMPARE(texts(emekli.kalemler[pKisaVadeli]), (QStringList{"1234,57", "1,5", "18,52"}));
         QCOMPARE(texts(emekli.kalemler[pDestekPrimi]), (QStringList{"1234,57", "30", "370,37"}));
         for (int i : {pMalullukYaslilik, pGenelSaglik, pIssizlikIsveren, pIssizlikIsci})
@@ -311,20 +319,36 @@ private slots:
         QCOMPARE(emekli.genelToplam, QStringLiteral("388,89"));
 
         // A rate prints as typed; a zero base with its leading zero.
-        const PrimTablosu tek = primTablosu(false, 0, firm(), core::Oran::of(1.1f), core::Oran::of(0.7f), {});
+        const PrimTablosu tek = primTablosu(false, 0, rates(false, core::Oran::of(1.1f), core::Oran::of(0.7f), {}));
         QCOMPARE(tek.kalemler[pIssizlikIsveren].oran, QStringLiteral("1,1"));
         QCOMPARE(tek.kalemler[pIssizlikIsci].oran, QStringLiteral("0,7"));
         QCOMPARE(tek.kalemler[pKisaVadeli].matrah, QStringLiteral("0,00"));
         QCOMPARE(tek.genelToplam, QStringLiteral("0,00"));
 
-        // Without a firm record no rate prints and every amount is zero.
-        const PrimTablosu firmasiz =
-            primTablosu(false, 500, std::nullopt, core::Oran::tam(2), core::Oran::tam(1), core::Oran::of(7.5));
-        QCOMPARE(texts(firmasiz.kalemler[pIssizlikIsveren]), (QStringList{"500,00", "", "0,00"}));
-        QCOMPARE(firmasiz.genelToplam, QStringLiteral("0,00"));
-        const PrimTablosu emeklisiz =
-            primTablosu(true, 500, std::nullopt, core::Oran::tam(2), core::Oran::tam(1), core::Oran::of(7.5));
+        // A month without unemployment insurance declares none: both lines
+        // at 0, whatever the law's rates.
+        core::AyinOranlari issizliksiz = core::bugunkuOranlar(core::Oran(), firm());
+        issizliksiz.issizlik = false;
+        const PrimTablosu hayir =
+            primTablosu(false, 500, belgeOranlari(false, issizliksiz, core::Oran::tam(2), core::Oran::tam(1)));
+        QCOMPARE(texts(hayir.kalemler[pIssizlikIsveren]), (QStringList{"500,00", "0", "0,00"}));
+        QCOMPARE(texts(hayir.kalemler[pIssizlikIsci]), (QStringList{"500,00", "0", "0,00"}));
+        QCOMPARE(hayir.genelToplam, QStringLiteral("172,50"));
+        // The law's rates a month kept are its own, not those handed in.
+        core::AyinOranlari kendi = core::bugunkuOranlar(core::Oran(), firm());
+        kendi.isverenIssizlik = core::Oran::tam(3);
+        kendi.isciIssizlik = core::Oran::of(1.5);
+        const BelgeOranlari b = belgeOranlari(false, kendi, core::Oran::tam(2), core::Oran::tam(1));
+        QCOMPARE(b.isverenIssizlik, core::Oran::tam(3));
+        QCOMPARE(b.isciIssizlik, core::Oran::of(1.5));
+
+        // Without rates no rate prints and every amount is zero.
+        const PrimTablosu oransiz = primTablosu(false, 500, std::nullopt);
+        QCOMPARE(texts(oransiz.kalemler[pIssizlikIsveren]), (QStringList{"500,00", "", "0,00"}));
+        QCOMPARE(oransiz.genelToplam, QStringLiteral("0,00"));
+        const PrimTablosu emeklisiz = primTablosu(true, 500, std::nullopt);
         QCOMPARE(texts(emeklisiz.kalemler[pDestekPrimi]), (QStringList{"500,00", "", "0,00"}));
+        QCOMPARE(texts(emeklisiz.kalemler[pGenelSaglik]), (QStringList{"", "", ""}));
     }
 
     // The retired variant declares the whole support premium: the firm's
@@ -361,37 +385,68 @@ private slots:
         QFETCH(QString, total);
         core::Firma f = firm();
         f.yaslilikSigortasi = core::Oran::of(2);
-        const PrimTablosu t = primTablosu(true, base, f, core::Oran::tam(2), core::Oran::tam(1), core::Oran::of(own));
+        const PrimTablosu t = primTablosu(true, base, rates(true, core::Oran::tam(2), core::Oran::tam(1), core::Oran::of(own), f));
         const auto texts = [](const PrimKalemi &k) { return QStringList{k.matrah, k.oran, k.tutar}; };
         QCOMPARE(texts(t.kalemler[pKisaVadeli]), shortTerm);
         QCOMPARE(texts(t.kalemler[pDestekPrimi]), support);
         QCOMPARE(t.genelToplam, total);
     }
 
-    // Each row carries the SGK rate its card deducts; the rows group by it.
-    void cardRatesOfTheRows()
+    // Each row carries the SGK rate its month was priced at, its card's for
+    // a month brought in without one; the pensioners' rows group by it.
+    void ratesOfTheRows()
     {
         testing::ModelEnv env;
         DocumentDb d(env);
         const QList<QPair<QString, QVariant>> cards{{"11111111111", 7.5},         {"22222222222", 14},
                                                    {"33333333333", 7.5},         {"44444444444", QVariant()},
-                                                   {"55555555555", 0}};
+                                                   {"55555555555", 0},           {"66666666666", 14}};
         int sgk = 0;
         for (const auto &[tcno, rate] : cards) {
             d.card(tcno, "2", {{"Per_SSKKes", rate}});
             d.month(tcno, 2009, 12, {{"PUA_PER_SGKNO", QString::number(++sgk)}});
         }
-        const Build b = build(d.db, "2", {"11111111111", "22222222222", "33333333333", "44444444444", "55555555555"});
+        // The sixth was worked out at 7,5 before his card turned to 14.
+        d.db.execute("UPDATE PersonelPuantaj SET PUA_ORAN_SGK = 7.5, PUA_ISSIZLIK = 'H' WHERE TCNO = '66666666666'");
+        const Build b = build(d.db, "2",
+                              {"11111111111", "22222222222", "33333333333", "44444444444", "55555555555", "66666666666"});
+        const QList<OranGrubu> gruplar = oranGruplari(true, b.satirlar, core::Oran::tam(2), core::Oran::tam(1));
         QStringList groups;
-        for (const KartOrani &k : kartOranlari(b.satirlar)) {
+        for (const OranGrubu &g : gruplar) {
             QStringList who;
-            for (const BelgeSatiri &s : k.satirlar)
+            for (const BelgeSatiri &s : g.satirlar)
                 who << s.sgkNo;
-            groups << QString::number(k.oran.yuzdeBir()) + ":" + who.join(',');
+            groups << QString::number(g.oranlar.emekliSgk.yuzdeBir()) + ":" + who.join(',');
         }
         // A card without a rate deducts none.
-        QCOMPARE(groups, (QStringList{"750:1,3", "1400:2", "0:4,5"}));
-        QVERIFY(kartOranlari({}).isEmpty());
+        QCOMPARE(groups, (QStringList{"750:1,3,6", "1400:2", "0:4,5"}));
+        QCOMPARE(oranGrubuAdlari(gruplar), (QStringList{"SGK oranı 7,5", "SGK oranı 14", "SGK oranı 0"}));
+        QVERIFY(oranGruplari(true, {}, {}, {}).isEmpty());
+        // The workers' variant does not look at the pensioner's own rate.
+        QCOMPARE(oranGruplari(false, b.satirlar, core::Oran::tam(2), core::Oran::tam(1)).size(), 1);
+    }
+
+    // The workers' rows group by every rate of their lines; the names say
+    // only the rates that differ.
+    void workersRatesNamed()
+    {
+        const auto row = [](const char *sgkNo, double kisaVade, bool issizlik) {
+            BelgeSatiri s;
+            s.sgkNo = QString::fromLatin1(sgkNo);
+            s.oranlar = core::bugunkuOranlar(core::Oran::tam(14), firm());
+            s.oranlar.prim.kisaVade = core::Oran::of(kisaVade);
+            s.oranlar.issizlik = issizlik;
+            return s;
+        };
+        const QList<OranGrubu> gruplar = oranGruplari(
+            false, {row("1", 2, true), row("2", 3, true), row("3", 2, false), row("4", 2, true)}, core::Oran::tam(2),
+            core::Oran::tam(1));
+        QCOMPARE(gruplar.size(), 3);
+        QCOMPARE(gruplar[0].satirlar.size(), 2);
+        QCOMPARE(oranGrubuAdlari(gruplar),
+                 (QStringList{"Kısa Vadeli Sigorta Kolları 2, İşsizlik Sigortası (işveren) 2, İşsizlik Sigortası (işçi) 1",
+                              "Kısa Vadeli Sigorta Kolları 3, İşsizlik Sigortası (işveren) 2, İşsizlik Sigortası (işçi) 1",
+                              "Kısa Vadeli Sigorta Kolları 2, İşsizlik Sigortası (işveren) 0, İşsizlik Sigortası (işçi) 0"}));
     }
 
     // Amounts whose exact product lies on a half kuruş: the base times the
@@ -412,7 +467,7 @@ private slots:
         QFETCH(double, base);
         QFETCH(float, rate);
         QFETCH(QString, amount);
-        const PrimTablosu t = primTablosu(false, base, firm(), core::Oran::of(rate), core::Oran::of(rate), {});
+        const PrimTablosu t = primTablosu(false, base, rates(false, core::Oran::of(rate), core::Oran::of(rate), {}));
         QCOMPARE(t.kalemler[pIssizlikIsveren].tutar, amount);
         QCOMPARE(t.kalemler[pIssizlikIsci].tutar, amount);
     }

@@ -77,7 +77,10 @@ private slots:
             QSKIP(qPrintable("The locale " + locale + " is not generated on this machine (locale-gen)."));
 
         sgk_documents::ar_aylikPrimHizmetBelgesi front;
-        front.girdi = {QStringLiteral("2009"), QStringLiteral("12"), false, satirlar(), core::Oran::tam(2), core::Oran::tam(1)};
+        sgk_documents::BelgeOranlari oranlar;
+        oranlar.isverenIssizlik = core::Oran::tam(2);
+        oranlar.isciIssizlik = core::Oran::tam(1);
+        front.girdi = {QStringLiteral("2009"), QStringLiteral("12"), false, satirlar(), oranlar};
         front.Run();
         QCOMPARE(front.Pages().size(), 1);
         const Page &p = front.Pages().first();

@@ -538,6 +538,11 @@ private slots:
         QCOMPARE(once.yazilan, 4);
         QCOMPARE(once.kayitli, 1);
         QCOMPARE(once.kartsiz, unknown);
+        // Each month keeps the status and the rates of its card and the firm.
+        QCOMPARE(cell(inst.db, "SELECT count(*) FROM PersonelPuantaj WHERE PUA_SSKSTATU IS NULL OR PUA_ISSIZLIK IS NULL "
+                               "OR PUA_ORAN_SGK IS NULL OR PUA_ORAN_DESTEK IS NULL")
+                     .toInt(),
+                 0);
         const transfer::DosPuantajSonucu twice = transfer::PuantajtxtAcKaydet(pxt, inst.db);
         QCOMPARE(cell(inst.db, rows).toString(), first);
         QCOMPARE(twice.yazilan, 0);

@@ -275,6 +275,12 @@ private slots:
                            "AND YemekMuaf = 0.00759")
                      .toInt(),
                  600);
+        // The months keep the status and the rates of the card and the firm
+        // taken over with them.
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM PersonelPuantaj WHERE PUA_SSKSTATU IS NOT NULL AND PUA_ISSIZLIK "
+                           "IS NOT NULL AND PUA_ORAN_KISAVADE = 0.01 AND PUA_ORAN_SGK IS NOT NULL")
+                     .toInt(),
+                 600);
     }
 
     // A whole-number column keeps what the earlier program stored in it as
