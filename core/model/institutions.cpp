@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QLockFile>
 #include <QSet>
 #include <algorithm>
 #include <limits>
@@ -22,22 +21,16 @@ namespace fs = platform::fs;
 
 namespace {
 const QString kSection = QStringLiteral("KURUMLAR");
-constexpr int kLockWaitMs = 10000;
 
-// Takes the lock of Kurum.ini; a lock that cannot be made on a full disk
-// says so.
-void lockKurumIni(QLockFile &lock)
+// Takes the lock every write of Kurum.ini takes, so that the list read
+// under it is still the file's when the entry is written.
+void lockKurumIni(platform::ini::WriteLock &lock)
 {
-    if (lock.tryLock(kLockWaitMs))
-        return;
-    const QString folder = QFileInfo(KurumIniPath()).absolutePath();
-    if (lock.error() != QLockFile::LockFailedError) {
-        const fs::DiskRoom room = fs::diskRoom(folder);
-        if (room.usable >= 0 && room.usable < room.blockSize)
-            throw platform::Error(platform::ErrDiskFull,
-                                  iniWriteFailure(KurumIniPath(), fs::diskFullText(folder, QFileInfo(KurumIniPath()).size())));
-    }
-    throw platform::Error(platform::ErrPermissionDenied, QStringLiteral("Permission denied: ") + KurumIniPath());
+    QString reason;
+    bool diskFull = false;
+    if (!lock.lock(&reason, &diskFull))
+        throw platform::Error(diskFull ? platform::ErrDiskFull : platform::ErrPermissionDenied,
+                              iniWriteFailure(KurumIniPath(), reason));
 }
 
 void writeKurumLine(const QString &number, const QString &name)
@@ -407,7 +400,7 @@ bool IsValidKurumAdi(const QString &name)
 int KurumEkle(const QString &name)
 {
     refuseInvalidName(name);
-    QLockFile lock(KurumIniPath() + QStringLiteral(".lock"));
+    platform::ini::WriteLock lock(KurumIniPath());
     lockKurumIni(lock);
     const int n = YeniKurumNo();
     if (n > kLastNo)
@@ -419,7 +412,7 @@ int KurumEkle(const QString &name)
 int KurumEkleYoksa(const QString &name)
 {
     refuseInvalidName(name);
-    QLockFile lock(KurumIniPath() + QStringLiteral(".lock"));
+    platform::ini::WriteLock lock(KurumIniPath());
     lockKurumIni(lock);
     const QString wanted = name.trimmed();
     const QVector<Kurum> listed = KurumIniOku().kurumlar;
@@ -437,8 +430,6 @@ void KurumAdiYaz(int kurumNo, const QString &name)
     if (kurumNo < 1 || kurumNo > kLastNo)
         throw platform::Error(platform::ErrOverflow, QStringLiteral("Overflow"));
     refuseInvalidName(name);
-    QLockFile lock(KurumIniPath() + QStringLiteral(".lock"));
-    lockKurumIni(lock);
     writeKurumLine(QString::number(kurumNo), name.trimmed());
 }
 

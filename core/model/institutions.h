@@ -99,9 +99,10 @@ bool IsMerlaKurum(const QString &kurum);
 QStringList KurumDataKlasorleri();
 
 // Writes the new institution's entry under the next free number and returns
-// that number. The number is taken under a lock on Kurum.ini, so two copies
-// of the program never get the same one, and a number whose data folder
-// already exists is passed over. Fails (platform::Error) for a name
+// that number. The number is chosen and written under the lock every write
+// of Kurum.ini takes (platform::ini::WriteLock), so two copies of the
+// program never get the same one, and a number whose data folder already
+// exists is passed over. Fails (platform::Error) for a name
 // IsValidKurumAdi refuses, when the lock cannot be had or the entry cannot
 // be written.
 int KurumEkle(const QString &name);
@@ -112,7 +113,7 @@ int KurumEkle(const QString &name);
 int KurumEkleYoksa(const QString &name);
 
 // Writes the name of institution `kurumNo` into [KURUMLAR], replacing an
-// entry of that number, under the lock KurumEkle takes. Fails
+// entry of that number. Fails
 // (platform::Error) for a number outside 1-32767, a name IsValidKurumAdi
 // refuses, or when the lock cannot be had or the entry cannot be written.
 void KurumAdiYaz(int kurumNo, const QString &name);

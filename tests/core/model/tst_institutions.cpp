@@ -139,27 +139,30 @@ private slots:
         QCOMPARE(f.readAll(), before);
     }
 
-    // On a full disk, whether the lock or the list cannot be written, the
-    // clerk is told that the disk is full, no number is handed out and
-    // every institution stays listed.
+    // On a full disk, whether nothing or only part of the list can be
+    // written, the clerk is told that the disk is full, no number is handed
+    // out and every institution stays listed.
     void addingOnAFullDisk_data()
     {
         QTest::addColumn<int>("leave");
-        QTest::newRow("no room at all") << 0;
-        QTest::newRow("room for the lock only") << 4096;
+        QTest::addColumn<int>("count");
+        QTest::newRow("no room at all") << 0 << 12;
+        QTest::newRow("room for part of the list") << 4096 << 400;
     }
     void addingOnAFullDisk()
     {
         QFETCH(int, leave);
+        QFETCH(int, count);
         testing::ModelEnv env;
         testing::SmallFileSystem disk(env.appDir(), "size=128k");
         if (!disk.isMounted())
             QSKIP("a small file system cannot be mounted here");
         InstitutionReset reset(env);
         QByteArray before("[KURUMLAR]\r\n");
-        for (int n = 1; n <= 12; ++n)
+        for (int n = 1; n <= count; ++n)
             before += QByteArray::number(n) + "=Kurum " + QByteArray::number(n) + "\r\n";
         env.writeFile("app/Kurum.ini", before);
+        QVERIFY(before.size() > leave);
         QVERIFY(disk.fill(QStringLiteral("dolgu"), leave));
         try {
             core::KurumEkle(QStringLiteral("On Üçüncü"));
@@ -171,7 +174,7 @@ private slots:
         QFile f(env.appDir() + "/Kurum.ini");
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), before);
-        QCOMPARE(core::KurumListesi().size(), 12);
+        QCOMPARE(core::KurumListesi().size(), count);
         QCOMPARE(QDir(env.appDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  (QStringList{QStringLiteral("dolgu"), QStringLiteral("Kurum.ini")}));
     }
