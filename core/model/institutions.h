@@ -22,7 +22,9 @@ struct Kurum {
 // program never writes: a line without "=" or outside a section, a section
 // or key met again (the settings store reads only the first), a section
 // header of a name the program does not write (inside [KURUMLAR] the lines
-// below it stay in the list; elsewhere they are not read), and in
+// below it stay in the list; elsewhere they are not read), under a section
+// the program writes a key it does not write there (that section met
+// inside [KURUMLAR]: an institution's line stays in the list), and in
 // [KURUMLAR] a key that is no institution number or holds one with leading
 // zeros, a number met again, a name of blanks only or one IsValidKurumAdi
 // refuses; an [AKTİF] Kurum that is no number, a [TOVRA] or [MERLA] YOL that
