@@ -2,6 +2,7 @@
 
 #include "platform/error.h"
 #include "platform/fs/files.h"
+#include "platform/ini/ini_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -353,6 +354,11 @@ SwapRecovery recoverUnfinishedSwap(const QString &appDir)
         out.detail = QStringLiteral("Yerine konamayan dosya: ") + failed;
         return out;
     }
+    // The locks of the settings files the cut-short run held while it
+    // replaced them.
+    for (const Entry &e : std::as_const(j.entries))
+        if (e.target.endsWith(QStringLiteral(".ini"), Qt::CaseInsensitive))
+            platform::ini::removeAbandonedLock(e.target);
     finish(appDir);
     removeSwapFolder(appDir, lock);
     return out;

@@ -13,6 +13,7 @@
 #include "platform/error.h"
 #include "platform/fs/files.h"
 #include "platform/held_failure.h"
+#include "platform/ini/ini_file.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -562,6 +564,19 @@ ZipOutcome restoreBackup(ZipHost &zip, const QString &archive, const QString &ap
         }
     }
 
+    // A settings file is replaced under the lock its writers hold from
+    // reading to rename: a write of another copy comes before the restore
+    // or after it, never over it. Where its folder is still to be made, no
+    // one writes it.
+    std::vector<std::unique_ptr<platform::ini::WriteLock>> iniLocks;
+    for (const core::SwapFile &s : std::as_const(swaps)) {
+        if (!s.target.endsWith(QStringLiteral(".ini"), Qt::CaseInsensitive) || !QFileInfo(s.target).absoluteDir().exists())
+            continue;
+        iniLocks.push_back(std::make_unique<platform::ini::WriteLock>(s.target));
+        if (QString reason; !iniLocks.back()->lock(&reason))
+            return refusal(archive, QStringLiteral("Ayar dosyası yerine konamadı: ") + s.target + QLatin1Char('\n') + reason);
+    }
+
     // The checked files move into the swap folder in one rename; from there
     // the swap puts them in place under its journal.
     try {
@@ -584,6 +599,7 @@ ZipOutcome restoreBackup(ZipHost &zip, const QString &archive, const QString &ap
         return refusal(archive, e.description());
     }
     locks.clear();
+    iniLocks.clear();
     return ZipOutcome{true, archive, QString(), QString()};
 }
 
