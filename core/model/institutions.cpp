@@ -86,7 +86,7 @@ constexpr int kShownLines = 30;
 bool named(const QString &name, const QString &wanted) { return name.compare(wanted, Qt::CaseInsensitive) == 0; }
 
 // The sections the program writes into Kurum.ini besides the list, each
-// with the keys it writes there.
+// with the keys it writes there (and those earlier versions wrote).
 const QList<std::pair<QString, QStringList>> &programinAyarBolumleri()
 {
     static const QList<std::pair<QString, QStringList>> bolumler{
@@ -99,7 +99,8 @@ const QList<std::pair<QString, QStringList>> &programinAyarBolumleri()
         {QStringLiteral("BILDIRGE"),
          {QStringLiteral("T"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
           QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("YIL"), QStringLiteral("AY"), QStringLiteral("STATU"),
-          QStringLiteral("KURUM")}},
+          QStringLiteral("KURUM"), QStringLiteral("BELGEKISI"), QStringLiteral("BELGEGUN"),
+          QStringLiteral("BELGEMATRAH"), QStringLiteral("SATIRLAR")}},
         {QStringLiteral("TOVRA"), {QStringLiteral("YOL"), QStringLiteral("BUC"), QStringLiteral("SIP"), QStringLiteral("IIP")}},
         {QStringLiteral("MERLA"), {QStringLiteral("YOL"), QStringLiteral("KURUM")}},
     };

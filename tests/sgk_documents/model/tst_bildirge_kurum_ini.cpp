@@ -21,8 +21,14 @@ private slots:
         core::resetStartupValues();
         core::startup().AppDir = env.appDir();
         env.writeFile("app/Kurum.ini", "[KURUMLAR]\r\n1=Bir\r\n");
-        bildirge::ilkSayfaKaydet({{2009, 12, "1", 1}, {7, 210, 700050, 2}});
-        bildirge::yaz({{bildirge::kDevirKisi, "14"}, {bildirge::kDevirGun, "420"}, {bildirge::kDevirMatrah, "14001"}});
+        BelgeSatiri satir;
+        satir.tcNo = QStringLiteral("12345678901");
+        satir.sgkGunu = 30;
+        satir.primMatrahi = 1000;
+        bildirge::ilkSayfaKaydet(bildirge::ilkSayfaKaydi({2009, 12, "1", 1}, QList<BelgeSatiri>(9, satir)));
+        // Keys 4 to 6, which earlier versions wrote at the continuation
+        // pages' foot, are that section's too.
+        bildirge::yaz({{QStringLiteral("4"), "14"}, {QStringLiteral("5"), "420"}, {QStringLiteral("6"), "14001"}});
         const core::KurumIni ini = core::KurumIniOku();
         QCOMPARE(ini.uyarilar, QStringList());
         QCOMPARE(ini.kurumlar.size(), 1);
