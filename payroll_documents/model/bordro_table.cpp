@@ -136,12 +136,15 @@ constexpr Kaynak kKaynaklar[] = {
 };
 constexpr int kKaynakSayisi = int(std::size(kKaynaklar));
 // After them the six extra incomes, then the six extra deductions; the
-// monthly build's query then the SGK status the month was worked out with
-// and the person's place in the list.
+// monthly build's query then the SGK status the month was worked out with,
+// the employer's unemployment share, the rates it was priced at and the
+// person's place in the list.
 constexpr int kEkGelirSutunu = kKaynakSayisi;
 constexpr int kEkGiderSutunu = kKaynakSayisi + 6;
 constexpr int kStatuSutunu = kKaynakSayisi + 12;
-constexpr int kYerSutunu = kKaynakSayisi + 13;
+constexpr int kIsverenIssizlikSutunu = kStatuSutunu + 1;
+constexpr int kOranSutunu = kIsverenIssizlikSutunu + 1;
+constexpr int kYerSutunu = kOranSutunu + core::kAyOranKolonSayisi;
 
 // The stored month's columns the table copies.
 QString alanlar()
@@ -165,6 +168,7 @@ QString alanlar()
 QString ayinSorgusu()
 {
     return QStringLiteral("SELECT ") + alanlar() + QStringLiteral(", ") + core::ayinSgkStatusuSql()
+        + QStringLiteral(", PUA_ISSIZLIKISVEREN, ") + core::ayOranKolonlari().join(QStringLiteral(", "))
         + QStringLiteral(", Kisi.key FROM json_each(?) AS Kisi CROSS JOIN PersonelPuantaj "
                          "ON PersonelPuantaj.TCNO = Kisi.value WHERE PersonelPuantaj.PUA_YIL = ? "
                          "AND PersonelPuantaj.PUA_AY = ?");
@@ -218,9 +222,10 @@ private:
 };
 
 // A row of the current stored month (a recordset's or a query's); the
-// monthly build's columns too when `aylik`.
+// monthly build's columns and the month's employer figures too when
+// `aylik`, the rates of a month that keeps none `bugunku`'s.
 template <class Satir>
-BordroSatiri satirOku(const Satir &rs, bool aylik)
+BordroSatiri satirOku(const Satir &rs, bool aylik, const core::AyinOranlari &bugunku = {})
 {
     BordroSatiri s;
     for (int i = 0; i < kKaynakSayisi; ++i) {
@@ -239,8 +244,14 @@ BordroSatiri satirOku(const Satir &rs, bool aylik)
     s.hucre[kolBrutArtiAgi] = s.sayi(kolBrut) + s.sayi(kolAgi);
     s.hucre[kolTumKesintiler] = digerKesinti + sigorta + issizlik + vergi + damga;
     s.hucre[kolEkGelir] = tutarToplami(rs, kEkGelirSutunu);
-    if (aylik)
-        s.hucre[kolSskStatu] = core::sgkStatuMetni(core::sgkStatusu(rs.value(kStatuSutunu)));
+    if (aylik) {
+        const core::SgkStatu statu = core::sgkStatusu(rs.value(kStatuSutunu));
+        s.hucre[kolSskStatu] = core::sgkStatuMetni(statu);
+        const QVariant isverenIssizlik = rs.value(kIsverenIssizlikSutunu);
+        if (!isverenIssizlik.isNull())
+            s.isverenIssizlik = core::NumOrZeroValue(isverenIssizlik);
+        s.oranlar = core::ayinOranlari([&rs](int i) { return rs.value(kOranSutunu + i); }, statu, bugunku);
+    }
     return s;
 }
 
@@ -254,6 +265,9 @@ void aylikBordroHazirla(core::Database &db, const QVector<BordroKisisi> &kisiler
         return;
     BordroToplamlari toplamlar;
     const TekOkuma okuma(db);
+    // A month brought in from outside the program without its rates is
+    // priced at the firm's as they are.
+    const core::AyinOranlari bugunku = core::bugunkuOranlar(core::Oran(), core::FirmaOku(db));
     QJsonArray numaralar;
     for (const BordroKisisi &kisi : kisiler)
         numaralar.append(kisi.tcno.trimmed());
@@ -274,7 +288,7 @@ void aylikBordroHazirla(core::Database &db, const QVector<BordroKisisi> &kisiler
                       if (yer < islenen)
                           return; // the person's first month by rowid is on the table
                       ilerle(yer);
-                      tablo.satirlar.append(satirOku(row, true));
+                      tablo.satirlar.append(satirOku(row, true, bugunku));
                       toplamlar.ekle(tablo.satirlar.constLast());
                       ilerle(yer + 1);
                   });
@@ -312,17 +326,15 @@ void yillikBordroHazirla(core::Database &db, const QVector<QString> &tcnolar, in
     }
 }
 
-IsverenOranlari isverenOranlari(const std::optional<core::Firma> &firma, double kanunIssizlikOrani)
+IsverenOranlari isverenOranlari(const core::AyinOranlari &ay, core::Oran kanunIssizlikOrani)
 {
     IsverenOranlari o;
-    if (!firma)
-        return o;
-    o.kisaVade = firma->isKazaMeslekHastalikSigortasi;
-    o.malulYasliOlum = firma->analikSigortasi;
-    o.genelSaglik = firma->hastalikSigortasi;
-    o.issizlik = core::issizlikSigortasiVar(*firma) ? core::Oran::of(kanunIssizlikOrani) : core::Oran();
-    o.emekliKisaVade = firma->yaslilikSigortasi;
-    o.destekPrimi = firma->sosyalGuvenlikDestekPrimi;
+    o.kisaVade = ay.prim.kisaVade;
+    o.malulYasliOlum = ay.prim.malulYasliOlum;
+    o.genelSaglik = ay.prim.genelSaglik;
+    o.issizlik = ay.issizlik ? ay.isverenIssizlik.value_or(kanunIssizlikOrani) : core::Oran();
+    o.emekliKisaVade = ay.prim.emekliKisaVade;
+    o.destekPrimi = ay.prim.destekPrimi;
     return o;
 }
 
