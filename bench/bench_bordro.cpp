@@ -5,7 +5,7 @@
 // reads its card's), then months holding their status as the program stores
 // it. Beside it, in the same run:
 // a plain QPdfWriter drawing the same pages, texts and lines (goal: within
-// 1.5 times that; then seven pairs of the two in turn, their median ratio the
+// 1.25 times that; then seven pairs of the two in turn, their median ratio the
 // figure), and the memory the screen keeps per person for the paper
 // (heap in use; limit: 3 KB, so that 100,000 persons stay below 400 MB)
 // beside the peak resident size. Run:
@@ -148,7 +148,7 @@ private slots:
         const double perPerson = double(qint64(heapAfter) - qint64(heapBefore)) / 1024 / (kPersons - kPersons / 2);
         qInfo("%s: %d persons, %d pages, %d texts: %.0f ms from the click to the PDF file (%.0f ms to the pages, the "
               "screen's thread busy %.0f ms of them; %.0f ms from them to the file); a plain QPdfWriter drawing them "
-              "(the limit) %.0f ms; ratio %.2f (goal 1.5)",
+              "(the limit) %.0f ms; ratio %.2f (goal 1.25)",
               QTest::currentDataTag(), kPersons, int(s->YatayBordro()->Pages().size()), texts, elapsed / 1e6,
               pagesMade / 1e6, pagesCpu / 1e6, (elapsed - pagesMade) / 1e6, floor / 1e6,
               double(elapsed) / double(floor));
@@ -179,7 +179,7 @@ private slots:
                 bench::plainPdf(s->YatayBordro()->Pages(), env.root() + "/plain.pdf");
                 ratios << double(paper) / double(timer.nsecsElapsed());
             }
-            qInfo("the same in %d pairs: ratio %.2f median (min %.2f, max %.2f) (goal 1.5)", int(ratios.size()),
+            qInfo("the same in %d pairs: ratio %.2f median (min %.2f, max %.2f) (goal 1.25)", int(ratios.size()),
                   ratios.ortanca(), ratios.enAz(), ratios.enCok());
         }
         // A copy of the PDF, to compare the papers of two builds.

@@ -1,15 +1,16 @@
 // An institution's file of the version before the months kept their SGK
-// status, brought up to this version when it is opened: every month stored
-// takes its card's status. 10,000 and 100,000 months (a year each of a
-// twelfth as many persons), their cards without a status (the step finds
-// none by the number as stored and looks for a card of the trimmed number),
-// then with one. Each is timed in pairs, the step and its limit, each from a
-// fresh copy of the file; the median ratio is the figure. Goals: the time a
-// month at 100,000 within 1.2 times that at 10,000 (linear in the months),
-// and each run within 3 times its limit.
-// Limit: the same column added to the same file and each month given its
-// card's status looked up on the cards' index, through SQLite's C API in one
-// transaction.
+// status and their rates, brought up to this version when it is opened:
+// every month stored takes its card's status, its card's SGK rate and the
+// firm's rates. 10,000 and 100,000 months (a year each of a twelfth as many
+// persons), their cards without a status (the steps find none by the number
+// as stored and look for a card of the trimmed number), then with one. Each
+// is timed in pairs, the steps and their limit, each from a fresh copy of
+// the file; the median ratio is the figure. Goals: the time a month at
+// 100,000 within 1.2 times that at 10,000 (linear in the months), and each
+// run within 3 times its limit.
+// Limit: the same columns added to the same file and each month given its
+// card's status and rate looked up on the cards' index and the firm's
+// rates, through SQLite's C API in one transaction.
 // Run:
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_upgrade
 #include "bench_size.h"
@@ -42,8 +43,8 @@ void must(sqlite3 *c, int res)
 }
 
 // Institution 1's file at the version before the status: `months` months of
-// 2016, twelve a person, each person's card with a status ("1" or "2") or
-// without one.
+// 2016, twelve a person, each person's card with an SGK rate and a status
+// ("1" or "2") or without one.
 void fill(int months, bool cardStatus)
 {
     {
@@ -52,9 +53,10 @@ void fill(int months, bool cardStatus)
         const int persons = (months + 11) / 12;
         for (int p = 1; p <= persons; ++p) {
             const QString tcno = QString::number(10000000000LL + p);
-            db.execute("INSERT INTO PersonelBilgi (Per_Tcno, Per_Ad, Per_Soyad, Per_SSKStatu) VALUES (?, ?, ?, ?)",
+            db.execute("INSERT INTO PersonelBilgi (Per_Tcno, Per_Ad, Per_Soyad, Per_SSKStatu, Per_SSKKes) "
+                       "VALUES (?, ?, ?, ?, ?)",
                        {tcno, QStringLiteral("Ad%1").arg(p), QStringLiteral("Soyad%1").arg(p),
-                        cardStatus ? QVariant(p % 2 ? "1" : "2") : QVariant()});
+                        cardStatus ? QVariant(p % 2 ? "1" : "2") : QVariant(), p % 2 ? 14 : 7.5});
             for (int ay = 1; ay <= 12 && (p - 1) * 12 + ay <= months; ++ay)
                 db.execute("INSERT INTO PersonelPuantaj (TCNO, PUA_YIL, PUA_AY, PUA_PER_ADSOYAD, PUA_NORMALGUN, "
                            "PUA_MTH_BRUT, PUA_MTH_SIGORTA, PUA_NETUCRET) VALUES (?, 2016, ?, ?, 30, ?, ?, ?)",
@@ -74,7 +76,7 @@ void freshCopy(const QString &kept)
         qFatal("the file could not be copied");
 }
 
-// The step as the opening runs it, in ms.
+// The steps as the opening runs them, in ms.
 double step()
 {
     platform::db::Database db(core::personelDbPath(1));
@@ -97,19 +99,44 @@ double limit()
     t.start();
     must(c, sqlite3_exec(c,
                          "BEGIN IMMEDIATE; ALTER TABLE PersonelPuantaj ADD COLUMN PUA_SSKSTATU TEXT(2); "
+                         "ALTER TABLE PersonelPuantaj ADD COLUMN PUA_ORAN_SGK REAL; "
+                         "ALTER TABLE PersonelPuantaj ADD COLUMN PUA_ORAN_KISAVADE REAL; "
+                         "ALTER TABLE PersonelPuantaj ADD COLUMN PUA_ORAN_MALULYASLILIK REAL; "
+                         "ALTER TABLE PersonelPuantaj ADD COLUMN PUA_ORAN_MALULYASLILIK_ISCI REAL; "
+                         "ALTER TABLE PersonelPuantaj ADD COLUMN PUA_ORAN_GENELSAGLIK REAL; "
+                         "ALTER TABLE PersonelPuantaj ADD COLUMN PUA_ORAN_GENELSAGLIK_ISCI REAL; "
+                         "ALTER TABLE PersonelPuantaj ADD COLUMN PUA_ORAN_EMEKLI_KISAVADE REAL; "
+                         "ALTER TABLE PersonelPuantaj ADD COLUMN PUA_ORAN_DESTEK REAL; "
+                         "ALTER TABLE PersonelPuantaj ADD COLUMN PUA_ISSIZLIK TEXT(1); "
+                         "ALTER TABLE PersonelPuantaj ADD COLUMN PUA_ORAN_ISSIZLIKISVEREN REAL; "
+                         "ALTER TABLE PersonelPuantaj ADD COLUMN PUA_ORAN_ISSIZLIKISCI REAL; "
                          "UPDATE PersonelPuantaj SET PUA_SSKSTATU = COALESCE((SELECT Per_SSKStatu FROM PersonelBilgi "
-                         "WHERE Per_Tcno = PersonelPuantaj.TCNO), '0'); PRAGMA user_version = 3; COMMIT",
+                         "WHERE Per_Tcno = PersonelPuantaj.TCNO), '0'); "
+                         "UPDATE PersonelPuantaj SET PUA_ORAN_SGK = COALESCE((SELECT Per_SSKKes FROM PersonelBilgi "
+                         "WHERE Per_Tcno = PersonelPuantaj.TCNO), 0), "
+                         "PUA_ORAN_KISAVADE = COALESCE(f.isKazaMeslekHastalikSigortasi, 0), "
+                         "PUA_ORAN_MALULYASLILIK = COALESCE(f.analikSigortasi, 0), "
+                         "PUA_ORAN_MALULYASLILIK_ISCI = COALESCE(f.analikSigortasi_isci, 0), "
+                         "PUA_ORAN_GENELSAGLIK = COALESCE(f.hastalikSigortasi, 0), "
+                         "PUA_ORAN_GENELSAGLIK_ISCI = COALESCE(f.hastalikSigortasi_isci, 0), "
+                         "PUA_ORAN_EMEKLI_KISAVADE = COALESCE(f.yaslilikSigortasi, 0), "
+                         "PUA_ORAN_DESTEK = COALESCE(f.sosyalGuvenlikDestekPrimi, 0), "
+                         "PUA_ISSIZLIK = CASE WHEN PUA_SSKSTATU IN ('2', '3') OR f.issizlikSigortasi = 'H' "
+                         "THEN 'H' ELSE 'E' END FROM (SELECT * FROM Firma LIMIT 1) AS f; "
+                         "PRAGMA user_version = 4; COMMIT",
                          nullptr, nullptr, nullptr));
     const double ms = double(t.nsecsElapsed()) / 1e6;
     sqlite3_close(c);
     return ms;
 }
 
-// The months that took each status, "0|n, 1|n, ..." .
+// The months that took each status, SGK rate and unemployment switch,
+// "status|rate|switch|n, ..." .
 QString statuses()
 {
     platform::db::Database db(core::personelDbPath(1));
-    return testing::rowTexts(db, "SELECT PUA_SSKSTATU, count(*) FROM PersonelPuantaj GROUP BY 1 ORDER BY 1")
+    return testing::rowTexts(db, "SELECT PUA_SSKSTATU, PUA_ORAN_SGK, PUA_ISSIZLIK, count(*) FROM PersonelPuantaj "
+                                 "GROUP BY 1, 2, 3 ORDER BY 1, 2, 3")
         .join(QStringLiteral(", "));
 }
 
@@ -143,12 +170,12 @@ private slots:
                     stored = statuses();
                 freshCopy(kept);
                 limits[months] << limit();
-                // The step stores what its limit does for these cards.
+                // The steps store what their limit does for these cards.
                 if (pair == 0)
                     QCOMPARE(statuses(), stored);
                 ratios[months] << steps[months].last() / qMax(limits[months].last(), 1e-9);
             }
-            qInfo("%d months: the step %s; its limit %s; ratio %.2f median (min %.2f, max %.2f) (goal %.0f); "
+            qInfo("%d months: the steps %s; their limit %s; ratio %.2f median (min %.2f, max %.2f) (goal %.0f); "
                   "statuses stored: %s",
                   months, steps[months].yazi().constData(), limits[months].yazi().constData(),
                   ratios[months].ortanca(), ratios[months].enAz(), ratios[months].enCok(), kGoalLimit,
