@@ -52,7 +52,7 @@ void copyTemplate(const QString &templatePath, const QString &target)
 {
     const QString source = fs::findExisting(templatePath);
     if (source.isEmpty())
-        throw Error(platform::ErrFileNotFound, QStringLiteral("File not found: ") + templatePath);
+        throw Error(platform::ErrFileNotFound, fs::failureReason(ENOENT, templatePath));
     copyDatabaseFile(source, target);
 }
 
@@ -792,8 +792,10 @@ void compactDatabase(const QString &path)
     platform::db::CompactStep step = platform::db::CompactStep::Check;
     try {
         if (!fs::isFile(file)) {
-            if (QFileInfo::exists(backup) && !QFile::remove(backup))
-                throw Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error"));
+            const int removed = ::unlink(QFile::encodeName(backup).constData()) == 0 ? 0 : errno;
+            if (removed != 0 && removed != ENOENT)
+                throw fs::failure(removed, QStringLiteral("Yedek dosya silinemedi: ") + QDir::toNativeSeparators(backup),
+                                  backup, 0);
             return;
         }
         const QString model = templateFor(mdqFolder(), file);

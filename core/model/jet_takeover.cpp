@@ -414,7 +414,7 @@ QString kindTemplate(int kind)
         throw Error(ErrMdqMissing, QStringLiteral("Program kurulum MDQ dosyaları bulunamadı. Lütfen Korvan bilgisayarı arayınız."));
     const QString templatePath = fs::findExisting(fs::join(mdqFolder(), templateName(kind)));
     if (templatePath.isEmpty())
-        throw Error(platform::ErrFileNotFound, QStringLiteral("File not found: ") + fs::join(mdqFolder(), templateName(kind)));
+        throw Error(platform::ErrFileNotFound, fs::failureReason(ENOENT, fs::join(mdqFolder(), templateName(kind))));
     return templatePath;
 }
 

@@ -24,6 +24,7 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 
 #include <algorithm>
@@ -710,8 +711,18 @@ QStringList firstColumn(const QString &connection, const QString &sql, const QVa
 // it, and renames it over `target` only when it is whole.
 void copyDurably(const QString &source, const QString &target)
 {
-    if (!QFileInfo(source).isFile() || ::access(QFile::encodeName(source).constData(), R_OK) != 0)
-        throw Error(ErrPathFileAccess, QStringLiteral("Path/File access error: ") + source);
+    const int readable = ::access(QFile::encodeName(source).constData(), R_OK) == 0 ? 0 : errno;
+    if (readable != 0 || !QFileInfo(source).isFile()) {
+        const QString where = QDir::toNativeSeparators(source);
+        QString reason;
+        if (readable == EACCES || readable == EPERM)
+            reason = where + QStringLiteral(" okunamıyor; okuma izni yok.");
+        else if (readable == 0)
+            reason = where + QStringLiteral(" bir dosya değil.");
+        else
+            reason = fs::failureReason(readable, source);
+        throw Error(ErrPathFileAccess, QStringLiteral("Dosya kopyalanamadı: ") + where + QLatin1Char('\n') + reason);
+    }
     // Written whole by the file layer's writer: a temporary that takes the
     // name only when synced, found by the next start when a kill cuts it.
     // A full disk is said as such, its room measured once the temporary is gone.

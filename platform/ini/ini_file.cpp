@@ -450,8 +450,7 @@ bool WriteLock::lock(QString *error, bool *diskFull)
             if (diskFull)
                 *diskFull = fs::isDiskFull(e);
             if (error)
-                *error = fs::isDiskFull(e) ? fs::diskFullText(QFileInfo(m_path).absolutePath(), QFileInfo(m_file).size())
-                                           : m_path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(e));
+                *error = fs::failureReason(e, m_path, QFileInfo(m_file).size());
             return false;
         }
     }

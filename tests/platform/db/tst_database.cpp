@@ -15,6 +15,8 @@
 
 #include <optional>
 
+#include <unistd.h>
+
 using platform::Error;
 using namespace platform::db;
 
@@ -119,6 +121,40 @@ private slots:
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), QByteArray("eski"));
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{"dolgu", "personel.mdb"}));
+    }
+
+    // A source that cannot be read is named with the reason; nothing is made.
+    void copyOfASourceNotRead_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << "missing" << " bulunamadı.";
+        QTest::newRow("a folder") << "folder" << " bir dosya değil.";
+        QTest::newRow("unreadable") << "unreadable" << " okunamıyor; okuma izni yok.";
+    }
+    void copyOfASourceNotRead()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        testing::TestEnv env;
+        QString source = env.appDir() + "/kaynak.mdb";
+        if (kind == "folder")
+            QVERIFY(QDir().mkpath(source));
+        if (kind == "unreadable") {
+            if (::geteuid() == 0)
+                QSKIP("the superuser reads every file");
+            env.writeFile("app/kaynak.mdb", "kaynak");
+            QVERIFY(QFile::setPermissions(source, QFile::WriteOwner));
+        }
+        const QString target = env.appDir() + "/hedef.mdb";
+        try {
+            copyDurably(source, target);
+            QFAIL("copied");
+        } catch (const platform::Error &e) {
+            QVERIFY2(e.description().startsWith(QStringLiteral("Dosya kopyalanamadı: ") + source + '\n' + source + reason),
+                     qPrintable(e.description()));
+        }
+        QVERIFY(!QFile::exists(target));
     }
 
     // A connection trusts nothing its file's schema holds and loads no code.

@@ -4,6 +4,7 @@
 #include "platform/error.h"
 #include "platform/fs/files.h"
 #include "platform/ini/ini_file.h"
+#include "read_only.h"
 
 #include <QFile>
 #include <QTest>
@@ -261,6 +262,29 @@ private slots:
         // A missing folder: nothing made, not even the lock.
         QVERIFY(!writeValue(env.appDir() + "/yok/Kurum.ini", "A", "b", "c"));
         QVERIFY(!QFile::exists(env.appDir() + "/yok"));
+    }
+
+    // The lock's file cannot be made: the reason in the program's words,
+    // nothing written.
+    void aLockNotMadeSaysWhy()
+    {
+        testing::TestEnv env;
+        const QString file = env.appDir() + "/Kurum.ini";
+        QVERIFY(writeValue(file, "AKTİF", "Kurum", "1"));
+        testing::ReadOnlyPath folder(env.appDir());
+        if (!folder.isReadOnly())
+            QSKIP("the folder cannot be made read-only here");
+        QString reason;
+        bool diskFull = true;
+        WriteLock lock(file);
+        QVERIFY(!lock.lock(&reason, &diskFull));
+        QVERIFY(!diskFull);
+        QVERIFY2(reason.contains(QStringLiteral("klasörüne yazılamıyor; yazma izni yok")), qPrintable(reason));
+        reason.clear();
+        QVERIFY(!writeValue(file, "AKTİF", "Kurum", "2", &reason));
+        QVERIFY2(reason.contains(QStringLiteral("yazma izni yok")), qPrintable(reason));
+        folder.release();
+        QCOMPARE(contents(file), QByteArray("[AKTİF]\r\nKurum=1\r\n"));
     }
 
     void keysInFileOrder()

@@ -290,8 +290,8 @@ private slots:
         QTest::newRow("pensioner, then a worker")
             << "2" << 7.5 << "1" << 14.0 << "73500/0"
             << QStringList{"3000,00 2 60,00", "3000,00 30 900,00", "960,00"} << "70500/0"
-            << QStringList{"3000,00 3 90,00", "3000,00 21 630,00", "3000,00 13,5 405,00", "3000,00 0 ,00",
-                           "3000,00 0 ,00", "1125,00"}
+            << QStringList{"3000,00 3 90,00", "3000,00 21 630,00", "3000,00 13,5 405,00", "3000,00 0 0,00",
+                           "3000,00 0 0,00", "1125,00"}
             << false;
     }
     void papersKeepTheRatesOfTheirMonth()
@@ -343,8 +343,8 @@ private slots:
         QTest::newRow("apprentice") << "3" << "E" << QStringList();
         QTest::newRow("firm's switch HAYIR")
             << "1" << "H"
-            << QStringList{"3000,00 2 60,00", "3000,00 20 600,00", "3000,00 12,5 375,00", "3000,00 0 ,00",
-                           "3000,00 0 ,00", "1035,00"};
+            << QStringList{"3000,00 2 60,00", "3000,00 20 600,00", "3000,00 12,5 375,00", "3000,00 0 0,00",
+                           "3000,00 0 0,00", "1035,00"};
     }
     void monthsWithoutUnemploymentInsurance()
     {
