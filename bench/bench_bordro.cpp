@@ -1,8 +1,11 @@
 // The landscape payroll of 1,000 persons for one month, from the click on
 // "Toplu Bordro" (monthly build and report run) to a written PDF file, over a
-// database holding six years of months for them. Beside it, in the same run:
+// database holding six years of months for them: months and cards without a
+// stored SGK status (months kept by an earlier version or imported: each
+// reads its card's), then months holding their status as the program stores
+// it. Beside it, in the same run:
 // a plain QPdfWriter drawing the same pages, texts and lines (goal: within
-// 1.5 times that; then seven pairs of the two in turn, their median ratio the
+// 1.25 times that; then seven pairs of the two in turn, their median ratio the
 // figure), and the memory the screen keeps per person for the paper
 // (heap in use; limit: 3 KB, so that 100,000 persons stay below 400 MB)
 // beside the peak resident size. Run:
@@ -22,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 
 #include <sys/resource.h>
@@ -62,39 +66,48 @@ class BenchBordro : public QObject {
 private:
     static inline const int kPersons = bench::size(1000, 20);
 
-    static void fill()
+    // The persons' cards and months, the status stored in both or in neither.
+    static void fill(bool statusStored)
     {
         core::Database db = core::openDatabase(core::dbPersonel, 1);
         platform::db::Transaction tx(db);
         for (int p = 1; p <= kPersons; ++p) {
             const QString tcno = QStringLiteral("%1").arg(10000000000LL + p);
-            db.execute("INSERT INTO PersonelBilgi (Per_Tcno, Per_Ad, Per_Soyad, Per_Bolum, Per_IseIlkGirisTarihi) "
-                       "VALUES (?, ?, ?, ?, '2008-01-01')",
+            const QVariant statu = statusStored ? QVariant(p % 10 ? "1" : "2") : QVariant();
+            db.execute("INSERT INTO PersonelBilgi (Per_Tcno, Per_Ad, Per_Soyad, Per_Bolum, Per_IseIlkGirisTarihi, "
+                       "Per_SSKStatu) VALUES (?, ?, ?, ?, '2008-01-01', ?)",
                        {tcno, QStringLiteral("Ad%1").arg(p), QStringLiteral("Soyad%1").arg(p),
-                        QStringLiteral("Bölüm %1").arg(p % 7)});
+                        QStringLiteral("Bölüm %1").arg(p % 7), statu});
             for (int yil = 2010; yil <= 2015; ++yil)
                 for (int ay = 1; ay <= 12; ++ay)
                     db.execute("INSERT INTO PersonelPuantaj (TCNO, PUA_YIL, PUA_AY, PUA_PER_ADSOYAD, PUA_NORMALGUN, "
                                "PUA_MTH_BRUT, PUA_MTH_SIGORTA, PUA_SIGORTA, PUA_ISSIZLIKISCI, PUA_VERGI, "
-                               "PUA_DAMGAVERGISI, PUA_MTH_VERGI, PUA_NETUCRET, PUA_EKGELIRTUTAR1) "
-                               "VALUES (?, ?, ?, ?, 30, ?, ?, ?, ?, ?, ?, ?, ?, 12.5)",
+                               "PUA_DAMGAVERGISI, PUA_MTH_VERGI, PUA_NETUCRET, PUA_EKGELIRTUTAR1, PUA_SSKSTATU) "
+                               "VALUES (?, ?, ?, ?, 30, ?, ?, ?, ?, ?, ?, ?, ?, 12.5, ?)",
                                {tcno, yil, ay, QStringLiteral("Ad%1 Soyad%1").arg(p), 1500.0 + p, 1500.0 + p,
                                 (1500.0 + p) * 0.14, (1500.0 + p) * 0.01, (1500.0 + p) * 0.15 * 0.85,
-                                (1500.0 + p) * 0.00759, (1500.0 + p) * 0.85, 1200.0 + p});
+                                (1500.0 + p) * 0.00759, (1500.0 + p) * 0.85, 1200.0 + p, statu});
         }
         tx.commit();
     }
 
 private slots:
+    void payrollToPdf_data()
+    {
+        QTest::addColumn<bool>("statusStored");
+        QTest::newRow("months and cards without a stored status") << false;
+        QTest::newRow("months holding their status") << true;
+    }
     void payrollToPdf()
     {
+        QFETCH(bool, statusStored);
         testing::TestEnv env;
         BordroFixture f(env, "15.06.2015");
         BordroFixture::lawSet("2015-01-01", 2);
         BordroFixture::exec(core::dbPersonel, "UPDATE Firma SET issizlikSigortasi = 'E', "
                                               "isKazaMeslekHastalikSigortasi = 2, analikSigortasi = 11, "
                                               "hastalikSigortasi = 7.5");
-        fill();
+        fill(statusStored);
         payroll_documents::frm_bordro *s = f.open();
         QCOMPARE(s->sprPersonel->MaxRows(), kPersons);
         const QString pdf = env.root() + "/bordro.pdf";
@@ -133,12 +146,14 @@ private slots:
         const qint64 floor = timer.nsecsElapsed();
         // What the screen and its paper keep: the table, its grid and the pages.
         const double perPerson = double(qint64(heapAfter) - qint64(heapBefore)) / 1024 / (kPersons - kPersons / 2);
-        qInfo("%d persons, %d pages, %d texts: %.0f ms from the click to the PDF file (%.0f ms to the pages, the "
+        qInfo("%s: %d persons, %d pages, %d texts: %.0f ms from the click to the PDF file (%.0f ms to the pages, the "
               "screen's thread busy %.0f ms of them; %.0f ms from them to the file); a plain QPdfWriter drawing them "
-              "(the limit) %.0f ms; ratio %.2f (goal 1.5)",
-              kPersons, int(s->YatayBordro()->Pages().size()), texts, elapsed / 1e6, pagesMade / 1e6, pagesCpu / 1e6,
-              (elapsed - pagesMade) / 1e6, floor / 1e6, double(elapsed) / double(floor));
-        // QTest runs a benchmark twice; the peak says something only on the first run.
+              "(the limit) %.0f ms; ratio %.2f (goal 1.25)",
+              QTest::currentDataTag(), kPersons, int(s->YatayBordro()->Pages().size()), texts, elapsed / 1e6,
+              pagesMade / 1e6, pagesCpu / 1e6, (elapsed - pagesMade) / 1e6, floor / 1e6,
+              double(elapsed) / double(floor));
+        // QTest runs a benchmark twice; the peak says something only on the
+        // first run of the program.
         static bool first = true;
         if (std::exchange(first, false))
             qInfo("memory kept for the paper %.2f KB a person (heap in use after the PDF of 1000 persons against "
@@ -150,8 +165,9 @@ private slots:
         QVERIFY(QFileInfo(pdf).size() > 0);
         // The same again in pairs, the paper and its limit in turn: the
         // median ratio is the figure on a machine whose speed varies.
-        static bool pairs = true;
-        if (std::exchange(pairs, false)) {
+        static QSet<QByteArray> paired;
+        if (const QByteArray tag = QTest::currentDataTag(); !paired.contains(tag)) {
+            paired.insert(tag);
             bench::Sureler ratios;
             for (int i = 0; i < bench::size(7, 1); ++i) {
                 timer.start();
@@ -163,7 +179,7 @@ private slots:
                 bench::plainPdf(s->YatayBordro()->Pages(), env.root() + "/plain.pdf");
                 ratios << double(paper) / double(timer.nsecsElapsed());
             }
-            qInfo("the same in %d pairs: ratio %.2f median (min %.2f, max %.2f) (goal 1.5)", int(ratios.size()),
+            qInfo("the same in %d pairs: ratio %.2f median (min %.2f, max %.2f) (goal 1.25)", int(ratios.size()),
                   ratios.ortanca(), ratios.enAz(), ratios.enCok());
         }
         // A copy of the PDF, to compare the papers of two builds.

@@ -3,8 +3,6 @@
 #include "core/base/value_utils.h"
 #include "core/model/firma.h"
 
-#include <QHash>
-
 #include <array>
 
 namespace core {
@@ -25,17 +23,6 @@ constexpr int kIsciIssizlikKolonu = 10;
 QVariant oranDegeri(Oran o) { return o.deger(); }
 Oran oranOku(const QVariant &v) { return Oran::of(NumOrZeroValue(v)); }
 QString anahtar(bool issizlik) { return issizlik ? QStringLiteral("E") : QStringLiteral("H"); }
-
-// SQL's trim(): blanks only.
-QString blanksiz(QString s)
-{
-    qsizetype bas = 0, son = s.size();
-    while (bas < son && s.at(bas) == u' ')
-        ++bas;
-    while (son > bas && s.at(son - 1) == u' ')
-        --son;
-    return s.mid(bas, son - bas);
-}
 
 } // namespace
 
@@ -105,52 +92,34 @@ AyinOranlari ayinOranlari(const std::function<QVariant(int)> &kolon, SgkStatu st
 
 void ayOranlariniTamamla(platform::db::Database &db)
 {
-    // The identity numbers and statuses as the rows without rates store them.
-    QList<std::pair<QVariant, QVariant>> ciftler;
-    db.forEachRow(QStringLiteral("SELECT DISTINCT TCNO, PUA_SSKSTATU FROM PersonelPuantaj WHERE PUA_ISSIZLIK IS NULL"),
-                  {}, [&ciftler](const platform::db::Row &row) { ciftler.append({row.value(0), row.value(1)}); });
+    // The identity numbers and statuses as the rows without rates store
+    // them, each once, with its card's SGK rate and status as every reader
+    // of a month finds its card.
+    struct Cift {
+        QVariant tcno, statu, kartOrani, kartStatusu;
+    };
+    QList<Cift> ciftler;
+    db.forEachRow(QStringLiteral("SELECT TCNO, PUA_SSKSTATU, ") + kartinAlaniSql(QStringLiteral("Per_SSKKes"))
+                      + QStringLiteral(", ") + kartinSgkStatusuSql()
+                      + QStringLiteral(" FROM (SELECT DISTINCT TCNO, PUA_SSKSTATU FROM PersonelPuantaj "
+                                       "WHERE PUA_ISSIZLIK IS NULL) AS PersonelPuantaj"),
+                  {}, [&ciftler](const platform::db::Row &row) {
+                      ciftler.append({row.value(0), row.value(1), row.value(2), row.value(3)});
+                  });
     if (ciftler.isEmpty())
         return;
-
-    // Each number's card: the first stored under it, else the first stored
-    // under it with blanks around.
-    struct Kart {
-        Oran oran;
-        SgkStatu statu = SgkStatuYok;
-    };
-    QHash<QString, Kart> tam;
-    QHash<QString, Kart> kirpik;
-    db.forEachRow(QStringLiteral("SELECT Per_Tcno, Per_SSKKes, Per_SSKStatu FROM PersonelBilgi "
-                                 "WHERE Per_Tcno IS NOT NULL ORDER BY rowid"),
-                  {}, [&](const platform::db::Row &row) {
-                      const Kart k{oranOku(row.value(1)), sgkStatusu(row.value(2))};
-                      const QString no = row.text(0);
-                      if (!tam.contains(no))
-                          tam.insert(no, k);
-                      const QString kirpilmis = blanksiz(no);
-                      if (!kirpik.contains(kirpilmis))
-                          kirpik.insert(kirpilmis, k);
-                  });
     const std::optional<Firma> firma = FirmaOku(db);
 
     db.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ay_oran_dolgusu "
                               "(tcno, statu, oran REAL, yeniStatu TEXT, issizlik TEXT, PRIMARY KEY (tcno, statu))"));
     db.execute(QStringLiteral("DELETE FROM temp.ay_oran_dolgusu"));
     platform::db::Statement ekle(db, QStringLiteral("INSERT INTO temp.ay_oran_dolgusu VALUES (?, ?, ?, ?, ?)"));
-    for (const auto &[tcno, statu] : std::as_const(ciftler)) {
-        std::optional<Kart> kart;
-        if (!tcno.isNull()) {
-            const QString no = tcno.toString();
-            if (auto it = tam.constFind(no); it != tam.cend())
-                kart = *it;
-            else if (auto k = kirpik.constFind(blanksiz(no)); k != kirpik.cend())
-                kart = *k;
-        }
-        const SgkStatu ayinStatusu = statu.isNull() ? (kart ? kart->statu : SgkStatuYok) : sgkStatusu(statu);
+    for (const Cift &c : std::as_const(ciftler)) {
+        const SgkStatu ayinStatusu = sgkStatusu(c.statu.isNull() ? c.kartStatusu : c.statu);
         const AyinOranlari o = ayinOranlari([](int) { return QVariant(); }, ayinStatusu,
-                                            bugunkuOranlar(kart ? kart->oran : Oran(), firma));
-        ekle.execute({tcno, statu, oranDegeri(o.sgk),
-                      statu.isNull() ? QVariant(sgkStatuMetni(ayinStatusu)) : statu, anahtar(o.issizlik)});
+                                            bugunkuOranlar(oranOku(c.kartOrani), firma));
+        ekle.execute({c.tcno, c.statu, oranDegeri(o.sgk),
+                      c.statu.isNull() ? QVariant(sgkStatuMetni(ayinStatusu)) : c.statu, anahtar(o.issizlik)});
     }
 
     // The firm's rates are the same for every row.

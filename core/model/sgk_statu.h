@@ -20,9 +20,15 @@ bool emekliStatusu(const QVariant &stored);
 // The status as the program stores it: "0" to "3".
 QString sgkStatuMetni(SgkStatu statu);
 
-// The stored status of a PersonelPuantaj row's card, as an SQL expression
-// over that table: the first card of the identity number as stored, else of
-// the number with blanks around either removed; NULL without one.
+// A column of a PersonelPuantaj row's card, as an SQL expression over that
+// table: that of the first card of the identity number as stored, else (no
+// such card, or the column empty on it) of the first card of the number
+// with blanks around either removed; NULL without one. Every reader of a
+// month's card goes through it. A run of a statement that uses it passes
+// once over the cards, then looks each row up: read a set of months in one
+// statement, not one statement a month.
+QString kartinAlaniSql(const QString &alan);
+// The stored status of a PersonelPuantaj row's card (kartinAlaniSql).
 QString kartinSgkStatusuSql();
 // The status a PersonelPuantaj row was worked out with, as an SQL
 // expression over that table: its own, or its card's for a month stored

@@ -5,6 +5,8 @@
 #include "core/model/firma.h"
 #include "core/model/sgk_statu.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QStringList>
 #include <cmath>
 
@@ -133,17 +135,19 @@ constexpr Kaynak kKaynaklar[] = {
     {kolFazlaMesai, "PUA_FAZLAMESAIGELIRI", true}, {kolVergiIndirimi, "PUA_VERGIINDIRIMI", true},
 };
 constexpr int kKaynakSayisi = int(std::size(kKaynaklar));
-// After them the six extra incomes, then the six extra deductions, then the
-// SGK status the month was worked out with, the employer's unemployment
-// share and the rates it was priced at.
+// After them the six extra incomes, then the six extra deductions; the
+// monthly build's query then the SGK status the month was worked out with,
+// the employer's unemployment share, the rates it was priced at and the
+// person's place in the list.
 constexpr int kEkGelirSutunu = kKaynakSayisi;
 constexpr int kEkGiderSutunu = kKaynakSayisi + 6;
 constexpr int kStatuSutunu = kKaynakSayisi + 12;
 constexpr int kIsverenIssizlikSutunu = kStatuSutunu + 1;
 constexpr int kOranSutunu = kIsverenIssizlikSutunu + 1;
+constexpr int kYerSutunu = kOranSutunu + core::kAyOranKolonSayisi;
 
-// The stored month's columns the table copies, followed by `kosul`.
-QString sorgu(const char *kosul)
+// The stored month's columns the table copies.
+QString alanlar()
 {
     QStringList alanlar;
     for (const Kaynak &k : kKaynaklar)
@@ -151,15 +155,34 @@ QString sorgu(const char *kosul)
     for (const char *onek : {"PUA_EKGELIRTUTAR", "PUA_EKGIDERTUTAR"})
         for (int i = 1; i <= 6; ++i)
             alanlar << QString::fromLatin1(onek) + QString::number(i);
-    alanlar << core::ayinSgkStatusuSql() << QStringLiteral("PUA_ISSIZLIKISVEREN") << core::ayOranKolonlari();
-    return QStringLiteral("SELECT ") + alanlar.join(QStringLiteral(", ")) + QStringLiteral(" FROM PersonelPuantaj ")
-        + QString::fromLatin1(kosul);
+    return alanlar.join(QStringLiteral(", "));
 }
-// One person's month, and one person's months of a year in month order.
-const char *const kAyKosulu = "WHERE TCNO = ? AND PUA_YIL = ? AND PUA_AY = ? ORDER BY rowid LIMIT 1";
-const char *const kYilKosulu = "WHERE TCNO = ? AND PUA_YIL = ? ORDER BY PUA_AY, rowid";
 
-double tutarToplami(const core::Recordset &rs, int ilkSutun)
+// The months of one period of the listed persons in one statement, so that
+// the month's status is read in one pass (core::ayinSgkStatusuSql): the
+// numbers bound as one JSON array, each with its place in the list
+// (json_each's key). CROSS JOIN keeps the list the outer loop, walked in
+// its order, and a person's months come from the key columns' index, whose
+// equal keys stand in rowid order: the rows come in list order, a person's
+// months by rowid, with no sort.
+QString ayinSorgusu()
+{
+    return QStringLiteral("SELECT ") + alanlar() + QStringLiteral(", ") + core::ayinSgkStatusuSql()
+        + QStringLiteral(", PUA_ISSIZLIKISVEREN, ") + core::ayOranKolonlari().join(QStringLiteral(", "))
+        + QStringLiteral(", Kisi.key FROM json_each(?) AS Kisi CROSS JOIN PersonelPuantaj "
+                         "ON PersonelPuantaj.TCNO = Kisi.value WHERE PersonelPuantaj.PUA_YIL = ? "
+                         "AND PersonelPuantaj.PUA_AY = ?");
+}
+
+// One person's months of a year in month order.
+QString yilinSorgusu()
+{
+    return QStringLiteral("SELECT ") + alanlar()
+        + QStringLiteral(" FROM PersonelPuantaj WHERE TCNO = ? AND PUA_YIL = ? ORDER BY PUA_AY, rowid");
+}
+
+template <class Satir>
+double tutarToplami(const Satir &rs, int ilkSutun)
 {
     double toplam = 0;
     for (int i = 0; i < 6; ++i)
@@ -198,10 +221,11 @@ private:
     std::optional<platform::db::Transaction> m_okuma;
 };
 
-// A row of the current stored month; the monthly build's columns and the
-// month's employer figures too when `aylik`, the rates of a month that keeps
-// none `bugunku`'s.
-BordroSatiri satirOku(const core::Recordset &rs, bool aylik, const core::AyinOranlari &bugunku = {})
+// A row of the current stored month (a recordset's or a query's); the
+// monthly build's columns and the month's employer figures too when
+// `aylik`, the rates of a month that keeps none `bugunku`'s.
+template <class Satir>
+BordroSatiri satirOku(const Satir &rs, bool aylik, const core::AyinOranlari &bugunku = {})
 {
     BordroSatiri s;
     for (int i = 0; i < kKaynakSayisi; ++i) {
@@ -244,21 +268,31 @@ void aylikBordroHazirla(core::Database &db, const QVector<BordroKisisi> &kisiler
     // A month brought in from outside the program without its rates is
     // priced at the firm's as they are.
     const core::AyinOranlari bugunku = core::bugunkuOranlar(core::Oran(), core::FirmaOku(db));
-    // Parsed once for the whole list.
-    platform::db::Statement ayinSatiri(db, sorgu(kAyKosulu));
+    QJsonArray numaralar;
+    for (const BordroKisisi &kisi : kisiler)
+        numaralar.append(kisi.tcno.trimmed());
     tablo.satirlar.reserve(kisiler.size() + 1);
     const int k = int(kisiler.size());
+    // Every person counts for the progress once its place is passed, found
+    // or not.
     int islenen = 0;
-    for (const BordroKisisi &kisi : kisiler) {
-        core::Recordset rs = ayinSatiri.snapshot({kisi.tcno.trimmed(), yil, ay});
-        if (!rs.eof()) {
-            tablo.satirlar.append(satirOku(rs, true, bugunku));
-            toplamlar.ekle(tablo.satirlar.constLast());
-        }
-        core::CloseRecordset(rs);
-        if (ilerleme)
-            ilerleme(++islenen, k);
-    }
+    const auto ilerle = [&](int yere) {
+        for (; islenen < yere; ++islenen)
+            if (ilerleme)
+                ilerleme(islenen + 1, k);
+    };
+    db.forEachRow(ayinSorgusu(),
+                  {QString::fromUtf8(QJsonDocument(numaralar).toJson(QJsonDocument::Compact)), yil, ay},
+                  [&](const platform::db::Row &row) {
+                      const int yer = row.value(kYerSutunu).toInt();
+                      if (yer < islenen)
+                          return; // the person's first month by rowid is on the table
+                      ilerle(yer);
+                      tablo.satirlar.append(satirOku(row, true, bugunku));
+                      toplamlar.ekle(tablo.satirlar.constLast());
+                      ilerle(yer + 1);
+                  });
+    ilerle(k);
     if (!tablo.satirlar.isEmpty()) {
         tablo.satirlar.append(toplamlar.satir());
         tablo.toplamVar = true;
@@ -273,7 +307,7 @@ void yillikBordroHazirla(core::Database &db, const QVector<QString> &tcnolar, in
         return;
     BordroToplamlari toplamlar(false);
     const TekOkuma okuma(db);
-    platform::db::Statement yilinSatirlari(db, sorgu(kYilKosulu));
+    platform::db::Statement yilinSatirlari(db, yilinSorgusu());
     const int k = int(tcnolar.size());
     int islenen = 0;
     for (const QString &tcno : tcnolar) {

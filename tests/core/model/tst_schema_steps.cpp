@@ -1,6 +1,7 @@
 #include "db_files.h"
 #include "institution.h"
 #include "institution_db.h"
+#include "month_card_cases.h"
 #include "modelenv.h"
 #include "mount_fixture.h"
 #include "read_only.h"
@@ -14,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QTest>
 
 #include <memory>
@@ -159,6 +161,33 @@ private slots:
         QCOMPARE(core::semaSurumu(db), core::kPersonelSemaSurumu);
         QCOMPARE(testing::rowTexts(db, "SELECT TCNO, PUA_AY, PUA_SSKSTATU FROM PersonelPuantaj ORDER BY rowid"),
                  QStringList({"12345678901|1|" + stored, "12345678901|2|" + stored, "55555555555|1|1"}));
+    }
+
+    // A month stored before finds its card as the papers find it for a month
+    // stored without a status: the same card in every odd case, for its
+    // status (from version 2, or from 3 for a month an import left without
+    // one) and for its SGK rate (each card's rate here follows its status).
+    void monthsStoredBeforeFindTheirCardAsThePapersDo_data() { testing::monthCardRows(false); }
+    void monthsStoredBeforeFindTheirCardAsThePapersDo()
+    {
+        QFETCH(QStringList, cardNumbers);
+        QFETCH(QVariantList, cardStatuses);
+        QFETCH(QString, monthNumber);
+        QFETCH(QString, status);
+        const QMap<QString, QString> rate{{"0", "0"}, {"1", "14"}, {"2", "7.5"}};
+        for (const int from : {2, 3}) {
+            StepEnv e;
+            {
+                platform::db::Database db(e.path);
+                testing::insertMonthCards(db, cardNumbers, cardStatuses, monthNumber, QVariant());
+                db.execute("UPDATE PersonelBilgi SET Per_SSKKes = CASE Per_SSKStatu WHEN '1' THEN 14 "
+                           "WHEN '2' THEN 7.5 END");
+            }
+            testing::makeEarlierVersion(1, from, true);
+            core::Database db = core::openDatabase(core::dbPersonel);
+            QCOMPARE(testing::rowTexts(db, "SELECT TCNO, PUA_SSKSTATU, PUA_ORAN_SGK FROM PersonelPuantaj ORDER BY rowid"),
+                     QStringList({"55555555555|1|14", monthNumber + '|' + status + '|' + rate.value(status)}));
+        }
     }
 
     // A month stored before its rates were kept takes them once from its

@@ -126,6 +126,44 @@ private slots:
         QCOMPARE(progress, QList<int>({13, 23, 33}));
     }
 
+    // A person's row is his first month stored for the period, in the
+    // list's order, once for each time he is listed.
+    void rowsOfTheListedPersons_data()
+    {
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QList<double>>("nets");
+        QTest::newRow("two months stored for one period: the first") << QStringList{"1"} << QList<double>{900};
+        QTest::newRow("the list's order, not the file's") << QStringList{"2", "1"} << QList<double>{700, 900};
+        QTest::newRow("a person listed twice") << QStringList{"1", "2", "1"} << QList<double>{900, 700, 900};
+        QTest::newRow("a number with a quote and a backslash")
+            << QStringList{"4\"\\", "3", "1"} << QList<double>{600, 900};
+    }
+    void rowsOfTheListedPersons()
+    {
+        QFETCH(QStringList, listed);
+        QFETCH(QList<double>, nets);
+        testing::ModelEnv env;
+        MonthsDb f(env);
+        f.month("1", 2011, 1, {{"PUA_NETUCRET", 900.0}});
+        f.month("2", 2011, 2, {{"PUA_NETUCRET", 800.0}});
+        f.month("1", 2011, 1, {{"PUA_NETUCRET", 800.0}});
+        f.month("2", 2011, 1, {{"PUA_NETUCRET", 700.0}});
+        f.month("4\"\\", 2011, 1, {{"PUA_NETUCRET", 600.0}});
+        QVector<BordroKisisi> kisiler;
+        for (const QString &tc : std::as_const(listed))
+            kisiler.append({tc});
+        QList<int> progress, counted;
+        const BordroTablosu t = f.build(kisiler, 2011, 1, [&](int i, int k) { progress << i * 100 + k; });
+        QCOMPARE(t.satirlar.size(), nets.size() + 1);
+        QList<double> printed;
+        for (int r = 1; r <= nets.size(); ++r)
+            printed << cell(t, r, kolNetUcret).toDouble();
+        QCOMPARE(printed, nets);
+        for (int i = 1; i <= listed.size(); ++i)
+            counted << i * 100 + int(listed.size());
+        QCOMPARE(progress, counted);
+    }
+
     void copiesAndSumsTheStoredMonth()
     {
         testing::ModelEnv env;
@@ -220,6 +258,8 @@ private slots:
         QVERIFY(!t.toplamVar);
     }
 
+    // The table cannot go while the build reads the month: the build fails
+    // after the first person, keeping that person's row.
     void aFailureKeepsTheRowsAddedBeforeIt()
     {
         testing::ModelEnv env;
@@ -233,7 +273,7 @@ private slots:
                     f.db.execute("DROP TABLE PersonelPuantaj");
             });
         });
-        QCOMPARE(failure, int(platform::ErrTableNotFound));
+        QCOMPARE(failure, int(platform::db::ErrDbLocked));
         QCOMPARE(t.satirlar.size(), 1);
         QVERIFY(!t.toplamVar);
         QCOMPARE(cell(t, 1, kolNetUcret).toDouble(), 900.0);

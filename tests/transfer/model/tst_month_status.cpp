@@ -1,4 +1,5 @@
 #include "institution.h"
+#include "month_card_cases.h"
 #include "modelenv.h"
 #include "testregistry.h"
 
@@ -24,12 +25,31 @@ const QString kTc = QStringLiteral("11111111111");
 
 // Institution 1: the firm's rates 2 + 11 + 7,5 (the worker's 9 and 5), a
 // pensioner's 2 + 22,5, its unemployment switch as given; the 2016 law set
-// (employer unemployment 2 %, the worker's 1 %); one card, gross-paid
-// monthly 3.000 at the SGK rate given, and its July worked out and stored
-// with the card and the firm as they stand.
+// (employer unemployment 2 %, the worker's 1 %); given a status, one card,
+// gross-paid monthly 3.000 at the SGK rate given, and its July worked out
+// and stored with the card and the firm as they stand.
 struct MonthFixture {
+    // The institution, its firm and the law set, without a card or a month.
+    explicit MonthFixture(const testing::ModelEnv &env) { kur(env, QStringLiteral("E")); }
     MonthFixture(const testing::ModelEnv &env, const QVariant &statu, double sgkOrani = 14,
                  const QString &issizlik = QStringLiteral("E"))
+    {
+        kur(env, issizlik);
+        db.execute("INSERT INTO PersonelBilgi (Per_Tcno, Per_Ad, Per_Soyad, Per_SSKStatu, Per_HesaplamaTipi, Per_Ucret, "
+                   "Per_UcretTipi, Per_SSKKes, Per_IseIlkGirisTarihi) "
+                   "VALUES (?, 'ALİ', 'KAYA', ?, 'B', 3000, '1', ?, '2010-01-01')",
+                   {kTc, statu, sgkOrani});
+        calculate(7);
+    }
+    ~MonthFixture()
+    {
+        db.close();
+        core::resetDataValues();
+        core::resetStartupValues();
+    }
+
+    // The institution with the firm's unemployment switch given, and the law set.
+    void kur(const testing::ModelEnv &env, const QString &issizlik)
     {
         fixtures::yeniKurum(env);
         core::data().AktifKurumNo = 1;
@@ -43,17 +63,6 @@ struct MonthFixture {
                       "isciIssizlikSigorta, damgaVergisi, gunlukCalismaSaati) "
                       "VALUES ('2016-01-01', 100000, 1647, 2, 1, 7.59, 8)");
         sabit.execute("INSERT INTO VergiMatrahlari VALUES ('2016-01-01', 12600, 15), ('2016-01-01', 999999999, 20)");
-        db.execute("INSERT INTO PersonelBilgi (Per_Tcno, Per_Ad, Per_Soyad, Per_SSKStatu, Per_HesaplamaTipi, Per_Ucret, "
-                   "Per_UcretTipi, Per_SSKKes, Per_IseIlkGirisTarihi) "
-                   "VALUES (?, 'ALİ', 'KAYA', ?, 'B', 3000, '1', ?, '2010-01-01')",
-                   {kTc, statu, sgkOrani});
-        calculate(7);
-    }
-    ~MonthFixture()
-    {
-        db.close();
-        core::resetDataValues();
-        core::resetStartupValues();
     }
 
     // The month's days entered, then worked out and stored as the save
@@ -85,30 +94,37 @@ struct MonthFixture {
 
     // The month's employer shares in kuruş on the landscape payroll and in
     // the ledger: premium, unemployment.
-    QPair<qint64, qint64> payroll(int ay = 7)
+    QPair<qint64, qint64> payroll(int ay = 7, const QString &tc = kTc)
     {
         payroll_documents::BordroTablosu t;
-        payroll_documents::aylikBordroHazirla(db, {{kTc}}, 2016, ay, t);
+        payroll_documents::aylikBordroHazirla(db, {{tc}}, 2016, ay, t);
         const payroll_documents::BasiliIsverenPaylari p = payroll_documents::basiliIsverenPaylari(
             t, payroll_documents::basiliBordro(t, false), core::Oran::tam(2));
         return {p.satirlar.value(0).prim, p.satirlar.value(0).issizlik};
     }
-    QPair<qint64, qint64> ledger(int ay = 7)
+    // The status July's row shows on the landscape payroll.
+    QString payrollStatus(const QString &tc)
+    {
+        payroll_documents::BordroTablosu t;
+        payroll_documents::aylikBordroHazirla(db, {{tc}}, 2016, 7, t);
+        return t.satirlar.value(0).hucre[payroll_documents::kolSskStatu].toString();
+    }
+    QPair<qint64, qint64> ledger(int ay = 7, const QString &tc = kTc)
     {
         const auto people = transfer::tovraSatirlari(
-            db, {2016, ay, {kTc}, false, true, true, core::FirmaOku(db), core::Oran::tam(2)});
+            db, {2016, ay, {tc}, false, true, true, core::FirmaOku(db), core::Oran::tam(2)});
         if (people.size() != 1 || people[0].satirlar.size() != 2)
             return {-1, -1};
         return {std::llround(people[0].satirlar[0].tutar * 100), std::llround(people[0].satirlar[1].tutar * 100)};
     }
     // The premium documents that list July: "1" normal, "2" pensioner.
-    QStringList documents()
+    QStringList documents(const QString &tc = kTc)
     {
         QStringList l;
         for (const QString statu : {"1", "2"}) {
             int rows = 0;
             sgk_documents::primListesiHazirla(
-                db, {2016, 7}, statu, [](const QString &) { return true; },
+                db, {2016, 7}, statu, [&tc](const QString &t) { return t.trimmed() == tc; },
                 [&](const sgk_documents::BelgeSatiri &, int, int) { ++rows; });
             if (rows)
                 l << statu;
@@ -221,6 +237,32 @@ private slots:
             QCOMPARE(f.ledger(), shares);
             QCOMPARE(f.documents(), documents);
         }
+    }
+
+    // A month stored without a status (an import) is read with its card's,
+    // found alike by the payroll, the ledger and the premium documents in
+    // every odd case; a status stored with the month wins.
+    void papersFindTheMonthsCard_data() { testing::monthCardRows(true); }
+    void papersFindTheMonthsCard()
+    {
+        QFETCH(QStringList, cardNumbers);
+        QFETCH(QVariantList, cardStatuses);
+        QFETCH(QString, monthNumber);
+        QFETCH(QVariant, monthStatus);
+        QFETCH(QString, status);
+        testing::ModelEnv env;
+        MonthFixture f(env);
+        testing::insertMonthCards(f.db, cardNumbers, cardStatuses, monthNumber, monthStatus);
+        const QString tc = testing::kMonthCardTc;
+        const QPair<qint64, qint64> shares = status == "2" ? kEmekli : kIsci;
+        // The monthly payroll looks a month up by the number as the card
+        // list gives it.
+        if (monthNumber == tc) {
+            QCOMPARE(f.payrollStatus(tc), status);
+            QCOMPARE(f.payroll(7, tc), shares);
+        }
+        QCOMPARE(f.ledger(7, tc), shares);
+        QCOMPARE(f.documents(tc), status == "0" ? QStringList() : QStringList{status});
     }
 
     // A month keeps the rates it was priced at: printed again after the
