@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <utility>
@@ -325,6 +326,15 @@ void compareTable(Database &db, Database &shape, const SchemaEntry &own, const S
         changed << own.name;
 }
 
+// A table of SQLite's own statistics, which ANALYZE makes and the program
+// never writes: no part of the file's shape.
+bool isSqliteStatistics(const SchemaEntry &e)
+{
+    static const QRegularExpression name(QStringLiteral("^sqlite_stat[1-4]$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return e.type == QLatin1String("table") && name.match(e.name).hasMatch();
+}
+
 // What the file's schema holds beyond its template's, each kind in the
 // words the refusal uses: triggers, views, tables, indexes and columns the
 // template does not have, and tables, columns and indexes defined otherwise.
@@ -334,6 +344,8 @@ QStringList schemaExtras(Database &db, Database &shape)
     const QList<SchemaEntry> model = schemaOf(shape);
     QStringList triggers, views, tables, indexes, columns, changed;
     for (const SchemaEntry &e : own) {
+        if (isSqliteStatistics(e))
+            continue;
         if (e.type == QLatin1String("trigger")) {
             triggers << e.name;
         } else if (e.type == QLatin1String("view")) {

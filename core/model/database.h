@@ -131,7 +131,8 @@ QString templateFor(const QString &mdqFolder, const QString &databaseFile);
 // Checks an open database against its template: every table, column and
 // index of the template present (a column a schema step above the file's
 // version adds may be missing: schema_steps.h), and nothing more: no
-// trigger, view, table, index or column the template lacks, no table, column
+// trigger, view, table, index or column the template lacks (SQLite's own
+// statistics tables, sqlite_stat1 to sqlite_stat4, aside), no table, column
 // or index defined otherwise: each statement is compared with the
 // template's clause by clause, spacing, quotes and the letter case of
 // names and words aside (a column a step adds may also stand as the step or
