@@ -585,34 +585,18 @@ void surumeGetir(Database &db, const QString &path)
     }
 }
 
-// checkDatabaseSchema of an institution's file at this version, opened for
-// writing; a shape the template does not describe is the opener's refusal.
-void kurumSemasiniDenetle(Database &db, const QString &path)
+// checkDatabaseSchema of a file the program writes against its template;
+// a shape the template does not describe is the opener's refusal (Red).
+template <class Red>
+void semayiDenetle(Database &db, const QString &path)
 {
     try {
         checkDatabaseSchema(db, templateFor(mdqFolder(), path), path);
     } catch (const Error &e) {
         if (e.number() == platform::db::ErrUnrecognizedFormat)
-            throw KurumReddi(e.number(), e.description());
+            throw Red(e.number(), e.description());
         throw;
     }
-}
-
-qint64 semaDamgasi(Database &db) { return db.scalar(QStringLiteral("PRAGMA schema_version")).toLongLong(); }
-
-// Every write into the file asks first that its schema is still the
-// template's; a schema that passed passes again at once while SQLite's
-// schema stamp of the file stays the same. `gecen`: the stamp that the
-// opening itself checked, or -1.
-void yazmadanDenetle(Database &db, const QString &path, qint64 gecen)
-{
-    db.setWriteCheck([path, gecen](Database &d) mutable {
-        const qint64 damga = semaDamgasi(d);
-        if (damga == gecen)
-            return;
-        kurumSemasiniDenetle(d, path);
-        gecen = damga;
-    });
 }
 
 } // namespace
@@ -623,24 +607,24 @@ Database openPersonelFile(const QString &path, KurumAcilisi acilis)
         throw Error(ErrDataNotCreated, QStringLiteral("Data yaratmada sorunla karşılaşıldı."));
     Database db(path);
     platform::db::checkIntact(db, false);
+    // Every write asks first that the file's schema is still one its
+    // template describes.
+    platform::db::SchemaCheck denetim([path](Database &d) { semayiDenetle<KurumReddi>(d, path); });
     if (semaSurumu(db) < kPersonelSemaSurumu) {
         surumeGetir(db, path);
-        yazmadanDenetle(db, path, -1);
+        db.setWriteCheck(std::move(denetim));
         return db;
     }
-    qint64 denetlenen = -1;
     if (acilis == KurumAcilisi::Yazma) {
         if (const Yazilamaz y = yazilamamaNedeni(path); !y.ne.isEmpty())
             throw KurumReddi(ErrKurumAcilamadi, y.ne
                                                     + QStringLiteral("; kurumun bilgileri değiştirilemez. Kurumla "
                                                                      "çalışmak için ")
                                                     + y.care + QLatin1Char('.'));
-        // The stamp first: a change made during the check is checked again.
-        const qint64 damga = semaDamgasi(db);
-        kurumSemasiniDenetle(db, path);
-        denetlenen = damga;
+        // The schema passed here passes the first write at once.
+        denetim(db);
     }
-    yazmadanDenetle(db, path, denetlenen);
+    db.setWriteCheck(std::move(denetim));
     return db;
 }
 
@@ -665,6 +649,8 @@ Database openDatabase(int kind, int kurumNo)
     }
     Database db(path);
     platform::db::checkIntact(db, false);
+    db.setWriteCheck(
+        platform::db::SchemaCheck([path](Database &d) { semayiDenetle<VeritabaniReddi>(d, path); }));
     return db;
 }
 
