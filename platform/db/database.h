@@ -347,12 +347,12 @@ private:
 // asks `compare` (which throws to refuse) whenever the two differ, its
 // first time included; a refused schema is compared again at every write.
 // The schema is read only when another connection has committed since the
-// last pass or the schema's stamp moved, whatever the stamp's value. When
-// another connection has committed since the connection last read its
-// schema, the connection reads its picture of the schema anew from the
-// file, so that it writes by the schema just compared, never by one kept
-// from before that another program changed and gave its old stamp back.
-// Called outside a transaction (a check at opening), it reads in a read
+// last check or the schema's stamp moved, so a change another program made
+// is seen even when it gave the stamp its old value back. When another
+// connection has committed since this one last read its schema, this one
+// reads its picture of the schema anew from the file, so that it writes by
+// the schema just compared, never by one it kept from before. Called
+// outside a transaction (a check at opening), it reads in a read
 // transaction of its own. It serves one connection: its copies share what
 // was last passed.
 class SchemaCheck {

@@ -493,6 +493,32 @@ private slots:
         QVERIFY(!env.ended());
     }
 
+    // SQLite's statistics, which a database tool's ANALYZE leaves in the
+    // institution's file and in user.mdb while the screen is open, are no
+    // foreign tables: the card is stored and locked, and both files compact.
+    void sqliteStatisticsLeaveTheCardStored()
+    {
+        testing::TestEnv env;
+        CardFixture f(env);
+        const int a = CardFixture::card("11111111110", "Ali", "Kaya");
+        frm_Personel *s = f.open();
+        const QStringList files{core::dbPath(core::dbPersonel), core::dbPath(core::dbUser)};
+        for (const QString &file : files)
+            platform::db::Database(file).execute("ANALYZE");
+        s->DuzenlemeyeAc();
+        s->txt[7]->setText("Usta");
+        QVERIFY(s->Kaydet());
+        QCOMPARE(titles(env).mid(1), QStringList{"Korvan Vuridavuru"});
+        QCOMPARE(CardFixture::scalar(core::dbPersonel, "SELECT Per_Gorev FROM PersonelBilgi WHERE Per_ID=?", {a}).toString(),
+                 "Usta");
+        QCOMPARE(CardFixture::scalar(core::dbUser, "SELECT UsingPersonel FROM kullanicilar WHERE UserID=?", {core::lockKey()}).toInt(), a);
+        for (const QString &file : files) {
+            core::CompactDb(file);
+            QVERIFY(QFile::exists(core::backupPathOf(file)));
+        }
+        QCOMPARE(env.responder.messages.size(), 2);
+    }
+
     // A short column's box is as wide as what the column holds and takes
     // that much, typed or pasted; a child count of three digits shows and
     // is stored whole.
