@@ -6,8 +6,13 @@
 // at 20,000 within 1.5 times its time a line at 5,000), and the reading
 // within 3 times its limit.
 // Limit: the file's lines as the settings store decodes them (platform::ini::readLines).
+// Then the timesheet's person read and its "Kaydet", which read Kurum.ini's
+// switches once each: with 20,000 institutions they should cost what they
+// cost with a file of one institution, their limit (goal: the median ratio
+// of pairs within 1.1).
 // Run:
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_kurum_ini
+#include "../tests/payroll/screens/timesheet_clerk.h"
 #include "bench_size.h"
 #include "series.h"
 #include "testenv.h"
@@ -23,6 +28,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPushButton>
 #include <QTest>
 
 #include <functional>
@@ -33,6 +39,7 @@ const int kPairs = bench::size(15, 1);
 const QList<int> kSizes{bench::size(5000, 50), bench::size(10000, 100), bench::size(20000, 200)};
 constexpr double kGoalGrowth = 1.5;
 constexpr double kGoalLimit = 3;
+constexpr double kGoalLevel = 1.1;
 
 // n institutions, one in a hundred deleted, and a stray word, a repeated
 // number and a name with a bracket every thousand lines.
@@ -44,7 +51,8 @@ QByteArray kurumIni(int n)
         if (k % 1000 == 500)
             ini += "bozuk\r\n" + QByteArray::number(k) + "=TEKRAR\r\n" + QByteArray::number(n + k) + "=A [B]\r\n";
     }
-    return ini + "[TOVRA]\r\nYOL=/srv/tovra\r\n[MERLA]\r\nYOL=/srv/merla\r\nKURUM=3-ÜÇ\r\n";
+    return ini + "[TOVRA]\r\nYOL=/srv/tovra\r\n[MERLA]\r\nYOL=/srv/merla\r\nKURUM=3-ÜÇ\r\n"
+                 "[teblig]\r\nchkteblig=0\r\n29871=1300\r\n[SENDIKA]\r\nVERGI=1\r\n";
 }
 
 void write(const QByteArray &content)
@@ -126,6 +134,46 @@ private slots:
               actions.first().times[last].ortanca() / qMax(limit[last].ortanca(), 1e-9), kGoalLimit);
         core::resetInstitutionValues();
         core::resetStartupValues();
+    }
+
+    void timesheetLevelWithOneInstitution()
+    {
+        testing::TestEnv env;
+        PuantajFixture f(env, "10.07.2016");
+        timesheet::lawAndFirm(100000);
+        timesheet::card(timesheet::kAli, "ALİ", "B", "1", 3000);
+        payroll::frm_puantaj *s = f.open();
+        const int large = kSizes.last();
+        const QMap<int, QByteArray> files{{1, kurumIni(1)}, {large, kurumIni(large)}};
+        QMap<int, bench::Sureler> read, save;
+        bench::Sureler readRatio, saveRatio;
+        for (int pair = 0; pair < kPairs * 2; ++pair) {
+            QMap<int, double> readMs, saveMs;
+            for (const int n : {1, large}) {
+                write(files[n]);
+                // The month saved anew each time, as a first save.
+                PuantajFixture::exec(core::dbPersonel, "DELETE FROM PersonelPuantaj");
+                readMs[n] = msOf([&] { s->PersonelOKU(1); });
+                timesheet::put(s->spRX[5], 26);
+                timesheet::put(s->spRX[6], 4);
+                s->btnPuantaj->click();
+                const qsizetype told = env.responder.messages.size();
+                env.responder.answers.enqueue(platform::ui::vbYes);
+                saveMs[n] = msOf([&] { s->btnKaydet->click(); });
+                if (env.responder.messages.size() != told + 1 || !env.responder.answers.isEmpty()
+                    || !timesheet::row(timesheet::kAli, 2016, 7))
+                    qFatal("the month was not saved");
+                read[n] << readMs[n];
+                save[n] << saveMs[n];
+            }
+            readRatio << readMs[large] / qMax(readMs[1], 1e-9);
+            saveRatio << saveMs[large] / qMax(saveMs[1], 1e-9);
+        }
+        qInfo("the timesheet's person read, Kurum.ini of %d institutions %s; of one (the limit) %s; ratio %.2f "
+              "(goal %.1f)",
+              large, read[large].yazi().constData(), read[1].yazi().constData(), readRatio.ortanca(), kGoalLevel);
+        qInfo("the timesheet's Kaydet, Kurum.ini of %d institutions %s; of one (the limit) %s; ratio %.2f (goal %.1f)",
+              large, save[large].yazi().constData(), save[1].yazi().constData(), saveRatio.ortanca(), kGoalLevel);
     }
 };
 

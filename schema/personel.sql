@@ -6,7 +6,7 @@
 -- The template is built at the last schema step's number
 -- (core/model/schema_steps.h, kPersonelSemaSurumu): the steps bring a file
 -- of an earlier version to this schema when it is opened.
-PRAGMA user_version = 3;
+PRAGMA user_version = 4;
 
 CREATE TABLE Firma (
   firmaID INTEGER PRIMARY KEY,
@@ -121,6 +121,9 @@ CREATE INDEX PersonelNufus_indexim ON PersonelNufus (N_ID);
 -- PUA_UCRET is the wage the month was calculated with (schema step 2);
 -- empty for a month stored before, which reads the card's. PUA_SSKSTATU is
 -- the SGK status it was worked out with (schema step 3; "0" to "3").
+-- PUA_ORAN_* and PUA_ISSIZLIK are the rates it was priced at (schema step
+-- 4): the person's SGK rate, the firm's premium rates, "E"/"H" whether
+-- unemployment insurance applied, the law's unemployment rates.
 CREATE TABLE PersonelPuantaj (
   TCNO TEXT(11),
   PUA_YIL INTEGER,
@@ -178,6 +181,17 @@ CREATE TABLE PersonelPuantaj (
   PUA_BRUT REAL,
   YemekMuaf REAL,
   PUA_UCRET REAL,
-  PUA_SSKSTATU TEXT(2)
+  PUA_SSKSTATU TEXT(2),
+  PUA_ORAN_SGK REAL,
+  PUA_ORAN_KISAVADE REAL,
+  PUA_ORAN_MALULYASLILIK REAL,
+  PUA_ORAN_MALULYASLILIK_ISCI REAL,
+  PUA_ORAN_GENELSAGLIK REAL,
+  PUA_ORAN_GENELSAGLIK_ISCI REAL,
+  PUA_ORAN_EMEKLI_KISAVADE REAL,
+  PUA_ORAN_DESTEK REAL,
+  PUA_ISSIZLIK TEXT(1),
+  PUA_ORAN_ISSIZLIKISVEREN REAL,
+  PUA_ORAN_ISSIZLIKISCI REAL
 );
 CREATE INDEX PersonelPuantaj_indexim ON PersonelPuantaj (TCNO, PUA_YIL, PUA_AY);

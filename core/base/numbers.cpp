@@ -286,6 +286,23 @@ QString Format(double value, const QString &pattern)
     return formatSection(value, sec, true);
 }
 
+QString paraMetni(std::int64_t kurus, bool gruplu)
+{
+    // Up to 15 digits the kuruş are the digits the pattern shows: written
+    // straight from them. Larger amounts go through the pattern's rounding.
+    constexpr std::int64_t kTamBasamak = 1000000000000000;
+    if (kurus <= -kTamBasamak || kurus >= kTamBasamak)
+        return Format(double(kurus) / 100, gruplu ? QStringLiteral("#,##0.00") : QStringLiteral("##0.00"));
+    const std::int64_t mutlak = kurus < 0 ? -kurus : kurus;
+    const QString lira = QString::number(mutlak / 100);
+    QString metin = kurus < 0 ? QStringLiteral("-") : QString();
+    metin += gruplu ? platform::grid::groupThousands(lira) : lira;
+    metin += QChar(platform::grid::kDecimalSep);
+    metin += QChar(u'0' + int(mutlak % 100 / 10));
+    metin += QChar(u'0' + int(mutlak % 10));
+    return metin;
+}
+
 QString Fixed(double value, int decimals, bool grouping) { return platform::grid::formatFixed(value, decimals, grouping); }
 
 

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <cstdint>
+
 namespace core {
 
 // True when the text is a number in the program's form ("12,5", " 1.234,5 ",
@@ -49,6 +51,11 @@ double Val(const QString &text);
 //   Format(0.125, "###.00") == ",13"     Format(1647, "#,###.00") == "1.647,00"
 //   Format(5.5, "00.00") == "05,50"      Format(0, "###.00") == ",00"
 QString Format(double value, const QString &pattern);
+
+// An amount of whole kuruş as every paper prints it: two decimals, "0"
+// before the separator below 1, "." between the thousands unless `gruplu`
+// is false: "1.234,50", "0,46", "0,00", "-0,05" ("1234,50" ungrouped).
+QString paraMetni(std::int64_t kurus, bool gruplu = true);
 
 // A number with a fixed count of decimals under the program's form, as the
 // number cells show it: Fixed(1234.5, 2, true) == "1.234,50".

@@ -467,9 +467,8 @@ void createKurumData(int kurumNo)
     const int n = kurumOrActive(kurumNo);
     if (n == 0)
         return;
-    QDir().mkpath(dataFolder());
     const QString folder = kurumFolder(n);
-    QDir().mkpath(folder);
+    fs::makePath(folder);
     const QString target = fs::join(folder, QStringLiteral("personel.mdb"));
     if (fs::isFile(target))
         return;
@@ -508,8 +507,7 @@ void keepBackupAside(const QString &path, const QString &kept)
     const QString backup = backupOfMissing(path);
     if (backup.isEmpty())
         throw Error(platform::ErrFileNotFound, QStringLiteral("File not found: ") + backupPathOf(path));
-    if (fs::exists(kept) || !QFile::rename(backup, kept))
-        throw Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error: ") + kept);
+    fs::renamePath(backup, kept, false);
     fs::syncFolder(QFileInfo(kept).absolutePath());
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/error.h"
 #include "platform/fs/files.h"
+#include "platform/ini/ini_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QJsonObject>
 #include <QLockFile>
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <sys/stat.h>
@@ -147,11 +149,14 @@ void finish(const QString &appDir)
     QDir(heldFolder(appDir)).removeRecursively();
 }
 
-// Removes the swap folder once its lock is released.
-void removeSwapFolder(const QString &appDir, std::unique_ptr<QLockFile> &lock)
+// Removes the swap folder once its lock is released; the system's number
+// of what could not be removed, else 0.
+int removeSwapFolder(const QString &appDir, std::unique_ptr<QLockFile> &lock)
 {
     lock.reset();
-    QDir(swapFolder(appDir)).removeRecursively();
+    int why = 0;
+    fs::removeTree(swapFolder(appDir), &why);
+    return why;
 }
 
 // The lock of the swap folder; null while another copy holds it. A lock
@@ -166,12 +171,11 @@ std::unique_ptr<QLockFile> takeLock(const QString &appDir)
         return lock;
     if (lock->error() == QLockFile::LockFailedError)
         return nullptr;
-    const QString folder = swapFolder(appDir);
-    const fs::DiskRoom room = fs::diskRoom(folder);
-    const bool full = room.usable >= 0 && room.usable < room.blockSize;
-    const QString reason = full ? fs::diskFullText(folder, 0) : QStringLiteral("Kilit dosyası yazılamadı: ") + lockPath(appDir);
-    throw Error(full ? platform::ErrDiskFull : platform::ErrPathFileAccess,
-                QStringLiteral("Geri alma işlemi başlatılamadı.\n") + reason);
+    const QString what = QStringLiteral("Geri alma işlemi başlatılamadı.");
+    if (const int why = fs::lockFileError(lockPath(appDir)); why != 0)
+        throw fs::failure(why, what, lockPath(appDir), 0);
+    throw Error(platform::ErrPathFileAccess, what + QStringLiteral("\nKilit dosyası yazılamadı: ") + lockPath(appDir)
+                                                 + QStringLiteral(". Yeniden deneyiniz."));
 }
 
 // Puts every new file in place, from whatever point a run reached. False
@@ -252,14 +256,13 @@ void clearSwapFolder(const QString &appDir)
     auto lock = takeLock(appDir);
     if (!lock || present(journalPath(appDir)))
         throw Error(ErrSwapPending, busy);
-    removeSwapFolder(appDir, lock);
-    if (present(folder))
-        throw Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error: ") + folder);
+    if (const int why = removeSwapFolder(appDir, lock); present(folder))
+        throw fs::failure(why != 0 ? why : ENOTEMPTY, folder + QStringLiteral(" klasörü silinemedi."), folder);
 }
 
 void swapFiles(const QString &appDir, const QVector<SwapFile> &files, const QString &label)
 {
-    QDir().mkpath(swapFolder(appDir));
+    fs::makePath(swapFolder(appDir));
     auto lock = takeLock(appDir);
     if (!lock || present(journalPath(appDir)))
         throw Error(ErrSwapPending, QStringLiteral("Yarıda kalmış bir yedek geri alma işlemi var: ") + swapFolder(appDir));
@@ -275,7 +278,12 @@ void swapFiles(const QString &appDir, const QVector<SwapFile> &files, const QStr
         for (const QString &folder : missingFolders(QFileInfo(e.target).absolutePath()))
             if (!j.folders.contains(folder))
                 j.folders << folder;
-        QDir().mkpath(QFileInfo(e.held).absolutePath());
+        try {
+            fs::makePath(QFileInfo(e.held).absolutePath());
+        } catch (...) {
+            removeSwapFolder(appDir, lock);
+            throw;
+        }
         j.entries.push_back(e);
     }
     fs::syncFolder(swapFolder(appDir));
@@ -346,6 +354,11 @@ SwapRecovery recoverUnfinishedSwap(const QString &appDir)
         out.detail = QStringLiteral("Yerine konamayan dosya: ") + failed;
         return out;
     }
+    // The locks of the settings files the cut-short run held while it
+    // replaced them.
+    for (const Entry &e : std::as_const(j.entries))
+        if (e.target.endsWith(QStringLiteral(".ini"), Qt::CaseInsensitive))
+            platform::ini::removeAbandonedLock(e.target);
     finish(appDir);
     removeSwapFolder(appDir, lock);
     return out;

@@ -88,6 +88,12 @@ Oran Firma::alan(Oran Firma::*member) const
     return this->*member;
 }
 
+PrimOranlari primOranlari(const Firma &f)
+{
+    return {f.isKazaMeslekHastalikSigortasi, f.analikSigortasi, f.analikSigortasi_isci, f.hastalikSigortasi,
+            f.hastalikSigortasi_isci,        f.yaslilikSigortasi, f.sosyalGuvenlikDestekPrimi};
+}
+
 bool issizlikSigortasiVar(const Firma &firma)
 {
     return firma.alan(&Firma::issizlikSigortasi) != QLatin1String("H");

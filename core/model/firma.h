@@ -2,8 +2,9 @@
 // The employer record of an institution: the one row of Firma in its
 // personel.mdb (identity, workplace, address, tax office, SGK number, hazard
 // class, the three switches and the premium rates).
+#include "core/base/premium_rates.h"
 #include "core/base/rate.h"
-#include "core/model/database.h"
+#include "platform/db/database.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,6 +12,9 @@
 #include <optional>
 
 namespace core {
+
+using platform::db::Database;
+using platform::db::Recordset;
 
 struct Firma {
     int firmaID = 0; // the key; read, never written
@@ -64,6 +68,9 @@ struct Firma {
 // two decimals their boxes show (0 when null or not a number; a rate stored
 // as a single, 7,5900001, reads 7,59). None when the table is empty.
 std::optional<Firma> FirmaOku(Database &db);
+
+// The premium rates of the record, 0 for a column the table lacks.
+PrimOranlari primOranlari(const Firma &firma);
 
 // The unemployment switch as the month's calculation and the papers take it:
 // both unemployment shares are deducted unless the switch is "H"; an empty

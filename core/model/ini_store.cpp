@@ -39,6 +39,16 @@ void IniYaz(const QString &file, const QString &section, const QList<std::pair<Q
                               iniWriteFailure(file, reason));
 }
 
+QStringList IniOku(const QString &file, const QList<std::pair<QString, QString>> &keys)
+{
+    QStringList values;
+    for (const std::optional<QString> &value : platform::ini::readValues(file, keys)) {
+        const QString read = platform::text::leftCharacters(value.value_or(QString()), kReadLimit);
+        values << (read.startsWith(QLatin1String("Failed")) ? QString() : read);
+    }
+    return values;
+}
+
 QString IniOkuYaz(const QString &action, const QString &file, const QString &section, const QString &key,
                   const QString &value)
 {
@@ -54,9 +64,7 @@ QString IniOkuYaz(const QString &action, const QString &file, const QString &sec
     if (verb == QLatin1String("YAZ")) {
         IniYaz(file, section, {{key, value}});
     } else if (verb == QLatin1String("OKU")) {
-        const QString read = platform::text::leftCharacters(platform::ini::readValue(file, section, key).value_or(QString()), kReadLimit);
-        if (!read.startsWith(QLatin1String("Failed")))
-            result = read;
+        result = IniOku(file, {{section, key}}).constFirst();
     }
     return result;
 }

@@ -2,6 +2,7 @@
 // The one way the program reads and writes its settings files.
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <utility>
 
@@ -17,6 +18,10 @@ namespace core {
 // key or value holds a line break or NUL.
 QString IniOkuYaz(const QString &action, const QString &file, const QString &section, const QString &key,
                   const QString &value = QString());
+
+// "OKU" of several keys, of one section or several, in one reading of the
+// file: each value as IniOkuYaz reads it, in the order asked.
+QStringList IniOku(const QString &file, const QList<std::pair<QString, QString>> &keys);
 
 // "YAZ" of several keys of one section in one write of the file: all of
 // them are stored or none. The same failures as IniOkuYaz.

@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QLockFile>
 #include <QSet>
 #include <algorithm>
 #include <limits>
@@ -22,22 +21,16 @@ namespace fs = platform::fs;
 
 namespace {
 const QString kSection = QStringLiteral("KURUMLAR");
-constexpr int kLockWaitMs = 10000;
 
-// Takes the lock of Kurum.ini; a lock that cannot be made on a full disk
-// says so.
-void lockKurumIni(QLockFile &lock)
+// Takes the lock every write of Kurum.ini takes, so that the list read
+// under it is still the file's when the entry is written.
+void lockKurumIni(platform::ini::WriteLock &lock)
 {
-    if (lock.tryLock(kLockWaitMs))
-        return;
-    const QString folder = QFileInfo(KurumIniPath()).absolutePath();
-    if (lock.error() != QLockFile::LockFailedError) {
-        const fs::DiskRoom room = fs::diskRoom(folder);
-        if (room.usable >= 0 && room.usable < room.blockSize)
-            throw platform::Error(platform::ErrDiskFull,
-                                  iniWriteFailure(KurumIniPath(), fs::diskFullText(folder, QFileInfo(KurumIniPath()).size())));
-    }
-    throw platform::Error(platform::ErrPermissionDenied, QStringLiteral("Permission denied: ") + KurumIniPath());
+    QString reason;
+    bool diskFull = false;
+    if (!lock.lock(&reason, &diskFull))
+        throw platform::Error(diskFull ? platform::ErrDiskFull : platform::ErrPermissionDenied,
+                              iniWriteFailure(KurumIniPath(), reason));
 }
 
 void writeKurumLine(const QString &number, const QString &name)
@@ -92,28 +85,67 @@ constexpr int kShownLines = 30;
 
 bool named(const QString &name, const QString &wanted) { return name.compare(wanted, Qt::CaseInsensitive) == 0; }
 
-// The sections the program writes into Kurum.ini.
-bool programinBolumu(const QString &name)
+// The sections the program writes into Kurum.ini besides the list, each
+// with the keys it writes there (and those earlier versions wrote).
+const QList<std::pair<QString, QStringList>> &programinAyarBolumleri()
 {
-    static const QStringList bolumler{kSection,
-                                      QStringLiteral("AKTİF"),
-                                      QStringLiteral("vKONTROL"),
-                                      QStringLiteral("vErsiyonOLD"),
-                                      QStringLiteral("beniOku"),
-                                      QStringLiteral("teblig"),
-                                      QStringLiteral("SENDIKA"),
-                                      QStringLiteral("BILDIRGE"),
-                                      QStringLiteral("TOVRA"),
-                                      QStringLiteral("MERLA")};
-    if (bolumler.contains(name, Qt::CaseInsensitive))
-        return true;
-    // The upgrade date of each institution: YENIALANEKLE<n>.
+    static const QList<std::pair<QString, QStringList>> bolumler{
+        {QStringLiteral("AKTİF"), {QStringLiteral("Kurum")}},
+        {QStringLiteral("vKONTROL"), {QStringLiteral("BUGUN")}},
+        {QStringLiteral("vErsiyonOLD"), {QStringLiteral("V")}},
+        {QStringLiteral("beniOku"), {}}, // keyed by version texts
+        {QStringLiteral("teblig"), {QStringLiteral("chkteblig"), QStringLiteral("29871")}},
+        {QStringLiteral("SENDIKA"), {QStringLiteral("VERGI")}},
+        {QStringLiteral("BILDIRGE"),
+         {QStringLiteral("T"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+          QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("YIL"), QStringLiteral("AY"), QStringLiteral("STATU"),
+          QStringLiteral("KURUM"), QStringLiteral("BELGEKISI"), QStringLiteral("BELGEGUN"),
+          QStringLiteral("BELGEMATRAH"), QStringLiteral("SATIRLAR")}},
+        {QStringLiteral("TOVRA"), {QStringLiteral("YOL"), QStringLiteral("BUC"), QStringLiteral("SIP"), QStringLiteral("IIP")}},
+        {QStringLiteral("MERLA"), {QStringLiteral("YOL"), QStringLiteral("KURUM")}},
+    };
+    return bolumler;
+}
+
+// The upgrade date of each institution: [YENIALANEKLE<n>] GUN2.
+bool yeniAlanBolumu(const QString &name)
+{
     const QString onEk = QStringLiteral("YENIALANEKLE");
     if (!name.startsWith(onEk, Qt::CaseInsensitive))
         return false;
     const QStringView no = QStringView(name).mid(onEk.size());
     const int n = kurumNo(no);
     return n > 0 && no == QString::number(n);
+}
+
+// A version text as the program writes it: numbers joined by dots.
+bool surumMetni(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char('.'));
+    return parts.size() > 1 && std::all_of(parts.cbegin(), parts.cend(), [](const QString &p) {
+               return !p.isEmpty() && std::all_of(p.cbegin(), p.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+           });
+}
+
+// The sections the program writes into Kurum.ini.
+bool programinBolumu(const QString &name)
+{
+    const auto &bolumler = programinAyarBolumleri();
+    return named(name, kSection) || yeniAlanBolumu(name)
+           || std::any_of(bolumler.cbegin(), bolumler.cend(), [&](const auto &b) { return named(name, b.first); });
+}
+
+// True for a key the program writes into that section of its own.
+bool programinAnahtari(const QString &section, const QString &key)
+{
+    if (yeniAlanBolumu(section))
+        return named(key, QStringLiteral("GUN2"));
+    if (named(section, QStringLiteral("beniOku")))
+        return surumMetni(key);
+    for (const auto &[bolum, anahtarlar] : programinAyarBolumleri())
+        if (named(section, bolum))
+            return anahtarlar.contains(key, Qt::CaseInsensitive);
+    return false;
 }
 
 bool hasControl(const QString &text)
@@ -176,6 +208,8 @@ public:
         const QString key = before.trimmed().toString();
         if (key.isEmpty())
             return tell(QStringLiteral("anahtar adı yok"));
+        if (programinBolumu(m_section) && !programinAnahtari(m_section, key))
+            return yabanciAnahtar(before, after);
         const QString folded = key.toCaseFolded();
         if (const int first = m_keys.value(folded); first > 0)
             return tell(QStringLiteral("bu anahtar %1. satırda da var; ilki alındı").arg(first));
@@ -202,8 +236,12 @@ private:
             m_repeatOf = 0;
             m_section = name;
             m_inKurumlar = false;
+            m_listeIcinde = false;
             return;
         }
+        // Met inside the list, a section of the program leaves to the list
+        // the lines below it that are no key of its own.
+        const bool listede = m_inKurumlar && m_repeatOf == 0;
         m_keys.clear();
         const QString folded = name.toCaseFolded();
         if (const int first = m_sections.value(folded); first > 0) {
@@ -216,32 +254,52 @@ private:
         m_sections.insert(folded, m_number);
         m_section = name;
         m_inKurumlar = named(name, kSection);
+        m_listeIcinde = listede && !m_inKurumlar;
     }
 
     // `before` and `after`: the line's texts on either side of its "=".
     void institution(QStringView before, const QString &after)
     {
+        if (const QString why = kurumSatiri(before, after); !why.isEmpty())
+            tell(why);
+    }
+
+    // Takes an institution's line into the list; why not, when it is not.
+    QString kurumSatiri(QStringView before, const QString &after)
+    {
         const int n = kurumNo(before);
         if (n > 0)
             m_out.numaralar.insert(n);
         if (n == 0)
-            return tell(QStringLiteral("kurum numarası 1 ile %1 arasında bir sayı olmalı").arg(kLastNo));
+            return QStringLiteral("kurum numarası 1 ile %1 arasında bir sayı olmalı").arg(kLastNo);
         if (const int first = m_numbers.value(n); first > 0)
-            return tell(QStringLiteral("%1 numaralı kurum %2. satırda da var; ilki alındı").arg(n).arg(first));
+            return QStringLiteral("%1 numaralı kurum %2. satırda da var; ilki alındı").arg(n).arg(first);
         // The settings store finds a number only under the key the program
         // writes for it.
         if (before.trimmed().front() == u'0')
-            return tell(QStringLiteral("kurum numarası başında sıfır olmadan yazılmalı"));
+            return QStringLiteral("kurum numarası başında sıfır olmadan yazılmalı");
         m_numbers.insert(n, m_number);
         if (after.isEmpty())
-            return; // a deleted institution
+            return QString(); // a deleted institution
         // The name as it was typed and stored, quotes and all.
         const QString name = after.trimmed();
         if (name.isEmpty())
-            return tell(QStringLiteral("kurum adı boş; silinen bir kurumun adı hiç yazılmaz"));
+            return QStringLiteral("kurum adı boş; silinen bir kurumun adı hiç yazılmaz");
         if (!IsValidKurumAdi(name))
-            return tell(QStringLiteral("kurum adı [ ] = işaretlerini ya da kontrol karakteri içeremez"));
+            return QStringLiteral("kurum adı [ ] = işaretlerini ya da kontrol karakteri içeremez");
         m_out.kurumlar.append(Kurum{n, name, before.toString(), after});
+        return QString();
+    }
+
+    // A line under a section of the program that is no key the program
+    // writes there; inside the list an institution's line stays listed.
+    void yabanciAnahtar(QStringView before, const QString &after)
+    {
+        const QString neden = QStringLiteral("[%1] bölümünün anahtarı değil").arg(m_section);
+        if (!m_listeIcinde)
+            return tell(neden);
+        const QString red = kurumSatiri(before, after);
+        tell(neden + QStringLiteral("; ") + (red.isEmpty() ? QStringLiteral("kurum listesinden okundu") : red));
     }
 
     void setting(const QString &key, const QString &value)
@@ -272,6 +330,7 @@ private:
     int m_repeatOf = 0;  // the line that opened a section again, while inside it
     bool m_repeatIsKurumlar = false;
     bool m_inKurumlar = false;
+    bool m_listeIcinde = false; // a section of the program opened inside the list
     QHash<QString, int> m_sections; // folded name -> its line
     QHash<QString, int> m_keys;     // of the section, folded -> its line
     QHash<int, int> m_numbers;      // institution number -> the line the store reads it from
@@ -407,7 +466,7 @@ bool IsValidKurumAdi(const QString &name)
 int KurumEkle(const QString &name)
 {
     refuseInvalidName(name);
-    QLockFile lock(KurumIniPath() + QStringLiteral(".lock"));
+    platform::ini::WriteLock lock(KurumIniPath());
     lockKurumIni(lock);
     const int n = YeniKurumNo();
     if (n > kLastNo)
@@ -419,7 +478,7 @@ int KurumEkle(const QString &name)
 int KurumEkleYoksa(const QString &name)
 {
     refuseInvalidName(name);
-    QLockFile lock(KurumIniPath() + QStringLiteral(".lock"));
+    platform::ini::WriteLock lock(KurumIniPath());
     lockKurumIni(lock);
     const QString wanted = name.trimmed();
     const QVector<Kurum> listed = KurumIniOku().kurumlar;
@@ -437,8 +496,6 @@ void KurumAdiYaz(int kurumNo, const QString &name)
     if (kurumNo < 1 || kurumNo > kLastNo)
         throw platform::Error(platform::ErrOverflow, QStringLiteral("Overflow"));
     refuseInvalidName(name);
-    QLockFile lock(KurumIniPath() + QStringLiteral(".lock"));
-    lockKurumIni(lock);
     writeKurumLine(QString::number(kurumNo), name.trimmed());
 }
 

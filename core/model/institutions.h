@@ -22,7 +22,9 @@ struct Kurum {
 // program never writes: a line without "=" or outside a section, a section
 // or key met again (the settings store reads only the first), a section
 // header of a name the program does not write (inside [KURUMLAR] the lines
-// below it stay in the list; elsewhere they are not read), and in
+// below it stay in the list; elsewhere they are not read), under a section
+// the program writes a key it does not write there (that section met
+// inside [KURUMLAR]: an institution's line stays in the list), and in
 // [KURUMLAR] a key that is no institution number or holds one with leading
 // zeros, a number met again, a name of blanks only or one IsValidKurumAdi
 // refuses; an [AKTİF] Kurum that is no number, a [TOVRA] or [MERLA] YOL that
@@ -99,9 +101,10 @@ bool IsMerlaKurum(const QString &kurum);
 QStringList KurumDataKlasorleri();
 
 // Writes the new institution's entry under the next free number and returns
-// that number. The number is taken under a lock on Kurum.ini, so two copies
-// of the program never get the same one, and a number whose data folder
-// already exists is passed over. Fails (platform::Error) for a name
+// that number. The number is chosen and written under the lock every write
+// of Kurum.ini takes (platform::ini::WriteLock), so two copies of the
+// program never get the same one, and a number whose data folder already
+// exists is passed over. Fails (platform::Error) for a name
 // IsValidKurumAdi refuses, when the lock cannot be had or the entry cannot
 // be written.
 int KurumEkle(const QString &name);
@@ -112,7 +115,7 @@ int KurumEkle(const QString &name);
 int KurumEkleYoksa(const QString &name);
 
 // Writes the name of institution `kurumNo` into [KURUMLAR], replacing an
-// entry of that number, under the lock KurumEkle takes. Fails
+// entry of that number. Fails
 // (platform::Error) for a number outside 1-32767, a name IsValidKurumAdi
 // refuses, or when the lock cannot be had or the entry cannot be written.
 void KurumAdiYaz(int kurumNo, const QString &name);

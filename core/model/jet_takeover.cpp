@@ -3,6 +3,7 @@
 #include "core/base/passwords.h"
 #include "core/base/scrambler.h"
 #include "core/model/database.h"
+#include "core/model/month_rates.h"
 
 #include "platform/db/jet_file.h"
 #include "platform/error.h"
@@ -16,13 +17,13 @@
 #include <QHash>
 #include <QLockFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include <fcntl.h>
@@ -371,6 +372,10 @@ void fill(const QString &target, int kind, platform::db::JetFile &jet, JetTakeOv
         done += used.isEmpty() ? read : 0;
         tell();
     }
+    // The months taken over keep the rates and the status of the cards and
+    // the firm taken over with them.
+    if (kind == dbPersonel)
+        ayOranlariniTamamla(db);
     tx.commit();
     done = total;
     tell();
@@ -415,14 +420,21 @@ QString kindTemplate(int kind)
 
 QString lockPath(const QString &path) { return path + QStringLiteral(".aktarim.lock"); }
 
-// Why the take-over's lock beside the file could not be had.
-Error notLocked(const QString &path, const QLockFile &lock)
+// Why the take-over's lock beside the file could not be had: another
+// take-over, or what keeps a file from being made there (with the room of
+// the template's copy, which the take-over makes beside the file next).
+Error notLocked(const QString &path, const QLockFile &lock, const QString &templatePath)
 {
-    if (lock.error() != QLockFile::LockFailedError)
-        return Error(platform::ErrPathFileAccess,
-                     QFileInfo(path).absolutePath() + QStringLiteral(" klasörüne yazılamıyor; ") + path
-                         + QStringLiteral(" dosyası bu programın biçimine aktarılamadı. Klasöre yazma izni veriniz."));
-    return Error(platform::ErrPathFileAccess, path + QStringLiteral(" başka bir bölümde aktarılıyor."));
+    if (lock.error() == QLockFile::LockFailedError)
+        return Error(platform::ErrPathFileAccess, path + QStringLiteral(" başka bir bölümde aktarılıyor."));
+    const QString what = path + QStringLiteral(" dosyası bu programın biçimine aktarılamadı.");
+    // A full disk is told as every full disk is; any other reason as a file
+    // the take-over leaves as it is.
+    if (const int e = fs::lockFileError(lockPath(path)); e != 0)
+        return Error(fs::isDiskFull(e) ? platform::ErrDiskFull : platform::ErrPathFileAccess,
+                     what + QLatin1Char('\n') + fs::failureReason(e, lockPath(path), QFileInfo(templatePath).size()));
+    return Error(platform::ErrPathFileAccess, what + QStringLiteral("\nKilit dosyası yazılamadı: ") + lockPath(path)
+                                                  + QStringLiteral(". Yeniden deneyiniz."));
 }
 
 void openJet(std::optional<platform::db::JetFile> &jet, const QString &path)
@@ -444,15 +456,20 @@ QString jetTakeOverRefusal(const QString &path, int kind)
             // The folder is tested as the take-over uses it: by its lock.
             QLockFile lock(lockPath(path));
             if (!lock.tryLock(0))
-                throw notLocked(path, lock);
+                throw notLocked(path, lock, templatePath);
         }
         std::optional<platform::db::JetFile> jet;
         openJet(jet, path);
         // The rows go into a template copy of a folder of its own, thrown away.
-        const QTemporaryDir folder;
-        if (!folder.isValid())
-            throw Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error: ") + folder.path());
-        const QString trial = folder.filePath(templateName(kind));
+        QByteArray made = QFile::encodeName(QDir::tempPath() + QStringLiteral("/personel-deneme-XXXXXX"));
+        if (!::mkdtemp(made.data()))
+            throw fs::failure(errno, QStringLiteral("Aktarım denemesi için geçici klasör yapılamadı."),
+                              QFile::decodeName(made), QFileInfo(templatePath).size());
+        struct Deneme {
+            QString klasor;
+            ~Deneme() { fs::removeTree(klasor); }
+        } const deneme{QFile::decodeName(made)};
+        const QString trial = fs::join(deneme.klasor, templateName(kind));
         platform::db::copyDurably(templatePath, trial);
         QFile::setPermissions(trial, QFile::ReadOwner | QFile::WriteOwner);
         JetTakeOver report;
@@ -472,7 +489,7 @@ JetTakeOver takeOverJetDatabase(const QString &path, int kind, const JetProgress
     // Another copy of the program may be taking the same file over.
     QLockFile lock(lockPath(path));
     if (!lock.tryLock(60000))
-        throw notLocked(path, lock);
+        throw notLocked(path, lock, templatePath);
     if (!platform::db::isJetFile(path))
         return report; // taken over meanwhile
 
@@ -487,8 +504,7 @@ JetTakeOver takeOverJetDatabase(const QString &path, int kind, const JetProgress
         syncPath(partial, false);
         report.keptAs = jetKeepPath(path);
         keepJet(path, report.keptAs);
-        if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) != 0)
-            throw Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error: ") + path);
+        fs::renamePath(partial, path);
     } catch (...) {
         removePartial(partial);
         throw;

@@ -44,6 +44,26 @@ std::unique_ptr<platform::net::RemoteDatabase> RemoteServer()
     return std::make_unique<platform::net::OdbcRemoteDatabase>(s);
 }
 
+QString RemoteUnreachableText(const QString &sunucu)
+{
+    return sunucu + QStringLiteral(" sunucusuna ulaşılamadı. Lütfen daha sonra tekrar deneyiniz.");
+}
+
+QString RemoteRefusedText(const QString &sunucu)
+{
+    return sunucu + QStringLiteral(" sunucusundaki bilgiler okunamadı: sunucu, programın sorgusunu yerine getirmedi. "
+                                   "Lütfen daha sonra tekrar deneyiniz.");
+}
+
+QString RemoteFailureText(const QString &sunucu, const platform::Error &e)
+{
+    switch (e.number()) {
+    case platform::net::ErrRemoteUnavailable: return RemoteUnreachableText(sunucu);
+    case platform::net::ErrRemoteFailed: return RemoteRefusedText(sunucu);
+    }
+    return QString();
+}
+
 QString AddressNotSetText(const char *section, const char *key)
 {
     return QStringLiteral("Bu işlemin adresi tanımlı değil.\r\n\r\nAdres, program klasöründeki personel.ini "

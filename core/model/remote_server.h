@@ -35,6 +35,18 @@ inline constexpr char kRemoteSchema[] = "korvan";
 // server is configured.
 std::unique_ptr<platform::net::RemoteDatabase> RemoteServer();
 
+// A failure of the maker's server in the program's words, `sunucu` naming
+// it ("Versiyon", "Parametre"): one that cannot be reached or refuses the
+// login, and one that answers otherwise than the program asks (a table or
+// column it lacks, a statement it refuses). The server's own text, in its
+// language, is not shown.
+QString RemoteUnreachableText(const QString &sunucu);
+QString RemoteRefusedText(const QString &sunucu);
+// The text above of a failure of the server's connection
+// (platform::net::ErrRemoteUnavailable, ErrRemoteFailed); empty for any
+// other failure.
+QString RemoteFailureText(const QString &sunucu, const platform::Error &e);
+
 // What the user is told when an entry of personel.ini that a feature needs
 // is empty: that the address is not set, and where it is set.
 QString AddressNotSetText(const char *section, const char *key);

@@ -33,12 +33,16 @@ const QString kPending = QStringLiteral(".yeni");
 
 RestoreWorkFolder::RestoreWorkFolder(const QString &staging) : m_dir(fs::join(staging, kPrefix + QStringLiteral("XXXXXX")))
 {
-    if (!m_dir.isValid())
+    if (!m_dir.isValid()) {
+        m_error = fs::lockFileError(fs::join(staging, kPrefix + QStringLiteral("deneme")), 0);
         return;
+    }
     auto lock = std::make_unique<QLockFile>(lockPathIn(m_dir.path()));
     lock->setStaleLockTime(0);
     if (lock->tryLock(0))
         m_lock = std::move(lock);
+    else
+        m_error = fs::lockFileError(lockPathIn(m_dir.path()));
 }
 
 // The lock goes before the folder, which takes the lock file with it.

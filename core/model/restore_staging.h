@@ -26,11 +26,15 @@ public:
 
     // False when the folder could not be made or locked.
     bool isValid() const;
+    // Then the system's number of why, as making a file there gives it
+    // (0 when it cannot be told).
+    int error() const { return m_error; }
     QString filePath(const QString &name) const;
 
 private:
     QTemporaryDir m_dir;
     std::unique_ptr<QLockFile> m_lock;
+    int m_error = 0;
 };
 
 // Makes the staging folder when it is missing. In a program folder that its

@@ -1,5 +1,6 @@
 #include "core/model/schema_steps.h"
 
+#include "core/model/month_rates.h"
 #include "core/model/sgk_statu.h"
 
 #include <QStringList>
@@ -39,8 +40,29 @@ constexpr EklenenKolon kKolonlar[] = {
     {3, "PersonelPuantaj", "PUA_SSKSTATU", "TEXT(2)", nullptr, [] {
          return QStringLiteral("COALESCE(") + kartinSgkStatusuSql() + QStringLiteral(", '0')");
      }},
+    // 4: the rates the month was priced at; a month stored before takes its
+    // card's and the firm's as they are (kAdimDolgulari).
+    {4, "PersonelPuantaj", "PUA_ORAN_SGK", "REAL", nullptr},
+    {4, "PersonelPuantaj", "PUA_ORAN_KISAVADE", "REAL", nullptr},
+    {4, "PersonelPuantaj", "PUA_ORAN_MALULYASLILIK", "REAL", nullptr},
+    {4, "PersonelPuantaj", "PUA_ORAN_MALULYASLILIK_ISCI", "REAL", nullptr},
+    {4, "PersonelPuantaj", "PUA_ORAN_GENELSAGLIK", "REAL", nullptr},
+    {4, "PersonelPuantaj", "PUA_ORAN_GENELSAGLIK_ISCI", "REAL", nullptr},
+    {4, "PersonelPuantaj", "PUA_ORAN_EMEKLI_KISAVADE", "REAL", nullptr},
+    {4, "PersonelPuantaj", "PUA_ORAN_DESTEK", "REAL", nullptr},
+    {4, "PersonelPuantaj", "PUA_ISSIZLIK", "TEXT(1)", nullptr},
+    {4, "PersonelPuantaj", "PUA_ORAN_ISSIZLIKISVEREN", "REAL", nullptr},
+    {4, "PersonelPuantaj", "PUA_ORAN_ISSIZLIKISCI", "REAL", nullptr},
 };
 static_assert(kKolonlar[std::size(kKolonlar) - 1].adim == kPersonelSemaSurumu);
+
+// What a step fills in the rows stored before it, once its columns are
+// there, beside the columns' own fills.
+struct AdimDolgusu {
+    int adim;
+    void (*doldur)(platform::db::Database &db);
+};
+constexpr AdimDolgusu kAdimDolgulari[] = {{4, &ayOranlariniTamamla}};
 
 // True when the file has every table the steps change.
 bool tablolariVar(platform::db::Database &db)
@@ -82,6 +104,9 @@ void personelSemaAdimlari(platform::db::Database &db)
                 db.execute(QStringLiteral("UPDATE ") + tablo + QStringLiteral(" SET ") + QLatin1String(k.kolon)
                            + QStringLiteral(" = ") + k.doldur());
         }
+        for (const AdimDolgusu &d : kAdimDolgulari)
+            if (d.adim == adim)
+                d.doldur(db);
         db.execute(QStringLiteral("PRAGMA user_version = %1").arg(adim));
         t.commit();
     }

@@ -16,7 +16,7 @@ namespace core {
 
 // The last step's number: the version of a file that has had every step and
 // of the template.
-inline constexpr int kPersonelSemaSurumu = 3;
+inline constexpr int kPersonelSemaSurumu = 4;
 
 // The schema version of an open database.
 int semaSurumu(platform::db::Database &db);

@@ -61,7 +61,7 @@ QString damagedKeyText(const QString &keyPath)
 void makeKeyAnew(const QString &keyPath)
 {
     startSodium();
-    QDir().mkpath(QFileInfo(keyPath).absolutePath());
+    platform::fs::makePath(QFileInfo(keyPath).absolutePath());
     QByteArray key(crypto_secretbox_KEYBYTES, '\0');
     randombytes_buf(key.data(), size_t(key.size()));
     // Its owner's alone, and whole or not at all.

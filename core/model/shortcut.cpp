@@ -43,7 +43,7 @@ static QString quoteExec(const QString &path)
 
 void MakeDesktopShortcut(const QString &linkPath, const QString &targetPath, const QString &, const QString &description)
 {
-    QDir().mkpath(QFileInfo(linkPath).absolutePath());
+    platform::fs::makePath(QFileInfo(linkPath).absolutePath());
     const QString entry = QStringLiteral("[Desktop Entry]\n"
                                          "Type=Application\n"
                                          "Name=%1\n"

@@ -107,6 +107,10 @@ VersionState latestVersionState()
         }
     } catch (const platform::net::RemoteUnavailable &) {
         state = VersionState::Unknown;
+    } catch (const platform::Error &e) {
+        if (e.number() != platform::net::ErrRemoteFailed)
+            throw;
+        state = VersionState::Refused;
     }
     return state;
 }

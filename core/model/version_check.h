@@ -34,10 +34,12 @@ bool InternetVar();
 enum class VersionState {
     Newer,   // the server lists a newer version
     Current, // the server lists no newer version
-    Unknown, // the server could not be asked (unreachable, refused, failed)
+    Unknown, // the server could not be reached or refused the login
+    Refused, // the server answered otherwise than asked (a table or column
+             // it lacks, a statement it refuses)
 };
-// Asks the maker's server for this program's newest version. A server that
-// cannot be reached or refuses gives Unknown; other failures throw.
+// Asks the maker's server for this program's newest version; failures of
+// the server are states, other failures throw.
 VersionState latestVersionState();
 
 // True when Kurum.ini [vKONTROL] BUGUN holds today's date.

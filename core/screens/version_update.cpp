@@ -79,8 +79,11 @@ static void runVersionCheck(QWidget *owner, bool onDemand)
     case VersionState::Unknown:
         // Nothing learnt: no marker, so the next start asks again.
         if (onDemand)
-            ui::MsgBox(QStringLiteral("Versiyon sunucusuna ulaşılamadı. Lütfen daha sonra tekrar deneyiniz."),
-                       ui::vbExclamation, kTitle);
+            ui::MsgBox(RemoteUnreachableText(QStringLiteral("Versiyon")), ui::vbExclamation, kTitle);
+        break;
+    case VersionState::Refused:
+        // A server that answers wrongly is told on every check; no marker.
+        ui::MsgBox(RemoteRefusedText(QStringLiteral("Versiyon")), ui::vbExclamation, kTitle);
         break;
     }
 }

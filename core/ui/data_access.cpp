@@ -1,6 +1,7 @@
 #include "core/ui/data_access.h"
 
 #include "core/model/firm_values.h"
+#include "core/model/kurum_reddi.h"
 #include "core/model/login_state.h"
 #include "core/model/rights.h"
 #include "core/model/startup_values.h"
@@ -189,7 +190,17 @@ Database OpenDataDb(int kind, int kurumNo)
             }
             TakeOverJetDatabases(jetDatabasesOf({kind}, kurumNo));
             db = openDatabase(kind, kurumNo);
+        } catch (const KurumReddi &) {
+            throw; // in the opener's words
         } catch (const Error &e) {
+            // A damaged institution file is named as the choice of the
+            // institution names it: no program error.
+            if (kind == dbPersonel && platform::db::isDamage(e.number())) {
+                ui::restoreDefaultCursor();
+                ui::MsgBox(damageMessage(e, dbPath(kind, kurumNo), QString()), ui::vbCritical | ui::vbOKOnly,
+                           QStringLiteral("DİKKAT"));
+                return;
+            }
             if (!endWhenMdqMissing(e))
                 throw;
         }
@@ -379,7 +390,16 @@ bool CheckYazmaHakki()
 
 void AktifKurumBilgileriOku()
 {
-    Trap(QStringLiteral("AktifKurumBilgileriOku"), [] { readFirmValues(); });
+    Trap(QStringLiteral("AktifKurumBilgileriOku"), [] {
+        try {
+            readFirmValues();
+        } catch (const Error &e) {
+            // A damaged file is named where the screen opens it (OpenDataDb),
+            // once for the screen.
+            if (!platform::db::isDamage(e.number()))
+                throw;
+        }
+    });
 }
 
 void personelSayisi()

@@ -103,6 +103,13 @@ QString dialogFilter(const QString &filter)
                                                           : parts.at(i) + QStringLiteral(" (") + parts.at(i + 1) + ')');
     return out.join(QStringLiteral(";;"));
 }
+
+// The stop tool once the run is over, stopped by the user or at its end.
+void becomesClose(rpt::Tool &tool)
+{
+    tool.Caption = QStringLiteral("&Kapat");
+    tool.Tooltip = QStringLiteral("Active Reports'tan çık");
+}
 } // namespace
 
 ActiveReportAyar &activeReportAyar()
@@ -182,8 +189,7 @@ void HandleReportToolbar(Report &report, Tool &tool, QString title)
         report.Unload();
     } else if (caption == QLatin1String("&Durdur")) {
         report.Stop();
-        tool.Caption = QStringLiteral("&Kapat");
-        tool.Tooltip = QStringLiteral("Active Reports'tan çık");
+        becomesClose(tool);
     } else if (caption.toUpper() == QLatin1String("KOYU") || caption.toUpper() == QLatin1String("NORMAL")) {
         const bool toNormal = caption.toUpper() == QLatin1String("KOYU");
         tool.Caption = toNormal ? QStringLiteral("NORMAL") : QStringLiteral("KOYU");
@@ -206,7 +212,7 @@ void FinishReportViewer(Report &report)
 {
     rpt::Tools &tools = report.toolbar.tools();
     if (tools.Count() > ToolDurdur)
-        tools.Item(ToolDurdur).Caption = QStringLiteral("&Kapat");
+        becomesClose(tools.Item(ToolDurdur));
     ui::restoreDefaultCursor();
 }
 

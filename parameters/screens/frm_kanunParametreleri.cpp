@@ -403,8 +403,19 @@ void frm_kanunParametreleri::XPButton6_Click()
         if (!noLocalSet && !local.isValid())
             throw platform::Error(platform::ErrTypeMismatch, QStringLiteral("Type mismatch"));
 
-        server->open();
-        const auto remote = UzakParametreSetiOku(*server);
+        std::optional<KanunParametreSeti> remote;
+        try {
+            server->open();
+            remote = UzakParametreSetiOku(*server);
+        } catch (const platform::Error &e) {
+            // The server's refusal in the program's words, beside its
+            // "not connected".
+            const QString told = core::RemoteFailureText(QStringLiteral("Parametre"), e);
+            if (told.isEmpty())
+                throw;
+            ui::MsgBox(told, ui::vbCritical | ui::vbOKOnly, QStringLiteral("DİKKAT !"));
+            return;
+        }
         server->close();
         if (!remote || (!noLocalSet && remote->GecerlilikTarihi <= local))
             return;

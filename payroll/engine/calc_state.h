@@ -3,6 +3,7 @@
 // the person and firm attributes, the month's inputs, the results block and
 // the cumulative tax. The screens share one instance (calcState()); the
 // engine functions take the state they work on.
+#include "core/base/premium_rates.h"
 #include "parameters/model/law_table.h"
 
 #include <QDate>
@@ -74,6 +75,9 @@ struct CalcState : parameters::KanunDegerleri {
     QString FirmaIssizlikSigortasi;
     QString FirmaVergi;
     QString FirmaDamgaPulu;
+    // The firm's premium rates: the calculation takes none of them, the
+    // month keeps them with the rest of what it was priced at.
+    core::PrimOranlari FirmaPrimOranlari;
 
     // Month inputs.
     std::int16_t HesapAy = 0;

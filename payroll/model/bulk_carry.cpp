@@ -74,7 +74,7 @@ bool TPersonelOKU(CalcState &st, core::Database &db, const QString &tcno, QStrin
     if (!kart)
         return false;
     const FirmaAnahtarlari firma = firmaAnahtarlariOku(db).value_or(
-        FirmaAnahtarlari{st.FirmaIssizlikSigortasi, st.FirmaVergi, st.FirmaDamgaPulu});
+        FirmaAnahtarlari{st.FirmaIssizlikSigortasi, st.FirmaVergi, st.FirmaDamgaPulu, st.FirmaPrimOranlari});
     kartiUygula(st, *kart);
     firmaAnahtarlariniUygula(st, firma, kart->cirak, kart->emekli);
     if (statu)

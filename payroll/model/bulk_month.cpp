@@ -177,7 +177,7 @@ void TopluAyHesabi::yenidenOku(core::Database &db)
     // No Firma row leaves none of another institution's.
     const CalcState bos;
     m_firma = firmaAnahtarlariOku(db).value_or(
-        FirmaAnahtarlari{bos.FirmaIssizlikSigortasi, bos.FirmaVergi, bos.FirmaDamgaPulu});
+        FirmaAnahtarlari{bos.FirmaIssizlikSigortasi, bos.FirmaVergi, bos.FirmaDamgaPulu, bos.FirmaPrimOranlari});
     if (!m_ayarlar)
         m_ayarlar = ayinAyarlariOku(Donem{m_yil, m_ay});
     if (okuma)

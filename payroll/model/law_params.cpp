@@ -11,13 +11,25 @@ namespace payroll {
 
 static_assert(kVergiDilimiSayisi == parameters::kEnFazlaMatrah, "one bracket table size");
 
-void KanunParametreleriOKU(CalcState &st, const QString &date)
+KurumAnahtarlari kurumAnahtarlariOku()
 {
-    const QString ini = core::KurumIniPath();
-    st.TebligKontrol = core::IniOkuYaz(QStringLiteral("OKU"), ini, QStringLiteral("teblig"), QStringLiteral("chkteblig"));
-    st.TebligNetTaban = core::readRegionalOrZero(
-        core::IniOkuYaz(QStringLiteral("OKU"), ini, QStringLiteral("teblig"), QStringLiteral("29871")));
+    const QStringList v = core::IniOku(core::KurumIniPath(), {{QStringLiteral("teblig"), QStringLiteral("chkteblig")},
+                                                              {QStringLiteral("teblig"), QStringLiteral("29871")},
+                                                              {QStringLiteral("SENDIKA"), QStringLiteral("VERGI")}});
+    return KurumAnahtarlari{v.at(0), core::readRegionalOrZero(v.at(1)), v.at(2)};
+}
 
+namespace {
+
+void tebligiUygula(CalcState &st, const KurumAnahtarlari &k)
+{
+    st.TebligKontrol = k.tebligKontrol;
+    st.TebligNetTaban = k.tebligNetTaban;
+}
+
+// The set in force at `date` into the state.
+void yururluktekiSet(CalcState &st, const QString &date)
+{
     const std::optional<QDate> at = core::ReadDate(date);
     if (!at)
         throw platform::Error(platform::ErrTypeMismatch, QStringLiteral("Type mismatch"));
@@ -46,6 +58,14 @@ void KanunParametreleriOKU(CalcState &st, const QString &date)
     }
 }
 
+} // namespace
+
+void KanunParametreleriOKU(CalcState &st, const QString &date)
+{
+    tebligiUygula(st, kurumAnahtarlariOku());
+    yururluktekiSet(st, date);
+}
+
 std::optional<CalcState> ayinKanunu(const Donem &donem)
 {
     CalcState kanun;
@@ -55,16 +75,15 @@ std::optional<CalcState> ayinKanunu(const Donem &donem)
     return kanun;
 }
 
-QString sendikaVergisiOku()
-{
-    return core::IniOkuYaz(QStringLiteral("OKU"), core::KurumIniPath(), QStringLiteral("SENDIKA"), QStringLiteral("VERGI"));
-}
+QString sendikaVergisiOku() { return kurumAnahtarlariOku().sendikaVergi; }
 
 AyinAyarlari ayinAyarlariOku(const Donem &donem)
 {
     AyinAyarlari a;
-    KanunParametreleriOKU(a.kanun, donem.sonuMetni());
-    a.sendikaVergi = sendikaVergisiOku();
+    const KurumAnahtarlari k = kurumAnahtarlariOku();
+    tebligiUygula(a.kanun, k);
+    yururluktekiSet(a.kanun, donem.sonuMetni());
+    a.sendikaVergi = k.sendikaVergi;
     return a;
 }
 

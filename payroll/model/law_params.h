@@ -11,6 +11,16 @@
 
 namespace payroll {
 
+// Kurum.ini's switches a month's calculation takes, in one reading of the
+// file: the communiqué's option ([teblig] chkteblig and its net floor
+// 29871) and the union dues' income-tax exemption ([SENDIKA] VERGI).
+struct KurumAnahtarlari {
+    QString tebligKontrol;
+    double tebligNetTaban = 0;
+    QString sendikaVergi;
+};
+KurumAnahtarlari kurumAnahtarlariOku();
+
 // The Kurum.ini [teblig] option goes into TebligKontrol and TebligNetTaban.
 // Then the set with the latest validity date not after `date` (a date text
 // of the program, "dd.mm.yyyy") goes in: its parameters and its brackets,
@@ -29,13 +39,13 @@ inline void KanunParametreleriOKU(const QString &date) { KanunParametreleriOKU(c
 std::optional<CalcState> ayinKanunu(const Donem &donem);
 
 // Kurum.ini [SENDIKA] VERGI, the union dues' income-tax exemption set on
-// "Diğer Parametreler": only "1" switches it on.
+// "Diğer Parametreler": only "1" switches it on (kurumAnahtarlariOku).
 QString sendikaVergisiOku();
 
 // What a month's calculation reads beside the institution's file: the law
 // set in force at the month's end with the communiqué's option, as
 // KanunParametreleriOKU leaves a fresh state (no set in force: its date
-// invalid), and the union-dues switch.
+// invalid), and the union-dues switch; Kurum.ini read once.
 struct AyinAyarlari {
     CalcState kanun;
     QString sendikaVergi;

@@ -250,6 +250,7 @@ void firmaAnahtarlariniUygula(CalcState &st, const FirmaAnahtarlari &firma, bool
     st.FirmaIssizlikSigortasi = firma.issizlik;
     st.FirmaVergi = firma.vergi;
     st.FirmaDamgaPulu = firma.damga;
+    st.FirmaPrimOranlari = firma.oranlar;
     if (cirak || emekli)
         st.FirmaIssizlikSigortasi = QStringLiteral("H");
     if (cirak)
@@ -262,7 +263,7 @@ std::optional<FirmaAnahtarlari> firmaAnahtarlariOku(core::Database &db)
     if (!firma)
         return std::nullopt;
     return FirmaAnahtarlari{core::issizlikAnahtari(*firma), firma->alan(&core::Firma::vergi),
-                            firma->alan(&core::Firma::damgaPulu)};
+                            firma->alan(&core::Firma::damgaPulu), core::primOranlari(*firma)};
 }
 
 void kartKutulari(AyDegerleri &d, const AyKarti &k)
@@ -595,6 +596,17 @@ void kayitliAyiAc(AyDegerleri &d, const PuantajSatiri &s, const std::optional<Ku
     d.yaz(KOncekiKumVergi, onceki ? onceki->kumVergi : 0);
 }
 
+core::AyinOranlari hesabinOranlari(const CalcState &st)
+{
+    core::AyinOranlari o;
+    o.sgk = st.PerSskKesOrani;
+    o.prim = st.FirmaPrimOranlari;
+    o.issizlik = st.FirmaIssizlikSigortasi != QLatin1String("H");
+    o.isverenIssizlik = st.KanunIsverenIssizlikOrani;
+    o.isciIssizlik = st.KanunIsciIssizlikOrani;
+    return o;
+}
+
 PuantajSatiri ayinSatiri(const AyDegerleri &d, const AyAnahtari &key, const QString &adSoyad, const QString &sgkNo,
                          const CalcState &st)
 {
@@ -604,6 +616,7 @@ PuantajSatiri ayinSatiri(const AyDegerleri &d, const AyAnahtari &key, const QStr
     satir.sgkNo = sgkNo;
     satir.ucret = d[KUcret];
     satir.sgkStatu = core::sgkStatuMetni(core::SgkStatu(st.PerSgkStatu));
+    satir.oranlar = hesabinOranlari(st);
     for (int i = 0; i < kGunKolonSayisi; ++i)
         satir.gunler[size_t(i)] = d[kGunKutulari[size_t(i)]];
     satir.eksikGunNedeni = d.eksikGunNedeni;

@@ -157,9 +157,12 @@ struct FirmaAnahtarlari {
     QString issizlik;
     QString vergi;
     QString damga;
+    // The firm's premium rates, which the month keeps.
+    core::PrimOranlari oranlar;
 };
 void firmaAnahtarlariniUygula(CalcState &state, const FirmaAnahtarlari &firma, bool cirak, bool emekli);
-// The switches of the institution's Firma row; none when it has no row.
+// The switches and premium rates of the institution's Firma row; none when
+// it has no row.
 std::optional<FirmaAnahtarlari> firmaAnahtarlariOku(core::Database &db);
 
 // The card's own boxes: the wage, the entry and exit days.
@@ -303,8 +306,13 @@ KodOkunusu kodOkunusu(const AyDegerleri &d);
 void kayitliAyiAc(AyDegerleri &d, const PuantajSatiri &ay, const std::optional<Kumulatif> &onceki,
                   KodOnbellegi &kodlar);
 
-// The month row of the values and the state's results, the wage box as the
-// month's own wage.
+// The rates a month is priced at in the state: the card's SGK rate, the
+// firm's premium rates, the unemployment switch as the person pays it and
+// the law's unemployment rates.
+core::AyinOranlari hesabinOranlari(const CalcState &state);
+
+// The month row of the values and the state's results (with the rates it
+// was priced at), the wage box as the month's own wage.
 PuantajSatiri ayinSatiri(const AyDegerleri &d, const AyAnahtari &key, const QString &adSoyad, const QString &sgkNo,
                          const CalcState &state);
 

@@ -74,6 +74,18 @@ void ayAlanlari(Satir &s, F &&f)
 {
     f("PUA_UCRET", s.ucret);
     f("PUA_SSKSTATU", s.sgkStatu);
+    auto &o = s.oranlar;
+    f("PUA_ORAN_SGK", o.sgk);
+    f("PUA_ORAN_KISAVADE", o.prim.kisaVade);
+    f("PUA_ORAN_MALULYASLILIK", o.prim.malulYasliOlum);
+    f("PUA_ORAN_MALULYASLILIK_ISCI", o.prim.malulYasliOlumIsci);
+    f("PUA_ORAN_GENELSAGLIK", o.prim.genelSaglik);
+    f("PUA_ORAN_GENELSAGLIK_ISCI", o.prim.genelSaglikIsci);
+    f("PUA_ORAN_EMEKLI_KISAVADE", o.prim.emekliKisaVade);
+    f("PUA_ORAN_DESTEK", o.prim.destekPrimi);
+    f("PUA_ISSIZLIK", o.issizlik);
+    f("PUA_ORAN_ISSIZLIKISVEREN", o.isverenIssizlik);
+    f("PUA_ORAN_ISSIZLIKISCI", o.isciIssizlik);
     for (int i = 0; i < kGunKolonSayisi; ++i)
         f(kGunKolonlari[size_t(i)], s.gunler[size_t(i)]);
     f("PUA_EKSIKGUNNEDENI", s.eksikGunNedeni);
@@ -128,6 +140,24 @@ void alanaAl(std::optional<double> &alan, const QVariant &v)
     alanaAl(d, v);
     alan = d;
 }
+void alanaAl(core::Oran &alan, const QVariant &v)
+{
+    double d = 0;
+    alanaAl(d, v);
+    alan = core::Oran::of(d);
+}
+void alanaAl(std::optional<core::Oran> &alan, const QVariant &v)
+{
+    if (v.isNull()) {
+        alan.reset();
+        return;
+    }
+    core::Oran o;
+    alanaAl(o, v);
+    alan = o;
+}
+// The one switch of the row, stored "E" or "H": anything but "H" applies.
+void alanaAl(bool &alan, const QVariant &v) { alan = v.toString().trimmed() != QLatin1String("H"); }
 void alanaAl(int &alan, const QVariant &v)
 {
     double d = 0;
@@ -156,6 +186,20 @@ void ekle(platform::db::Values &degerler, const std::optional<double> &v)
         degerler.add(*v);
     else
         degerler.add(QString()); // NULL
+}
+
+// A rate as its two decimals; a law rate of none binds NULL.
+void ekle(platform::db::Values &degerler, const core::Oran &v) { degerler.add(v.deger()); }
+void ekle(platform::db::Values &degerler, const std::optional<core::Oran> &v)
+{
+    if (v)
+        degerler.add(v->deger());
+    else
+        degerler.add(QString()); // NULL
+}
+void ekle(platform::db::Values &degerler, bool v)
+{
+    degerler.add(v ? QStringLiteral("E") : QStringLiteral("H"));
 }
 
 // The row from its columns in the order of puantajKolonlari(): deger(i)

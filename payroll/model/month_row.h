@@ -6,6 +6,7 @@
 // institutions' databases); none opens one itself. Every value is bound;
 // failures throw platform::Error.
 #include "core/model/database.h"
+#include "core/model/month_rates.h"
 #include "payroll/engine/calc_state.h"
 #include "platform/db/values.h"
 
@@ -46,6 +47,10 @@ struct PuantajSatiri {
     // The SGK status it was worked out with (PUA_SSKSTATU, "0" to "3"); a
     // null text for a month stored without one.
     QString sgkStatu;
+    // The rates it was priced at (the PUA_ORAN_ columns and PUA_ISSIZLIK):
+    // the card's, the firm's and the law's as the calculation took them. A
+    // month stored without them reads 0, "applies" and no law rates.
+    core::AyinOranlari oranlar;
     std::array<double, kGunKolonSayisi> gunler{}; // by kGunKolonlari
     int eksikGunNedeni = 0;
     // Slot i (0-based) is column i + 1 of each family; 0 is an empty slot.

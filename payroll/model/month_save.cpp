@@ -8,6 +8,8 @@
 #include "payroll/model/staff_list.h"
 #include "platform/db/values.h"
 
+#include <algorithm>
+
 namespace payroll {
 
 AyinDayanaklari dayanaklariOku(core::Database &db, const AyAnahtari &key)
@@ -40,8 +42,8 @@ void dayanaklariUygula(CalcState &st, const AyinDayanaklari &g)
         kartiUygula(st, *g.kart);
     else
         st.PerSgkStatu = core::SgkStatuYok;
-    const FirmaAnahtarlari firma =
-        g.firma.value_or(FirmaAnahtarlari{st.FirmaIssizlikSigortasi, st.FirmaVergi, st.FirmaDamgaPulu});
+    const FirmaAnahtarlari firma = g.firma.value_or(
+        FirmaAnahtarlari{st.FirmaIssizlikSigortasi, st.FirmaVergi, st.FirmaDamgaPulu, st.FirmaPrimOranlari});
     firmaAnahtarlariniUygula(st, firma, g.kart && g.kart->cirak, g.kart && g.kart->emekli);
 }
 
@@ -200,14 +202,20 @@ AyKaydi ayiHesaplayipYaz(core::Database &db, const EkrandakiAy &ekran, const std
             KodOnbellegi kodlar(sabit);
             kodlariOku(d, kodlar);
         }
-        k.kodDegisti = !(kodOkunusu(d) == ekrandaki);
+        const KodOkunusu kayitliKodlar = kodOkunusu(d);
+        k.kodDegisti = !(kayitliKodlar == ekrandaki);
+        // The union-dues switch changes only a month that holds union dues.
+        const auto sendikali = [](const KodOkunusu &o) {
+            return std::any_of(o.giderler.cbegin(), o.giderler.cend(), [](const KodOkunusu::Gider &g) { return g.sendika; });
+        };
+        const bool sendikaKesintisi = sendikali(ekrandaki) || sendikali(kayitliKodlar);
 
         k.hesap = tazeHesapla(st, std::move(d), kartinTipi(g.kart, ekran.tip), key, ekran.adSoyad, ekran.sgkNo);
         k.dayanaklar = g;
         k.oncekiDegisti = kumulatifOkunduguGibi && !ayniKumulatif(o.onceki, g.onceki);
         k.kartDegisti = o.kart.has_value() != g.kart.has_value() || (o.kart && !ayniHesapKarti(*o.kart, *g.kart));
         k.kanunDegisti = !ayniKanun(ekran.st, k.hesap->st);
-        k.sendikaDegisti = !ayniSendikaAnahtari(ekran.st, k.hesap->st);
+        k.sendikaDegisti = sendikaKesintisi && !ayniSendikaAnahtari(ekran.st, k.hesap->st);
         auto anahtar = [](const std::optional<FirmaAnahtarlari> &f) {
             return f ? f->issizlik + u'|' + f->vergi + u'|' + f->damga : QString();
         };

@@ -101,7 +101,7 @@ struct AyKaydi {
     bool kanunDegisti = false;
     bool firmaDegisti = false;
     bool kodDegisti = false; // the flags or descriptions of the month's income and deduction codes
-    bool sendikaDegisti = false; // the union-dues switch of "Diğer Parametreler"
+    bool sendikaDegisti = false; // the union-dues switch of "Diğer Parametreler", for a month with union dues
     AyinDayanaklari dayanaklar; // what the month was calculated with
     // The calculation, for the screen to show: what was written, or why not.
     std::optional<TazeHesap> hesap;
@@ -113,7 +113,8 @@ struct AyKaydi {
 // and the descriptions and flags of its codes (kodlariOku), and written
 // when those are still what the screen read (for the codes: what the
 // calculation reads of them, kodOkunusu; for the law and Kurum.ini's
-// switches: what the screen's state holds). The wage
+// switches: what the screen's state holds, the union-dues switch only for a
+// month with a union-dues deduction). The wage
 // box (the month's own wage, else the card's) and the cumulative boxes take
 // the stored values when they still hold what the screen read; typed over,
 // they stay.

@@ -33,48 +33,44 @@ std::array<std::int64_t, 5> ondaGunler(const std::array<double, 5> &gunler)
 }
 
 // `tutar` kuruş shared over the five kinds of day whose exact shares are
-// pay x onda / payda: each kind its share rounded once, half away from zero,
-// the last kind with days taking what the others leave. When that rest would
-// lie more than a kuruş from its own rounded share, the others give or take
-// a kuruş each, the one farthest from its exact share in that direction
-// first. `tutar` lies within half a kuruş of the exact shares' sum.
+// pay x onda / payda: each kind the whole kuruş below its exact share, then
+// the kuruş left one each to the kinds with the largest remainders (the
+// earlier kind first on equal remainders). Every kind thus lies less than a
+// kuruş from its exact share, and none of a share of 0 or more is below 0.
+// `tutar` lies within half a kuruş of the exact shares' sum.
 std::array<std::int64_t, 5> paylastir(std::int64_t tutar, std::int64_t pay, std::int64_t payda,
                                       const std::array<std::int64_t, 5> &onda)
 {
     std::array<std::int64_t, 5> p{};
-    int son = -1;
-    for (int j = 0; j < 5; ++j)
-        if (onda[size_t(j)] > 0)
-            son = j;
-    if (son < 0)
-        return p;
-    const auto tamPay = [&](int j) { return __int128(pay) * onda[size_t(j)]; };
+    std::array<std::int64_t, 5> kalan{}; // remainders, in 1 / payda of a kuruş
+    std::array<int, 5> sira{};
+    int gunlu = 0; // kinds with days, the first `gunlu` of `sira`
     std::int64_t dagitilan = 0;
-    for (int j = 0; j < son; ++j) {
-        p[size_t(j)] = core::bolYuvarla(tamPay(j), payda);
-        dagitilan += p[size_t(j)];
-    }
-    p[size_t(son)] = tutar - dagitilan;
-    const std::int64_t kendi = core::bolYuvarla(tamPay(son), payda);
-    // The rest starts at most 3 kuruş off; each turn brings it one closer.
-    for (std::int64_t fark = p[size_t(son)] - kendi; fark > 1 || fark < -1; fark = p[size_t(son)] - kendi) {
-        const int yon = fark > 0 ? 1 : -1;
-        int en = -1;
-        __int128 enAcik = 0;
-        for (int j = 0; j < son; ++j) {
-            if (onda[size_t(j)] == 0)
-                continue;
-            const __int128 acik = (tamPay(j) - __int128(p[size_t(j)]) * payda) * yon;
-            if (en < 0 || acik > enAcik) {
-                en = j;
-                enAcik = acik;
-            }
+    for (int j = 0; j < 5; ++j) {
+        if (onda[size_t(j)] <= 0)
+            continue;
+        const __int128 tam = __int128(pay) * onda[size_t(j)];
+        __int128 bolum = tam / payda, artan = tam % payda;
+        if (artan < 0) {
+            bolum -= 1;
+            artan += payda;
         }
-        if (en < 0)
-            break;
-        p[size_t(en)] += yon;
-        p[size_t(son)] -= yon;
+        p[size_t(j)] = std::int64_t(bolum);
+        kalan[size_t(j)] = std::int64_t(artan);
+        dagitilan += p[size_t(j)];
+        sira[size_t(gunlu++)] = j;
     }
+    if (gunlu == 0)
+        return p;
+    std::stable_sort(sira.begin(), sira.begin() + gunlu,
+                     [&kalan](int a, int b) { return kalan[size_t(a)] > kalan[size_t(b)]; });
+    // Within half a kuruş of the sum, the rest is 0 up to the number of kinds
+    // with a remainder; anything else still adds up, a kuruş a kind a turn.
+    std::int64_t rest = tutar - dagitilan;
+    for (int i = 0; rest > 0; i = (i + 1) % gunlu, --rest)
+        ++p[size_t(sira[size_t(i)])];
+    for (int i = gunlu - 1; rest < 0; i = (i + gunlu - 1) % gunlu, ++rest)
+        --p[size_t(sira[size_t(i)])];
     return p;
 }
 

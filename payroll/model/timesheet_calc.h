@@ -79,9 +79,9 @@ double gunlukUcret(UcretTipi tip, double ucret, double onceki);
 // Day amounts at the daily wage. A monthly wage's month pays the wage x the
 // days paid / 30 (tenths of a day), rounded once to the kuruş, so that 30
 // days pay the wage whatever the month and more days never more than it; the
-// kinds of day share that amount, each its own days' share rounded once, the
-// last kind with days (leave first) taking the rest and staying within a
-// kuruş of its own share.
+// kinds of day share that amount, each less than a kuruş from its own days'
+// share and none below 0 (the whole kuruş of each share, the rest to the
+// largest remainders).
 std::array<double, 5> gunTutarlari(const std::array<double, 5> &gunler, double gunluk, UcretTipi tip, double ucret);
 
 // Hours into an amount. hucre: 15 missing hours, 17 general overtime, 19
@@ -202,9 +202,9 @@ NetInputs nettenBruteHazirla(CalcState &state, const NetGirdisi &girdi);
 
 // The gross of a net-paid month's days shared over the day kinds at one
 // daily gross, the gross / the days paid: each kind its days' share in whole
-// kuruş, the last kind with days taking the rounding rest and staying within
-// a kuruş of its own share, so that the day amounts add up to the gross
-// whatever the month's length and the days paid.
+// kuruş, less than a kuruş from its exact share and none below 0, so that
+// the day amounts add up to the gross whatever the month's length and the
+// days paid.
 std::array<double, 5> brutuDagit(double brut, const std::array<double, 5> &gunler);
 
 // The refusal of missing hours whose amount is above the wage's gross

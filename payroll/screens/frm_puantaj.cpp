@@ -954,7 +954,7 @@ void frm_puantaj::FirmaBilgileriOku()
         // Kurum.ini's switch as the person's month is calculated here; the
         // save reads it again and compares.
         st.SendikaVergiIndirimi = sendikaVergisiOku();
-        FirmaAnahtarlari firma{st.FirmaIssizlikSigortasi, st.FirmaVergi, st.FirmaDamgaPulu};
+        FirmaAnahtarlari firma{st.FirmaIssizlikSigortasi, st.FirmaVergi, st.FirmaDamgaPulu, st.FirmaPrimOranlari};
         {
             core::ScopedDb db(core::dbPersonel);
             if (!db.isOpen())
@@ -1450,7 +1450,7 @@ bool frm_puantaj::hesabiGoster(const AyDegerleri &d, const AyHesabi &h)
             if (!TopluHesap)
                 ui::MsgBox(*h.reddi, ui::vbCritical, QStringLiteral("DİKKAT"));
         } else if (h.kontrol.uygun() && !TopluHesap) {
-            ui::MsgBox(brutBulunamadiMesaji(), ui::vbCritical, QStringLiteral("Dikkat"));
+            ui::MsgBox(brutBulunamadiMesaji(), ui::vbCritical, QStringLiteral("DİKKAT"));
         }
     }
     if (h.tavanMesaji)
@@ -1687,7 +1687,7 @@ void frm_puantaj::yeniHesabiGoster(const AyKaydi &k)
     if (t.h.reddi)
         ui::MsgBox(*t.h.reddi, ui::vbCritical, QStringLiteral("DİKKAT"));
     else if (t.h.kontrol.uygun() && !t.h.hesaplandi)
-        ui::MsgBox(brutBulunamadiMesaji(), ui::vbCritical, QStringLiteral("Dikkat"));
+        ui::MsgBox(brutBulunamadiMesaji(), ui::vbCritical, QStringLiteral("DİKKAT"));
     if (t.h.tavanMesaji)
         ui::MsgBox(*t.h.tavanMesaji, ui::vbCritical, QStringLiteral("DİKKAT"));
 }

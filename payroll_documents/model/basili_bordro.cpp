@@ -110,12 +110,16 @@ BasiliBordro basiliBordro(const BordroTablosu &tablo, bool kisiToplamlari)
 }
 
 BasiliIsverenPaylari basiliIsverenPaylari(const BordroTablosu &tablo, const BasiliBordro &baski,
-                                          const IsverenOranlari &oranlar)
+                                          core::Oran kanunIssizlikOrani)
 {
     BasiliIsverenPaylari p;
     for (qsizetype i = 0; i < baski.satirlar.size(); ++i) {
-        const bool emekli = core::emekliStatusu(tablo.satirlar[i].hucre[kolSskStatu]);
-        const BasiliIsverenPayi pay = isverenKurusu(baski.satirlar[i][kolSigortaMatrahi], emekli, oranlar);
+        const BordroSatiri &satir = tablo.satirlar[i];
+        const bool emekli = core::emekliStatusu(satir.hucre[kolSskStatu]);
+        BasiliIsverenPayi pay = isverenKurusu(baski.satirlar[i][kolSigortaMatrahi], emekli,
+                                              isverenOranlari(satir.oranlar, kanunIssizlikOrani));
+        if (satir.isverenIssizlik)
+            pay.issizlik = core::kurus(*satir.isverenIssizlik);
         p.satirlar.append(pay);
         p.toplam.prim += pay.prim;
         p.toplam.issizlik += pay.issizlik;

@@ -61,13 +61,17 @@ BasiliBordro basiliBordro(const BordroTablosu &tablo, bool kisiToplamlari = true
 
 // The employer's two amounts of a printed row, in kuruş.
 using BasiliIsverenPayi = IsverenKurusu;
-// The employer's amounts of every printed row, each from the row's printed
-// SGK base and its SSK status (column 33), and their totals.
+// The employer's amounts of every printed row, and their totals: the
+// premium from the row's printed SGK base, its SSK status (column 33) and
+// the rates its month was priced at; the unemployment share as the month
+// stores it, or for a month that stores none from the base at its rate
+// (`kanunIssizlikOrani`, the law's in force at the month's end, for one that
+// kept no rate).
 struct BasiliIsverenPaylari {
     QVector<BasiliIsverenPayi> satirlar;
     BasiliIsverenPayi toplam;
 };
 BasiliIsverenPaylari basiliIsverenPaylari(const BordroTablosu &tablo, const BasiliBordro &baski,
-                                          const IsverenOranlari &oranlar);
+                                          core::Oran kanunIssizlikOrani);
 
 } // namespace payroll_documents

@@ -134,10 +134,13 @@ constexpr Kaynak kKaynaklar[] = {
 };
 constexpr int kKaynakSayisi = int(std::size(kKaynaklar));
 // After them the six extra incomes, then the six extra deductions, then the
-// SGK status the month was worked out with.
+// SGK status the month was worked out with, the employer's unemployment
+// share and the rates it was priced at.
 constexpr int kEkGelirSutunu = kKaynakSayisi;
 constexpr int kEkGiderSutunu = kKaynakSayisi + 6;
 constexpr int kStatuSutunu = kKaynakSayisi + 12;
+constexpr int kIsverenIssizlikSutunu = kStatuSutunu + 1;
+constexpr int kOranSutunu = kIsverenIssizlikSutunu + 1;
 
 // The stored month's columns the table copies, followed by `kosul`.
 QString sorgu(const char *kosul)
@@ -148,7 +151,7 @@ QString sorgu(const char *kosul)
     for (const char *onek : {"PUA_EKGELIRTUTAR", "PUA_EKGIDERTUTAR"})
         for (int i = 1; i <= 6; ++i)
             alanlar << QString::fromLatin1(onek) + QString::number(i);
-    alanlar << core::ayinSgkStatusuSql();
+    alanlar << core::ayinSgkStatusuSql() << QStringLiteral("PUA_ISSIZLIKISVEREN") << core::ayOranKolonlari();
     return QStringLiteral("SELECT ") + alanlar.join(QStringLiteral(", ")) + QStringLiteral(" FROM PersonelPuantaj ")
         + QString::fromLatin1(kosul);
 }
@@ -195,9 +198,10 @@ private:
     std::optional<platform::db::Transaction> m_okuma;
 };
 
-// A row of the current stored month; the monthly build's columns too when
-// `aylik`.
-BordroSatiri satirOku(const core::Recordset &rs, bool aylik)
+// A row of the current stored month; the monthly build's columns and the
+// month's employer figures too when `aylik`, the rates of a month that keeps
+// none `bugunku`'s.
+BordroSatiri satirOku(const core::Recordset &rs, bool aylik, const core::AyinOranlari &bugunku = {})
 {
     BordroSatiri s;
     for (int i = 0; i < kKaynakSayisi; ++i) {
@@ -216,8 +220,14 @@ BordroSatiri satirOku(const core::Recordset &rs, bool aylik)
     s.hucre[kolBrutArtiAgi] = s.sayi(kolBrut) + s.sayi(kolAgi);
     s.hucre[kolTumKesintiler] = digerKesinti + sigorta + issizlik + vergi + damga;
     s.hucre[kolEkGelir] = tutarToplami(rs, kEkGelirSutunu);
-    if (aylik)
-        s.hucre[kolSskStatu] = core::sgkStatuMetni(core::sgkStatusu(rs.value(kStatuSutunu)));
+    if (aylik) {
+        const core::SgkStatu statu = core::sgkStatusu(rs.value(kStatuSutunu));
+        s.hucre[kolSskStatu] = core::sgkStatuMetni(statu);
+        const QVariant isverenIssizlik = rs.value(kIsverenIssizlikSutunu);
+        if (!isverenIssizlik.isNull())
+            s.isverenIssizlik = core::NumOrZeroValue(isverenIssizlik);
+        s.oranlar = core::ayinOranlari([&rs](int i) { return rs.value(kOranSutunu + i); }, statu, bugunku);
+    }
     return s;
 }
 
@@ -231,6 +241,9 @@ void aylikBordroHazirla(core::Database &db, const QVector<BordroKisisi> &kisiler
         return;
     BordroToplamlari toplamlar;
     const TekOkuma okuma(db);
+    // A month brought in from outside the program without its rates is
+    // priced at the firm's as they are.
+    const core::AyinOranlari bugunku = core::bugunkuOranlar(core::Oran(), core::FirmaOku(db));
     // Parsed once for the whole list.
     platform::db::Statement ayinSatiri(db, sorgu(kAyKosulu));
     tablo.satirlar.reserve(kisiler.size() + 1);
@@ -239,7 +252,7 @@ void aylikBordroHazirla(core::Database &db, const QVector<BordroKisisi> &kisiler
     for (const BordroKisisi &kisi : kisiler) {
         core::Recordset rs = ayinSatiri.snapshot({kisi.tcno.trimmed(), yil, ay});
         if (!rs.eof()) {
-            tablo.satirlar.append(satirOku(rs, true));
+            tablo.satirlar.append(satirOku(rs, true, bugunku));
             toplamlar.ekle(tablo.satirlar.constLast());
         }
         core::CloseRecordset(rs);
@@ -279,17 +292,15 @@ void yillikBordroHazirla(core::Database &db, const QVector<QString> &tcnolar, in
     }
 }
 
-IsverenOranlari isverenOranlari(const std::optional<core::Firma> &firma, double kanunIssizlikOrani)
+IsverenOranlari isverenOranlari(const core::AyinOranlari &ay, core::Oran kanunIssizlikOrani)
 {
     IsverenOranlari o;
-    if (!firma)
-        return o;
-    o.kisaVade = firma->isKazaMeslekHastalikSigortasi;
-    o.malulYasliOlum = firma->analikSigortasi;
-    o.genelSaglik = firma->hastalikSigortasi;
-    o.issizlik = core::issizlikSigortasiVar(*firma) ? core::Oran::of(kanunIssizlikOrani) : core::Oran();
-    o.emekliKisaVade = firma->yaslilikSigortasi;
-    o.destekPrimi = firma->sosyalGuvenlikDestekPrimi;
+    o.kisaVade = ay.prim.kisaVade;
+    o.malulYasliOlum = ay.prim.malulYasliOlum;
+    o.genelSaglik = ay.prim.genelSaglik;
+    o.issizlik = ay.issizlik ? ay.isverenIssizlik.value_or(kanunIssizlikOrani) : core::Oran();
+    o.emekliKisaVade = ay.prim.emekliKisaVade;
+    o.destekPrimi = ay.prim.destekPrimi;
     return o;
 }
 

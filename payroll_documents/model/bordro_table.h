@@ -4,6 +4,7 @@
 // Every payroll document prints from it.
 #include "core/base/rate.h"
 #include "core/model/database.h"
+#include "core/model/month_rates.h"
 
 #include <QString>
 #include <QVariant>
@@ -112,6 +113,11 @@ private:
 // One row of the table.
 struct BordroSatiri {
     BordroHucreleri hucre;
+    // The month's employer figures (monthly build only): the rates it was
+    // priced at, and the employer's unemployment share as it stores it
+    // (PUA_ISSIZLIKISVEREN; none when it stores none).
+    core::AyinOranlari oranlar;
+    std::optional<double> isverenIssizlik;
     double sayi(int kolon) const { return hucre.sayi(kolon); }
 };
 
@@ -167,7 +173,7 @@ void aylikBordroHazirla(core::Database &db, const QVector<BordroKisisi> &kisiler
 void yillikBordroHazirla(core::Database &db, const QVector<QString> &tcnolar, int yil, BordroTablosu &tablo,
                          const BordroIlerleme &ilerleme = {});
 
-// The employer's premium rates in percent of the landscape payroll.
+// The employer's premium rates in percent of one month.
 struct IsverenOranlari {
     core::Oran kisaVade;          // short-term insurance branches
     core::Oran malulYasliOlum;    // disability, old age and death
@@ -176,9 +182,10 @@ struct IsverenOranlari {
     core::Oran emekliKisaVade;    // short-term branches of a retired worker
     core::Oran destekPrimi;       // social security support premium of a retired worker
 };
-// The rates of the firm record; the unemployment rate is the law's unless the
-// firm's switch is "H" (the calculation's rule), otherwise 0. Without a record every rate is 0.
-IsverenOranlari isverenOranlari(const std::optional<core::Firma> &firma, double kanunIssizlikOrani);
+// The rates a month was priced at; its unemployment rate the law's it kept
+// (`kanunIssizlikOrani`, the law in force at its end, for a month that kept
+// none) when unemployment insurance applied to it, otherwise 0.
+IsverenOranlari isverenOranlari(const core::AyinOranlari &ay, core::Oran kanunIssizlikOrani);
 
 // The employer's two amounts of one line, each share brought to two
 // decimals on its own before the shares are added.

@@ -4,7 +4,6 @@
 
 #include "core/base/numbers.h"
 #include "core/base/text_utils.h"
-#include "core/base/value_utils.h"
 #include "core/ui/keyboard.h"
 
 namespace payroll_documents {
@@ -14,7 +13,7 @@ namespace rpt = platform::report;
 namespace {
 
 constexpr int kTutar = 660;
-constexpr int kGun = 330; // "22,5" at the line's size, "67,5" in bold
+constexpr int kGun = 330; // "22,5" at the line's size
 constexpr int kAyGenisligi = 1200;
 constexpr int kSatirYuksekligi = 200;
 constexpr int kBasYuksekligi = 240;
@@ -71,8 +70,8 @@ ar_A4PersonelPuantajListesi::ar_A4PersonelPuantajListesi(BordroGirdisi girdi, QO
     grup.height = kBasYuksekligi + kBaslikYuksekligi + 30;
     detail().height = kSatirYuksekligi;
     rpt::Section &kisi = groupFooter(0);
-    kisi.height = 280;
-    reportFooter().height = 280;
+    kisi.height = 480;
+    reportFooter().height = 480;
     // Captions in the group header, lines in the detail; the footers below.
     rpt::Section bos(rpt::SectionKind::ReportFooter, QString());
     const int genislik =
@@ -87,15 +86,13 @@ ar_A4PersonelPuantajListesi::ar_A4PersonelPuantajListesi(BordroGirdisi girdi, QO
         e.font = raporYazisi(6, true);
         e.alignment = kSolaDayali;
         e.wordWrap = false;
+        QList<ToplamAlani> alanlar;
         int x = kAyGenisligi;
-        int n = 0;
         for (const Kolon &k : kKolonlar) {
-            rpt::Item &f = s.addField(onEk + QString::number(++n), x + 15, 40, k.genislik - 30, 200);
-            f.font = raporYazisi(6, true);
-            f.alignment = k.genislik == kGun ? kOrtali : kSagaDayali;
-            f.wordWrap = false;
+            alanlar.append({onEk + QString::number(alanlar.size() + 1), x, k.genislik});
             x += k.genislik;
         }
+        toplamlariKur(s, alanlar, 0, 40, 6);
         s.addLine(QStringLiteral("lin") + onEk, 0, 20, genislik, 20);
     };
     toplamSatiri(kisi, QStringLiteral("Personel Toplamı"), QStringLiteral("fld"));
@@ -169,9 +166,10 @@ void ar_A4PersonelPuantajListesi::kisiToplamlari(int satir)
 {
     const BasiliSatir &toplam = m_baski.kisiToplami(satir - 1);
     for (size_t k = 0; k < std::size(kKolonlar); ++k) {
-        const double x = toplam.deger(kKolonlar[k].kolon);
-        const QString metin = int(k) < kGunSayisi ? core::CStr(x) : core::Format(x, "###.00");
-        item(QStringLiteral("fld%1").arg(k + 1)).setText(core::NumOrBlank(metin).toString());
+        // Amounts without grouping; nothing for 0.
+        const qint64 x = toplam[kKolonlar[k].kolon];
+        const QString metin = int(k) < kGunSayisi ? gunMetni(x) : x == 0 ? QString() : core::paraMetni(x, false);
+        item(QStringLiteral("fld%1").arg(k + 1)).setText(metin);
     }
 }
 

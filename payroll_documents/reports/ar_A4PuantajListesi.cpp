@@ -10,15 +10,19 @@ namespace rpt = platform::report;
 
 namespace {
 
+// The line's figures at one size: a 13-digit SGK number, "22,5" days and
+// "99.999,99" in their columns; the totals on two lines, each reaching over
+// the column before it.
+constexpr double kSatirPuntosu = 6;
 constexpr int kTutar = 650;
-constexpr int kGun = 330; // "22,5" at the line's size
+constexpr int kGun = 300;
 constexpr int kSatirYuksekligi = 220;
 constexpr int kBaslikUstu = 1260; // below the employer block's four rows
 constexpr int kBaslikYuksekligi = 430; // three lines of caption
 
 const QList<RaporKolonu> kKolonlar = {
-    {"SGK No", "Field1", "", 900, kSolaDayali},
-    {"Ad Soyad", "Field3", "", 1620, kSolaDayali},
+    {"SGK No", "Field1", "", 1030, kSolaDayali},
+    {"Ad Soyad", "Field3", "", 1670, kSolaDayali},
     {"NG", "Field4", "Field48", kGun, kOrtali},
     {"HT", "Field5", "Field49", kGun, kOrtali},
     {"GT", "Field6", "Field50", kGun, kOrtali},
@@ -47,10 +51,10 @@ ar_A4PuantajListesi::ar_A4PuantajListesi(BordroGirdisi girdi, QObject *parent)
     rpt::Section &ust = pageHeader();
     ust.height = kBaslikUstu + kBaslikYuksekligi + 30;
     detail().height = kSatirYuksekligi;
-    reportFooter().height = 260;
+    reportFooter().height = 460;
 
     const int genislik = kolonlariKur(ust, detail(), reportFooter(), kKolonlar, kBaslikUstu, kBaslikYuksekligi, 6,
-                                      6.5, "Field3");
+                                      kSatirPuntosu, "Field3");
     PrintWidth = genislik;
     rpt::Item &baslik = ust.addLabel(QStringLiteral("lblBaslik"), 0, 0, genislik, 330, QString());
     baslik.font = raporYazisi(12, true);

@@ -2,7 +2,6 @@
 
 #include "core/base/numbers.h"
 #include "core/base/value_utils.h"
-#include "core/model/firma.h"
 #include "core/ui/data_access.h"
 #include "core/ui/error_box.h"
 #include "core/ui/keyboard.h"
@@ -13,16 +12,20 @@ namespace rpt = platform::report;
 
 namespace {
 
-constexpr int kTutar = 620;
-constexpr int kGun = 300; // "22,5" at the line's size
+// The line's figures at one size: a 13-digit SGK number, an identity number,
+// "22,5" days and "99.999,99" in their columns; the totals on two lines,
+// each reaching over the column before it.
+constexpr double kSatirPuntosu = 5.5;
+constexpr int kTutar = 610;
+constexpr int kGun = 290;
 constexpr int kSatirYuksekligi = 200;
 constexpr int kBaslikUstu = 1230; // top of the caption row in the page header
 constexpr int kBaslikYuksekligi = 430; // three lines of caption
 
 const QList<RaporKolonu> kKolonlar = {
-    {"SGK No", "Field1", "", 700, kSolaDayali},
-    {"TC No", "Field2", "", 880, kSolaDayali},
-    {"Personel", "Field3", "", 1040, kSolaDayali},
+    {"SGK No", "Field1", "", 950, kSolaDayali},
+    {"TC No", "Field2", "", 810, kSolaDayali},
+    {"Personel", "Field3", "", 1100, kSolaDayali},
     {"NG", "Field4", "Field48", kGun, kOrtali},
     {"HT", "Field5", "Field49", kGun, kOrtali},
     {"GT", "Field6", "Field50", kGun, kOrtali},
@@ -50,9 +53,8 @@ const QList<RaporKolonu> kKolonlar = {
     {"İmza", "Field22", "", 520, kOrtali},
 };
 
-// Kuruş as the employer's columns print them: grouped as every money column,
-// "0,00" for none.
-QString tutar(qint64 kurus) { return kurus == 0 ? QStringLiteral("0,00") : tutarMetni(kurus); }
+// Kuruş as the employer's columns print them: "0,00" for none.
+QString tutar(qint64 kurus) { return core::paraMetni(kurus); }
 
 } // namespace
 
@@ -64,13 +66,11 @@ ar_A4YatayBordro::ar_A4YatayBordro(BordroGirdisi girdi, QObject *parent)
     rpt::Section &ust = pageHeader();
     ust.height = kBaslikUstu + kBaslikYuksekligi + 30;
     detail().height = kSatirYuksekligi;
-    reportFooter().height = 260;
+    reportFooter().height = 460;
 
-    const int genislik = kolonlariKur(ust, detail(), reportFooter(), kKolonlar, kBaslikUstu, kBaslikYuksekligi, 6, 6,
-                                      "Field3");
+    const int genislik = kolonlariKur(ust, detail(), reportFooter(), kKolonlar, kBaslikUstu, kBaslikYuksekligi, 6,
+                                      kSatirPuntosu, "Field3");
     PrintWidth = genislik;
-    for (const char *isveren : {"Field74", "Field75"})
-        detail().item(QString::fromLatin1(isveren)).font = raporYazisi(5.5);
     detail().item(QStringLiteral("Field22")).setText(QStringLiteral("............."));
 
     rpt::Item &baslik = ust.addLabel(QStringLiteral("lblBaslik"), 0, 0, genislik, 330, QStringLiteral("ÜCRET BORDROSU"));
@@ -94,21 +94,14 @@ void ar_A4YatayBordro::ReportStart()
 {
     raporBaslat(rpt::OrientLandscape, 340, 56, 396, 226);
     item(QStringLiteral("fldAYYIL")).setText(donemBasligi());
-    firmaOranlariniOku();
+    isverenPaylariniHesapla();
     core::SetDefaultCursor();
     Title = QStringLiteral("ÜCRET BORDROSU");
 }
 
-void ar_A4YatayBordro::firmaOranlariniOku()
+void ar_A4YatayBordro::isverenPaylariniHesapla()
 {
-    m_oranlar = IsverenOranlari{};
-    core::Trap(QStringLiteral("ReportStart"), [this] {
-        core::ScopedDb db(core::dbPersonel);
-        if (!db.isOpen())
-            return;
-        m_oranlar = isverenOranlari(core::FirmaOku(*db), m_girdi.isverenIssizlikOrani);
-    });
-    m_isveren = basiliIsverenPaylari(m_girdi.tablo, m_baski, m_oranlar);
+    m_isveren = basiliIsverenPaylari(m_girdi.tablo, m_baski, m_girdi.isverenIssizlikOrani);
 }
 
 void ar_A4YatayBordro::FetchData(bool &eof)

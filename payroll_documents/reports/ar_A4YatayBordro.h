@@ -13,18 +13,15 @@ class ar_A4YatayBordro : public BordroRaporu {
 public:
     explicit ar_A4YatayBordro(BordroGirdisi girdi, QObject *parent = nullptr);
 
-    // The rates of the last run.
-    const IsverenOranlari &oranlar() const { return m_oranlar; }
-
     void ReportStart() override;
     void FetchData(bool &eof) override;
 
 private:
-    void firmaOranlariniOku();
+    // The employer's amounts of the rows: each month's as it was priced.
+    void isverenPaylariniHesapla();
     void raporToplamlari(int toplamSatiri);
 
-    IsverenOranlari m_oranlar;
-    // The employer's amounts of the rows, from the rates of the run.
+    // The employer's amounts of the rows.
     BasiliIsverenPaylari m_isveren;
 };
 

@@ -8,7 +8,6 @@
 #include "core/ui/keyboard.h"
 #include "core/ui/report_margins.h"
 #include "core/ui/report_viewer.h"
-#include "platform/grid/decimal.h"
 #include "platform/report/viewer.h"
 
 #include <QEvent>
@@ -121,23 +120,7 @@ bool BordroRaporu::eventFilter(QObject *watched, QEvent *event)
 
 QString gunMetni(qint64 yuzde) { return yuzde == 0 ? QString() : core::CStr(double(yuzde) / 100); }
 
-QString tutarMetni(qint64 kurus)
-{
-    if (kurus == 0)
-        return QString();
-    // Up to 15 digits the kuruş are the digits "#,##0.00" shows: written
-    // straight from them. Larger amounts go through the pattern's rounding.
-    constexpr qint64 kTamBasamak = 1000000000000000;
-    if (kurus <= -kTamBasamak || kurus >= kTamBasamak)
-        return core::Format(core::tl(kurus), QStringLiteral("#,##0.00"));
-    const qint64 mutlak = kurus < 0 ? -kurus : kurus;
-    QString metin = kurus < 0 ? QStringLiteral("-") : QString();
-    metin += platform::grid::groupThousands(QString::number(mutlak / 100));
-    metin += QChar(platform::grid::kDecimalSep);
-    metin += QChar(u'0' + int(mutlak % 100 / 10));
-    metin += QChar(u'0' + int(mutlak % 10));
-    return metin;
-}
+QString tutarMetni(qint64 kurus) { return kurus == 0 ? QString() : core::paraMetni(kurus); }
 
 QFont raporYazisi(double punto, bool kalin)
 {
@@ -168,10 +151,26 @@ void isverenBlogu(rpt::Section &ust, int genislik, int ustKenar, const QList<QPa
               4250);
 }
 
+int toplamlariKur(rpt::Section &section, const QList<ToplamAlani> &alanlar, int oncekiSol, int ust, double punto)
+{
+    constexpr int kSatir = 200;
+    for (qsizetype i = 0; i < alanlar.size(); ++i) {
+        const ToplamAlani &a = alanlar[i];
+        const int sol = i == 0 ? oncekiSol : alanlar[i - 1].sol;
+        rpt::Item &t = section.addField(a.ad, sol + 15, ust + int((i + 1) % 2) * kSatir, a.sol + a.genislik - sol - 30,
+                                        kSatir);
+        t.font = raporYazisi(punto, true);
+        t.alignment = kSagaDayali;
+        t.wordWrap = false;
+    }
+    return 2 * kSatir;
+}
+
 int kolonlariKur(rpt::Section &ust, rpt::Section &satir, rpt::Section &toplam, const QList<RaporKolonu> &kolonlar,
                  int baslikUstu, int baslikYuksekligi, double baslikPunto, double satirPunto, const char *adAlani)
 {
-    int x = 0, i = 0;
+    int x = 0, i = 0, oncekiX = 0, oncekiSol = 0;
+    QList<ToplamAlani> toplamlar;
     for (const RaporKolonu &k : kolonlar) {
         ++i;
         // Captions wrap at words and keep off the column's edges.
@@ -186,10 +185,9 @@ int kolonlariKur(rpt::Section &ust, rpt::Section &satir, rpt::Section &toplam, c
         d.wordWrap = false;
 
         if (*k.toplam) {
-            rpt::Item &t = toplam.addField(QString::fromLatin1(k.toplam), x + 15, 40, k.genislik - 30, 200);
-            t.font = raporYazisi(satirPunto, true);
-            t.alignment = k.hizalama;
-            t.wordWrap = false;
+            if (toplamlar.isEmpty())
+                oncekiSol = oncekiX;
+            toplamlar.append({QString::fromLatin1(k.toplam), x, k.genislik});
         }
         if (QLatin1String(k.detay) == QLatin1String(adAlani)) {
             rpt::Item &etiket = toplam.addLabel(QStringLiteral("lblRaporToplami"), x + 15, 40, k.genislik - 30, 200,
@@ -197,8 +195,10 @@ int kolonlariKur(rpt::Section &ust, rpt::Section &satir, rpt::Section &toplam, c
             etiket.font = raporYazisi(satirPunto, true);
             etiket.wordWrap = false;
         }
+        oncekiX = x;
         x += k.genislik;
     }
+    toplamlariKur(toplam, toplamlar, oncekiSol, 40, satirPunto);
     ust.addLine(QStringLiteral("linBaslikAlt"), 0, baslikUstu + baslikYuksekligi + 10, x,
                 baslikUstu + baslikYuksekligi + 10);
     satir.addLine(QStringLiteral("linSatir"), 0, satir.height - 5, x, satir.height - 5);

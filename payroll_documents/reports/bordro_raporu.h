@@ -20,8 +20,8 @@ struct BordroGirdisi {
     QString donemBasligi; // the period title ("2009 - Aralık")
     QString yil;          // the year as typed
     // The employer's unemployment rate of the law set in force for the
-    // period (the landscape payroll only).
-    double isverenIssizlikOrani = 0;
+    // period, for a month that kept no rate (the landscape payroll only).
+    core::Oran isverenIssizlikOrani{};
 };
 
 class BordroRaporu : public platform::report::Report {
@@ -100,10 +100,26 @@ void isverenBlogu(platform::report::Section &ust, int genislik, int ustKenar,
                   const QList<QPair<const char *, const char *>> &sol,
                   const QList<QPair<const char *, const char *>> &sag);
 
+// One total under a row of columns: its field and its column's left edge
+// and width, in twips.
+struct ToplamAlani {
+    QString ad;
+    int sol;
+    int genislik;
+};
+// The totals of a row of columns (bold, `punto`), on two lines of 200 twips
+// from `ust` down, in turn, the first on the second line: each stands right
+// under its own column and reaches over the column before it, whose total
+// stands on the other line, so that a long total keeps the line's type. The
+// first reaches over the column from `oncekiSol` on, whose caption of the
+// row stands on the first line. Returns the height of the two lines.
+int toplamlariKur(platform::report::Section &section, const QList<ToplamAlani> &alanlar, int oncekiSol, int ust,
+                  double punto);
+
 // The captions (bold, `baslikPunto`) in the page header at `baslikUstu`, the
-// detail fields and the report-footer fields (bold) of the columns, left to
-// right, and the caption "Rapor Toplamı" under the column of `adAlani`.
-// Returns the width of all columns.
+// detail fields and the report-footer fields (toplamlariKur, from 40 down)
+// of the columns, left to right, and the caption "Rapor Toplamı" under the
+// column of `adAlani`. Returns the width of all columns.
 int kolonlariKur(platform::report::Section &ust, platform::report::Section &satir,
                  platform::report::Section &toplam, const QList<RaporKolonu> &kolonlar, int baslikUstu,
                  int baslikYuksekligi, double baslikPunto, double satirPunto, const char *adAlani);

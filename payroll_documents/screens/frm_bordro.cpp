@@ -427,8 +427,9 @@ void frm_bordro::cmdTopluBordro_Click()
     if (!aylikTabloHazir())
         return;
     BordroGirdisi girdi = raporGirdisi();
-    // The employer's unemployment rate of the month printed; without its law
-    // set (the error box has named the fault) the paper is not printed.
+    // The employer's unemployment rate of the month printed, for a month that
+    // kept none; without its law set (the error box has named the fault) the
+    // paper is not printed.
     const payroll::Donem donem = donemOf(TXTzaman);
     std::optional<payroll::CalcState> kanun;
     if (!core::Trap(QStringLiteral("KanunParametreleriOKU"), [&] { kanun = payroll::ayinKanunu(donem); }))
@@ -440,7 +441,7 @@ void frm_bordro::cmdTopluBordro_Click()
                    ui::vbCritical | ui::vbOKOnly, QStringLiteral("Dikkat"));
         return;
     }
-    girdi.isverenIssizlikOrani = kanun->KanunIsverenIssizlikOrani.deger();
+    girdi.isverenIssizlikOrani = kanun->KanunIsverenIssizlikOrani;
     delete m_yatayBordro.data();
     m_yatayBordro = new ar_A4YatayBordro(girdi, this);
     core::Trap(QStringLiteral("ar_A4YatayBordro"), [this] { m_yatayBordro->ShowModal(); });

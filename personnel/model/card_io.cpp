@@ -33,7 +33,8 @@ void bilgiYukle(const core::Recordset &rs, const KartKolonu &k, KartDegerleri &k
         break;
     case K::Kod: {
         const int liste = dizin(k);
-        kart.kod[size_t(liste)] = kodYukle(v, int(kodListesi(liste).size()));
+        kart.kod[size_t(liste)] =
+            liste == kSskStatuListesi ? sskStatuSirasi(v) : kodYukle(v, int(kodListesi(liste).size()));
         break;
     }
     case K::HesaplamaTipi:

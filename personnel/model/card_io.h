@@ -30,7 +30,8 @@ struct KartDegerleri {
 // Reads the card of an identity number (the first row) and the civil-registry
 // row of perId into `kart`, column by column in the card's order. A card
 // without a row leaves `kart` as it was; a stored code past its list throws
-// ErrInvalidPropertyValue with the columns before it already in `kart`.
+// ErrInvalidPropertyValue with the columns before it already in `kart`. The
+// SGK status is read as sskStatuSirasi reads it, whatever it holds.
 // True when a PersonelBilgi row was found.
 bool kartOku(core::Database &db, const QString &tcno, qint32 perId, KartDegerleri &kart);
 

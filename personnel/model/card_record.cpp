@@ -163,6 +163,16 @@ int kodYukle(const QVariant &stored, int ogeSayisi)
 
 QString kodKaydet(int sira) { return sira < 0 ? bosMetin() : QString::number(sira); }
 
+int sskStatuSirasi(const QVariant &stored) { return int(core::sgkStatusu(stored)); }
+
+QStringList sskStatuOgeleri(int sira)
+{
+    QStringList ogeler = kodListesi(kSskStatuListesi);
+    if (sira == core::SgkStatuCirak)
+        ogeler << sskStatuEtiketi(core::sgkStatuMetni(core::SgkStatuCirak));
+    return ogeler;
+}
+
 bool netMi(const QVariant &stored) { return core::NzText(stored) == QLatin1String("N"); }
 
 QString hesaplamaTipiKaydet(bool net) { return net ? QStringLiteral("N") : QStringLiteral("B"); }

@@ -73,6 +73,18 @@ int cocukKaydet(const QString &typed);
 int kodYukle(const QVariant &stored, int ogeSayisi);
 QString kodKaydet(int sira);
 
+// The SGK status list xpCombo(0) reads a stored status as the calculation
+// and the papers read it (core::sgkStatusu): whatever the column holds, the
+// card opens, on the status's position, or on the empty item for no status;
+// saved, the position is stored as the program writes a status ("0" to "3").
+// The apprentice's status, which no choice of the list makes, is shown as
+// one more item in the timesheet's words while a card holding it is shown.
+inline constexpr int kSskStatuListesi = 0;
+int sskStatuSirasi(const QVariant &stored);
+// The items of the status list for a card on that position: the list's own,
+// and the apprentice's caption on its position for that status.
+QStringList sskStatuOgeleri(int sira);
+
 // Calculation type: "N" loads as "NET", anything else as "BRÜT".
 bool netMi(const QVariant &stored);
 QString hesaplamaTipiKaydet(bool net);

@@ -789,6 +789,9 @@ void frm_Personel::KartTemizle()
         c->setCurrentIndex(0);
         c->setEnabled(false);
     }
+    // The item a card's status added goes with the card.
+    for (QComboBox *statu = xpCombo[size_t(kSskStatuListesi)]; statu->count() > kodListesi(kSskStatuListesi).size();)
+        statu->removeItem(statu->count() - 1);
     sskVarsayilani(0); // the status rule follows every choice, an unchanged one too
     for (QComboBox *c : CmbILILCE) {
         c->setCurrentIndex(-1);
@@ -1010,6 +1013,11 @@ void frm_Personel::kartGoster(const KartDegerleri &kart)
     if (!kart.ayrilisKodu.isEmpty())
         txt[12]->setText(core::ParametreAciklamasiOku(quint8(core::NumOrZeroValue(kart.ayrilisKodu)),
                                                       core::kodIstenAyrilma));
+    // A status no choice of the list makes is shown as one more item.
+    QComboBox *statu = xpCombo[size_t(kSskStatuListesi)];
+    const QStringList statuler = sskStatuOgeleri(kart.kod[size_t(kSskStatuListesi)]);
+    for (qsizetype i = statu->count(); i < statuler.size(); ++i)
+        statu->addItem(statuler[i]);
     for (int i = 0; i < 10; ++i)
         xpCombo[size_t(i)]->setCurrentIndex(kart.kod[size_t(i)]);
     opthspSekli[kart.net ? 1 : 0]->setChecked(true);

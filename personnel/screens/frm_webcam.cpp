@@ -12,10 +12,11 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace personnel {
 
@@ -36,9 +37,20 @@ frm_webcam::frm_webcam(const QString &tcno, QWidget *owner)
     setFixedSize(twips(5040), twips(4200));
     ui::setBackColor(this, 0xEED5B5);
 
+    // The list and the buttons take one row at the window's foot; the
+    // frame keeps the height above it.
+    cbDriver = new QComboBox(this);
+    cbDriver->setObjectName(QStringLiteral("cbDriver"));
+    cbDriver->setEditable(false);
+    btnCapture = core::makeButton(this, QStringLiteral("btnCapture"), QStringLiteral("Kaydet"));
+    btnVazgec = core::makeButton(this, QStringLiteral("btnVazgec"), QStringLiteral("Vazgeç"));
+    const int kenar = twips(75);
+    const int satir = std::max({cbDriver->sizeHint().height(), btnCapture->sizeHint().height(), 26});
+    const int alt = height() - kenar - satir;
+
     frmEzvidC = new QFrame(this);
     frmEzvidC->setObjectName(QStringLiteral("frmEzvidC"));
-    frmEzvidC->setGeometry(twips(75), twips(60), twips(4890), twips(3675));
+    frmEzvidC->setGeometry(kenar, twips(60), twips(4890), std::min(twips(3675), alt - kenar - twips(60)));
     ui::setBackColor(frmEzvidC, 0xFFFFFF);
     ezVidCap1 = new platform::capture::VideoCapture(frmEzvidC);
     ezVidCap1->setObjectName(QStringLiteral("ezVidCap1"));
@@ -70,15 +82,12 @@ frm_webcam::frm_webcam(const QString &tcno, QWidget *owner)
         x += 62;
     }
 
-    const int alt = frmEzvidC->geometry().bottom() + 8;
-    cbDriver = new QComboBox(this);
-    cbDriver->setObjectName(QStringLiteral("cbDriver"));
-    cbDriver->setEditable(false);
-    cbDriver->setGeometry(frmEzvidC->x(), alt, twips(2400), 24);
-    btnCapture = core::makeButton(this, QStringLiteral("btnCapture"), QStringLiteral("Kaydet"));
-    btnCapture->setGeometry(cbDriver->geometry().right() + 8, alt, 70, 26);
-    btnVazgec = core::makeButton(this, QStringLiteral("btnVazgec"), QStringLiteral("Vazgeç"));
-    btnVazgec->setGeometry(btnCapture->geometry().right() + 6, alt, 70, 26);
+    // The buttons keep their whole captions; the list takes what is left.
+    const int dugme = std::max(btnCapture->sizeHint().width(), btnVazgec->sizeHint().width());
+    const int sag = frmEzvidC->geometry().right() + 1;
+    cbDriver->setGeometry(kenar, alt, std::min(twips(2400), sag - kenar - 2 * dugme - 8 - 6), satir);
+    btnVazgec->setGeometry(sag - dugme, alt, dugme, satir);
+    btnCapture->setGeometry(btnVazgec->x() - 6 - dugme, alt, dugme, satir);
 
     core::connectAction(cbDriver, &QComboBox::currentIndexChanged, this, &frm_webcam::cbDriver_Click);
     core::connectAction(chkAutoSize, &QCheckBox::clicked, this, &frm_webcam::chkAutoSize_Click);
@@ -107,12 +116,12 @@ void frm_webcam::KameraHazirla()
     cbDriver->clear();
     const int adet = ezVidCap1->deviceCount();
     if (adet <= 0) {
-        cbDriver->addItem(QStringLiteral("<none>"));
-        cbDriver->setCurrentIndex(0);
+        // Nothing to choose: the list stays empty; "Kaydet" says why.
+        cbDriver->setEnabled(false);
         m_secimYok = false;
-        ui::MsgBox(QStringLiteral("WebCam cihazı bulunamadı!"), ui::vbInformation,
-                   QCoreApplication::applicationName());
+        ui::MsgBox(QStringLiteral("WebCam cihazı bulunamadı!"), ui::vbInformation, QStringLiteral("Korvan Vuridavuru"));
     } else {
+        cbDriver->setEnabled(true);
         for (int i = 0; i < adet; ++i)
             cbDriver->addItem(ezVidCap1->deviceName(i));
         cbDriver->setCurrentIndex(ezVidCap1->currentDevice());

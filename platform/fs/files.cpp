@@ -174,6 +174,143 @@ QString diskFullText(const QString &folder, qint64 bytes)
 
 namespace {
 
+QString parentOf(const QString &path) { return QFileInfo(path).absolutePath(); }
+
+bool isFolder(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool mayWrite(const QString &path)
+{
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
+}
+
+// The folder a file would be made or renamed in, or the file itself, that
+// this process may not write: a folder, or a file there that it may not.
+QString notWritable(const QString &path, bool *folder)
+{
+    *folder = true;
+    if (isFolder(path))
+        return path;
+    if (QFileInfo::exists(path) && !mayWrite(path) && mayWrite(parentOf(path))) {
+        *folder = false;
+        return path;
+    }
+    return parentOf(path);
+}
+
+} // namespace
+
+QString failureReason(int systemError, const QString &path, qint64 bytes)
+{
+    const QString where = QDir::toNativeSeparators(path);
+    switch (systemError) {
+    case ENOSPC:
+    case EDQUOT:
+        return diskFullText(isFolder(path) ? path : parentOf(path), bytes);
+    case EACCES:
+    case EPERM: {
+        bool folder = true;
+        const QString what = QDir::toNativeSeparators(notWritable(path, &folder));
+        if (folder)
+            return what + QStringLiteral(" klasörüne yazılamıyor; yazma izni yok. Klasöre yazma izni veriniz.");
+        return what + QStringLiteral(" dosyasına yazılamıyor; yazma izni yok. Dosyaya yazma izni veriniz.");
+    }
+    case EROFS:
+        return QDir::toNativeSeparators(isFolder(path) ? path : parentOf(path))
+               + QStringLiteral(" klasörüne yazılamıyor; bulunduğu disk salt okunur.");
+    case ENOENT:
+        return where + QStringLiteral(" bulunamadı.");
+    case ENOTDIR:
+        return where + QStringLiteral(" bulunamadı: yolundaki adlardan biri klasör değil.");
+    case EEXIST:
+    case ENOTEMPTY:
+        return where + QStringLiteral(" zaten var.");
+    case EISDIR:
+        return where + QStringLiteral(" bir klasör; dosya olarak yazılamaz.");
+    case ENAMETOOLONG:
+        return where + QStringLiteral(": ad çok uzun.");
+    case EIO:
+        return where + QStringLiteral(" yazılırken diskte okuma/yazma hatası oluştu.");
+    case EBUSY:
+    case ETXTBSY:
+        return where + QStringLiteral(" kullanımda.");
+    case EXDEV:
+        return where + QStringLiteral(" başka bir diske taşınamaz.");
+    case EMFILE:
+    case ENFILE:
+        return where + QStringLiteral(" açılamadı: açık dosya sayısı sistemin sınırında.");
+    case ENOMEM:
+        return where + QStringLiteral(": bellek yetersiz.");
+    default:
+        return where + QStringLiteral(": sistem hatası %1 (%2).").arg(systemError).arg(systemText(systemError));
+    }
+}
+
+int failureNumber(int systemError)
+{
+    switch (systemError) {
+    case ENOSPC:
+    case EDQUOT:
+        return ErrDiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return ErrPermissionDenied;
+    case ENOENT:
+    case ENOTDIR:
+        return ErrPathNotFound;
+    default:
+        return ErrPathFileAccess;
+    }
+}
+
+platform::Error failure(int systemError, const QString &what, const QString &path, qint64 bytes)
+{
+    return platform::Error(failureNumber(systemError),
+                           what + QLatin1Char('\n') + failureReason(systemError, path, bytes));
+}
+
+void makePath(const QString &folder)
+{
+    const QString target = clean(QDir(folder).absolutePath());
+    QStringList missing;
+    for (QString f = target; !f.isEmpty() && !QFileInfo::exists(f); f = parentOf(f)) {
+        missing.prepend(f);
+        if (f == parentOf(f))
+            break;
+    }
+    for (const QString &f : std::as_const(missing)) {
+        if (::mkdir(QFile::encodeName(f).constData(), 0777) == 0 || (errno == EEXIST && isFolder(f)))
+            continue;
+        const int e = errno;
+        throw failure(e, QStringLiteral("Klasör yapılamadı: ") + QDir::toNativeSeparators(f), f, 0);
+    }
+    if (!missing.isEmpty())
+        syncFolder(parentOf(missing.first()));
+}
+
+void renamePath(const QString &from, const QString &to, bool replace)
+{
+    const QByteArray a = QFile::encodeName(from), b = QFile::encodeName(to);
+    const int done = replace ? ::rename(a.constData(), b.constData())
+                             : ::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE);
+    if (done == 0)
+        return;
+    const int e = errno;
+    // A missing name is the one moved; any other reason is the target's.
+    const bool source = e == ENOENT && !QFileInfo::exists(from);
+    throw failure(e,
+                  QDir::toNativeSeparators(from) + QStringLiteral(" adı ") + QDir::toNativeSeparators(to)
+                      + QStringLiteral(" olarak değiştirilemedi."),
+                  source ? from : to, 0);
+}
+
+
+namespace {
+
 // How a whole write treats the file it replaces.
 struct WholeWrite {
     int mode = -1;        // the new file's permissions; -1: the old file's, else as the umask lets
@@ -208,7 +345,7 @@ bool writeWholeFile(const QString &path, qint64 size, const Filler &fill, const 
         if (diskFull)
             *diskFull = isDiskFull(systemError);
         if (error)
-            *error = isDiskFull(systemError) ? diskFullText(folder, size) : systemText(systemError);
+            *error = failureReason(systemError, target, size);
         return false;
     };
     const auto step = [&](WholeStep s) { return !stepHook() || stepHook()(s, temporary); };
@@ -312,7 +449,9 @@ bool copyWhole(const QString &source, const QString &target, QString *error, boo
         if (in >= 0)
             ::close(in);
         if (error)
-            *error = source + QStringLiteral(": ") + systemText(e);
+            *error = e == EACCES || e == EPERM
+                         ? QDir::toNativeSeparators(source) + QStringLiteral(" dosyası okunamıyor; okuma izni yok.")
+                         : failureReason(e, source);
         return false;
     }
     const bool copied = writeWholeFile(
@@ -336,6 +475,26 @@ bool copyWhole(const QString &source, const QString &target, QString *error, boo
         WholeWrite{int(st.st_mode & 07777), true, false}, error, diskFull);
     ::close(in);
     return copied;
+}
+
+int lockFileError(const QString &lockPath, qint64 bytes)
+{
+    const QString folder = parentOf(lockPath);
+    if (!isFolder(folder))
+        return QFileInfo::exists(folder) ? ENOTDIR : ENOENT;
+    if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        return errno;
+    // A file made as the lock is made: its entry, then its bytes.
+    QString probe;
+    const int fd = openTemporary(lockPath, &probe);
+    if (fd < 0)
+        return errno;
+    int e = 0;
+    const QByteArray content(int(qMax<qint64>(bytes, 1)), 'k');
+    writeAll(fd, content.constData(), content.size(), &e);
+    ::close(fd);
+    ::unlink(QFile::encodeName(probe).constData());
+    return e;
 }
 
 int removeAbandonedTemporaries(const QString &folder)
@@ -378,24 +537,34 @@ int removeAbandonedTemporaries(const QString &folder)
 
 void setWholeStepHook(WholeStepHook hook) { stepHook() = std::move(hook); }
 
-bool removeTree(const QString &folder)
+bool removeTree(const QString &folder, int *systemError)
 {
+    int first = 0;
+    // Keeps the first failure's number; false for the caller to return.
+    const auto failed = [&](int e) {
+        if (first == 0)
+            first = e;
+        if (systemError)
+            *systemError = first;
+        return false;
+    };
     const QByteArray root = QFile::encodeName(folder);
     int fd = ::open(root.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
-        return errno == ENOENT;
+        return errno == ENOENT || failed(errno);
     QByteArrayList below; // the folders from `folder` down to fd
-    bool whole = true;
     for (;;) {
         // The files of this level go; the first folder found is gone into.
         QByteArray sub;
+        int refused = 0; // why `sub` could not be removed as a file
         const int listing = ::dup(fd);
         DIR *dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
         if (!dir) {
+            const int e = errno;
             if (listing >= 0)
                 ::close(listing);
             ::close(fd);
-            return false;
+            return failed(e);
         }
         ::rewinddir(dir);
         while (const dirent *e = ::readdir(dir)) {
@@ -405,16 +574,19 @@ bool removeTree(const QString &folder)
                 continue;
             if (errno == EISDIR || errno == EPERM) {
                 sub = e->d_name;
+                refused = errno;
                 break;
             }
-            whole = false;
+            failed(errno);
         }
         ::closedir(dir);
         if (!sub.isEmpty()) {
             const int down = ::openat(fd, sub.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (down < 0) {
+                // Not a folder: a file that may not be removed.
+                const int e = errno == ENOTDIR ? refused : errno;
                 ::close(fd);
-                return false;
+                return failed(e);
             }
             ::close(fd);
             fd = down;
@@ -425,17 +597,21 @@ bool removeTree(const QString &folder)
             break;
         // This level is empty: up one, and it goes.
         const int up = ::openat(fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int upError = errno;
         ::close(fd);
         if (up < 0)
-            return false;
+            return failed(upError);
         fd = up;
         if (::unlinkat(fd, below.takeLast().constData(), AT_REMOVEDIR) != 0) {
+            const int e = errno;
             ::close(fd);
-            return false;
+            return failed(e);
         }
     }
     ::close(fd);
-    return whole && ::rmdir(root.constData()) == 0;
+    if (first != 0)
+        return failed(first);
+    return ::rmdir(root.constData()) == 0 || failed(errno);
 }
 
 bool syncFolder(const QString &folder)

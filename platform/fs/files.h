@@ -1,6 +1,8 @@
 #pragma once
 // Files and folders as the program sees them: existing names are found
 // without regard to letter case, new ones are written as spelled.
+#include "platform/error.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -97,11 +99,40 @@ qint64 roomTaken(qint64 bytes, qint64 blockSize);
 // the folder and its room only.
 QString diskFullText(const QString &folder, qint64 bytes);
 
+// Why a step on `path` (a file or folder being written, made, moved or
+// locked) failed with the system's number `systemError`, in the clerk's
+// words: a full disk as diskFullText says it for the folder that holds
+// `path` and `bytes`; no permission (naming the file, or the folder where
+// the file may be written but not its folder, or where it is not there), a
+// read-only disk, a name not found or already taken, each naming what it
+// is; other numbers with `path` and the system's own words.
+QString failureReason(int systemError, const QString &path, qint64 bytes = -1);
+// The run-time number of such a failure: platform::ErrDiskFull,
+// ErrPermissionDenied (no permission, a read-only disk), ErrPathNotFound
+// (a name or folder not there), else ErrPathFileAccess.
+int failureNumber(int systemError);
+// The error a step throws: `what` (what could not be done, naming it) and
+// the reason on a line of its own.
+platform::Error failure(int systemError, const QString &what, const QString &path, qint64 bytes = -1);
+
+// Makes `folder` and every missing folder above it. Throws failure() naming
+// the first folder that could not be made.
+void makePath(const QString &folder);
+// Gives `from` the name `to`, in one step of the system; an existing `to`
+// is replaced, or, with `replace` false, kept and the step refused
+// (EEXIST). Throws failure() naming `to`.
+void renamePath(const QString &from, const QString &to, bool replace = true);
+// The system's number that made a lock file (QLockFile) at `lockPath` fail
+// when no one holds the lock: what making a file of `bytes` bytes beside it
+// gives (the file removed at once); 0 when such a file can be made now.
+int lockFileError(const QString &lockPath, qint64 bytes = 128);
+
 // Removes the folder and everything in it, however deep: each level is
 // reached from the one above it, never by a whole path the system may find
 // too long. Links are removed, never followed. True when nothing is left
-// (also when there was nothing).
-bool removeTree(const QString &folder);
+// (also when there was nothing); else `systemError`, when given, gets the
+// system's number of the first removal that failed.
+bool removeTree(const QString &folder, int *systemError = nullptr);
 
 // Joins parts with "/" (a part may itself hold "\" or "/").
 QString join(const QString &base, const QString &name);

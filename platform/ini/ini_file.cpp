@@ -7,6 +7,19 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <cerrno>
+#include <iterator>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace platform::ini {
 
 using platform::Error;
@@ -42,13 +55,18 @@ struct Parsed {
     QString eol = QStringLiteral("\r\n");
 };
 
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
 Parsed load(const QString &path)
 {
     Parsed p;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return p;
-    const QByteArray bytes = f.readAll();
+    const QByteArray bytes = fileBytes(path);
     QString text = decode(bytes);
     if (!text.contains(QLatin1String("\r\n")) && text.contains('\n'))
         p.eol = QStringLiteral("\n");
@@ -58,6 +76,77 @@ Parsed load(const QString &path)
     if (!p.lines.isEmpty() && p.lines.last().isEmpty())
         p.lines.removeLast();
     return p;
+}
+
+// One segment of the file between line feeds, decoded as decode() decodes it.
+QString decodeSegment(QByteArrayView segment)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8.decode(segment);
+    return utf8.hasError() ? fromWindows1254(segment.toByteArray()) : decoded;
+}
+
+// Appends the lines of the bytes from `begin` to `end`, whole segments of the
+// file between line feeds, as load() gives them: each segment decoded on its
+// own, the carriage return of a CR LF dropped and any other one breaking
+// the line, the byte-order mark at the file's start removed.
+void appendLines(QStringList &out, const char *data, qsizetype begin, qsizetype end)
+{
+    for (qsizetype at = begin; at < end;) {
+        const auto *feed = static_cast<const char *>(std::memchr(data + at, '\n', size_t(end - at)));
+        const qsizetype stop = feed ? feed - data : end;
+        QString text = decodeSegment(QByteArrayView(data + at, stop - at));
+        if (at == 0 && text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        if (text.endsWith(QLatin1Char('\r')))
+            text.chop(1);
+        if (text.contains(QLatin1Char('\r')))
+            out << text.split(QLatin1Char('\r'));
+        else
+            out << text;
+        at = stop + 1;
+    }
+}
+
+qsizetype endOfSegment(const char *data, qsizetype size, qsizetype from)
+{
+    const auto *feed = static_cast<const char *>(std::memchr(data + from, '\n', size_t(size - from)));
+    return feed ? feed - data : size;
+}
+
+// The start of the first segment from `from` (itself a segment's start) that
+// may open a section: one with a "[" that has nothing but blanks before it
+// on its line, or bytes beyond ASCII that only decoding tells; -1 for none.
+qsizetype nextHeaderSegment(const char *data, qsizetype size, qsizetype from)
+{
+    const auto lineBreak = [](char c) { return c == '\n' || c == '\r'; };
+    for (qsizetype at = from; at < size;) {
+        const auto *bracket = static_cast<const char *>(std::memchr(data + at, '[', size_t(size - at)));
+        if (!bracket)
+            return -1;
+        const qsizetype b = bracket - data;
+        qsizetype line = b;
+        while (line > from && !lineBreak(data[line - 1]))
+            --line;
+        bool maybe = true;
+        for (qsizetype i = line; i < b && maybe; ++i) {
+            const auto c = uchar(data[i]);
+            if (c >= 0x80)
+                break;
+            maybe = c == ' ' || (c >= '\t' && c <= '\f');
+        }
+        if (maybe) {
+            qsizetype segment = line;
+            while (segment > from && data[segment - 1] != '\n')
+                --segment;
+            return segment;
+        }
+        // A later "[" of this line has this one before it.
+        at = b + 1;
+        while (at < size && !lineBreak(data[at]))
+            ++at;
+    }
+    return -1;
 }
 
 std::optional<QString> keyName(const QString &line)
@@ -70,7 +159,49 @@ std::optional<QString> keyName(const QString &line)
 
 bool same(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-// Index of the first line of the section's body and one past its end.
+// The lines of the first section of that name, after its header up to the
+// next one; nothing when no line opens it. Of the rest of the file only the
+// segments that may open a section are decoded.
+std::optional<QStringList> sectionLines(const QByteArray &bytes, const QString &section)
+{
+    const char *data = bytes.constData();
+    const qsizetype size = bytes.size();
+    std::optional<QStringList> body;
+    for (qsizetype at = 0; at < size;) {
+        const qsizetype segment = nextHeaderSegment(data, size, at);
+        if (body)
+            appendLines(*body, data, at, segment < 0 ? size : segment);
+        if (segment < 0)
+            break;
+        const qsizetype end = endOfSegment(data, size, segment);
+        QStringList lines;
+        appendLines(lines, data, segment, end);
+        for (const QString &line : std::as_const(lines)) {
+            if (const auto name = sectionName(line)) {
+                if (body)
+                    return body;
+                if (same(*name, section))
+                    body.emplace();
+            } else if (body) {
+                body->append(line);
+            }
+        }
+        at = end + 1;
+    }
+    return body;
+}
+
+std::optional<QString> valueIn(const QStringList &lines, const QString &key)
+{
+    for (const QString &line : lines) {
+        const auto name = keyName(line);
+        if (name && same(*name, key))
+            return valueText(line.mid(line.indexOf('=') + 1));
+    }
+    return std::nullopt;
+}
+
+// The index of the first line of the section's body and one past its end.
 std::optional<std::pair<int, int>> findSection(const QStringList &lines, const QString &section)
 {
     for (int i = 0; i < lines.size(); ++i) {
@@ -83,6 +214,65 @@ std::optional<std::pair<int, int>> findSection(const QStringList &lines, const Q
         }
     }
     return std::nullopt;
+}
+
+} // namespace
+
+// Whoever holds a lock file in this process: other threads wait on
+// `threads`; `depth` counts the holder's nested locks.
+struct LockHolder {
+    std::recursive_mutex threads;
+    int depth = 0;
+    int fd = -1;
+};
+
+namespace {
+
+LockHolder &holderOf(const QString &lockPath)
+{
+    static std::mutex guard;
+    static std::map<QString, std::unique_ptr<LockHolder>> holders;
+    const std::lock_guard<std::mutex> held(guard);
+    std::unique_ptr<LockHolder> &h = holders[lockPath];
+    if (!h)
+        h = std::make_unique<LockHolder>();
+    return *h;
+}
+
+std::function<void()> &lockWaitHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+// Opens the lock file (made when missing) and waits for its flock. The
+// holder before removes it when letting go: a file found gone once the
+// lock is had is made again. -1 with the system's number on failure.
+int takeFileLock(const QString &lockPath, int *systemError)
+{
+    const QByteArray name = QFile::encodeName(lockPath);
+    for (;;) {
+        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            *systemError = errno;
+            return -1;
+        }
+        int e = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+        if (e == EWOULDBLOCK && lockWaitHook())
+            lockWaitHook()();
+        while (e == EWOULDBLOCK || e == EINTR)
+            e = ::flock(fd, LOCK_EX) == 0 ? 0 : errno;
+        if (e != 0) {
+            *systemError = e;
+            ::close(fd);
+            return -1;
+        }
+        struct stat byFd {}, byName {};
+        if (::fstat(fd, &byFd) == 0 && ::stat(name.constData(), &byName) == 0 && byFd.st_dev == byName.st_dev
+            && byFd.st_ino == byName.st_ino)
+            return fd;
+        ::close(fd);
+    }
 }
 
 } // namespace
@@ -148,14 +338,10 @@ QString decode(const QByteArray &bytes)
     // break byte, so the bytes split safely.
     QString text;
     text.reserve(bytes.size());
-    qsizetype start = 0;
-    while (start < bytes.size()) {
+    for (qsizetype start = 0; start < bytes.size();) {
         qsizetype end = bytes.indexOf('\n', start);
         end = end < 0 ? bytes.size() : end + 1;
-        const QByteArray line = bytes.mid(start, end - start);
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString decoded = utf8.decode(line);
-        text += utf8.hasError() ? fromWindows1254(line) : decoded;
+        text += decodeSegment(QByteArrayView(bytes.constData() + start, end - start));
         start = end;
     }
     return text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text;
@@ -169,41 +355,109 @@ QStringList readLines(const QString &file)
     return load(path).lines;
 }
 
-std::optional<QString> readValue(const QString &file, const QString &section, const QString &key)
+QList<std::optional<QString>> readValues(const QString &file, const QList<std::pair<QString, QString>> &keys)
 {
+    QList<std::optional<QString>> values(keys.size());
     const QString path = fs::findExisting(file);
     if (path.isEmpty() || !QFileInfo(path).isFile())
-        return std::nullopt;
-    const Parsed p = load(path);
-    const auto range = findSection(p.lines, section);
-    if (!range)
-        return std::nullopt;
-    for (int i = range->first; i < range->second; ++i) {
-        const auto name = keyName(p.lines.at(i));
-        if (name && same(*name, key)) {
-            const QString &line = p.lines.at(i);
-            return valueText(line.mid(line.indexOf('=') + 1));
+        return values;
+    const QByteArray bytes = fileBytes(path);
+    QList<std::pair<QString, std::optional<QStringList>>> sections; // each section asked for, read once
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const QString &section = keys.at(i).first;
+        auto found = std::find_if(sections.begin(), sections.end(), [&](const auto &s) { return same(s.first, section); });
+        if (found == sections.end()) {
+            sections.append({section, sectionLines(bytes, section)});
+            found = std::prev(sections.end());
         }
+        if (found->second)
+            values[i] = valueIn(*found->second, keys.at(i).second);
     }
-    return std::nullopt;
+    return values;
+}
+
+std::optional<QString> readValue(const QString &file, const QString &section, const QString &key)
+{
+    return readValues(file, {{section, key}}).constFirst();
 }
 
 QStringList keys(const QString &file, const QString &section)
 {
     QStringList result;
     const QString path = fs::findExisting(file);
-    if (path.isEmpty())
+    if (path.isEmpty() || !QFileInfo(path).isFile())
         return result;
-    const Parsed p = load(path);
-    const auto range = findSection(p.lines, section);
-    if (!range)
+    const std::optional<QStringList> lines = sectionLines(fileBytes(path), section);
+    if (!lines)
         return result;
-    for (int i = range->first; i < range->second; ++i) {
-        const auto name = keyName(p.lines.at(i));
+    for (const QString &line : *lines) {
+        const auto name = keyName(line);
         if (name && !name->isEmpty())
             result << *name;
     }
     return result;
+}
+
+void setLockWaitHook(std::function<void()> hook) { lockWaitHook() = std::move(hook); }
+
+bool removeAbandonedLock(const QString &file)
+{
+    const QByteArray name = QFile::encodeName(fs::resolve(file) + QStringLiteral(".lock"));
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // Whoever opened it meanwhile finds it gone once the lock is theirs,
+    // and makes a new one.
+    struct stat byFd {}, byName {};
+    const bool removed = ::fstat(fd, &byFd) == 0 && S_ISREG(byFd.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+                         && ::lstat(name.constData(), &byName) == 0 && byFd.st_dev == byName.st_dev
+                         && byFd.st_ino == byName.st_ino && ::unlink(name.constData()) == 0;
+    ::close(fd);
+    return removed;
+}
+
+WriteLock::WriteLock(const QString &file)
+    : m_file(fs::resolve(file)), m_path(m_file + QStringLiteral(".lock"))
+{
+}
+
+WriteLock::~WriteLock()
+{
+    if (!m_holder)
+        return;
+    if (--m_holder->depth == 0) {
+        // Removed while still held: a process waiting on it finds it gone.
+        ::unlink(QFile::encodeName(m_path).constData());
+        ::close(m_holder->fd);
+        m_holder->fd = -1;
+    }
+    m_holder->threads.unlock();
+}
+
+bool WriteLock::lock(QString *error, bool *diskFull)
+{
+    if (diskFull)
+        *diskFull = false;
+    if (m_holder)
+        return true;
+    LockHolder &h = holderOf(m_path);
+    h.threads.lock();
+    if (h.depth == 0) {
+        int e = 0;
+        h.fd = takeFileLock(m_path, &e);
+        if (h.fd < 0) {
+            h.threads.unlock();
+            if (diskFull)
+                *diskFull = fs::isDiskFull(e);
+            if (error)
+                *error = fs::isDiskFull(e) ? fs::diskFullText(QFileInfo(m_path).absolutePath(), QFileInfo(m_file).size())
+                                           : m_path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(e));
+            return false;
+        }
+    }
+    ++h.depth;
+    m_holder = &h;
+    return true;
 }
 
 bool writeValues(const QString &file, const QString &section, const QList<std::pair<QString, QString>> &values,
@@ -227,6 +481,10 @@ bool writeValues(const QString &file, const QString &section, const QList<std::p
             *error = QStringLiteral("\"%1\" klasörü yok.").arg(QFileInfo(path).absolutePath());
         return false;
     }
+    // From the reading to the rename.
+    WriteLock lock(path);
+    if (!lock.lock(error, diskFull))
+        return false;
     Parsed p = load(path);
     for (const auto &[key, value] : values) {
         const QString entry = key + '=' + value;

@@ -5,11 +5,21 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileIconProvider>
+#include <QFileSystemModel>
+#include <QGridLayout>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTreeView>
+#include <algorithm>
 
 namespace platform::ui {
 
@@ -42,9 +52,64 @@ QList<int> answersOf(int buttons)
     }
 }
 
+// A message box that stays on the screen: a text that would take it past
+// the screen's height scrolls inside it, every line of it reachable, with
+// the buttons below it in sight.
+class ScreenFitBox : public QMessageBox {
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event); // sizes the box to its text
+        fitScreen();
+    }
+
+private:
+    // Room kept for the window manager's title bar and border, which are not
+    // known before the box is on the screen.
+    static constexpr int kFrameRoom = 40;
+
+    void fitScreen()
+    {
+        const QScreen *shown = screen();
+        auto *grid = qobject_cast<QGridLayout *>(layout());
+        auto *label = findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        if (m_scrolls || !shown || !grid || !label || grid->indexOf(label) < 0)
+            return;
+        const QRect area = shown->availableGeometry();
+        const int frame = std::max(frameGeometry().height() - height(), kFrameRoom);
+        const int overflow = height() + frame - area.height();
+        if (overflow <= 0)
+            return;
+        int row = 0, column = 0, rows = 1, columns = 1;
+        grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        const int widthLeft = std::max(0, area.width() - (frameGeometry().width() - width()) - width());
+        const QSize text(label->width(), label->height() - overflow);
+        const int added = std::min(bar, widthLeft);
+
+        auto *scroll = new QScrollArea(this);
+        scroll->setObjectName(QStringLiteral("metinAlani"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        scroll->setWidgetResizable(true);
+        grid->removeWidget(label);
+        scroll->setWidget(label);
+        scroll->setMinimumSize(text.width() + added, text.height());
+        grid->addWidget(scroll, row, column, rows, columns);
+        label->show(); // both came after the box was shown
+        scroll->show();
+        m_scrolls = true;
+        setFixedSize(width() + added, height() - overflow);
+        adjustPosition(parentWidget());
+    }
+
+    bool m_scrolls = false;
+};
+
 int showRealMessage(const Message &m)
 {
-    QMessageBox box;
+    ScreenFitBox box;
     QString text = m.text;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     box.setText(text);
@@ -88,6 +153,30 @@ class TurkishFileTypesOf : public QObject {
 public:
     explicit TurkishFileTypesOf(QObject *dialog) : QObject(dialog) {}
     TurkishFileTypes types;
+};
+
+// The size and date columns of the file dialog as a Turkish machine shows
+// them ("65,43 KiB", "15.12.2026 16:05"): Qt's model formats them by the
+// system's locale, whatever the program's.
+class TurkishFileDetails : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        enum { SizeColumn = 1, TimeColumn = 3 };
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (role != Qt::DisplayRole || !files || (index.column() != SizeColumn && index.column() != TimeColumn))
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        if (!source.isValid())
+            return QString();
+        const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
+        if (index.column() == SizeColumn)
+            return files->isDir(source) ? QString() : turkish.formattedDataSize(files->size(source));
+        const QDateTime changed = files->lastModified(source);
+        return changed.isValid() ? turkish.toString(changed, QStringLiteral("dd.MM.yyyy HH:mm")) : QString();
+    }
 };
 
 QString runFileDialog(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,
@@ -188,6 +277,9 @@ void setUpFileDialog(QFileDialog &dialog)
     if (dialog.fileMode() == QFileDialog::Directory)
         dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setIconProvider(&(new TurkishFileTypesOf(&dialog))->types);
+    // Before the header is set up: a new model resets it.
+    if (!dialog.proxyModel())
+        dialog.setProxyModel(new TurkishFileDetails(&dialog));
     dialog.setViewMode(QFileDialog::Detail);
     if (auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
         QHeaderView *header = view->header();

@@ -67,6 +67,8 @@ public:
 void setResponder(Responder *responder);
 Responder *responder();
 
+// The real box stays on the screen: a text too tall for it scrolls inside
+// the box, above its buttons.
 int MsgBox(const QString &prompt, int style = vbOKOnly, const QString &title = QString());
 // The typed text, or the empty text when the box is cancelled.
 QString InputBox(const QString &prompt, const QString &title = QString(), const QString &defaultText = QString());
@@ -75,8 +77,10 @@ QString getOpenFileName(QWidget *parent, const QString &caption, const QString &
 QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter);
 QString getExistingDirectory(QWidget *parent, const QString &caption, const QString &dir);
 // The three above show Qt's own file dialog, set up here: the file types
-// in Turkish ("Klasör", "PDF Dosyası"; Qt's Turkish texts lack them) and
-// the details, each column as wide as its texts and header.
+// in Turkish ("Klasör", "PDF Dosyası"; Qt's Turkish texts lack them), sizes
+// and dates as a Turkish machine shows them whatever the system's language
+// ("65,43 KiB", "15.12.2026 16:05"), and the details, each column as wide
+// as its texts and header.
 void setUpFileDialog(QFileDialog &dialog);
 
 // Shows a screen modally and returns when it is closed (a QDialog's result,

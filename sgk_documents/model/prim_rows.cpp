@@ -11,6 +11,7 @@
 #include "personnel/model/card_record.h"
 #include "platform/error.h"
 
+#include <QCryptographicHash>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
@@ -18,9 +19,6 @@
 namespace sgk_documents {
 
 namespace {
-
-const QString kTutarDeseni = QStringLiteral("#,###.00");
-const QString kToplamDeseni = QStringLiteral("###.00");
 
 // A stored card date when it is a valid one within the month; null otherwise.
 QDate buAyMi(const QVariant &stored, const payroll::Donem &donem)
@@ -37,7 +35,7 @@ struct KartBilgisi {
     QDate cikis;
     QString cikisNedeni;
     QString ilkSoyadi;
-    core::Oran sgkOrani;
+    core::Oran sgkOrani; // what a month brought in without its rates takes
 };
 
 // Entry is the re-entry date when that is a valid date, else the first entry
@@ -99,7 +97,7 @@ QString PersonelGirisCikisOku(core::Database &db, const QString &tcno, const pay
 
 QString belgeGunMetni(double gun) { return core::CStr(gun); }
 
-QString belgeTutarMetni(double tutar) { return core::Format(tutar, kTutarDeseni); }
+QString belgeTutarMetni(double tutar) { return core::paraMetni(core::kurus(tutar)); }
 
 QString belgeTarihMetni(const QDate &tarih)
 {
@@ -134,6 +132,7 @@ void primListesiHazirla(core::Database &db, const payroll::Donem &donem, const Q
 {
     core::Recordset rs = ayinSatirlari(db, donem, QStringLiteral("*"));
     const core::SgkStatu belge = core::sgkStatusu(statu);
+    const std::optional<core::Firma> firma = core::FirmaOku(db);
     int okunan = 0;
     for (; !rs.eof(); rs.moveNext())
         okunan += int(belgeninSatiri(rs, belge));
@@ -165,7 +164,9 @@ void primListesiHazirla(core::Database &db, const payroll::Donem &donem, const Q
         satir.eksikGunNedeni = core::codeDescription(
             payroll::toByte(core::NumOrZeroValue(alan("PUA_EKSIKGUNNEDENI"))), core::kodEksikGun);
         satir.cikisNedeni = kart->cikisNedeni;
-        satir.sgkOrani = kart->sgkOrani;
+        satir.oranlar = core::ayinOranlari(
+            [&rs](int i) { return rs.value(core::ayOranKolonlari().at(i)); }, belge,
+            core::bugunkuOranlar(kart->sgkOrani, firma));
         ekle(satir, ++alinan, okunan);
     }
 }
@@ -237,43 +238,95 @@ int belgeSayfaSayisi(int satirSayisi)
     return 1 + (kalan + kDevamSayfaSatiri - 1) / kDevamSayfaSatiri;
 }
 
-QList<KartOrani> kartOranlari(const QList<BelgeSatiri> &satirlar)
+BelgeOranlari belgeOranlari(bool emekli, const core::AyinOranlari &ay, core::Oran kanunIsverenIssizlik,
+                            core::Oran kanunIsciIssizlik)
 {
-    QList<KartOrani> oranlar;
+    BelgeOranlari o;
+    o.emekli = emekli;
+    if (emekli) {
+        o.kisaVade = ay.prim.emekliKisaVade;
+        o.emekliSgk = ay.sgk;
+        o.destekPrimi = ay.prim.destekPrimi;
+        return o;
+    }
+    o.kisaVade = ay.prim.kisaVade;
+    o.malulYasliOlum = ay.prim.malulYasliOlum + ay.prim.malulYasliOlumIsci;
+    o.genelSaglik = ay.prim.genelSaglik + ay.prim.genelSaglikIsci;
+    if (ay.issizlik) {
+        o.isverenIssizlik = ay.isverenIssizlik.value_or(kanunIsverenIssizlik);
+        o.isciIssizlik = ay.isciIssizlik.value_or(kanunIsciIssizlik);
+    }
+    return o;
+}
+
+QList<OranGrubu> oranGruplari(bool emekli, const QList<BelgeSatiri> &satirlar, core::Oran kanunIsverenIssizlik,
+                              core::Oran kanunIsciIssizlik)
+{
+    QList<OranGrubu> gruplar;
     for (const BelgeSatiri &satir : satirlar) {
-        auto it = std::find_if(oranlar.begin(), oranlar.end(),
-                               [&satir](const KartOrani &k) { return k.oran == satir.sgkOrani; });
-        if (it == oranlar.end())
-            oranlar.append({satir.sgkOrani, {satir}});
+        const BelgeOranlari o = belgeOranlari(emekli, satir.oranlar, kanunIsverenIssizlik, kanunIsciIssizlik);
+        auto it = std::find_if(gruplar.begin(), gruplar.end(), [&o](const OranGrubu &g) { return g.oranlar == o; });
+        if (it == gruplar.end())
+            gruplar.append({o, {satir}});
         else
             it->satirlar.append(satir);
     }
-    return oranlar;
+    return gruplar;
 }
 
-PrimTablosu primTablosu(bool emekli, double primMatrahi, const std::optional<core::Firma> &firma,
-                        core::Oran isverenIssizlikOrani, core::Oran isciIssizlikOrani, core::Oran emekliIsciOrani)
+QStringList oranGrubuAdlari(const QList<OranGrubu> &gruplar)
+{
+    struct Oge {
+        const char *ad;
+        core::Oran BelgeOranlari::*uye;
+    };
+    static const Oge kNormal[] = {{"Kısa Vadeli Sigorta Kolları", &BelgeOranlari::kisaVade},
+                                  {"Malüllük, Yaşlılık ve Ölüm Sigortası", &BelgeOranlari::malulYasliOlum},
+                                  {"Genel Sağlık Sigortası", &BelgeOranlari::genelSaglik},
+                                  {"İşsizlik Sigortası (işveren)", &BelgeOranlari::isverenIssizlik},
+                                  {"İşsizlik Sigortası (işçi)", &BelgeOranlari::isciIssizlik}};
+    static const Oge kEmekli[] = {{"Kısa Vadeli Sigorta Kolları", &BelgeOranlari::kisaVade},
+                                  {"SGK oranı", &BelgeOranlari::emekliSgk},
+                                  {"Sosyal Güvenlik Destek Primi (işveren)", &BelgeOranlari::destekPrimi}};
+    QStringList adlar;
+    if (gruplar.isEmpty())
+        return adlar;
+    const bool emekli = gruplar.first().oranlar.emekli;
+    QList<Oge> farkli;
+    for (const Oge &oge : emekli ? QList<Oge>(std::begin(kEmekli), std::end(kEmekli))
+                                 : QList<Oge>(std::begin(kNormal), std::end(kNormal)))
+        for (const OranGrubu &g : gruplar)
+            if (!(g.oranlar.*oge.uye == gruplar.first().oranlar.*oge.uye)) {
+                farkli << oge;
+                break;
+            }
+    for (const OranGrubu &g : gruplar) {
+        QStringList parcalar;
+        for (const Oge &oge : std::as_const(farkli))
+            parcalar << QString::fromUtf8(oge.ad) + u' ' + core::CStr((g.oranlar.*oge.uye).deger());
+        adlar << parcalar.join(QStringLiteral(", "));
+    }
+    return adlar;
+}
+
+PrimTablosu primTablosu(bool emekli, double primMatrahi, const std::optional<BelgeOranlari> &o)
 {
     PrimTablosu tablo;
-    const QString matrah = core::Format(primMatrahi, kToplamDeseni);
+    const QString matrah = core::paraMetni(core::kurus(primMatrahi), false);
+    const QList<int> satirlar = emekli ? QList<int>{pKisaVadeli, pDestekPrimi}
+                                       : QList<int>{pKisaVadeli, pMalullukYaslilik, pGenelSaglik, pIssizlikIsveren,
+                                                    pIssizlikIsci};
     std::array<std::optional<core::Oran>, 6> oranlar;
-    QList<int> satirlar;
-    if (emekli) {
-        satirlar = {pKisaVadeli, pDestekPrimi};
-        if (firma) {
-            oranlar[pKisaVadeli] = firma->yaslilikSigortasi;
-            // Declared whole: the employer's share and the pensioner's own.
-            oranlar[pDestekPrimi] = firma->sosyalGuvenlikDestekPrimi + emekliIsciOrani;
-        }
-    } else {
-        satirlar = {pKisaVadeli, pMalullukYaslilik, pGenelSaglik, pIssizlikIsveren, pIssizlikIsci};
-        if (firma) {
-            oranlar[pKisaVadeli] = firma->isKazaMeslekHastalikSigortasi;
-            oranlar[pMalullukYaslilik] = firma->analikSigortasi + firma->analikSigortasi_isci;
-            oranlar[pGenelSaglik] = firma->hastalikSigortasi + firma->hastalikSigortasi_isci;
-            oranlar[pIssizlikIsveren] = isverenIssizlikOrani;
-            oranlar[pIssizlikIsci] = isciIssizlikOrani;
-        }
+    if (o && emekli) {
+        oranlar[pKisaVadeli] = o->kisaVade;
+        // Declared whole: the employer's share and the pensioner's own.
+        oranlar[pDestekPrimi] = o->destekPrimi + o->emekliSgk;
+    } else if (o) {
+        oranlar[pKisaVadeli] = o->kisaVade;
+        oranlar[pMalullukYaslilik] = o->malulYasliOlum;
+        oranlar[pGenelSaglik] = o->genelSaglik;
+        oranlar[pIssizlikIsveren] = o->isverenIssizlik;
+        oranlar[pIssizlikIsci] = o->isciIssizlik;
     }
     // Each amount the printed base times the printed rate in whole kuruş,
     // rounded once; the total their kuruş sum.
@@ -285,10 +338,10 @@ PrimTablosu primTablosu(bool emekli, double primMatrahi, const std::optional<cor
         const std::int64_t tutar = oran ? core::payKurus(matrahKurus, *oran, 100) : 0;
         k.matrah = matrah;
         k.oran = oran ? core::CStr(oran->deger()) : QString();
-        k.tutar = core::Format(core::tl(tutar), kToplamDeseni);
+        k.tutar = core::paraMetni(tutar, false);
         toplam += tutar;
     }
-    tablo.genelToplam = core::Format(core::tl(toplam), kToplamDeseni);
+    tablo.genelToplam = core::paraMetni(toplam, false);
     return tablo;
 }
 
@@ -320,11 +373,6 @@ const QString kBolum = QStringLiteral("BILDIRGE");
 
 QString oku(const QString &key) { return core::IniOkuYaz(QStringLiteral("OKU"), core::KurumIniPath(), kBolum, key); }
 
-void yaz(const QString &key, const QString &value)
-{
-    core::IniOkuYaz(QStringLiteral("YAZ"), core::KurumIniPath(), kBolum, key, value);
-}
-
 void yaz(const QList<std::pair<QString, QString>> &degerler) { core::IniYaz(core::KurumIniPath(), kBolum, degerler); }
 
 IlkSayfaToplami ilkSayfaToplami(const QList<BelgeSatiri> &satirlar)
@@ -341,6 +389,38 @@ IlkSayfaToplami ilkSayfaToplami(const QList<BelgeSatiri> &satirlar)
     return t;
 }
 
+BelgeToplami belgeToplami(const QList<BelgeSatiri> &satirlar)
+{
+    BelgeToplami t;
+    QCryptographicHash ozet(QCryptographicHash::Sha256);
+    for (const BelgeSatiri &satir : satirlar) {
+        t.gun += primSatiriGunu(satir);
+        t.matrahKurus += primSatiriKurusu(satir);
+        if (!satir.tcNo.trimmed().isEmpty())
+            ++t.kisi;
+        // Each text with its length before it, so that no two rows give
+        // the same bytes.
+        const QStringList metinler = belgeSatiriMetinleri(satir);
+        for (const QString &metin : metinler) {
+            const QByteArray utf8 = metin.toUtf8();
+            ozet.addData(QByteArray::number(utf8.size()) + ':' + utf8);
+        }
+        ozet.addData(QByteArrayView("\n"));
+    }
+    t.satirlar = QString::fromLatin1(ozet.result().toHex());
+    return t;
+}
+
+bool belgeToplamiAyni(const BelgeToplami &a, const BelgeToplami &b)
+{
+    return a.kisi == b.kisi && core::CStr(a.gun) == core::CStr(b.gun) && a.matrahKurus == b.matrahKurus;
+}
+
+IlkSayfaKaydi ilkSayfaKaydi(const IlkSayfa &belge, const QList<BelgeSatiri> &satirlar)
+{
+    return {belge, ilkSayfaToplami(satirlar), belgeToplami(satirlar)};
+}
+
 QList<std::pair<QString, QString>> ilkSayfaDegerleri(const IlkSayfaKaydi &kayit)
 {
     const IlkSayfaToplami &t = kayit.toplam;
@@ -351,7 +431,11 @@ QList<std::pair<QString, QString>> ilkSayfaDegerleri(const IlkSayfaKaydi &kayit)
             {QStringLiteral("YIL"), QString::number(kayit.belge.yil)},
             {QStringLiteral("AY"), QString::number(kayit.belge.ay)},
             {QStringLiteral("STATU"), kayit.belge.statu},
-            {QStringLiteral("KURUM"), QString::number(kayit.belge.kurum)}};
+            {QStringLiteral("KURUM"), QString::number(kayit.belge.kurum)},
+            {kBelgeKisi, QString::number(kayit.tum.kisi)},
+            {kBelgeGun, core::CStr(kayit.tum.gun)},
+            {kBelgeMatrah, core::CStr(core::tl(kayit.tum.matrahKurus))},
+            {kSatirlar, kayit.tum.satirlar}};
 }
 
 void ilkSayfaKaydet(const IlkSayfaKaydi &kayit)
@@ -412,17 +496,24 @@ Devir devamSayfalariDevri(const IlkSayfaKaydi &beklenen)
     const std::optional<int> kisi = tamOku(kIlkKisi, 0);
     const std::optional<double> gun = sayiOku(kIlkGun);
     const std::optional<double> matrah = sayiOku(kIlkMatrah);
-    if (!sayfa || !kisi || !gun || !matrah) {
+    const std::optional<int> belgeKisi = tamOku(kBelgeKisi, 0);
+    const std::optional<double> belgeGun = sayiOku(kBelgeGun);
+    const std::optional<double> belgeMatrah = sayiOku(kBelgeMatrah);
+    const QString satirlar = oku(kSatirlar);
+    // A front page kept without the record of its rows cannot be checked.
+    if (!sayfa || !kisi || !gun || !matrah || !belgeKisi || !belgeGun || !belgeMatrah || satirlar.isEmpty()) {
         devir.durum = DevirDurumu::Okunamadi;
         return devir;
     }
     devir.kayitli.toplam = {*kisi, *gun, core::kurus(*matrah), *sayfa};
+    devir.kayitli.tum = {*belgeKisi, *belgeGun, core::kurus(*belgeMatrah), satirlar};
     const IlkSayfaToplami &t = devir.kayitli.toplam;
     const IlkSayfaToplami &b = beklenen.toplam;
     // Days compare as they print.
-    const bool ayni = t.kisi == b.kisi && core::CStr(t.gun) == core::CStr(b.gun) && t.matrahKurus == b.matrahKurus
-                      && t.sayfaSayisi == b.sayfaSayisi;
-    devir.durum = ayni ? DevirDurumu::Hazir : DevirDurumu::Uyusmuyor;
+    const bool ilkSayfaAyni = t.kisi == b.kisi && core::CStr(t.gun) == core::CStr(b.gun)
+                              && t.matrahKurus == b.matrahKurus && t.sayfaSayisi == b.sayfaSayisi;
+    const bool belgeAyni = belgeToplamiAyni(devir.kayitli.tum, beklenen.tum) && satirlar == beklenen.tum.satirlar;
+    devir.durum = ilkSayfaAyni && belgeAyni ? DevirDurumu::Hazir : DevirDurumu::Uyusmuyor;
     return devir;
 }
 

@@ -7,6 +7,7 @@
 #include "core/base/rate.h"
 #include "core/model/database.h"
 #include "core/model/firma.h"
+#include "core/model/month_rates.h"
 #include "payroll/model/staff_list.h"
 
 #include <QDate>
@@ -35,7 +36,9 @@ struct BelgeSatiri {
     QDate cikis;            // exit within the month; null when none
     QString eksikGunNedeni; // missing-day reason
     QString cikisNedeni;    // exit reason, with an exit only
-    core::Oran sgkOrani;    // the SGK rate the card deducts (Per_SSKKes)
+    // The rates the month was priced at (its card's and the firm's as they
+    // are for a month brought in without them).
+    core::AyinOranlari oranlar;
 };
 
 // A row's columns, 1-based, as the documents screen's row table holds them.
@@ -45,7 +48,7 @@ enum PrimKolonu : int {
 };
 
 // How a row's figures print: days as their number ("21,5"), amounts with
-// two decimals and grouped thousands ("1.234,50", ",50"), dates as
+// two decimals and grouped thousands ("1.234,50", "0,50"), dates as
 // "dd.MM.yyyy" (nothing for none).
 QString belgeGunMetni(double gun);
 QString belgeTutarMetni(double tutar);
@@ -122,15 +125,6 @@ QList<ListeDisiSatir> listeDisiSatirlar(core::Database &db, const payroll::Donem
 // 7, every further page 25.
 int belgeSayfaSayisi(int satirSayisi);
 
-// The SGK rates the rows' cards deduct, each with its rows, in the order of
-// the rows. A pensioner's own share of the support premium is his card's
-// rate: the document declares one, so its rows must agree on it.
-struct KartOrani {
-    core::Oran oran;
-    QList<BelgeSatiri> satirlar;
-};
-QList<KartOrani> kartOranlari(const QList<BelgeSatiri> &satirlar);
-
 // One line of the premium table: base, rate and amount as they print.
 struct PrimKalemi {
     QString matrah;
@@ -143,16 +137,50 @@ struct PrimTablosu {
     std::array<PrimKalemi, 6> kalemler;
     QString genelToplam;
 };
-// The premium lines of a month base: the normal variant fills short-term,
-// disability/old-age, health and both unemployment lines, the retired one
-// short-term and the support premium. The rates come from the firm record
-// (none without one) and the unemployment rates of the law parameters; the
-// support premium is declared whole, the firm's employer rate plus
-// `emekliIsciOrani`, the pensioners' own. Each amount is the printed base
-// times the printed rate through core::payKurus, the total their sum.
-PrimTablosu primTablosu(bool emekli, double primMatrahi, const std::optional<core::Firma> &firma,
-                        core::Oran isverenIssizlikOrani, core::Oran isciIssizlikOrani,
-                        core::Oran emekliIsciOrani);
+
+// The rates a variant of the document declares a month at, by what they
+// are made of: the normal variant the short-term, disability/old-age and
+// health rates (employer's and worker's together) and both unemployment
+// rates (0 where unemployment insurance did not apply); the retired one
+// the pensioner's short-term rate, his own SGK rate and the employer's
+// support premium rate. A month that kept no law rates takes `kanun...`,
+// the law's in force at the month's end.
+struct BelgeOranlari {
+    bool emekli = false;
+    core::Oran kisaVade;
+    core::Oran malulYasliOlum;
+    core::Oran genelSaglik;
+    core::Oran isverenIssizlik;
+    core::Oran isciIssizlik;
+    core::Oran emekliSgk;   // the pensioner's own share of the support premium
+    core::Oran destekPrimi; // the employer's
+    bool operator==(const BelgeOranlari &) const = default;
+};
+BelgeOranlari belgeOranlari(bool emekli, const core::AyinOranlari &ay, core::Oran kanunIsverenIssizlik,
+                            core::Oran kanunIsciIssizlik);
+
+// The rows grouped by the rates their months were priced at, in the order
+// of the rows: the document declares one rate a line, so a document of
+// more than one group is not printed.
+struct OranGrubu {
+    BelgeOranlari oranlar;
+    QList<BelgeSatiri> satirlar;
+};
+QList<OranGrubu> oranGruplari(bool emekli, const QList<BelgeSatiri> &satirlar, core::Oran kanunIsverenIssizlik,
+                              core::Oran kanunIsciIssizlik);
+// What tells the groups apart, one text each in the order of the groups:
+// the rates that differ between them, named ("SGK oranı 7,5", "Kısa Vadeli
+// Sigorta Kolları 2, Genel Sağlık Sigortası 12,5").
+QStringList oranGrubuAdlari(const QList<OranGrubu> &gruplar);
+
+// The premium lines of a month base at the document's rates: the normal
+// variant fills short-term, disability/old-age, health and both
+// unemployment lines, the retired one short-term and the support premium,
+// declared whole (the employer's rate plus the pensioner's own). Each
+// amount is the printed base times the printed rate through
+// core::payKurus, the total their sum. Without rates (an institution
+// without a firm record) the lines print their base alone, amounts 0.
+PrimTablosu primTablosu(bool emekli, double primMatrahi, const std::optional<BelgeOranlari> &oranlar);
 
 // The nine boxes of the workplace registry number on the SGK papers: "M",
 // "İş Kolu Kodu", "Yeni", "Eski", "İşyeri Sıra Numarası", "İl Kodu",
@@ -162,21 +190,22 @@ std::array<QString, 9> sicilKutulari(const QString &sskNo);
 // Their captions in the same order.
 const std::array<QString, 9> &sicilKutuBasliklari();
 
-// Kurum.ini [BILDIRGE]: the page count ("T"), the front page's totals
-// ("1" persons, "2" days, "3" base), the running totals of the continuation
-// pages ("4" to "6"), and which front page wrote them ("YIL", "AY", "STATU",
-// "KURUM").
+// Kurum.ini [BILDIRGE], written by the front page in one write: the page
+// count ("T"), the front page's totals ("1" persons, "2" days, "3" base),
+// which document it was made for ("YIL", "AY", "STATU", "KURUM") and the
+// whole document it was made over ("BELGEKISI", "BELGEGUN", "BELGEMATRAH",
+// "SATIRLAR").
 namespace bildirge {
 inline const QString kSayfaSayisi = QStringLiteral("T");
 inline const QString kIlkKisi = QStringLiteral("1");
 inline const QString kIlkGun = QStringLiteral("2");
 inline const QString kIlkMatrah = QStringLiteral("3");
-inline const QString kDevirKisi = QStringLiteral("4");
-inline const QString kDevirGun = QStringLiteral("5");
-inline const QString kDevirMatrah = QStringLiteral("6");
+inline const QString kBelgeKisi = QStringLiteral("BELGEKISI");
+inline const QString kBelgeGun = QStringLiteral("BELGEGUN");
+inline const QString kBelgeMatrah = QStringLiteral("BELGEMATRAH");
+inline const QString kSatirlar = QStringLiteral("SATIRLAR");
 
 QString oku(const QString &key);
-void yaz(const QString &key, const QString &value);
 // Several keys in one write: all kept or none (core::IniYaz).
 void yaz(const QList<std::pair<QString, QString>> &degerler);
 
@@ -203,11 +232,30 @@ struct IlkSayfaToplami {
 // count from all of them.
 IlkSayfaToplami ilkSayfaToplami(const QList<BelgeSatiri> &satirlar);
 
+// The whole document a front page was made over: the persons, SGK days and
+// base of every row, and a digest of the rows as the pages print them
+// (every text of every row, in order), so that a row recalculated, added or
+// removed since is told even where the totals stay the same.
+struct BelgeToplami {
+    int kisi = 0;
+    double gun = 0;
+    std::int64_t matrahKurus = 0;
+    QString satirlar; // hex digest
+    bool operator==(const BelgeToplami &) const = default;
+};
+BelgeToplami belgeToplami(const QList<BelgeSatiri> &satirlar);
+// Whether two records give the same persons, days (as they print) and
+// base, whatever their rows.
+bool belgeToplamiAyni(const BelgeToplami &a, const BelgeToplami &b);
+
 struct IlkSayfaKaydi {
     IlkSayfa belge;
     IlkSayfaToplami toplam;
+    BelgeToplami tum;
     bool operator==(const IlkSayfaKaydi &) const = default;
 };
+// The front page's record of the document's rows.
+IlkSayfaKaydi ilkSayfaKaydi(const IlkSayfa &belge, const QList<BelgeSatiri> &satirlar);
 // Its keys and values, as ilkSayfaKaydet writes them.
 QList<std::pair<QString, QString>> ilkSayfaDegerleri(const IlkSayfaKaydi &kayit);
 // Keeps a front page's totals in one write, before the page is shown. A
@@ -221,8 +269,8 @@ enum class DevirDurumu {
     Hazir,       // the kept front page is this document's with these rows
     IlkSayfaYok, // no front page was kept
     BaskaBelge,  // the kept one is of another month, status or institution
-    Okunamadi,   // its totals are not numbers
-    Uyusmuyor,   // its totals are not those of the document's rows now
+    Okunamadi,   // its totals are not numbers, or it keeps no record of the rows
+    Uyusmuyor,   // the document's rows changed since it was made
 };
 struct Devir {
     DevirDurumu durum = DevirDurumu::IlkSayfaYok;
@@ -230,8 +278,8 @@ struct Devir {
     // unreadable); with Hazir the totals to carry.
     IlkSayfaKaydi kayitli;
 };
-// Reads the kept front page and compares it with `beklenen`, the document
-// about to be continued with the totals its front page prints.
+// Reads the kept front page and compares it with `beklenen`, the record of
+// the document about to be continued as its rows stand now.
 Devir devamSayfalariDevri(const IlkSayfaKaydi &beklenen);
 } // namespace bildirge
 

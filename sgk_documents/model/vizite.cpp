@@ -1,6 +1,7 @@
 #include "sgk_documents/model/vizite.h"
 
 #include "core/base/numbers.h"
+#include "core/base/rate.h"
 #include "core/base/text_utils.h"
 #include "core/base/value_utils.h"
 #include "core/model/ini_store.h"
@@ -80,7 +81,7 @@ HizmetAylari hizmetAylari(core::Database &db, const QString &tcno, const QDate &
         if (toplam >= kGunSiniri)
             break;
         toplam += int(std::nearbyint(gun));
-        const QString brut = core::Format(sayi("PUA_MTH_BRUT"), QStringLiteral("###.00"));
+        const QString brut = core::paraMetni(core::kurus(sayi("PUA_MTH_BRUT")), false);
         sonuc.aylar << QStringList{core::NzText(rs.value(QStringLiteral("PUA_YIL"))),
                                    core::NzText(rs.value(QStringLiteral("PUA_AY"))),
                                    core::NzText(rs.value(QStringLiteral("PUA_SSKGUNU"))), brut,

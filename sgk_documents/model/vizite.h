@@ -25,8 +25,8 @@ std::optional<QStringList> viziteKisisi(core::Database &db, const QString &tcno)
 // The service months of the paper: the person's months before the month of
 // `belgeTarihi` with SGK days, newest first, taken until their days reach
 // 120 (the month that reaches it is the last one). Each month: year, month,
-// SGK days, gross pay "###.00", the pay in words. `izin` adds up the
-// excuse and annual leave days of the months taken, as a single.
+// SGK days, gross pay ("1234,50", "0,46"), the pay in words. `izin` adds up
+// the excuse and annual leave days of the months taken, as a single.
 struct HizmetAylari {
     QList<QStringList> aylar;
     float izin = 0;

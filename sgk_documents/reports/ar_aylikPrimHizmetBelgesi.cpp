@@ -173,13 +173,20 @@ void ar_aylikPrimHizmetBelgesi::buildPageHeader()
         }
     }
 
-    // The insured of the month: heading and column captions.
+    // The insured of the month: heading and column captions, every caption
+    // at one size: "Ay İçinde" over its two dates, each on two lines, over
+    // their days and months.
     etiket(h, QStringLiteral("lblCalistirilan"), 0, 6000, 16305, 269,
            QStringLiteral("2 - AY İÇİNDE ÇALIŞTIRILAN SİGORTALILAR"), 8, true);
-    auto baslik1 = [&h](const QString &name, Sutun s, const QString &caption) {
-        Item &it = etiket(h, name, s.left, 7215, s.width, 675, caption, 6, true);
+    constexpr int kBaslikUstu = 6990;
+    constexpr int kBaslikYuksekligi = 900;
+    auto baslik = [&h](const QString &name, int left, int top, int width, int height, const QString &caption) {
+        Item &it = etiket(h, name, left, top, width, height, caption, 6, true);
         it.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
-        h.addBox(name + QStringLiteral("Kutu"), s.left, 7215, s.width, 675);
+        h.addBox(name + QStringLiteral("Kutu"), left, top, width, height);
+    };
+    auto baslik1 = [&](const QString &name, Sutun s, const QString &caption) {
+        baslik(name, s.left, kBaslikUstu, s.width, kBaslikYuksekligi, caption);
     };
     baslik1(QStringLiteral("lblSira"), kSira, QStringLiteral("Sıra"));
     baslik1(QStringLiteral("lblSicilNumarasi"), kSicil, QStringLiteral("Sosyal Güvenlik Sicil Numarası"));
@@ -190,21 +197,17 @@ void ar_aylikPrimHizmetBelgesi::buildPageHeader()
     baslik1(QStringLiteral("lblPrimeEsas"), kKazanc, QStringLiteral("Prime Esas Kazanç"));
     baslik1(QStringLiteral("lblEksikGun"), kEksikNeden, QStringLiteral("Eksik Gün Nedeni"));
     baslik1(QStringLiteral("lblCikisNedeni"), kCikisNeden, QStringLiteral("İşten Çıkış Nedeni"));
-    auto baslik = [&h](const QString &name, int left, int top, int width, const QString &caption) {
-        Item &it = etiket(h, name, left, top, width, 225, caption, 6, true);
-        it.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
-        h.addBox(name + QStringLiteral("Kutu"), left, top, width, 225);
-    };
-    baslik(QStringLiteral("lblAyIcinde"), kGirisGun.left, 7215, 4 * 450, QStringLiteral("Ay İçinde"));
-    baslik(QStringLiteral("lblIseGiris"), kGirisGun.left, 7440, 900, QStringLiteral("İşe Giriş Tarihi"));
-    baslik(QStringLiteral("lblIstenCikis"), kCikisGun.left, 7440, 900, QStringLiteral("İşten Çıkış Tarihi"));
-    // Two lines of caption in the one-row box, in the largest type that holds them.
-    for (const char *name : {"lblIseGiris", "lblIstenCikis"})
-        h.item(QString::fromLatin1(name)).shrinkToFit = true;
-    baslik(QStringLiteral("lblGirisGun"), kGirisGun.left, 7665, 450, QStringLiteral("Gün"));
-    baslik(QStringLiteral("lblGirisAy"), kGirisAy.left, 7665, 450, QStringLiteral("Ay"));
-    baslik(QStringLiteral("lblCikisGun"), kCikisGun.left, 7665, 450, QStringLiteral("Gün"));
-    baslik(QStringLiteral("lblCikisAy"), kCikisAy.left, 7665, 450, QStringLiteral("Ay"));
+    const int tarihUstu = kBaslikUstu + 225;
+    const int gunAyUstu = kBaslikUstu + kBaslikYuksekligi - 225;
+    baslik(QStringLiteral("lblAyIcinde"), kGirisGun.left, kBaslikUstu, 4 * 450, 225, QStringLiteral("Ay İçinde"));
+    baslik(QStringLiteral("lblIseGiris"), kGirisGun.left, tarihUstu, 900, gunAyUstu - tarihUstu,
+           QStringLiteral("İşe Giriş Tarihi"));
+    baslik(QStringLiteral("lblIstenCikis"), kCikisGun.left, tarihUstu, 900, gunAyUstu - tarihUstu,
+           QStringLiteral("İşten Çıkış Tarihi"));
+    baslik(QStringLiteral("lblGirisGun"), kGirisGun.left, gunAyUstu, 450, 225, QStringLiteral("Gün"));
+    baslik(QStringLiteral("lblGirisAy"), kGirisAy.left, gunAyUstu, 450, 225, QStringLiteral("Ay"));
+    baslik(QStringLiteral("lblCikisGun"), kCikisGun.left, gunAyUstu, 450, 225, QStringLiteral("Gün"));
+    baslik(QStringLiteral("lblCikisAy"), kCikisAy.left, gunAyUstu, 450, 225, QStringLiteral("Ay"));
 }
 
 void ar_aylikPrimHizmetBelgesi::buildDetail()
@@ -330,9 +333,9 @@ void ar_aylikPrimHizmetBelgesi::BilgiOku()
         h.item(QStringLiteral("Field32")).setText(core::CStr(double(ay.iseGirenler)));
         h.item(QStringLiteral("Field33")).setText(core::CStr(double(ay.istenAyrilanlar)));
 
-        const PrimTablosu tablo =
-            primTablosu(EmekliBelgesi, ay.primMatrahi, firma, girdi.isverenIssizlikOrani, girdi.isciIssizlikOrani,
-                        girdi.emekliIsciOrani);
+        // Without a firm record no rate prints.
+        const PrimTablosu tablo = primTablosu(EmekliBelgesi, ay.primMatrahi,
+                                              firma ? std::optional<BelgeOranlari>(girdi.oranlar) : std::nullopt);
         for (int i = 0; i < 6; ++i) {
             const PrimKalemi &k = tablo.kalemler[size_t(i)];
             h.item(kPrimAlanlari[i][0]).setText(k.matrah);
@@ -393,7 +396,7 @@ void ar_aylikPrimHizmetBelgesi::PageFooter_Format()
     Section &f = pageFooter();
     f.item(QStringLiteral("Field87")).setText(QString::number(SayfaSigortaliSayisi));
     f.item(QStringLiteral("Field88")).setText(core::CStr(SayfaGunToplami));
-    f.item(QStringLiteral("Field89")).setText(core::Format(core::tl(SayfaPekToplami), QStringLiteral("###.00")));
+    f.item(QStringLiteral("Field89")).setText(core::paraMetni(SayfaPekToplami, false));
 }
 
 void ar_aylikPrimHizmetBelgesi::ReportEnd() { core::FinishReportViewer(*this); }

@@ -13,8 +13,6 @@
 #include "core/ui/report_viewer.h"
 #include "platform/report/viewer.h"
 
-#include <utility>
-
 namespace sgk_documents {
 
 using platform::report::Item;
@@ -26,7 +24,6 @@ const QString kBeyan =
     QStringLiteral(" sayfadan ibaret bu belgede yazılı bilgilerin işyeri defter ve kayıtlarına uygun olduğunu beyan "
                    "ve kabul ederiz.");
 const QString kCrLf = QStringLiteral("\r\n");
-const QString kToplamDeseni = QStringLiteral("###.00");
 
 // The last row table row the first page reaches: rows 8 to 32 fill it.
 constexpr int kIlkSayfaSonSatiri = kIlkSayfaSatiri + kDevamSayfaSatiri;
@@ -50,7 +47,7 @@ constexpr int kGunToplamiSag = 9030;
 constexpr int kMatrahToplamiSol = 9150;
 constexpr int kMatrahToplamiSag = 10515;
 
-QString tutar(std::int64_t kurus) { return core::Format(core::tl(kurus), kToplamDeseni); }
+QString tutar(std::int64_t kurus) { return core::paraMetni(kurus, false); }
 
 } // namespace
 
@@ -199,7 +196,6 @@ void ar_aylikPrimHizmetBelgesi2::ReportStart()
     DevirKisi = girdi.ilkSayfa.kisi;
     DevirGun = girdi.ilkSayfa.gun;
     DevirMatrah = girdi.ilkSayfa.matrahKurus;
-    BildirgeYazilamadi = false;
     Tag = Title = QStringLiteral("AYLIK PRİM VE HİZMET BELGESİ");
     sgkKagidiGoster(*this);
 }
@@ -285,15 +281,6 @@ void ar_aylikPrimHizmetBelgesi2::PageFooter_Format()
     alan(95).setText(QString::number(DevirKisi));
     alan(96).setText(core::CStr(DevirGun));
     alan(97).setText(tutar(DevirMatrah));
-    // Kept as the record of the run; one that cannot be written is told once.
-    try {
-        bildirge::yaz({{bildirge::kDevirKisi, alan(95).text},
-                       {bildirge::kDevirGun, alan(96).text},
-                       {bildirge::kDevirMatrah, alan(97).text}});
-    } catch (...) {
-        if (!std::exchange(BildirgeYazilamadi, true))
-            core::ReportCurrentError(QStringLiteral("PageFooter_Format"));
-    }
     SayfaKisiSayisi = 0;
     SayfaGunToplami = 0;
     SayfaPekToplami = 0;

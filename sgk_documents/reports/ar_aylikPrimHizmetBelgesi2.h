@@ -1,8 +1,7 @@
 #pragma once
 // The continuation pages of the monthly premium and service document: the
 // rows from the 8th on, 25 a page, with the totals carried from the front
-// page (given with the rows) and from page to page as numbers; each page's
-// running totals are also written to Kurum.ini [BILDIRGE] as a record.
+// page (given with the rows) and from page to page as numbers.
 #include "sgk_documents/reports/sgk_form.h"
 
 #include "platform/report/report.h"
@@ -29,7 +28,6 @@ public:
     int DevirKisi = 0;
     double DevirGun = 0;
     std::int64_t DevirMatrah = 0; // kuruş
-    bool BildirgeYazilamadi = false; // told once a run
 
     void ReportStart() override;
     void FetchData(bool &eof) override;

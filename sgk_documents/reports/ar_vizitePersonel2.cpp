@@ -41,7 +41,9 @@ ar_vizitePersonel2::ar_vizitePersonel2(QObject *parent) : ar_vizitePersonel(pare
     const QRect sag = item(QStringLiteral("Field11")).geometry;
     for (int i = 0; i < 7; ++i) {
         item(QStringLiteral("Label%1").arg(22 + i)).setText(basliklar[i]);
+        // A box of the relative's values: drawn as a field, smaller when long.
         Item &kutu = item(QStringLiteral("Label%1").arg(30 + i));
+        kutu.kind = Item::Field;
         kutu.setText(QString());
         kutu.geometry.setLeft(deger.left());
         kutu.geometry.setWidth(deger.width());
@@ -98,10 +100,8 @@ ar_vizitePersonel2::ar_vizitePersonel2(QObject *parent) : ar_vizitePersonel(pare
         .setText(QStringLiteral("Yukarıdaki bilgilerin yanlış olması sebebiyle, sigortalının eşi ve geçindirmekle "
                                 "yükümlü olduğu çocuklarına, Kurumca yersiz olarak yapılan her türlü masrafı ödemeyi "
                                 "kabul ederim."));
-    // A long value is drawn smaller, never cut; the relative's labels too.
+    // A long value is drawn smaller, never cut.
     shrinkFieldsToFit();
-    for (const char *name : {"Label32", "Label34", "Label35"})
-        item(QString::fromLatin1(name)).shrinkToFit = true;
 }
 
 QString ar_vizitePersonel2::etiketMetni() const { return QStringLiteral("PERSONEL YAKINI VİZİTE KAĞIDI"); }

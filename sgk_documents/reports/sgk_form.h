@@ -21,11 +21,9 @@ struct PrimBelgesiGirdisi {
     // seven (blank rows after a shorter list) and its block 1, premiums and
     // page count follow them all; the continuation pages print from the 8th.
     QList<BelgeSatiri> satirlar;
-    // The unemployment rates of the law set in force for the month.
-    core::Oran isverenIssizlikOrani{};
-    core::Oran isciIssizlikOrani{};
-    // The pensioners' own share of the support premium: their cards' SGK rate.
-    core::Oran emekliIsciOrani{};
+    // The rates the document declares: those its rows' months were priced
+    // at, which they all share.
+    BelgeOranlari oranlar{};
     // For the continuation pages: what their front page printed and handed
     // on, the document's page count with it.
     bildirge::IlkSayfaToplami ilkSayfa{};

@@ -389,25 +389,29 @@ void frm_belgeler::listeDisiSatirlariBildir()
                ui::vbExclamation | ui::vbOKOnly, QStringLiteral("Dikkat"));
 }
 
-bool frm_belgeler::emekliOraniSec(PrimBelgesiGirdisi &girdi) const
+bool frm_belgeler::oranlariSec(PrimBelgesiGirdisi &girdi, const payroll::CalcState &kanun) const
 {
-    const QList<KartOrani> oranlar = kartOranlari(girdi.satirlar);
-    if (oranlar.size() <= 1) {
-        girdi.emekliIsciOrani = oranlar.isEmpty() ? core::Oran() : oranlar.first().oran;
+    const QList<OranGrubu> gruplar = oranGruplari(girdi.emekli, girdi.satirlar, kanun.KanunIsverenIssizlikOrani,
+                                                  kanun.KanunIsciIssizlikOrani);
+    if (gruplar.size() <= 1) {
+        girdi.oranlar = gruplar.isEmpty() ? BelgeOranlari{} : gruplar.first().oranlar;
+        girdi.oranlar.emekli = girdi.emekli;
         return true;
     }
-    // One support premium line takes one rate of the pensioner's own: every
-    // rate's people are named, so that each card to correct is.
+    // Each line declares one rate: every rate's people are named, so that
+    // each month to correct is.
+    const QStringList adlar = oranGrubuAdlari(gruplar);
     QStringList satirlar;
-    for (const KartOrani &k : oranlar) {
+    for (qsizetype i = 0; i < gruplar.size(); ++i) {
         QStringList kisiler;
-        for (const BelgeSatiri &s : k.satirlar)
+        for (const BelgeSatiri &s : gruplar[i].satirlar)
             kisiler << QStringLiteral("%1 %2 %3 (T.C. %4)").arg(s.sgkNo, s.ad, s.soyad, s.tcNo).simplified();
-        satirlar << QStringLiteral("SGK oranı %1: %2").arg(core::CStr(k.oran.deger()), kisiler.join(QStringLiteral(", ")));
+        satirlar << adlar[i] + QStringLiteral(": ") + kisiler.join(QStringLiteral(", "));
     }
-    ui::MsgBox(donemAdi() + QStringLiteral(" EMEKLİ sigortalılarının kartlarındaki SGK oranları farklı; Sosyal Güvenlik "
-                                           "Destek Primi tek oranla bildirildiği için belge basılmadı. Kartlardaki "
-                                           "oranı düzeltip ayı yeniden hesaplayınız:\n\n")
+    ui::MsgBox(donemAdi() + u' ' + (girdi.emekli ? QStringLiteral("EMEKLİ") : QStringLiteral("NORMAL"))
+                   + QStringLiteral(" sigortalılarının ayları farklı prim oranlarıyla hesaplanmış; her prim tek "
+                                    "oranla bildirildiği için belge basılmadı. Kartlardaki veya Firma "
+                                    "Tanımları'ndaki oranı düzeltip ayları yeniden hesaplayınız:\n\n")
                    + satirlar.join(u'\n'),
                ui::vbCritical | ui::vbOKOnly, QStringLiteral("Dikkat"));
     return false;
@@ -423,7 +427,8 @@ void frm_belgeler::cmdPrimListesi_Click()
     } else if (XPOption1[0]->isChecked()) {
         // The table keeps the front page's seven rows, as the paper prints them.
         sprPrim->setMaxRows(kIlkSayfaSatiri);
-        // The premium rates of the law set in force at the month's end.
+        // The unemployment rates of the law set in force at the month's end,
+        // for a month that kept none.
         // Without that law set (the error box has named the fault) the paper is not printed.
         std::optional<payroll::CalcState> kanun;
         if (!core::Trap(QStringLiteral("KanunParametreleriOKU"), [&] { kanun = payroll::ayinKanunu(donemOf(TXTzaman)); })) {
@@ -439,9 +444,7 @@ void frm_belgeler::cmdPrimListesi_Click()
             panelKapat(frmAylikPrim);
             return;
         }
-        girdi.isverenIssizlikOrani = kanun->KanunIsverenIssizlikOrani;
-        girdi.isciIssizlikOrani = kanun->KanunIsciIssizlikOrani;
-        if (girdi.emekli && !emekliOraniSec(girdi)) {
+        if (!oranlariSec(girdi, *kanun)) {
             panelKapat(frmAylikPrim);
             return;
         }
@@ -475,8 +478,8 @@ void frm_belgeler::cmdPrimListesi_Click()
 bildirge::IlkSayfaKaydi frm_belgeler::ilkSayfaKaydi(const PrimBelgesiGirdisi &girdi) const
 {
     const payroll::Donem donem = donemOf(TXTzaman);
-    return {{donem.yil, donem.ay, statuRakami(girdi.emekli), core::data().AktifKurumNo},
-            bildirge::ilkSayfaToplami(girdi.satirlar)};
+    return bildirge::ilkSayfaKaydi({donem.yil, donem.ay, statuRakami(girdi.emekli), core::data().AktifKurumNo},
+                                   girdi.satirlar);
 }
 
 QString frm_belgeler::belgeAdi(const bildirge::IlkSayfa &belge, bool kurumla) const
@@ -494,11 +497,8 @@ bool frm_belgeler::devamSayfalariDevri(PrimBelgesiGirdisi &girdi) const
     bildirge::Devir devir;
     if (!core::Trap(QStringLiteral("cmdPrimListesi_Click"), [&] { devir = bildirge::devamSayfalariDevri(beklenen); }))
         return false;
-    auto toplamlar = [](const bildirge::IlkSayfaToplami &t) {
-        return QStringLiteral("%1 sigortalı, %2 gün, %3 TL, %4 sayfa")
-            .arg(t.kisi)
-            .arg(core::CStr(t.gun), core::Format(core::tl(t.matrahKurus), QStringLiteral("#,###.00")))
-            .arg(t.sayfaSayisi);
+    auto toplamlar = [](const bildirge::BelgeToplami &t) {
+        return QStringLiteral("%1 sigortalı, %2 gün, %3 TL").arg(t.kisi).arg(core::CStr(t.gun), core::paraMetni(t.matrahKurus));
     };
     QString metin;
     switch (devir.durum) {
@@ -521,10 +521,19 @@ bool frm_belgeler::devamSayfalariDevri(PrimBelgesiGirdisi &girdi) const
                     .arg(belgeAdi(beklenen.belge, false));
         break;
     case bildirge::DevirDurumu::Uyusmuyor:
-        metin = QStringLiteral("%1 belgesinin son alınan İlk Sayfası'ndan saklanan toplamlar (%2) ayın şimdiki "
-                               "satırlarının toplamlarıyla (%3) uyuşmuyor; İlk Sayfa bu satırlarla basılmamış ya da "
-                               "toplamları saklanamamış. Devam sayfaları basılmadı; İlk Sayfa'yı yeniden alınız.")
-                    .arg(belgeAdi(beklenen.belge, false), toplamlar(devir.kayitli.toplam), toplamlar(beklenen.toplam));
+        // The whole document's totals when they differ; the rows otherwise.
+        if (!bildirge::belgeToplamiAyni(devir.kayitli.tum, beklenen.tum))
+            metin = QStringLiteral("%1 belgesinin son alınan İlk Sayfası'ndan saklanan belge toplamları (%2) ayın "
+                                   "şimdiki satırlarının toplamlarıyla (%3) uyuşmuyor; İlk Sayfa alındıktan sonra bir "
+                                   "sigortalı yeniden hesaplanmış, eklenmiş ya da çıkarılmış, ya da İlk Sayfa'nın "
+                                   "toplamları saklanamamış. Devam sayfaları basılmadı; İlk Sayfa'yı yeniden alınız.")
+                        .arg(belgeAdi(beklenen.belge, false), toplamlar(devir.kayitli.tum), toplamlar(beklenen.tum));
+        else
+            metin = QStringLiteral("%1 belgesinin son alınan İlk Sayfası ayın şimdiki satırlarıyla basılmamış: "
+                                   "toplamlar aynı (%2), ama İlk Sayfa alındıktan sonra bir sigortalının satırı "
+                                   "değişmiş, eklenmiş ya da çıkarılmış. Devam sayfaları basılmadı; İlk Sayfa'yı "
+                                   "yeniden alınız.")
+                        .arg(belgeAdi(beklenen.belge, false), toplamlar(beklenen.tum));
         break;
     }
     ui::MsgBox(metin, ui::vbCritical | ui::vbOKOnly, QStringLiteral("Dikkat"));

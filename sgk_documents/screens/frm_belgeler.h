@@ -10,6 +10,10 @@
 #include <array>
 #include <functional>
 
+namespace payroll {
+struct CalcState;
+}
+
 class QCheckBox;
 class QFrame;
 class QGroupBox;
@@ -211,9 +215,10 @@ private:
     // Names the month rows of the status that the staff list leaves out of
     // the document, and why; nothing when there are none.
     void listeDisiSatirlariBildir();
-    // The pensioners' own support premium rate of the front page: their
-    // cards' SGK rate. Cards that differ are named and false is returned.
-    bool emekliOraniSec(PrimBelgesiGirdisi &girdi) const;
+    // The rates the front page declares: those the rows' months were priced
+    // at (the law's unemployment rates in `kanun` for a month that kept
+    // none). Rows of differing rates are named and false is returned.
+    bool oranlariSec(PrimBelgesiGirdisi &girdi, const payroll::CalcState &kanun) const;
     // The document on the screen as its front page keeps it.
     bildirge::IlkSayfaKaydi ilkSayfaKaydi(const PrimBelgesiGirdisi &girdi) const;
     // "2009-Aralık NORMAL", with the institution when asked.

@@ -1,6 +1,9 @@
 // Every report layout of the program, run on the widest values the cards and
-// the month rows can hold: no text may be wider or taller than its box.
+// the month rows can hold: no text may be wider or taller than its box. Run
+// again on the largest values a month usually has, every caption and figure
+// stands at its layout's own size.
 #include "../payroll_documents/bordro_fixture.h"
+#include "table_parts.h"
 #include "testregistry.h"
 
 #include "core/model/firm_values.h"
@@ -30,6 +33,7 @@
 #include <QTest>
 
 #include <functional>
+#include <memory>
 
 using platform::report::PageElement;
 using platform::report::PageModel;
@@ -39,6 +43,31 @@ namespace {
 const QString kTcno = QStringLiteral("99999999999");
 constexpr double kTutar = 99999999.99; // the largest amount a cell holds
 constexpr double kGun = 30.75;          // a day count with a fraction
+
+// The values a run is made on: the largest the columns hold, or the largest
+// a month usually has: SGK numbers of their 13 digits, amounts of four
+// digits stored (the sums of a line run to five), half days, employer rates
+// of 20, and 40 persons, whose totals run to seven digits.
+enum class Degerler { EnGenis, Olagan };
+const QString kOlaganSgkNo = QStringLiteral("9999999999999");
+constexpr double kOlaganTutar = 9999.99;
+constexpr double kOlaganGun = 22.5;
+constexpr double kOlaganOran = 20;
+constexpr int kOlaganKisi = 40;
+
+// The identity number of person `i` (0 the widest card's).
+QString kisiTcno(int i) { return i == 0 ? kTcno : QStringLiteral("1%1").arg(i, 10, 10, QLatin1Char('0')); }
+
+// The identity numbers of the cards, in the order they were written.
+QVector<QString> tcnolar()
+{
+    core::Database db = core::openDatabase(core::dbPersonel, 1);
+    QVector<QString> list;
+    for (core::Recordset rs = db.openSnapshot(QStringLiteral("SELECT Per_Tcno FROM PersonelBilgi ORDER BY Per_ID"));
+         !rs.eof(); rs.moveNext())
+        list << rs.text(QStringLiteral("Per_Tcno"));
+    return list;
+}
 
 // `n` wide capitals, as the longest name of a box of n characters.
 QString harfler(int n)
@@ -88,50 +117,71 @@ QVariantMap enGenisSatir(const QString &tablo, double gercek, const QVariantMap 
 }
 
 // The widest card, its civil registry row, its January and February 2016 and
-// the widest employer.
-void enGenisKayitlar()
+// the widest employer; with the usual values the card has 39 more like it,
+// and every figure is a usual one.
+void enGenisKayitlar(Degerler degerler)
 {
-    BordroFixture::insert(QStringLiteral("PersonelBilgi"),
-                          enGenisSatir(QStringLiteral("PersonelBilgi"), kTutar,
-                                       {{"Per_ID", 1},
-                                        {"Per_Tcno", kTcno},
-                                        {"Per_SSKStatu", "1"},
-                                        {"Per_Tahsil", "5"},
-                                        {"Per_AyrilisNedeni", "99"},
-                                        {"Per_Cocuk", 99},
-                                        {"Per_SSKKes", 99.99},
-                                        {"Per_IseIlkGirisTarihi", "2016-01-01"},
-                                        {"Per_SonGirisTarihi", "2016-01-01"},
-                                        {"Per_IstenCikisTarihi", "2016-02-28"},
-                                        {"Per_KarneTarihi", "2016-01-01"},
-                                        {"Per_OncekiIsindenAyrilisTarihi", "2015-12-31"}}));
+    const bool olagan = degerler == Degerler::Olagan;
+    const double tutar = olagan ? kOlaganTutar : kTutar;
+    const double gun = olagan ? kOlaganGun : kGun;
+    QVariantMap kart = enGenisSatir(QStringLiteral("PersonelBilgi"), tutar,
+                                    {{"Per_SSKStatu", "1"},
+                                     {"Per_Tahsil", "5"},
+                                     {"Per_AyrilisNedeni", "99"},
+                                     {"Per_Cocuk", 99},
+                                     {"Per_SSKKes", 99.99},
+                                     {"Per_IseIlkGirisTarihi", "2016-01-01"},
+                                     {"Per_SonGirisTarihi", "2016-01-01"},
+                                     {"Per_IstenCikisTarihi", "2016-02-28"},
+                                     {"Per_KarneTarihi", "2016-01-01"},
+                                     {"Per_OncekiIsindenAyrilisTarihi", "2015-12-31"}});
+    QVariantMap ay = enGenisSatir(QStringLiteral("PersonelPuantaj"), tutar,
+                                  {{"PUA_YIL", 2016},
+                                   {"PUA_PER_ADSOYAD", harfler(50) + u' ' + harfler(50)},
+                                   {"PUA_NORMALGUN", gun},
+                                   {"PUA_HAFTATATILI", gun},
+                                   {"PUA_GENELTATIL", gun},
+                                   {"PUA_YILLIKIZIN", gun},
+                                   {"PUA_MAZERETIZINGUNU", gun},
+                                   {"PUA_SSKGUNU", 30},
+                                   {"PUA_SSKSTATU", "1"},
+                                   {"PUA_ISSIZLIK", "E"}});
+    // The rates the month kept: the widest, or the usual firm's and law's.
+    const double oran = olagan ? kOlaganOran : 99.99;
+    for (const char *kolon : {"PUA_ORAN_KISAVADE", "PUA_ORAN_MALULYASLILIK", "PUA_ORAN_MALULYASLILIK_ISCI",
+                              "PUA_ORAN_GENELSAGLIK", "PUA_ORAN_GENELSAGLIK_ISCI", "PUA_ORAN_EMEKLI_KISAVADE",
+                              "PUA_ORAN_DESTEK"})
+        ay.insert(QString::fromLatin1(kolon), oran);
+    ay.insert(QStringLiteral("PUA_ORAN_SGK"), olagan ? 14 : 99.99);
+    ay.insert(QStringLiteral("PUA_ORAN_ISSIZLIKISVEREN"), olagan ? 2 : 99.99);
+    ay.insert(QStringLiteral("PUA_ORAN_ISSIZLIKISCI"), olagan ? 1 : 99.99);
+    if (olagan) {
+        kart.insert(QStringLiteral("Per_SSKKes"), 14);
+        kart.insert(QStringLiteral("Per_SGKno"), kOlaganSgkNo);
+        ay.insert(QStringLiteral("PUA_PER_SGKNO"), kOlaganSgkNo);
+    }
+    for (int i = 0; i < (olagan ? kOlaganKisi : 1); ++i) {
+        kart.insert(QStringLiteral("Per_ID"), i + 1);
+        kart.insert(QStringLiteral("Per_Tcno"), kisiTcno(i));
+        BordroFixture::insert(QStringLiteral("PersonelBilgi"), kart);
+        ay.insert(QStringLiteral("TCNO"), kisiTcno(i));
+        for (int a : {1, 2}) {
+            ay.insert(QStringLiteral("PUA_AY"), a);
+            BordroFixture::insert(QStringLiteral("PersonelPuantaj"), ay);
+        }
+    }
     BordroFixture::insert(QStringLiteral("PersonelNufus"),
-                          enGenisSatir(QStringLiteral("PersonelNufus"), kTutar,
+                          enGenisSatir(QStringLiteral("PersonelNufus"), tutar,
                                        {{"N_ID", 1}, {"N_DogumTarihi", "1999-12-28"}, {"N_Cinsiyet", "E"}}));
-    const QString adSoyad = harfler(50) + u' ' + harfler(50);
-    for (int ay : {1, 2})
-        BordroFixture::insert(QStringLiteral("PersonelPuantaj"),
-                              enGenisSatir(QStringLiteral("PersonelPuantaj"), kTutar,
-                                           {{"TCNO", kTcno},
-                                            {"PUA_YIL", 2016},
-                                            {"PUA_AY", ay},
-                                            {"PUA_PER_ADSOYAD", adSoyad},
-                                            {"PUA_NORMALGUN", kGun},
-                                            {"PUA_HAFTATATILI", kGun},
-                                            {"PUA_GENELTATIL", kGun},
-                                            {"PUA_YILLIKIZIN", kGun},
-                                            {"PUA_MAZERETIZINGUNU", kGun},
-                                            {"PUA_SSKGUNU", 30},
-                                            {"PUA_SSKSTATU", "1"}}));
-    const QVariantMap firma = enGenisSatir(QStringLiteral("Firma"), 99.99, {});
+    const QVariantMap firma = enGenisSatir(QStringLiteral("Firma"), olagan ? kOlaganOran : 99.99, {});
     QStringList atamalar;
-    QVariantList degerler;
+    QVariantList degerListesi;
     for (auto it = firma.cbegin(); it != firma.cend(); ++it) {
         atamalar << it.key() + QStringLiteral(" = ?");
-        degerler << it.value();
+        degerListesi << it.value();
     }
-    BordroFixture::exec(core::dbPersonel, QStringLiteral("UPDATE Firma SET ") + atamalar.join(u','), degerler);
-    BordroFixture::lawSet(QStringLiteral("2016-01-01"), 99.99);
+    BordroFixture::exec(core::dbPersonel, QStringLiteral("UPDATE Firma SET ") + atamalar.join(u','), degerListesi);
+    BordroFixture::lawSet(QStringLiteral("2016-01-01"), olagan ? 2 : 99.99);
     core::readFirmValues(1);
 }
 
@@ -139,34 +189,41 @@ void enGenisKayitlar()
 payroll_documents::BordroTablosu bordroTablosu(bool yillik)
 {
     payroll_documents::BordroTablosu t;
+    const QVector<QString> kisiler = tcnolar();
     core::Database db = core::openDatabase(core::dbPersonel, 1);
-    if (yillik)
-        payroll_documents::yillikBordroHazirla(db, {kTcno}, 2016, t);
-    else
-        payroll_documents::aylikBordroHazirla(db, {{kTcno}}, 2016, 1, t);
+    if (yillik) {
+        payroll_documents::yillikBordroHazirla(db, kisiler, 2016, t);
+    } else {
+        QVector<payroll_documents::BordroKisisi> aylik;
+        for (const QString &tcno : kisiler)
+            aylik.append({tcno});
+        payroll_documents::aylikBordroHazirla(db, aylik, 2016, 1, t);
+    }
     return t;
 }
 
-using Calistir = std::function<PageModel(BordroFixture &)>;
+using Rapor = std::unique_ptr<platform::report::Report>;
+using Calistir = std::function<Rapor(BordroFixture &)>;
 
 // The paper with the screen's period title and the law set of its month.
-template <class Rapor>
-PageModel bordro(BordroFixture &f, bool yillik)
+template <class Yerlesim>
+Rapor bordro(BordroFixture &f, bool yillik)
 {
     payroll_documents::frm_bordro *ekran = f.open();
     payroll::CalcState kanun;
     payroll::KanunParametreleriOKU(kanun, ekran->DonemSonu);
-    Rapor r(payroll_documents::BordroGirdisi{bordroTablosu(yillik), ekran->lblGoster[4]->text(),
-                                             QStringLiteral("2016"), kanun.KanunIsverenIssizlikOrani.deger()});
-    r.Run();
-    return r.Pages();
+    auto r = std::make_unique<Yerlesim>(payroll_documents::BordroGirdisi{
+        bordroTablosu(yillik), ekran->lblGoster[4]->text(), QStringLiteral("2016"),
+        kanun.KanunIsverenIssizlikOrani});
+    r->Run();
+    return r;
 }
 
 // The premium document of January 2016 over `satirSayisi` rows (the month's
 // row repeated): the front page prints seven, the continuation from the
 // eighth on; block 1 and the page totals add them all.
-template <class Rapor>
-PageModel primBelgesi(int satirSayisi)
+template <class Yerlesim>
+Rapor primBelgesi(int satirSayisi)
 {
     core::Database db = core::openDatabase(core::dbPersonel, 1);
     QList<sgk_documents::BelgeSatiri> satirlar;
@@ -176,40 +233,44 @@ PageModel primBelgesi(int satirSayisi)
     db.close();
     while (!satirlar.isEmpty() && satirlar.size() < satirSayisi)
         satirlar << satirlar.first();
-    Rapor r;
-    r.girdi = {QStringLiteral("2016"), QStringLiteral("1"), false, satirlar, core::Oran::of(99.99), core::Oran::of(99.99)};
-    r.Run();
-    return r.Pages();
+    auto r = std::make_unique<Yerlesim>();
+    // The rates a month keeps, every one the widest or the usual one.
+    const sgk_documents::BelgeOranlari oranlar =
+        satirlar.isEmpty() ? sgk_documents::BelgeOranlari{}
+                           : sgk_documents::belgeOranlari(false, satirlar.first().oranlar, {}, {});
+    r->girdi = {QStringLiteral("2016"), QStringLiteral("1"), false, satirlar, oranlar};
+    r->Run();
+    return r;
 }
 
-template <class Rapor>
-PageModel vizite()
+template <class Yerlesim>
+Rapor vizite()
 {
     core::Database db = core::openDatabase(core::dbPersonel, 1);
     const QStringList kisi = sgk_documents::viziteKisisi(db, kTcno).value_or(QStringList());
     const sgk_documents::HizmetAylari aylar = sgk_documents::hizmetAylari(db, kTcno, QDate(2016, 3, 15));
     db.close();
-    Rapor r;
-    r.girdi = {kisi, aylar.aylar, QStringLiteral("15.03.2016"), {}, true, true};
+    auto r = std::make_unique<Yerlesim>();
+    r->girdi = {kisi, aylar.aylar, QStringLiteral("15.03.2016"), {}, true, true};
     for (int i = 0; i < 5; ++i)
-        r.girdi.yakin[size_t(i)] = i == 0 ? kTcno : harfler(50);
-    r.Run();
-    return r.Pages();
+        r->girdi.yakin[size_t(i)] = i == 0 ? kTcno : harfler(50);
+    r->Run();
+    return r;
 }
 
-PageModel bildirge()
+Rapor bildirge()
 {
     core::Database db = core::openDatabase(core::dbPersonel, 1);
     const QStringList satir = sgk_documents::bildirgeSatiri(db, kTcno).value_or(QStringList());
     db.close();
-    sgk_documents::ar_Bildirge r;
-    r.girdi.satir = satir;
+    auto r = std::make_unique<sgk_documents::ar_Bildirge>();
+    r->girdi.satir = satir;
     for (int i = 0; i < 7; ++i)
-        r.girdi.txt[size_t(i)] = i == 6 ? QStringLiteral("31.12.2016") : harfler(50);
-    r.girdi.evet = {true, true, true, true};
-    r.girdi.secili = {true, true, true, true, true, true, true};
-    r.Run();
-    return r.Pages();
+        r->girdi.txt[size_t(i)] = i == 6 ? QStringLiteral("31.12.2016") : harfler(50);
+    r->girdi.evet = {true, true, true, true};
+    r->girdi.secili = {true, true, true, true, true, true, true};
+    r->Run();
+    return r;
 }
 
 // Every layout of the program and how it runs on the widest values.
@@ -219,10 +280,10 @@ QList<QPair<QString, Calistir>> yerlesimler()
     using namespace sgk_documents;
     return {
         {"ar_personelListesi",
-         [](BordroFixture &) {
-             personnel::ar_personelListesi r;
-             r.Run();
-             return r.Pages();
+         [](BordroFixture &) -> Rapor {
+             auto r = std::make_unique<personnel::ar_personelListesi>();
+             r->Run();
+             return r;
          }},
         {"ar_A4YatayBordro", [](BordroFixture &f) { return bordro<ar_A4YatayBordro>(f, false); }},
         {"ar_A4PuantajListesi", [](BordroFixture &f) { return bordro<ar_A4PuantajListesi>(f, false); }},
@@ -317,30 +378,59 @@ private slots:
         QCOMPARE(tabloda - kaynakta, QSet<QString>());
     }
 
-    void widestValuesFitTheirBoxes_data()
+    PERSONEL_TABLE_PART(widestValuesFitTheirBoxes, 1, 4)
+    PERSONEL_TABLE_PART(widestValuesFitTheirBoxes, 2, 4)
+    PERSONEL_TABLE_PART(widestValuesFitTheirBoxes, 3, 4)
+    PERSONEL_TABLE_PART(widestValuesFitTheirBoxes, 4, 4)
+
+private:
+    // Every layout on both sets of values; each function takes every fourth
+    // row, as a paper of 40 persons takes long on a busy machine.
+    void widestValuesFitTheirBoxesRows(testing::TablePart part)
     {
         QTest::addColumn<int>("index");
+        QTest::addColumn<int>("degerler");
         const auto list = yerlesimler();
-        for (int i = 0; i < list.size(); ++i)
-            QTest::newRow(qPrintable(list[i].first)) << i;
+        for (int i = 0; i < list.size(); ++i) {
+            if (part.takes())
+                QTest::newRow(qPrintable(list[i].first)) << i << int(Degerler::EnGenis);
+            if (part.takes())
+                QTest::addRow("%s olağan", qPrintable(list[i].first)) << i << int(Degerler::Olagan);
+        }
     }
     void widestValuesFitTheirBoxes()
     {
         QFETCH(int, index);
+        QFETCH(int, degerler);
+        const bool olagan = Degerler(degerler) == Degerler::Olagan;
+        const QString yerlesim = yerlesimler().at(index).first;
         testing::TestEnv env;
         BordroFixture f(env, QStringLiteral("15.03.2016"));
-        enGenisKayitlar();
-        const PageModel pages = yerlesimler().at(index).second(f);
+        enGenisKayitlar(Degerler(degerler));
+        const Rapor rapor = yerlesimler().at(index).second(f);
+        const PageModel &pages = rapor->Pages();
         QVERIFY(!pages.isEmpty());
         // A folder in PERSONEL_FIT_PDF_DIR receives the papers, to be looked at.
         const QString pdfFolder = qEnvironmentVariable("PERSONEL_FIT_PDF_DIR");
         if (!pdfFolder.isEmpty())
-            platform::report::exportPdf(pages, pdfFolder + u'/' + QString::fromLatin1(QTest::currentDataTag()) + ".pdf");
+            platform::report::exportPdf(pages, pdfFolder + u'/' + QString::fromUtf8(QTest::currentDataTag()) + ".pdf");
+
+        // A caption, and with the usual values a figure, stands at the size
+        // its layout gave it: side by side at one size, never drawn smaller.
+        static const QRegularExpression sayi(QStringLiteral("^-?\\d[\\d.,]*$"));
+        auto kucuk = [&](const PageElement &e) {
+            const platform::report::Item *it = rapor->findItem(e.name());
+            if (!it || e.kind != PageElement::Text)
+                return false;
+            const bool olcu = it->kind == platform::report::Item::Label
+                              || (olagan && it->kind == platform::report::Item::Field && sayi.match(e.text).hasMatch());
+            return olcu && e.font().pointSizeF() < it->font.pointSizeF();
+        };
 
         static const QRegularExpression rakam(QStringLiteral("\\d"));
         QStringList cut;
         int texts = 0;
-        bool tcShown = false, amountShown = false, billionShown = false;
+        bool tcShown = false, amountShown = false, billionShown = false, sgkNoShown = false;
         static const QRegularExpression milyar(QStringLiteral("^(\\d\\.\\d{3}\\.\\d{3}\\.\\d{3}|\\d{10}),\\d\\d$"));
         for (const auto &page : pages)
             for (const PageElement &e : page.elements) {
@@ -349,6 +439,7 @@ private slots:
                 ++texts;
                 QVERIFY2(e.textSize().isValid(), qPrintable(e.name()));
                 tcShown = tcShown || e.text.contains(kTcno);
+                sgkNoShown = sgkNoShown || e.text.contains(kOlaganSgkNo);
                 billionShown = billionShown || milyar.match(e.text).hasMatch();
                 amountShown = amountShown || e.text.contains(QStringLiteral("99.999.999,99"))
                               || e.text.contains(QStringLiteral("99999999,99"));
@@ -358,6 +449,12 @@ private slots:
                         cut << QStringLiteral("page %1 %2: the tick square %3 stands on \"%4\"")
                                    .arg(page.number)
                                    .arg(e.name(), kare, e.text.left(40));
+                if (kucuk(e))
+                    cut << QStringLiteral("page %1 %2 \"%3\": %4 pt, its layout's size is %5 pt")
+                               .arg(page.number)
+                               .arg(e.name(), e.text.left(40))
+                               .arg(e.font().pointSizeF())
+                               .arg(rapor->findItem(e.name())->font.pointSizeF());
                 if (e.kind == PageElement::Text) {
                     if (e.wordWrap() && e.text.contains(rakam)
                         && !platform::report::breaksAtBlanksOnly(e.font(), e.text, e.textRoom().width()))
@@ -382,15 +479,19 @@ private slots:
             }
         QVERIFY(texts > 0);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
-        // The run printed the widest values, not empty boxes.
+        // The run printed its values, not empty boxes.
         QVERIFY(tcShown);
+        if (olagan) {
+            QVERIFY(sgkNoShown || yerlesim == "ar_personelListesi" || yerlesim.startsWith("ar_vizite"));
+            return;
+        }
         // Papers without amounts: the card list, the start declaration and
         // the relative's sick-visit paper.
         static const QSet<QString> tutarsiz{"ar_personelListesi", "ar_Bildirge", "ar_vizitePersonel2"};
-        if (!tutarsiz.contains(QString::fromLatin1(QTest::currentDataTag())))
+        if (!tutarsiz.contains(yerlesim))
             QVERIFY(amountShown);
         // The premium document adds its rows up past a thousand million.
-        if (QString::fromLatin1(QTest::currentDataTag()).startsWith(QLatin1String("ar_aylikPrimHizmetBelgesi")))
+        if (yerlesim.startsWith(QLatin1String("ar_aylikPrimHizmetBelgesi")))
             QVERIFY(billionShown);
     }
 };

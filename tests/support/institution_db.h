@@ -20,12 +20,18 @@ inline void addInstitution(int kurumNo)
 }
 
 // Institution n's file as an earlier version of the program left it: at
-// schema version `version` (0 to 2), without the columns of the steps above
+// schema version `version` (0 to 3), without the columns of the steps above
 // it; with `stepOneColumns` false a file of version 0 lacks step 1's too.
 // Its rows stay.
 inline void makeEarlierVersion(int kurumNo, int version, bool stepOneColumns)
 {
-    QStringList drop{"PersonelPuantaj.PUA_SSKSTATU"};
+    QStringList drop;
+    for (const char *c : {"PUA_ORAN_SGK", "PUA_ORAN_KISAVADE", "PUA_ORAN_MALULYASLILIK", "PUA_ORAN_MALULYASLILIK_ISCI",
+                          "PUA_ORAN_GENELSAGLIK", "PUA_ORAN_GENELSAGLIK_ISCI", "PUA_ORAN_EMEKLI_KISAVADE",
+                          "PUA_ORAN_DESTEK", "PUA_ISSIZLIK", "PUA_ORAN_ISSIZLIKISVEREN", "PUA_ORAN_ISSIZLIKISCI"})
+        drop << QStringLiteral("PersonelPuantaj.") + QLatin1String(c);
+    if (version < 3)
+        drop << "PersonelPuantaj.PUA_SSKSTATU";
     if (version < 2)
         drop << "PersonelPuantaj.PUA_UCRET";
     if (version == 0 && !stepOneColumns)
@@ -49,6 +55,7 @@ inline void previousVersionRows()
         QTest::newRow(qPrintable("version 0 without the step 1 columns" + tail)) << 0 << false << readOnly;
         QTest::newRow(qPrintable("version 1" + tail)) << 1 << true << readOnly;
         QTest::newRow(qPrintable("version 2" + tail)) << 2 << true << readOnly;
+        QTest::newRow(qPrintable("version 3" + tail)) << 3 << true << readOnly;
     }
 }
 

@@ -125,7 +125,7 @@ bool moveWhole(const QString &from, const QString &to, QString *reason, bool *di
     *diskFull = false;
     const auto failed = [&](int error) {
         *diskFull = fs::isDiskFull(error);
-        *reason = QString::fromLocal8Bit(std::strerror(error));
+        *reason = fs::failureReason(error, to);
         return false;
     };
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) {
@@ -346,8 +346,8 @@ void clearStagedArchives(const QString &appDir)
     for (const QString &name : archives) {
         const QString path = staging.filePath(name);
         QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner);
-        if (!QFile::remove(path))
-            throw platform::Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error: ") + path);
+        if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
+            throw fs::failure(errno, path + QStringLiteral(" dosyası silinemedi."), path);
     }
 }
 
@@ -534,7 +534,7 @@ ZipOutcome takeBackup(ZipHost &zip, const QString &appDir, const QString &destin
         const QString target = archivePath(destination, name);
         if (std::rename(QFile::encodeName(pending).constData(), QFile::encodeName(target).constData()) != 0)
             return failure(target, QStringLiteral("Yedek dosyası yerine konamadı: ") + target + QLatin1Char('\n')
-                                      + QString::fromLocal8Bit(std::strerror(errno))
+                                      + fs::failureReason(errno, target)
                                       + QStringLiteral("\nProgram yeniden başladığında yerine konacaktır."));
     }
     fs::syncFolder(destination);

@@ -11,6 +11,7 @@
 #include "core/base/value_utils.h"
 #include "core/model/firma.h"
 #include "core/model/institutions.h"
+#include "core/model/month_rates.h"
 
 #include "platform/error.h"
 #include "platform/fs/files.h"
@@ -384,7 +385,7 @@ QString kendiKimlikNo(const QStringList &f) { return kirpik(f[47]); }
 
 } // namespace
 
-void siciltxtAcKaydet(const QByteArray &bytes, Database &db)
+int siciltxtAcKaydet(const QByteArray &bytes, Database &db)
 {
     const QVector<DosKaydi> kayitlar = dosKayitlari(DosTur::Sicil, bytes);
     QSet<QString> kayitNumaralari;
@@ -427,6 +428,7 @@ void siciltxtAcKaydet(const QByteArray &bytes, Database &db)
         gecici.kaydedildi(tcno);
         nufus.execute(nufusDegerleri(f, ekle.lastInsertId()));
     }
+    return int(kayitlar.size());
 }
 
 namespace {
@@ -453,6 +455,22 @@ const QStringList kPuantajKolonlari{
     QStringLiteral("PUA_KUMVERGIMATRAHI"), QStringLiteral("PUA_KUMVERGI"), QStringLiteral("PUA_EKSIKGUNNEDENI"),
     QStringLiteral("PUA_PER_ADSOYAD")};
 
+// A person of a timesheet record as the clerk knows them: the SGK number
+// and the name the record carries.
+QString kartsizKisi(const QStringList &f)
+{
+    const QString sgk = kirpik(f[5]);
+    const QString ad = kirpik(f[93]);
+    const QString no = sgk.isEmpty() ? QStringLiteral("SGK numarası boş") : sgk + QStringLiteral(" SGK numaralı");
+    return ad.isEmpty() ? no : no + QLatin1Char(' ') + ad;
+}
+
+QString ayMetni(qint64 yil, qint64 ay)
+{
+    const QString adi = ay >= 1 && ay <= 12 ? core::AyAdi(int(ay)) : QString::number(ay) + QStringLiteral(". ay");
+    return adi + QLatin1Char(' ') + QString::number(yil);
+}
+
 QString ayAnahtari(const QString &tcno, qint64 yil, qint64 ay)
 {
     return tcno + QLatin1Char('\x1f') + QString::number(yil) + QLatin1Char('\x1f') + QString::number(ay);
@@ -476,8 +494,9 @@ QVariantList puantajDegerleri(const QStringList &f, const QString &tcno, qint64 
 
 } // namespace
 
-void PuantajtxtAcKaydet(const QByteArray &bytes, Database &db)
+DosPuantajSonucu PuantajtxtAcKaydet(const QByteArray &bytes, Database &db)
 {
+    DosPuantajSonucu sonuc;
     const qsizetype satirSayisi = dosSatirSayisi(bytes);
     if (satirSayisi % 4 != 0)
         throw Error(kErrPastEndOfFile,
@@ -494,23 +513,42 @@ void PuantajtxtAcKaydet(const QByteArray &bytes, Database &db)
                                 tamSayi(rs.number(QStringLiteral("PUA_AY")))));
     rs.close();
 
+    // The months skipped for want of a card, by person in the order met.
+    QStringList kartsizKisiler;
+    QHash<QString, QStringList> kartsizAylar;
+
     Statement satirlar(db, eklemeSql(QStringLiteral("PersonelPuantaj"), kPuantajKolonlari));
     // One record at a time: a year of a large firm's months never lies in memory as fields.
     dosKayitlariniGez(DosTur::Puantaj, bytes, [&](const DosKaydi &k) {
         alanSayisiniDenetle(k, kPuantajAlanSayisi);
         const QStringList &f = k.alanlar;
         const QString tcno = SSKno2TCNO(f[5], kartlar);
-        if (tcno.isEmpty())
-            return true;
         const qint64 yil = tamSayi(core::Val(f[3]));
         const qint64 ay = tamSayi(core::Val(f[4]));
-        const QString anahtar = ayAnahtari(tcno, yil, ay);
-        if (aylar.contains(anahtar))
+        if (tcno.isEmpty()) {
+            const QString kisi = kartsizKisi(f);
+            if (!kartsizAylar.contains(kisi))
+                kartsizKisiler << kisi;
+            kartsizAylar[kisi] << ayMetni(yil, ay);
             return true;
+        }
+        const QString anahtar = ayAnahtari(tcno, yil, ay);
+        if (aylar.contains(anahtar)) {
+            ++sonuc.kayitli;
+            return true;
+        }
         aylar.insert(anahtar);
         satirlar.execute(puantajDegerleri(f, tcno, yil, ay));
+        ++sonuc.yazilan;
         return true;
     });
+    // The months brought in keep the rates and the status of their cards
+    // and the firm as stored now.
+    core::ayOranlariniTamamla(db);
+    for (const QString &kisi : std::as_const(kartsizKisiler))
+        sonuc.kartsiz << kisi + QStringLiteral(", ") + kartsizAylar.value(kisi).join(QStringLiteral(", "))
+                             + QStringLiteral(": kurumda bu SGK numaralı personel kartı yok.");
+    return sonuc;
 }
 
 namespace {

@@ -79,10 +79,19 @@ QString dosKurumAdi(const QStringList &alanlar);
 QString FirmatxtAcKaydet(const QByteArray &bytes, core::Database &db);
 // The register: a card per line, found by identity number and replaced, or
 // added with its civil-registry row; placeholder numbers for the others. A
-// line whose card the card's checks refuse fails, naming the line.
-void siciltxtAcKaydet(const QByteArray &bytes, core::Database &db);
-// The timesheets: a row per person and month not yet held; records of an
-// unknown SGK number are skipped.
-void PuantajtxtAcKaydet(const QByteArray &bytes, core::Database &db);
+// line whose card the card's checks refuse fails, naming the line. Returns
+// the number of cards stored.
+int siciltxtAcKaydet(const QByteArray &bytes, core::Database &db);
+// What the timesheet reader did with the file's records.
+struct DosPuantajSonucu {
+    int yazilan = 0; // months stored
+    int kayitli = 0; // months the institution held already, left as they were
+    // One line per person whose months were skipped for want of a card:
+    // the SGK number, the name and the months, and why.
+    QStringList kartsiz;
+};
+// The timesheets: a row per person and month not yet held; records whose
+// SGK number no card of the institution has are skipped and named.
+DosPuantajSonucu PuantajtxtAcKaydet(const QByteArray &bytes, core::Database &db);
 
 } // namespace transfer

@@ -3,6 +3,7 @@
 #include "core/base/numbers.h"
 #include "core/base/value_utils.h"
 #include "core/model/institutions.h"
+#include "core/model/kurum_reddi.h"
 
 #include "platform/error.h"
 #include "platform/fs/files.h"
@@ -14,7 +15,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cerrno>
 #include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace transfer {
 
@@ -37,6 +42,55 @@ QStringList klasordekiDosyalar(const QString &klasor)
     return QDir(klasor).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
+QByteArray dosyaIcerigi(const QString &yol)
+{
+    const int fd = ::open(QFile::encodeName(yol).constData(), O_RDONLY | O_CLOEXEC);
+    QFile f;
+    if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        const int hata = errno;
+        if (fd >= 0)
+            ::close(fd);
+        throw fs::failure(hata, QDir::toNativeSeparators(yol) + QStringLiteral(" dosyası okunamadı."), yol);
+    }
+    return f.readAll();
+}
+
+// The institution as the clerk knows it: "number - name", the name as
+// Kurum.ini lists it, else as the run's firm record gives it.
+QString kurumSatiri(const DosPlani &plan, int kurumNo, const QHash<int, QString> &adlar)
+{
+    QString ad = adlar.value(kurumNo);
+    for (const DosDosyasi &d : plan.dosyalar) {
+        if (!ad.isEmpty())
+            break;
+        if (d.kurumNo != kurumNo || d.tur != DosTur::Firma)
+            continue;
+        const QVector<DosKaydi> kayit = dosKayitlari(DosTur::Firma, d.icerik);
+        if (!kayit.isEmpty())
+            ad = dosKurumAdi(kayit.first().alanlar).trimmed();
+    }
+    return QString::number(kurumNo) + (ad.isEmpty() ? QString() : QStringLiteral(" - ") + ad);
+}
+
+QHash<int, QString> kurumAdlari()
+{
+    QHash<int, QString> adlar;
+    for (const core::Kurum &k : core::KurumListesi())
+        if (!adlar.contains(k.No))
+            adlar.insert(k.No, k.Ad.trimmed());
+    return adlar;
+}
+
+// Takes the file's write lock and puts a page into its journal, as an
+// import's first write does, then gives both up: a file that another copy
+// holds in a write, or on a disk without room for the journal, fails here.
+void yazmayiDene(Database &db)
+{
+    platform::db::Transaction islem(db);
+    const qint64 surum = db.scalar(QStringLiteral("PRAGMA user_version")).toLongLong();
+    db.execute(QStringLiteral("PRAGMA user_version = %1").arg(surum));
+}
+
 } // namespace
 
 QString dosIsKlasoru() { return fs::resolve(fs::join(core::appDirPath(), QStringLiteral("tmp"))); }
@@ -53,15 +107,17 @@ QStringList dosDosyalariniTopla(const QStringList &firmaDosyalari, const QString
 {
     const QString cevir = fs::resolve(fs::join(dosKlasoru, QStringLiteral("cevir")));
     if (!fs::isDir(cevir))
-        throw Error(platform::ErrPathNotFound, QStringLiteral("Path not found: ") + cevir);
+        throw Error(platform::ErrPathNotFound,
+                    QDir::toNativeSeparators(cevir)
+                        + QStringLiteral(" klasörü bulunamadı; DOS programının aktarım dosyaları bu klasörde olur."));
     // The new collection is made whole beside the work folder, which keeps
     // the last one until then; a collection cut short leaves only its own.
     const QString yeni = isKlasoru + QStringLiteral(".yeni");
     const QString eski = isKlasoru + QStringLiteral(".eski");
-    if (!fs::removeTree(yeni) || !fs::removeTree(eski))
-        throw Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error: ") + yeni);
-    if (!QDir().mkpath(yeni))
-        throw Error(platform::ErrPathNotFound, QStringLiteral("Path not found: ") + yeni);
+    for (const QString &klasor : {yeni, eski})
+        if (int hata = 0; !fs::removeTree(klasor, &hata))
+            throw fs::failure(hata, QDir::toNativeSeparators(klasor) + QStringLiteral(" klasörü silinemedi."), klasor);
+    fs::makePath(yeni);
     try {
         const QStringList girdiler = klasordekiDosyalar(cevir);
         for (const QString &firma : firmaDosyalari) {
@@ -78,12 +134,13 @@ QStringList dosDosyalariniTopla(const QStringList &firmaDosyalari, const QString
             }
         }
         // The last collection gives way to the new one whole.
-        if (fs::exists(isKlasoru)
-            && std::rename(QFile::encodeName(isKlasoru).constData(), QFile::encodeName(eski).constData()) != 0)
-            throw Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error: ") + isKlasoru);
-        if (std::rename(QFile::encodeName(yeni).constData(), QFile::encodeName(isKlasoru).constData()) != 0) {
+        if (fs::exists(isKlasoru))
+            fs::renamePath(isKlasoru, eski);
+        try {
+            fs::renamePath(yeni, isKlasoru);
+        } catch (...) {
             std::rename(QFile::encodeName(eski).constData(), QFile::encodeName(isKlasoru).constData());
-            throw Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error: ") + isKlasoru);
+            throw;
         }
         fs::syncFolder(QFileInfo(isKlasoru).absolutePath());
     } catch (...) {
@@ -116,12 +173,8 @@ DosPlani dosPlaniHazirla(const QString &isKlasoru, const QStringList &adlar)
         d.taban = dosTabanAdi(ad);
         d.tur = dosTuru(ad);
         d.kurumNo = dosKurumNo(d.taban);
-        if (d.tur != DosTur::Diger) {
-            QFile f(fs::join(isKlasoru, ad));
-            if (!f.open(QIODevice::ReadOnly))
-                throw Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error: ") + ad);
-            d.icerik = f.readAll();
-        }
+        if (d.tur != DosTur::Diger)
+            d.icerik = dosyaIcerigi(fs::join(isKlasoru, ad));
         const QString anahtar = d.taban.toUpper();
         if (!firmalar.contains(anahtar))
             sira << anahtar;
@@ -202,25 +255,21 @@ QString redMetni(const DosPlani &plan)
 
 void dosKurumlariniAc(DosPlani &plan)
 {
-    QHash<int, QString> adlar;
-    for (const core::Kurum &k : core::KurumListesi())
-        if (!adlar.contains(k.No))
-            adlar.insert(k.No, k.Ad.trimmed());
+    const QHash<int, QString> adlar = kurumAdlari();
     QSet<int> denenen;
     for (const DosDosyasi &d : std::as_const(plan.dosyalar)) {
         if (d.reddedildi || d.tur == DosTur::Diger || denenen.contains(d.kurumNo))
             continue;
-        denenen.insert(d.kurumNo);
-        if (!fs::isFile(core::personelDbPath(d.kurumNo)))
-            continue;
+        const int n = d.kurumNo;
+        denenen.insert(n);
         try {
-            core::openKurumDatabase(d.kurumNo, core::KurumAcilisi::Yazma).close();
+            DataKlasoruOlustur(n);
+            Database db = core::openKurumDatabase(n, core::KurumAcilisi::Yazma);
+            yazmayiDene(db);
         } catch (const Error &e) {
-            const QString ad = adlar.value(d.kurumNo);
-            plan.acilamayanKurumlar << QString::number(d.kurumNo) + (ad.isEmpty() ? QString() : QStringLiteral(" - ") + ad)
-                    + QStringLiteral(": ") + e.description();
+            plan.acilamayanKurumlar << kurumSatiri(plan, n, adlar) + QStringLiteral(": ") + e.description();
             for (DosDosyasi &f : plan.dosyalar)
-                if (f.kurumNo == d.kurumNo)
+                if (f.kurumNo == n)
                     f.reddedildi = true;
         }
     }
@@ -244,26 +293,96 @@ QVector<int> aktarimSirasi(const DosPlani &plan)
     return sira;
 }
 
-void dosDosyasiniAktar(const DosDosyasi &dosya)
+DosAktarimi dosDosyasiniAktar(const DosDosyasi &dosya)
 {
     if (dosya.kurumNo < 1 || dosya.kurumNo > kEnBuyukKurumNo || dosya.reddedildi)
         throw Error(platform::ErrInvalidCall, QStringLiteral("Invalid procedure call or argument: ") + dosya.ad);
+    DosAktarimi sonuc;
     Database db = core::openKurumDatabase(dosya.kurumNo, core::KurumAcilisi::Yazma);
     platform::db::Transaction islem(db);
     switch (dosya.tur) {
     case DosTur::Firma:
         core::KurumAdiYaz(dosya.kurumNo, FirmatxtAcKaydet(dosya.icerik, db));
+        sonuc.yazilan = 1;
         break;
     case DosTur::Sicil:
-        siciltxtAcKaydet(dosya.icerik, db);
+        sonuc.yazilan = siciltxtAcKaydet(dosya.icerik, db);
         break;
-    case DosTur::Puantaj:
-        PuantajtxtAcKaydet(dosya.icerik, db);
+    case DosTur::Puantaj: {
+        const DosPuantajSonucu p = PuantajtxtAcKaydet(dosya.icerik, db);
+        sonuc.yazilan = p.yazilan;
+        sonuc.kayitli = p.kayitli;
+        sonuc.atlanan = p.kartsiz;
         break;
+    }
     case DosTur::Diger:
-        return;
+        return sonuc;
     }
     islem.commit();
+    return sonuc;
+}
+
+bool dosKurumHatasi(const Error &e)
+{
+    if (dynamic_cast<const core::KurumReddi *>(&e) || platform::db::isDamage(e.number()))
+        return true;
+    switch (e.number()) {
+    case platform::ErrDiskFull:
+    case platform::ErrPermissionDenied:
+    case platform::db::ErrDbLocked:
+    case platform::db::ErrDbReadOnly:
+    case core::ErrDataNotCreated:
+    case core::ErrKurumAcilamadi:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString dosDosyasiniIsle(DosPlani &plan, int i)
+{
+    DosDosyasi &dosya = plan.dosyalar[i];
+    try {
+        const DosAktarimi sonuc = dosDosyasiniAktar(dosya);
+        dosya.aktarildi = sonuc.aktarildi();
+        for (const QString &satir : sonuc.atlanan)
+            plan.atlananlar << dosya.ad + QStringLiteral(": ") + satir;
+        if (sonuc.kayitli > 0)
+            plan.atlananlar << dosya.ad
+                                   + QStringLiteral(": %1 ay kurumda zaten kayıtlı; kayıtlı aylar değiştirilmedi.")
+                                         .arg(sonuc.kayitli);
+        return QString();
+    } catch (const Error &e) {
+        if (!dosKurumHatasi(e))
+            throw;
+        // The institution's files in their import order: those stored stay,
+        // the others are refused.
+        QStringList aktarilan, aktarilmayan;
+        for (const int j : aktarimSirasi(plan)) {
+            DosDosyasi &f = plan.dosyalar[j];
+            if (f.kurumNo != dosya.kurumNo)
+                continue;
+            if (f.aktarildi) {
+                aktarilan << f.ad;
+            } else {
+                f.reddedildi = true;
+                aktarilmayan << f.ad;
+            }
+        }
+        QString metin = QStringLiteral("Veritabanına yazılamadığı için dosyaları aktarılmayan kurum:\r\n")
+                        + kurumSatiri(plan, dosya.kurumNo, kurumAdlari()) + QStringLiteral(": ") + e.description()
+                        + QStringLiteral("\r\n\r\nAktarılmayan dosyaları: ") + aktarilmayan.join(QStringLiteral(", "));
+        if (!aktarilan.isEmpty())
+            metin += QStringLiteral("\r\nAktarılan dosyaları: ") + aktarilan.join(QStringLiteral(", "));
+        return metin;
+    }
+}
+
+QString atlananMetni(const DosPlani &plan)
+{
+    if (plan.atlananlar.isEmpty())
+        return QString();
+    return QStringLiteral("Aşağıdaki kayıtlar aktarılmadı:\r\n\r\n") + plan.atlananlar.join(QStringLiteral("\r\n"));
 }
 
 } // namespace transfer

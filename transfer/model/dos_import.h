@@ -38,7 +38,8 @@ QStringList dosDosyalariniTopla(const QStringList &firmaDosyalari, const QString
                                 const QString &isKlasoru);
 
 // Makes the institution's data folder and its database from the template
-// when they are missing; an existing database is kept.
+// when they are missing; an existing database is kept. A folder or copy
+// that cannot be made throws the reason in the clerk's words.
 void DataKlasoruOlustur(int kurumNo);
 
 // A collected file with what the run needs of it.
@@ -49,6 +50,7 @@ struct DosDosyasi {
     int kurumNo = 0;
     QByteArray icerik;
     bool reddedildi = false; // its firm is refused: nothing of it is imported
+    bool aktarildi = false;  // its rows are stored in its institution
 };
 
 struct DosPlani {
@@ -57,6 +59,8 @@ struct DosPlani {
     // "number - name: why", one line per institution whose database the
     // import cannot write (dosKurumlariniAc).
     QStringList acilamayanKurumlar;
+    // One line per record an import skipped, naming its file and why.
+    QStringList atlananlar;
 };
 
 // Reads and checks the collected files. A firm (every file of one base name)
@@ -69,10 +73,11 @@ DosPlani dosPlaniHazirla(const QString &isKlasoru, const QStringList &adlar);
 QString redMetni(const DosPlani &plan);
 
 // Opens, before anything is written, the database of each institution that
-// the plan's accepted files go into, as the import writes to it (brought to
-// this version, writable): an institution whose database cannot be is named
-// once with its reason and all its files are refused. An institution
-// without its database yet is passed: the import makes it from the template.
+// the plan's accepted files go into, as the import writes to it: made from
+// the template when it is not there yet (DataKlasoruOlustur), brought to
+// this version, and written: its write lock taken and a page put in its
+// journal, then given up. An institution whose database cannot be is named
+// once with its reason and all its files are refused.
 void dosKurumlariniAc(DosPlani &plan);
 
 // The "DİKKAT" text that names those institutions; "" when none is.
@@ -83,9 +88,34 @@ QString acilamayanKurumMetni(const DosPlani &plan);
 // files and files of other kinds are left out.
 QVector<int> aktarimSirasi(const DosPlani &plan);
 
+// What the import of one file stored and skipped.
+struct DosAktarimi {
+    int yazilan = 0;     // rows stored (the firm record's row included)
+    int kayitli = 0;     // months the institution held already, left as they were
+    QStringList atlanan; // one line per person whose rows were skipped, with why
+    // The file counts as imported when it stored a row or skipped none.
+    bool aktarildi() const { return yazilan > 0 || atlanan.isEmpty(); }
+};
+
 // Imports an accepted file into its institution (whose database must exist)
 // in one transaction; a firm record also writes the [KURUMLAR] entry. On a
 // failure nothing of the file stays.
-void dosDosyasiniAktar(const DosDosyasi &dosya);
+DosAktarimi dosDosyasiniAktar(const DosDosyasi &dosya);
+
+// True for a failure of the institution's database rather than of the
+// file: refused by its opener, missing, damaged, read-only, held by another
+// copy, or a full disk. The institution's other files would fail alike.
+bool dosKurumHatasi(const platform::Error &e);
+
+// Imports the plan's file `i` and keeps in the plan what came of it: the
+// file marked imported, the records it skipped. A failure of the
+// institution's database (dosKurumHatasi) refuses the institution's files
+// not yet imported and gives the "DİKKAT" text that names it once, with the
+// reason and its files imported and not; otherwise "". Any other failure is
+// the file's and is thrown as dosDosyasiniAktar throws it.
+QString dosDosyasiniIsle(DosPlani &plan, int i);
+
+// The "DİKKAT" text that names the records the run skipped; "" when none.
+QString atlananMetni(const DosPlani &plan);
 
 } // namespace transfer

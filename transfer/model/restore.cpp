@@ -13,6 +13,7 @@
 #include "platform/error.h"
 #include "platform/fs/files.h"
 #include "platform/held_failure.h"
+#include "platform/ini/ini_file.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -433,10 +435,14 @@ ZipOutcome restoreBackup(ZipHost &zip, const QString &archive, const QString &ap
     }
 
     const core::RestoreWorkFolder work(staging);
-    if (!work.isValid())
-        throw Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error: ") + staging);
+    if (!work.isValid()) {
+        const QString what = QStringLiteral("Yedeğin açılacağı klasör yapılamadı: ") + staging;
+        if (work.error() == 0)
+            throw Error(platform::ErrPathFileAccess, what);
+        throw fs::failure(work.error(), what, fs::join(staging, QStringLiteral("geri")), 0);
+    }
     const QString extracted = work.filePath(QStringLiteral("acilan"));
-    QDir().mkpath(extracted);
+    fs::makePath(extracted);
 
     // The whole archive, into the new folder. The archive program's code
     // does not tell a wrong password apart (82 when nothing came out, 1 when
@@ -558,13 +564,27 @@ ZipOutcome restoreBackup(ZipHost &zip, const QString &archive, const QString &ap
         }
     }
 
+    // A settings file is replaced under the lock its writers hold from
+    // reading to rename: a write of another copy comes before the restore
+    // or after it, never over it. Where its folder is still to be made, no
+    // one writes it.
+    std::vector<std::unique_ptr<platform::ini::WriteLock>> iniLocks;
+    for (const core::SwapFile &s : std::as_const(swaps)) {
+        if (!s.target.endsWith(QStringLiteral(".ini"), Qt::CaseInsensitive) || !QFileInfo(s.target).absoluteDir().exists())
+            continue;
+        iniLocks.push_back(std::make_unique<platform::ini::WriteLock>(s.target));
+        if (QString reason; !iniLocks.back()->lock(&reason))
+            return refusal(archive, QStringLiteral("Ayar dosyası yerine konamadı: ") + s.target + QLatin1Char('\n') + reason);
+    }
+
     // The checked files move into the swap folder in one rename; from there
     // the swap puts them in place under its journal.
-    if (!QDir().mkpath(swap) || std::rename(QFile::encodeName(extracted).constData(),
-                                            QFile::encodeName(core::swapNewFolder(appDir)).constData())
-            != 0) {
+    try {
+        fs::makePath(swap);
+        fs::renamePath(extracted, core::swapNewFolder(appDir));
+    } catch (const Error &e) {
         QDir(swap).removeRecursively();
-        return refusal(archive, QStringLiteral("Dosyalar yerine konamadı: ") + swap);
+        return refusal(archive, QStringLiteral("Dosyalar yerine konamadı: ") + swap + QLatin1Char('\n') + e.description());
     }
     try {
         core::swapFiles(appDir, swaps, archive);
@@ -579,6 +599,7 @@ ZipOutcome restoreBackup(ZipHost &zip, const QString &archive, const QString &ap
         return refusal(archive, e.description());
     }
     locks.clear();
+    iniLocks.clear();
     return ZipOutcome{true, archive, QString(), QString()};
 }
 

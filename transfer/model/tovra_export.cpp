@@ -3,6 +3,7 @@
 #include "core/base/numbers.h"
 #include "core/base/text_utils.h"
 #include "core/base/value_utils.h"
+#include "core/model/month_rates.h"
 #include "core/model/sgk_statu.h"
 
 #include "payroll_documents/model/bordro_table.h"
@@ -49,7 +50,8 @@ std::optional<QString> tovraDefterYolu(platform::db::SiblingFile &firbil, const 
 QVector<KisiSatirlari> tovraSatirlari(platform::db::Database &personel, const TovraDonem &donem, int *aylikSatir)
 {
     platform::db::Recordset rs = personel.openSnapshot(
-        QStringLiteral("SELECT TCNO, PUA_PER_ADSOYAD, PUA_MTH_SIGORTA, ") + core::ayinSgkStatusuSql()
+        QStringLiteral("SELECT TCNO, PUA_PER_ADSOYAD, PUA_MTH_SIGORTA, PUA_ISSIZLIKISVEREN, ")
+            + core::ayOranKolonlari().join(QStringLiteral(", ")) + QStringLiteral(", ") + core::ayinSgkStatusuSql()
             + QStringLiteral(" AS statu FROM PersonelPuantaj WHERE PUA_YIL = ? AND PUA_AY = ? ORDER BY PUA_PER_SGKNO"),
         {donem.yil, donem.ay});
     if (aylikSatir)
@@ -58,8 +60,10 @@ QVector<KisiSatirlari> tovraSatirlari(platform::db::Database &personel, const To
     for (const QString &t : donem.listedekiler)
         listed << core::TrUpper(t);
     const QDate tarih = donemSonu(donem.yil, donem.ay);
-    const payroll_documents::IsverenOranlari oranlar
-        = payroll_documents::isverenOranlari(donem.firma, donem.isverenIssizlikOrani.deger());
+    // A month brought in from outside the program without its rates is
+    // priced at the firm's as they are.
+    const core::AyinOranlari bugunku = core::bugunkuOranlar(core::Oran(), donem.firma);
+    constexpr int kIlkOran = 4;
     QVector<KisiSatirlari> out;
     for (; !rs.eof(); rs.moveNext()) {
         const QString t = rs.text(QStringLiteral("TCNO")).trimmed();
@@ -69,9 +73,15 @@ QVector<KisiSatirlari> tovraSatirlari(platform::db::Database &personel, const To
         core::SplitAdSoyad(rs.text(QStringLiteral("PUA_PER_ADSOYAD")));
         KisiSatirlari kisi{t, core::adSoyad().Ad + QLatin1Char(' ') + core::adSoyad().Soyad, {}};
         const double b = rs.number(QStringLiteral("PUA_MTH_SIGORTA"));
-        const payroll_documents::IsverenKurusu isveren
-            = payroll_documents::isverenKurusu(core::kurus(b), core::emekliStatusu(rs.value(QStringLiteral("statu"))),
-                                               oranlar);
+        const core::SgkStatu statu = core::sgkStatusu(rs.value(QStringLiteral("statu")));
+        const core::AyinOranlari ay =
+            core::ayinOranlari([&rs](int i) { return rs.value(kIlkOran + i); }, statu, bugunku);
+        payroll_documents::IsverenKurusu isveren = payroll_documents::isverenKurusu(
+            core::kurus(b), statu == core::SgkStatuEmekli,
+            payroll_documents::isverenOranlari(ay, donem.isverenIssizlikOrani));
+        // The employer's unemployment share as the month stores it.
+        if (const QVariant kayitli = rs.value(QStringLiteral("PUA_ISSIZLIKISVEREN")); !kayitli.isNull())
+            isveren.issizlik = core::kurus(core::NumOrZeroValue(kayitli));
         if (donem.brutUcret)
             kisi.satirlar << DefterSatiri{t, b, tarih, kisi.adSoyad + QStringLiteral(" B.Ücret"), QStringLiteral("137")};
         if (donem.sgkIsverenPayi)

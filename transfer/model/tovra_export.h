@@ -54,18 +54,22 @@ struct TovraDonem {
     bool brutUcret = false;     // 137
     bool sgkIsverenPayi = false; // 138
     bool issizlikIsverenPayi = false; // 139
-    std::optional<core::Firma> firma; // the institution's record; none: every rate 0
-    core::Oran isverenIssizlikOrani;  // the employer unemployment rate of the law set in force for the month
+    // The institution's record and the employer unemployment rate of the law
+    // set in force for the month: what a month that kept no rates of its own
+    // (brought in from outside the program) is priced at.
+    std::optional<core::Firma> firma;
+    core::Oran isverenIssizlikOrani;
 };
 
 // The month rows of PersonelPuantaj ordered by SGK number; rows of persons
 // off the list are left out. `aylikSatir` is the number of month rows.
 // The employer lines are the landscape payroll's employer columns for the
-// SGK status the month was worked out with: a worker's SGK line the three premium
-// shares, his unemployment line the unemployment share (none when the
-// firm's switch is "H"); a pensioner's SGK line his short-term and support
-// premium shares, his unemployment line 0. Each share is of the SGK base in
-// kuruş.
+// SGK status the month was worked out with and the rates it was priced at:
+// a worker's SGK line the three premium shares, a pensioner's his
+// short-term and support premium shares, each of the SGK base in kuruş; the
+// unemployment line the employer's share as the month stores it (for a
+// month that stores none, the base at its rate; none where unemployment
+// insurance did not apply).
 QVector<KisiSatirlari> tovraSatirlari(platform::db::Database &personel, const TovraDonem &donem, int *aylikSatir = nullptr);
 
 // A ledger row: its place in the ledger and its columns.

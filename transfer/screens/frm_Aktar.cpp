@@ -198,6 +198,7 @@ void frm_Aktar::DataAKTAR()
 {
     m_running = true;
     m_ilerleme = PbarX->value();
+    QString atlanan; // the records the run skipped, told at its end
     const bool ok = core::Trap(QStringLiteral("DataAKTAR"), [&] {
         Spr->setMaxRows(0);
         QStringList adlar;
@@ -237,13 +238,14 @@ void frm_Aktar::DataAKTAR()
                     const QString ad = Spr->GetText(1, row);
                     if (dosTuru(ad) != gecis.tur)
                         continue;
-                    const DosDosyasi &dosya = plan.dosyalar[dosyalar.value(ad)];
-                    if (!dosya.reddedildi) {
-                        core::Trap(QStringLiteral("DataKlasoruOlustur"), [&] { DataKlasoruOlustur(dosya.kurumNo); });
-                        const bool aktarildi =
-                            core::Trap(QString::fromLatin1(gecis.okuyucu), [&] { dosDosyasiniAktar(dosya); });
-                        Label1->setText(QString::number(dosya.kurumNo) + QString::fromUtf8(gecis.etiket));
-                        if (aktarildi)
+                    const int i = dosyalar.value(ad);
+                    if (!plan.dosyalar[i].reddedildi) {
+                        QString kurumHatasi;
+                        core::Trap(QString::fromLatin1(gecis.okuyucu), [&] { kurumHatasi = dosDosyasiniIsle(plan, i); });
+                        if (!kurumHatasi.isEmpty())
+                            ui::MsgBox(kurumHatasi, ui::vbExclamation, QStringLiteral("DİKKAT"));
+                        Label1->setText(QString::number(plan.dosyalar[i].kurumNo) + QString::fromUtf8(gecis.etiket));
+                        if (plan.dosyalar[i].aktarildi)
                             emit dosyaAktarildi(ad);
                     }
                     Spr->DeleteRows(row, 1);
@@ -254,10 +256,13 @@ void frm_Aktar::DataAKTAR()
             }
             yenile();
         }
+        atlanan = atlananMetni(plan);
     });
     m_running = false;
     if (!ok)
         return;
+    if (!atlanan.isEmpty())
+        ui::MsgBox(atlanan, ui::vbExclamation, QStringLiteral("DİKKAT"));
     yenile();
     PbarX->setValue(0);
     PbarX->hide();

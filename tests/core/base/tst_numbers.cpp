@@ -75,6 +75,34 @@ private slots:
         QCOMPARE(core::Format(value, pattern), expected);
     }
 
+    // Every paper's amounts: the leading zero and two decimals always,
+    // grouping by choice; past 15 digits the pattern's own rounding.
+    void paraMetni_data()
+    {
+        QTest::addColumn<qint64>("kurus");
+        QTest::addColumn<QString>("gruplu");
+        QTest::addColumn<QString>("duz");
+        QTest::newRow("zero") << qint64(0) << "0,00" << "0,00";
+        QTest::newRow("under a lira") << qint64(46) << "0,46" << "0,46";
+        QTest::newRow("a kuruş") << qint64(1) << "0,01" << "0,01";
+        QTest::newRow("negative under a lira") << qint64(-5) << "-0,05" << "-0,05";
+        QTest::newRow("a lira") << qint64(100) << "1,00" << "1,00";
+        QTest::newRow("thousands") << qint64(123456789) << "1.234.567,89" << "1234567,89";
+        QTest::newRow("negative thousands") << qint64(-123450) << "-1.234,50" << "-1234,50";
+        QTest::newRow("15 digits") << qint64(999999999999999) << "9.999.999.999.999,99" << "9999999999999,99";
+        QTest::newRow("past 15 digits") << qint64(1234567890123456) << "12.345.678.901.234,60" << "12345678901234,60";
+    }
+    void paraMetni()
+    {
+        QFETCH(qint64, kurus);
+        QFETCH(QString, gruplu);
+        QFETCH(QString, duz);
+        QCOMPARE(core::paraMetni(kurus), gruplu);
+        QCOMPARE(core::paraMetni(kurus, false), duz);
+        QCOMPARE(core::paraMetni(kurus), core::Format(double(kurus) / 100, "#,##0.00"));
+        QCOMPARE(core::paraMetni(kurus, false), core::Format(double(kurus) / 100, "##0.00"));
+    }
+
     void cstrAndStr_data()
     {
         QTest::addColumn<double>("value");

@@ -5,6 +5,7 @@
 #include "core/model/database.h"
 #include "core/model/institutions.h"
 #include "core/model/startup_values.h"
+#include "core/model/version_check.h"
 #include "platform/error.h"
 #include "platform/ini/ini_file.h"
 
@@ -38,6 +39,35 @@ QString listed(const QVector<core::Kurum> &list)
         parts << QString::number(k.No) + ':' + k.Ad;
     return parts.join(',');
 }
+// Each row: the file, the list it gives, the lines named and one of them
+// as told.
+void takenOrNamed()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, expected);
+    QFETCH(QList<int>, named);
+    QFETCH(QString, told);
+    testing::ModelEnv env;
+    InstitutionReset reset(env);
+    env.writeFile("app/Kurum.ini", ini);
+    QStringList uyarilar;
+    const QVector<core::Kurum> list = core::KurumListesi(&uyarilar);
+    QCOMPARE(listed(list), expected);
+    QList<int> numbers;
+    for (const QString &u : uyarilar) {
+        QVERIFY2(u.startsWith(QStringLiteral("Satır ")), qPrintable(u));
+        numbers << u.mid(6, u.indexOf(QLatin1Char(':')) - 6).toInt();
+    }
+    QCOMPARE(numbers, named);
+    if (!told.isEmpty())
+        QVERIFY2(uyarilar.join('\n').contains(told), qPrintable(uyarilar.join('\n')));
+    // The main window's name is the list's, and no name of a line the
+    // list does not take.
+    for (int n = 1; n <= 10; ++n) {
+        const auto k = std::find_if(list.cbegin(), list.cend(), [n](const core::Kurum &k) { return k.No == n; });
+        QCOMPARE(core::KurumAdiOku(QString::number(n)), k == list.cend() ? QString() : k->Ad);
+    }
+}
 } // namespace
 
 class TestInstitutions : public QObject {
@@ -57,7 +87,8 @@ private slots:
         QTest::newRow("name with bracket passed over, the list goes on") << QByteArray("[KURUMLAR]\n1=A[x\n2=B\n")
                                                                          << "2:B";
         QTest::newRow("blanks around key and name") << QByteArray("[KURUMLAR]\n 4 =  Dört  \n") << "4:Dört";
-        QTest::newRow("other sections") << QByteArray("[AKTİF]\nKurum=1\n[KURUMLAR]\n1=A\n[TOVRA]\n2=B\n") << "1:A";
+        QTest::newRow("other sections") << QByteArray("[AKTİF]\nKurum=1\n[KURUMLAR]\n1=A\n[TOVRA]\nYOL=/srv/t\n[MERLA]\n2=B\n")
+                                        << "1:A";
         QTest::newRow("a header the program does not write inside the list")
             << QByteArray("[AKTİF]\nKurum=1\n[KURUMLAR]\n1=A\n[X]\n2=B\n") << "1:A,2:B";
         QTest::newRow("Windows-1254 file") << QByteArray("[KURUMLAR]\n1=\xDE\xFD\x72\x6B\x65t\n") << "1:Şırket";
@@ -139,27 +170,30 @@ private slots:
         QCOMPARE(f.readAll(), before);
     }
 
-    // On a full disk, whether the lock or the list cannot be written, the
-    // clerk is told that the disk is full, no number is handed out and
-    // every institution stays listed.
+    // On a full disk, whether nothing or only part of the list can be
+    // written, the clerk is told that the disk is full, no number is handed
+    // out and every institution stays listed.
     void addingOnAFullDisk_data()
     {
         QTest::addColumn<int>("leave");
-        QTest::newRow("no room at all") << 0;
-        QTest::newRow("room for the lock only") << 4096;
+        QTest::addColumn<int>("count");
+        QTest::newRow("no room at all") << 0 << 12;
+        QTest::newRow("room for part of the list") << 4096 << 400;
     }
     void addingOnAFullDisk()
     {
         QFETCH(int, leave);
+        QFETCH(int, count);
         testing::ModelEnv env;
         testing::SmallFileSystem disk(env.appDir(), "size=128k");
         if (!disk.isMounted())
             QSKIP("a small file system cannot be mounted here");
         InstitutionReset reset(env);
         QByteArray before("[KURUMLAR]\r\n");
-        for (int n = 1; n <= 12; ++n)
+        for (int n = 1; n <= count; ++n)
             before += QByteArray::number(n) + "=Kurum " + QByteArray::number(n) + "\r\n";
         env.writeFile("app/Kurum.ini", before);
+        QVERIFY(before.size() > leave);
         QVERIFY(disk.fill(QStringLiteral("dolgu"), leave));
         try {
             core::KurumEkle(QStringLiteral("On Üçüncü"));
@@ -171,7 +205,7 @@ private slots:
         QFile f(env.appDir() + "/Kurum.ini");
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), before);
-        QCOMPARE(core::KurumListesi().size(), 12);
+        QCOMPARE(core::KurumListesi().size(), count);
         QCOMPARE(QDir(env.appDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  (QStringList{QStringLiteral("dolgu"), QStringLiteral("Kurum.ini")}));
     }
@@ -258,32 +292,93 @@ private slots:
                                              << "1:Bir,2:İki" << QList<int>{3}
                                              << "Satır 3: KURUM=2 (bu anahtar 2. satırda da var; ilki alındı)";
     }
-    void everyLineTakenOrNamed()
+    void everyLineTakenOrNamed() { takenOrNamed(); }
+
+    // A section header the program writes, met inside the list, after
+    // another section or before the list: the lines below it that are no
+    // key it writes there are named, each once; inside the list they stay
+    // listed, as under a header the program does not write. Its own keys
+    // are taken.
+    void aSectionHeaderInTheWay_data()
     {
-        QFETCH(QByteArray, ini);
-        QFETCH(QString, expected);
-        QFETCH(QList<int>, named);
-        QFETCH(QString, told);
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QList<int>>("named");
+        QTest::addColumn<QString>("told");
+        struct Header {
+            QByteArray line;
+            QByteArray own; // a key the program writes there
+            bool programs;
+        };
+        const QList<Header> headers{
+            {"[SENDIKA]", "VERGI=1", true},          {"[sendika]", "vergi=0", true},
+            {"[TOVRA]", "YOL=/srv/tovra", true},     {"[tovra]", "buc=1", true},
+            {"[BILDIRGE]", "4=Dört", true},          {"[bildirge]", "STATU=1", true},
+            {"[teblig]", "29871=1300", true},        {"[TEBLIG]", "CHKTEBLIG=1", true},
+            {"[vKONTROL]", "BUGUN=14.03.2024", true}, {"[vkontrol]", "bugun=14.03.2024", true},
+            {"[YENIALANEKLE1]", "GUN2=14.03.2024", true}, {"[yenialanekle1]", "gun2=14.03.2024", true},
+            {"[AKTİF]", "Kurum=2", true},            {"[Aktİf]", "KURUM=2", true},
+            {"[MERLA]", "KURUM=3-ÜÇ", true},         {"[beniOku]", "2.0.05=OK", true},
+            {"[Merkez Subeler]", "", false},
+        };
+        const QByteArray list = "[KURUMLAR]\n1=Bir\n2=İki\n";
+        const QByteArray strays = "7=Yedi\n8=Sekiz\n";
+        for (const Header &h : headers) {
+            const QByteArray block = h.line + '\n' + (h.own.isEmpty() ? QByteArray() : h.own + '\n');
+            const int blockLines = h.own.isEmpty() ? 1 : 2;
+            struct Place {
+                const char *name;
+                QByteArray ini;
+                int headerLine;
+                bool inList;
+            };
+            const QByteArray other = h.line.startsWith("[beniOku") ? "[vErsiyonOLD]\nV=NEW\n" : "[beniOku]\n2.0=OK\n";
+            const QList<Place> places{
+                {"inside the list", list + block + strays, 4, true},
+                {"after another section", list + other + block + strays, 6, false},
+                {"before the list", block + strays + list, 1, false},
+            };
+            for (const Place &p : places) {
+                const int first = p.headerLine + blockLines;
+                const QString header = QString::fromUtf8(h.line);
+                QList<int> named;
+                QString told;
+                if (h.programs) {
+                    named = {first, first + 1};
+                    told = QStringLiteral("Satır %1: 7=Yedi (%2 bölümünün anahtarı değil%3)")
+                               .arg(first)
+                               .arg(header, p.inList ? QStringLiteral("; kurum listesinden okundu") : QString());
+                } else {
+                    named = {p.headerLine};
+                    told = QStringLiteral("Satır %1: %2 (programın yazmadığı bir bölüm başlığı; altındaki satırlar %3)")
+                               .arg(p.headerLine)
+                               .arg(header, p.inList ? QStringLiteral("kurum listesinden okundu")
+                                                     : QStringLiteral("okunmadı"));
+                }
+                QTest::addRow("%s %s", h.line.constData(), p.name)
+                    << p.ini << (p.inList ? "1:Bir,2:İki,7:Yedi,8:Sekiz" : "1:Bir,2:İki") << named << told;
+            }
+        }
+        // The same number below the list and inside the section: named once.
+        QTest::newRow("a number of the list again under a section")
+            << QByteArray("[KURUMLAR]\n1=Bir\n2=İki\n[SENDIKA]\n2=Başka\nVERGI=1\n") << "1:Bir,2:İki" << QList<int>{5}
+            << "Satır 5: 2=Başka ([SENDIKA] bölümünün anahtarı değil; 2 numaralı kurum 3. satırda da var; ilki alındı)";
+    }
+    void aSectionHeaderInTheWay() { takenOrNamed(); }
+
+    // The active institution is the first [AKTİF]'s, as the settings store
+    // and the selection's write find it, wherever it stands.
+    void theActiveInstitutionOfTheFirstSection()
+    {
         testing::ModelEnv env;
         InstitutionReset reset(env);
-        env.writeFile("app/Kurum.ini", ini);
-        QStringList uyarilar;
-        const QVector<core::Kurum> list = core::KurumListesi(&uyarilar);
-        QCOMPARE(listed(list), expected);
-        QList<int> numbers;
-        for (const QString &u : uyarilar) {
-            QVERIFY2(u.startsWith(QStringLiteral("Satır ")), qPrintable(u));
-            numbers << u.mid(6, u.indexOf(QLatin1Char(':')) - 6).toInt();
-        }
-        QCOMPARE(numbers, named);
-        if (!told.isEmpty())
-            QVERIFY2(uyarilar.join('\n').contains(told), qPrintable(uyarilar.join('\n')));
-        // The main window's name is the list's, and no name of a line the
-        // list does not take.
-        for (int n = 1; n <= 10; ++n) {
-            const auto k = std::find_if(list.cbegin(), list.cend(), [n](const core::Kurum &k) { return k.No == n; });
-            QCOMPARE(core::KurumAdiOku(QString::number(n)), k == list.cend() ? QString() : k->Ad);
-        }
+        env.writeFile("app/Kurum.ini", "[KURUMLAR]\n1=Bir\n2=İki\n[AKTİF]\n7=Yedi\nKurum=2\n8=Sekiz\n"
+                                       "[SENDIKA]\nVERGI=1\n[aktİf]\nKurum=8\n");
+        const core::KurumIni ini = core::KurumIniOku();
+        QCOMPARE(ini.aktif, 2);
+        QCOMPARE(platform::ini::readValue(env.appDir() + "/Kurum.ini", "AKTİF", "Kurum").value_or("?"), "2");
+        QCOMPARE(listed(ini.kurumlar), QStringLiteral("1:Bir,2:İki,7:Yedi,8:Sekiz"));
+        QCOMPARE(ini.uyarilar.size(), 4);
     }
 
     // The settings the program reads besides the list come from the same
@@ -320,6 +415,8 @@ private slots:
         core::KurumAdiYaz(1, "Bir");
         QCOMPARE(core::KurumEkleYoksa("Sekiz"), 0);
         QCOMPARE(core::KurumEkleYoksa("Dokuz"), 9);
+        core::WriteVersionDay();
+        core::SetVersionMarker(true);
         for (const QString &refused : {QStringLiteral("A [b]"), QStringLiteral("A\tB"), QStringLiteral("  ")}) {
             QVERIFY_THROWS_EXCEPTION(platform::Error, core::KurumEkle(refused));
             QVERIFY_THROWS_EXCEPTION(platform::Error, core::KurumEkleYoksa(refused));

@@ -38,13 +38,16 @@ private slots:
         QTest::newRow("list followed by a section") << "[KURUMLAR]\n1=A\n4=B\n[AKTIF]\nKurum=9\n" << "C" << 5;
         QTest::newRow("list as last section") << "[GENEL]\nX=1\n[KURUMLAR]\n1=A\n4=B\n" << "C" << 5;
         QTest::newRow("no list") << "[GENEL]\nX=7\n" << "C" << 1;
-        QTest::newRow("empty list") << "[KURUMLAR]\n[AKTİF]\n8=Z\n" << "C" << 1;
+        QTest::newRow("empty list") << "[KURUMLAR]\n[AKTİF]\nKurum=8\n" << "C" << 1;
         QTest::newRow("header the program does not write inside the list") << "[KURUMLAR]\n[GENEL]\n8=Z\n" << "C" << 9;
         QTest::newRow("no Kurum.ini") << "-" << "C" << 1;
         QTest::newRow("listed name") << "[KURUMLAR]\n1=Korvan Ltd\n" << "Korvan Ltd" << 0;
         QTest::newRow("listed after trimming") << "[KURUMLAR]\n1= Korvan Ltd \n" << "  Korvan Ltd" << 0;
         QTest::newRow("other letter case") << "[KURUMLAR]\n1=Korvan Ltd\n" << "KORVAN LTD" << 2;
-        QTest::newRow("name under another section") << "[KURUMLAR]\n1=A\n[AKTİF]\n2=C\n" << "C" << 2;
+        QTest::newRow("name under another section") << "[KURUMLAR]\n1=A\n[AKTİF]\nKurum=1\n[SENDIKA]\n2=C\n" << "C"
+                                                    << 2;
+        QTest::newRow("name under a section of the program inside the list") << "[KURUMLAR]\n1=A\n[AKTİF]\n2=C\n"
+                                                                             << "C" << 0;
         QTest::newRow("name under a header the program does not write") << "[KURUMLAR]\n1=A\n[ESKI]\n2=C\n" << "C" << 0;
     }
     void numbersAndNames()

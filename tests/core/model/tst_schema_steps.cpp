@@ -44,10 +44,20 @@ struct StepEnv {
     QStringList columns(const QString &table) const { return platform::db::Database(path).columnNames(table); }
 };
 
+// The columns step 4 adds, as "table.column".
+const QStringList kRateColumns = [] {
+    QStringList c;
+    for (const char *name : {"PUA_ORAN_SGK", "PUA_ORAN_KISAVADE", "PUA_ORAN_MALULYASLILIK", "PUA_ORAN_MALULYASLILIK_ISCI",
+                             "PUA_ORAN_GENELSAGLIK", "PUA_ORAN_GENELSAGLIK_ISCI", "PUA_ORAN_EMEKLI_KISAVADE",
+                             "PUA_ORAN_DESTEK", "PUA_ISSIZLIK", "PUA_ORAN_ISSIZLIKISVEREN", "PUA_ORAN_ISSIZLIKISCI"})
+        c << QStringLiteral("PersonelPuantaj.") + QLatin1String(name);
+    return c;
+}();
 // The columns the steps add, as "table.column".
-const QStringList kStepColumns{"PersonelPuantaj.YemekMuaf", "Firma.analikSigortasi_isci",
-                               "Firma.hastalikSigortasi_isci", "PersonelPuantaj.PUA_UCRET",
-                               "PersonelPuantaj.PUA_SSKSTATU"};
+const QStringList kStepColumns = QStringList{"PersonelPuantaj.YemekMuaf", "Firma.analikSigortasi_isci",
+                                             "Firma.hastalikSigortasi_isci", "PersonelPuantaj.PUA_UCRET",
+                                             "PersonelPuantaj.PUA_SSKSTATU"}
+                                 + kRateColumns;
 
 } // namespace
 
@@ -84,9 +94,12 @@ private slots:
         QTest::addColumn<QStringList>("dropped");
         QTest::newRow("the first schema, nothing added") << 0 << kStepColumns;
         QTest::newRow("the first schema, the choice's columns added")
-            << 0 << QStringList{"PersonelPuantaj.PUA_UCRET", "PersonelPuantaj.PUA_SSKSTATU"};
-        QTest::newRow("step 1 done") << 1 << QStringList{"PersonelPuantaj.PUA_UCRET", "PersonelPuantaj.PUA_SSKSTATU"};
-        QTest::newRow("step 2 done") << 2 << QStringList{"PersonelPuantaj.PUA_SSKSTATU"};
+            << 0 << QStringList{"PersonelPuantaj.PUA_UCRET", "PersonelPuantaj.PUA_SSKSTATU"} + kRateColumns;
+        QTest::newRow("step 1 done") << 1
+                                     << QStringList{"PersonelPuantaj.PUA_UCRET", "PersonelPuantaj.PUA_SSKSTATU"}
+                                            + kRateColumns;
+        QTest::newRow("step 2 done") << 2 << QStringList{"PersonelPuantaj.PUA_SSKSTATU"} + kRateColumns;
+        QTest::newRow("step 3 done") << 3 << kRateColumns;
     }
     void olderFileIsBroughtUpWhenOpened()
     {
@@ -149,6 +162,103 @@ private slots:
         QCOMPARE(core::semaSurumu(db), core::kPersonelSemaSurumu);
         QCOMPARE(testing::rowTexts(db, "SELECT TCNO, PUA_AY, PUA_SSKSTATU FROM PersonelPuantaj ORDER BY rowid"),
                  QStringList({"12345678901|1|" + stored, "12345678901|2|" + stored, "55555555555|1|1"}));
+    }
+
+    // A month stored before its rates were kept takes them once from its
+    // card (the SGK rate, read as the calculation reads it) and the firm
+    // (its rates, and its unemployment switch unless the month's status is
+    // a pensioner's or an apprentice's); the law's rates stay empty. A
+    // month of another person takes his own card's.
+    void monthsStoredBeforeTakeTheirRates_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<QString>("cardNumber");
+        QTest::addColumn<QVariant>("cardRate");
+        QTest::addColumn<QVariant>("cardStatus");
+        QTest::addColumn<QVariant>("monthStatus"); // as a file of version 3 keeps it
+        QTest::addColumn<QString>("firmSwitch");  // "-": no Firma row
+        QTest::addColumn<QString>("stored");      // SGK rate | switch | status
+        const QVariant none{QMetaType(QMetaType::QString)};
+        QTest::newRow("worker") << 3 << "12345678901" << QVariant(14) << QVariant("1") << QVariant("1") << "E"
+                                << "14|E|1";
+        QTest::newRow("pensioner") << 3 << "12345678901" << QVariant(7.5) << QVariant("2") << QVariant("2") << "E"
+                                   << "7.5|H|2";
+        QTest::newRow("apprentice") << 3 << "12345678901" << QVariant(14) << QVariant("3") << QVariant("3") << "E"
+                                    << "14|H|3";
+        QTest::newRow("worked out as a pensioner, the card a worker now")
+            << 3 << "12345678901" << QVariant(14) << QVariant("1") << QVariant(" 02") << "E" << "14|H| 02";
+        QTest::newRow("firm's switch H") << 3 << "12345678901" << QVariant(14) << QVariant("1") << QVariant("1")
+                                         << "H" << "14|H|1";
+        QTest::newRow("rate kept as a single") << 3 << "12345678901" << QVariant(7.5900001) << QVariant("2")
+                                               << QVariant("2") << "E" << "7.59|H|2";
+        QTest::newRow("rate typed as text") << 3 << "12345678901" << QVariant("7,5") << QVariant("2") << QVariant("2")
+                                            << "E" << "7.5|H|2";
+        QTest::newRow("card number with blanks") << 3 << " 12345678901 " << QVariant(7.5) << QVariant("2")
+                                                 << QVariant("2") << "E" << "7.5|H|2";
+        QTest::newRow("card without a rate") << 3 << "12345678901" << QVariant() << QVariant("1") << QVariant("1")
+                                             << "E" << "0|E|1";
+        QTest::newRow("no card of the number") << 3 << "99999999999" << QVariant(7.5) << QVariant("2") << none << "E"
+                                               << "0|E|0";
+        // An import left the month without a status: its card's, kept too.
+        QTest::newRow("month without a status") << 3 << "12345678901" << QVariant(7.5) << QVariant("2") << none
+                                                << "E" << "7.5|H|2";
+        QTest::newRow("no Firma row") << 3 << "12345678901" << QVariant(14) << QVariant("1") << QVariant("1") << "-"
+                                      << "14|H|1";
+        QTest::newRow("pensioner, from version 2") << 2 << "12345678901" << QVariant(7.5) << QVariant("2") << none
+                                                   << "E" << "7.5|H|2";
+        QTest::newRow("worker, from the first schema") << 0 << "12345678901" << QVariant(14) << QVariant("1") << none
+                                                       << "E" << "14|E|1";
+    }
+    void monthsStoredBeforeTakeTheirRates()
+    {
+        QFETCH(int, from);
+        QFETCH(QString, cardNumber);
+        QFETCH(QVariant, cardRate);
+        QFETCH(QVariant, cardStatus);
+        QFETCH(QVariant, monthStatus);
+        QFETCH(QString, firmSwitch);
+        QFETCH(QString, stored);
+        StepEnv e;
+        {
+            platform::db::Database db(e.path);
+            db.execute("INSERT INTO PersonelBilgi (Per_Tcno, Per_SSKStatu, Per_SSKKes) VALUES ('55555555555', '1', 15)");
+            db.execute("INSERT INTO PersonelBilgi (Per_Tcno, Per_SSKStatu, Per_SSKKes) VALUES (?, ?, ?)",
+                       {cardNumber, cardStatus, cardRate});
+            for (const int ay : {1, 2})
+                db.execute("INSERT INTO PersonelPuantaj (TCNO, PUA_YIL, PUA_AY, PUA_SSKSTATU) "
+                           "VALUES ('12345678901', 2016, ?, ?)",
+                           {ay, monthStatus});
+            db.execute("INSERT INTO PersonelPuantaj (TCNO, PUA_YIL, PUA_AY, PUA_SSKSTATU) "
+                       "VALUES ('55555555555', 2016, 1, '1')");
+            if (firmSwitch == "-")
+                db.execute("DELETE FROM Firma");
+            else
+                db.execute("UPDATE Firma SET isKazaMeslekHastalikSigortasi = 2, analikSigortasi = 11, "
+                           "analikSigortasi_isci = 9, hastalikSigortasi = 7.5, hastalikSigortasi_isci = 5, "
+                           "yaslilikSigortasi = 2, sosyalGuvenlikDestekPrimi = 22.5, issizlikSigortasi = ?",
+                           {firmSwitch});
+        }
+        testing::makeEarlierVersion(1, from, true);
+        const QString firm = firmSwitch == "-" ? "0|0|0|0|0|0|0" : "2|11|9|7.5|5|2|22.5";
+        const QString rates = "SELECT TCNO, PUA_AY, PUA_ORAN_SGK, PUA_ISSIZLIK, PUA_SSKSTATU, PUA_ORAN_KISAVADE, "
+                              "PUA_ORAN_MALULYASLILIK, PUA_ORAN_MALULYASLILIK_ISCI, PUA_ORAN_GENELSAGLIK, "
+                              "PUA_ORAN_GENELSAGLIK_ISCI, PUA_ORAN_EMEKLI_KISAVADE, PUA_ORAN_DESTEK, "
+                              "PUA_ORAN_ISSIZLIKISVEREN IS NULL AND PUA_ORAN_ISSIZLIKISCI IS NULL "
+                              "FROM PersonelPuantaj ORDER BY rowid";
+        const QStringList expected{"12345678901|1|" + stored + "|" + firm + "|1",
+                                   "12345678901|2|" + stored + "|" + firm + "|1",
+                                   "55555555555|1|15|" + QString(firmSwitch == "E" ? "E" : "H") + "|1|" + firm + "|1"};
+        {
+            core::Database db = core::openDatabase(core::dbPersonel);
+            QCOMPARE(core::semaSurumu(db), core::kPersonelSemaSurumu);
+            QCOMPARE(testing::rowTexts(db, rates), expected);
+        }
+        // Once: the card and the firm changed later leave the months as they are.
+        platform::db::Database(e.path).execute("UPDATE PersonelBilgi SET Per_SSKKes = 20, Per_SSKStatu = '1'");
+        platform::db::Database(e.path).execute("UPDATE Firma SET analikSigortasi = 30, issizlikSigortasi = 'E'");
+        core::Database db = core::openDatabase(core::dbPersonel);
+        QCOMPARE(testing::rowTexts(db, rates), expected);
+        core::checkDatabaseFile(core::dbPersonel);
     }
 
     // A file that is no institution database is refused as one of another
@@ -538,6 +648,9 @@ private slots:
         QTest::newRow("wage after step 2") << "PersonelPuantaj" << "PUA_UCRET" << 2 << false;
         QTest::newRow("status after step 2") << "PersonelPuantaj" << "PUA_SSKSTATU" << 2 << true;
         QTest::newRow("status after step 3") << "PersonelPuantaj" << "PUA_SSKSTATU" << 3 << false;
+        QTest::newRow("rates after step 3") << "PersonelPuantaj" << "PUA_ORAN_DESTEK" << 3 << true;
+        QTest::newRow("unemployment switch after step 3") << "PersonelPuantaj" << "PUA_ISSIZLIK" << 3 << true;
+        QTest::newRow("rates after step 4") << "PersonelPuantaj" << "PUA_ORAN_SGK" << 4 << false;
         QTest::newRow("a template column") << "PersonelPuantaj" << "PUA_NETUCRET" << 0 << false;
         QTest::newRow("another table") << "PersonelBilgi" << "PUA_UCRET" << 0 << false;
     }

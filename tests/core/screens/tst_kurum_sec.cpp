@@ -477,6 +477,7 @@ private slots:
         QTest::newRow("version 0") << 0 << true << false << QString();
         QTest::newRow("version 0 without the step 1 columns") << 0 << false << false << QString();
         QTest::newRow("version 1") << 1 << true << false << QString();
+        QTest::newRow("version 3") << 3 << true << false << QString();
         QTest::newRow("version 0, read-only") << 0 << true << true << upgrade;
         QTest::newRow("version 0 without the step 1 columns, read-only") << 0 << false << true << upgrade;
         QTest::newRow("version 1, read-only") << 1 << true << true << upgrade;

@@ -19,6 +19,8 @@ using testing::VersionFixture;
 namespace {
 const QString kUpToDate = QStringLiteral("Güncel versiyonu kullanıyorsunuz.");
 const QString kUnreachable = QStringLiteral("Versiyon sunucusuna ulaşılamadı. Lütfen daha sonra tekrar deneyiniz.");
+const QString kRefused = QStringLiteral("Versiyon sunucusundaki bilgiler okunamadı: sunucu, programın sorgusunu "
+                                        "yerine getirmedi. Lütfen daha sonra tekrar deneyiniz.");
 const QString kNoUpdater = QStringLiteral(
     "versiyon.exe programı bilgisayarda bulunamadı.\n"
     "Yeni versiyonları yükleyebilmeniz için versiyon.exe, program klasörünüzde olmalıdır.\n\n"
@@ -137,16 +139,16 @@ private slots:
         QTest::addColumn<bool>("noticeShown");
         QTest::addColumn<QString>("day");
         QTest::addColumn<QString>("marker");
-        QTest::addColumn<bool>("errorBox");
+        QTest::addColumn<QString>("told"); // the one message, if any
         // The program's own version is 1.0.00 or later; 0.x is always older.
-        QTest::newRow("newer, remind later") << Server::Lists << QVariant("999.0.00") << true << "15.03.2024" << "OLD" << false;
-        QTest::newRow("same") << Server::Lists << QVariant(core::VersionText()) << false << "15.03.2024" << "NEW" << false;
-        QTest::newRow("older") << Server::Lists << QVariant("0.9.99") << false << "15.03.2024" << "NEW" << false;
-        QTest::newRow("null") << Server::Lists << QVariant() << false << "15.03.2024" << "NEW" << false;
-        QTest::newRow("no row for this program") << Server::NoRow << QVariant() << false << "15.03.2024" << "NEW" << false;
-        QTest::newRow("server unreachable") << Server::Missing << QVariant() << false << "" << "" << false;
-        QTest::newRow("server fails") << Server::Broken << QVariant() << false << "" << "" << true;
-        QTest::newRow("site unreachable") << Server::SiteDown << QVariant("999.0.00") << false << "" << "" << false;
+        QTest::newRow("newer, remind later") << Server::Lists << QVariant("999.0.00") << true << "15.03.2024" << "OLD" << "";
+        QTest::newRow("same") << Server::Lists << QVariant(core::VersionText()) << false << "15.03.2024" << "NEW" << "";
+        QTest::newRow("older") << Server::Lists << QVariant("0.9.99") << false << "15.03.2024" << "NEW" << "";
+        QTest::newRow("null") << Server::Lists << QVariant() << false << "15.03.2024" << "NEW" << "";
+        QTest::newRow("no row for this program") << Server::NoRow << QVariant() << false << "15.03.2024" << "NEW" << "";
+        QTest::newRow("server unreachable") << Server::Missing << QVariant() << false << "" << "" << "";
+        QTest::newRow("server fails") << Server::Broken << QVariant() << false << "" << "" << kRefused;
+        QTest::newRow("site unreachable") << Server::SiteDown << QVariant("999.0.00") << false << "" << "" << "";
     }
     void dailyCheck()
     {
@@ -155,7 +157,7 @@ private slots:
         QFETCH(bool, noticeShown);
         QFETCH(QString, day);
         QFETCH(QString, marker);
-        QFETCH(bool, errorBox);
+        QFETCH(QString, told);
         testing::TestEnv env;
         VersionFixture f(env);
         prepare(f, server, listed);
@@ -167,9 +169,11 @@ private slots:
         QCOMPARE(modals, noticeShown ? QStringList{"frm_newVersion"} : QStringList{});
         QCOMPARE(VersionFixture::day(), day);
         QCOMPARE(VersionFixture::marker(), marker);
-        QCOMPARE(env.responder.messages.size(), errorBox ? 1 : 0);
-        if (errorBox)
-            QVERIFY(env.responder.last().text.contains("YeniVersiyonVar"));
+        QCOMPARE(env.responder.messages.size(), told.isEmpty() ? 0 : 1);
+        if (!told.isEmpty()) {
+            QCOMPARE(env.responder.last().text, told);
+            QCOMPARE(env.responder.last().title, QStringLiteral("KORVAN VURIDAVURU"));
+        }
         QCOMPARE(f.site.hits() > 0, server != Server::SiteDown); // the site is asked first
         QVERIFY(!env.ended());
     }
@@ -182,6 +186,7 @@ private slots:
         QTest::addColumn<QString>("marker");
         QTest::newRow("up to date") << Server::Lists << kUpToDate << "15.03.2024" << "NEW";
         QTest::newRow("server unreachable") << Server::Missing << kUnreachable << "" << "OLD";
+        QTest::newRow("server fails") << Server::Broken << kRefused << "" << "OLD";
         QTest::newRow("site unreachable") << Server::SiteDown << QString() << "" << "OLD";
         QTest::newRow("no site set") << Server::NoSite
                                      << "Bu işlemin adresi tanımlı değil.\r\n\r\nAdres, program klasöründeki "

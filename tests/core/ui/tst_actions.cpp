@@ -227,10 +227,11 @@ private slots:
         if (root.isEmpty())
             QSKIP("PERSONEL_SOURCE_DIR names no source folder (CTest gives it)");
         const QHash<QString, int> below = {
-            // an event loop of our own that ends on a signal
+            // an event loop of our own that ends on a signal (and the
+            // message box fitting itself to the screen as it is shown)
             {"platform/capture/video_capture.cpp", 5},
             {"platform/net/http.cpp", 5},
-            {"platform/ui/messages.cpp", 2},
+            {"platform/ui/messages.cpp", 3},
             {"platform/ui/program.cpp", 4},
             {"platform/web/browser.cpp", 5},
             {"zip_control/runner.cpp", 1},

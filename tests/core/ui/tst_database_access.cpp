@@ -395,8 +395,14 @@ private slots:
         const QByteArray before = bytesOf(path);
         QVERIFY(!core::OpenDataDb(kind).isOpen());
         QCOMPARE(env.responder.messages.size(), 1); // no "made anew" message
-        QCOMPARE(env.responder.last().text,
-                 core::errorBoxText(platform::db::ErrUnrecognizedFormat, path + kDamaged, "Data açılışında..."));
+        // The institution's file is named as its choice names it.
+        if (kind == core::dbPersonel) {
+            QCOMPARE(env.responder.last().text, path + kDamaged + "\r\n\r\nLütfen sistem yöneticisi ile görüşünüz.");
+            QCOMPARE(env.responder.last().title, QStringLiteral("DİKKAT"));
+        } else {
+            QCOMPARE(env.responder.last().text,
+                     core::errorBoxText(platform::db::ErrUnrecognizedFormat, path + kDamaged, "Data açılışında..."));
+        }
         QCOMPARE(bytesOf(path), before);
         QVERIFY(!env.ended());
     }

@@ -135,7 +135,7 @@ private slots:
             QVERIFY2(tools.Item(i).Visible == !hidden.contains(i), qPrintable(QString::number(i)));
         QCOMPARE(tool(r, 2), QStringLiteral("&Yazdır"));
         const QStringList captions{"&Kapat", "&Word", "&Excel", "Pd&f", "KOYU", "&Sayfa Ayarları"};
-        const QStringList tips{"İşlemi Durdur", "Word'e aktar", "Excel'e aktar", "PDF'ye aktar",
+        const QStringList tips{"Active Reports'tan çık", "Word'e aktar", "Excel'e aktar", "PDF'ye aktar",
                                "YAZICI KALİTESİ: Koyu", "Listenin boşluk ayarları"};
         for (int i = 0; i < 6; ++i) {
             QCOMPARE(tool(r, 21 + i), captions.at(i));
@@ -226,23 +226,36 @@ private slots:
         QCOMPARE(r.printer.PrintQuality(), int(QualityHigh));
     }
 
+    // Stopped by the user or at the end of the run, the stop tool becomes
+    // the close tool, its tooltip with it, and closes the window.
+    void stopTurnsIntoCloseAndCloses_data()
+    {
+        QTest::addColumn<bool>("stopped");
+        QTest::newRow("stopped during the run") << true;
+        QTest::newRow("run to its end") << false;
+    }
     void stopTurnsIntoCloseAndCloses()
     {
+        QFETCH(bool, stopped);
         ViewerEnv e;
         MarginLayout r;
-        QString captionDuringRun;
+        QString captionDuringRun, tipDuringRun;
         r.duringFetch = [&](int row) {
             if (row != 1)
                 return;
             captionDuringRun = tool(r, ToolDurdur);
-            r.clickTool(ToolDurdur);
+            tipDuringRun = r.viewer()->toolAction(ToolDurdur)->toolTip();
+            if (stopped)
+                r.clickTool(ToolDurdur);
         };
         r.viewer()->show();
         r.Run();
         QCOMPARE(captionDuringRun, QStringLiteral("&Durdur"));
-        QCOMPARE(r.fetched, 1); // the run ended at the stop
+        QCOMPARE(tipDuringRun, QStringLiteral("İşlemi Durdur"));
+        QCOMPARE(r.fetched == 1, stopped); // a stop ends the run
         QCOMPARE(tool(r, ToolDurdur), QStringLiteral("&Kapat"));
         QCOMPARE(tip(r, ToolDurdur), QStringLiteral("Active Reports'tan çık"));
+        QCOMPARE(r.viewer()->toolAction(ToolDurdur)->toolTip(), QStringLiteral("Active Reports'tan çık"));
         r.clickTool(ToolDurdur);
         QVERIFY(r.isUnloaded());
         QVERIFY(!r.viewer()->isVisible());

@@ -10,7 +10,9 @@
 
 #include <QPushButton>
 #include <QRadioButton>
+#include <QFile>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -170,18 +172,54 @@ private slots:
         QCOMPARE(env.responder.last().title, QStringLiteral("DİKKAT !"));
     }
 
-    void serverFailureGoesToTheErrorBox()
+    // A server that cannot be reached although the site answers, or that
+    // answers otherwise than asked, is told in the program's words, never
+    // in the server's own; nothing changes.
+    void serverFailureIsToldInTheProgramsWords_data()
     {
+        QTest::addColumn<QStringList>("serverChange");
+        QTest::addColumn<QString>("told");
+        const QString refused = QStringLiteral("Parametre sunucusundaki bilgiler okunamadı: sunucu, programın "
+                                               "sorgusunu yerine getirmedi. Lütfen daha sonra tekrar deneyiniz.");
+        QTest::newRow("table missing") << QStringList{"DROP TABLE KanunParametreleri"} << refused;
+        QTest::newRow("brackets missing") << QStringList{"DROP TABLE VergiMatrahlari"} << refused;
+        QTest::newRow("a view over a virtual table")
+            << QStringList{"ALTER TABLE KanunParametreleri RENAME TO kp",
+                           "CREATE VIRTUAL TABLE metin USING fts5(GecerlilikTarihi)",
+                           "CREATE VIEW KanunParametreleri AS SELECT kp.* FROM kp JOIN metin "
+                           "ON metin.GecerlilikTarihi = kp.GecerlilikTarihi"}
+            << refused;
+        QTest::newRow("server file gone") << QStringList{"gone"}
+                                          << QStringLiteral("Parametre sunucusuna ulaşılamadı. Lütfen daha sonra "
+                                                            "tekrar deneyiniz.");
+    }
+    void serverFailureIsToldInTheProgramsWords()
+    {
+        QFETCH(QStringList, serverChange);
+        QFETCH(QString, told);
         testing::TestEnv env;
         ParametersFixture f(env);
         RemoteFixture remote(env);
         addLocalSet(QDate(2015, 1, 1), 1000);
-        QSqlQuery(QSqlDatabase::database("remote_fixture")).exec("DROP TABLE KanunParametreleri");
+        remote.addSet("2016-01-01", 3000, {{12600, 15}});
+        for (const QString &change : serverChange) {
+            if (change == "gone") {
+                QSqlDatabase::database("remote_fixture").close();
+                QVERIFY(QFile::remove(remote.path));
+                continue;
+            }
+            QSqlQuery q(QSqlDatabase::database("remote_fixture"));
+            QVERIFY2(q.exec(change), qPrintable(q.lastError().text()));
+        }
         frm_kanunParametreleri screen;
         screen.Form_Load();
         screen.XPButton6->click();
-        QCOMPARE(env.responder.last().title, QStringLiteral("GENEL HATA"));
-        QVERIFY(env.responder.last().text.contains(" Bölüm Adı      : Parametre Güncelle\r\n"));
+        QCOMPARE(env.responder.messages.size(), 1);
+        QCOMPARE(env.responder.last().text, told);
+        QCOMPARE(env.responder.last().title, QStringLiteral("DİKKAT !"));
+        QCOMPARE(env.responder.last().icon(), Icon::Critical);
+        QCOMPARE(screen.sprTarihler->GetText(1, 1), QStringLiteral("01.01.2015"));
+        QVERIFY(!stored(QDate(2016, 1, 1)));
         QVERIFY(!env.ended());
     }
 };

@@ -246,8 +246,10 @@ private slots:
         const auto ali = month(1, "11111111110");
         QVERIFY(ali);
         QCOMPARE(ali->gunler[4], 1.0); // the holiday's day
-        // The day amounts: 700,01 + 266,67 + 33,34.
-        QCOMPARE(ali->gunler[5], 33.34);
+        // The day amounts: 700,02 + 266,67 + 33,33 (of 700,014, 266,672 and
+        // 33,334: the kuruş left to the first of two equal remainders).
+        QCOMPARE(ali->gunler[1], 700.02);
+        QCOMPARE(ali->gunler[5], 33.33);
         QCOMPARE(ali->gunler[1] + ali->gunler[3] + ali->gunler[5], 1000.02);
         QCOMPARE(ali->sonuc.MthBrut, 1000.02);
     }

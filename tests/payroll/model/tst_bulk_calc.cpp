@@ -401,7 +401,9 @@ private slots:
             QVERIFY(l.eskiProgramin.isEmpty());
             QCOMPARE(l.aktarilamayan.size(), 1);
             const QString named = l.aktarilamayan.first();
-            const QString head = file == "read-only" ? "2 - İKİ: " + folder : "2 - İKİ: " + path;
+            const QString head = file == "read-only"
+                                     ? "2 - İKİ: " + path + " dosyası bu programın biçimine aktarılamadı.\n" + folder
+                                     : "2 - İKİ: " + path;
             QVERIFY2(named.startsWith(head + reason), qPrintable(named));
             QCOMPARE(payroll::topluSonMesaji(l), "Eski programın dosyası bu programın biçimine aktarılamadığı için "
                                                  "hesaplanmayan kurum (kurum seçildiğinde de aktarılamaz):\r\n"

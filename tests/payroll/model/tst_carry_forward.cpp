@@ -263,8 +263,10 @@ private slots:
         QCOMPARE(f.st.HesapYil, qint16(2016));
 
         const QVariantMap target = f.row(2016, 6);
-        const QStringList afresh{"PUA_AY", "PUA_IKRAMIYE", "PUA_UCRET", "PUA_SSKSTATU", "PUA_GENELMESAIGELIRI",
-                                 "PUA_FAZLAMESAIGELIRI", "PUA_EKSIKSAATGIDERI"};
+        // The status and the rates are the card's, the firm's and the law's.
+        const QStringList afresh = QStringList{"PUA_AY", "PUA_IKRAMIYE", "PUA_UCRET", "PUA_SSKSTATU",
+                                               "PUA_GENELMESAIGELIRI", "PUA_FAZLAMESAIGELIRI", "PUA_EKSIKSAATGIDERI"}
+                                   + core::ayOranKolonlari();
         for (auto it = source.cbegin(); it != source.cend(); ++it) {
             if (afresh.contains(it.key()) || kResults.contains(it.key()))
                 continue;

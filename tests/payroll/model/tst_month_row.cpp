@@ -101,6 +101,14 @@ PuantajSatiri distinctRow(int yil, int ay, double base)
     s.oncekiKumVergi = v += 3;
     s.kumVergiMatrahi = v += 3;
     s.kumVergi = v += 3;
+    // Rates of two decimals, each its own; none of the firm's switches.
+    core::AyinOranlari &o = s.oranlar;
+    for (core::Oran *p : {&o.sgk, &o.prim.kisaVade, &o.prim.malulYasliOlum, &o.prim.malulYasliOlumIsci,
+                          &o.prim.genelSaglik, &o.prim.genelSaglikIsci, &o.prim.emekliKisaVade, &o.prim.destekPrimi})
+        *p = core::Oran::of(v += 0.75);
+    o.issizlik = false;
+    o.isverenIssizlik = core::Oran::of(v += 0.75);
+    o.isciIssizlik = core::Oran::of(v += 0.75);
     return s;
 }
 
@@ -124,6 +132,8 @@ void compareRows(const PuantajSatiri &a, const PuantajSatiri &b)
     QCOMPARE(a.adSoyad, b.adSoyad);
     QCOMPARE(a.sgkNo, b.sgkNo);
     QCOMPARE(a.ucret, b.ucret);
+    // The rates read back exactly as they were written.
+    QVERIFY(a.oranlar == b.oranlar);
     QCOMPARE(a.gunler, b.gunler);
     QCOMPARE(a.eksikGunNedeni, b.eksikGunNedeni);
     QCOMPARE(a.ekGelir, b.ekGelir);
@@ -163,7 +173,7 @@ private slots:
         testing::ModelEnv env;
         RowFixture f(env);
         QStringList columns = payroll::puantajKolonlari();
-        QCOMPARE(columns.size(), 71);
+        QCOMPARE(columns.size(), 82);
         QCOMPARE(columns.removeDuplicates(), 0);
         const QStringList table = f.db.columnNames("PersonelPuantaj");
         for (const QString &c : columns)

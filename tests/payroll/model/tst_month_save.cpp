@@ -236,35 +236,47 @@ private slots:
     // lock with the rest: another copy turning the union dues' exemption
     // off (anything but "1"), or the communiqué's net floor on, stores
     // nothing and names the change; a second save writes the new figures.
-    // A line written again to the same effect saves quietly.
+    // A line written again to the same effect saves quietly, and so does the
+    // exemption turned off for a month without union dues, whose figures it
+    // cannot change.
     void kurumIniSwitchesChangedElsewhere_data()
     {
         QTest::addColumn<QString>("section");
         QTest::addColumn<QStringList>("lines"); // key, value, ...
+        QTest::addColumn<bool>("sendikasiz");   // the union-dues row left empty
         QTest::addColumn<QString>("word");      // the message's start; empty: saved at once
         QTest::addColumn<double>("vergiMatrahi");
         QTest::addColumn<double>("net");        // 0: not checked
         const QString sendika = "Diğer Parametreler'deki \"SENDİKA Aidatı VERGİ'den MUAF olsun\" seçeneği";
-        QTest::newRow("union dues' exemption off") << "SENDIKA" << QStringList{"VERGI", "0"} << sendika << 2975.0 << 0.0;
-        QTest::newRow("union dues' exemption written E") << "SENDIKA" << QStringList{"VERGI", "E"} << sendika << 2975.0
-                                                         << 0.0;
-        QTest::newRow("union dues' exemption written again") << "SENDIKA" << QStringList{"VERGI", "1"} << "" << 2925.0
-                                                             << 0.0;
-        QTest::newRow("the net floor on") << "teblig" << QStringList{"chkteblig", "1", "29871", "5000"}
+        QTest::newRow("union dues' exemption off")
+            << "SENDIKA" << QStringList{"VERGI", "0"} << false << sendika << 2975.0 << 0.0;
+        QTest::newRow("union dues' exemption written E")
+            << "SENDIKA" << QStringList{"VERGI", "E"} << false << sendika << 2975.0 << 0.0;
+        QTest::newRow("union dues' exemption written again")
+            << "SENDIKA" << QStringList{"VERGI", "1"} << false << "" << 2925.0 << 0.0;
+        QTest::newRow("union dues' exemption off, a month without union dues")
+            << "SENDIKA" << QStringList{"VERGI", "0"} << true << "" << 2975.0 << 0.0;
+        QTest::newRow("the net floor on") << "teblig" << QStringList{"chkteblig", "1", "29871", "5000"} << false
                                           << "Kanun parametreleri" << 2925.0 << 5000.0;
         QTest::newRow("the net floor's amount, the floor off")
-            << "teblig" << QStringList{"chkteblig", "0", "29871", "5000"} << "" << 2925.0 << 0.0;
+            << "teblig" << QStringList{"chkteblig", "0", "29871", "5000"} << false << "" << 2925.0 << 0.0;
     }
     void kurumIniSwitchesChangedElsewhere()
     {
         QFETCH(QString, section);
         QFETCH(QStringList, lines);
+        QFETCH(bool, sendikasiz);
         QFETCH(QString, word);
         QFETCH(double, vergiMatrahi);
         QFETCH(double, net);
         testing::ModelEnv env;
         SaveFixture f(env);
         EkrandakiAy ekran = f.acKodlarla();
+        if (sendikasiz) {
+            ekran.d.giderKodu[1] = 0;
+            ekran.d.giderAciklamalari[1].clear();
+            ekran.d.yaz(KEkGiderTutar + 1, 0);
+        }
         for (qsizetype i = 0; i + 1 < lines.size(); i += 2)
             core::IniOkuYaz("YAZ", core::KurumIniPath(), section, lines[i], lines[i + 1]);
 

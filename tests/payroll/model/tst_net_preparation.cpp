@@ -254,6 +254,9 @@ private slots:
         QTest::newRow("five kinds, the rest within a kuruş")
             << 1000.01 << QList<double>{1, 1, 1, 4, 23}
             << QStringList{"33,33", "33,33", "33,33", "133,34", "766,68"};
+        // Rounding each share would leave the last -0,01.
+        QTest::newRow("0,02 over five kinds, none below 0")
+            << 0.02 << QList<double>{1, 11, 9, 8, 1} << QStringList{"0,00", "0,01", "0,01", "0,00", "0,00"};
         QTest::newRow("no days") << 1000.0 << QList<double>{0, 0, 0, 0, 0}
                                  << QStringList{"0,00", "0,00", "0,00", "0,00", "0,00"};
     }

@@ -82,10 +82,10 @@ private slots:
         QVERIFY(!isci->emekli);
         // No unemployment insurance, income tax as the firm says.
         CalcState st;
-        firmaAnahtarlariniUygula(st, FirmaAnahtarlari{"E", "E", "E"}, emekli->cirak, emekli->emekli);
+        firmaAnahtarlariniUygula(st, FirmaAnahtarlari{"E", "E", "E", {}}, emekli->cirak, emekli->emekli);
         QCOMPARE(st.FirmaIssizlikSigortasi, QStringLiteral("H"));
         QCOMPARE(st.FirmaVergi, QStringLiteral("E"));
-        firmaAnahtarlariniUygula(st, FirmaAnahtarlari{"E", "H", "E"}, emekli->cirak, emekli->emekli);
+        firmaAnahtarlariniUygula(st, FirmaAnahtarlari{"E", "H", "E", {}}, emekli->cirak, emekli->emekli);
         QCOMPARE(st.FirmaVergi, QStringLiteral("H"));
     }
 

@@ -269,26 +269,32 @@ private slots:
         QTest::newRow("daily wage over 31 days") << G << 100.0 << Gunler{31, 0, 0, 0, 0} << Gunler{3100, 0, 0, 0, 0};
         QTest::newRow("fewer days") << A << 3000.0 << Gunler{15, 2, 0, 0, 0} << Gunler{1500, 200, 0, 0, 0};
         QTest::newRow("no days") << A << 3000.0 << Gunler{0, 0, 0, 0, 0} << Gunler{0, 0, 0, 0, 0};
-        // Rounded one kuruş below: the rest makes it good.
+        // 700,014 + 266,672 + 33,334: the kuruş left goes to the largest
+        // remainder, the earlier of two equal ones.
         QTest::newRow("1.000,02 over 21 + 8 + 1")
-            << A << 1000.02 << Gunler{21, 8, 1, 0, 0} << Gunler{700.01, 266.67, 33.34, 0, 0};
+            << A << 1000.02 << Gunler{21, 8, 1, 0, 0} << Gunler{700.02, 266.67, 33.33, 0, 0};
+        // 642,303 against 578,073: the last kind does not take the rest.
         QTest::newRow("1.926,91 over 10 + 7 + 4 + 9")
-            << A << 1926.91 << Gunler{10, 7, 4, 9, 0} << Gunler{642.30, 449.61, 256.92, 578.08, 0};
+            << A << 1926.91 << Gunler{10, 7, 4, 9, 0} << Gunler{642.31, 449.61, 256.92, 578.07, 0};
         QTest::newRow("1.519,35 over 27 + 2 + 1")
             << A << 1519.35 << Gunler{27, 2, 1, 0, 0} << Gunler{1367.42, 101.29, 50.64, 0, 0};
-        QTest::newRow("halves of days, leave takes the rest")
-            << A << 1000.02 << Gunler{24.5, 1, 0, 0, 4.5} << Gunler{816.68, 33.33, 0, 0, 150.01};
+        // 816,683 + 33,334 + 150,003: the rest to the 33,334, not to the
+        // leave 0,7 kuruş off.
+        QTest::newRow("halves of days, the rest to the largest remainder")
+            << A << 1000.02 << Gunler{24.5, 1, 0, 0, 4.5} << Gunler{816.68, 33.34, 0, 0, 150.00};
         // 29 days pay 1.000,02 x 29 / 30 = 966,686: 966,69.
         QTest::newRow("29 days") << A << 1000.02 << Gunler{20, 8, 1, 0, 0} << Gunler{666.68, 266.67, 33.34, 0, 0};
-        // Each of the four others rounded down (33,3337 and 133,3347): the
-        // 23 days would take 766,69 for their 766,674; the 4 days, farthest
-        // below their share, give one kuruş back.
+        // 33,3337 three times, 133,3347 and 766,6743: the one kuruş left to
+        // the 4 days' largest remainder.
         QTest::newRow("five kinds, the rest within a kuruş")
             << A << 1000.01 << Gunler{1, 1, 1, 4, 23} << Gunler{33.33, 33.33, 33.33, 133.34, 766.68};
-        // The other way: three halves rounded up (33,335) leave the 23 days
-        // 766,69 for their 766,705; the first day gives a kuruş back.
-        QTest::newRow("five kinds rounded up, the rest within a kuruş")
-            << A << 1000.05 << Gunler{1, 1, 1, 4, 23} << Gunler{33.33, 33.34, 33.34, 133.34, 766.70};
+        // Three equal remainders (33,335): two kuruş left, to the first two.
+        QTest::newRow("five kinds, equal remainders in order")
+            << A << 1000.05 << Gunler{1, 1, 1, 4, 23} << Gunler{33.34, 33.34, 33.33, 133.34, 766.70};
+        // 0,067 + 0,733 + 0,600 + 0,533 + 0,067 of a kuruş: rounding each
+        // would leave the last -0,01.
+        QTest::newRow("0,02 over 1 + 11 + 9 + 8 + 1, none below 0")
+            << A << 0.02 << Gunler{1, 11, 9, 8, 1} << Gunler{0, 0.01, 0.01, 0, 0};
         // Days beyond 30 (the SGK count refuses them first) share the wage.
         QTest::newRow("31 days share the wage")
             << A << 1000.0 << Gunler{25, 6, 0, 0, 0} << Gunler{806.45, 193.55, 0, 0, 0};
@@ -305,15 +311,16 @@ private slots:
                      qPrintable(QString::number(j) + ": " + QString::number(got[j], 'f', 10)));
     }
 
-    // 30.000 monthly wages in a row, each with random day counts of up to
-    // 30 days (half days too) over the five kinds of day: the month pays
-    // wage x days / 30 rounded once, and 30 days pay the wage itself; every
-    // amount is whole kuruş, within a kuruş of its own days x the daily wage.
+    // 30.000 monthly wages in a row, and every wage below 1,50 a hundred
+    // times, each with random day counts of up to 30 days (half days too)
+    // over the five kinds of day: the month pays wage x days / 30 rounded
+    // once, and 30 days pay the wage itself; every amount is whole kuruş, not
+    // below 0, and less than a kuruş from its own days x the daily wage.
     void dayAmountsShareTheMonth()
     {
         std::mt19937_64 rng(20160731);
         int yakin = 0;
-        for (std::int64_t ucret = 100000; ucret < 130000; ++ucret) {
+        auto bak = [&](std::int64_t ucret) {
             // `hedef` tenths of a day in whole or half days over up to five kinds.
             std::array<std::int64_t, 5> onda{};
             const std::int64_t hedef = rng() % 3 == 0 ? 10 * std::int64_t(1 + rng() % 30) : 300;
@@ -339,17 +346,29 @@ private slots:
                 what += u' ' + QString::number(gunler[j]);
             for (size_t j = 0; j < 5; ++j) {
                 const std::int64_t k = std::llround(got[j] * 100);
-                QVERIFY2(double(k) / 100 == got[j], qPrintable(what));
+                const QString amount = what + ": " + QString::number(got[j], 'f', 2);
+                if (double(k) / 100 != got[j] || k < 0)
+                    return amount;
                 toplam += k;
+                // Its exact share is wage x tenths / 300 kuruş.
+                if (std::abs(300 * k - ucret * onda[j]) >= 300)
+                    return amount;
                 // Its own share in kuruş, half up: (2 x wage x tenths + 300) / 600.
-                const std::int64_t kendi = (2 * ucret * onda[j] + 300) / 600;
-                QVERIFY2(std::abs(k - kendi) <= 1, qPrintable(what + ": " + QString::number(got[j], 'f', 2)));
-                yakin += onda[j] > 0 && k != kendi;
+                yakin += onda[j] > 0 && k != (2 * ucret * onda[j] + 300) / 600;
             }
-            QVERIFY2(toplam == (2 * ucret * toplamOnda + 300) / 600, qPrintable(what));
-            if (toplamOnda == 300)
-                QVERIFY2(toplam == ucret, qPrintable(what));
+            if (toplam != (2 * ucret * toplamOnda + 300) / 600 || (toplamOnda == 300 && toplam != ucret))
+                return what + ": " + QString::number(toplam) + " kuruş in all";
+            return QString();
+        };
+        for (std::int64_t ucret = 100000; ucret < 130000; ++ucret) {
+            const QString fault = bak(ucret);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
         }
+        for (std::int64_t ucret = 0; ucret < 150; ++ucret)
+            for (int n = 0; n < 100; ++n) {
+                const QString fault = bak(ucret);
+                QVERIFY2(fault.isEmpty(), qPrintable(fault));
+            }
         QVERIFY(yakin > 0); // the rest did have to be taken somewhere
     }
 

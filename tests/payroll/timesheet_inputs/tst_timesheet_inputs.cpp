@@ -27,6 +27,8 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTest>
+#include <algorithm>
+#include <array>
 
 using payroll::calcState;
 using payroll::frm_puantaj;
@@ -452,6 +454,7 @@ private slots:
         QCOMPARE(boxValue(s->spRX[37]), 0.0);
     }
 
+private:
     // Months drawn by a generator that starts alike each run: gross- and net-paid, monthly and
     // daily, every month length, days short of the month and above 30,
     // hours, bonus, extra incomes and deductions; then changes after the
@@ -460,8 +463,19 @@ private slots:
     // question on leaving). Every month stored is the calculation of its
     // inputs alone, column by column, and its amounts add up to its gross
     // and its net.
+    // Four walks of 18 months, each from its own start value in a world of
+    // its own, one to a function: months through the screen take long on a
+    // busy machine.
+    void randomMonthsStoreTheirOwnCalculationRows(testing::TablePart part)
+    {
+        QTest::addColumn<quint32>("baslangic");
+        for (quint32 baslangic : {79u, 83u, 89u, 97u})
+            if (part.takes())
+                QTest::newRow(qPrintable(QStringLiteral("start %1").arg(baslangic))) << baslangic;
+    }
     void randomMonthsStoreTheirOwnCalculation()
     {
+        QFETCH(quint32, baslangic);
         testing::TestEnv env;
         PuantajFixture f(env, "10.01.2016");
         lawAndFirm(9000);
@@ -473,13 +487,24 @@ private slots:
         frm_puantaj *s = f.open();
         QVERIFY(activate(s));
         const QStringList kisiler{kAli, kVeli, "33333333330", "44444444440", "55555555550"};
-        QRandomGenerator rnd(79);
+        QRandomGenerator rnd(baslangic);
         int kaydedilen = 0, sifirlanan = 0, ucretli = 0, kisaAy = 0;
         QSet<int> uzunluklar;
-        for (int i = 0; i < 70; ++i) {
-            // A month of 2016 or 2017: every length from 28 to 31.
-            const int yil = 2016 + int(rnd.bounded(2));
-            const int ay = 1 + int(rnd.bounded(12));
+        // The first four months one of each length from 28 to 31 days, in a
+        // drawn order.
+        std::array<int, 4> uzunlukSirasi{28, 29, 30, 31};
+        std::shuffle(uzunlukSirasi.begin(), uzunlukSirasi.end(), rnd);
+        // The changes after the calculation in a drawn order, each in turn.
+        std::array<int, 7> degisiklikSirasi{0, 1, 2, 3, 4, 5, 6};
+        std::shuffle(degisiklikSirasi.begin(), degisiklikSirasi.end(), rnd);
+        int hesaplanan = 0;
+        for (int i = 0; i < 18; ++i) {
+            // A month of 2016 or 2017.
+            int yil = 0, ay = 0;
+            do {
+                yil = 2016 + int(rnd.bounded(2));
+                ay = 1 + int(rnd.bounded(12));
+            } while (i < 4 && payroll::ayinGunSayisi(yil, ay) != uzunlukSirasi[size_t(i)]);
             env.responder.answers.enqueue(ui::vbNo); // a month left unsaved goes
             s->TXTzaman[0]->setText(QString::number(yil));
             s->TXTzaman[1]->setText(QString::number(ay));
@@ -536,7 +561,7 @@ private slots:
                 continue;
             // Changes after the calculation.
             const bool enter = rnd.bounded(2);
-            switch (rnd.bounded(7)) {
+            switch (degisiklikSirasi[size_t(hesaplanan++ % 7)]) {
             case 0:
             case 1: {
                 const int b = 15 + 2 * int(rnd.bounded(3));
@@ -583,7 +608,7 @@ private slots:
             if (kisiNo == 4)
                 QCOMPARE(sonra->sonuc.PuaIssizlikIsci + sonra->sonuc.PuaIssizlikIsveren, 0.0);
         }
-        QVERIFY2(kaydedilen >= 25 && sifirlanan >= 5 && ucretli >= 3 && kisaAy >= 5 && uzunluklar.size() == 4,
+        QVERIFY2(kaydedilen >= 9 && sifirlanan >= 2 && ucretli >= 2 && kisaAy >= 2 && uzunluklar.size() == 4,
                  qPrintable(QStringLiteral("%1 stored, %2 hours back to 0, %3 wages typed, %4 short months, %5 "
                                            "lengths")
                                 .arg(kaydedilen)
@@ -592,6 +617,12 @@ private slots:
                                 .arg(kisaAy)
                                 .arg(uzunluklar.size())));
     }
+
+private slots:
+    PERSONEL_TABLE_PART(randomMonthsStoreTheirOwnCalculation, 1, 4)
+    PERSONEL_TABLE_PART(randomMonthsStoreTheirOwnCalculation, 2, 4)
+    PERSONEL_TABLE_PART(randomMonthsStoreTheirOwnCalculation, 3, 4)
+    PERSONEL_TABLE_PART(randomMonthsStoreTheirOwnCalculation, 4, 4)
 };
 
 PERSONEL_TEST(TestTimesheetInputs);

@@ -367,7 +367,7 @@ private slots:
         } else {
             QCOMPARE(env.responder.messages.size(), 1);
             QCOMPARE(env.responder.last().text, kBulunamadi);
-            QCOMPARE(env.responder.last().title, QStringLiteral("Dikkat"));
+            QCOMPARE(env.responder.last().title, QStringLiteral("DİKKAT"));
             QCOMPARE(env.responder.last().icon(), platform::ui::Icon::Critical);
         }
         for (int i = 35; i <= 41; ++i)

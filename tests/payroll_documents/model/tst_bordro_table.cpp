@@ -454,38 +454,64 @@ private slots:
         QVERIFY(yalin.toplam.yuzde == b.toplam.yuzde);
     }
 
-    // The employer's amounts of each printed row come from its printed base
-    // and its status; the totals add the rows' amounts.
+    // The employer's amounts of each printed row come from its printed base,
+    // its status and the rates its month was priced at; the unemployment
+    // share is the month's own where it stores one. The totals add the
+    // rows' amounts.
     void employerSharesOfThePrintedRows()
     {
-        IsverenOranlari o;
-        o.kisaVade = core::Oran::of(2);
-        o.malulYasliOlum = core::Oran::of(11);
-        o.genelSaglik = core::Oran::of(7.5);
-        o.issizlik = core::Oran::of(50);
-        o.emekliKisaVade = core::Oran::of(2);
-        o.destekPrimi = core::Oran::of(22.5);
+        core::AyinOranlari o;
+        o.prim.kisaVade = core::Oran::of(2);
+        o.prim.malulYasliOlum = core::Oran::of(11);
+        o.prim.genelSaglik = core::Oran::of(7.5);
+        o.isverenIssizlik = core::Oran::of(50);
+        o.prim.emekliKisaVade = core::Oran::of(2);
+        o.prim.destekPrimi = core::Oran::of(22.5);
+        core::AyinOranlari sonra = o; // a month priced after the firm's rates changed
+        sonra.prim.kisaVade = core::Oran::of(3);
+        core::AyinOranlari issizliksiz = o; // a month without unemployment insurance
+        issizliksiz.issizlik = false;
+        core::AyinOranlari kanunsuz = o; // a month that kept no law rate
+        kanunsuz.isverenIssizlik.reset();
+        struct Satir {
+            double matrah;
+            QString statu;
+            core::AyinOranlari oranlar;
+            std::optional<double> kayitli; // the employer's unemployment share stored
+        };
+        const QList<Satir> satirlar{{1111.11, "1", o, {}},          {1111.11, " 2 ", o, {}},
+                                    {0.005, "", o, {}},             {-1000, "1", o, {}},
+                                    {0, "2", o, {}},                {1000, "1", sonra, {}},
+                                    {1000, "3", issizliksiz, {}},   {1000, "1", kanunsuz, {}},
+                                    {1000, "1", o, 12.345},         {1000, "1", issizliksiz, 0.0}};
         BordroTablosu t;
-        const QList<QPair<double, QString>> satirlar{
-            {1111.11, "1"}, {1111.11, " 2 "}, {0.005, ""}, {-1000, "1"}, {0, "2"}};
-        for (const auto &[matrah, statu] : satirlar) {
+        for (const Satir &satir : satirlar) {
             BordroSatiri s;
-            s.hucre[kolSigortaMatrahi] = matrah;
-            s.hucre[kolSskStatu] = statu;
+            s.hucre[kolSigortaMatrahi] = satir.matrah;
+            s.hucre[kolSskStatu] = satir.statu;
+            s.oranlar = satir.oranlar;
+            s.isverenIssizlik = satir.kayitli;
             t.satirlar.append(s);
         }
         t.satirlar.append(BordroSatiri{});
         t.toplamVar = true;
-        const BasiliIsverenPaylari p = basiliIsverenPaylari(t, basiliBordro(t), o);
+        const BasiliIsverenPaylari p = basiliIsverenPaylari(t, basiliBordro(t), core::Oran::of(4));
         QVector<QPair<qint64, qint64>> got;
         for (const BasiliIsverenPayi &s : p.satirlar)
             got << qMakePair(s.prim, s.issizlik);
-        // 0,005 prints as 0,01: half of it is a kuruş, not nothing.
+        // 0,005 prints as 0,01: half of it is a kuruş, not nothing. A month
+        // that kept no law rate takes the one handed in (4 %).
         const QVector<QPair<qint64, qint64>> expected{
-            {22777, 55556}, {27222, 0}, {0, 1}, {-20500, -50000}, {0, 0}};
+            {22777, 55556}, {27222, 0}, {0, 1},    {-20500, -50000}, {0, 0},
+            {21500, 50000}, {20500, 0}, {20500, 4000}, {20500, 1235},    {20500, 0}};
         QCOMPARE(got, expected);
-        QCOMPARE(p.toplam.prim, 22777 + 27222 - 20500);
-        QCOMPARE(p.toplam.issizlik, 55556 + 1 - 50000);
+        qint64 prim = 0, issizlik = 0;
+        for (const auto &[pr, is] : expected) {
+            prim += pr;
+            issizlik += is;
+        }
+        QCOMPARE(p.toplam.prim, prim);
+        QCOMPARE(p.toplam.issizlik, issizlik);
     }
 
     void employerShares_data()
@@ -548,40 +574,37 @@ private slots:
         }
     }
 
-    void employerRatesOfTheFirm_data()
+    // The employer's rates of a month: the firm's as the month kept them;
+    // unemployment at the law's rate it kept (the one handed in when it kept
+    // none) where unemployment insurance applied to it, else none.
+    void employerRatesOfTheMonth_data()
     {
-        QTest::addColumn<bool>("hasFirm");
-        QTest::addColumn<QString>("flag");
+        QTest::addColumn<bool>("applied");
+        QTest::addColumn<QVariant>("kept");
         QTest::addColumn<double>("unemployment");
-        QTest::newRow("flag E") << true << "E" << 2.0;
-        // The calculation's rule: both shares unless the switch is "H".
-        QTest::newRow("lower case e") << true << "e" << 2.0;
-        QTest::newRow("H") << true << "H" << 0.0;
-        QTest::newRow("empty") << true << "" << 2.0;
-        QTest::newRow("no firm") << false << "E" << 0.0;
+        QTest::newRow("applied at 2") << true << QVariant(2.0) << 2.0;
+        QTest::newRow("applied, no rate kept") << true << QVariant() << 3.0;
+        QTest::newRow("not applied") << false << QVariant(2.0) << 0.0;
+        QTest::newRow("not applied, no rate kept") << false << QVariant() << 0.0;
     }
-    void employerRatesOfTheFirm()
+    void employerRatesOfTheMonth()
     {
-        QFETCH(bool, hasFirm);
-        QFETCH(QString, flag);
+        QFETCH(bool, applied);
+        QFETCH(QVariant, kept);
         QFETCH(double, unemployment);
-        std::optional<core::Firma> firma;
-        if (hasFirm) {
-            firma.emplace();
-            firma->issizlikSigortasi = flag;
-            firma->isKazaMeslekHastalikSigortasi = core::Oran::of(2);
-            firma->analikSigortasi = core::Oran::of(11);
-            firma->hastalikSigortasi = core::Oran::of(7.5);
-            firma->yaslilikSigortasi = core::Oran::of(3);
-            firma->sosyalGuvenlikDestekPrimi = core::Oran::of(22.5);
-        }
-        const IsverenOranlari o = isverenOranlari(firma, 2.0);
+        core::AyinOranlari ay;
+        ay.issizlik = applied;
+        if (kept.isValid())
+            ay.isverenIssizlik = core::Oran::of(kept.toDouble());
+        ay.prim = {core::Oran::of(2), core::Oran::of(11), core::Oran::of(9), core::Oran::of(7.5), core::Oran::of(5),
+                   core::Oran::of(3), core::Oran::of(22.5)};
+        const IsverenOranlari o = isverenOranlari(ay, core::Oran::of(3));
         QCOMPARE(o.issizlik, core::Oran::of(unemployment));
-        QCOMPARE(o.kisaVade, core::Oran::of(hasFirm ? 2.0 : 0.0));
-        QCOMPARE(o.malulYasliOlum, core::Oran::of(hasFirm ? 11.0 : 0.0));
-        QCOMPARE(o.genelSaglik, core::Oran::of(hasFirm ? 7.5 : 0.0));
-        QCOMPARE(o.emekliKisaVade, core::Oran::of(hasFirm ? 3.0 : 0.0));
-        QCOMPARE(o.destekPrimi, core::Oran::of(hasFirm ? 22.5 : 0.0));
+        QCOMPARE(o.kisaVade, core::Oran::of(2.0));
+        QCOMPARE(o.malulYasliOlum, core::Oran::of(11.0));
+        QCOMPARE(o.genelSaglik, core::Oran::of(7.5));
+        QCOMPARE(o.emekliKisaVade, core::Oran::of(3.0));
+        QCOMPARE(o.destekPrimi, core::Oran::of(22.5));
     }
 };
 

@@ -100,7 +100,7 @@ private slots:
         QCOMPARE(allTexts(r, "lblfld"), QStringList({"Personel Toplamı", "Personel Toplamı"}));
         QCOMPARE(allTexts(r, "fld1"), QStringList({"30", "60"}));
         QCOMPARE(allTexts(r, "fld6"), QStringList({"30", "60"}));
-        QCOMPARE(allTexts(r, "fld7"), QStringList({",50", ""}));
+        QCOMPARE(allTexts(r, "fld7"), QStringList({"0,50", ""}));
         QCOMPARE(allTexts(r, "fld8"), QStringList({"", "3000,00"}));
         QCOMPARE(allTexts(r, "fld18"), QStringList({"300,26", "2000,00"}));
         // The grand totals from the table's totals row.
@@ -126,12 +126,14 @@ private slots:
         QVERIFY2(pages.at(0).contains("2009 Yılına Ait Personel Bazında Puantaj Listesi"), qPrintable(text));
         QVERIFY2(pages.at(0).contains("ADI SOYADI: Ali Kaya") && !pages.at(0).contains("Bora Tan"), qPrintable(text));
         QVERIFY2(pages.at(0).contains(QRegularExpression("Ocak +22 +22 .*100,13")), qPrintable(text));
-        QVERIFY2(pages.at(0).contains(QRegularExpression("Personel Toplamı +30 +30 +,50 .*300,26")),
-                 qPrintable(text));
-        QVERIFY2(pages.at(1).contains(QRegularExpression("Personel Toplamı +60 +60 +3000,00 .*2000,00")),
-                 qPrintable(text));
-        QVERIFY2(pages.at(1).contains(QRegularExpression("Genel Toplam +90 +90 +0,50 .*2.300,26")),
-                 qPrintable(text));
+        // The totals on two lines, in turn: the days, the gross and the net
+        // on the first, the normal days and the bonus on the second.
+        const QString ali = totalsLines(pages.at(0), "Personel Toplamı");
+        QVERIFY2(ali.contains(QRegularExpression("^Personel Toplamı 30 .*300,26 \\| 30 0,50( |$)")), qPrintable(ali));
+        const QString bora = totalsLines(pages.at(1), "Personel Toplamı");
+        QVERIFY2(bora.contains(QRegularExpression("^Personel Toplamı 60 3000,00 .*2000,00 \\| 60( |$)")), qPrintable(bora));
+        const QString genel = totalsLines(pages.at(1), "Genel Toplam");
+        QVERIFY2(genel.contains(QRegularExpression("^Genel Toplam 90 .*2.300,26 \\| 90 0,50( |$)")), qPrintable(genel));
     }
 };
 

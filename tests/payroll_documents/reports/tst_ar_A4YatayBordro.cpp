@@ -1,9 +1,11 @@
 #include "../bordro_fixture.h"
 #include "report_text.h"
+#include "worked_month.h"
 #include "testregistry.h"
 
 #include "payroll/model/month_calc.h"
 #include "payroll_documents/reports/ar_A4PuantajListesi.h"
+#include "payroll_documents/reports/ar_A4TEKBordro.h"
 #include "payroll_documents/reports/ar_A4YatayBordro.h"
 #include "core/ui/grid_utils.h"
 #include "platform/report/exporters.h"
@@ -44,6 +46,55 @@ void december2009(const QString &flag)
                           {"PUA_MTH_BRUT", 1111.11}, {"PUA_MTH_SIGORTA", 1111.11}, {"PUA_SIGORTA", 155.556},
                           {"PUA_KUMVERGI", 88.0}, {"PUA_MTH_VERGI", 400.0}, {"PUA_NETUCRET", 950.0}});
     BordroFixture::month("33333333333", 2009, 12, {{"PUA_PER_ADSOYAD", "Cem Uz"}, {"PUA_NETUCRET", 5000.0}});
+}
+
+// A firm of the usual rates (2, 11 + 9, 7,5 + 5; a pensioner's 2 and
+// 22,5; unemployment insurance on), the law set of 2009 (unemployment 2 %
+// and 1 %) and two cards of 3.000 gross: Ali a worker at 14, Bora a
+// pensioner at 7,5. December 2009 worked out and stored by the program.
+void workedDecember2009()
+{
+    BordroFixture::exec(core::dbSabit, "INSERT INTO KanunParametreleri (GecerlilikTarihi, sskTavan, asgariUcret, "
+                                       "isverenIssizlikSigorta, isciIssizlikSigorta, damgaVergisi, gunlukCalismaSaati) "
+                                       "VALUES ('2009-01-01', 50000, 693, 2, 1, 6.6, 8)");
+    BordroFixture::exec(core::dbPersonel,
+                        "UPDATE Firma SET isyeriAdi = 'Demir Tekstil', issizlikSigortasi = 'E', vergi = 'E', "
+                        "damgaPulu = 'E', isKazaMeslekHastalikSigortasi = 2, analikSigortasi = 11, "
+                        "analikSigortasi_isci = 9, hastalikSigortasi = 7.5, hastalikSigortasi_isci = 5, "
+                        "yaslilikSigortasi = 2, sosyalGuvenlikDestekPrimi = 22.5");
+    const QVariantMap wage{{"Per_HesaplamaTipi", "B"}, {"Per_Ucret", 3000}, {"Per_UcretTipi", "1"}};
+    QVariantMap ali = wage, bora = wage;
+    ali.insert("Per_SSKStatu", "1");
+    ali.insert("Per_SSKKes", 14);
+    bora.insert("Per_SSKStatu", "2");
+    bora.insert("Per_SSKKes", 7.5);
+    BordroFixture::card("11111111111", "Ali", "Kaya", "2009-01-01", QVariant(), QVariant(), ali);
+    BordroFixture::card("22222222222", "Bora", "Tan", "2009-01-01", QVariant(), QVariant(), bora);
+    core::Database db = core::openDatabase(core::dbPersonel, 1);
+    QVERIFY(testing::ayiHesaplaYaz(db, "11111111111", 2009, 12, "Ali Kaya", "1"));
+    QVERIFY(testing::ayiHesaplaYaz(db, "22222222222", 2009, 12, "Bora Tan", "2"));
+}
+
+// The firm's rates raised and its unemployment switch turned to "HAYIR";
+// Ali now a pensioner at 7,5, Bora a worker at 14.
+void changedFirmAndCards()
+{
+    BordroFixture::exec(core::dbPersonel,
+                        "UPDATE Firma SET isKazaMeslekHastalikSigortasi = 3, analikSigortasi = 12, hastalikSigortasi = 8.5, "
+                        "yaslilikSigortasi = 3, sosyalGuvenlikDestekPrimi = 24, issizlikSigortasi = 'H'");
+    BordroFixture::exec(core::dbPersonel,
+                        "UPDATE PersonelBilgi SET Per_SSKStatu = '2', Per_SSKKes = 7.5 WHERE Per_Tcno = '11111111111'");
+    BordroFixture::exec(core::dbPersonel,
+                        "UPDATE PersonelBilgi SET Per_SSKStatu = '1', Per_SSKKes = 14 WHERE Per_Tcno = '22222222222'");
+}
+
+// Every text of a page model, page after page.
+QStringList allTexts(const platform::report::PageModel &pages)
+{
+    QStringList l;
+    for (const Page &p : pages)
+        l << p.texts();
+    return l;
 }
 
 // Opens the screen, unticks Cem and runs "Toplu Bordro".
@@ -183,7 +234,9 @@ private slots:
         QCOMPARE(page.textOf("Field77"), QStringLiteral("222,22"));
         const QString text = pdfTextOf(r->Pages(), env.root() + "/bordro.pdf");
         QVERIFY2(text.simplified().contains("2.277,77 222,22"), qPrintable(text));
-        QVERIFY2(text.simplified().contains("4.999,99 222,22"), qPrintable(text));
+        // The totals on two lines, in turn: the employer premium on the first.
+        const QString totals = totalsLines(text, "Rapor Toplamı");
+        QVERIFY2(totals.contains(QRegularExpression(" 4.999,99 .*\\| .* 222,22( |$)")), qPrintable(totals));
     }
 
     // The employer's unemployment share takes the rate of the law set in
@@ -199,7 +252,6 @@ private slots:
         s->cmdTopluBordro->click();
         ar_A4YatayBordro *r = s->YatayBordro();
         QVERIFY(r);
-        QCOMPARE(r->oranlar().issizlik, core::Oran::of(2));
         const Page &page = r->Pages().first();
         QCOMPARE(texts(page, "Field75"), QStringList({"22,22", "0,00"}));
         QCOMPARE(page.textOf("Field77"), QStringLiteral("22,22"));
@@ -239,6 +291,57 @@ private slots:
         QCOMPARE(m.icon(), platform::ui::Icon::Critical);
     }
 
+    // A month prints as it was priced: after the cards' status and rate and
+    // the firm's rates and switch changed, December's landscape payroll and
+    // payslips read as they did, on the page and in the PDF; January,
+    // worked out after the change, takes the new ones.
+    void monthPrintedAgainAfterCardsAndFirmChanged()
+    {
+        testing::TestEnv env;
+        BordroFixture f(env, "15.12.2009");
+        workedDecember2009();
+        frm_bordro *s = f.open();
+        s->cmdTopluBordro->click();
+        ar_A4YatayBordro *r = s->YatayBordro();
+        QVERIFY(r);
+        // Ali 60 + 330 + 225 and 60 of unemployment; Bora 60 + 675, none.
+        QCOMPARE(texts(r->Pages().first(), "Field74"), QStringList({"615,00", "735,00"}));
+        QCOMPARE(texts(r->Pages().first(), "Field75"), QStringList({"60,00", "0,00"}));
+        QCOMPARE(r->Pages().first().textOf("Field76"), QStringLiteral("1.350,00"));
+        const QStringList payroll = allTexts(r->Pages());
+        const QString payrollPdf = pdfTextOf(r->Pages(), env.root() + "/bordro1.pdf");
+        QVERIFY2(payrollPdf.simplified().contains("615,00 60,00"), qPrintable(payrollPdf));
+        s->cmdTekA4->click();
+        QVERIFY(s->TekBordro());
+        const QStringList payslips = allTexts(s->TekBordro()->Pages());
+        const QString payslipPdf = pdfTextOf(s->TekBordro()->Pages(), env.root() + "/zarf1.pdf");
+
+        changedFirmAndCards();
+        s->cmdTopluBordro->click();
+        r = s->YatayBordro();
+        QVERIFY(r);
+        QCOMPARE(allTexts(r->Pages()), payroll);
+        QCOMPARE(pdfTextOf(r->Pages(), env.root() + "/bordro2.pdf"), payrollPdf);
+        s->cmdTekA4->click();
+        QCOMPARE(allTexts(s->TekBordro()->Pages()), payslips);
+        QCOMPARE(pdfTextOf(s->TekBordro()->Pages(), env.root() + "/zarf2.pdf"), payslipPdf);
+
+        // January 2010 at the new rates: Ali a pensioner (90 + 720), Bora a
+        // worker without unemployment insurance (90 + 360 + 255).
+        {
+            core::Database db = core::openDatabase(core::dbPersonel, 1);
+            QVERIFY(testing::ayiHesaplaYaz(db, "11111111111", 2010, 1, "Ali Kaya", "1"));
+            QVERIFY(testing::ayiHesaplaYaz(db, "22222222222", 2010, 1, "Bora Tan", "2"));
+        }
+        s->ZamanSec[3]->click(); // the next month
+        s->cmdTopluBordro->click();
+        r = s->YatayBordro();
+        QVERIFY(r);
+        QCOMPARE(r->Pages().first().textOf("fldAYYIL"), QStringLiteral("2010 - Ocak"));
+        QCOMPARE(texts(r->Pages().first(), "Field74"), QStringList({"810,00", "705,00"}));
+        QCOMPARE(texts(r->Pages().first(), "Field75"), QStringList({"0,00", "0,00"}));
+    }
+
     void pdfText()
     {
         testing::TestEnv env;
@@ -273,9 +376,11 @@ private slots:
         QVERIFY2(ali.contains("900,00 ............."), qPrintable(ali));
         QVERIFY2(lineWith("Bora Tan").contains("272,22 0,00"), qPrintable(lineWith("Bora Tan")));
         QVERIFY(lineWith("Cem Uz").isEmpty());
-        const QString total = lineWith("Rapor Toplamı");
-        QVERIFY2(total.contains("499,99 22,22"), qPrintable(total));
-        QVERIFY2(total.contains("1.850,00"), qPrintable(total));
+        // The totals on two lines, in turn: the employer premium, the total
+        // income and the net on the first, the employer unemployment on the
+        // second.
+        const QString total = totalsLines(text, "Rapor Toplamı");
+        QVERIFY2(total.contains(QRegularExpression("499,99 2.222,22 1.850,00 \\| .* 22,22( |$)")), qPrintable(total));
     }
     void timesheetList()
     {
@@ -317,7 +422,10 @@ private slots:
         const QString text = pdfTextOf(r->Pages(), env.root() + "/liste.pdf");
         QVERIFY2(text.contains("2009 - Aralık Ay'ına ait Puantaj Listesi"), qPrintable(text));
         QVERIFY2(text.contains(QRegularExpression("Ali Kaya +30 +30 +1.111,11 +155,56")), qPrintable(text));
-        QVERIFY2(text.contains(QRegularExpression("Rapor Toplamı +55 +55 +2.222,22 +311,12")), qPrintable(text));
+        // The days and the SGK premium on the first line, the normal days
+        // and the gross on the second.
+        const QString totals = totalsLines(text, "Rapor Toplamı");
+        QVERIFY2(totals.contains(QRegularExpression("^Rapor Toplamı 55 311,12 .*\\| 55 2.222,22 ")), qPrintable(totals));
         QVERIFY(!text.contains("11111111111"));
     }
 };

@@ -307,8 +307,8 @@ private slots:
     {
         QTest::addColumn<QString>("paper");
         QTest::addColumn<double>("size"); // of the lines
-        QTest::newRow("landscape payroll") << "yatay" << 6.0;
-        QTest::newRow("timesheet list") << "liste" << 6.5;
+        QTest::newRow("landscape payroll") << "yatay" << 5.5;
+        QTest::newRow("timesheet list") << "liste" << 6.0;
         QTest::newRow("yearly list") << "yillik" << 6.0;
     }
     void daysAndCaptionsKeepTheirPlace()

@@ -4,6 +4,7 @@
 
 #include "core/base/text_utils.h"
 #include "core/model/database.h"
+#include "core/model/sgk_statu.h"
 #include "core/model/startup_values.h"
 #include "personnel/model/card_io.h"
 #include "personnel/model/card_record.h"
@@ -204,19 +205,60 @@ private slots:
         QVERIFY(kartKaydet(c.db, yeni).perId > id);
     }
 
-    // A code past its list stops the read there, the columns before it read.
+    // A code past its list stops the read there, the columns before it read;
+    // the SGK status before it is read whatever it holds.
     void codePastItsListStopsTheRead()
     {
         testing::ModelEnv env;
         CardDb c(env);
         c.db.execute("INSERT INTO PersonelBilgi (Per_Tcno, Per_Ad, Per_Soyad, Per_PostaKodu, Per_SSKStatu, "
-                     "Per_UcretTipi, Per_SSKKes) VALUES ('12345678901','Ali','Veli','06100','3','2', 5)");
+                     "Per_UcretTipi, Per_AGI, Per_MedeniDurum, Per_SSKKes) "
+                     "VALUES ('12345678901','Ali','Veli','06100','3','2','3','1', 5)");
         KartDegerleri k;
         QCOMPARE(failureOf([&] { kartOku(c.db, "12345678901", 1, k); }), ErrInvalidPropertyValue);
         QCOMPARE(k.txt[2], "Ali");
         QCOMPARE(k.txt[21], "06100");
-        QCOMPARE(k.kod[1], 0);
+        QCOMPARE(k.kod[0], 3);
+        QCOMPARE(k.kod[1], 2);
+        QCOMPARE(k.kod[3], 0);
         QCOMPARE(k.sskKes, 0.0);
+    }
+
+    // Whatever status a card holds, it reads, and a change of another field
+    // saves it back as the program writes a status, with the same meaning.
+    void anyStoredStatusReadsAndSavesBack_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("apprentice") << QVariant("3") << 3 << "3";
+        QTest::newRow("blank before") << QVariant(" 2") << 2 << "2";
+        QTest::newRow("a number") << QVariant(1) << 1 << "1";
+        QTest::newRow("empty") << QVariant("") << 0 << "0";
+        QTest::newRow("null") << QVariant() << 0 << "0";
+        QTest::newRow("past the codes") << QVariant("9") << 0 << "0";
+        QTest::newRow("no number") << QVariant("abc") << 0 << "0";
+        const int emekli = int(core::sgkStatusu(QStringLiteral("2.0")));
+        QTest::newRow("2.0, as the one test reads it") << QVariant("2.0") << emekli << QString::number(emekli);
+    }
+    void anyStoredStatusReadsAndSavesBack()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(int, position);
+        QFETCH(QString, saved);
+        testing::ModelEnv env;
+        CardDb c(env);
+        c.db.execute("INSERT INTO PersonelBilgi (Per_Tcno, Per_Ad, Per_Soyad, Per_SSKStatu, Per_UcretTipi, Per_Ucret) "
+                     "VALUES ('12345678901','Ali','Veli',?,'1',1000)",
+                     {stored});
+        KartDegerleri k;
+        QVERIFY(kartOku(c.db, "12345678901", 1, k));
+        QCOMPARE(k.kod[0], position);
+        k.ucret = 1250;
+        QVERIFY(!kartKaydet(c.db, k).baskaIsim);
+        QCOMPARE(c.column("PersonelBilgi", "Per_SSKStatu", "Per_Tcno=?", {"12345678901"}).toString(), saved);
+        QCOMPARE(c.column("PersonelBilgi", "Per_Ucret", "Per_Tcno=?", {"12345678901"}).toDouble(), 1250.0);
+        QCOMPARE(core::sgkStatusu(saved), core::sgkStatusu(stored));
     }
 
     // No civil-registry row: that part stays empty, neither gender chosen.

@@ -82,7 +82,7 @@ private slots:
         QTest::newRow("a position") << QVariant("2") << 3 << 2 << 0;
         QTest::newRow("blanks around") << QVariant(" 1 ") << 9 << 1 << 0;
         QTest::newRow("last of the longest list") << QVariant("6") << 5 << 6 << 0;
-        QTest::newRow("apprentice status is past the list") << QVariant("3") << 0 << 0 << ErrInvalidPropertyValue;
+        QTest::newRow("past a list of two") << QVariant("3") << 2 << 0 << ErrInvalidPropertyValue;
         QTest::newRow("past the list") << QVariant("7") << 5 << 0 << ErrInvalidPropertyValue;
     }
     void codesLoad()
@@ -109,29 +109,46 @@ private slots:
             QCOMPARE(kodYukle(kodKaydet(0), int(kodListesi(k).size())), 0);
     }
 
-    // The card's status list shows a stored status as the one test of the
-    // calculation and the papers reads it, and its save stores that status
-    // in the program's own form.
+    // The card's status list shows whatever status a card holds as the one
+    // test of the calculation and the papers reads it, and its save stores
+    // that status in the program's own form. The apprentice's status, which
+    // the list cannot make, is shown in the timesheet's words.
     void statusListAgreesWithTheOneTest_data()
     {
         QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("saved");
         for (const char *text : {"2", " 2", "2 ", "02", "2,0", "2,00", "+2", "1,6"})
-            QTest::newRow(text) << QString::fromLatin1(text) << "2";
-        QTest::newRow("1") << "1" << "1";
-        QTest::newRow("01") << "01" << "1";
-        QTest::newRow("empty item") << "0" << "0";
-        QTest::newRow("empty") << "" << "0";
-        QTest::newRow("no number") << "x" << "0";
+            QTest::newRow(text) << QString::fromLatin1(text) << "EMEKLİ" << "2";
+        QTest::newRow("1") << "1" << "NORMAL" << "1";
+        QTest::newRow("01") << "01" << "NORMAL" << "1";
+        QTest::newRow("apprentice") << "3" << "3-ÇIRAK" << "3";
+        QTest::newRow("apprentice with blanks") << " 3 " << "3-ÇIRAK" << "3";
+        QTest::newRow("empty item") << "0" << "" << "0";
+        QTest::newRow("empty") << "" << "" << "0";
+        QTest::newRow("past the codes") << "9" << "" << "0";
+        QTest::newRow("negative") << "-1" << "" << "0";
+        QTest::newRow("no number") << "abc" << "" << "0";
+        // A point groups thousands in the program's numbers: the card shows
+        // what the one test makes of it.
+        const bool emekli = core::emekliStatusu(QStringLiteral("2.0"));
+        QTest::newRow("2.0") << "2.0" << (emekli ? "EMEKLİ" : "") << (emekli ? "2" : "0");
     }
     void statusListAgreesWithTheOneTest()
     {
         QFETCH(QString, stored);
+        QFETCH(QString, shown);
         QFETCH(QString, saved);
-        const int position = kodYukle(stored, int(kodListesi(0).size()));
-        QCOMPARE(position, int(core::sgkStatusu(stored)));
+        const int position = sskStatuSirasi(stored);
+        const QStringList items = sskStatuOgeleri(position);
+        QVERIFY(position >= 0 && position < items.size());
+        QCOMPARE(items[position], shown);
         QCOMPARE(kodKaydet(position), saved);
         QCOMPARE(core::sgkStatusu(saved), core::sgkStatusu(stored));
+        QCOMPARE(sskStatuSirasi(saved), position);
+        // The list's own items always, the apprentice's only for its card.
+        QCOMPARE(items.mid(0, 3), kodListesi(kSskStatuListesi));
+        QCOMPARE(items.size(), shown == "3-ÇIRAK" ? 4 : 3);
     }
 
     void childrenBothWays_data()

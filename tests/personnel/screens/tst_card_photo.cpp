@@ -393,29 +393,57 @@ private slots:
         QCOMPARE(filesUnder(env.root()), before);
     }
 
-    // The capture screen on a machine without a camera: "<none>" and the
-    // message; "Kaydet" stores nothing, says why and stays open.
+    // The capture screen, opened from the card, on a machine without a
+    // camera: the message under the program's title and an empty list;
+    // "Kaydet" stores nothing, says why and stays open. The list and both
+    // buttons lie whole inside the window, below the frame.
     void webcamWithoutADevice()
     {
         testing::TestEnv env;
         PhotoCard f(env);
+        PhotoCard::card(kTc);
         platform::capture::setStandInDevices(QList<platform::capture::StandInDevice>{});
-        frm_webcam cam(kTc);
-        cam.show();
-        QCOMPARE(cam.cbDriver->count(), 1);
-        QCOMPARE(cam.cbDriver->currentText(), "<none>");
-        QCOMPARE(env.responder.messages.size(), 1);
-        QCOMPARE(env.responder.last().text, "WebCam cihazı bulunamadı!");
-        QCOMPARE(env.responder.last().icon(), ui::Icon::Information);
-        QCOMPARE(cam.txtWidth->text(), "2400");
-        QCOMPARE(cam.txtHeight->text(), "1800");
-        cam.btnCapture->click();
+        frm_Personel *s = f.open();
+        bool ran = false;
+        auto look = [&env, &ran](frm_webcam *cam) {
+            cam->show();
+            ran = true;
+            QCOMPARE(cam->cbDriver->count(), 0);
+            QVERIFY(!cam->cbDriver->isEnabled());
+            QCOMPARE(env.responder.messages.size(), 1);
+            QCOMPARE(env.responder.last().text, "WebCam cihazı bulunamadı!");
+            QCOMPARE(env.responder.last().title, "Korvan Vuridavuru");
+            QCOMPARE(env.responder.last().icon(), ui::Icon::Information);
+            QCOMPARE(cam->txtWidth->text(), "2400");
+            QCOMPARE(cam->txtHeight->text(), "1800");
+            for (QWidget *control : std::initializer_list<QWidget *>{cam->cbDriver, cam->btnCapture, cam->btnVazgec}) {
+                QVERIFY2(cam->rect().contains(control->geometry()), qPrintable(control->objectName()));
+                QVERIFY2(control->geometry().top() > cam->frmEzvidC->geometry().bottom(),
+                         qPrintable(control->objectName()));
+                QVERIFY2(control->height() >= control->sizeHint().height(), qPrintable(control->objectName()));
+            }
+            QVERIFY(cam->btnCapture->width() >= cam->btnCapture->sizeHint().width());
+            QVERIFY(cam->btnVazgec->width() >= cam->btnVazgec->sizeHint().width());
+            cam->btnCapture->click();
+            QCOMPARE(env.responder.messages.size(), 2);
+            QCOMPARE(env.responder.last().text, "WebCam'den resim alınamadı.\n\nSeçili bir WebCam cihazı yok.");
+            QCOMPARE(env.responder.last().title, "DİKKAT !");
+            QVERIFY(cam->isVisible());
+            QVERIFY(!cam->FotoAlindi);
+        };
+        env.responder.onModal = [&look](QWidget *w) {
+            auto *cam = qobject_cast<frm_webcam *>(w);
+            look(cam);
+            cam->btnVazgec->click();
+            return 0;
+        };
+        s->cmdResimAl[1]->click();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(ran);
         QCOMPARE(env.responder.messages.size(), 2);
-        QCOMPARE(env.responder.last().text, "WebCam'den resim alınamadı.\n\nSeçili bir WebCam cihazı yok.");
-        QCOMPARE(env.responder.last().title, "DİKKAT !");
-        QVERIFY(cam.isVisible());
-        QVERIFY(!cam.FotoAlindi);
         QVERIFY(!QFile::exists(PhotoCard::photo()));
+        QVERIFY(showsButtons(s));
     }
 
     // With a stand-in device: a capture that works replaces the photo,

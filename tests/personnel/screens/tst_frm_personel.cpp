@@ -13,6 +13,7 @@
 #include "core/model/database.h"
 #include "core/model/login_state.h"
 #include "core/model/rights.h"
+#include "core/model/sgk_statu.h"
 #include "core/model/startup_values.h"
 #include "core/screens/frm_anaform.h"
 #include "core/screens/frm_kurumSec.h"
@@ -100,6 +101,43 @@ class TestFrmPersonel : public QObject {
 private slots:
     // From the menu on an institution without cards; the screen fits and
     // "Çıkış" closes it.
+    // The institution's file damaged after it was chosen, the card opened
+    // from the menu: the file is named in one "DİKKAT" box, never as a
+    // program error, and the screen stays empty.
+    void damagedInstitutionFileIsNamed_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("not a database") << "not a database";
+        QTest::newRow("truncated") << "truncated";
+    }
+    void damagedInstitutionFileIsNamed()
+    {
+        QFETCH(QString, damage);
+        testing::TestEnv env;
+        CardFixture f(env);
+        for (int i = 0; i < 200; ++i)
+            CardFixture::card(QStringLiteral("1%1").arg(1000000000 + i), "Ali", QStringLiteral("Kaya %1").arg(i));
+        const QString path = core::dbPath(core::dbPersonel);
+        QFile file(path);
+        if (damage == "truncated") {
+            QVERIFY(file.resize(file.size() / 2));
+        } else {
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(QByteArray("bozuk dosya ").repeated(200));
+            file.close();
+        }
+        personnel::registerScreens();
+        core::anaform()->VerticalMenu1_MenuItemClick(2, 1);
+        QCOMPARE(titles(env), QStringList{"DİKKAT"});
+        QCOMPARE(env.responder.last().text,
+                 path + " bozuk veya bir veritabanı değil.\r\n\r\nLütfen sistem yöneticisi ile görüşünüz.");
+        QCOMPARE(env.responder.last().icon(), ui::Icon::Critical);
+        QVERIFY(!env.ended());
+        auto *s = qobject_cast<frm_Personel *>(core::AcikForm().data());
+        QVERIFY(s);
+        QCOMPARE(s->sprPersonel->MaxRows(), 0);
+    }
+
     void opensEmptyFromTheMenu()
     {
         testing::TestEnv env;
@@ -314,7 +352,7 @@ private slots:
                                             "VALUES (?, 'Veli', 'K', '1980-02-29')", {a});
         CardFixture::card({{"Per_Tcno", "22222222220"}, {"Per_Ad", "Bora"}, {"Per_Soyad", "Can"}});
         CardFixture::card({{"Per_Tcno", "33333333330"}, {"Per_Ad", "Cem"}, {"Per_Soyad", "Can"},
-                           {"Per_PostaKodu", "06100"}, {"Per_SSKStatu", "3"}});
+                           {"Per_PostaKodu", "06100"}, {"Per_AGI", "3"}});
         frm_Personel *s = f.open();
         QCOMPARE(s->txt[2]->text(), "Ali");
         QCOMPARE(s->xpCombo[0]->currentIndex(), 1);
@@ -345,6 +383,59 @@ private slots:
         s->DuzenlemeyeAc(); // the half-filled card cannot be edited
         QVERIFY(!s->txt[2]->isEnabled());
         QVERIFY(!s->Kaydet());
+    }
+
+    // A card opens whatever status it holds, on what the one test of the
+    // calculation makes of it; "Düzelt" and "Kaydet" then store the card's
+    // changes with the status written as the program writes it. The
+    // apprentice's item leaves the list with its card.
+    void anyStoredStatusOpens_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("apprentice") << "3" << "3-ÇIRAK" << "3";
+        QTest::newRow("blank before") << " 2" << "EMEKLİ" << "2";
+        QTest::newRow("empty") << "" << "" << "0";
+        QTest::newRow("past the codes") << "9" << "" << "0";
+        QTest::newRow("no number") << "abc" << "" << "0";
+        const bool emekli = core::emekliStatusu(QStringLiteral("2.0"));
+        QTest::newRow("2.0, as the one test reads it") << "2.0" << (emekli ? "EMEKLİ" : "") << (emekli ? "2" : "0");
+    }
+    void anyStoredStatusOpens()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QFETCH(QString, saved);
+        testing::TestEnv env;
+        CardFixture f(env);
+        const int a = CardFixture::card({{"Per_Tcno", "11111111110"}, {"Per_Ad", "Ali"}, {"Per_Soyad", "Can"},
+                                         {"Per_SSKStatu", stored}, {"Per_UcretTipi", "1"}, {"Per_Ucret", 1000},
+                                         {"Per_SSKKes", 14}, {"Per_IseIlkGirisTarihi", "2010-01-04"}});
+        CardFixture::card("22222222220", "Bora", "Can");
+        frm_Personel *s = f.open();
+        QCOMPARE(s->txt[2]->text(), "Ali");
+        QVERIFY2(env.responder.messages.isEmpty(), qPrintable(titles(env).join(", ")));
+        QCOMPARE(s->xpCombo[0]->currentText(), shown);
+        QCOMPARE(s->mTxt[0]->GetText(1, 1), "14,00");
+
+        s->BtnDuzelt->click();
+        QVERIFY(s->btnKaydet->isEnabled());
+        core::SetSprTxt(s->mTxt[1], 1, 1, "1250");
+        s->btnKaydet->click();
+        QCOMPARE(env.responder.last().text, "Kayıt işlemi başarıyla tamamlanmıştır.");
+        QCOMPARE(CardFixture::scalar(core::dbPersonel, "SELECT Per_SSKStatu FROM PersonelBilgi WHERE Per_ID=?", {a})
+                     .toString(),
+                 saved);
+        QCOMPARE(CardFixture::scalar(core::dbPersonel, "SELECT Per_Ucret FROM PersonelBilgi WHERE Per_ID=?", {a})
+                     .toDouble(),
+                 1250.0);
+        QCOMPARE(s->xpCombo[0]->currentText(), shown);
+
+        // Another card: the list's own three items.
+        s->TcKartiAc("22222222220");
+        QCOMPARE(s->txt[2]->text(), "Bora");
+        QCOMPARE(s->xpCombo[0]->count(), 3);
     }
 
     // The questions and refusals in order, the identity-number check, the
@@ -1429,7 +1520,7 @@ private slots:
             env.responder.messages.clear();
             env.responder.answers.enqueue(ui::vbYes);
             b->click();
-            QCOMPARE(titles(env), QStringList{"DİKKAT"});
+        QCOMPARE(titles(env), QStringList{"DİKKAT"});
             QCOMPARE(env.responder.last().text, "Personel kilidi okunamadı: " + userDb
                                                     + "\r\nŞu anda bu personel üzerinde değişiklik yapamazsınız.");
         }

@@ -1,6 +1,7 @@
 #include "testenv.h"
 #include "testregistry.h"
 #include "mount_fixture.h"
+#include "read_only.h"
 
 #include "platform/fs/files.h"
 
@@ -12,6 +13,8 @@
 #include <QTest>
 
 #include <optional>
+
+#include <cerrno>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -369,6 +372,93 @@ private slots:
 
     // A tree deeper than any whole path the system takes goes whole; a link
     // in it goes, never what it points to.
+    // Making a folder, taking a lock file's place and writing a file say
+    // why they cannot, in Turkish, naming the folder: a full disk with the
+    // room, a folder that may not be written, a folder not there; a
+    // writable folder makes, locks and writes.
+    void folderStepsSayWhy_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<int>("number");   // of makePath's failure; 0: it makes the folder
+        QTest::addColumn<QList<int>>("lockErrors");
+        QTest::addColumn<QString>("told"); // in makePath's and writeWhole's reason; {f}: the folder
+        QTest::newRow("full disk of 1 KB blocks")
+            << "full" << int(platform::ErrDiskFull) << QList<int>{ENOSPC}
+            << "Diskte yeterli boş yer yok: \"{f}\" klasörünün bulunduğu diskte gereken yer";
+        QTest::newRow("read-only folder") << "read-only" << int(platform::ErrPermissionDenied)
+                                          << QList<int>{EACCES, EPERM}
+                                          << "{f} klasörüne yazılamıyor; yazma izni yok. Klasöre yazma izni veriniz.";
+        QTest::newRow("writable folder") << "writable" << 0 << QList<int>{0} << "";
+    }
+    void folderStepsSayWhy()
+    {
+        QFETCH(QString, state);
+        QFETCH(int, number);
+        QFETCH(QList<int>, lockErrors);
+        QFETCH(QString, told);
+        testing::TestEnv env;
+        const QString folder = env.root() + QStringLiteral("/disk");
+        QVERIFY(QDir().mkpath(folder));
+        told.replace(QStringLiteral("{f}"), folder);
+        std::optional<testing::BlockFileSystem> disk;
+        std::optional<testing::ReadOnlyPath> readOnly;
+        if (state == "full") {
+            disk.emplace(folder, 512 * 1024);
+            if (!disk->isMounted() || !disk->fill(QStringLiteral("dolgu")))
+                QSKIP("a small file system cannot be mounted here");
+        } else if (state == "read-only") {
+            readOnly.emplace(folder);
+            if (!readOnly->isReadOnly())
+                QSKIP("the file system cannot make it read-only");
+        }
+        const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+
+        QVERIFY2(lockErrors.contains(lockFileError(folder + QStringLiteral("/kilit"))),
+                 qPrintable(QString::number(lockFileError(folder + QStringLiteral("/kilit")))));
+        QString error;
+        const bool written = writeWhole(folder + QStringLiteral("/Kurum.ini"), "[KURUMLAR]\r\n", &error);
+        QCOMPARE(written, number == 0);
+        try {
+            makePath(folder + QStringLiteral("/a/b"));
+            QCOMPARE(number, 0);
+            QVERIFY(QFileInfo(folder + QStringLiteral("/a/b")).isDir());
+            return;
+        } catch (const platform::Error &e) {
+            QCOMPARE(e.number(), number);
+            QVERIFY2(e.description().startsWith(QStringLiteral("Klasör yapılamadı: ") + folder + QStringLiteral("/a\n")
+                                                + told),
+                     qPrintable(e.description()));
+            QVERIFY2(error.startsWith(told), qPrintable(error));
+        }
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), entries);
+    }
+
+    // A rename names the name that is not there, or the one already taken.
+    void renameSaysWhy()
+    {
+        testing::TestEnv env;
+        const QString a = env.root() + QStringLiteral("/a"), b = env.root() + QStringLiteral("/b");
+        QString text;
+        try {
+            renamePath(a, b);
+        } catch (const platform::Error &e) {
+            QCOMPARE(e.number(), int(platform::ErrPathNotFound));
+            text = e.description();
+        }
+        QCOMPARE(text, a + QStringLiteral(" adı ") + b + QStringLiteral(" olarak değiştirilemedi.\n") + a
+                           + QStringLiteral(" bulunamadı."));
+        QVERIFY(writeWhole(a, "a") && writeWhole(b, "b"));
+        text.clear();
+        try {
+            renamePath(a, b, false);
+        } catch (const platform::Error &e) {
+            text = e.description();
+        }
+        QVERIFY2(text.endsWith(QStringLiteral("\n") + b + QStringLiteral(" zaten var.")), qPrintable(text));
+        renamePath(a, b);
+        QVERIFY(!QFileInfo::exists(a));
+    }
+
     void removeTreeOfAnyDepth()
     {
         testing::TestEnv env;

@@ -2,6 +2,7 @@
 #include "testregistry.h"
 
 #include "platform/error.h"
+#include "platform/fs/files.h"
 #include "platform/ini/ini_file.h"
 
 #include <QFile>
@@ -153,6 +154,113 @@ private slots:
         // Nor is a file made by it.
         QVERIFY_THROWS_EXCEPTION(platform::Error, writeValue(env.appDir() + "/yeni.ini", section, key, value));
         QVERIFY(!QFile::exists(env.appDir() + "/yeni.ini"));
+    }
+
+    // Only the lines that may open a section are decoded on the way to the
+    // one asked for: whatever the profile rules take for a header is found,
+    // and nothing else is.
+    void sectionsFoundWhereverTheyStand_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected"); // "<none>" for a missing key
+        QTest::newRow("blanks and a tab before it") << QByteArray("[A]\nk=1\n \t[B]\nk=2\n") << "B" << "k" << "2";
+        QTest::newRow("a no-break space before it")
+            << QByteArray("[A]\nk=1\n\xC2\xA0[B]\nk=2\n") << "B" << "k" << "2";
+        QTest::newRow("a Windows-1254 no-break space before it")
+            << QByteArray("[A]\nk=1\n\xA0[B]\nk=2\n") << "B" << "k" << "2";
+        QTest::newRow("a Turkish header in Windows-1254") << QByteArray("[A]\nk=1\n[AKT\xDD" "F]\nKurum=3\n")
+                                                          << "AKTİF" << "Kurum" << "3";
+        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[A]\r\nk=1\r\n") << "A" << "k" << "1";
+        QTest::newRow("carriage returns alone") << QByteArray("[A]\rk=1\r[B]\rk=2\r") << "B" << "k" << "2";
+        QTest::newRow("section before, lines of carriage returns")
+            << QByteArray("[A]\rk=1\r[B]\rk=2\r") << "A" << "k" << "1";
+        QTest::newRow("after a bracket in a value, on the next line of a carriage return")
+            << QByteArray("[A]\nk=x [y] [\r[B]\nk=2\n") << "B" << "k" << "2";
+        QTest::newRow("a bracket in a value opens nothing")
+            << QByteArray("[A]\nk=x [y]\nj=[B]\n[B]\nk=2\n") << "A" << "j" << "[B]";
+        QTest::newRow("text before the bracket") << QByteArray("[A]\nk=1\nx[B]\nj=3\n") << "B" << "j" << "<none>";
+        QTest::newRow("the line after text with a bracket") << QByteArray("[A]\nk=1\nx[B]\nj=3\n") << "A" << "j"
+                                                            << "3";
+        QTest::newRow("a note after the header") << QByteArray("[A]\nk=1\n[B] ; not\nk=2\n") << "B" << "k" << "2";
+        QTest::newRow("ends at the next header") << QByteArray("[A]\nk=1\n[B]\nj=2\n") << "A" << "j" << "<none>";
+        QTest::newRow("last line without a line break") << QByteArray("[A]\nk=1\n[B]\nk=2") << "B" << "k" << "2";
+        QTest::newRow("header on the last line") << QByteArray("[A]\nk=1\n[B]") << "B" << "k" << "<none>";
+        QTest::newRow("a UTF-8 line among Windows-1254 ones")
+            << QByteArray("[A]\nk=\xDE\n") + QString("[Ç]\nk=ğ\n").toUtf8() << "ç" << "K" << "ğ";
+    }
+    void sectionsFoundWhereverTheyStand()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        testing::TestEnv env;
+        const QString file = env.writeFile("app/Kurum.ini", ini);
+        const auto value = readValue(file, section, key);
+        QCOMPARE(value ? *value : QStringLiteral("<none>"), expected);
+        // The write finds the section where the reading does.
+        QVERIFY(writeValue(file, section, key, "yeni"));
+        QCOMPARE(readValue(file, section, key).value_or("<none>"), QStringLiteral("yeni"));
+    }
+
+    void severalKeysInOneReading()
+    {
+        testing::TestEnv env;
+        const QString file = env.writeFile("app/Kurum.ini", "[teblig]\r\nchkteblig=1\r\n29871=1300\r\n"
+                                                            "[SENDIKA]\r\nVERGI= 1 \r\n");
+        const QList<std::optional<QString>> values =
+            readValues(file, {{"SENDIKA", "VERGI"}, {"teblig", "29871"}, {"YOK", "x"}, {"TEBLIG", "chkteblig"},
+                              {"teblig", "yok"}});
+        QCOMPARE(values, (QList<std::optional<QString>>{"1", "1300", std::nullopt, "1", std::nullopt}));
+        QCOMPARE(readValues(env.appDir() + "/yok.ini", {{"A", "b"}, {"C", "d"}}),
+                 (QList<std::optional<QString>>{std::nullopt, std::nullopt}));
+    }
+
+    // The lock is held from reading to rename and let go after, its file
+    // gone; a holder writes without waiting for itself, and a lock file
+    // another process left behind (its holder ended) does not stop a write.
+    void theLockOfAWrite()
+    {
+        testing::TestEnv env;
+        const QString file = env.appDir() + "/Kurum.ini";
+        bool sawLock = false;
+        platform::fs::setWholeStepHook([&](platform::fs::WholeStep step, const QString &) {
+            if (step == platform::fs::WholeStep::Opened)
+                sawLock = QFile::exists(file + ".lock");
+            return true;
+        });
+        QVERIFY(writeValue(file, "AKTİF", "Kurum", "1"));
+        QVERIFY(sawLock);
+        QVERIFY(!QFile::exists(file + ".lock"));
+        {
+            WriteLock outer(file);
+            QVERIFY(outer.lock());
+            WriteLock inner(file);
+            QVERIFY(inner.lock());
+            QVERIFY(writeValue(file, "KURUMLAR", "1", "Bir"));
+            QVERIFY(QFile::exists(file + ".lock"));
+        }
+        platform::fs::setWholeStepHook({});
+        QVERIFY(!QFile::exists(file + ".lock"));
+        env.writeFile("app/Kurum.ini.lock", "");
+        QVERIFY(writeValue(file, "KURUMLAR", "2", "İki"));
+        QVERIFY(!QFile::exists(file + ".lock"));
+        // One left behind goes; one that is held stays.
+        env.writeFile("app/Kurum.ini.lock", "");
+        QVERIFY(removeAbandonedLock(file));
+        QVERIFY(!QFile::exists(file + ".lock"));
+        {
+            WriteLock held(file);
+            QVERIFY(held.lock());
+            QVERIFY(!removeAbandonedLock(file));
+            QVERIFY(QFile::exists(file + ".lock"));
+        }
+        QCOMPARE(contents(file), QString("[AKTİF]\r\nKurum=1\r\n[KURUMLAR]\r\n1=Bir\r\n2=İki\r\n").toUtf8());
+        // A missing folder: nothing made, not even the lock.
+        QVERIFY(!writeValue(env.appDir() + "/yok/Kurum.ini", "A", "b", "c"));
+        QVERIFY(!QFile::exists(env.appDir() + "/yok"));
     }
 
     void keysInFileOrder()

@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTest>
+#include <QRegularExpression>
 #include <QTreeView>
 
 using namespace platform::ui;
@@ -56,6 +58,49 @@ private slots:
         // The name column takes what is left and stays on the screen.
         QVERIFY(header->sectionPosition(header->count() - 1) + header->sectionSize(header->count() - 1)
                 <= view->viewport()->width());
+    }
+
+    // Sizes and dates as a Turkish machine shows them, whatever the
+    // system's language (the suite runs under C too); the dialog still
+    // proposes its name and takes a file chosen in the view.
+    void sizesAndDatesInTurkish()
+    {
+        testing::TestEnv env;
+        installQtTranslations();
+        const QString folder = env.root() + "/Raporlar";
+        QVERIFY(QDir().mkpath(folder + "/Eski Raporlar"));
+        QFile pdf(folder + "/Bordro.pdf");
+        QVERIFY(pdf.open(QIODevice::ReadWrite));
+        QVERIFY(pdf.write(QByteArray(67000, 'x')) == 67000); // 65,43 KiB
+        QVERIFY(pdf.setFileTime(QDateTime(QDate(2026, 12, 15), QTime(16, 5, 42)), QFileDevice::FileModificationTime));
+        pdf.close();
+
+        QFileDialog dialog(nullptr, QStringLiteral("Rapor Kayıt"), folder + "/Bordro_2026.pdf",
+                           QStringLiteral("PDF Dosyası (*.pdf)"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        setUpFileDialog(dialog);
+        dialog.show();
+        auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+        QVERIFY(view);
+        QAbstractItemModel *model = view->model();
+        QTRY_COMPARE(model->rowCount(view->rootIndex()), 2);
+        QModelIndex file, subfolder;
+        for (int row = 0; row < 2; ++row) {
+            const QModelIndex name = model->index(row, 0, view->rootIndex());
+            (name.data().toString() == QLatin1String("Bordro.pdf") ? file : subfolder) = name;
+        }
+        QTRY_COMPARE(file.siblingAtColumn(1).data().toString(), QStringLiteral("65,43 KiB"));
+        QCOMPARE(file.siblingAtColumn(3).data().toString(), QStringLiteral("15.12.2026 16:05"));
+        QCOMPARE(subfolder.siblingAtColumn(1).data().toString(), QString());
+        QVERIFY(subfolder.siblingAtColumn(3).data().toString().contains(
+            QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d$"))));
+
+        auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        QCOMPARE(name->text(), QStringLiteral("Bordro_2026.pdf"));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(file).center());
+        QCOMPARE(name->text(), QStringLiteral("Bordro.pdf"));
+        QCOMPARE(dialog.selectedFiles(), QStringList{folder + "/Bordro.pdf"});
     }
 };
 

@@ -4,6 +4,7 @@
 #include "sgk_documents/model/prim_rows.h"
 
 #include "core/model/firma.h"
+#include "core/model/ini_store.h"
 #include "platform/error.h"
 
 #include <QTest>
@@ -45,6 +46,14 @@ core::Firma firm()
     f.yaslilikSigortasi = core::Oran::of(1.5);
     f.sosyalGuvenlikDestekPrimi = core::Oran::of(22.5);
     return f;
+}
+
+// The document's rates of a month priced at the firm's rates, the law's
+// unemployment rates and the pensioner's own rate.
+BelgeOranlari rates(bool emekli, core::Oran isveren, core::Oran isci, core::Oran own,
+                    const core::Firma &f = firm())
+{
+    return belgeOranlari(emekli, core::bugunkuOranlar(own, f), isveren, isci);
 }
 
 } // namespace
@@ -90,12 +99,12 @@ private slots:
         const QStringList listed{"11111111111", "22222222222", "33333333333", "44444444444", "66666666666"};
         const Build normal = build(d.db, "1", listed);
         QCOMPARE(normal.rows.size(), 3);
-        QCOMPARE(normal.rows[0], (QStringList{"100", "22222222222", "Mehmet", "", "", "21,5", ",00", "0", ",00",
+        QCOMPARE(normal.rows[0], (QStringList{"100", "22222222222", "Mehmet", "", "", "21,5", "0,00", "0", "0,00",
                                               "10.12.2009", "03.12.2009", "İstirahat", "İstifa"}));
-        QCOMPARE(normal.rows[1], (QStringList{"200", "33333333333", "", "", "", "0", ",00", "0", ",00", "", "", "",
+        QCOMPARE(normal.rows[1], (QStringList{"200", "33333333333", "", "", "", "0", "0,00", "0", "0,00", "", "", "",
                                               ""}));
         QCOMPARE(normal.rows[2], (QStringList{"300", "11111111111", "Ayşe", "Nur Yılmaz", "Kaya", "30", "1.234,50",
-                                              "30", ",50", "", "", "", ""}));
+                                              "30", "0,50", "", "", "", ""}));
         // The count read includes the month row the staff list leaves out.
         QCOMPARE(normal.counts, (QList<QPair<int, int>>{{1, 4}, {2, 4}, {3, 4}}));
 
@@ -291,7 +300,7 @@ private slots:
     void premiumLines()
     {
         const PrimTablosu normal =
-            primTablosu(false, 10000, firm(), core::Oran::tam(2), core::Oran::tam(1), core::Oran::of(7.5));
+            primTablosu(false, 10000, rates(false, core::Oran::tam(2), core::Oran::tam(1), core::Oran::of(7.5)));
         const auto texts = [](const PrimKalemi &k) { return QStringList{k.matrah, k.oran, k.tutar}; };
         QCOMPARE(texts(normal.kalemler[pKisaVadeli]), (QStringList{"10000,00", "2", "200,00"}));
         QCOMPARE(texts(normal.kalemler[pMalullukYaslilik]), (QStringList{"10000,00", "20", "2000,00"}));
@@ -302,28 +311,44 @@ private slots:
         QCOMPARE(normal.genelToplam, QStringLiteral("3750,00"));
 
         const PrimTablosu emekli =
-            primTablosu(true, 1234.565, firm(), core::Oran::tam(2), core::Oran::tam(1), core::Oran::of(7.5));
+            primTablosu(true, 1234.565, rates(true, core::Oran::tam(2), core::Oran::tam(1), core::Oran::of(7.5)));
         QCOMPARE(texts(emekli.kalemler[pKisaVadeli]), (QStringList{"1234,57", "1,5", "18,52"}));
         QCOMPARE(texts(emekli.kalemler[pDestekPrimi]), (QStringList{"1234,57", "30", "370,37"}));
         for (int i : {pMalullukYaslilik, pGenelSaglik, pIssizlikIsveren, pIssizlikIsci})
             QCOMPARE(texts(emekli.kalemler[size_t(i)]), (QStringList{"", "", ""}));
         QCOMPARE(emekli.genelToplam, QStringLiteral("388,89"));
 
-        // A rate prints as typed; a zero base as the pattern's zero.
-        const PrimTablosu tek = primTablosu(false, 0, firm(), core::Oran::of(1.1f), core::Oran::of(0.7f), {});
+        // A rate prints as typed; a zero base with its leading zero.
+        const PrimTablosu tek = primTablosu(false, 0, rates(false, core::Oran::of(1.1f), core::Oran::of(0.7f), {}));
         QCOMPARE(tek.kalemler[pIssizlikIsveren].oran, QStringLiteral("1,1"));
         QCOMPARE(tek.kalemler[pIssizlikIsci].oran, QStringLiteral("0,7"));
-        QCOMPARE(tek.kalemler[pKisaVadeli].matrah, QStringLiteral(",00"));
-        QCOMPARE(tek.genelToplam, QStringLiteral(",00"));
+        QCOMPARE(tek.kalemler[pKisaVadeli].matrah, QStringLiteral("0,00"));
+        QCOMPARE(tek.genelToplam, QStringLiteral("0,00"));
 
-        // Without a firm record no rate prints and every amount is zero.
-        const PrimTablosu firmasiz =
-            primTablosu(false, 500, std::nullopt, core::Oran::tam(2), core::Oran::tam(1), core::Oran::of(7.5));
-        QCOMPARE(texts(firmasiz.kalemler[pIssizlikIsveren]), (QStringList{"500,00", "", ",00"}));
-        QCOMPARE(firmasiz.genelToplam, QStringLiteral(",00"));
-        const PrimTablosu emeklisiz =
-            primTablosu(true, 500, std::nullopt, core::Oran::tam(2), core::Oran::tam(1), core::Oran::of(7.5));
-        QCOMPARE(texts(emeklisiz.kalemler[pDestekPrimi]), (QStringList{"500,00", "", ",00"}));
+        // A month without unemployment insurance declares none: both lines
+        // at 0, whatever the law's rates.
+        core::AyinOranlari issizliksiz = core::bugunkuOranlar(core::Oran(), firm());
+        issizliksiz.issizlik = false;
+        const PrimTablosu hayir =
+            primTablosu(false, 500, belgeOranlari(false, issizliksiz, core::Oran::tam(2), core::Oran::tam(1)));
+        QCOMPARE(texts(hayir.kalemler[pIssizlikIsveren]), (QStringList{"500,00", "0", "0,00"}));
+        QCOMPARE(texts(hayir.kalemler[pIssizlikIsci]), (QStringList{"500,00", "0", "0,00"}));
+        QCOMPARE(hayir.genelToplam, QStringLiteral("172,50"));
+        // The law's rates a month kept are its own, not those handed in.
+        core::AyinOranlari kendi = core::bugunkuOranlar(core::Oran(), firm());
+        kendi.isverenIssizlik = core::Oran::tam(3);
+        kendi.isciIssizlik = core::Oran::of(1.5);
+        const BelgeOranlari b = belgeOranlari(false, kendi, core::Oran::tam(2), core::Oran::tam(1));
+        QCOMPARE(b.isverenIssizlik, core::Oran::tam(3));
+        QCOMPARE(b.isciIssizlik, core::Oran::of(1.5));
+
+        // Without rates no rate prints and every amount is zero.
+        const PrimTablosu oransiz = primTablosu(false, 500, std::nullopt);
+        QCOMPARE(texts(oransiz.kalemler[pIssizlikIsveren]), (QStringList{"500,00", "", "0,00"}));
+        QCOMPARE(oransiz.genelToplam, QStringLiteral("0,00"));
+        const PrimTablosu emeklisiz = primTablosu(true, 500, std::nullopt);
+        QCOMPARE(texts(emeklisiz.kalemler[pDestekPrimi]), (QStringList{"500,00", "", "0,00"}));
+        QCOMPARE(texts(emeklisiz.kalemler[pGenelSaglik]), (QStringList{"", "", ""}));
     }
 
     // The retired variant declares the whole support premium: the firm's
@@ -360,37 +385,68 @@ private slots:
         QFETCH(QString, total);
         core::Firma f = firm();
         f.yaslilikSigortasi = core::Oran::of(2);
-        const PrimTablosu t = primTablosu(true, base, f, core::Oran::tam(2), core::Oran::tam(1), core::Oran::of(own));
+        const PrimTablosu t = primTablosu(true, base, rates(true, core::Oran::tam(2), core::Oran::tam(1), core::Oran::of(own), f));
         const auto texts = [](const PrimKalemi &k) { return QStringList{k.matrah, k.oran, k.tutar}; };
         QCOMPARE(texts(t.kalemler[pKisaVadeli]), shortTerm);
         QCOMPARE(texts(t.kalemler[pDestekPrimi]), support);
         QCOMPARE(t.genelToplam, total);
     }
 
-    // Each row carries the SGK rate its card deducts; the rows group by it.
-    void cardRatesOfTheRows()
+    // Each row carries the SGK rate its month was priced at, its card's for
+    // a month brought in without one; the pensioners' rows group by it.
+    void ratesOfTheRows()
     {
         testing::ModelEnv env;
         DocumentDb d(env);
         const QList<QPair<QString, QVariant>> cards{{"11111111111", 7.5},         {"22222222222", 14},
                                                    {"33333333333", 7.5},         {"44444444444", QVariant()},
-                                                   {"55555555555", 0}};
+                                                   {"55555555555", 0},           {"66666666666", 14}};
         int sgk = 0;
         for (const auto &[tcno, rate] : cards) {
             d.card(tcno, "2", {{"Per_SSKKes", rate}});
             d.month(tcno, 2009, 12, {{"PUA_PER_SGKNO", QString::number(++sgk)}});
         }
-        const Build b = build(d.db, "2", {"11111111111", "22222222222", "33333333333", "44444444444", "55555555555"});
+        // The sixth was worked out at 7,5 before his card turned to 14.
+        d.db.execute("UPDATE PersonelPuantaj SET PUA_ORAN_SGK = 7.5, PUA_ISSIZLIK = 'H' WHERE TCNO = '66666666666'");
+        const Build b = build(d.db, "2",
+                              {"11111111111", "22222222222", "33333333333", "44444444444", "55555555555", "66666666666"});
+        const QList<OranGrubu> gruplar = oranGruplari(true, b.satirlar, core::Oran::tam(2), core::Oran::tam(1));
         QStringList groups;
-        for (const KartOrani &k : kartOranlari(b.satirlar)) {
+        for (const OranGrubu &g : gruplar) {
             QStringList who;
-            for (const BelgeSatiri &s : k.satirlar)
+            for (const BelgeSatiri &s : g.satirlar)
                 who << s.sgkNo;
-            groups << QString::number(k.oran.yuzdeBir()) + ":" + who.join(',');
+            groups << QString::number(g.oranlar.emekliSgk.yuzdeBir()) + ":" + who.join(',');
         }
         // A card without a rate deducts none.
-        QCOMPARE(groups, (QStringList{"750:1,3", "1400:2", "0:4,5"}));
-        QVERIFY(kartOranlari({}).isEmpty());
+        QCOMPARE(groups, (QStringList{"750:1,3,6", "1400:2", "0:4,5"}));
+        QCOMPARE(oranGrubuAdlari(gruplar), (QStringList{"SGK oranı 7,5", "SGK oranı 14", "SGK oranı 0"}));
+        QVERIFY(oranGruplari(true, {}, {}, {}).isEmpty());
+        // The workers' variant does not look at the pensioner's own rate.
+        QCOMPARE(oranGruplari(false, b.satirlar, core::Oran::tam(2), core::Oran::tam(1)).size(), 1);
+    }
+
+    // The workers' rows group by every rate of their lines; the names say
+    // only the rates that differ.
+    void workersRatesNamed()
+    {
+        const auto row = [](const char *sgkNo, double kisaVade, bool issizlik) {
+            BelgeSatiri s;
+            s.sgkNo = QString::fromLatin1(sgkNo);
+            s.oranlar = core::bugunkuOranlar(core::Oran::tam(14), firm());
+            s.oranlar.prim.kisaVade = core::Oran::of(kisaVade);
+            s.oranlar.issizlik = issizlik;
+            return s;
+        };
+        const QList<OranGrubu> gruplar = oranGruplari(
+            false, {row("1", 2, true), row("2", 3, true), row("3", 2, false), row("4", 2, true)}, core::Oran::tam(2),
+            core::Oran::tam(1));
+        QCOMPARE(gruplar.size(), 3);
+        QCOMPARE(gruplar[0].satirlar.size(), 2);
+        QCOMPARE(oranGrubuAdlari(gruplar),
+                 (QStringList{"Kısa Vadeli Sigorta Kolları 2, İşsizlik Sigortası (işveren) 2, İşsizlik Sigortası (işçi) 1",
+                              "Kısa Vadeli Sigorta Kolları 3, İşsizlik Sigortası (işveren) 2, İşsizlik Sigortası (işçi) 1",
+                              "Kısa Vadeli Sigorta Kolları 2, İşsizlik Sigortası (işveren) 0, İşsizlik Sigortası (işçi) 0"}));
     }
 
     // Amounts whose exact product lies on a half kuruş: the base times the
@@ -411,7 +467,7 @@ private slots:
         QFETCH(double, base);
         QFETCH(float, rate);
         QFETCH(QString, amount);
-        const PrimTablosu t = primTablosu(false, base, firm(), core::Oran::of(rate), core::Oran::of(rate), {});
+        const PrimTablosu t = primTablosu(false, base, rates(false, core::Oran::of(rate), core::Oran::of(rate), {}));
         QCOMPARE(t.kalemler[pIssizlikIsveren].tutar, amount);
         QCOMPARE(t.kalemler[pIssizlikIsci].tutar, amount);
     }
@@ -462,6 +518,13 @@ private slots:
         QTest::newRow("a kuruş less") << "3" << "7000,49" << int(D::Uyusmuyor) << qint64(700049);
         QTest::newRow("an older front page's base") << "3" << "7000" << int(D::Uyusmuyor) << qint64(700000);
         QTest::newRow("another page count") << "T" << "3" << int(D::Uyusmuyor) << qint64(700050);
+        QTest::newRow("a person more in the document") << "BELGEKISI" << "11" << int(D::Uyusmuyor) << qint64(700050);
+        QTest::newRow("a kuruş more in the document")
+            << "BELGEMATRAH" << "10000,51" << int(D::Uyusmuyor) << qint64(700050);
+        QTest::newRow("a day less in the document") << "BELGEGUN" << "299,5" << int(D::Uyusmuyor) << qint64(700050);
+        QTest::newRow("other rows, same totals") << "SATIRLAR" << "0f" << int(D::Uyusmuyor) << qint64(700050);
+        QTest::newRow("no record of the rows") << "SATIRLAR" << "" << int(D::Okunamadi) << qint64(0);
+        QTest::newRow("document base no number") << "BELGEMATRAH" << "on bin" << int(D::Okunamadi) << qint64(0);
         QTest::newRow("base no number") << "3" << "7000,50 TL" << int(D::Okunamadi) << qint64(0);
         QTest::newRow("persons not whole") << "1" << "7,5" << int(D::Okunamadi) << qint64(0);
         QTest::newRow("no page count") << "T" << "" << int(D::Okunamadi) << qint64(0);
@@ -475,12 +538,13 @@ private slots:
         QFETCH(qint64, kurus);
         testing::ModelEnv env;
         DocumentDb d(env);
-        const bildirge::IlkSayfaKaydi kayit{{2009, 12, "1", 1}, {7, 210, 700050, 2}};
+        const bildirge::IlkSayfaKaydi kayit{{2009, 12, "1", 1}, {7, 210, 700050, 2}, {10, 300, 1000050, "5e"}};
         QCOMPARE(int(bildirge::devamSayfalariDevri(kayit).durum), int(bildirge::DevirDurumu::IlkSayfaYok));
         bildirge::ilkSayfaKaydet(kayit);
         QCOMPARE(bildirge::oku("3"), QStringLiteral("7000,5"));
+        QCOMPARE(bildirge::oku("BELGEMATRAH"), QStringLiteral("10000,5"));
         if (!key.isEmpty())
-            bildirge::yaz(key, value);
+            core::IniOkuYaz("YAZ", core::KurumIniPath(), "BILDIRGE", key, value);
         const bildirge::Devir devir = bildirge::devamSayfalariDevri(kayit);
         QCOMPARE(int(devir.durum), durum);
         QCOMPARE(devir.kayitli.toplam.matrahKurus, kurus);
@@ -488,6 +552,66 @@ private slots:
             QCOMPARE(devir.kayitli, kayit);
         if (devir.durum == bildirge::DevirDurumu::BaskaBelge)
             QVERIFY(!(devir.kayitli.belge == kayit.belge));
+    }
+
+    // The record of the whole document: persons, days and base of every
+    // row, and a digest that any change of a printed text of any row
+    // changes, the totals kept or not.
+    void documentRecord_data()
+    {
+        QTest::addColumn<int>("row");      // the row changed, 0-based
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("sameTotals");
+        QTest::newRow("nothing") << 8 << "" << true;
+        QTest::newRow("base of a continuation row") << 8 << "base" << false;
+        QTest::newRow("base of a front row") << 0 << "base" << false;
+        QTest::newRow("days of the last row") << 9 << "days" << false;
+        QTest::newRow("bases exchanged") << 8 << "swap" << true;
+        QTest::newRow("another person, same figures") << 9 << "tcno" << true;
+        QTest::newRow("exit date") << 8 << "exit" << true;
+        QTest::newRow("name") << 8 << "name" << true;
+        QTest::newRow("a row added") << 10 << "add" << false;
+        QTest::newRow("a row removed") << 9 << "remove" << false;
+    }
+    void documentRecord()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, change);
+        QFETCH(bool, sameTotals);
+        QList<BelgeSatiri> satirlar(10);
+        for (int i = 0; i < satirlar.size(); ++i) {
+            satirlar[i].sgkNo = QStringLiteral("N%1").arg(i);
+            satirlar[i].tcNo = QStringLiteral("1000000000%1").arg(i);
+            satirlar[i].ad = QStringLiteral("Ad");
+            satirlar[i].sgkGunu = 30;
+            satirlar[i].primMatrahi = 1000 + i;
+        }
+        const bildirge::BelgeToplami once = bildirge::belgeToplami(satirlar);
+        QCOMPARE(once.kisi, 10);
+        QCOMPARE(once.gun, 300.0);
+        QCOMPARE(once.matrahKurus, qint64(1004500));
+        QCOMPARE(once.satirlar.size(), 64);
+
+        QList<BelgeSatiri> sonra = satirlar;
+        if (change == "base")
+            sonra[row].primMatrahi += 0.01;
+        else if (change == "days")
+            sonra[row].sgkGunu = 29.5;
+        else if (change == "swap")
+            std::swap(sonra[row].primMatrahi, sonra[row + 1].primMatrahi);
+        else if (change == "tcno")
+            sonra[row].tcNo = QStringLiteral("19999999999");
+        else if (change == "exit")
+            sonra[row].cikis = QDate(2009, 12, 15);
+        else if (change == "name")
+            sonra[row].ad = QStringLiteral("Ada");
+        else if (change == "add")
+            sonra.append(satirlar[0]);
+        else if (change == "remove")
+            sonra.removeAt(row);
+        const bildirge::BelgeToplami simdi = bildirge::belgeToplami(sonra);
+        QCOMPARE(bildirge::belgeToplamiAyni(once, simdi), sameTotals);
+        QCOMPARE(simdi.satirlar == once.satirlar, change.isEmpty());
     }
 
     // The front page's totals add its seven rows as the page prints them;

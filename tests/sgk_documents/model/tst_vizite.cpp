@@ -75,7 +75,7 @@ private slots:
         const HizmetAylari h = hizmetAylari(d.db, "11111111111", QDate(2010, 3, 1));
         QCOMPARE(h.aylar.size(), 2);
         QCOMPARE(h.aylar[0], (QStringList{"2010", "2", "100", "1234,50", core::TutarYaziyla(QStringLiteral("1234,50"))}));
-        QCOMPARE(h.aylar[1].mid(3), (QStringList{",00", core::TutarYaziyla(QStringLiteral(",00"))}));
+        QCOMPARE(h.aylar[1].mid(3), (QStringList{"0,00", core::TutarYaziyla(QStringLiteral("0,00"))}));
         QCOMPARE(core::CStr(h.izin), QStringLiteral("3,6"));
     }
 

@@ -77,14 +77,17 @@ private slots:
             QSKIP(qPrintable("The locale " + locale + " is not generated on this machine (locale-gen)."));
 
         sgk_documents::ar_aylikPrimHizmetBelgesi front;
-        front.girdi = {QStringLiteral("2009"), QStringLiteral("12"), false, satirlar(), core::Oran::tam(2), core::Oran::tam(1)};
+        sgk_documents::BelgeOranlari oranlar;
+        oranlar.isverenIssizlik = core::Oran::tam(2);
+        oranlar.isciIssizlik = core::Oran::tam(1);
+        front.girdi = {QStringLiteral("2009"), QStringLiteral("12"), false, satirlar(), oranlar};
         front.Run();
         QCOMPARE(front.Pages().size(), 1);
         const Page &p = front.Pages().first();
         QCOMPARE(texts(p, "Field68"), (QStringList{"S1", "S2", "S3", "S4", "S5", "S6", "S7"}));
         QCOMPARE(texts(p, "Field73"), (QStringList{"21,5", "-3", "0", "30", "22,5", "1", "2"}));
         QCOMPARE(texts(p, "Field74"),
-                 (QStringList{"-1.234,50", ",00", "1.234.567,89", ",01", ",00", "12,35", "1.000,00"}));
+                 (QStringList{"-1.234,50", "0,00", "1.234.567,89", "0,01", "0,00", "12,35", "1.000,00"}));
         QCOMPARE(texts(p, "Field77").first() + '.' + texts(p, "Field78").first(), QStringLiteral("7.12"));
         QCOMPARE(texts(p, "Field92"), QStringList(7));
         // Days and base as printed, row by row.
@@ -101,7 +104,7 @@ private slots:
         const Page &d = devam.Pages().first();
         QCOMPARE(texts(d, "Field68").mid(0, 3), (QStringList{"S8", "S9", ""}));
         QCOMPARE(texts(d, "Field73").mid(0, 2), (QStringList{"4", "5"}));
-        QCOMPARE(texts(d, "Field74").mid(0, 2), (QStringList{"2.500,75", "-,50"}));
+        QCOMPARE(texts(d, "Field74").mid(0, 2), (QStringList{"2.500,75", "-0,50"}));
         QCOMPARE(texts(d, "Field75").mid(0, 2), (QStringList{"4", "5"}));
         QCOMPARE(texts(d, "Field76").mid(0, 2), (QStringList{"5.001,50", "-1,00"}));
         QCOMPARE(texts(d, "Field78").mid(0, 2), (QStringList{"20.12.2009", ""}));

@@ -114,9 +114,9 @@ private slots:
         QVERIFY(s->isVisible());
     }
 
-    // The continuation pages carry their totals from page to page also
-    // when Kurum.ini cannot keep them: each page shows the pages before it,
-    // and the full disk is told once.
+    // The continuation pages carry their totals from page to page as
+    // numbers and write nothing: on a full disk each page shows the pages
+    // before it, with no word of the disk.
     void continuationPagesCarryOnAFullDisk()
     {
         testing::TestEnv env;
@@ -135,8 +135,8 @@ private slots:
 
         testing::clickInTheProgram({s->cmdPrimListesi});
 
-        const QString fault = testing::fullDiskFault(env, env.appDir());
-        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QVERIFY(!env.ended());
+        QCOMPARE(env.responder.messages.size(), 0);
         QCOMPARE(testing::bytesOf(core::KurumIniPath()), before);
         auto *r = s->devamSayfalariRaporu();
         QVERIFY(r);
@@ -196,11 +196,11 @@ private slots:
         QCOMPARE(testing::bytesOf(core::KurumIniPath()), kept);
 
         const QString uyusmuyor =
-            QStringLiteral("2009-Aralık NORMAL belgesinin son alınan İlk Sayfası'ndan saklanan toplamlar "
-                           "(7 sigortalı, 210 gün, 7.000,00 TL, 2 sayfa) ayın şimdiki satırlarının toplamlarıyla "
-                           "(7 sigortalı, 210 gün, 10.500,00 TL, 2 sayfa) uyuşmuyor; İlk Sayfa bu satırlarla "
-                           "basılmamış ya da toplamları saklanamamış. Devam sayfaları basılmadı; İlk Sayfa'yı "
-                           "yeniden alınız.");
+            QStringLiteral("2009-Aralık NORMAL belgesinin son alınan İlk Sayfası'ndan saklanan belge toplamları "
+                           "(10 sigortalı, 300 gün, 10.000,00 TL) ayın şimdiki satırlarının toplamlarıyla "
+                           "(10 sigortalı, 300 gün, 15.000,00 TL) uyuşmuyor; İlk Sayfa alındıktan sonra bir "
+                           "sigortalı yeniden hesaplanmış, eklenmiş ya da çıkarılmış, ya da İlk Sayfa'nın "
+                           "toplamları saklanamamış. Devam sayfaları basılmadı; İlk Sayfa'yı yeniden alınız.");
         for (const bool freed : {false, true}) {
             if (freed) {
                 QVERIFY(QFile::remove(env.appDir() + "/dolgu"));

@@ -1,5 +1,7 @@
+#include "db_files.h"
 #include "fixture.h"
 #include "testregistry.h"
+#include "worked_month.h"
 
 #include "core/base/numbers.h"
 #include "core/model/ini_store.h"
@@ -90,6 +92,28 @@ void leftBefore(int count)
                             {{"PUA_PER_SGKNO", QStringLiteral("L%1").arg(i, 2, 10, QLatin1Char('0'))},
                              {"PUA_SSKGUNU", 30}, {"PUA_MTH_SIGORTA", 1000}});
     }
+}
+
+// The premium lines of a front page, base, rate and amount each, then the
+// total.
+QStringList frontPremiums(const Page &p)
+{
+    QStringList lines;
+    for (int n : {39, 42, 45, 51, 54})
+        lines << p.textOf(QStringLiteral("Field%1").arg(n)) + ' ' + p.textOf(QStringLiteral("Field%1").arg(n + 1)) + ' '
+                     + p.textOf(QStringLiteral("Field%1").arg(n + 2));
+    lines << p.textOf("Field54X") + ' ' + p.textOf("Field55X") + ' ' + p.textOf("Field56X");
+    lines << p.textOf("Field59");
+    return lines;
+}
+
+// Every text of a report's pages, page after page.
+QStringList allTexts(const platform::report::Report &r)
+{
+    QStringList l;
+    for (const Page &p : r.Pages())
+        l << p.texts();
+    return l;
 }
 
 } // namespace
@@ -224,11 +248,12 @@ private slots:
                  QStringLiteral("1 sayfadan ibaret bu belgede yazılı bilgilerin işyeri defter ve kayıtlarına uygun "
                                 "olduğunu beyan ve kabul ederiz."));
 
-        const QStringList keys{"T", "1", "2", "3", "YIL", "AY", "STATU", "KURUM"};
+        const QStringList keys{"T", "1", "2", "3", "YIL", "AY", "STATU", "KURUM", "BELGEKISI", "BELGEGUN", "BELGEMATRAH"};
         QStringList values;
         for (const QString &k : keys)
             values << bildirge(k);
-        QCOMPARE(values, (QStringList{"1", "3", "65", "9999,75", "2009", "12", "1", "1"}));
+        QCOMPARE(values, (QStringList{"1", "3", "65", "9999,75", "2009", "12", "1", "1", "3", "65", "9999,75"}));
+        QCOMPARE(bildirge("SATIRLAR").size(), 64);
 
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext is not installed");
@@ -278,9 +303,9 @@ private slots:
         QCOMPARE(p.textOf("Field30"), QStringLiteral("1"));
         for (const char *empty : {"Field1", "Field5", "Field10", "Field90", "Field40", "Field52", "Field42", "Field54"})
             QVERIFY2(p.textOf(empty).isEmpty(), empty);
-        QCOMPARE(p.textOf("Field39") + '|' + p.textOf("Field41"), QStringLiteral("2000,00|,00"));
-        QCOMPARE(p.textOf("Field51") + '|' + p.textOf("Field53"), QStringLiteral("2000,00|,00"));
-        QCOMPARE(p.textOf("Field59"), QStringLiteral(",00"));
+        QCOMPARE(p.textOf("Field39") + '|' + p.textOf("Field41"), QStringLiteral("2000,00|0,00"));
+        QCOMPARE(p.textOf("Field51") + '|' + p.textOf("Field53"), QStringLiteral("2000,00|0,00"));
+        QCOMPARE(p.textOf("Field59"), QStringLiteral("0,00"));
         QCOMPARE(bildirge("STATU"), QStringLiteral("2"));
     }
 
@@ -376,8 +401,73 @@ private slots:
                  qPrintable(pdf));
     }
 
-    // One support premium line takes one pensioner's rate: cards that
-    // deduct different rates are named and the front page is not printed.
+    // A document prints its month as it was priced: after the cards'
+    // status and rate and the firm's rates and switch changed, December's
+    // front pages of both variants and the workers' continuation page read
+    // as they did, on the page and in the PDF.
+    void documentPrintedAgainAfterCardsAndFirmChanged()
+    {
+        testing::TestEnv env;
+        BelgeFixture f(env);
+        BelgeFixture::insert(core::dbSabit, "KanunParametreleri",
+                             {{"GecerlilikTarihi", "2009-01-01"}, {"sskTavan", 50000}, {"asgariUcret", 693},
+                              {"isverenIssizlikSigorta", 2}, {"isciIssizlikSigorta", 1}, {"damgaVergisi", 6.6},
+                              {"gunlukCalismaSaati", 8}});
+        BelgeFixture::exec(core::dbPersonel,
+                           "UPDATE Firma SET issizlikSigortasi = 'E', vergi = 'E', damgaPulu = 'E', "
+                           "isKazaMeslekHastalikSigortasi = 2, analikSigortasi = 11, analikSigortasi_isci = 9, "
+                           "hastalikSigortasi = 7.5, hastalikSigortasi_isci = 5, yaslilikSigortasi = 2, "
+                           "sosyalGuvenlikDestekPrimi = 22.5");
+        QStringList people;
+        for (int i = 1; i <= 10; ++i) {
+            const bool pensioner = i > 8;
+            const QString tcno = QStringLiteral("1%1").arg(i, 10, 10, QLatin1Char('0'));
+            const QString no = (pensioner ? "E" : "W") + QString::number(i);
+            BelgeFixture::card(tcno, "Ad" + no, "Soyad",
+                               {{"Per_SSKStatu", pensioner ? "2" : "1"}, {"Per_SSKKes", pensioner ? 7.5 : 14},
+                                {"Per_HesaplamaTipi", "B"}, {"Per_Ucret", 3000}, {"Per_UcretTipi", "1"}});
+            core::Database db = core::openDatabase(core::dbPersonel);
+            QVERIFY(testing::ayiHesaplaYaz(db, tcno, 2009, 12, "Ad" + no + " Soyad", no));
+        }
+        frm_belgeler *s = f.open();
+        // Each paper's texts, then its PDF's.
+        const auto print = [&] {
+            QStringList pages;
+            liste(s, false, true);
+            pages << allTexts(*s->ilkSayfaRaporu()) << pdfText(*s->ilkSayfaRaporu(), env.root());
+            liste(s, false, false);
+            pages << allTexts(*s->devamSayfalariRaporu()) << pdfText(*s->devamSayfalariRaporu(), env.root());
+            liste(s, true, true);
+            pages << allTexts(*s->ilkSayfaRaporu()) << pdfText(*s->ilkSayfaRaporu(), env.root());
+            return pages;
+        };
+        const QStringList once = print();
+        QVERIFY(env.responder.messages.isEmpty());
+        // 8 x 3.000 at 2, 11 + 9, 7,5 + 5, 2 and 1; 2 x 3.000 at 2, 22,5 + 7,5.
+        liste(s, false, true);
+        QCOMPARE(frontPremiums(s->ilkSayfaRaporu()->Pages().first()),
+                 (QStringList{"24000,00 2 480,00", "24000,00 20 4800,00", "24000,00 12,5 3000,00", "  ",
+                              "24000,00 2 480,00", "24000,00 1 240,00", "9000,00"}));
+        liste(s, true, true);
+        QCOMPARE(frontPremiums(s->ilkSayfaRaporu()->Pages().first()),
+                 (QStringList{"6000,00 2 120,00", "  ", "  ", "6000,00 30 1800,00", "  ", "  ", "1920,00"}));
+
+        BelgeFixture::exec(core::dbPersonel,
+                           "UPDATE Firma SET isKazaMeslekHastalikSigortasi = 3, analikSigortasi = 12, "
+                           "hastalikSigortasi = 8.5, yaslilikSigortasi = 3, sosyalGuvenlikDestekPrimi = 24, "
+                           "issizlikSigortasi = 'H'");
+        BelgeFixture::exec(core::dbPersonel, "UPDATE PersonelBilgi SET Per_SSKStatu = '2', Per_SSKKes = 7.5 "
+                                             "WHERE Per_Tcno = '10000000001'");
+        BelgeFixture::exec(core::dbPersonel, "UPDATE PersonelBilgi SET Per_SSKKes = 14 WHERE Per_SSKStatu = '2' "
+                                             "AND Per_Tcno <> '10000000001'");
+        BelgeFixture::exec(core::dbPersonel, "UPDATE PersonelBilgi SET Per_SSKStatu = '1' WHERE Per_Tcno = '10000000010'");
+        QCOMPARE(print(), once);
+        QVERIFY(env.responder.messages.isEmpty());
+    }
+
+    // One support premium line takes one pensioner's rate: months worked
+    // out at different rates (here the cards' of months brought in without
+    // their own) are named and the front page is not printed.
     void pensionersCardRatesMustAgree()
     {
         testing::TestEnv env;
@@ -393,9 +483,9 @@ private slots:
         liste(s, true, true);
         QCOMPARE(env.responder.messages.size(), 1);
         QCOMPARE(env.responder.last().text,
-                 QStringLiteral("2009-Aralık EMEKLİ sigortalılarının kartlarındaki SGK oranları farklı; Sosyal Güvenlik "
-                                "Destek Primi tek oranla bildirildiği için belge basılmadı. Kartlardaki oranı düzeltip "
-                                "ayı yeniden hesaplayınız:\n\n"
+                 QStringLiteral("2009-Aralık EMEKLİ sigortalılarının ayları farklı prim oranlarıyla hesaplanmış; her "
+                                "prim tek oranla bildirildiği için belge basılmadı. Kartlardaki veya Firma "
+                                "Tanımları'ndaki oranı düzeltip ayları yeniden hesaplayınız:\n\n"
                                 "SGK oranı 7,5: 1 Ece Su (T.C. 11111111111)\n"
                                 "SGK oranı 14: 2 Can Ak (T.C. 22222222222)"));
         QCOMPARE(env.responder.last().icon(), platform::ui::Icon::Critical);
@@ -408,6 +498,43 @@ private slots:
         liste(s, false, true);
         QVERIFY(env.responder.messages.isEmpty());
         QVERIFY(s->ilkSayfaRaporu());
+    }
+
+    // The workers' lines declare one rate each too: months priced at the
+    // firm's rates of different times are named with the rates that tell
+    // them apart, and no page is printed.
+    void workersMonthsOfDifferentRatesMustAgree()
+    {
+        testing::TestEnv env;
+        BelgeFixture f(env);
+        BelgeFixture::lawSet("2009-01-01", 5000, 2, 1);
+        BelgeFixture::exec(core::dbPersonel, "UPDATE Firma SET isKazaMeslekHastalikSigortasi = 2, issizlikSigortasi = 'E'");
+        BelgeFixture::card("11111111111", "Ali", "Er");
+        BelgeFixture::month("11111111111", 2009, 12,
+                            {{"PUA_PER_SGKNO", "1"}, {"PUA_PER_ADSOYAD", "Ali Er"}, {"PUA_MTH_SIGORTA", 3000},
+                             {"PUA_ORAN_KISAVADE", 3}});
+        BelgeFixture::card("22222222222", "Can", "Ak");
+        BelgeFixture::month("22222222222", 2009, 12,
+                            {{"PUA_PER_SGKNO", "2"}, {"PUA_PER_ADSOYAD", "Can Ak"}, {"PUA_MTH_SIGORTA", 3000}});
+        BelgeFixture::card("33333333333", "Ece", "Su");
+        BelgeFixture::month("33333333333", 2009, 12,
+                            {{"PUA_PER_SGKNO", "3"}, {"PUA_PER_ADSOYAD", "Ece Su"}, {"PUA_MTH_SIGORTA", 3000},
+                             {"PUA_ISSIZLIK", "H"}});
+        frm_belgeler *s = f.open();
+        liste(s, false, true);
+        QCOMPARE(env.responder.messages.size(), 1);
+        QCOMPARE(env.responder.last().text,
+                 QStringLiteral("2009-Aralık NORMAL sigortalılarının ayları farklı prim oranlarıyla hesaplanmış; her "
+                                "prim tek oranla bildirildiği için belge basılmadı. Kartlardaki veya Firma "
+                                "Tanımları'ndaki oranı düzeltip ayları yeniden hesaplayınız:\n\n"
+                                "Kısa Vadeli Sigorta Kolları 3, İşsizlik Sigortası (işveren) 2, İşsizlik Sigortası "
+                                "(işçi) 1: 1 Ali Er (T.C. 11111111111)\n"
+                                "Kısa Vadeli Sigorta Kolları 2, İşsizlik Sigortası (işveren) 2, İşsizlik Sigortası "
+                                "(işçi) 1: 2 Can Ak (T.C. 22222222222)\n"
+                                "Kısa Vadeli Sigorta Kolları 2, İşsizlik Sigortası (işveren) 0, İşsizlik Sigortası "
+                                "(işçi) 0: 3 Ece Su (T.C. 33333333333)"));
+        QVERIFY(!s->ilkSayfaRaporu());
+        QVERIFY(bildirge("T").isEmpty());
     }
 
     // Many pensioners over three card rates, the rarest ones last: every
@@ -581,6 +708,97 @@ private slots:
         QCOMPARE(s->devamSayfalariRaporu()->Pages().first().textOf("Field94"), QStringLiteral("7000,00"));
     }
 
+    // A front page of ten persons (10 / 300 / 10.000,00), then a change of
+    // the month's rows: the continuation pages are refused with the reason;
+    // the front page again, and they carry it, up to block 1.
+    void continuationFollowsTheWholeDocument_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("now"); // the document's totals after it; none when they stay
+        QTest::newRow("a continuation person recalculated") << "recalculated" << "10 sigortalı, 300 gün, 11.000,00 TL";
+        QTest::newRow("a person's month added") << "added" << "11 sigortalı, 330 gün, 11.000,00 TL";
+        QTest::newRow("a person's month removed") << "removed" << "9 sigortalı, 270 gün, 9.000,00 TL";
+        QTest::newRow("two bases exchanged") << "exchanged" << "";
+        QTest::newRow("a half day moved") << "days" << "";
+    }
+    void continuationFollowsTheWholeDocument()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, now);
+        testing::TestEnv env;
+        BelgeFixture f(env);
+        BelgeFixture::lawSet("2009-01-01", 5000);
+        insuredMonth(10);
+        BelgeFixture::card("10000000011", "AdN11", "Soyad"); // in the month's list, no month yet
+        frm_belgeler *s = f.open();
+        liste(s, false, true);
+        QVERIFY(env.responder.messages.isEmpty());
+        const QString kept = bildirge("SATIRLAR");
+        QVERIFY(!kept.isEmpty());
+
+        auto set = [](const char *no, const char *column, double value) {
+            BelgeFixture::exec(core::dbPersonel,
+                               QStringLiteral("UPDATE PersonelPuantaj SET %1 = ? WHERE PUA_PER_SGKNO = ?").arg(column),
+                               {value, no});
+        };
+        if (change == "recalculated") {
+            set("N09", "PUA_MTH_SIGORTA", 2000);
+        } else if (change == "added") {
+            BelgeFixture::month("10000000011", 2009, 12,
+                                {{"PUA_PER_SGKNO", "N11"}, {"PUA_SSKGUNU", 30}, {"PUA_MTH_SIGORTA", 1000}});
+        } else if (change == "removed") {
+            BelgeFixture::exec(core::dbPersonel, "DELETE FROM PersonelPuantaj WHERE PUA_PER_SGKNO = 'N10'");
+        } else if (change == "exchanged") {
+            set("N08", "PUA_MTH_SIGORTA", 1500);
+            set("N09", "PUA_MTH_SIGORTA", 500);
+        } else {
+            set("N02", "PUA_SSKGUNU", 29.5);
+            set("N09", "PUA_SSKGUNU", 30.5);
+        }
+        liste(s, false, false);
+        QCOMPARE(env.responder.messages.size(), 1);
+        const QString expected =
+            now.isEmpty()
+                ? QStringLiteral("2009-Aralık NORMAL belgesinin son alınan İlk Sayfası ayın şimdiki satırlarıyla "
+                                 "basılmamış: toplamlar aynı (10 sigortalı, 300 gün, 10.000,00 TL), ama İlk Sayfa "
+                                 "alındıktan sonra bir sigortalının satırı değişmiş, eklenmiş ya da çıkarılmış. Devam "
+                                 "sayfaları basılmadı; İlk Sayfa'yı yeniden alınız.")
+                : QStringLiteral("2009-Aralık NORMAL belgesinin son alınan İlk Sayfası'ndan saklanan belge toplamları "
+                                 "(10 sigortalı, 300 gün, 10.000,00 TL) ayın şimdiki satırlarının toplamlarıyla (%1) "
+                                 "uyuşmuyor; İlk Sayfa alındıktan sonra bir sigortalı yeniden hesaplanmış, eklenmiş "
+                                 "ya da çıkarılmış, ya da İlk Sayfa'nın toplamları saklanamamış. Devam sayfaları "
+                                 "basılmadı; İlk Sayfa'yı yeniden alınız.")
+                      .arg(now);
+        QCOMPARE(env.responder.last().text, expected);
+        QCOMPARE(env.responder.last().title, QStringLiteral("Dikkat"));
+        QCOMPARE(env.responder.last().icon(), platform::ui::Icon::Critical);
+        QVERIFY(!s->devamSayfalariRaporu());
+        QVERIFY(s->frmANA->isEnabled() && !s->frmAylikPrim->isVisible());
+        QCOMPARE(bildirge("SATIRLAR"), kept); // a refusal writes nothing
+
+        // The front page again: its continuation pages add up to its block 1.
+        env.responder.messages.clear();
+        liste(s, false, true);
+        QVERIFY(bildirge("SATIRLAR") != kept);
+        liste(s, false, false);
+        QVERIFY(env.responder.messages.isEmpty());
+        const Page &front = s->ilkSayfaRaporu()->Pages().first();
+        const Page &last = s->devamSayfalariRaporu()->Pages().last();
+        const QString block1 = front.textOf("Field30") + u' ' + front.textOf("Field31") + u' ' + front.textOf("Field39");
+        if (!now.isEmpty())
+            QCOMPARE(block1, QString(now).remove(QStringLiteral(" sigortalı,")).remove(QStringLiteral(" gün,"))
+                                 .remove(QStringLiteral(" TL")).remove(u'.'));
+        QCOMPARE(last.textOf("Field95") + u' ' + last.textOf("Field96") + u' ' + last.textOf("Field97"), block1);
+
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+        QString shown;
+        for (const QString &line : pdfText(*s->devamSayfalariRaporu(), env.root()).split(u'\n'))
+            if (line.contains(QStringLiteral("Bu Sayfa Dahil Toplamlar")))
+                shown = line.section(QStringLiteral("Sigortalı Sayısı"), 1).simplified();
+        QCOMPARE(shown, block1);
+    }
+
     void continuationPages()
     {
         testing::TestEnv env;
@@ -592,6 +810,7 @@ private slots:
         frm_belgeler *s = f.open();
         liste(s, false, true);
         QCOMPARE(bildirge("T"), QStringLiteral("3"));
+        const QByteArray kept = testing::bytesOf(core::KurumIniPath());
         liste(s, false, false);
         QVERIFY(env.responder.messages.isEmpty());
         QCOMPARE(s->sprPrim->MaxRows(), 40);
@@ -627,7 +846,8 @@ private slots:
         };
         QCOMPARE(totals(p1), (QStringList{"25", "750", "25000,00", "7", "210", "7000,00", "32", "960", "32000,00"}));
         QCOMPARE(totals(p2), (QStringList{"8", "240", "8000,00", "32", "960", "32000,00", "40", "1200", "40000,00"}));
-        QCOMPARE(bildirge("4") + '|' + bildirge("5") + '|' + bildirge("6"), QStringLiteral("40|1200|40000,00"));
+        // The continuation pages write nothing into Kurum.ini.
+        QCOMPARE(testing::bytesOf(core::KurumIniPath()), kept);
 
         // The continuation page's fixed positions, in twips from the margins.
         const int footerTop = p1.size.height() - int(r->pageSettings.BottomMargin) - 2355 -

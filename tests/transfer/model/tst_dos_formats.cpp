@@ -517,9 +517,9 @@ private slots:
         }
     }
 
-    // Unknown and zero SGK numbers are skipped (a card without an SGK number
-    // gets nothing), a second record of a month and a second import add
-    // nothing and change nothing.
+    // Unknown and zero SGK numbers are skipped and named (a card without an
+    // SGK number gets nothing), a second record of a month and a second
+    // import add nothing and change nothing; the counts say so.
     void timesheetRowsOncePerPersonAndMonth()
     {
         testing::ModelEnv env;
@@ -527,13 +527,27 @@ private slots:
         addCard(inst.db, QStringLiteral("55555555555"), QString());
         transfer::siciltxtAcKaydet(dosExport(QStringLiteral("3.SXT")), inst.db);
         const QByteArray pxt = dosExport(QStringLiteral("3.PXT"));
-        transfer::PuantajtxtAcKaydet(pxt, inst.db);
+        const transfer::DosPuantajSonucu once = transfer::PuantajtxtAcKaydet(pxt, inst.db);
         const QString rows = QStringLiteral("SELECT group_concat(TCNO || '/' || PUA_AY || '/' || PUA_NORMALGELIR, ' ') FROM "
                                             "(SELECT * FROM PersonelPuantaj ORDER BY TCNO, PUA_AY)");
         const QString first = cell(inst.db, rows).toString();
         QCOMPARE(first, QStringLiteral("12345678901/1/1850.75 12345678901/2/2000.0 23456789012/1/0.0 99900000001/1/0.0"));
-        transfer::PuantajtxtAcKaydet(pxt, inst.db);
+        const QStringList unknown{
+            QStringLiteral("999999 SGK numaralı BILINMEYEN, Ocak 2023: kurumda bu SGK numaralı personel kartı yok."),
+            QStringLiteral("0000 SGK numaralı SIFIR, Ocak 2023: kurumda bu SGK numaralı personel kartı yok.")};
+        QCOMPARE(once.yazilan, 4);
+        QCOMPARE(once.kayitli, 1);
+        QCOMPARE(once.kartsiz, unknown);
+        // Each month keeps the status and the rates of its card and the firm.
+        QCOMPARE(cell(inst.db, "SELECT count(*) FROM PersonelPuantaj WHERE PUA_SSKSTATU IS NULL OR PUA_ISSIZLIK IS NULL "
+                               "OR PUA_ORAN_SGK IS NULL OR PUA_ORAN_DESTEK IS NULL")
+                     .toInt(),
+                 0);
+        const transfer::DosPuantajSonucu twice = transfer::PuantajtxtAcKaydet(pxt, inst.db);
         QCOMPARE(cell(inst.db, rows).toString(), first);
+        QCOMPARE(twice.yazilan, 0);
+        QCOMPARE(twice.kayitli, 5);
+        QCOMPARE(twice.kartsiz, unknown);
     }
 
     // Of two cards with one SGK number the first carded gets the months.

@@ -186,8 +186,7 @@ private slots:
         payroll_documents::BordroTablosu tablo;
         payroll_documents::aylikBordroHazirla(db, kisiler, 2024, 5, tablo);
         const auto baski = payroll_documents::basiliBordro(tablo, false);
-        const auto isveren = payroll_documents::basiliIsverenPaylari(
-            tablo, baski, payroll_documents::isverenOranlari(firma, yasal.deger()));
+        const auto isveren = payroll_documents::basiliIsverenPaylari(tablo, baski, yasal);
         QCOMPARE(people.size(), listed.size());
         QCOMPARE(isveren.satirlar.size(), listed.size());
         QHash<QString, qint64> issizlikToplami;

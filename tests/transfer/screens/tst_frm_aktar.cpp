@@ -1,4 +1,5 @@
 #include "db_files.h"
+#include "full_disk.h"
 #include "institution_db.h"
 #include "mount_fixture.h"
 #include "read_only.h"
@@ -95,12 +96,21 @@ private slots:
         QCOMPARE(screen->File1->count(), 2);
 
         const Run run = startRun(f, screen);
-        QCOMPARE(f.responder.messages.size(), 2);
+        QCOMPARE(f.responder.messages.size(), 3);
         const Message &question = f.responder.messages.first();
         QCOMPARE(question.text, kQuestion);
         QCOMPARE(question.title, QStringLiteral("DİKKAT"));
         QCOMPARE(question.style, vbYesNo | vbQuestion | vbDefaultButton2);
         QCOMPARE(run.imported, QStringList({"12.fxt", "3.FXT", "12.sxt", "3.SXT", "12.pxt", "3.PXT"}));
+        // The months of 3.PXT that were not stored, each named with why.
+        const Message &skipped = f.responder.messages.at(1);
+        QCOMPARE(skipped.title, QStringLiteral("DİKKAT"));
+        QCOMPARE(skipped.text, QStringLiteral("Aşağıdaki kayıtlar aktarılmadı:\r\n\r\n"
+                                              "3.PXT: 999999 SGK numaralı BILINMEYEN, Ocak 2023: kurumda bu SGK numaralı "
+                                              "personel kartı yok.\r\n"
+                                              "3.PXT: 0000 SGK numaralı SIFIR, Ocak 2023: kurumda bu SGK numaralı "
+                                              "personel kartı yok.\r\n"
+                                              "3.PXT: 1 ay kurumda zaten kayıtlı; kayıtlı aylar değiştirilmedi."));
         QCOMPARE(run.labelAtTheEnd, QStringLiteral("3. Kurum ==> Puantaj"));
         QVERIFY(!run.barShownAtTheEnd);
         QCOMPARE(f.responder.last().text, kDone);
@@ -255,7 +265,8 @@ private slots:
         const Run run = startRun(f, openOn(dos));
         QCOMPARE(f.responder.last().text, kDone);
         if (refusal.isEmpty()) {
-            QCOMPARE(f.responder.messages.size(), 2);
+            for (const Message &m : std::as_const(f.responder.messages))
+                QVERIFY2(!m.text.contains(QStringLiteral("3.FXT")), qPrintable(m.text));
             QVERIFY(run.imported.contains(QStringLiteral("3.FXT")));
             core::Database db = core::openDatabase(core::dbPersonel, 3);
             QCOMPARE(db.scalar(QStringLiteral("SELECT sskNo FROM Firma")).toString(),
@@ -339,6 +350,227 @@ private slots:
         QCOMPARE(rows(12, QStringLiteral("PersonelPuantaj")), 1);
         QCOMPARE(core::KurumAdiOku(QStringLiteral("12")), QStringLiteral("DEMİR BAKKALİYESİ"));
         QCOMPARE(core::KurumAdiOku(QStringLiteral("3")), QString());
+    }
+
+    // Institution 3's database is not there yet, or is this version's, and
+    // cannot be written now: it is named once with its reason before
+    // anything is written, none of its files is imported or counted, firm 12
+    // is imported, and nothing of 3 is left half made.
+    void institutionThatCannotBeWrittenIsNamedOnce_data()
+    {
+        QTest::addColumn<bool>("made");        // 3's database of this version is there
+        QTest::addColumn<QString>("why");
+        QTest::addColumn<QStringList>("told"); // {folder} and {file}: 3's folder and file
+        QTest::newRow("no database yet, full disk")
+            << false << "full"
+            << QStringList{"Veritabanının kopyası yazılamadı: {folder}/",
+                           "\nDiskte yeterli boş yer yok: \"{folder}\" klasörünün bulunduğu diskte gereken yer"};
+        QTest::newRow("no database yet, read-only folder")
+            << false << "folder"
+            << QStringList{"Veritabanının kopyası yazılamadı: {folder}/",
+                           "\n{folder} klasörüne yazılamıyor; yazma izni yok. Klasöre yazma izni veriniz."};
+        QTest::newRow("this version's file, full disk")
+            << true << "full"
+            << QStringList{"{file} dosyasına yazılamadı.\nDiskte yer kalmadı: \"{folder}\""};
+        QTest::newRow("this version's file, held by another copy")
+            << true << "held" << QStringList{": {file} başka bir kullanıcı tarafından kullanılıyor."};
+    }
+    void institutionThatCannotBeWrittenIsNamedOnce()
+    {
+        QFETCH(bool, made);
+        QFETCH(QString, why);
+        QFETCH(QStringList, told);
+        testing::TestEnv env;
+        ScreenFixture f(env);
+        const QString dos = testing::copyDosFixture(env.root() + QStringLiteral("/dos"));
+        const QString folder = core::kurumFolder(3);
+        std::optional<testing::SmallFileSystem> disk;
+        if (why == "full") {
+            disk.emplace(folder, "size=1m");
+            if (!disk->isMounted())
+                QSKIP("a small file system can be mounted by root only");
+        }
+        QVERIFY(QDir().mkpath(folder));
+        if (made)
+            testing::addInstitution(3);
+        const QString path = core::personelDbPath(3);
+        if (disk)
+            QVERIFY(disk->fill(QStringLiteral("dolgu")));
+        const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        const QByteArray bytes = made ? testing::bytesOf(path) : QByteArray();
+        std::optional<testing::ReadOnlyPath> readOnly;
+        if (why == "folder") {
+            readOnly.emplace(folder);
+            if (!readOnly->isReadOnly())
+                QSKIP("the file system cannot make it read-only");
+        }
+        std::optional<platform::db::Database> other;
+        if (why == "held") {
+            other.emplace(path);
+            other->begin(true);
+        }
+        const int wait = platform::db::busyTimeout();
+        platform::db::setBusyTimeout(100);
+        const Run run = startRun(f, openOn(dos));
+        platform::db::setBusyTimeout(wait);
+        if (other)
+            other->rollback();
+        readOnly.reset();
+
+        QCOMPARE(run.imported, QStringList({"12.fxt", "12.sxt", "12.pxt"}));
+        QCOMPARE(f.responder.messages.size(), 3);
+        const Message &named = f.responder.messages.at(1);
+        QCOMPARE(named.title, QStringLiteral("DİKKAT"));
+        QVERIFY2(named.text.startsWith(QStringLiteral("Veritabanı açılamadığı için dosyaları aktarılmayan kurum:\r\n3")),
+                 qPrintable(named.text));
+        for (QString words : std::as_const(told)) {
+            words.replace(QStringLiteral("{folder}"), folder).replace(QStringLiteral("{file}"), path);
+            QVERIFY2(named.text.contains(words), qPrintable(named.text));
+        }
+        QCOMPARE(named.text.count(QStringLiteral("\r\n3")), 1);
+        QCOMPARE(f.responder.last().text, kDone);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);
+        if (made)
+            QCOMPARE(testing::bytesOf(path), bytes);
+        QCOMPARE(rows(12, QStringLiteral("PersonelPuantaj")), 1);
+        QCOMPARE(core::KurumAdiOku(QStringLiteral("3")), QString());
+    }
+
+    // Institution 3's file can be written when the run starts, but no longer
+    // once its firm record is in: another copy takes it, or the disk fills.
+    // The institution is named once with the reason and its files imported
+    // and not; its register and timesheets leave no row and are not counted;
+    // firm 12 is imported whole.
+    void institutionLostDuringTheRunIsNamedOnce_data()
+    {
+        QTest::addColumn<QString>("why");
+        QTest::addColumn<QString>("told"); // {file}: 3's file
+        QTest::newRow("held by another copy") << "held" << ": {file} başka bir kullanıcı tarafından kullanılıyor.";
+        QTest::newRow("full disk") << "full" << ": {file} dosyasına yazılamadı.\nDiskte yer kalmadı: ";
+    }
+    void institutionLostDuringTheRunIsNamedOnce()
+    {
+        QFETCH(QString, why);
+        QFETCH(QString, told);
+        testing::TestEnv env;
+        ScreenFixture f(env);
+        const QString dos = testing::copyDosFixture(env.root() + QStringLiteral("/dos"));
+        std::optional<testing::SmallFileSystem> disk;
+        if (why == "full") {
+            disk.emplace(core::kurumFolder(3), "size=1m");
+            if (!disk->isMounted())
+                QSKIP("a small file system can be mounted by root only");
+        }
+        testing::addInstitution(3);
+        const QString path = core::personelDbPath(3);
+        QPointer<transfer::frm_Aktar> screen = openOn(dos);
+        QVERIFY(screen);
+        std::optional<platform::db::Database> other;
+        bool lost = false;
+        connect(screen, &transfer::frm_Aktar::dosyaAktarildi, this, [&](const QString &ad) {
+            if (ad != QLatin1String("3.FXT"))
+                return;
+            if (disk) {
+                lost = disk->fill(QStringLiteral("dolgu"));
+            } else {
+                other.emplace(path);
+                other->begin(true);
+                lost = true;
+            }
+        });
+        const int wait = platform::db::busyTimeout();
+        platform::db::setBusyTimeout(100);
+        const Run run = startRun(f, screen);
+        platform::db::setBusyTimeout(wait);
+        if (other)
+            other->rollback();
+        QVERIFY(lost);
+
+        QCOMPARE(run.imported, QStringList({"12.fxt", "3.FXT", "12.sxt", "12.pxt"}));
+        QCOMPARE(f.responder.messages.size(), 3);
+        const Message &named = f.responder.messages.at(1);
+        QCOMPARE(named.title, QStringLiteral("DİKKAT"));
+        const QString name = core::KurumAdiOku(QStringLiteral("3"));
+        QVERIFY(!name.isEmpty());
+        const QString head = QStringLiteral("Veritabanına yazılamadığı için dosyaları aktarılmayan kurum:\r\n3 - ")
+                             + name + QString(told).replace(QStringLiteral("{file}"), path);
+        QVERIFY2(named.text.startsWith(head), qPrintable(named.text));
+        QVERIFY2(named.text.endsWith(QStringLiteral("\r\n\r\nAktarılmayan dosyaları: 3.SXT, 3.PXT\r\n"
+                                                    "Aktarılan dosyaları: 3.FXT")),
+                 qPrintable(named.text));
+        QCOMPARE(f.responder.last().text, kDone);
+        QCOMPARE(rows(3, QStringLiteral("PersonelBilgi")) + rows(3, QStringLiteral("PersonelPuantaj")), 0);
+        QCOMPARE(rows(12, QStringLiteral("PersonelPuantaj")), 1);
+    }
+
+    // The months of a timesheet file whose SGK number no card of the
+    // institution has are named, person and month, with why; a file none of
+    // whose months was stored is not counted as imported.
+    void monthsWithoutACardAreNamed()
+    {
+        testing::TestEnv env;
+        ScreenFixture f(env);
+        const QString dos = testing::copyDosFixture(env.root() + QStringLiteral("/dos"));
+        QList<QByteArray> lines = testing::crlfLines(testing::dosExport(QStringLiteral("3.PXT")));
+        lines = lines.mid(0, 12); // the first three records: two persons with cards
+        for (qsizetype i = 0; i < lines.size(); i += 4) {
+            QList<QByteArray> fields = lines[i].split('@');
+            fields[5] = i < 8 ? "4444" : "5555";
+            lines[i] = fields.join('@');
+        }
+        testing::writeBytes(dos + QStringLiteral("/cevir/3.PXT"), testing::crlfJoin(lines));
+
+        const Run run = startRun(f, openOn(dos));
+        QCOMPARE(run.imported, QStringList({"12.fxt", "3.FXT", "12.sxt", "3.SXT", "12.pxt"}));
+        QCOMPARE(f.responder.messages.size(), 3);
+        const Message &skipped = f.responder.messages.at(1);
+        QCOMPARE(skipped.title, QStringLiteral("DİKKAT"));
+        QCOMPARE(skipped.text, QStringLiteral("Aşağıdaki kayıtlar aktarılmadı:\r\n\r\n"
+                                              "3.PXT: 4444 SGK numaralı M, ALİ KAYA, Ocak 2023: kurumda bu SGK "
+                                              "numaralı personel kartı yok.\r\n"
+                                              "3.PXT: 4444 SGK numaralı MEHMET ALİ KAYA, Şubat 2023: kurumda bu SGK "
+                                              "numaralı personel kartı yok.\r\n"
+                                              "3.PXT: 5555 SGK numaralı AYŞE, Ocak 2023: kurumda bu SGK numaralı "
+                                              "personel kartı yok."));
+        QCOMPARE(f.responder.last().text, kDone);
+        QCOMPARE(rows(3, QStringLiteral("PersonelBilgi")), 3);
+        QCOMPARE(rows(3, QStringLiteral("PersonelPuantaj")), 0);
+    }
+
+    // The program folder's disk without a block left: the collection stops
+    // with the full disk told once in Turkish, no error box, nothing
+    // imported and the screen open.
+    void collectionOnADiskWithNoBlockLeft_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("tmpfs") << int(testing::DiskKind::Tmpfs);
+        QTest::newRow("1 KB blocks") << int(testing::DiskKind::SmallBlocks);
+    }
+    void collectionOnADiskWithNoBlockLeft()
+    {
+        QFETCH(int, kind);
+        testing::TestEnv env;
+        testing::FullDisks disks(env, testing::DiskKind(kind));
+        if (!disks.isMounted())
+            QSKIP("small file systems cannot be mounted here");
+        ScreenFixture f(env);
+        const QString dos = testing::copyDosFixture(env.root() + QStringLiteral("/dos"));
+        QPointer<transfer::frm_Aktar> screen = openOn(dos);
+        QVERIFY(screen);
+        QVERIFY(disks.fill());
+
+        const Run run = startRun(f, screen);
+        QVERIFY(run.imported.isEmpty());
+        QCOMPARE(f.responder.messages.size(), 2);
+        const Message &told = f.responder.last();
+        QCOMPARE(told.title, QStringLiteral("DİKKAT"));
+        QVERIFY2(told.text.contains(QStringLiteral("\nDiskte")) && told.text.contains('"' + env.appDir()),
+                 qPrintable(told.text));
+        QVERIFY2(!told.text.contains(QStringLiteral("error"), Qt::CaseInsensitive), qPrintable(told.text));
+        QVERIFY(!f.env.ended());
+        QVERIFY(screen->isVisible());
+        QVERIFY(!QFileInfo::exists(f.program.app(QStringLiteral("data/3"))));
+        QVERIFY(!QFileInfo::exists(f.program.app(QStringLiteral("tmp.yeni"))));
     }
 
     // A file that fails inside its reader goes to the error box under the

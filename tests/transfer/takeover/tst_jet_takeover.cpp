@@ -2,6 +2,7 @@
 #include "process_locale.h"
 #include "jet_fixture.h"
 #include "modelenv.h"
+#include "mount_fixture.h"
 #include "quick_passwords.h"
 #include "testregistry.h"
 #include "tests/transfer/program_fixture.h"
@@ -25,6 +26,7 @@
 #include "platform/error.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
@@ -273,6 +275,12 @@ private slots:
                            "AND YemekMuaf = 0.00759")
                      .toInt(),
                  600);
+        // The months keep the status and the rates of the card and the firm
+        // taken over with them.
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM PersonelPuantaj WHERE PUA_SSKSTATU IS NOT NULL AND PUA_ISSIZLIK "
+                           "IS NOT NULL AND PUA_ORAN_KISAVADE = 0.01 AND PUA_ORAN_SGK IS NOT NULL")
+                     .toInt(),
+                 600);
     }
 
     // A whole-number column keeps what the earlier program stored in it as
@@ -392,6 +400,39 @@ private slots:
         QVERIFY2(said.contains(folder + " klasörüne yazılamıyor"), qPrintable(said));
         QVERIFY2(!said.contains("başka bir bölümde"), qPrintable(said));
         QCOMPARE(testing::fileContent(path), fx::il());
+    }
+
+    // The file's folder on a disk full to the last byte, where not even the
+    // take-over's lock fits: the take-over and the refusal told beforehand
+    // both say that the disk is full and how much room the take-over needs
+    // there (at least the template it copies); the file and its folder stay
+    // as they were.
+    void namesADiskFullToTheLastByte()
+    {
+        Installation in;
+        const QString folder = QFileInfo(core::dbPath(core::dbPersonel, 1)).absolutePath();
+        testing::SmallFileSystem disk(folder, "size=1m");
+        if (!disk.isMounted())
+            QSKIP("a small file system can be mounted by root only");
+        const QString path = in.put(core::dbPersonel);
+        QVERIFY(!path.isEmpty());
+        QVERIFY(disk.fill(QStringLiteral("dolgu")));
+        const QStringList before = Installation::entries(folder);
+
+        const QString told = core::jetTakeOverRefusal(path, core::dbPersonel);
+        QString text;
+        QCOMPARE(failureOf([&] { core::takeOverJetDatabase(path, core::dbPersonel); }, &text), int(platform::ErrDiskFull));
+        QCOMPARE(told, text);
+        const QString head = path + QStringLiteral(" dosyası bu programın biçimine aktarılamadı.\nDiskte yeterli boş yer "
+                                                   "yok: \"")
+                             + folder + QStringLiteral("\" klasörünün bulunduğu diskte gereken yer ");
+        QVERIFY2(text.startsWith(head), qPrintable(text));
+        const QString needed = text.mid(head.size()).section(QLatin1Char(' '), 0, 0).remove(QLatin1Char('.'));
+        QVERIFY2(needed.toLongLong() >= QFileInfo(core::mdqFolder() + QStringLiteral("/personel.mdq")).size(),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("kullanılabilir boş yer 0 bayt.")), qPrintable(text));
+        QCOMPARE(testing::fileContent(path), fx::personel());
+        QCOMPARE(Installation::entries(folder), before);
     }
 
     // A take-over ended by a kill leaves the Jet file where it was and no
