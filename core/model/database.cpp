@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <utility>
@@ -325,6 +326,15 @@ void compareTable(Database &db, Database &shape, const SchemaEntry &own, const S
         changed << own.name;
 }
 
+// A table of SQLite's own statistics, which ANALYZE makes and the program
+// never writes: no part of the file's shape.
+bool isSqliteStatistics(const SchemaEntry &e)
+{
+    static const QRegularExpression name(QStringLiteral("^sqlite_stat[1-4]$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return e.type == QLatin1String("table") && name.match(e.name).hasMatch();
+}
+
 // What the file's schema holds beyond its template's, each kind in the
 // words the refusal uses: triggers, views, tables, indexes and columns the
 // template does not have, and tables, columns and indexes defined otherwise.
@@ -334,6 +344,8 @@ QStringList schemaExtras(Database &db, Database &shape)
     const QList<SchemaEntry> model = schemaOf(shape);
     QStringList triggers, views, tables, indexes, columns, changed;
     for (const SchemaEntry &e : own) {
+        if (isSqliteStatistics(e))
+            continue;
         if (e.type == QLatin1String("trigger")) {
             triggers << e.name;
         } else if (e.type == QLatin1String("view")) {
@@ -571,34 +583,18 @@ void surumeGetir(Database &db, const QString &path)
     }
 }
 
-// checkDatabaseSchema of an institution's file at this version, opened for
-// writing; a shape the template does not describe is the opener's refusal.
-void kurumSemasiniDenetle(Database &db, const QString &path)
+// checkDatabaseSchema of a file the program writes against its template;
+// a shape the template does not describe is the opener's refusal (Red).
+template <class Red>
+void semayiDenetle(Database &db, const QString &path)
 {
     try {
         checkDatabaseSchema(db, templateFor(mdqFolder(), path), path);
     } catch (const Error &e) {
         if (e.number() == platform::db::ErrUnrecognizedFormat)
-            throw KurumReddi(e.number(), e.description());
+            throw Red(e.number(), e.description());
         throw;
     }
-}
-
-qint64 semaDamgasi(Database &db) { return db.scalar(QStringLiteral("PRAGMA schema_version")).toLongLong(); }
-
-// Every write into the file asks first that its schema is still the
-// template's; a schema that passed passes again at once while SQLite's
-// schema stamp of the file stays the same. `gecen`: the stamp that the
-// opening itself checked, or -1.
-void yazmadanDenetle(Database &db, const QString &path, qint64 gecen)
-{
-    db.setWriteCheck([path, gecen](Database &d) mutable {
-        const qint64 damga = semaDamgasi(d);
-        if (damga == gecen)
-            return;
-        kurumSemasiniDenetle(d, path);
-        gecen = damga;
-    });
 }
 
 } // namespace
@@ -609,24 +605,24 @@ Database openPersonelFile(const QString &path, KurumAcilisi acilis)
         throw Error(ErrDataNotCreated, QStringLiteral("Data yaratmada sorunla karşılaşıldı."));
     Database db(path);
     platform::db::checkIntact(db, false);
+    // Every write asks first that the file's schema is still one its
+    // template describes.
+    platform::db::SchemaCheck denetim([path](Database &d) { semayiDenetle<KurumReddi>(d, path); });
     if (semaSurumu(db) < kPersonelSemaSurumu) {
         surumeGetir(db, path);
-        yazmadanDenetle(db, path, -1);
+        db.setWriteCheck(std::move(denetim));
         return db;
     }
-    qint64 denetlenen = -1;
     if (acilis == KurumAcilisi::Yazma) {
         if (const Yazilamaz y = yazilamamaNedeni(path); !y.ne.isEmpty())
             throw KurumReddi(ErrKurumAcilamadi, y.ne
                                                     + QStringLiteral("; kurumun bilgileri değiştirilemez. Kurumla "
                                                                      "çalışmak için ")
                                                     + y.care + QLatin1Char('.'));
-        // The stamp first: a change made during the check is checked again.
-        const qint64 damga = semaDamgasi(db);
-        kurumSemasiniDenetle(db, path);
-        denetlenen = damga;
+        // The schema passed here passes the first write at once.
+        denetim(db);
     }
-    yazmadanDenetle(db, path, denetlenen);
+    db.setWriteCheck(std::move(denetim));
     return db;
 }
 
@@ -651,6 +647,8 @@ Database openDatabase(int kind, int kurumNo)
     }
     Database db(path);
     platform::db::checkIntact(db, false);
+    db.setWriteCheck(
+        platform::db::SchemaCheck([path](Database &d) { semayiDenetle<VeritabaniReddi>(d, path); }));
     return db;
 }
 

@@ -82,7 +82,12 @@ void createFromTemplate(int kind);
 // template, unless its compaction copy exists (ErrBackupInstead: the
 // caller chooses). A file that exists but is empty or not a database is
 // refused as damaged (platform::db::isDamage), never replaced. An unknown
-// kind gives a closed Database.
+// kind gives a closed Database. Every connection to a shared file checks
+// its schema against the template before each transaction that writes
+// (platform::db::SchemaCheck): a file whose shape the template does not
+// describe is refused for writing with checkDatabaseSchema's words as a
+// VeritabaniReddi, nothing written and nothing of its schema run; reading
+// goes on.
 Database openDatabase(int kind, int kurumNo = 0);
 
 // What an institution's database is opened for.
@@ -104,9 +109,9 @@ enum class KurumAcilisi {
 // a file that may not be written: ErrKurumAcilamadi, its description in
 // the clerk's words. A file of another schema is refused as damaged.
 // Every connection it gives checks the file's schema again before each
-// transaction that writes (Database::setWriteCheck): a file whose shape
-// changed since it was opened is refused for writing with the same
-// KurumReddi, nothing written; reading goes on.
+// transaction that writes (platform::db::SchemaCheck, comparing the schema
+// itself): a file whose shape changed since it was opened is refused for
+// writing with the same KurumReddi, nothing written; reading goes on.
 Database openKurumDatabase(int kurumNo, KurumAcilisi acilis);
 // The same for an institution database at a path of its own.
 Database openPersonelFile(const QString &path, KurumAcilisi acilis);
@@ -131,7 +136,8 @@ QString templateFor(const QString &mdqFolder, const QString &databaseFile);
 // Checks an open database against its template: every table, column and
 // index of the template present (a column a schema step above the file's
 // version adds may be missing: schema_steps.h), and nothing more: no
-// trigger, view, table, index or column the template lacks, no table, column
+// trigger, view, table, index or column the template lacks (SQLite's own
+// statistics tables, sqlite_stat1 to sqlite_stat4, aside), no table, column
 // or index defined otherwise: each statement is compared with the
 // template's clause by clause, spacing, quotes and the letter case of
 // names and words aside (a column a step adds may also stand as the step or

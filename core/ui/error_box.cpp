@@ -62,8 +62,8 @@ void ReportCurrentError(const QString &section, bool goOn)
     QString description;
     try {
         throw;
-    } catch (const KurumReddi &e) {
-        // The opener's refusal of an institution's file: no program error.
+    } catch (const VeritabaniReddi &e) {
+        // The opener's refusal of a database file: no program error.
         ui::restoreDefaultCursor();
         ui::MsgBox(e.description(), ui::vbOKOnly | ui::vbCritical, QStringLiteral("DİKKAT"));
         return;

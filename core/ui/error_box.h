@@ -19,7 +19,7 @@ bool IsCompiled();
 // Inside a catch block: reports the exception being handled under `section`.
 // A file another copy held past the wait (platform::db::ErrDbLocked) is
 // told in plain words (busyFileText), and a full disk (platform::ErrDiskFull)
-// and the refusal of an institution's file by its opener (core::KurumReddi)
+// and the refusal of a database file by its opener (core::VeritabaniReddi)
 // in the words of their description, each in a "DİKKAT" box, never in the
 // error box; the program goes on.
 void ReportCurrentError(const QString &section, bool goOn = true);

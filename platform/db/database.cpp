@@ -52,6 +52,10 @@ struct Database::BusyState {
     QString path;
     sqlite3 *handle = nullptr; // the connection's, while it is open
     std::shared_ptr<WriteGuard> guard = std::make_shared<WriteGuard>();
+    // PRAGMA data_version before the connection first read the schema: what
+    // it keeps of the schema is the file's as long as no other connection
+    // has committed since.
+    qint64 schemaReadAt = 0;
 };
 
 namespace {
@@ -1152,6 +1156,7 @@ Database::Database(const QString &path, int busyTimeoutMs)
     }
     try {
         // The file is read only now: a file that is not a database fails here.
+        m_busy->schemaReadAt = scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
         run(m_connection, QStringLiteral("SELECT count(*) FROM sqlite_master"), {});
     } catch (...) {
         close();
@@ -1574,6 +1579,62 @@ std::optional<qint64> ValueStatement::firstInteger(const Values &values)
     if (!q->next())
         return std::nullopt;
     return sqlite3_column_int64(q->stmt, 0);
+}
+
+// -------------------------------------------------------------- SchemaCheck
+
+struct SchemaCheck::Passed {
+    // PRAGMA data_version when the connection's picture of the schema was
+    // last known to be the file's; none: since it was opened.
+    std::optional<qint64> schemaReadAt;
+    bool passed = false;
+    qint64 stamp = 0; // PRAGMA schema_version when it passed
+    QString schema;   // the rows of sqlite_master, in order of kind and name
+};
+
+SchemaCheck::SchemaCheck(std::function<void(Database &db)> compare)
+    : m_compare(std::move(compare)), m_passed(std::make_shared<Passed>())
+{
+}
+
+void SchemaCheck::operator()(Database &db)
+{
+    if (!db.inTransaction()) {
+        // The file stays as it is read until the check is over.
+        db.begin(false);
+        try {
+            (*this)(db);
+        } catch (...) {
+            db.rollback();
+            throw;
+        }
+        db.commit();
+        return;
+    }
+    Passed &p = *m_passed;
+    const qint64 dataVersion = db.scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
+    const qint64 stamp = db.scalar(QStringLiteral("PRAGMA schema_version")).toLongLong();
+    const bool othersWrote = dataVersion != p.schemaReadAt.value_or(db.m_busy->schemaReadAt);
+    if (p.passed && !othersWrote && stamp == p.stamp)
+        return;
+    // Another connection may have changed the schema and put its stamp
+    // back: SQLite would go on with the schema it read before.
+    if (othersWrote) {
+        db.execute(QStringLiteral("PRAGMA writable_schema = RESET"));
+        p.schemaReadAt = dataVersion;
+    }
+    const QString schema =
+        db.scalar(QStringLiteral("SELECT group_concat(type || char(31) || name || char(31) || tbl_name || char(31) "
+                                 "|| quote(sql), char(30)) FROM (SELECT * FROM sqlite_master ORDER BY type, name)"))
+            .toString();
+    if (!p.passed || schema != p.schema) {
+        // A refused schema is compared again at the next write.
+        p.passed = false;
+        m_compare(db);
+    }
+    p.passed = true;
+    p.stamp = stamp;
+    p.schema = schema;
 }
 
 // ------------------------------------------------------------------ compact

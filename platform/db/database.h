@@ -284,6 +284,7 @@ public:
 
 private:
     friend class Recordset;
+    friend class SchemaCheck;
     QString m_connection;
     QString m_path;
     std::unique_ptr<BusyState> m_busy;
@@ -339,6 +340,30 @@ public:
 private:
     Database &m_db;
     bool m_done = false;
+};
+
+// A write check (Database::setWriteCheck) that compares the file's schema
+// itself, every row of sqlite_master, with the schema it last passed, and
+// asks `compare` (which throws to refuse) whenever the two differ, its
+// first time included; a refused schema is compared again at every write.
+// The schema is read only when another connection has committed since the
+// last check or the schema's stamp moved, so a change another program made
+// is seen even when it gave the stamp its old value back. When another
+// connection has committed since this one last read its schema, this one
+// reads its picture of the schema anew from the file, so that it writes by
+// the schema just compared, never by one it kept from before. Called
+// outside a transaction (a check at opening), it reads in a read
+// transaction of its own. It serves one connection: its copies share what
+// was last passed.
+class SchemaCheck {
+public:
+    explicit SchemaCheck(std::function<void(Database &db)> compare);
+    void operator()(Database &db);
+
+private:
+    struct Passed;
+    std::function<void(Database &db)> m_compare;
+    std::shared_ptr<Passed> m_passed;
 };
 
 // Refuses a file that cannot be one of the program's databases: one without

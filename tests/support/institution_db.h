@@ -108,21 +108,28 @@ inline QStringList rowTexts(core::Database &db, const QString &sql, const QVaria
     return l;
 }
 
-// Changes the schema of institution n's file and of the template it is
+// Changes the schema of a database of the program and of the template it is
 // checked against alike (the test's own copy in AppDir/MDQ), so that the
-// file still matches its template: a trigger that makes a write fail in the
-// middle, or a table dropped, without the file being refused for its shape.
-inline void changedWithTemplate(int kurumNo, const QString &statement)
+// file still matches its template.
+inline void changedWithTemplate(const QString &file, const QString &statement)
 {
-    const QString templatePath = core::mdqFolder() + "/personel.mdq";
+    const QString templatePath = core::templateFor(core::mdqFolder(), file);
     QVERIFY2(core::mdqFolder().startsWith(core::appDirPath() + "/"), "the template is not the test's own");
-    for (const QString &path : {core::personelDbPath(kurumNo), templatePath})
+    for (const QString &path : {file, templatePath})
         platform::db::Database(path).execute(statement);
     // A template read before is read again: its time moves on whatever the
     // clock's grain.
     QFile t(templatePath);
     QVERIFY(t.open(QIODevice::ReadWrite));
     QVERIFY(t.setFileTime(t.fileTime(QFileDevice::FileModificationTime).addSecs(1), QFileDevice::FileModificationTime));
+}
+
+// The same for institution n's file: a trigger that makes a write fail in
+// the middle, or a table dropped, without the file being refused for its
+// shape.
+inline void changedWithTemplate(int kurumNo, const QString &statement)
+{
+    changedWithTemplate(core::personelDbPath(kurumNo), statement);
 }
 
 } // namespace testing

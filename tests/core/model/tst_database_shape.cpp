@@ -219,8 +219,9 @@ private slots:
                               << "; görünümler: Liste.";
         QTest::newRow("table") << QStringList{"CREATE TABLE Gizli (A TEXT)"} << none
                                << "; programın tanımadığı tablolar: Gizli.";
-        QTest::newRow("statistics table") << QStringList{"ANALYZE"} << none
-                                          << "; programın tanımadığı tablolar: sqlite_stat1.";
+        QTest::newRow("view beside SQLite's statistics")
+            << QStringList{"ANALYZE", "CREATE VIEW Liste AS SELECT Per_Ad FROM PersonelBilgi"} << none
+            << "; görünümler: Liste.";
         QTest::newRow("index") << QStringList{"CREATE UNIQUE INDEX Tek ON PersonelBilgi (Per_Ad)"} << none
                                << "; programın tanımadığı dizinler: Tek.";
         QTest::newRow("index of the template's name made unique")
@@ -317,6 +318,9 @@ private slots:
         QTest::newRow("version 1 without the wage")
             << QStringList{"ALTER TABLE PersonelPuantaj DROP COLUMN PUA_UCRET", "PRAGMA user_version = 1"} << false;
         QTest::newRow("every column as its step added it") << dropAll << true;
+        // SQLite's own statistics, as a database tool's ANALYZE leaves them.
+        QTest::newRow("the template with SQLite's statistics") << QStringList{"ANALYZE"} << false;
+        QTest::newRow("version 0 with SQLite's statistics, its steps run") << dropAll + QStringList{"ANALYZE"} << true;
     }
     void templateAndItsUpgradesPass()
     {

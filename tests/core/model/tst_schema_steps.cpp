@@ -8,6 +8,8 @@
 #include "testregistry.h"
 
 #include "core/model/database.h"
+#include "core/model/kurum_reddi.h"
+#include "core/model/login_state.h"
 #include "core/model/schema_steps.h"
 #include "core/model/startup_values.h"
 #include "platform/db/database.h"
@@ -15,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QTest>
 
@@ -459,6 +462,152 @@ private slots:
         platform::db::Database(e.path).execute("ALTER TABLE PersonelPuantaj DROP COLUMN ESKIKOLON");
         QCOMPARE(daily.execute(write), 1);
         QCOMPARE(run.execute(write), 1);
+    }
+
+    // Connections that live across many writes (a bulk run's, the wage
+    // update's), whose file another program changed and then gave back the
+    // schema stamp it had when they last wrote: refused in the opener's
+    // words, nothing written and nothing of the change run.
+    void changeWithTheStampPutBackIsRefused_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("a trigger") << "CREATE TRIGGER Sil AFTER UPDATE ON Firma BEGIN DELETE FROM PersonelBilgi; END"
+                                   << "tetikleyiciler: Sil.";
+        QTest::newRow("a column") << "ALTER TABLE PersonelPuantaj ADD COLUMN ESKIKOLON TEXT"
+                                  << "programın tanımadığı sütunlar: PersonelPuantaj.ESKIKOLON.";
+        QTest::newRow("an index dropped") << "DROP INDEX PersonelPuantaj_indexim"
+                                          << "eksik dizinler: PersonelPuantaj_indexim.";
+        QTest::newRow("a view") << "CREATE VIEW Liste AS SELECT Per_Ad FROM PersonelBilgi" << "görünümler: Liste.";
+    }
+
+    void changeWithTheStampPutBackIsRefused()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, told);
+        StepEnv e;
+        core::Database daily = core::openKurumDatabase(1, core::KurumAcilisi::Gunluk);
+        core::Database run = core::openKurumDatabase(1, core::KurumAcilisi::Yazma);
+        const QString write = QStringLiteral("UPDATE Firma SET isyeriAdi = 'X'");
+        QCOMPARE(daily.execute(write), 1);
+        QCOMPARE(run.execute(write), 1);
+        {
+            platform::db::Database other(e.path);
+            const QString stamp = other.scalar("PRAGMA schema_version").toString();
+            other.execute(change);
+            other.execute("PRAGMA schema_version = " + stamp);
+        }
+        const QByteArray before = testing::bytesOf(e.path);
+        for (core::Database *db : {&daily, &run}) {
+            for (int time = 0; time < 2; ++time) {
+                try {
+                    platform::db::Transaction tx(*db);
+                    db->execute(write);
+                    tx.commit();
+                    QFAIL("written");
+                } catch (const core::KurumReddi &error) {
+                    QCOMPARE(error.number(), int(platform::db::ErrUnrecognizedFormat));
+                    QCOMPARE(error.description(), e.path + " bu programın veritabanına uymuyor; " + told);
+                }
+                QVERIFY(!db->inTransaction());
+            }
+        }
+        QCOMPARE(testing::bytesOf(e.path), before);
+    }
+
+    // sabit.mdb or user.mdb changed by another program: every write is
+    // refused in the opener's words, on a connection opened before the
+    // change and on one opened after, nothing written and nothing of the
+    // change run; reading goes on.
+    void sharedFileChangedIsRefusedForWriting_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("stampPutBack");
+        QTest::addColumn<QString>("told");
+        const QList<std::pair<int, QString>> files{{core::dbSabit, "GiderTanimlari"}, {core::dbUser, "kullanicilar"}};
+        for (const auto &[kind, table] : files) {
+            const QString file = QFileInfo(core::templateName(kind)).completeBaseName() + ".mdb, ";
+            const QString trigger = "CREATE TRIGGER Sil AFTER UPDATE ON " + table + " BEGIN DELETE FROM " + table + "; END";
+            QTest::newRow(qPrintable(file + "a trigger")) << kind << trigger << false << "tetikleyiciler: Sil.";
+            QTest::newRow(qPrintable(file + "a trigger, the stamp put back"))
+                << kind << trigger << true << "tetikleyiciler: Sil.";
+            QTest::newRow(qPrintable(file + "a column"))
+                << kind << "ALTER TABLE " + table + " ADD COLUMN Fazla TEXT" << false
+                << "programın tanımadığı sütunlar: " + table + ".Fazla.";
+            QTest::newRow(qPrintable(file + "a view"))
+                << kind << "CREATE VIEW Liste AS SELECT * FROM " + table << false << "görünümler: Liste.";
+        }
+    }
+
+    void sharedFileChangedIsRefusedForWriting()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, change);
+        QFETCH(bool, stampPutBack);
+        QFETCH(QString, told);
+        StepEnv e;
+        const QString path = core::dbPath(kind);
+        const QString table = kind == core::dbSabit ? "GiderTanimlari" : "kullanicilar";
+        const QString write = kind == core::dbSabit ? "UPDATE GiderTanimlari SET TanimAciklamasi = 'Prim'"
+                                                    : "UPDATE kullanicilar SET UsingPersonel = 8";
+        core::Database before = core::openDatabase(kind);
+        before.execute(kind == core::dbSabit ? "INSERT INTO GiderTanimlari VALUES (3, 'Avans')"
+                                             : "INSERT INTO kullanicilar (UserID, UsingPersonel) VALUES ('M2', 7)");
+        QCOMPARE(before.execute(write), 1);
+        {
+            platform::db::Database other(path);
+            const QString stamp = other.scalar("PRAGMA schema_version").toString();
+            other.execute(change);
+            if (stampPutBack)
+                other.execute("PRAGMA schema_version = " + stamp);
+        }
+        const QByteArray bytes = testing::bytesOf(path);
+        core::Database after = core::openDatabase(kind);
+        for (core::Database *db : {&before, &after}) {
+            try {
+                db->execute(write);
+                QFAIL("written");
+            } catch (const core::VeritabaniReddi &error) {
+                QVERIFY(!dynamic_cast<const core::KurumReddi *>(&error));
+                QCOMPARE(error.number(), int(platform::db::ErrUnrecognizedFormat));
+                QCOMPARE(error.description(), path + " bu programın veritabanına uymuyor; " + told);
+            }
+            QVERIFY(!db->inTransaction());
+            QCOMPARE(db->scalar("SELECT count(*) FROM " + table).toInt(), 1);
+        }
+        QCOMPARE(testing::bytesOf(path), bytes);
+    }
+
+    // SQLite's own statistics, which a database tool's ANALYZE leaves in a
+    // file, are no foreign table: connections open before write on, the
+    // institution is chosen, and every file is checked and compacted.
+    void sqliteStatisticsAreNoForeignTable()
+    {
+        StepEnv e;
+        core::Database daily = core::openKurumDatabase(1, core::KurumAcilisi::Gunluk);
+        core::Database sabit = core::openDatabase(core::dbSabit);
+        const QString firma = QStringLiteral("UPDATE Firma SET isyeriAdi = 'X'");
+        const QString gider = QStringLiteral("INSERT INTO GiderTanimlari VALUES (?, 'Avans')");
+        QCOMPARE(daily.execute(firma), 1);
+        sabit.execute(gider, {3});
+        core::registerCard(7);
+        for (const int kind : {core::dbPersonel, core::dbSabit, core::dbUser}) {
+            platform::db::Database other(core::dbPath(kind));
+            other.execute("ANALYZE");
+            QVERIFY(other.hasTable("sqlite_stat1"));
+        }
+        QCOMPARE(daily.execute(firma), 1);
+        sabit.execute(gider, {4});
+        core::registerCard(8);
+        QCOMPARE(core::openKurumDatabase(1, core::KurumAcilisi::Yazma).execute(firma), 1);
+        daily.close();
+        sabit.close();
+        for (const int kind : {core::dbPersonel, core::dbSabit, core::dbUser}) {
+            QVERIFY_THROWS_NO_EXCEPTION(core::checkDatabaseFile(kind));
+            QVERIFY_THROWS_NO_EXCEPTION(core::compactDatabase(core::dbPath(kind)));
+            QVERIFY(platform::db::Database(core::dbPath(kind)).hasTable("sqlite_stat1"));
+        }
     }
 
     // A read-only file of this version opens for the chosen institution's

@@ -1,3 +1,4 @@
+#include "institution_db.h"
 #include "quick_passwords.h"
 #include "testenv.h"
 #include "testregistry.h"
@@ -302,9 +303,11 @@ private slots:
         testing::TestEnv env;
         LoginReset reset(env);
         addUser("Memur", "m", {{"1", true, true}, {"2", true, true}});
+        // A failing rewrite leaves the old rows as they were; the trigger is
+        // the template's too, so that the file keeps its template's shape.
+        testing::changedWithTemplate(core::dbPath(core::dbSabit), "CREATE TRIGGER stop BEFORE INSERT ON Haklar WHEN "
+                                                                  "NEW.FormKodu='9' BEGIN SELECT RAISE(ABORT, 'x'); END");
         core::Database db = core::OpenDataDb(core::dbSabit);
-        // A failing rewrite leaves the old rows as they were.
-        db.execute("CREATE TRIGGER stop BEFORE INSERT ON Haklar WHEN NEW.FormKodu='9' BEGIN SELECT RAISE(ABORT, 'x'); END");
         QVERIFY_THROWS_EXCEPTION(platform::Error, core::WriteRights(db, 2, {{"3", true, true}, {"9", true, true}}));
         QCOMPARE(db.scalar("SELECT group_concat(FormKodu) FROM Haklar WHERE ID=2").toString(), QStringLiteral("1,2"));
         core::DeleteUser(db, 2);

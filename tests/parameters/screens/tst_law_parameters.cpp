@@ -1,5 +1,7 @@
 #include "box_answerer.h"
+#include "db_files.h"
 #include "fixture.h"
+#include "institution_db.h"
 #include "real_message_box.h"
 #include "testregistry.h"
 #include "core/ui/data_access.h"
@@ -399,11 +401,10 @@ private slots:
         testing::TestEnv env;
         ParametersFixture fixture(env);
         store(makeSet(QDate(2023, 1, 1), 10008, {{70000, 15}, {150000, 20}}));
-        {
-            core::Database db = core::OpenDataDb(core::dbSabit);
-            db.execute("CREATE TRIGGER refuse BEFORE INSERT ON VergiMatrahlari WHEN NEW.Orani = 99 "
-                       "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-        }
+        // In the template too, so that the file keeps its template's shape.
+        testing::changedWithTemplate(core::dbPath(core::dbSabit),
+                                     "CREATE TRIGGER refuse BEFORE INSERT ON VergiMatrahlari WHEN NEW.Orani = 99 "
+                                     "BEGIN SELECT RAISE(ABORT, 'refused'); END");
         QPointer<frm_kanunParametreleri> screen = new frm_kanunParametreleri;
         screen->Form_Load();
         typeCell(screen->sprDoubleS[3], 1, 1, "1");
@@ -417,6 +418,31 @@ private slots:
         QCOMPARE(set->tutarlar[3], 10008.0);
         QCOMPARE(set->matrahlar.size(), 2);
         QCOMPARE(set->matrahlar[1].Orani, 20.0);
+    }
+
+    // Another program puts a trigger into sabit.mdb while the screen is
+    // open: the save is refused in the opener's words, as a refusal and not
+    // a program error; nothing is stored and the trigger never runs.
+    void foreignTriggerRefusesTheSave()
+    {
+        testing::TestEnv env;
+        ParametersFixture fixture(env);
+        store(makeSet(QDate(2023, 1, 1), 10008, {{70000, 15}, {150000, 20}}));
+        const QString sabit = core::dbPath(core::dbSabit);
+        testing::insertRow(core::dbSabit, "GiderTanimlari", {{"TanimKodu", 3}, {"TanimAciklamasi", "Avans"}});
+        QPointer<frm_kanunParametreleri> screen = new frm_kanunParametreleri;
+        screen->Form_Load();
+        platform::db::Database(sabit).execute(
+            "CREATE TRIGGER Degistir AFTER INSERT ON VergiMatrahlari BEGIN UPDATE GiderTanimlari SET TanimAciklamasi = "
+            "'Degisti'; END");
+        const QByteArray before = testing::bytesOf(sabit);
+        typeCell(screen->sprDoubleS[3], 1, 1, "1");
+        screen->XPButton1->click(); // Kaydet
+        QCOMPARE(env.responder.messages.size(), 1);
+        QCOMPARE(env.responder.last().text, sabit + " bu programın veritabanına uymuyor; tetikleyiciler: Degistir.");
+        QCOMPARE(env.responder.last().title, QStringLiteral("DİKKAT"));
+        QVERIFY(!env.ended());
+        QCOMPARE(testing::bytesOf(sabit), before);
     }
 
     void theScreenRefusesATwelfthBracket_data()

@@ -585,7 +585,8 @@ private slots:
         testing::TestEnv env;
         PuantajFixture f(env, "10.07.2016");
         codeTables();
-        PuantajFixture::exec(core::dbSabit, "DROP TABLE GiderTanimlari");
+        // From the template too, so that the file may still be written.
+        testing::changedWithTemplate(core::dbPath(core::dbSabit), "DROP TABLE GiderTanimlari");
         frm_puantaj *s = openNetPaid(f, "1", 1000);
         openList(s, 6);
         QCOMPARE(env.responder.messages.size(), 1);

@@ -551,6 +551,65 @@ private slots:
         QCOMPARE(CardFixture::scalar(core::dbUser, "SELECT UsingPersonel FROM kullanicilar WHERE UserID=?", {core::lockKey()}).toInt(), b);
     }
 
+    // Triggers put into user.mdb by another program while the screen is
+    // open never run: the card is stored and told so, the login-state
+    // writes after it are refused in the opener's words, user.mdb left as
+    // it was.
+    void foreignTriggersInTheLoginStateFileAreRefused()
+    {
+        testing::TestEnv env;
+        CardFixture f(env);
+        const int a = CardFixture::card("11111111110", "Ali", "Kaya");
+        frm_Personel *s = f.open();
+        const QString userDb = core::dbPath(core::dbUser);
+        {
+            platform::db::Database other(userDb);
+            for (const QString when : {"INSERT", "UPDATE", "DELETE"})
+                other.execute("CREATE TRIGGER Sil" + when + " AFTER " + when
+                              + " ON kullanicilar BEGIN DELETE FROM kullanicilar; END");
+        }
+        const QByteArray before = testing::bytesOf(userDb);
+        s->DuzenlemeyeAc();
+        s->txt[7]->setText("Usta");
+        QVERIFY(s->Kaydet());
+        // After the question: the save told, then the registration after it
+        // and the lock the refilled list takes on the card, both refused.
+        const QString refusal =
+            userDb + " bu programın veritabanına uymuyor; tetikleyiciler: SilDELETE, SilINSERT, SilUPDATE.";
+        QCOMPARE(titles(env).mid(1), (QStringList{"Korvan Vuridavuru", "DİKKAT", "DİKKAT"}));
+        QCOMPARE(testing::texts(env).mid(1), (QStringList{"Kayıt işlemi başarıyla tamamlanmıştır.", refusal, refusal}));
+        QCOMPARE(CardFixture::scalar(core::dbPersonel, "SELECT Per_Gorev FROM PersonelBilgi WHERE Per_ID=?", {a}).toString(),
+                 "Usta");
+        QCOMPARE(testing::bytesOf(userDb), before);
+        QVERIFY(!env.ended());
+    }
+
+    // SQLite's statistics, which a database tool's ANALYZE leaves in the
+    // institution's file and in user.mdb while the screen is open, are no
+    // foreign tables: the card is stored and locked, and both files compact.
+    void sqliteStatisticsLeaveTheCardStored()
+    {
+        testing::TestEnv env;
+        CardFixture f(env);
+        const int a = CardFixture::card("11111111110", "Ali", "Kaya");
+        frm_Personel *s = f.open();
+        const QStringList files{core::dbPath(core::dbPersonel), core::dbPath(core::dbUser)};
+        for (const QString &file : files)
+            platform::db::Database(file).execute("ANALYZE");
+        s->DuzenlemeyeAc();
+        s->txt[7]->setText("Usta");
+        QVERIFY(s->Kaydet());
+        QCOMPARE(titles(env).mid(1), QStringList{"Korvan Vuridavuru"});
+        QCOMPARE(CardFixture::scalar(core::dbPersonel, "SELECT Per_Gorev FROM PersonelBilgi WHERE Per_ID=?", {a}).toString(),
+                 "Usta");
+        QCOMPARE(CardFixture::scalar(core::dbUser, "SELECT UsingPersonel FROM kullanicilar WHERE UserID=?", {core::lockKey()}).toInt(), a);
+        for (const QString &file : files) {
+            core::CompactDb(file);
+            QVERIFY(QFile::exists(core::backupPathOf(file)));
+        }
+        QCOMPARE(env.responder.messages.size(), 2);
+    }
+
     // A short column's box is as wide as what the column holds and takes
     // that much, typed or pasted; a child count of three digits shows and
     // is stored whole.

@@ -759,6 +759,139 @@ private slots:
         QCOMPARE(count(path, "Kisi"), 5);
     }
 
+    // The schema check compares the schema itself: what another connection
+    // does between two writes is compared when it changed the schema,
+    // whatever the stamp says afterwards, and only then. A refused change
+    // writes nothing and runs nothing of its own; one undone passes again.
+    void schemaCheckComparesTheSchemaItself_data()
+    {
+        QTest::addColumn<QStringList>("change");
+        QTest::addColumn<bool>("stampPutBack");
+        QTest::addColumn<bool>("refused");
+        const QString trigger = QStringLiteral("CREATE TRIGGER Yaz AFTER INSERT ON Kisi BEGIN INSERT INTO Iz VALUES (1); END");
+        QTest::newRow("rows written") << QStringList{"INSERT INTO Kisi (Ad) VALUES ('x')"} << false << false;
+        QTest::newRow("compacted") << QStringList{"VACUUM"} << false << false;
+        QTest::newRow("reindexed") << QStringList{"REINDEX"} << false << false;
+        QTest::newRow("a table made and dropped") << QStringList{"CREATE TABLE Gecici (a)", "DROP TABLE Gecici"} << false
+                                                  << false;
+        for (const bool putBack : {false, true}) {
+            const QString tail = putBack ? QStringLiteral(", the stamp put back") : QString();
+            QTest::newRow(qPrintable("a table" + tail)) << QStringList{"CREATE TABLE Gecici (a)"} << putBack << true;
+            QTest::newRow(qPrintable("a trigger" + tail)) << QStringList{trigger} << putBack << true;
+            QTest::newRow(qPrintable("a column" + tail))
+                << QStringList{"ALTER TABLE Kisi ADD COLUMN Fazla TEXT"} << putBack << true;
+            QTest::newRow(qPrintable("an index dropped" + tail)) << QStringList{"DROP INDEX Kisi_indexim"} << putBack << true;
+            QTest::newRow(qPrintable("a view" + tail))
+                << QStringList{"CREATE VIEW Liste AS SELECT Ad FROM Kisi"} << putBack << true;
+        }
+    }
+
+    void schemaCheckComparesTheSchemaItself()
+    {
+        QFETCH(QStringList, change);
+        QFETCH(bool, stampPutBack);
+        QFETCH(bool, refused);
+        testing::TestEnv env;
+        const QString path = people(env);
+        Database(path).execute("CREATE TABLE Iz (a)");
+        const QString schemaOf = QStringLiteral("SELECT group_concat(sql, ';') FROM (SELECT sql FROM sqlite_master ORDER BY name)");
+        const QString kept = Database(path).scalar(schemaOf).toString();
+        Database db(path);
+        int asked = 0;
+        // The test's comparison: the schema it started with.
+        db.setWriteCheck(SchemaCheck([&](Database &d) {
+            ++asked;
+            if (d.scalar(schemaOf).toString() != kept)
+                throw Error(ErrUnrecognizedFormat, QStringLiteral("başka"));
+        }));
+        const QString add = QStringLiteral("INSERT INTO Kisi (Ad) VALUES ('c')");
+        db.execute(add);
+        QCOMPARE(asked, 1);
+        db.execute(add);
+        QCOMPARE(asked, 1);
+        {
+            Database other(path);
+            const QVariant stamp = other.scalar("PRAGMA schema_version");
+            for (const QString &s : std::as_const(change))
+                other.execute(s);
+            if (stampPutBack)
+                other.execute("PRAGMA schema_version = " + stamp.toString());
+        }
+        const int rows = count(path, "Kisi");
+        // A refused schema is compared at every write; one passed is not
+        // compared again.
+        for (int write = 1; write <= 2; ++write) {
+            const int before = asked;
+            try {
+                Transaction tx(db);
+                db.execute(add);
+                tx.commit();
+                QVERIFY2(!refused, "written");
+            } catch (const Error &e) {
+                QVERIFY2(refused, qPrintable(e.description()));
+                QCOMPARE(e.number(), int(ErrUnrecognizedFormat));
+            }
+            QCOMPARE(asked - before, refused ? 1 : 0);
+            QVERIFY(!db.inTransaction());
+        }
+        QCOMPARE(count(path, "Kisi"), refused ? rows : rows + 2);
+        QCOMPARE(count(path, "Iz"), 0);
+        if (!refused)
+            return;
+        Database other(path);
+        for (const char *undo : {"DROP TRIGGER IF EXISTS Yaz", "DROP TABLE IF EXISTS Gecici", "DROP VIEW IF EXISTS Liste",
+                                    "CREATE INDEX IF NOT EXISTS Kisi_indexim ON Kisi (Ad, Yil, Ay)"})
+            other.execute(QLatin1String(undo));
+        if (change.first().contains("Fazla"))
+            other.execute("ALTER TABLE Kisi DROP COLUMN Fazla");
+        other.close();
+        db.execute(add);
+        QCOMPARE(count(path, "Kisi"), rows + 1);
+        QCOMPARE(Database(path).scalar("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+    }
+
+    // A connection that read the file while another connection's schema
+    // stood in it, that schema since undone and the stamp put back each
+    // time, writes by the schema the check passed: the trigger it once saw
+    // fires no more, and the index it once lost is written again.
+    void schemaCheckWritesByTheSchemaItPassed_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("undo");
+        QTest::newRow("a trigger made and dropped")
+            << "CREATE TRIGGER Yaz AFTER INSERT ON Kisi BEGIN INSERT INTO Iz VALUES (1); END"
+            << "DROP TRIGGER Yaz";
+        QTest::newRow("an index dropped and made again")
+            << "DROP INDEX Kisi_indexim" << "CREATE INDEX Kisi_indexim ON Kisi (Ad, Yil, Ay)";
+    }
+
+    void schemaCheckWritesByTheSchemaItPassed()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, undo);
+        testing::TestEnv env;
+        const QString path = people(env);
+        Database(path).execute("CREATE TABLE Iz (a)");
+        Database db(path);
+        db.setWriteCheck(SchemaCheck([](Database &) {}));
+        const QString add = QStringLiteral("INSERT INTO Kisi (Ad, Yil, Ay) VALUES ('c', 2022, 1)");
+        db.execute(add);
+        const QVariant stamp = db.scalar("PRAGMA schema_version");
+        Database other(path);
+        const auto stampPutBack = [&] { other.execute("PRAGMA schema_version = " + stamp.toString()); };
+        other.execute(change);
+        QCOMPARE(db.scalar("SELECT count(*) FROM Kisi").toInt(), 5);
+        stampPutBack();
+        QCOMPARE(db.scalar("SELECT count(*) FROM Kisi").toInt(), 5);
+        other.execute(undo);
+        stampPutBack();
+        other.close();
+        db.execute(add);
+        QCOMPARE(count(path, "Iz"), 0);
+        QCOMPARE(Database(path).scalar("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+        QCOMPARE(Database(path).scalar("SELECT count(*) FROM Kisi INDEXED BY Kisi_indexim WHERE Ad = 'c'").toInt(), 2);
+    }
+
     // A first write that fails for itself, the check passed, undoes that
     // statement alone: the caller's transaction stays open with its locks.
     void failedFirstWriteKeepsTheTransaction()
