@@ -1,3 +1,4 @@
+#include "copy_process.h"
 #include "modelenv.h"
 #include "testregistry.h"
 
@@ -6,54 +7,13 @@
 #include "platform/ini/ini_file.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QTest>
 
 namespace {
 
 // A copy of the program writing Kurum.ini of the fixture's program folder.
-struct IniCopy {
-    QProcess process;
-    explicit IniCopy(const QStringList &arguments)
-    {
-        process.setProgram(QStringLiteral(INI_WRITER));
-        process.setArguments(arguments);
-        process.start();
-    }
-    ~IniCopy()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished();
-        }
-    }
-    // Lets a copy waiting for a line on its input go on, at once.
-    void go()
-    {
-        process.write("\n");
-        process.waitForBytesWritten(120000);
-    }
-    // The next line the copy says; empty when it ends first.
-    QByteArray nextLine()
-    {
-        while (!process.canReadLine())
-            if (!process.waitForReadyRead(120000))
-                return {};
-        return process.readLine().trimmed();
-    }
-    QByteArray nextLinePastWaits()
-    {
-        QByteArray line = nextLine();
-        while (line == "waiting")
-            line = nextLine();
-        return line;
-    }
-    bool succeeded()
-    {
-        return process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit
-            && process.exitCode() == 0;
-    }
-    QByteArray failure() { return process.readAllStandardError(); }
+struct IniCopy : testing::CopyProcess {
+    explicit IniCopy(const QStringList &arguments) : CopyProcess(QStringLiteral(INI_WRITER), arguments) {}
 };
 
 QString kurumIni(const QString &section, const QString &key)

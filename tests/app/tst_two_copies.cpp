@@ -1,3 +1,4 @@
+#include "copy_process.h"
 #include "modelenv.h"
 #include "testregistry.h"
 
@@ -5,49 +6,15 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTest>
 
 namespace {
 
 // A writer process on the program folder of the fixture.
-struct Copy {
-    QProcess process;
+struct Copy : testing::CopyProcess {
     Copy(const QString &tcno, const char *mode)
+        : CopyProcess(QStringLiteral(COPY_WRITER), {tcno, QString::fromLatin1(mode)})
     {
-        process.setProgram(QStringLiteral(COPY_WRITER));
-        process.setArguments({tcno, QString::fromLatin1(mode)});
-        process.start();
-    }
-    ~Copy()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished();
-        }
-    }
-    // The next line the copy says; empty when it ends first.
-    QByteArray nextLine()
-    {
-        while (!process.canReadLine()) {
-            if (!process.waitForReadyRead(60000))
-                return {};
-        }
-        return process.readLine().trimmed();
-    }
-    // The next line past any "waiting": a commit may also wait a moment for
-    // the other copy, whose retries take the file's read lock for an instant.
-    QByteArray nextLinePastWaits()
-    {
-        QByteArray line = nextLine();
-        while (line == "waiting")
-            line = nextLine();
-        return line;
-    }
-    bool succeeded()
-    {
-        return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit
-            && process.exitCode() == 0;
     }
 };
 

@@ -76,6 +76,16 @@ Run startRun(ScreenFixture &f, transfer::frm_Aktar *screen, int answer = vbYes)
     return run;
 }
 
+// The run with a short wait, so that another copy's hold is met at once.
+Run startRunWithShortWait(ScreenFixture &f, transfer::frm_Aktar *screen)
+{
+    const int wait = platform::db::busyTimeout();
+    platform::db::setBusyTimeout(100);
+    const Run run = startRun(f, screen);
+    platform::db::setBusyTimeout(wait);
+    return run;
+}
+
 } // namespace
 
 class TestFrmAktar : public QObject {
@@ -329,10 +339,7 @@ private slots:
             other.emplace(path);
             other->begin(true);
         }
-        const int wait = platform::db::busyTimeout();
-        platform::db::setBusyTimeout(100);
-        const Run run = startRun(f, openOn(dos));
-        platform::db::setBusyTimeout(wait);
+        const Run run = startRunWithShortWait(f, openOn(dos));
         if (other)
             other->rollback();
         readOnly.reset();
@@ -409,10 +416,7 @@ private slots:
             other.emplace(path);
             other->begin(true);
         }
-        const int wait = platform::db::busyTimeout();
-        platform::db::setBusyTimeout(100);
-        const Run run = startRun(f, openOn(dos));
-        platform::db::setBusyTimeout(wait);
+        const Run run = startRunWithShortWait(f, openOn(dos));
         if (other)
             other->rollback();
         readOnly.reset();
@@ -478,10 +482,7 @@ private slots:
                 lost = true;
             }
         });
-        const int wait = platform::db::busyTimeout();
-        platform::db::setBusyTimeout(100);
-        const Run run = startRun(f, screen);
-        platform::db::setBusyTimeout(wait);
+        const Run run = startRunWithShortWait(f, screen);
         if (other)
             other->rollback();
         QVERIFY(lost);
