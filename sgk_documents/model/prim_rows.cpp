@@ -517,6 +517,23 @@ Devir devamSayfalariDevri(const IlkSayfaKaydi &beklenen)
     return devir;
 }
 
+DevamKarari devamKarari(const Devir &devir, const IlkSayfaKaydi &beklenen)
+{
+    // The page count follows the rows: one page is seven rows or fewer.
+    const bool tekSayfa = beklenen.toplam.sayfaSayisi <= 1;
+    switch (devir.durum) {
+    case DevirDurumu::Hazir:
+        return tekSayfa ? DevamKarari::SayfaYok : DevamKarari::Bas;
+    case DevirDurumu::IlkSayfaYok:
+    case DevirDurumu::BaskaBelge:
+        return tekSayfa ? DevamKarari::SayfaYok : DevamKarari::Reddet;
+    case DevirDurumu::Okunamadi:
+    case DevirDurumu::Uyusmuyor:
+        break;
+    }
+    return DevamKarari::Reddet;
+}
+
 } // namespace bildirge
 
 } // namespace sgk_documents

@@ -281,6 +281,19 @@ struct Devir {
 // Reads the kept front page and compares it with `beklenen`, the record of
 // the document about to be continued as its rows stand now.
 Devir devamSayfalariDevri(const IlkSayfaKaydi &beklenen);
+
+// What "Diğer Sayfalar" does with the document whose rows give `beklenen`,
+// `devir` its kept front page read against it.
+enum class DevamKarari {
+    Bas,      // the continuation pages carry the kept front page
+    SayfaYok, // every row is on the front page: there is nothing to continue
+    Reddet,   // refused for the reason of devir.durum
+};
+// A kept front page of this document that is not these rows (or cannot be
+// read) refuses, however many rows there are now: it may declare a person
+// the month no longer holds. "Nothing to continue" only where the kept
+// front page is these rows or none is kept for this document.
+DevamKarari devamKarari(const Devir &devir, const IlkSayfaKaydi &beklenen);
 } // namespace bildirge
 
 } // namespace sgk_documents

@@ -460,11 +460,6 @@ void frm_belgeler::cmdPrimListesi_Click()
             m_ilkSayfa = new ar_aylikPrimHizmetBelgesi(this);
         m_ilkSayfa->girdi = girdi;
         core::Trap(QStringLiteral("cmdPrimListesi_Click"), [this] { m_ilkSayfa->ShowModal(); });
-    } else if (m_primSatirlari.size() <= kIlkSayfaSatiri) {
-        // Every printed row is on the front page.
-        ui::MsgBox(QStringLiteral("Bu ayın ve seçili statünün sigortalıları İlk Sayfa'ya sığmaktadır; belgenin "
-                                  "devam sayfası yoktur."),
-                   ui::vbInformation | ui::vbOKOnly, QStringLiteral("Dikkat"));
     } else if (devamSayfalariDevri(girdi)) {
         listeDisiSatirlariBildir();
         if (!m_devamSayfalari)
@@ -497,14 +492,25 @@ bool frm_belgeler::devamSayfalariDevri(PrimBelgesiGirdisi &girdi) const
     bildirge::Devir devir;
     if (!core::Trap(QStringLiteral("cmdPrimListesi_Click"), [&] { devir = bildirge::devamSayfalariDevri(beklenen); }))
         return false;
+    switch (bildirge::devamKarari(devir, beklenen)) {
+    case bildirge::DevamKarari::Bas:
+        girdi.ilkSayfa = devir.kayitli.toplam;
+        return true;
+    case bildirge::DevamKarari::SayfaYok:
+        ui::MsgBox(QStringLiteral("Bu ayın ve seçili statünün sigortalıları İlk Sayfa'ya sığmaktadır; belgenin "
+                                  "devam sayfası yoktur."),
+                   ui::vbInformation | ui::vbOKOnly, QStringLiteral("Dikkat"));
+        return false;
+    case bildirge::DevamKarari::Reddet:
+        break;
+    }
     auto toplamlar = [](const bildirge::BelgeToplami &t) {
         return QStringLiteral("%1 sigortalı, %2 gün, %3 TL").arg(t.kisi).arg(core::CStr(t.gun), core::paraMetni(t.matrahKurus));
     };
     QString metin;
     switch (devir.durum) {
-    case bildirge::DevirDurumu::Hazir:
-        girdi.ilkSayfa = devir.kayitli.toplam;
-        return true;
+    case bildirge::DevirDurumu::Hazir: // these rows: never refused
+        return false;
     case bildirge::DevirDurumu::IlkSayfaYok:
         metin = QStringLiteral("Devam sayfalarından önce bu ayın ve seçili statünün İlk Sayfası alınmalıdır.");
         break;

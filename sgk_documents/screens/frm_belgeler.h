@@ -224,8 +224,8 @@ private:
     // "2009-Aralık NORMAL", with the institution when asked.
     QString belgeAdi(const bildirge::IlkSayfa &belge, bool kurumla) const;
     // The totals the continuation pages carry, from the front page kept for
-    // this document with these rows, into `girdi`; otherwise the reason is
-    // told and false returned.
+    // this document with these rows, into `girdi`; otherwise why there are
+    // no pages to print (bildirge::devamKarari) is told and false returned.
     bool devamSayfalariDevri(PrimBelgesiGirdisi &girdi) const;
     void panelKapat(QGroupBox *panel);
     void belgeIslemi(const QString &ad);

@@ -614,6 +614,76 @@ private slots:
         QCOMPARE(simdi.satirlar == once.satirlar, change.isEmpty());
     }
 
+    // "Diğer Sayfalar" over the rows now and the front page kept: a front
+    // page kept for this document that is not these rows refuses, however
+    // few the rows are (8 printed, the 8th person's month deleted: 7 now);
+    // "nothing to continue" only where the kept page is these rows or none
+    // is kept for this document.
+    void continuationOverTheKeptFrontPage_data()
+    {
+        QTest::addColumn<int>("kept");      // rows of the front page kept; 0 none
+        QTest::addColumn<QString>("other"); // the kept page's document, when another
+        QTest::addColumn<int>("now");       // rows now
+        QTest::addColumn<bool>("changed");  // a front row recalculated since
+        QTest::addColumn<int>("durum");
+        QTest::addColumn<int>("karar");
+        using D = bildirge::DevirDurumu;
+        using K = bildirge::DevamKarari;
+        QTest::newRow("8 kept, 7 now") << 8 << "" << 7 << false << int(D::Uyusmuyor) << int(K::Reddet);
+        QTest::newRow("8 kept, 1 now") << 8 << "" << 1 << false << int(D::Uyusmuyor) << int(K::Reddet);
+        QTest::newRow("7 kept, 7 now") << 7 << "" << 7 << false << int(D::Hazir) << int(K::SayfaYok);
+        QTest::newRow("7 kept, one recalculated") << 7 << "" << 7 << true << int(D::Uyusmuyor) << int(K::Reddet);
+        QTest::newRow("6 kept, 7 now") << 6 << "" << 7 << false << int(D::Uyusmuyor) << int(K::Reddet);
+        QTest::newRow("8 kept, 8 now") << 8 << "" << 8 << false << int(D::Hazir) << int(K::Bas);
+        QTest::newRow("8 kept, 9 now") << 8 << "" << 9 << false << int(D::Uyusmuyor) << int(K::Reddet);
+        QTest::newRow("none kept, 7 now") << 0 << "" << 7 << false << int(D::IlkSayfaYok) << int(K::SayfaYok);
+        QTest::newRow("none kept, 8 now") << 0 << "" << 8 << false << int(D::IlkSayfaYok) << int(K::Reddet);
+        QTest::newRow("November's kept, 7 now") << 8 << "AY" << 7 << false << int(D::BaskaBelge) << int(K::SayfaYok);
+        QTest::newRow("November's kept, 8 now") << 8 << "AY" << 8 << false << int(D::BaskaBelge) << int(K::Reddet);
+        QTest::newRow("another institution's kept, 7 now")
+            << 8 << "KURUM" << 7 << false << int(D::BaskaBelge) << int(K::SayfaYok);
+        QTest::newRow("kept without its rows, 7 now") << 7 << "SATIRLAR" << 7 << false << int(D::Okunamadi)
+                                                      << int(K::Reddet);
+    }
+    void continuationOverTheKeptFrontPage()
+    {
+        QFETCH(int, kept);
+        QFETCH(QString, other);
+        QFETCH(int, now);
+        QFETCH(bool, changed);
+        QFETCH(int, durum);
+        QFETCH(int, karar);
+        testing::ModelEnv env;
+        DocumentDb d(env);
+        // Seven of 1.400,00 and the 8th of 1.800,00: 11.600,00 over eight.
+        QList<BelgeSatiri> satirlar(qMax(kept, now));
+        for (int i = 0; i < satirlar.size(); ++i) {
+            satirlar[i].sgkNo = QStringLiteral("N%1").arg(i + 1);
+            satirlar[i].tcNo = QStringLiteral("1000000000%1").arg(i + 1);
+            satirlar[i].sgkGunu = 30;
+            satirlar[i].primMatrahi = i == 7 ? 1800 : 1400;
+        }
+        const bildirge::IlkSayfa belge{2009, 12, "1", 1};
+        if (kept > 0) {
+            bildirge::ilkSayfaKaydet(bildirge::ilkSayfaKaydi(belge, satirlar.mid(0, kept)));
+            if (other == "AY")
+                core::IniOkuYaz("YAZ", core::KurumIniPath(), "BILDIRGE", "AY", "11");
+            else if (other == "KURUM")
+                core::IniOkuYaz("YAZ", core::KurumIniPath(), "BILDIRGE", "KURUM", "2");
+            else if (other == "SATIRLAR")
+                core::IniOkuYaz("YAZ", core::KurumIniPath(), "BILDIRGE", "SATIRLAR", "");
+        }
+        QList<BelgeSatiri> simdi = satirlar.mid(0, now);
+        if (changed)
+            simdi[3].primMatrahi += 100;
+        const bildirge::IlkSayfaKaydi beklenen = bildirge::ilkSayfaKaydi(belge, simdi);
+        const bildirge::Devir devir = bildirge::devamSayfalariDevri(beklenen);
+        QCOMPARE(int(devir.durum), durum);
+        QCOMPARE(int(bildirge::devamKarari(devir, beklenen)), karar);
+        if (kept == 8 && other.isEmpty())
+            QCOMPARE(devir.kayitli.tum, bildirge::belgeToplami(satirlar.mid(0, 8)));
+    }
+
     // The front page's totals add its seven rows as the page prints them;
     // the page count follows all rows.
     void frontPageTotals()

@@ -799,6 +799,57 @@ private slots:
         QCOMPARE(shown, block1);
     }
 
+    // Eight workers, the front page taken for two pages; the eighth
+    // person's month deleted since: "Diğer Sayfalar" finds seven rows, which
+    // the front page holds, yet the kept front page declares the eighth, so
+    // it is refused with the totals kept and now. The front page again, and
+    // the seven fit on it.
+    void continuationAfterAPersonsMonthDeleted()
+    {
+        testing::TestEnv env;
+        BelgeFixture f(env);
+        BelgeFixture::lawSet("2009-01-01", 5000, 2, 1);
+        BelgeFixture::exec(core::dbPersonel,
+                           "UPDATE Firma SET isKazaMeslekHastalikSigortasi = 2, analikSigortasi = 11, "
+                           "analikSigortasi_isci = 9, hastalikSigortasi = 7.5, hastalikSigortasi_isci = 5, "
+                           "issizlikSigortasi = 'E'");
+        insuredMonth(8);
+        BelgeFixture::exec(core::dbPersonel, "UPDATE PersonelPuantaj SET PUA_MTH_SIGORTA = 1400");
+        BelgeFixture::exec(core::dbPersonel, "UPDATE PersonelPuantaj SET PUA_MTH_SIGORTA = 1800 WHERE PUA_PER_SGKNO = 'N08'");
+        frm_belgeler *s = f.open();
+        liste(s, false, true);
+        QVERIFY(env.responder.messages.isEmpty());
+        const Page &front = s->ilkSayfaRaporu()->Pages().first();
+        QCOMPARE(front.textOf("Field64") + '|' + front.textOf("Field30") + '|' + front.textOf("Field39") + '|'
+                     + front.textOf("Field59"),
+                 QStringLiteral("2|8|11600,00|4350,00"));
+
+        BelgeFixture::exec(core::dbPersonel, "DELETE FROM PersonelPuantaj WHERE PUA_PER_SGKNO = 'N08'");
+        liste(s, false, false);
+        QCOMPARE(env.responder.messages.size(), 1);
+        QCOMPARE(env.responder.last().text,
+                 QStringLiteral("2009-Aralık NORMAL belgesinin son alınan İlk Sayfası'ndan saklanan belge toplamları "
+                                "(8 sigortalı, 240 gün, 11.600,00 TL) ayın şimdiki satırlarının toplamlarıyla "
+                                "(7 sigortalı, 210 gün, 9.800,00 TL) uyuşmuyor; İlk Sayfa alındıktan sonra bir "
+                                "sigortalı yeniden hesaplanmış, eklenmiş ya da çıkarılmış, ya da İlk Sayfa'nın "
+                                "toplamları saklanamamış. Devam sayfaları basılmadı; İlk Sayfa'yı yeniden alınız."));
+        QCOMPARE(env.responder.last().title, QStringLiteral("Dikkat"));
+        QCOMPARE(env.responder.last().icon(), platform::ui::Icon::Critical);
+        QVERIFY(!s->devamSayfalariRaporu());
+        QVERIFY(s->frmANA->isEnabled() && !s->frmAylikPrim->isVisible());
+
+        env.responder.messages.clear();
+        liste(s, false, true);
+        QCOMPARE(s->ilkSayfaRaporu()->Pages().first().textOf("Field64"), QStringLiteral("1"));
+        liste(s, false, false);
+        QCOMPARE(env.responder.messages.size(), 1);
+        QCOMPARE(env.responder.last().text,
+                 QStringLiteral("Bu ayın ve seçili statünün sigortalıları İlk Sayfa'ya sığmaktadır; belgenin devam "
+                                "sayfası yoktur."));
+        QCOMPARE(env.responder.last().icon(), platform::ui::Icon::Information);
+        QVERIFY(!s->devamSayfalariRaporu());
+    }
+
     void continuationPages()
     {
         testing::TestEnv env;
