@@ -1,6 +1,7 @@
 #include "core/base/value_utils.h"
 
 #include "core/base/numbers.h"
+#include "core/base/text_utils.h"
 
 #include <charconv>
 #include <cmath>
@@ -117,6 +118,16 @@ AdSoyad AdSoyadAyir(const QString &fullName)
 {
     const QStringList words = fullName.split(u' ', Qt::SkipEmptyParts);
     return splitName(words.join(u' '), AdSoyad{QString(), QString()});
+}
+
+AdSoyad AdSoyadAyir(const QString &fullName, const QString &kartAdi, const QString &kartSoyadi)
+{
+    const QStringList words = fullName.split(u' ', Qt::SkipEmptyParts);
+    const QStringList ad = kartAdi.split(u' ', Qt::SkipEmptyParts);
+    const QStringList kart = ad + kartSoyadi.split(u' ', Qt::SkipEmptyParts);
+    if (TrUpper(words.join(u' ')) != TrUpper(kart.join(u' ')))
+        return AdSoyadAyir(fullName);
+    return AdSoyad{words.mid(0, ad.size()).join(u' '), words.mid(ad.size()).join(u' ')};
 }
 
 } // namespace core

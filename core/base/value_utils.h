@@ -40,5 +40,11 @@ void SplitAdSoyad(const QString &fullName);
 // and the other words joined by one blank, each empty when missing (no "ad"
 // or "soyad" stands in). Runs of blanks count as one.
 AdSoyad AdSoyadAyir(const QString &fullName);
+// A month's stored full name split as the person's card divides it: where
+// the name is the card's first name and surname (compared word by word in
+// Turkish upper case, runs of blanks as one), its first words as many as the
+// card's first name has, the others the surname; any other name (no card,
+// or renamed since) at its first blank, as above. The words are the name's.
+AdSoyad AdSoyadAyir(const QString &fullName, const QString &kartAdi, const QString &kartSoyadi);
 
 } // namespace core

@@ -130,7 +130,12 @@ std::int64_t primSatiriKurusu(const BelgeSatiri &satir) { return core::kurus(sat
 void primListesiHazirla(core::Database &db, const payroll::Donem &donem, const QString &statu,
                         const std::function<bool(const QString &tcno)> &listede, const SatirEkle &ekle)
 {
-    core::Recordset rs = ayinSatirlari(db, donem, QStringLiteral("*"));
+    // The card's first name and surname tell where the month's name divides.
+    core::Recordset rs = ayinSatirlari(db, donem,
+                                       QStringLiteral("*, ") + core::kartinAlaniSql(QStringLiteral("Per_Ad"))
+                                           + QStringLiteral(" AS KartAdi, ")
+                                           + core::kartinAlaniSql(QStringLiteral("Per_Soyad"))
+                                           + QStringLiteral(" AS KartSoyadi"));
     const core::SgkStatu belge = core::sgkStatusu(statu);
     const std::optional<core::Firma> firma = core::FirmaOku(db);
     int okunan = 0;
@@ -148,7 +153,8 @@ void primListesiHazirla(core::Database &db, const payroll::Donem &donem, const Q
         const std::optional<KartBilgisi> kart = kartBilgisi(db, tcno, donem);
         if (!kart)
             throw platform::Error(platform::ErrSubscriptOutOfRange, QStringLiteral("Subscript out of range"));
-        const core::AdSoyad isim = core::AdSoyadAyir(core::NzText(alan("PUA_PER_ADSOYAD")));
+        const core::AdSoyad isim = core::AdSoyadAyir(core::NzText(alan("PUA_PER_ADSOYAD")), core::NzText(alan("KartAdi")),
+                                                     core::NzText(alan("KartSoyadi")));
         BelgeSatiri satir;
         satir.sgkNo = core::NzText(alan("PUA_PER_SGKNO"));
         satir.tcNo = tcno;

@@ -25,8 +25,8 @@ namespace sgk_documents {
 struct BelgeSatiri {
     QString sgkNo;          // SGK registry number stored with the month
     QString tcNo;           // identity number
-    QString ad;             // first word of the stored name
-    QString soyad;          // the other words
+    QString ad;             // the stored name's first name, as its card divides it
+    QString soyad;          // its surname
     QString ilkSoyadi;      // maiden surname of the card
     double sgkGunu = 0;     // SGK premium days, a fraction kept
     double primMatrahi = 0; // SGK premium base
@@ -82,10 +82,11 @@ std::int64_t primSatiriKurusu(const BelgeSatiri &satir);
 
 // Builds the document rows of the month: the stored months worked out with
 // the status (`statu` "1" or "2", read by core::sgkStatusu) whose person
-// `listede` accepts, in the order of the
-// SGK number stored with the month. Each row goes to `ekle` as soon as it is
-// made, with the count of rows taken and of month rows read; a failure throws
-// after the rows already handed over.
+// `listede` accepts, in the order of the SGK number stored with the month.
+// The month's stored name is split as the month's card divides it
+// (core::AdSoyadAyir with the card's two parts). Each row goes to `ekle` as
+// soon as it is made, with the count of rows taken and of month rows read;
+// a failure throws after the rows already handed over.
 using SatirEkle = std::function<void(const BelgeSatiri &satir, int alinan, int okunan)>;
 void primListesiHazirla(core::Database &db, const payroll::Donem &donem, const QString &statu,
                         const std::function<bool(const QString &tcno)> &listede, const SatirEkle &ekle);

@@ -115,6 +115,54 @@ private slots:
         QVERIFY(build(d.db, "1", listed, Donem{2010, 1}).rows.isEmpty());
     }
 
+    // The month's stored name is split where its card divides it when it is
+    // the card's name (in Turkish upper case, runs of blanks as one); a
+    // renamed card, a card without names or no card at all leave the split
+    // at the first blank.
+    void namesAsTheCardDividesThem_data()
+    {
+        QTest::addColumn<QVariant>("cardAd");   // no card for an invalid value
+        QTest::addColumn<QVariant>("cardSoyad");
+        QTest::addColumn<QString>("stored");    // the month's PUA_PER_ADSOYAD
+        QTest::addColumn<QString>("ad");
+        QTest::addColumn<QString>("soyad");
+        const QString mak = QStringLiteral("Mehmet Ali Karaosmanoğlu");
+        QTest::newRow("two first names") << QVariant("Mehmet Ali") << QVariant("Karaosmanoğlu") << mak << "Mehmet Ali"
+                                         << "Karaosmanoğlu";
+        QTest::newRow("two surnames") << QVariant("Ayşe") << QVariant("Yılmaz Demir") << "Ayşe Yılmaz Demir" << "Ayşe"
+                                      << "Yılmaz Demir";
+        // The month's own letters; the card tells only where the name divides.
+        QTest::newRow("upper case, blanks and dotted İ")
+            << QVariant(" İsmail  Hakkı") << QVariant("Işık ") << "İSMAİL HAKKI   IŞIK " << "İSMAİL HAKKI" << "IŞIK";
+        QTest::newRow("card renamed since") << QVariant("Mehmet Ali") << QVariant("Kaya") << mak << "Mehmet"
+                                            << "Ali Karaosmanoğlu";
+        QTest::newRow("dotless ı is another letter")
+            << QVariant("Ismail Hakki") << QVariant("Isik") << "İsmail Hakkı Işık" << "İsmail" << "Hakkı Işık";
+        QTest::newRow("card without names") << QVariant(QMetaType::fromType<QString>()) << QVariant() << mak << "Mehmet"
+                                            << "Ali Karaosmanoğlu";
+        QTest::newRow("no card") << QVariant() << QVariant() << mak << "Mehmet" << "Ali Karaosmanoğlu";
+        QTest::newRow("surname alone on the card") << QVariant("") << QVariant("Karaosmanoğlu") << "Karaosmanoğlu" << ""
+                                                   << "Karaosmanoğlu";
+    }
+    void namesAsTheCardDividesThem()
+    {
+        QFETCH(QVariant, cardAd);
+        QFETCH(QVariant, cardSoyad);
+        QFETCH(QString, stored);
+        QFETCH(QString, ad);
+        QFETCH(QString, soyad);
+        testing::ModelEnv env;
+        DocumentDb d(env);
+        // Blanks around the card's number: found as the month's card is.
+        if (cardAd.isValid())
+            d.card(" 11111111111", "1", {{"Per_Ad", cardAd}, {"Per_Soyad", cardSoyad}});
+        d.month("11111111111", 2009, 12,
+                {{"PUA_PER_SGKNO", "1"}, {"PUA_PER_ADSOYAD", stored}, {"PUA_SSKSTATU", "1"}});
+        const Build b = build(d.db, "1", {"11111111111"});
+        QCOMPARE(b.rows.size(), 1);
+        QCOMPARE(b.rows[0][kolAd - 1] + '|' + b.rows[0][kolSoyad - 1], ad + '|' + soyad);
+    }
+
     // A code that is no byte stops the build after the rows already made.
     void codeOutsideAByte_data()
     {

@@ -850,6 +850,37 @@ private slots:
         QVERIFY(!s->devamSayfalariRaporu());
     }
 
+    // A person of two first names is declared under them on both pages,
+    // the card telling where the month's stored name divides; a card
+    // renamed since leaves the month's name split at its first blank.
+    void namesFromTheCardsParts()
+    {
+        testing::TestEnv env;
+        BelgeFixture f(env);
+        BelgeFixture::lawSet("2009-01-01", 5000);
+        insuredMonth(8);
+        const auto name = [](const char *no, const char *ad, const char *soyad, const char *stored) {
+            BelgeFixture::exec(core::dbPersonel,
+                               "UPDATE PersonelBilgi SET Per_Ad = ?, Per_Soyad = ? WHERE Per_Tcno = "
+                               "(SELECT TCNO FROM PersonelPuantaj WHERE PUA_PER_SGKNO = ?)",
+                               {QString::fromUtf8(ad), QString::fromUtf8(soyad), no});
+            BelgeFixture::exec(core::dbPersonel, "UPDATE PersonelPuantaj SET PUA_PER_ADSOYAD = ? WHERE PUA_PER_SGKNO = ?",
+                               {QString::fromUtf8(stored), no});
+        };
+        name("N01", "Mehmet Ali", "Karaosmanoğlu", "Mehmet Ali Karaosmanoğlu");
+        name("N02", "Ayşe Nur", "Demir", "Ayşe Nur Yılmaz"); // renamed since the month
+        name("N08", "Ali Rıza", "Er", "ALİ RIZA  ER");
+        frm_belgeler *s = f.open();
+        liste(s, false, true);
+        const Page &front = s->ilkSayfaRaporu()->Pages().first();
+        QCOMPARE(texts(front, "Field70").mid(0, 3), (QStringList{"Mehmet Ali", "Ayşe", "AdN03"}));
+        QCOMPARE(texts(front, "Field71").mid(0, 3), (QStringList{"Karaosmanoğlu", "Nur Yılmaz", "Soyad"}));
+        liste(s, false, false);
+        QVERIFY(env.responder.messages.isEmpty());
+        const Page &devam = s->devamSayfalariRaporu()->Pages().first();
+        QCOMPARE(texts(devam, "Field70").first() + '|' + texts(devam, "Field71").first(), QStringLiteral("ALİ RIZA|ER"));
+    }
+
     void continuationPages()
     {
         testing::TestEnv env;
