@@ -286,30 +286,21 @@ QStringList oranGrubuAdlari(const QList<OranGrubu> &gruplar)
         const char *ad;
         core::Oran BelgeOranlari::*uye;
     };
-    static const Oge kNormal[] = {{"Kısa Vadeli Sigorta Kolları", &BelgeOranlari::kisaVade},
-                                  {"Malüllük, Yaşlılık ve Ölüm Sigortası", &BelgeOranlari::malulYasliOlum},
-                                  {"Genel Sağlık Sigortası", &BelgeOranlari::genelSaglik},
-                                  {"İşsizlik Sigortası (işveren)", &BelgeOranlari::isverenIssizlik},
-                                  {"İşsizlik Sigortası (işçi)", &BelgeOranlari::isciIssizlik}};
-    static const Oge kEmekli[] = {{"Kısa Vadeli Sigorta Kolları", &BelgeOranlari::kisaVade},
-                                  {"SGK oranı", &BelgeOranlari::emekliSgk},
-                                  {"Sosyal Güvenlik Destek Primi (işveren)", &BelgeOranlari::destekPrimi}};
+    static const Oge kNormal[] = {{"Kısa Vade", &BelgeOranlari::kisaVade},
+                                  {"Malüllük Yaşlılık Ölüm (işv+işç)", &BelgeOranlari::malulYasliOlum},
+                                  {"Genel Sağlık (işv+işç)", &BelgeOranlari::genelSaglik},
+                                  {"İşsizlik (işveren)", &BelgeOranlari::isverenIssizlik},
+                                  {"İşsizlik (işçi)", &BelgeOranlari::isciIssizlik}};
+    static const Oge kEmekli[] = {{"Kısa Vade", &BelgeOranlari::kisaVade},
+                                  {"SSK Kesintisi", &BelgeOranlari::emekliSgk},
+                                  {"Destek Primi (işveren)", &BelgeOranlari::destekPrimi}};
     QStringList adlar;
-    if (gruplar.isEmpty())
-        return adlar;
-    const bool emekli = gruplar.first().oranlar.emekli;
-    QList<Oge> farkli;
-    for (const Oge &oge : emekli ? QList<Oge>(std::begin(kEmekli), std::end(kEmekli))
-                                 : QList<Oge>(std::begin(kNormal), std::end(kNormal)))
-        for (const OranGrubu &g : gruplar)
-            if (!(g.oranlar.*oge.uye == gruplar.first().oranlar.*oge.uye)) {
-                farkli << oge;
-                break;
-            }
     for (const OranGrubu &g : gruplar) {
         QStringList parcalar;
-        for (const Oge &oge : std::as_const(farkli))
-            parcalar << QString::fromUtf8(oge.ad) + u' ' + core::CStr((g.oranlar.*oge.uye).deger());
+        for (const Oge &oge : g.oranlar.emekli ? QList<Oge>(std::begin(kEmekli), std::end(kEmekli))
+                                               : QList<Oge>(std::begin(kNormal), std::end(kNormal)))
+            parcalar << QString::fromUtf8(oge.ad) + u' ' + core::Fixed((g.oranlar.*oge.uye).deger(), 2)
+                            + QStringLiteral(" %");
         adlar << parcalar.join(QStringLiteral(", "));
     }
     return adlar;

@@ -169,9 +169,10 @@ struct OranGrubu {
 };
 QList<OranGrubu> oranGruplari(bool emekli, const QList<BelgeSatiri> &satirlar, core::Oran kanunIsverenIssizlik,
                               core::Oran kanunIsciIssizlik);
-// What tells the groups apart, one text each in the order of the groups:
-// the rates that differ between them, named ("SGK oranı 7,5", "Kısa Vadeli
-// Sigorta Kolları 2, Genel Sağlık Sigortası 12,5").
+// Each group's rates as its months keep them, one text each in the order
+// of the groups, every rate of the variant named with two decimals
+// ("Kısa Vade 2,00 %, SSK Kesintisi 7,50 %, Destek Primi (işveren)
+// 22,50 %").
 QStringList oranGrubuAdlari(const QList<OranGrubu> &gruplar);
 
 // The premium lines of a month base at the document's rates: the normal

@@ -398,8 +398,8 @@ bool frm_belgeler::oranlariSec(PrimBelgesiGirdisi &girdi, const payroll::CalcSta
         girdi.oranlar.emekli = girdi.emekli;
         return true;
     }
-    // Each line declares one rate: every rate's people are named, so that
-    // each month to correct is.
+    // Each line declares one rate: every rate set is named as the months
+    // keep it, with its people, so that each month to recalculate is.
     const QStringList adlar = oranGrubuAdlari(gruplar);
     QStringList satirlar;
     for (qsizetype i = 0; i < gruplar.size(); ++i) {
@@ -409,10 +409,15 @@ bool frm_belgeler::oranlariSec(PrimBelgesiGirdisi &girdi, const payroll::CalcSta
         satirlar << adlar[i] + QStringLiteral(": ") + kisiler.join(QStringLiteral(", "));
     }
     ui::MsgBox(donemAdi() + u' ' + (girdi.emekli ? QStringLiteral("EMEKLİ") : QStringLiteral("NORMAL"))
-                   + QStringLiteral(" sigortalılarının ayları farklı prim oranlarıyla hesaplanmış; her prim tek "
-                                    "oranla bildirildiği için belge basılmadı. Kartlardaki veya Firma "
-                                    "Tanımları'ndaki oranı düzeltip ayları yeniden hesaplayınız:\n\n")
-                   + satirlar.join(u'\n'),
+                   + QStringLiteral(" sigortalılarının bu belgeye giren ayları farklı prim oranlarıyla hesaplanmış. "
+                                    "Belgede her prim tek bir oranla bildirildiği için belge basılmadı.\n\n"
+                                    "Ayların kayıtlı oranları ve sigortalıları:\n")
+                   + satirlar.join(u'\n')
+                   + QStringLiteral("\n\nAdı geçen ayları tek bir oran takımıyla yeniden hesaplayınız: \"Puantaj "
+                                    "Hesaplama\"da kişinin ayında \"Maaş Düzelt\", \"Maaş Hesapla\" ve \"Kaydet\" "
+                                    "ile ya da \"Toplu Hesaplama\" ile. Program ayın kendi oranlarının korunup "
+                                    "korunmayacağını sorduğunda \"Evet\" ayın kendi oranlarını korur, \"Hayır\" "
+                                    "kartın ve \"Firma Tanımları\"nın bugünkü oranlarını alır."),
                ui::vbCritical | ui::vbOKOnly, QStringLiteral("Dikkat"));
     return false;
 }

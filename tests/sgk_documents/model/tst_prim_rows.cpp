@@ -468,14 +468,18 @@ private slots:
         }
         // A card without a rate deducts none.
         QCOMPARE(groups, (QStringList{"750:1,3,6", "1400:2", "0:4,5"}));
-        QCOMPARE(oranGrubuAdlari(gruplar), (QStringList{"SGK oranı 7,5", "SGK oranı 14", "SGK oranı 0"}));
+        // Each set written out whole (no firm record here: the firm's rates are 0).
+        QCOMPARE(oranGrubuAdlari(gruplar),
+                 (QStringList{"Kısa Vade 0,00 %, SSK Kesintisi 7,50 %, Destek Primi (işveren) 0,00 %",
+                              "Kısa Vade 0,00 %, SSK Kesintisi 14,00 %, Destek Primi (işveren) 0,00 %",
+                              "Kısa Vade 0,00 %, SSK Kesintisi 0,00 %, Destek Primi (işveren) 0,00 %"}));
         QVERIFY(oranGruplari(true, {}, {}, {}).isEmpty());
         // The workers' variant does not look at the pensioner's own rate.
         QCOMPARE(oranGruplari(false, b.satirlar, core::Oran::tam(2), core::Oran::tam(1)).size(), 1);
     }
 
-    // The workers' rows group by every rate of their lines; the names say
-    // only the rates that differ.
+    // The workers' rows group by every rate of their lines; each group is
+    // named by its whole set of rates, as its months keep them.
     void workersRatesNamed()
     {
         const auto row = [](const char *sgkNo, double kisaVade, bool issizlik) {
@@ -491,10 +495,11 @@ private slots:
             core::Oran::tam(1));
         QCOMPARE(gruplar.size(), 3);
         QCOMPARE(gruplar[0].satirlar.size(), 2);
+        const QString uzunVade = QStringLiteral("Malüllük Yaşlılık Ölüm (işv+işç) 20,00 %, Genel Sağlık (işv+işç) 12,50 %");
         QCOMPARE(oranGrubuAdlari(gruplar),
-                 (QStringList{"Kısa Vadeli Sigorta Kolları 2, İşsizlik Sigortası (işveren) 2, İşsizlik Sigortası (işçi) 1",
-                              "Kısa Vadeli Sigorta Kolları 3, İşsizlik Sigortası (işveren) 2, İşsizlik Sigortası (işçi) 1",
-                              "Kısa Vadeli Sigorta Kolları 2, İşsizlik Sigortası (işveren) 0, İşsizlik Sigortası (işçi) 0"}));
+                 (QStringList{"Kısa Vade 2,00 %, " + uzunVade + ", İşsizlik (işveren) 2,00 %, İşsizlik (işçi) 1,00 %",
+                              "Kısa Vade 3,00 %, " + uzunVade + ", İşsizlik (işveren) 2,00 %, İşsizlik (işçi) 1,00 %",
+                              "Kısa Vade 2,00 %, " + uzunVade + ", İşsizlik (işveren) 0,00 %, İşsizlik (işçi) 0,00 %"}));
     }
 
     // Amounts whose exact product lies on a half kuruş: the base times the

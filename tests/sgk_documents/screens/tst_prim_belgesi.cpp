@@ -107,6 +107,22 @@ QStringList frontPremiums(const Page &p)
     return lines;
 }
 
+// The refusal of a front page whose months were priced at different rates:
+// each rate set with its people, then what to do.
+QString mixedRates(const QString &document, const QStringList &sets)
+{
+    return document
+           + QStringLiteral(" sigortalılarının bu belgeye giren ayları farklı prim oranlarıyla hesaplanmış. Belgede "
+                            "her prim tek bir oranla bildirildiği için belge basılmadı.\n\nAyların kayıtlı oranları "
+                            "ve sigortalıları:\n")
+           + sets.join(u'\n')
+           + QStringLiteral("\n\nAdı geçen ayları tek bir oran takımıyla yeniden hesaplayınız: \"Puantaj "
+                            "Hesaplama\"da kişinin ayında \"Maaş Düzelt\", \"Maaş Hesapla\" ve \"Kaydet\" ile ya "
+                            "da \"Toplu Hesaplama\" ile. Program ayın kendi oranlarının korunup korunmayacağını "
+                            "sorduğunda \"Evet\" ayın kendi oranlarını korur, \"Hayır\" kartın ve \"Firma "
+                            "Tanımları\"nın bugünkü oranlarını alır.");
+}
+
 // Every text of a report's pages, page after page.
 QStringList allTexts(const platform::report::Report &r)
 {
@@ -473,6 +489,7 @@ private slots:
         testing::TestEnv env;
         BelgeFixture f(env);
         BelgeFixture::lawSet("2009-01-01", 5000, 2, 1);
+        BelgeFixture::exec(core::dbPersonel, "UPDATE Firma SET yaslilikSigortasi = 2, sosyalGuvenlikDestekPrimi = 22.5");
         BelgeFixture::card("11111111111", "Ece", "Su", {{"Per_SSKStatu", "2"}, {"Per_SSKKes", 7.5}});
         BelgeFixture::month("11111111111", 2009, 12,
                             {{"PUA_PER_SGKNO", "1"}, {"PUA_PER_ADSOYAD", "Ece Su"}, {"PUA_MTH_SIGORTA", 3000}});
@@ -483,11 +500,12 @@ private slots:
         liste(s, true, true);
         QCOMPARE(env.responder.messages.size(), 1);
         QCOMPARE(env.responder.last().text,
-                 QStringLiteral("2009-Aralık EMEKLİ sigortalılarının ayları farklı prim oranlarıyla hesaplanmış; her "
-                                "prim tek oranla bildirildiği için belge basılmadı. Kartlardaki veya Firma "
-                                "Tanımları'ndaki oranı düzeltip ayları yeniden hesaplayınız:\n\n"
-                                "SGK oranı 7,5: 1 Ece Su (T.C. 11111111111)\n"
-                                "SGK oranı 14: 2 Can Ak (T.C. 22222222222)"));
+                 mixedRates("2009-Aralık EMEKLİ",
+                            {"Kısa Vade 2,00 %, SSK Kesintisi 7,50 %, Destek Primi (işveren) 22,50 %: 1 Ece Su "
+                             "(T.C. 11111111111)",
+                             "Kısa Vade 2,00 %, SSK Kesintisi 14,00 %, Destek Primi (işveren) 22,50 %: 2 Can Ak "
+                             "(T.C. 22222222222)"}));
+        QCOMPARE(env.responder.last().title, QStringLiteral("Dikkat"));
         QCOMPARE(env.responder.last().icon(), platform::ui::Icon::Critical);
         QVERIFY(!s->ilkSayfaRaporu());
         QVERIFY(bildirge("T").isEmpty());
@@ -508,7 +526,10 @@ private slots:
         testing::TestEnv env;
         BelgeFixture f(env);
         BelgeFixture::lawSet("2009-01-01", 5000, 2, 1);
-        BelgeFixture::exec(core::dbPersonel, "UPDATE Firma SET isKazaMeslekHastalikSigortasi = 2, issizlikSigortasi = 'E'");
+        BelgeFixture::exec(core::dbPersonel,
+                           "UPDATE Firma SET isKazaMeslekHastalikSigortasi = 2, analikSigortasi = 11, "
+                           "analikSigortasi_isci = 9, hastalikSigortasi = 7.5, hastalikSigortasi_isci = 5, "
+                           "issizlikSigortasi = 'E'");
         BelgeFixture::card("11111111111", "Ali", "Er");
         BelgeFixture::month("11111111111", 2009, 12,
                             {{"PUA_PER_SGKNO", "1"}, {"PUA_PER_ADSOYAD", "Ali Er"}, {"PUA_MTH_SIGORTA", 3000},
@@ -523,16 +544,17 @@ private slots:
         frm_belgeler *s = f.open();
         liste(s, false, true);
         QCOMPARE(env.responder.messages.size(), 1);
+        const QString uzunVade = QStringLiteral("Malüllük Yaşlılık Ölüm (işv+işç) 20,00 %, Genel Sağlık (işv+işç) 12,50 %");
         QCOMPARE(env.responder.last().text,
-                 QStringLiteral("2009-Aralık NORMAL sigortalılarının ayları farklı prim oranlarıyla hesaplanmış; her "
-                                "prim tek oranla bildirildiği için belge basılmadı. Kartlardaki veya Firma "
-                                "Tanımları'ndaki oranı düzeltip ayları yeniden hesaplayınız:\n\n"
-                                "Kısa Vadeli Sigorta Kolları 3, İşsizlik Sigortası (işveren) 2, İşsizlik Sigortası "
-                                "(işçi) 1: 1 Ali Er (T.C. 11111111111)\n"
-                                "Kısa Vadeli Sigorta Kolları 2, İşsizlik Sigortası (işveren) 2, İşsizlik Sigortası "
-                                "(işçi) 1: 2 Can Ak (T.C. 22222222222)\n"
-                                "Kısa Vadeli Sigorta Kolları 2, İşsizlik Sigortası (işveren) 0, İşsizlik Sigortası "
-                                "(işçi) 0: 3 Ece Su (T.C. 33333333333)"));
+                 mixedRates("2009-Aralık NORMAL",
+                            {"Kısa Vade 3,00 %, " + uzunVade
+                                 + ", İşsizlik (işveren) 2,00 %, İşsizlik (işçi) 1,00 %: 1 Ali Er (T.C. 11111111111)",
+                             "Kısa Vade 2,00 %, " + uzunVade
+                                 + ", İşsizlik (işveren) 2,00 %, İşsizlik (işçi) 1,00 %: 2 Can Ak (T.C. 22222222222)",
+                             "Kısa Vade 2,00 %, " + uzunVade
+                                 + ", İşsizlik (işveren) 0,00 %, İşsizlik (işçi) 0,00 %: 3 Ece Su (T.C. 33333333333)"}));
+        QCOMPARE(env.responder.last().title, QStringLiteral("Dikkat"));
+        QCOMPARE(env.responder.last().icon(), platform::ui::Icon::Critical);
         QVERIFY(!s->ilkSayfaRaporu());
         QVERIFY(bildirge("T").isEmpty());
     }
@@ -544,6 +566,7 @@ private slots:
         testing::TestEnv env;
         BelgeFixture f(env);
         BelgeFixture::lawSet("2009-01-01", 5000, 2, 1);
+        BelgeFixture::exec(core::dbPersonel, "UPDATE Firma SET yaslilikSigortasi = 2, sosyalGuvenlikDestekPrimi = 22.5");
         QMap<QString, QStringList> byRate; // the rate as the message writes it, and its people
         for (int i = 1; i <= 25; ++i) {
             const double rate = i <= 21 ? 7.5 : i == 25 ? 10 : 14;
@@ -558,10 +581,13 @@ private slots:
         liste(s, true, true);
         QCOMPARE(env.responder.messages.size(), 1);
         QVERIFY(!s->ilkSayfaRaporu());
-        const QStringList lines = env.responder.last().text.section(QStringLiteral("\n\n"), 1).split(u'\n');
-        QCOMPARE(lines, (QStringList{"SGK oranı 7,5: " + byRate["7,5"].join(", "),
-                                     "SGK oranı 14: " + byRate["14"].join(", "),
-                                     "SGK oranı 10: " + byRate["10"].join(", ")}));
+        const QStringList lines = env.responder.last().text.section(QStringLiteral("\n\n"), 1, 1).split(u'\n');
+        const auto set = [](const char *own) {
+            return QStringLiteral("Kısa Vade 2,00 %, SSK Kesintisi %1 %, Destek Primi (işveren) 22,50 %: ").arg(own);
+        };
+        QCOMPARE(lines, (QStringList{"Ayların kayıtlı oranları ve sigortalıları:",
+                                     set("7,50") + byRate["7,5"].join(", "), set("14,00") + byRate["14"].join(", "),
+                                     set("10,00") + byRate["10"].join(", ")}));
     }
 
     // Half days: every total is the sum of the day figures printed above
