@@ -107,6 +107,16 @@ QStringList frontPremiums(const Page &p)
     return lines;
 }
 
+// The firm's rates for its workers: short-term 2, 11 + 9, 7,5 + 5, with
+// unemployment insurance.
+void workersFirm()
+{
+    BelgeFixture::exec(core::dbPersonel,
+                       "UPDATE Firma SET isKazaMeslekHastalikSigortasi = 2, analikSigortasi = 11, "
+                       "analikSigortasi_isci = 9, hastalikSigortasi = 7.5, hastalikSigortasi_isci = 5, "
+                       "issizlikSigortasi = 'E'");
+}
+
 // The refusal of a front page whose months were priced at different rates:
 // each rate set with its people, then what to do.
 QString mixedRates(const QString &document, const QStringList &sets)
@@ -526,10 +536,7 @@ private slots:
         testing::TestEnv env;
         BelgeFixture f(env);
         BelgeFixture::lawSet("2009-01-01", 5000, 2, 1);
-        BelgeFixture::exec(core::dbPersonel,
-                           "UPDATE Firma SET isKazaMeslekHastalikSigortasi = 2, analikSigortasi = 11, "
-                           "analikSigortasi_isci = 9, hastalikSigortasi = 7.5, hastalikSigortasi_isci = 5, "
-                           "issizlikSigortasi = 'E'");
+        workersFirm();
         BelgeFixture::card("11111111111", "Ali", "Er");
         BelgeFixture::month("11111111111", 2009, 12,
                             {{"PUA_PER_SGKNO", "1"}, {"PUA_PER_ADSOYAD", "Ali Er"}, {"PUA_MTH_SIGORTA", 3000},
@@ -835,10 +842,7 @@ private slots:
         testing::TestEnv env;
         BelgeFixture f(env);
         BelgeFixture::lawSet("2009-01-01", 5000, 2, 1);
-        BelgeFixture::exec(core::dbPersonel,
-                           "UPDATE Firma SET isKazaMeslekHastalikSigortasi = 2, analikSigortasi = 11, "
-                           "analikSigortasi_isci = 9, hastalikSigortasi = 7.5, hastalikSigortasi_isci = 5, "
-                           "issizlikSigortasi = 'E'");
+        workersFirm();
         insuredMonth(8);
         BelgeFixture::exec(core::dbPersonel, "UPDATE PersonelPuantaj SET PUA_MTH_SIGORTA = 1400");
         BelgeFixture::exec(core::dbPersonel, "UPDATE PersonelPuantaj SET PUA_MTH_SIGORTA = 1800 WHERE PUA_PER_SGKNO = 'N08'");
