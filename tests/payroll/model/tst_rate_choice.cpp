@@ -13,6 +13,7 @@
 #include "payroll/model/month_row.h"
 #include "payroll/model/month_save.h"
 #include "payroll/model/rate_choice.h"
+#include "personnel/model/staff_list.h"
 
 #include <QTest>
 
@@ -142,6 +143,42 @@ void degisiklikTablosu()
         for (const auto &[secim, ad] : {std::pair{0, "not answered"}, std::pair{1, "Evet"}, std::pair{2, "Hayır"}})
             QTest::newRow(qPrintable(QString("%1, %2").arg(d.ad, ad)))
                 << QString::fromUtf8(d.sql) << QString::fromUtf8(d.satir) << secim;
+}
+
+// September of institution 1 run in bulk as the screen runs it (26 + 4
+// days over the staff list): `sor` is given the months the question names
+// and gives the answer.
+TopluListeler topluEylul(const std::function<OranCevabi(const QVector<OranKarsilastirmasi> &)> &sor)
+{
+    CalcState &st = calcState();
+    st = CalcState();
+    KanunParametreleriOKU(st, "30.09.2016");
+    core::Database sabit = core::openDatabase(core::dbSabit);
+    KodOnbellegi kodlar(sabit);
+    TopluAyHesabi hesap(st, kodlar, 2016, 9, TopluPanel{{26, 4, 0, 0, 0, 0, 0, 0, 0, 0}});
+    const auto adi = [](const ListeKisisi &p) { return p.ad + ' ' + p.soyad; };
+    TopluCalisma calisma(
+        [&](core::Database &db, const TopluKurum &) {
+            hesap.kurumHazirla(db, personnel::ListeSecimi{});
+            QVector<OranKarsilastirmasi> farklar;
+            for (qsizetype i = 0; i < hesap.kisiSayisi(); ++i)
+                if (const auto c = hesap.oranFarki(hesap.listedeki(i).tcno, adi(hesap.listedeki(i))))
+                    farklar << *c;
+            hesap.setOranCevabi(sor(farklar));
+            return int(hesap.kisiSayisi());
+        },
+        [&](core::Database &, const TopluKurum &, int sira) {
+            const ListeKisisi p = hesap.listedeki(sira - 1);
+            return hesap.kisi(p.tcno, adi(p)).sonuc;
+        });
+    calisma.setYenidenOkuma([&hesap](core::Database &db, const TopluKurum &) { hesap.yenidenOku(db); });
+    return calisma.calistir({TopluKurum{1, "BİR"}});
+}
+
+OranCevabi topluCevap(int secim)
+{
+    return OranCevabi{secim == 0 ? OranSecimi::Sorulmadi : secim == 1 ? OranSecimi::Ayin : OranSecimi::Bugunku,
+                      std::nullopt, std::nullopt};
 }
 
 } // namespace
@@ -309,6 +346,140 @@ private slots:
                  qPrintable(hesapDegistiMesaji(k)));
         QVERIFY(ayIzi(f.db, kEylul) == baskasininki);
         QCOMPARE(k.hesap->satir->oranlar.prim.kisaVade, core::Oran::of(3));
+    }
+
+    // "Toplu Hesaplama" of September with a forgotten person added, after a
+    // rate changed: the question names the two stored months with both
+    // rates. Not answered, they are named and not calculated; "Evet" keeps
+    // each at its own rates, as first stored; "Hayır" calculates them at
+    // today's, as the forgotten person's month is.
+    void bulkRunWithAForgottenPerson_data() { degisiklikTablosu(); }
+    void bulkRunWithAForgottenPerson()
+    {
+        QFETCH(QString, degisiklik);
+        QFETCH(QString, satir);
+        QFETCH(int, secim);
+        testing::ModelEnv env;
+        RateFixture f(env);
+        f.card(kVeli, "VELİ");
+        int sorular = 0;
+        topluEylul([&](const QVector<OranKarsilastirmasi> &farklar) {
+            sorular += int(farklar.size());
+            return OranCevabi();
+        });
+        QCOMPARE(sorular, 0);
+        const PuantajSatiri ali = *ayOku(f.db, kEylul);
+        const PuantajSatiri veli = *ayOku(f.db, AyAnahtari{kVeli, 2016, 9});
+        f.card(kUnutulan, "UNUTULAN");
+        elsewhere(degisiklik);
+        const AyIzi aliOnce = ayIzi(f.db, kEylul);
+
+        QVector<OranKarsilastirmasi> soru;
+        const TopluListeler l = topluEylul([&](const QVector<OranKarsilastirmasi> &farklar) {
+            soru = farklar;
+            return topluCevap(secim);
+        });
+        QCOMPARE(soru.size(), 2);
+        QCOMPARE(soru[0].adSoyad + " / " + soru[1].adSoyad, QStringLiteral("ALİ KAYA / VELİ KAYA"));
+        for (const OranKarsilastirmasi &c : soru)
+            QCOMPARE(c.farklar(), QStringList{satir});
+        const PuantajSatiri unutulan = *ayOku(f.db, AyAnahtari{kUnutulan, 2016, 9});
+        QCOMPARE(unutulan.oranlar, soru[0].bugun);
+        const PuantajSatiri aliSimdi = *ayOku(f.db, kEylul);
+        const PuantajSatiri veliSimdi = *ayOku(f.db, AyAnahtari{kVeli, 2016, 9});
+        if (secim == 0) {
+            QCOMPARE(l.kaydedilen, 1);
+            QCOMPARE(l.hesaplanamayan.size(), 2);
+            QVERIFY(l.hesaplanamayan[0].startsWith("ALİ KAYA: Kayıtlı puantajı bugünkülerden farklı oranlarla"));
+            QVERIFY(ayIzi(f.db, kEylul) == aliOnce);
+            return;
+        }
+        QCOMPARE(l.kaydedilen, 3);
+        if (secim == 1) {
+            QVERIFY2(ayniAy(aliSimdi, ali), qPrintable(farklar(aliSimdi, ali)));
+            QVERIFY2(ayniAy(veliSimdi, veli), qPrintable(farklar(veliSimdi, veli)));
+        } else {
+            QVERIFY2(ayniAy(aliSimdi, unutulan), qPrintable(farklar(aliSimdi, unutulan)));
+            QVERIFY2(ayniAy(veliSimdi, unutulan), qPrintable(farklar(veliSimdi, unutulan)));
+        }
+    }
+
+    // A carry into a stored October after a rate changed, by the
+    // timesheet's carry and by the bulk carry: not answered, October stays
+    // as it was and the two rates are named (the bulk carry names the
+    // person); "Evet" writes October as its first carry wrote it; "Hayır"
+    // at today's rates.
+    void carryIntoAStoredMonth_data()
+    {
+        QTest::addColumn<bool>("toplu");
+        QTest::addColumn<QString>("degisiklik");
+        QTest::addColumn<QString>("satir");
+        QTest::addColumn<int>("secim");
+        for (const bool toplu : {false, true})
+            for (const Degisiklik &d : kDegisiklikler)
+                for (const auto &[secim, ad] :
+                     {std::pair{0, "not answered"}, std::pair{1, "Evet"}, std::pair{2, "Hayır"}})
+                    QTest::newRow(qPrintable(QString("%1, %2, %3").arg(toplu ? "bulk" : "timesheet", d.ad, ad)))
+                        << toplu << QString::fromUtf8(d.sql) << QString::fromUtf8(d.satir) << secim;
+    }
+    void carryIntoAStoredMonth()
+    {
+        QFETCH(bool, toplu);
+        QFETCH(QString, degisiklik);
+        QFETCH(QString, satir);
+        QFETCH(int, secim);
+        testing::ModelEnv env;
+        RateFixture f(env);
+        f.kaydet();
+        const AyAnahtari ekim{kAli, 2016, 10};
+        std::optional<OranKarsilastirmasi> sorulan;
+        // The carry of September as each path makes it, with the answer.
+        const auto aktar = [&](int cevapNo) -> bool {
+            sorulan.reset();
+            CalcState st;
+            if (toplu) {
+                aktarimaHazirla(st, 2016, 9);
+                const QVector<OranKarsilastirmasi> farklar =
+                    hedefOranFarklari(st, f.db, {kAli}, {"ALİ KAYA"}, 2016, 9);
+                if (!farklar.isEmpty())
+                    sorulan = farklar.first();
+                const HedefOkumasi okunan = hedefleriOku(f.db, {kAli}, 2016, 9);
+                KisiSonucu sonuc = KisiSonucu::Hata;
+                kisileriAktar(st, f.db, {kAli}, 2016, 9, aktifKurumBolumleri(), {}, {},
+                              [&](int, KisiSonucu s, const QVector<SigmayanDeger> &, const QString &, int) {
+                                  sonuc = s;
+                              },
+                              &okunan, topluCevap(cevapNo));
+                return sonuc == KisiSonucu::Aktarildi;
+            }
+            KanunParametreleriOKU(st, "31.10.2016");
+            // Asked first, then answered as the clerk answers.
+            AktarimIzleri simdiki;
+            std::optional<AktarimSonucu> s =
+                okunduguGibiyseAktar(st, f.db, kAli, 2016, 9, aktarimIzleri(f.db, kAli, 2016, 9), &simdiki, nullptr,
+                                     nullptr, nullptr, nullptr, OranCevabi(), &sorulan);
+            if (s == AktarimSonucu::OranFarkli && sorulan && cevapNo != 0)
+                s = okunduguGibiyseAktar(st, f.db, kAli, 2016, 9, aktarimIzleri(f.db, kAli, 2016, 9), &simdiki,
+                                         nullptr, nullptr, nullptr, nullptr, cevap(cevapNo, *sorulan));
+            return s == AktarimSonucu::Aktarildi;
+        };
+        QVERIFY(aktar(0));
+        QVERIFY(!sorulan);
+        const PuantajSatiri ilk = *ayOku(f.db, ekim);
+        elsewhere(degisiklik);
+        const AyIzi once = ayIzi(f.db, ekim);
+
+        QCOMPARE(aktar(secim), secim != 0);
+        QVERIFY(sorulan);
+        QCOMPARE(sorulan->farklar(), QStringList{satir});
+        QCOMPARE(sorulan->anahtar.ay, 10);
+        const PuantajSatiri simdi = *ayOku(f.db, ekim);
+        if (secim == 0)
+            QVERIFY(ayIzi(f.db, ekim) == once);
+        else if (secim == 1)
+            QVERIFY2(ayniAy(simdi, ilk), qPrintable(farklar(simdi, ilk)));
+        else
+            QCOMPARE(simdi.oranlar, sorulan->bugun);
     }
 };
 
