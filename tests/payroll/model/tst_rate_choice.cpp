@@ -433,6 +433,7 @@ private slots:
         f.kaydet();
         const AyAnahtari ekim{kAli, 2016, 10};
         std::optional<OranKarsilastirmasi> sorulan;
+        AtlananKisiler atlanan;
         // The carry of September as each path makes it, with the answer.
         const auto aktar = [&](int cevapNo) -> bool {
             sorulan.reset();
@@ -448,6 +449,7 @@ private slots:
                 kisileriAktar(st, f.db, {kAli}, 2016, 9, aktifKurumBolumleri(), {}, {},
                               [&](int, KisiSonucu s, const QVector<SigmayanDeger> &, const QString &, int) {
                                   sonuc = s;
+                                  atlanan.ekle(s, "ALİ KAYA");
                               },
                               &okunan, topluCevap(cevapNo));
                 return sonuc == KisiSonucu::Aktarildi;
@@ -474,6 +476,8 @@ private slots:
         QCOMPARE(sorulan->farklar(), QStringList{satir});
         QCOMPARE(sorulan->anahtar.ay, 10);
         const PuantajSatiri simdi = *ayOku(f.db, ekim);
+        // The bulk carry passes a month it has no answer for over, named.
+        QCOMPARE(atlanan.oranlariFarkli, toplu && secim == 0 ? QStringList{"ALİ KAYA"} : QStringList());
         if (secim == 0)
             QVERIFY(ayIzi(f.db, ekim) == once);
         else if (secim == 1)
