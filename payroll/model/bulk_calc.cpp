@@ -141,7 +141,10 @@ void TopluCalisma::kilitle(const TopluKurum &kurum)
 TopluListeler TopluCalisma::calistir(const QVector<TopluKurum> &kurumlar)
 {
     TopluListeler l;
+    m_durdur = false;
     for (const TopluKurum &kurum : kurumlar) {
+        if (m_durdur)
+            break;
         const QString kurumAdi = QString::number(kurum.no) + QStringLiteral(" - ") + kurum.ad.trimmed();
         if (kurum.no < 1 || !platform::fs::isFile(core::personelDbPath(kurum.no))) {
             l.kurumYok << kurumAdi;

@@ -125,6 +125,9 @@ public:
     // person's turn takes the lock again and reads the institution anew.
     void bekleyenleriYaz();
 
+    // Ends the run after the institution at hand: no other is read.
+    void durdur() { m_durdur = true; }
+
 private:
     void kaydet(const PuantajSatiri &satir, const OkunanAy &okunan);
     void kilitle(const TopluKurum &kurum);
@@ -142,6 +145,7 @@ private:
     // The open transaction has held the write lock since the institution
     // was read: what the reading says of a stored month holds.
     bool m_okumaGecerli = false;
+    bool m_durdur = false;
 };
 
 } // namespace payroll

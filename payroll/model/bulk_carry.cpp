@@ -12,6 +12,8 @@
 
 #include "platform/db/database.h"
 
+#include <QSet>
+
 #include <cmath>
 #include <exception>
 
@@ -100,6 +102,8 @@ void AtlananKisiler::ekle(KisiSonucu sonuc, const QString &ad, const QVector<Sig
         hataVeren << nedeniyle;
     if (sonuc == KisiSonucu::HedefDegisti)
         hedefiDegisen << ad;
+    if (sonuc == KisiSonucu::OranFarkli)
+        oranlariFarkli << ad;
     if (sonuc == KisiSonucu::DegerSigmiyor)
         degeriSigmayan << ad + QStringLiteral(": ") + sigmayanlarMetni(degerler);
     if (sonuc == KisiSonucu::KartYok)
@@ -142,6 +146,10 @@ QString atlananlarMesaji(const AtlananKisiler &a)
                          "değer olan personel:"),
           a.degeriSigmayan);
     liste(QStringLiteral("Aktarılan ayın puantajı hesaplanamayan personel:"), a.reddedilen);
+    liste(QStringLiteral("Aktarılacağı ayın puantajı bugünkülerden farklı oranlarla kayıtlı olan, oranları "
+                         "aktarma onaylandıktan sonra değiştiği için sorulmamış personel (o ayın puantajı olduğu gibi "
+                         "bırakıldı):"),
+          a.oranlariFarkli);
     liste(QStringLiteral("Aktarımında hata oluşan personel:"), a.hataVeren);
     return text;
 }
@@ -158,7 +166,8 @@ AktarimBolumleri kurumBolumleri()
 
 KisiSonucu kisiyiAktar(CalcState &st, core::Database &db, const QString &tcnoIn, int yil, int ay,
                        const AktarimBolumleri &bolumler, const HataBildirimi &hata, const std::function<void()> &once,
-                       AyIzi *hedefOkunan, QVector<SigmayanDeger> *sigmayan, QString *neden)
+                       AyIzi *hedefOkunan, QVector<SigmayanDeger> *sigmayan, QString *neden,
+                       const OranCevabi &oranCevabi)
 {
     const QString tcno = tcnoIn.trimmed();
     // The month test, the load and the carry under one write lock, so that
@@ -234,7 +243,9 @@ KisiSonucu kisiyiAktar(CalcState &st, core::Database &db, const QString &tcnoIn,
             }
             AktarimSonucu aktarim = AktarimSonucu::Hata;
             QString reddi;
-            if (!adim(bolumler.aktar, [&] { aktarim = PuantajAKTAR(st, db, tcno, yil, ay, nullptr, nullptr, &reddi); }))
+            if (!adim(bolumler.aktar, [&] {
+                    aktarim = PuantajAKTAR(st, db, tcno, yil, ay, nullptr, nullptr, &reddi, oranCevabi);
+                }))
                 return;
             switch (aktarim) {
             case AktarimSonucu::Aktarildi:
@@ -262,6 +273,9 @@ KisiSonucu kisiyiAktar(CalcState &st, core::Database &db, const QString &tcnoIn,
                 break;
             case AktarimSonucu::DegerSigmiyor:
                 sonuc = KisiSonucu::DegerSigmiyor;
+                break;
+            case AktarimSonucu::OranFarkli:
+                sonuc = KisiSonucu::OranFarkli;
                 break;
             case AktarimSonucu::Reddedildi:
                 sonuc = KisiSonucu::Reddedildi;
@@ -305,7 +319,7 @@ int kisileriAktar(CalcState &st, core::Database &db, const QStringList &tcnolar,
                   const std::function<void(int sira)> &once,
                   const std::function<void(int sira, KisiSonucu sonuc, const QVector<SigmayanDeger> &sigmayan,
                                            const QString &neden, int aktarilan)> &sonra,
-                  const HedefOkumasi *okunan)
+                  const HedefOkumasi *okunan, const OranCevabi &oranCevabi)
 {
     int aktarilan = 0;
     // Each carry's own month takes the place of what was read.
@@ -316,13 +330,46 @@ int kisileriAktar(CalcState &st, core::Database &db, const QStringList &tcnolar,
         QString neden;
         const KisiSonucu sonuc = kisiyiAktar(st, db, tcnolar[i], yil, ay, bolumler, hata,
                                              once ? [&once, i] { once(i); } : std::function<void()>(), hedef,
-                                             &sigmayan, &neden);
+                                             &sigmayan, &neden, oranCevabi);
         if (sonuc == KisiSonucu::Aktarildi)
             ++aktarilan;
         if (sonra)
             sonra(i, sonuc, sigmayan, neden, aktarilan);
     }
     return aktarilan;
+}
+
+QVector<OranKarsilastirmasi> hedefOranFarklari(const CalcState &durum, core::Database &db, const QStringList &tcnolar,
+                                               const QStringList &adlar, int yil, int ay)
+{
+    const SonrakiAy hedef = sonrakiAy(yil, ay);
+    QVector<OranKarsilastirmasi> farklar;
+    QSet<QString> bakilan;
+    std::optional<platform::db::Transaction> okuma;
+    if (!db.inTransaction())
+        okuma.emplace(db, false);
+    for (qsizetype i = 0; i < tcnolar.size(); ++i) {
+        const QString tcno = tcnolar[i].trimmed();
+        if (bakilan.contains(tcno))
+            continue;
+        bakilan.insert(tcno);
+        const std::optional<PuantajSatiri> hedefAy = ayOku(db, AyAnahtari{tcno, hedef.yil, hedef.ay});
+        if (!hedefAy)
+            continue;
+        CalcState kisi = durum;
+        try {
+            if (!TPersonelOKU(kisi, db, tcno))
+                continue;
+        } catch (const platform::Error &) {
+            continue;
+        }
+        const OranKarsilastirmasi c = oranlariKarsilastir(kisi, *hedefAy, adlar.value(i));
+        if (c.farkli())
+            farklar.append(c);
+    }
+    if (okuma)
+        okuma->commit();
+    return farklar;
 }
 
 } // namespace payroll

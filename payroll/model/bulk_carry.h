@@ -65,6 +65,7 @@ enum class KisiSonucu {
     HedefDegisti, // the next month was stored, changed or deleted since the question: passed over
     DegerSigmiyor, // a value the carry cannot read: passed over
     Reddedildi,    // the month does not calculate (the save's refusal): passed over
+    OranFarkli,    // the next month is stored at rates other than today's, none chosen for it: passed over
     Hata,      // a step failed and was reported: passed over
 };
 
@@ -81,6 +82,7 @@ struct AtlananKisiler {
     QStringList hedefiDegisen;
     QStringList degeriSigmayan; // "name: caption = value, ..."
     QStringList reddedilen;     // "name: why", the save's words
+    QStringList oranlariFarkli;
     QStringList hataVeren;      // "name: why", a step that failed
 
     // Lists `ad` when the result is one of those; `degerler` are the values
@@ -91,7 +93,7 @@ struct AtlananKisiler {
     {
         return kartYok.isEmpty() && ucretYok.isEmpty() && ucretTipiOkunamayan.isEmpty() && calismayan.isEmpty()
             && gunUyusmayan.isEmpty() && tavaniAsan.isEmpty() && hedefiDegisen.isEmpty() && degeriSigmayan.isEmpty()
-            && reddedilen.isEmpty() && hataVeren.isEmpty();
+            && reddedilen.isEmpty() && oranlariFarkli.isEmpty() && hataVeren.isEmpty();
     }
 };
 // The message after a run that names them, one a line under the reason;
@@ -123,10 +125,13 @@ using HataBildirimi = std::function<void(const QString &bolum)>;
 // which holds for every person. `once` runs first under the lock. `neden`
 // gets why a Reddedildi (the save's words) or a Hata (the failure's
 // description) left him out.
+// A next month stored at rates other than today's is carried at those
+// `oranCevabi` chose (PuantajAKTAR), or passed over (OranFarkli).
 KisiSonucu kisiyiAktar(CalcState &state, core::Database &db, const QString &tcno, int yil, int ay,
                        const AktarimBolumleri &bolumler, const HataBildirimi &hata,
                        const std::function<void()> &once = {}, AyIzi *hedef = nullptr,
-                       QVector<SigmayanDeger> *sigmayan = nullptr, QString *neden = nullptr);
+                       QVector<SigmayanDeger> *sigmayan = nullptr, QString *neden = nullptr,
+                       const OranCevabi &oranCevabi = {});
 
 // The persons' carries in list order, each next month compared with
 // `okunan` when given (a number it lacks counts as not stored then).
@@ -139,6 +144,16 @@ int kisileriAktar(CalcState &state, core::Database &db, const QStringList &tcnol
                   const std::function<void(int sira)> &once,
                   const std::function<void(int sira, KisiSonucu sonuc, const QVector<SigmayanDeger> &sigmayan,
                                            const QString &neden, int aktarilan)> &sonra,
-                  const HedefOkumasi *okunan = nullptr);
+                  const HedefOkumasi *okunan = nullptr, const OranCevabi &oranCevabi = {});
+
+// The persons' next months (after yil/ay) that are stored at rates other
+// than those a carry would price them at today: `durum` as a run leaves it
+// ready (aktarimaHazirla: the law in force at that month's end), with each
+// card's attributes and the firm's switches as the person pays them
+// (TPersonelOKU). `adlar` names each person for the question, in the order
+// of `tcnolar`; a person without a card, or whose card cannot be read, is
+// left to the carry to name.
+QVector<OranKarsilastirmasi> hedefOranFarklari(const CalcState &durum, core::Database &db, const QStringList &tcnolar,
+                                               const QStringList &adlar, int yil, int ay);
 
 } // namespace payroll

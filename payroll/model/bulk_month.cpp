@@ -226,12 +226,10 @@ TopluKisiHesabi TopluAyHesabi::kisi(const QString &tcnoIn, const QString &listeA
     try {
         if (!kartAdi.trimmed().isEmpty())
             sonuc.adSoyad = kartAdi;
-        ayinAyarlariniUygula(st, *m_ayarlar);
-        kartiUygula(st, kart);
+        kisiyiUygula(st, kart);
         kartKutulari(d, kart);
         if (!kart.ayrilisNedeni.isEmpty())
             m_kodlar.aciklama(toByte(core::NumOrZeroValue(kart.ayrilisNedeni)), core::kodIstenAyrilma);
-        firmaAnahtarlariniUygula(st, m_firma, kart.cirak, kart.emekli);
         ClearHesapSonuc(st);
         const std::optional<Kumulatif> &onceki = donemKisisi.onceki;
         if (donemKisisi.satir >= 0) {
@@ -252,11 +250,32 @@ TopluKisiHesabi TopluAyHesabi::kisi(const QString &tcnoIn, const QString &listeA
         return h;
     }
 
+    // A stored month at rates other than today's: at those the clerk chose.
+    std::optional<core::AyinOranlari> oranlar;
+    if (donemKisisi.satir >= 0) {
+        const OranKarsilastirmasi c =
+            oranlariKarsilastir(st, m_donem.satirlar[size_t(donemKisisi.satir)], sonuc.adSoyad);
+        if (c.farkli()) {
+            if (!m_oranCevabi.karsilar(c)) {
+                sonuc.neden = QStringLiteral("Kayıtlı puantajı bugünkülerden farklı oranlarla hesaplanmış; hangi "
+                                             "oranlarla hesaplanacağı sorulmadığı için hesaplanmadı.");
+                return h;
+            }
+            oranlar = m_oranCevabi.hesapOranlari(c);
+        }
+    }
+
     for (size_t i = 0; i < kPanelKutulari.size(); ++i)
         d.yaz(kPanelKutulari[i], m_panel.deger[i]);
     butunAyaUydur(d, tip, m_ayGunu);
     h.hesaplandi = true;
-    const AyHesabi a = ayiHesaplaYaDaReddet(st, d, tip, m_yil, m_ay);
+    AyHesabi a;
+    std::optional<PuantajSatiri> satir;
+    oranlarla(st, oranlar, [&] {
+        a = ayiHesaplaYaDaReddet(st, d, tip, m_yil, m_ay);
+        if (!a.reddi && a.kontrol.uygun() && a.hesaplandi)
+            satir = ayinSatiri(d, AyAnahtari{tcno, m_yil, m_ay}, kartAdi.trimmed(), kart.sgkNo.trimmed(), st);
+    });
     if (a.reddi) {
         // Values that cannot make a month (missing hours above the gross,
         // a BES percentage net to gross cannot serve).
@@ -280,11 +299,44 @@ TopluKisiHesabi TopluAyHesabi::kisi(const QString &tcnoIn, const QString &listeA
         kayit.verildi = true;
         sonuc.okunan = OkunanAy{true, donemKisisi.kayitNo};
     }
-    sonuc.satir = ayinSatiri(d, AyAnahtari{tcno, m_yil, m_ay}, kartAdi.trimmed(), kart.sgkNo.trimmed(), st);
+    sonuc.satir = std::move(*satir);
     ClearHesapSonuc(st);
     // The run stores the month itself: nothing is left for "Kaydet".
     st.PuantajHesaplandi = false;
     return h;
+}
+
+void TopluAyHesabi::kisiyiUygula(CalcState &st, const AyKarti &kart) const
+{
+    ayinAyarlariniUygula(st, *m_ayarlar);
+    kartiUygula(st, kart);
+    firmaAnahtarlariniUygula(st, m_firma, kart.cirak, kart.emekli);
+}
+
+std::optional<OranKarsilastirmasi> TopluAyHesabi::oranFarki(const QString &tcnoIn, const QString &listeAdi)
+{
+    const QString tcno = tcnoIn.trimmed();
+    const int yer = tcno.isEmpty() ? -1 : m_tcnolar.yeri(tcno);
+    if (!m_ayarlar || yer < 0 || size_t(yer) >= m_donem.kisiler.size())
+        return std::nullopt;
+    const DonemKisisi &donemKisisi = m_donem.kisiler[size_t(yer)];
+    if (donemKisisi.satir < 0)
+        return std::nullopt;
+    AyKarti kart;
+    try {
+        kartKimligiOku(kart, m_kartlar[size_t(yer)].satir);
+        kartHesabiOku(kart, m_kartlar[size_t(yer)].satir, m_yil, m_ay);
+    } catch (const platform::Error &) {
+        // The person's turn names what cannot be read.
+        return std::nullopt;
+    }
+    CalcState st = m_state;
+    kisiyiUygula(st, kart);
+    const QString ad = kart.adSoyad().trimmed().isEmpty() ? listeAdi : kart.adSoyad();
+    const OranKarsilastirmasi c = oranlariKarsilastir(st, m_donem.satirlar[size_t(donemKisisi.satir)], ad);
+    if (!c.farkli())
+        return std::nullopt;
+    return c;
 }
 
 } // namespace payroll

@@ -9,6 +9,7 @@
 #include "payroll/model/law_params.h"
 #include "payroll/model/month_calc.h"
 #include "payroll/model/month_row.h"
+#include "payroll/model/rate_choice.h"
 #include "personnel/model/staff_list.h"
 
 #include <QHash>
@@ -95,8 +96,18 @@ public:
     qsizetype kisiSayisi() const { return qsizetype(m_liste.size()); }
     ListeKisisi listedeki(qsizetype i) const { return m_liste[size_t(i)]; }
     // One person; `listeAdi` is the name the list shows, kept when the card
-    // is not found or cannot be read.
+    // is not found or cannot be read. A stored month whose kept rates
+    // differ from today's is calculated at the rates the answer chose, or
+    // not at all when there is none for it.
     TopluKisiHesabi kisi(const QString &tcno, const QString &listeAdi);
+
+    // The person's stored month when its kept rates differ from today's
+    // (his card's, the firm's as he pays them, the law at the month's end),
+    // for the question before the run stores anything; none otherwise.
+    std::optional<OranKarsilastirmasi> oranFarki(const QString &tcno, const QString &listeAdi);
+    // The clerk's answer to that question; none given, such a month is
+    // named and not calculated.
+    void setOranCevabi(const OranCevabi &cevap) { m_oranCevabi = cevap; }
 
 private:
     // A card as stored, read into an AyKarti on its person's turn.
@@ -120,6 +131,11 @@ private:
     DonemKayitlari m_donem;
     FirmaAnahtarlari m_firma;
     std::optional<AyinAyarlari> m_ayarlar;
+    OranCevabi m_oranCevabi;
+
+    // The law, the card's attributes and the firm's switches as he pays them
+    // into the state.
+    void kisiyiUygula(CalcState &st, const AyKarti &kart) const;
 };
 
 } // namespace payroll

@@ -55,7 +55,8 @@ QString calismiyorMesaji(const QString &cikisTarihi, int yil, int ay)
 }
 
 AktarimSonucu PuantajAKTAR(CalcState &st, core::Database &db, const QString &tcnoIn, int yil, int ay,
-                           QString *cikisTarihi, QString *tavanMesaji, QString *reddi)
+                           QString *cikisTarihi, QString *tavanMesaji, QString *reddi, const OranCevabi &oranCevabi,
+                           std::optional<OranKarsilastirmasi> *oranlar)
 {
     const QString tcno = tcnoIn.trimmed();
     const SonrakiAy hedef = sonrakiAy(yil, ay);
@@ -161,40 +162,60 @@ AktarimSonucu PuantajAKTAR(CalcState &st, core::Database &db, const QString &tcn
         d.yaz(KIkramiye, 0);
         st.OncekiKumVergi = d[KOncekiKumVergi];
 
-        // The month's calculation of the timesheet, its SGK-day check and
-        // ceiling test included; values that cannot make a month are
-        // refused as the save refuses them.
-        const AyHesabi h = ayiHesaplaYaDaReddet(st, d, tip, hedef.yil, hedef.ay);
-        // The carry stores the month itself: nothing is left for "Kaydet".
-        st.PuantajHesaplandi = false;
-        if (!h.kontrol.uygun()) {
-            sonuc = AktarimSonucu::GunUyusmuyor;
-            return;
-        }
-        if (!h.hesaplandi) {
-            sonuc = AktarimSonucu::Reddedildi;
-            if (reddi)
-                *reddi = h.reddi.value_or(brutBulunamadiMesaji());
-            return;
-        }
-        if (h.tavanMesaji) {
-            sonuc = AktarimSonucu::TavanAsildi;
-            if (tavanMesaji)
-                *tavanMesaji = *h.tavanMesaji;
-            return;
+        // A stored next month whose kept rates differ from today's is
+        // calculated at the rates the clerk chose for it, or not at all.
+        std::optional<core::AyinOranlari> hesapOranlari;
+        if (const std::optional<PuantajSatiri> hedefAy = ayOku(db, AyAnahtari{tcno, hedef.yil, hedef.ay})) {
+            const QString ad = kaynakKarti ? kaynakKarti->adSoyad() : hedefAy->adSoyad;
+            const OranKarsilastirmasi c = oranlariKarsilastir(st, *hedefAy, ad);
+            if (c.farkli()) {
+                if (!oranCevabi.karsilar(c)) {
+                    sonuc = AktarimSonucu::OranFarkli;
+                    if (oranlar)
+                        *oranlar = c;
+                    return;
+                }
+                hesapOranlari = oranCevabi.hesapOranlari(c);
+            }
         }
 
-        // The month the timesheet writes, through the one writer; what the
-        // month row does not carry (the name and SGK number of a month stored
-        // already, the columns of an earlier program) follows the month
-        // carried in the same write.
-        AyEkleri ekler;
-        ekler.kimlikDe = true;
-        const QStringList kendiKolonlari = puantajKolonlari();
-        for (const QString &kolon : db.columnNames(QStringLiteral("PersonelPuantaj")))
-            if (!kendiKolonlari.contains(kolon, Qt::CaseInsensitive))
-                ekler.kolonlar.append({kolon, kaynak.value(kolon)});
-        ayYaz(db, ayinSatiri(d, AyAnahtari{tcno, hedef.yil, hedef.ay}, kaynakAy.adSoyad, kaynakAy.sgkNo, st), ekler);
+        oranlarla(st, hesapOranlari, [&] {
+            // The month's calculation of the timesheet, its SGK-day check and
+            // ceiling test included; values that cannot make a month are
+            // refused as the save refuses them.
+            const AyHesabi h = ayiHesaplaYaDaReddet(st, d, tip, hedef.yil, hedef.ay);
+            // The carry stores the month itself: nothing is left for "Kaydet".
+            st.PuantajHesaplandi = false;
+            if (!h.kontrol.uygun()) {
+                sonuc = AktarimSonucu::GunUyusmuyor;
+                return;
+            }
+            if (!h.hesaplandi) {
+                sonuc = AktarimSonucu::Reddedildi;
+                if (reddi)
+                    *reddi = h.reddi.value_or(brutBulunamadiMesaji());
+                return;
+            }
+            if (h.tavanMesaji) {
+                sonuc = AktarimSonucu::TavanAsildi;
+                if (tavanMesaji)
+                    *tavanMesaji = *h.tavanMesaji;
+                return;
+            }
+
+            // The month the timesheet writes, through the one writer; what
+            // the month row does not carry (the name and SGK number of a
+            // month stored already, the columns of an earlier program)
+            // follows the month carried in the same write.
+            AyEkleri ekler;
+            ekler.kimlikDe = true;
+            const QStringList kendiKolonlari = puantajKolonlari();
+            for (const QString &kolon : db.columnNames(QStringLiteral("PersonelPuantaj")))
+                if (!kendiKolonlari.contains(kolon, Qt::CaseInsensitive))
+                    ekler.kolonlar.append({kolon, kaynak.value(kolon)});
+            ayYaz(db, ayinSatiri(d, AyAnahtari{tcno, hedef.yil, hedef.ay}, kaynakAy.adSoyad, kaynakAy.sgkNo, st),
+                  ekler);
+        });
     });
     return sonuc;
 }
@@ -218,7 +239,9 @@ AktarimIzleri aktarimIzleri(core::Database &db, const QString &tcnoIn, int yil, 
 std::optional<AktarimSonucu> okunduguGibiyseAktar(CalcState &st, core::Database &db, const QString &tcno, int yil,
                                                   int ay, const AktarimIzleri &okunan, AktarimIzleri *simdiki,
                                                   QString *cikisTarihi, QString *tavanMesaji,
-                                                  QVector<SigmayanDeger> *sigmayan, QString *reddi)
+                                                  QVector<SigmayanDeger> *sigmayan, QString *reddi,
+                                                  const OranCevabi &oranCevabi,
+                                                  std::optional<OranKarsilastirmasi> *oranlar)
 {
     std::optional<AktarimSonucu> sonuc;
     yazimIcinde(db, [&] {
@@ -238,7 +261,7 @@ std::optional<AktarimSonucu> okunduguGibiyseAktar(CalcState &st, core::Database 
         const SonrakiAy hedef = sonrakiAy(yil, ay);
         const AyAnahtari hedefAy{tcno.trimmed(), hedef.yil, hedef.ay};
         dayanaklariUygula(st, dayanaklariOku(db, hedefAy));
-        sonuc = PuantajAKTAR(st, db, tcno, yil, ay, cikisTarihi, tavanMesaji, reddi);
+        sonuc = PuantajAKTAR(st, db, tcno, yil, ay, cikisTarihi, tavanMesaji, reddi, oranCevabi, oranlar);
     });
     return sonuc;
 }

@@ -9,6 +9,7 @@
 #include "payroll/engine/calc_state.h"
 #include "payroll/model/month_checks.h"
 #include "payroll/model/month_row.h"
+#include "payroll/model/rate_choice.h"
 
 #include <QString>
 #include <QVector>
@@ -25,6 +26,7 @@ enum class AktarimSonucu {
     TavanAsildi,  // a gross above the SGK ceiling: nothing written
     DegerSigmiyor, // a value the carry reads as a byte lies outside 0-255: nothing written
     Reddedildi,    // the month does not calculate (missing hours above the gross, no gross for the net, ...): nothing written
+    OranFarkli,    // the next month is stored at rates other than today's, the answer not for them: nothing written
     Hata,      // for trapping callers: the carry failed and wrote nothing
 };
 
@@ -49,9 +51,13 @@ QString aktarimSorusu(int yil, int ay, int kayitli, int kisi);
 // card's exit date when the person left before the next month,
 // `tavanMesaji` the ceiling message of a gross above the SGK ceiling,
 // `reddi` why a month that does not calculate was refused, in the save's
-// words.
+// words. A next month stored already whose kept rates differ from today's
+// (the state's card, firm and law) is calculated at the rates `oranCevabi`
+// chose when it answers them; otherwise nothing is written (OranFarkli)
+// and `oranlar` gets the two for the question.
 AktarimSonucu PuantajAKTAR(CalcState &state, core::Database &db, const QString &tcno, int yil, int ay,
-                           QString *cikisTarihi = nullptr, QString *tavanMesaji = nullptr, QString *reddi = nullptr);
+                           QString *cikisTarihi = nullptr, QString *tavanMesaji = nullptr, QString *reddi = nullptr,
+                           const OranCevabi &oranCevabi = {}, std::optional<OranKarsilastirmasi> *oranlar = nullptr);
 
 // The months of a carry as a screen read them: the month carried, the
 // next one, and the month before the one carried (whose cumulative values
@@ -75,7 +81,9 @@ AktarimIzleri aktarimIzleri(core::Database &db, const QString &tcno, int yil, in
 std::optional<AktarimSonucu> okunduguGibiyseAktar(CalcState &state, core::Database &db, const QString &tcno, int yil,
                                                   int ay, const AktarimIzleri &okunan, AktarimIzleri *simdiki,
                                                   QString *cikisTarihi = nullptr, QString *tavanMesaji = nullptr,
-                                                  QVector<SigmayanDeger> *sigmayan = nullptr, QString *reddi = nullptr);
+                                                  QVector<SigmayanDeger> *sigmayan = nullptr, QString *reddi = nullptr,
+                                                  const OranCevabi &oranCevabi = {},
+                                                  std::optional<OranKarsilastirmasi> *oranlar = nullptr);
 
 // The refusal of a carry into month `ay` of `yil` (the target) for a person
 // who left before it, naming the exit date.

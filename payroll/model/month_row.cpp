@@ -207,9 +207,17 @@ void ekle(platform::db::Values &degerler, bool v)
 template <class Deger>
 PuantajSatiri satirKur(Deger &&deger)
 {
+    // The rate columns' places among puantajKolonlari().
+    static const int ilkOran = int(puantajKolonlari().indexOf(core::ayOranKolonlari().first()));
     PuantajSatiri s;
     int sira = 0;
-    auto al = [&](const char *, auto &alan) { alanaAl(alan, deger(sira++)); };
+    auto al = [&](const char *, auto &alan) {
+        const int oran = sira - ilkOran;
+        const QVariant v = deger(sira++);
+        if (oran >= 0 && oran < core::kAyOranKolonSayisi && v.isNull())
+            s.tutulmayanOranlar.set(size_t(oran));
+        alanaAl(alan, v);
+    };
     kimlikAlanlari(s, al);
     ayAlanlari(s, al);
     return s;

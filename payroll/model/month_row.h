@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <array>
+#include <bitset>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -51,6 +52,9 @@ struct PuantajSatiri {
     // the card's, the firm's and the law's as the calculation took them. A
     // month stored without them reads 0, "applies" and no law rates.
     core::AyinOranlari oranlar;
+    // Read from the file: the rate columns (by core::ayOranKolonlari()) it
+    // keeps nothing in. Never written.
+    std::bitset<core::kAyOranKolonSayisi> tutulmayanOranlar;
     std::array<double, kGunKolonSayisi> gunler{}; // by kGunKolonlari
     int eksikGunNedeni = 0;
     // Slot i (0-based) is column i + 1 of each family; 0 is an empty slot.

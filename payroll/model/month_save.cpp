@@ -6,6 +6,7 @@
 #include "payroll/model/law_params.h"
 #include "payroll/model/lookups.h"
 #include "payroll/model/staff_list.h"
+#include "payroll/model/timesheet_calc.h"
 #include "platform/db/values.h"
 
 #include <algorithm>
@@ -20,8 +21,9 @@ AyinDayanaklari dayanaklariOku(core::Database &db, const AyAnahtari &key)
         kartGunleri(*g.kart, key.yil, key.ay);
     g.firma = firmaAnahtarlariOku(db);
     g.onceki = oncekiKumulatif(db, key);
-    if (const std::optional<PuantajSatiri> ay = ayOku(db, key))
-        g.ayUcreti = ay->ucret;
+    g.kayitliAy = ayOku(db, key);
+    if (g.kayitliAy)
+        g.ayUcreti = g.kayitliAy->ucret;
     g.ayarlar = ayinAyarlariOku(Donem{key.yil, key.ay});
     return g;
 }
@@ -104,15 +106,17 @@ bool ayniAy(const PuantajSatiri &a, const PuantajSatiri &b, QStringList *farklar
 }
 
 TazeHesap tazeHesapla(const CalcState &state, AyDegerleri d, UcretTipi tip, const AyAnahtari &key,
-                      const QString &adSoyad, const QString &sgkNo)
+                      const QString &adSoyad, const QString &sgkNo, const std::optional<core::AyinOranlari> &oranlar)
 {
     TazeHesap t{std::move(d), state, {}, std::nullopt};
     // Results no calculation sets (the AGİ base, the employer's
     // unemployment base) start at 0, not as an earlier month left them.
     ClearHesapSonuc(t.st);
-    t.h = ayiHesaplaYaDaReddet(t.st, t.d, tip, key.yil, key.ay);
-    if (t.h.kontrol.uygun() && t.h.hesaplandi && !t.h.tavanMesaji)
-        t.satir = ayinSatiri(t.d, key, adSoyad, sgkNo, t.st);
+    oranlarla(t.st, oranlar, [&] {
+        t.h = ayiHesaplaYaDaReddet(t.st, t.d, tip, key.yil, key.ay);
+        if (t.h.kontrol.uygun() && t.h.hesaplandi && !t.h.tavanMesaji)
+            t.satir = ayinSatiri(t.d, key, adSoyad, sgkNo, t.st);
+    });
     return t;
 }
 
@@ -174,6 +178,25 @@ AyKaydi ayiHesaplayipYaz(core::Database &db, const EkrandakiAy &ekran, const std
         CalcState st = ekran.st;
         dayanaklariUygula(st, g);
 
+        // A stored month whose kept rates differ from today's is calculated
+        // at the rates the clerk chose for them, or not at all.
+        std::optional<core::AyinOranlari> oranlar;
+        if (g.kayitliAy) {
+            const OranKarsilastirmasi c = oranlariKarsilastir(st, *g.kayitliAy, ekran.adSoyad);
+            // The month's own rates chosen, and stored otherwise since.
+            const OranCevabi &cevap = ekran.oranCevabi;
+            k.oranDegisti = cevap.secim == OranSecimi::Ayin && cevap.ayin && !(*cevap.ayin == c.ayin);
+            if (c.farkli()) {
+                if (!ekran.oranCevabi.karsilar(c)) {
+                    k.durum = AyKaydi::OranSorusu;
+                    k.oranlar = c;
+                    k.dayanaklar = g;
+                    return;
+                }
+                oranlar = ekran.oranCevabi.hesapOranlari(c);
+            }
+        }
+
         // The boxes that still hold what was read follow what is stored: the
         // wage box the month's own wage, or the card's for a month without.
         AyDegerleri d = ekran.d;
@@ -204,24 +227,44 @@ AyKaydi ayiHesaplayipYaz(core::Database &db, const EkrandakiAy &ekran, const std
         }
         const KodOkunusu kayitliKodlar = kodOkunusu(d);
         k.kodDegisti = !(kayitliKodlar == ekrandaki);
-        // The union-dues switch changes only a month that holds union dues.
-        const auto sendikali = [](const KodOkunusu &o) {
-            return std::any_of(o.giderler.cbegin(), o.giderler.cend(), [](const KodOkunusu::Gider &g) { return g.sendika; });
+        // The union-dues switch changes only a month whose union-dues line
+        // holds an amount: the deduction the calculation takes (0 for a
+        // line of 0,00).
+        const auto sendikali = [&d](const std::array<QString, kEkSlotSayisi> &aciklamalar) {
+            return sendikaIndirimi(QStringLiteral("1"), aciklamalar, d.giderTutarlari()) != 0;
         };
-        const bool sendikaKesintisi = sendikali(ekrandaki) || sendikali(kayitliKodlar);
+        const bool sendikaKesintisi = sendikali(ekran.d.giderAciklamalari) || sendikali(d.giderAciklamalari);
 
-        k.hesap = tazeHesapla(st, std::move(d), kartinTipi(g.kart, ekran.tip), key, ekran.adSoyad, ekran.sgkNo);
+        k.hesap = tazeHesapla(st, std::move(d), kartinTipi(g.kart, ekran.tip), key, ekran.adSoyad, ekran.sgkNo,
+                              oranlar);
         k.dayanaklar = g;
         k.oncekiDegisti = kumulatifOkunduguGibi && !ayniKumulatif(o.onceki, g.onceki);
-        k.kartDegisti = o.kart.has_value() != g.kart.has_value() || (o.kart && !ayniHesapKarti(*o.kart, *g.kart));
-        k.kanunDegisti = !ayniKanun(ekran.st, k.hesap->st);
+        // At the month's own rates, what they replace is not compared: the
+        // card's SGK rate, the firm's unemployment switch, the law's
+        // unemployment rates the month keeps.
+        std::optional<AyKarti> okunanKart = o.kart, kayitliKart = g.kart;
+        CalcState okunanKanun = ekran.st;
+        if (oranlar) {
+            for (std::optional<AyKarti> *kart : {&okunanKart, &kayitliKart})
+                if (*kart)
+                    (*kart)->sskKesOrani = oranlar->sgk;
+            if (oranlar->isverenIssizlik)
+                okunanKanun.KanunIsverenIssizlikOrani = st.KanunIsverenIssizlikOrani;
+            if (oranlar->isciIssizlik)
+                okunanKanun.KanunIsciIssizlikOrani = st.KanunIsciIssizlikOrani;
+        }
+        k.kanunDegisti = !ayniKanun(okunanKanun, st);
+        k.kartDegisti = okunanKart.has_value() != kayitliKart.has_value()
+            || (okunanKart && !ayniHesapKarti(*okunanKart, *kayitliKart));
         k.sendikaDegisti = sendikaKesintisi && !ayniSendikaAnahtari(ekran.st, k.hesap->st);
-        auto anahtar = [](const std::optional<FirmaAnahtarlari> &f) {
-            return f ? f->issizlik + u'|' + f->vergi + u'|' + f->damga : QString();
+        auto anahtar = [&oranlar](const std::optional<FirmaAnahtarlari> &f) {
+            if (!f)
+                return QString();
+            return (oranlar ? QString() : f->issizlik) + u'|' + f->vergi + u'|' + f->damga;
         };
         k.firmaDegisti = anahtar(o.firma) != anahtar(g.firma);
         if (k.oncekiDegisti || k.kartDegisti || k.kanunDegisti || k.firmaDegisti || k.kodDegisti
-            || k.sendikaDegisti) {
+            || k.sendikaDegisti || k.oranDegisti) {
             k.durum = AyKaydi::HesapDegisti;
             return;
         }
@@ -250,6 +293,8 @@ QString hesapDegistiMesaji(const AyKaydi &k)
         neler << QStringLiteral("gelir-gider tanımları");
     if (k.sendikaDegisti)
         neler << QStringLiteral("Diğer Parametreler'deki \"SENDİKA Aidatı VERGİ'den MUAF olsun\" seçeneği");
+    if (k.oranDegisti)
+        neler << QStringLiteral("ayın kayıtlı oranları");
     QString ne = neler.isEmpty() ? QStringLiteral("bu ayın hesabına giren kayıtlar") : neler.join(QStringLiteral(", "));
     ne[0] = ne[0].toUpper();
     return ne + QStringLiteral(" siz bu ayı açtıktan sonra başka bir yerde değiştirildi veya silindi.") + crlf + crlf

@@ -10,6 +10,7 @@
 #include "payroll/model/law_params.h"
 #include "payroll/model/month_calc.h"
 #include "payroll/model/month_row.h"
+#include "payroll/model/rate_choice.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,6 +26,9 @@ struct AyinDayanaklari {
     // The stored month's own wage; none when the month is not stored or was
     // stored before its wage was kept.
     std::optional<double> ayUcreti;
+    // The stored month itself, whose kept rates are set beside today's;
+    // none when it is not stored.
+    std::optional<PuantajSatiri> kayitliAy;
     // The law in force at the month's end and Kurum.ini's switches.
     AyinAyarlari ayarlar;
     // The wage the month is calculated with: its own, else the card's.
@@ -62,8 +66,11 @@ struct TazeHesap {
     // is within the ceiling.
     std::optional<PuantajSatiri> satir;
 };
+// With `oranlar`, at those rates of a stored month (oranlarla): the row
+// keeps them, the state handed back holds the state's own again.
 TazeHesap tazeHesapla(const CalcState &state, AyDegerleri d, UcretTipi tip, const AyAnahtari &key,
-                      const QString &adSoyad, const QString &sgkNo);
+                      const QString &adSoyad, const QString &sgkNo,
+                      const std::optional<core::AyinOranlari> &oranlar = std::nullopt);
 
 // A stored row calculated afresh from its own values (its previous cumulative
 // values as it stores them) with the card, the firm's switches and the law
@@ -83,6 +90,9 @@ struct EkrandakiAy {
     QString adSoyad;
     QString sgkNo;
     AyinDayanaklari okunan; // the card, switches and month before as the screen read them
+    // The clerk's answer for a stored month whose kept rates differ from
+    // today's (the question at "Maaş Hesapla" or at the save).
+    OranCevabi oranCevabi;
 };
 
 // The outcome of a save under the lock.
@@ -92,6 +102,7 @@ struct AyKaydi {
         AyDegisti,    // the month itself was stored or deleted elsewhere: nothing written
         HesapDegisti, // the stored card, switches (the firm's, Kurum.ini's), law, month before or codes are not what the screen read
         Reddedildi,   // the month does not calculate (days, no gross, the ceiling, a refusal): nothing written
+        OranSorusu,   // the stored month's kept rates differ from today's and the answer is not for them: nothing written
     };
     Durum durum = Yazildi;
     AyIzi simdiki; // AyDegisti: the month as it is now
@@ -102,6 +113,11 @@ struct AyKaydi {
     bool firmaDegisti = false;
     bool kodDegisti = false; // the flags or descriptions of the month's income and deduction codes
     bool sendikaDegisti = false; // the union-dues switch of "Diğer Parametreler", for a month with union dues
+    // The month's own rates were chosen and it keeps others now (stored
+    // again elsewhere): calculated at those it keeps, nothing written.
+    bool oranDegisti = false;
+    // OranSorusu: the month's kept rates and today's, for the question.
+    std::optional<OranKarsilastirmasi> oranlar;
     AyinDayanaklari dayanaklar; // what the month was calculated with
     // The calculation, for the screen to show: what was written, or why not.
     std::optional<TazeHesap> hesap;
@@ -117,7 +133,12 @@ struct AyKaydi {
 // month with a union-dues deduction). The wage
 // box (the month's own wage, else the card's) and the cumulative boxes take
 // the stored values when they still hold what the screen read; typed over,
-// they stay.
+// they stay. A stored month whose kept rates (as stored now) differ from
+// today's is calculated at the rates `ekran.oranCevabi` chose, when it
+// answers them; otherwise nothing is written (OranSorusu). At its own
+// rates, a change elsewhere of what they replace (the card's SGK rate, the
+// firm's unemployment switch, the law's unemployment rates the month
+// keeps) changes nothing.
 AyKaydi ayiHesaplayipYaz(core::Database &db, const EkrandakiAy &ekran, const std::optional<AyIzi> &okunan);
 
 // The word before the new figures: what changed elsewhere since the month

@@ -14,6 +14,7 @@
 #include "payroll/model/month_checks.h"
 #include "payroll/model/month_row.h"
 #include "payroll/model/staff_list.h"
+#include "payroll/screens/rate_question.h"
 #include "personnel/model/card_record.h"
 
 #include "core/base/numbers.h"
@@ -59,6 +60,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QCloseEvent>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -988,6 +990,8 @@ void frm_puantaj::EkranTemizle()
     m_okunanFirma.reset();
     m_okunanOnceki.reset();
     m_okunanAyUcreti.reset();
+    m_okunanAy.reset();
+    m_oranCevabi = OranCevabi();
     m_bekleyen.reset();
     m_sayilanGunler.reset();
     cmbTip->setCurrentIndex(0);
@@ -1413,9 +1417,32 @@ bool frm_puantaj::hesaplanabilir()
     return true;
 }
 
+bool frm_puantaj::hesapOranlari(std::optional<core::AyinOranlari> &oranlar)
+{
+    oranlar.reset();
+    if (!m_okunanAy)
+        return true;
+    const OranKarsilastirmasi c = oranlariKarsilastir(calcState(), *m_okunanAy, lblGoster[2]->text().trimmed());
+    if (!c.farkli())
+        return true;
+    if (!m_oranCevabi.karsilar(c)) {
+        core::SetDefaultCursor();
+        const std::optional<OranSecimi> secim = oranSor({c});
+        if (!secim)
+            return false;
+        m_oranCevabi = OranCevabi::tekAy(*secim, c);
+    }
+    oranlar = m_oranCevabi.hesapOranlari(c);
+    return true;
+}
+
 bool frm_puantaj::ayiHesaplaGoster()
 {
     if (!hesaplanabilir())
+        return false;
+    // A stored month is shown as it will be stored: at the rates chosen.
+    std::optional<core::AyinOranlari> oranlar;
+    if (!hesapOranlari(oranlar))
         return false;
     bool tamam = false;
     core::Trap(QStringLiteral("MaasHesapla"), [&] {
@@ -1425,7 +1452,9 @@ bool frm_puantaj::ayiHesaplaGoster()
         AyDegerleri d = degerleriOku();
         AyHesabi h;
         try {
-            h = ayiHesaplaYaDaReddet(st, d, UcretTipi(ucretTipi()), hesapYili(), hesapAyi(), adimTuzagi());
+            oranlarla(st, oranlar, [&] {
+                h = ayiHesaplaYaDaReddet(st, d, UcretTipi(ucretTipi()), hesapYili(), hesapAyi(), adimTuzagi());
+            });
         } catch (...) {
             degerleriYaz(d);
             throw;
@@ -1585,7 +1614,8 @@ bool frm_puantaj::ayiKaydet(Grid *grid, int kurumNo, bool onaySor)
                       AyAnahtari{tcno, donemYili(), donemAyi()},
                       lblGoster[2]->text().trimmed(),
                       lblGoster[1]->text().trimmed(),
-                      okunanDayanaklar()};
+                      okunanDayanaklar(),
+                      m_oranCevabi};
     okunan = acilanIz(ekran.anahtar);
     for (bool tekrar = true; tekrar;) {
         tekrar = false;
@@ -1610,6 +1640,17 @@ bool frm_puantaj::ayiKaydet(Grid *grid, int kurumNo, bool onaySor)
             core::SetDefaultCursor();
             yeniHesabiGoster(*k);
             return false;
+        } else if (k->durum == AyKaydi::OranSorusu) {
+            // No answer yet, or not for the rates stored now: asked here,
+            // then stored at the rates chosen.
+            core::SetDefaultCursor();
+            m_okunanAy = k->dayanaklar.kayitliAy;
+            const std::optional<OranSecimi> secim = oranSor({*k->oranlar});
+            if (!secim)
+                return false;
+            m_oranCevabi = ekran.oranCevabi = OranCevabi::tekAy(*secim, *k->oranlar);
+            core::SetBusyCursor();
+            tekrar = true;
         } else {
             // Not calculated: the figures and the reason, nothing stored.
             core::SetDefaultCursor();
@@ -1655,6 +1696,10 @@ void frm_puantaj::yeniHesabiGoster(const AyKaydi &k)
     }
     m_okunanFirma = k.dayanaklar.firma;
     m_okunanOnceki = k.dayanaklar.onceki;
+    m_okunanAy = k.dayanaklar.kayitliAy;
+    // Own rates chosen for rates the month no longer keeps: asked anew.
+    if (k.oranDegisti)
+        m_oranCevabi = OranCevabi();
     m_okunanAyUcreti = k.dayanaklar.ayUcreti;
     AyDegerleri d = t.d;
     d.yazilan.set();
@@ -1791,6 +1836,8 @@ void frm_puantaj::ayYukle(core::Database &db, const QString &tcno)
     const core::Recordset rs = ayKaydi(db, key);
     const std::optional<PuantajSatiri> ay = rs.eof() ? std::nullopt : std::optional<PuantajSatiri>(satirOku(rs));
     m_okunanAyUcreti = ay ? ay->ucret : std::nullopt;
+    m_okunanAy = ay;
+    m_oranCevabi = OranCevabi();
     ayGoster(onceki, ay);
 }
 
@@ -1990,18 +2037,22 @@ void frm_puantaj::PuaAktar_Click()
     CalcState &st = calcState();
     AktarimSonucu sonuc = AktarimSonucu::Hata;
     QString cikisTarihi, tavan, reddi;
+    // A stored next month at rates other than today's: asked, then carried
+    // at the rates chosen.
+    OranCevabi oranCevabi;
     core::SetBusyCursor();
     // The next month is calculated with the law parameters in force at its end.
     const bool kanun = core::Trap(QStringLiteral("KanunParametreleriOKU"),
                                   [&] { KanunParametreleriOKU(Donem{hedef.yil, hedef.ay}.sonuMetni()); });
     for (bool degisti = kanun; degisti;) {
         degisti = false;
+        std::optional<OranKarsilastirmasi> oranlar;
         core::Trap(QStringLiteral("PuantajAKTAR"), [&] {
             core::ScopedDb db(core::dbPersonel);
             if (!db.isOpen())
                 return;
-            const std::optional<AktarimSonucu> s =
-                okunduguGibiyseAktar(st, *db, tcno, yil, ay, izler, &izler, &cikisTarihi, &tavan, &sigmayan, &reddi);
+            const std::optional<AktarimSonucu> s = okunduguGibiyseAktar(
+                st, *db, tcno, yil, ay, izler, &izler, &cikisTarihi, &tavan, &sigmayan, &reddi, oranCevabi, &oranlar);
             degisti = !s;
             sonuc = s.value_or(AktarimSonucu::Hata);
         });
@@ -2009,6 +2060,17 @@ void frm_puantaj::PuaAktar_Click()
             // The stored month shown again, with its own law parameters.
             DonemAyarla();
             return;
+        }
+        if (sonuc == AktarimSonucu::OranFarkli && oranlar) {
+            core::SetDefaultCursor();
+            const std::optional<OranSecimi> secim = oranSor({*oranlar});
+            if (!secim) {
+                DonemAyarla();
+                return;
+            }
+            oranCevabi = OranCevabi::tekAy(*secim, *oranlar);
+            core::SetBusyCursor();
+            degisti = true;
         }
     }
     core::SetDefaultCursor();
@@ -2427,18 +2489,55 @@ void frm_puantaj::topluCalistir(bool tumKurumlar)
         std::optional<personnel::ListeSecimi> secim;
         if (tumKurumlar)
             secim = personnel::ListeSecimi{SeciliHarf, XPCheck1->isChecked(), false, false};
+        TopluCalisma *calismaHandle = nullptr;
         TopluCalisma calisma(
-            [&](core::Database &db, const TopluKurum &) {
+            [&](core::Database &db, const TopluKurum &kurum) {
                 if (!core::Trap(QStringLiteral("Personel doldur"), [&] { hesap.kurumHazirla(db, secim); }))
                     return 0;
+                const int sayi = tumKurumlar ? int(hesap.kisiSayisi()) : sprPersonel->MaxRows();
+                // The stored months whose kept rates differ from today's, in
+                // one question before anything of the institution is stored.
+                hesap.setOranCevabi(OranCevabi());
+                QVector<OranKarsilastirmasi> farklar;
+                QSet<QString> bakilan;
+                for (int sira = 1; sira <= sayi; ++sira) {
+                    QString tcno, ad;
+                    if (tumKurumlar) {
+                        const ListeKisisi p = hesap.listedeki(sira - 1);
+                        tcno = p.tcno;
+                        ad = p.ad + u' ' + p.soyad;
+                    } else {
+                        tcno = core::GetSprTxt(sprPersonel, sira, 4, true);
+                        ad = core::GetSprTxt(sprPersonel, sira, 1) + u' ' + core::GetSprTxt(sprPersonel, sira, 2);
+                    }
+                    if (bakilan.contains(tcno.trimmed()))
+                        continue;
+                    bakilan.insert(tcno.trimmed());
+                    if (std::optional<OranKarsilastirmasi> c = hesap.oranFarki(tcno, ad)) {
+                        if (tumKurumlar)
+                            c->adSoyad += QStringLiteral(" (Kurum No: ") + QString::number(kurum.no) + u')';
+                        farklar << *c;
+                    }
+                }
+                if (!farklar.isEmpty()) {
+                    core::SetDefaultCursor();
+                    const std::optional<OranSecimi> oranSecimi = oranSor(farklar);
+                    core::SetBusyCursor();
+                    if (!oranSecimi) {
+                        // Nothing of this institution stored, nor of any after it.
+                        calismaHandle->durdur();
+                        return 0;
+                    }
+                    hesap.setOranCevabi(OranCevabi{*oranSecimi, std::nullopt, std::nullopt});
+                }
                 if (!tumKurumlar)
-                    return sprPersonel->MaxRows();
+                    return sayi;
                 core::SetBusyCursor();
                 // A maximum of 0 shows a busy bar; the run goes on.
-                Pbar->setRange(0, int(hesap.kisiSayisi()));
+                Pbar->setRange(0, sayi);
                 Pbar->setValue(0);
                 m_ilerleme = 0;
-                return int(hesap.kisiSayisi());
+                return sayi;
             },
             [&](core::Database &, const TopluKurum &, int sira) {
                 if (tumKurumlar) {
@@ -2449,6 +2548,7 @@ void frm_puantaj::topluCalistir(bool tumKurumlar)
                 return topluKisi(hesap, core::GetSprTxt(sprPersonel, sira, 1), core::GetSprTxt(sprPersonel, sira, 2),
                                  core::GetSprTxt(sprPersonel, sira, 4, true), true);
             });
+        calismaHandle = &calisma;
         calisma.setMesajGosterici(
             [](const QString &mesaj) { ui::MsgBox(mesaj, ui::vbCritical, QStringLiteral("DİKKAT")); });
         calisma.setYenidenOkuma([&hesap](core::Database &db, const TopluKurum &) { hesap.yenidenOku(db); });

@@ -353,6 +353,17 @@ private:
     // before; a save compares what is stored then with it.
     AyinDayanaklari okunanDayanaklar() const;
     std::optional<FirmaAnahtarlari> m_okunanFirma;
+    // The stored month as this screen read it (none for a month not
+    // stored), and the clerk's answer for it when its kept rates differ
+    // from today's: asked at its first calculation, it holds while the
+    // month is open.
+    std::optional<PuantajSatiri> m_okunanAy;
+    OranCevabi m_oranCevabi;
+    // The rates the month shown is calculated at: none for today's (the
+    // state's), the month's own when the clerk chose them. Asks when the
+    // month is stored with rates other than today's and the answer is not
+    // for them; false on "İptal".
+    bool hesapOranlari(std::optional<core::AyinOranlari> &oranlar);
     std::optional<Kumulatif> m_okunanOnceki;
     std::optional<double> m_okunanAyUcreti; // the stored month's own wage
     // A search the clerk chose to stay at ("İptal"): the letters typed on

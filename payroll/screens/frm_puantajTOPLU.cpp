@@ -1,6 +1,7 @@
 #include "payroll/screens/frm_puantajTOPLU.h"
 
 #include "payroll/screens/marked_list.h"
+#include "payroll/screens/rate_question.h"
 
 #include "payroll/engine/calc_state.h"
 #include "payroll/model/bulk_carry.h"
@@ -335,6 +336,29 @@ bool frm_puantajTOPLU::soruSor(int kayitli, int kisi)
     return ui::MsgBox(soru, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("DİKKAT")) == ui::vbYes;
 }
 
+std::optional<CalcState> frm_puantajTOPLU::aktarimDurumu()
+{
+    std::optional<CalcState> durum = calcState();
+    if (!core::Trap(QStringLiteral("KanunParametreleriOKU"), [&] {
+            aktarimaHazirla(*durum, TXTzaman[0]->text().toInt(), TXTzaman[1]->text().toInt());
+        }))
+        return std::nullopt;
+    return durum;
+}
+
+bool frm_puantajTOPLU::oranlariSor(const QVector<OranKarsilastirmasi> &farklar, OranCevabi &cevap)
+{
+    cevap = OranCevabi();
+    if (farklar.isEmpty())
+        return true;
+    core::SetDefaultCursor();
+    const std::optional<OranSecimi> secim = oranSor(farklar);
+    if (!secim)
+        return false;
+    cevap.secim = *secim;
+    return true;
+}
+
 bool frm_puantajTOPLU::hazirla()
 {
     const int yil = TXTzaman[0]->text().toInt(), ay = TXTzaman[1]->text().toInt();
@@ -364,27 +388,40 @@ void frm_puantajTOPLU::XPButton1_Click()
         ui::MsgBox(QStringLiteral("Personel seçimi yapmanız gerekmektedir."), ui::vbCritical, QStringLiteral("Dikkat"));
         return;
     }
-    // How many of the marked persons would lose a stored next month.
-    QStringList tcnolar;
-    for (int r : satirlar)
+    // How many of the marked persons would lose a stored next month, and
+    // which of those months keep rates other than today's.
+    QStringList tcnolar, adlar;
+    for (int r : satirlar) {
         tcnolar << core::GetSprTxt(sprPersonel, r, 4, true);
+        adlar << core::GetSprTxt(sprPersonel, r, 1, true) + QLatin1Char(' ') + core::GetSprTxt(sprPersonel, r, 2, true);
+    }
     HedefOkumasi okunan;
+    QVector<OranKarsilastirmasi> farklar;
+    const int yil = TXTzaman[0]->text().toInt(), ay = TXTzaman[1]->text().toInt();
+    std::optional<CalcState> durum;
     const bool sayildi = core::Trap(QStringLiteral("PuantajVar"), [&] {
         core::ScopedDb db(core::dbPersonel);
-        if (db.isOpen())
-            okunan = hedefleriOku(*db, tcnolar, TXTzaman[0]->text().toInt(), TXTzaman[1]->text().toInt());
+        if (!db.isOpen())
+            return;
+        okunan = hedefleriOku(*db, tcnolar, yil, ay);
+        if (okunan.kayitli() > 0 && (durum = aktarimDurumu()))
+            farklar = hedefOranFarklari(*durum, *db, tcnolar, adlar, yil, ay);
     });
+    if (okunan.kayitli() > 0 && !durum)
+        return;
     // A new run: the last run's bar and counts go.
     PicBAR->image().fill(Qt::white);
     PicBAR->update();
     Label1[4]->clear();
     Label1[5]->clear();
-    if (!sayildi || !soruSor(okunan.kayitli(), int(tcnolar.size())) || !hazirla())
+    OranCevabi oranCevabi;
+    if (!sayildi || !soruSor(okunan.kayitli(), int(tcnolar.size())) || !oranlariSor(farklar, oranCevabi)
+        || !hazirla())
         return;
-    YeniPuantaj(okunan);
+    YeniPuantaj(okunan, oranCevabi);
 }
 
-void frm_puantajTOPLU::YeniPuantaj(const HedefOkumasi &okunan)
+void frm_puantajTOPLU::YeniPuantaj(const HedefOkumasi &okunan, const OranCevabi &oranCevabi)
 {
     const QVector<int> satirlar = isaretliSatirlar(sprPersonel);
     const int toplam = int(satirlar.size());
@@ -425,7 +462,7 @@ void frm_puantajTOPLU::YeniPuantaj(const HedefOkumasi &okunan)
                 }
                 yenile(kontroller, i == toplam - 1);
             },
-            &okunan);
+            &okunan, oranCevabi);
     });
     core::SetDefaultCursor();
     if (!atlanan.bos())
@@ -483,9 +520,13 @@ void frm_puantajTOPLU::TopluPuantajHazirla()
             return std::nullopt;
         }
     };
-    // The persons of the marked institutions whose next month is stored.
+    // The persons of the marked institutions whose next month is stored,
+    // and those of them whose next month keeps rates other than today's.
+    std::optional<CalcState> durum;
+    bool kanunYok = false;
     int kisi = 0, kayitli = 0;
     QHash<int, HedefOkumasi> okunan;
+    QVector<OranKarsilastirmasi> farklar;
     const bool sayildi = core::Trap(QStringLiteral("tPuantajVar"), [&] {
         const int yil = TXTzaman[0]->text().toInt(), ay = TXTzaman[1]->text().toInt();
         for (const int n : std::as_const(kurumlar)) {
@@ -494,20 +535,32 @@ void frm_puantajTOPLU::TopluPuantajHazirla()
             std::optional<core::Database> db = veritabani(n);
             if (!db)
                 continue;
-            QStringList tcnolar;
-            for (const AktarimKisisi &k : aktarimKisileri(*db, false))
+            QStringList tcnolar, adlar;
+            for (const AktarimKisisi &k : aktarimKisileri(*db, false)) {
                 tcnolar << k.tcno;
+                adlar << k.ad + QLatin1Char(' ') + k.soyad + QStringLiteral(" (Kurum No: ") + QString::number(n)
+                        + QLatin1Char(')');
+            }
             kisi += int(tcnolar.size());
             const HedefOkumasi &o = okunan[n] = hedefleriOku(*db, tcnolar, yil, ay);
             kayitli += o.kayitli();
+            if (o.kayitli() > 0 && !durum && !(durum = aktarimDurumu())) {
+                kanunYok = true;
+                return;
+            }
+            if (o.kayitli() > 0)
+                farklar += hedefOranFarklari(*durum, *db, tcnolar, adlar, yil, ay);
             db->close();
         }
     });
+    if (kanunYok)
+        return;
     PicBar2->image().fill(Qt::white);
     PicBar2->update();
     Label1[6]->clear();
     Label1[7]->clear();
-    if (!sayildi || !soruSor(kayitli, kisi) || !hazirla())
+    OranCevabi oranCevabi;
+    if (!sayildi || !soruSor(kayitli, kisi) || !oranlariSor(farklar, oranCevabi) || !hazirla())
         return;
 
     m_atlanan = AtlananKisiler();
@@ -536,7 +589,7 @@ void frm_puantajTOPLU::TopluPuantajHazirla()
             m_kurumNo = no;
             m_kurumAdi = core::GetSprTxt(sprKurum, r, 2, true);
             QString reddi;
-            toplam += kurumPersoneliniAktar(*db, toplam, okunan.value(kurumNo), reddi);
+            toplam += kurumPersoneliniAktar(*db, toplam, okunan.value(kurumNo), oranCevabi, reddi);
             db->close();
             if (!reddi.isEmpty())
                 acilamayan.insert(kurumNo, adlar.value(kurumNo) + QStringLiteral(": ") + reddi);
@@ -589,7 +642,7 @@ void frm_puantajTOPLU::KurumPersoneliDoldur(platform::db::Database &db)
 }
 
 int frm_puantajTOPLU::kurumPersoneliniAktar(platform::db::Database &db, int toplam, const HedefOkumasi &okunan,
-                                            QString &reddi)
+                                            const OranCevabi &oranCevabi, QString &reddi)
 {
     const int yil = TXTzaman[0]->text().toInt(), ay = TXTzaman[1]->text().toInt();
     int aktarilan = 0;
@@ -615,7 +668,7 @@ int frm_puantajTOPLU::kurumPersoneliniAktar(platform::db::Database &db, int topl
                                                  + QString::number(toplam + sayi));
                               yenile({Label1[6], Label1[7]}, i == son);
                           },
-                          &okunan);
+                          &okunan, oranCevabi);
         } catch (const core::KurumReddi &e) {
             // Named at the end, as a file that could not be opened.
             reddi = e.description();

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <array>
 #include <initializer_list>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -93,12 +94,20 @@ private:
     bool hazirla();
     // The run of the first tab; each next month compared with `okunan`, as
     // the question read them.
-    void YeniPuantaj(const HedefOkumasi &okunan);
+    void YeniPuantaj(const HedefOkumasi &okunan, const OranCevabi &oranCevabi);
+    // The state a run prices the next month at (aktarimaHazirla on a copy
+    // of the calculation state); none when the law cannot be loaded.
+    std::optional<CalcState> aktarimDurumu();
+    // The question of the stored next months whose kept rates differ from
+    // today's: `cevap` gets the choice; false for "İptal". No month, no
+    // question and no answer.
+    bool oranlariSor(const QVector<OranKarsilastirmasi> &farklar, OranCevabi &cevap);
     void TopluPuantajHazirla();
     void KurumPersoneliDoldur(platform::db::Database &db);
     // The institution's persons carried; the opener's refusal of its file
     // goes to `reddi`, for the end message.
-    int kurumPersoneliniAktar(platform::db::Database &db, int toplam, const HedefOkumasi &okunan, QString &reddi);
+    int kurumPersoneliniAktar(platform::db::Database &db, int toplam, const HedefOkumasi &okunan,
+                              const OranCevabi &oranCevabi, QString &reddi);
     // The persons the run over institutions passed over, and the number of
     // the institution being carried.
     AtlananKisiler m_atlanan;

@@ -624,6 +624,97 @@ private slots:
         QCOMPARE(s->Pbar->value(), 0);
     }
 
+    // July run in bulk, the firm's short-term rate then set from 2 to 3 and
+    // July run again with a forgotten person added: before anything of an
+    // institution is stored, one question names its stored months with
+    // both rates. "Evet" keeps each as first stored, "Hayır" takes today's,
+    // "İptal" stores nothing, and over all institutions asks no more.
+    void storedMonthsAtOtherRatesAskedOnce_data()
+    {
+        QTest::addColumn<bool>("tumKurumlar");
+        QTest::addColumn<int>("cevap");
+        for (const bool tum : {false, true})
+            for (const auto &[cevap, ad] : {std::pair{int(ui::vbYes), "Evet"}, std::pair{int(ui::vbNo), "Hayır"},
+                                            std::pair{int(ui::vbCancel), "İptal"}})
+                QTest::newRow(qPrintable(QString("%1, %2").arg(tum ? "all institutions" : "active institution", ad)))
+                    << tum << cevap;
+    }
+    void storedMonthsAtOtherRatesAskedOnce()
+    {
+        QFETCH(bool, tumKurumlar);
+        QFETCH(int, cevap);
+        testing::TestEnv env;
+        PuantajFixture f(env, "10.07.2016");
+        laws();
+        PuantajFixture::addInstitution(3);
+        kurumIni("[KURUMLAR]\r\n1=BİR\r\n3=ÜÇ\r\n");
+        for (const int k : {1, 3}) {
+            firm(k, "E");
+            PuantajFixture::exec(core::dbPersonel, "UPDATE Firma SET isKazaMeslekHastalikSigortasi = 2", {}, k);
+        }
+        person("11111111110", "ALİ", "KAYA", "1", "B", 3000);
+        person("22222222220", "VELİ", "KAYA", "1", "B", 3000);
+        person("33333333330", "KEMAL", "UÇAR", "1", "B", 3000, 3);
+        frm_puantaj *s = f.open();
+        openPanel(env, s, {"26", "4", "", "", "", "", "", "", "", ""});
+        if (tumKurumlar)
+            s->Option1[1]->click();
+        s->XPButton6->click();
+        QCOMPARE(env.responder.messages.size(), 1); // the panel's question alone
+        const QMap<QString, QVariantMap> ilk = storedColumns(1), ilk3 = storedColumns(3);
+        QCOMPARE(ilk.size(), 2);
+        QCOMPARE(ilk3.size(), tumKurumlar ? 1 : 0);
+        for (const int k : {1, 3})
+            PuantajFixture::exec(core::dbPersonel, "UPDATE Firma SET isKazaMeslekHastalikSigortasi = 3", {}, k);
+        person("44444444440", "UNUTULAN", "ER", "1", "B", 3000);
+        s->PersonelDoldur();
+
+        env.responder.messages.clear();
+        openPanel(env, s, {"26", "4", "", "", "", "", "", "", "", ""});
+        // The same answer for each institution asked.
+        env.responder.answers.enqueue(cevap);
+        env.responder.answers.enqueue(cevap);
+        if (tumKurumlar)
+            s->Option1[1]->click();
+        s->XPButton6->click();
+        env.responder.answers.clear();
+
+        const QList<ui::Message> messages = runMessages(env);
+        const int sorular = tumKurumlar && cevap != ui::vbCancel ? 2 : 1;
+        QCOMPARE(messages.size(), sorular);
+        const QString satir = "KISA VADELİ SİGORTA KOLLARI PRİMİ (İşveren) %: ayın 2,00 — bugün 3,00";
+        const QString kurum = tumKurumlar ? " (Kurum No: 1)" : "";
+        QCOMPARE(messages[0].title, QStringLiteral("DİKKAT"));
+        QCOMPARE(messages[0].buttons(), int(ui::vbYesNoCancel));
+        QCOMPARE(messages[0].text, "Aşağıdaki 2 kayıtlı puantaj, bugünkü oranlardan farklı oranlarla kayıtlıdır:\r\n\r\n"
+                                       + satir + "\r\nALİ KAYA" + kurum + " - Temmuz 2016, VELİ KAYA" + kurum
+                                       + " - Temmuz 2016\r\n\r\nEvet: Her ay kendi kayıtlı oranlarıyla "
+                                         "hesaplanır.\r\nHayır: Tüm aylar bugünkü oranlarla hesaplanır.\r\nİptal: "
+                                         "Hiçbir şey hesaplanmaz ve kaydedilmez.");
+        if (sorular == 2)
+            QVERIFY(messages[1].text.startsWith("KEMAL UÇAR (Kurum No: 3) isimli personelin Temmuz 2016 puantajı, "
+                                                "bugünkü oranlardan farklı oranlarla kayıtlıdır:\r\n" + satir));
+        QVERIFY(panelClosed(s));
+
+        const QMap<QString, QVariantMap> simdi = storedColumns(1), simdi3 = storedColumns(3);
+        if (cevap == ui::vbCancel) {
+            QCOMPARE(simdi, ilk);
+            QCOMPARE(simdi3, ilk3);
+            return;
+        }
+        QCOMPARE(simdi.size(), 3);
+        QCOMPARE(simdi.value("44444444440").value("PUA_ORAN_KISAVADE").toDouble(), 3.0);
+        for (const QString tc : {"11111111110", "22222222220"}) {
+            if (cevap == ui::vbYes)
+                QCOMPARE(simdi.value(tc), ilk.value(tc));
+            else
+                QCOMPARE(simdi.value(tc).value("PUA_ORAN_KISAVADE").toDouble(), 3.0);
+        }
+        if (tumKurumlar)
+            QCOMPARE(simdi3.value("33333333330").value("PUA_ORAN_KISAVADE").toDouble(),
+                     cevap == ui::vbYes ? 2.0 : 3.0);
+    }
+
     // The same months typed on the timesheet and run in bulk store the same
     // values in every column: monthly, daily, net-paid, an apprentice, a
     // month carried in, and stored months reopened with their extra incomes

@@ -12,6 +12,7 @@
 #include "core/model/schema_steps.h"
 #include "core/ui/error_box.h"
 #include "core/ui/jet_takeover.h"
+#include "payroll/model/bulk_carry.h"
 #include "payroll/model/month_row.h"
 #include "payroll/model/timesheet_calc.h"
 #include "payroll/engine/engine.h"
@@ -134,10 +135,13 @@ struct TopluFixture : PuantajFixture {
         else
             ac();
     }
-    // Starts that carry, its question answered Yes.
-    void carry(testing::TestEnv &env, const QString &carry)
+    // Starts that carry, its question answered Yes and the boxes after it
+    // as `sonra` says.
+    void carry(testing::TestEnv &env, const QString &carry, const QList<int> &sonra = {})
     {
         env.responder.answers.enqueue(platform::ui::vbYes);
+        for (const int cevap : sonra)
+            env.responder.answers.enqueue(cevap);
         if (carry == "single") {
             tek->PuaAktar->click();
         } else if (carry == "tab 1") {
@@ -998,6 +1002,80 @@ private slots:
         QVERIFY(!env.ended());
         QVERIFY(TopluFixture::haziran(ali).isEmpty());
         QCOMPARE(TopluFixture::haziranSayisi(1), carry == "single" ? 0 : 1);
+    }
+
+    // June carried once at the firm's short-term rate of 2, then the rate
+    // set to 3 and May carried again: after the carry's own question every
+    // carry asks once which rates the stored Junes take, naming each with
+    // both; "Evet" writes each June as it was, "Hayır" at today's rate,
+    // "İptal" nothing.
+    void storedNextMonthAtOtherRatesAsks_data()
+    {
+        QTest::addColumn<QString>("carry");
+        QTest::addColumn<int>("cevap");
+        for (const char *carry : {"single", "tab 1", "tab 2"})
+            for (const auto &[cevap, ad] : {std::pair{int(platform::ui::vbYes), "Evet"},
+                                            std::pair{int(platform::ui::vbNo), "Hayır"},
+                                            std::pair{int(platform::ui::vbCancel), "İptal"}})
+                QTest::newRow(qPrintable(QString("%1, %2").arg(carry, ad))) << QString(carry) << cevap;
+    }
+    void storedNextMonthAtOtherRatesAsks()
+    {
+        QFETCH(QString, carry);
+        QFETCH(int, cevap);
+        testing::TestEnv env;
+        TopluFixture f(env);
+        TopluFixture::aliVeVeli();
+        const QString &ali = TopluFixture::ali, &veli = TopluFixture::veli;
+        TopluFixture::exec(core::dbPersonel, "UPDATE Firma SET isKazaMeslekHastalikSigortasi = 2, analikSigortasi = 11, "
+                                             "hastalikSigortasi = 7.5");
+        // A net shown: the timesheet carries a month it shows calculated.
+        TopluFixture::ay(ali, 1, {{"PUA_NETUCRET", 2500}});
+        TopluFixture::ay(veli, 1, {{"PUA_NETUCRET", 2500}});
+        {
+            core::Database db = core::openDatabase(core::dbPersonel);
+            payroll::CalcState st;
+            payroll::aktarimaHazirla(st, 2016, 5);
+            QCOMPARE(payroll::kisileriAktar(st, db, {ali, veli}, 2016, 5, payroll::aktifKurumBolumleri(), {}, {}, {}),
+                     2);
+        }
+        const QVariantMap aliHaziran = TopluFixture::haziran(ali), veliHaziran = TopluFixture::haziran(veli);
+        QCOMPARE(aliHaziran.value("PUA_ORAN_KISAVADE").toDouble(), 2.0);
+        TopluFixture::exec(core::dbPersonel, "UPDATE Firma SET isKazaMeslekHastalikSigortasi = 3");
+
+        f.carryScreen(carry);
+        f.carry(env, carry, {cevap});
+        QVERIFY(env.responder.messages.size() >= 2);
+        const platform::ui::Message &soru = env.responder.messages.at(1);
+        QCOMPARE(soru.title, QString("DİKKAT"));
+        QCOMPARE(soru.buttons(), int(platform::ui::vbYesNoCancel));
+        const QString satir = "KISA VADELİ SİGORTA KOLLARI PRİMİ (İşveren) %: ayın 2,00 — bugün 3,00";
+        if (carry == "single") {
+            QCOMPARE(soru.text, "ALİ AK isimli personelin Haziran 2016 puantajı, bugünkü oranlardan farklı "
+                                "oranlarla kayıtlıdır:\r\n" + satir + "\r\n\r\n"
+                                "Evet: Ay kendi kayıtlı oranlarıyla hesaplanır (bir düzeltme için: örneğin unutulan bir "
+                                "fazla mesai).\r\nHayır: Ay bugünkü oranlarla hesaplanır (kayıtlı oran o ay için "
+                                "yanlışsa).\r\nİptal: Ay hesaplanmaz, hiçbir şey kaydedilmez.");
+        } else {
+            const QString kurum = carry == "tab 1" ? QString() : QString(" (Kurum No: 1)");
+            QCOMPARE(soru.text, "Aşağıdaki 2 kayıtlı puantaj, bugünkü oranlardan farklı oranlarla kayıtlıdır:\r\n\r\n"
+                                    + satir + "\r\nALİ AK" + kurum + " - Haziran 2016, VELİ VAR" + kurum
+                                    + " - Haziran 2016\r\n\r\nEvet: Her ay kendi kayıtlı oranlarıyla hesaplanır.\r\n"
+                                      "Hayır: Tüm aylar bugünkü oranlarla hesaplanır.\r\nİptal: Hiçbir şey "
+                                      "hesaplanmaz ve kaydedilmez.");
+        }
+        // Nothing else is asked or named but the end of a run over institutions.
+        QCOMPARE(env.responder.messages.size(), carry == "tab 2" && cevap != platform::ui::vbCancel ? 3 : 2);
+        QVERIFY(!env.ended());
+        const QVariantMap aliSimdi = TopluFixture::haziran(ali), veliSimdi = TopluFixture::haziran(veli);
+        QCOMPARE(veliSimdi, carry == "single" || cevap != platform::ui::vbNo ? veliHaziran : veliSimdi);
+        if (cevap == platform::ui::vbNo) {
+            QCOMPARE(aliSimdi.value("PUA_ORAN_KISAVADE").toDouble(), 3.0);
+            if (carry != "single")
+                QCOMPARE(veliSimdi.value("PUA_ORAN_KISAVADE").toDouble(), 3.0);
+        } else {
+            QCOMPARE(aliSimdi, aliHaziran);
+        }
     }
 
     // The month table gains a column the template lacks after the screen

@@ -72,7 +72,9 @@ struct CarryFixture {
     }
 
     // A stored month of the given values, the others 0; with `distinct`
-    // every other column a value of its own.
+    // every other column a value of its own. Its status and rates are
+    // those of a month stored before they were kept (none), which its
+    // papers read as today's, unless given.
     void month(int yil, int ay, const QVariantMap &values = {}, bool distinct = false)
     {
         QStringList names;
@@ -92,6 +94,8 @@ struct CarryFixture {
                 params << 0; // empty slots
             else if (c == "PUA_PER_ADSOYAD" || c == "PUA_PER_SGKNO")
                 params << c.toLower();
+            else if (c == "PUA_SSKSTATU" || core::ayOranKolonlari().contains(c))
+                params << QVariant();
             else
                 params << (distinct ? v += 10 : 0);
         }

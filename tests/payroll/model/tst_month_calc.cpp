@@ -121,6 +121,14 @@ CalcState motorla(const Kisi &k)
 
 QString para(double v) { return core::Format(v, "0.00"); }
 
+// The rates a worker's July is priced at today, as another copy's save
+// keeps them: the card's 14, the template firm's (none), unemployment
+// insurance, the law's 2 and 1.
+core::AyinOranlari bugunkuOranlar()
+{
+    return core::AyinOranlari{core::Oran::of(14), {}, true, core::Oran::of(2), core::Oran::of(1)};
+}
+
 } // namespace
 
 // July 2016 of institution 1 run in bulk as the screen runs it: the staff
@@ -185,6 +193,7 @@ void yaz(core::Database &db)
     ay.gunler[0] = 26;
     ay.ekGider[0] = 3;
     ay.ekGiderTutar[0] = 61;
+    ay.oranlar = bugunkuOranlar();
     ayYaz(db, ay);
     aySil(db, AyAnahtari{silinen.tcno(), 2016, 7});
     db.execute("UPDATE PersonelPuantaj SET PUA_KUMVERGIMATRAHI = 20000 WHERE TCNO = ? AND PUA_YIL = 2016 AND "
@@ -491,6 +500,7 @@ private slots:
                 m.gunler[0] = 26;
                 m.ekGelir[0] = 5;
                 m.ekGelirTutar[0] = 150;
+                m.oranlar = bugunkuOranlar();
                 ayYaz(db, m);
                 komut = "gelir " + k.tcno().toLatin1() + ' ' + QByteArray::number(tutar);
                 break;

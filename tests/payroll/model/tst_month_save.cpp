@@ -237,41 +237,50 @@ private slots:
     // off (anything but "1"), or the communiqué's net floor on, stores
     // nothing and names the change; a second save writes the new figures.
     // A line written again to the same effect saves quietly, and so does the
-    // exemption turned off for a month without union dues, whose figures it
-    // cannot change.
+    // exemption turned off for a month without union dues, or whose
+    // union-dues line holds 0,00 (no deduction), whose figures it cannot
+    // change: the month with a line of 0,00 is stored with the figures of
+    // one without it.
     void kurumIniSwitchesChangedElsewhere_data()
     {
         QTest::addColumn<QString>("section");
         QTest::addColumn<QStringList>("lines"); // key, value, ...
         QTest::addColumn<bool>("sendikasiz");   // the union-dues row left empty
+        QTest::addColumn<double>("sendikaTutari"); // the union-dues row's amount
         QTest::addColumn<QString>("word");      // the message's start; empty: saved at once
         QTest::addColumn<double>("vergiMatrahi");
         QTest::addColumn<double>("net");        // 0: not checked
         const QString sendika = "Diğer Parametreler'deki \"SENDİKA Aidatı VERGİ'den MUAF olsun\" seçeneği";
         QTest::newRow("union dues' exemption off")
-            << "SENDIKA" << QStringList{"VERGI", "0"} << false << sendika << 2975.0 << 0.0;
+            << "SENDIKA" << QStringList{"VERGI", "0"} << false << 50.0 << sendika << 2975.0 << 0.0;
         QTest::newRow("union dues' exemption written E")
-            << "SENDIKA" << QStringList{"VERGI", "E"} << false << sendika << 2975.0 << 0.0;
+            << "SENDIKA" << QStringList{"VERGI", "E"} << false << 50.0 << sendika << 2975.0 << 0.0;
         QTest::newRow("union dues' exemption written again")
-            << "SENDIKA" << QStringList{"VERGI", "1"} << false << "" << 2925.0 << 0.0;
+            << "SENDIKA" << QStringList{"VERGI", "1"} << false << 50.0 << "" << 2925.0 << 0.0;
         QTest::newRow("union dues' exemption off, a month without union dues")
-            << "SENDIKA" << QStringList{"VERGI", "0"} << true << "" << 2975.0 << 0.0;
+            << "SENDIKA" << QStringList{"VERGI", "0"} << true << 0.0 << "" << 2975.0 << 0.0;
+        QTest::newRow("union dues' exemption off, a union-dues line of 0,00")
+            << "SENDIKA" << QStringList{"VERGI", "0"} << false << 0.0 << "" << 2975.0 << 0.0;
+        QTest::newRow("union dues' exemption on, a union-dues line of 0,00")
+            << "SENDIKA" << QStringList{"VERGI", "1"} << false << 0.0 << "" << 2975.0 << 0.0;
         QTest::newRow("the net floor on") << "teblig" << QStringList{"chkteblig", "1", "29871", "5000"} << false
-                                          << "Kanun parametreleri" << 2925.0 << 5000.0;
+                                          << 50.0 << "Kanun parametreleri" << 2925.0 << 5000.0;
         QTest::newRow("the net floor's amount, the floor off")
-            << "teblig" << QStringList{"chkteblig", "0", "29871", "5000"} << false << "" << 2925.0 << 0.0;
+            << "teblig" << QStringList{"chkteblig", "0", "29871", "5000"} << false << 50.0 << "" << 2925.0 << 0.0;
     }
     void kurumIniSwitchesChangedElsewhere()
     {
         QFETCH(QString, section);
         QFETCH(QStringList, lines);
         QFETCH(bool, sendikasiz);
+        QFETCH(double, sendikaTutari);
         QFETCH(QString, word);
         QFETCH(double, vergiMatrahi);
         QFETCH(double, net);
         testing::ModelEnv env;
         SaveFixture f(env);
         EkrandakiAy ekran = f.acKodlarla();
+        ekran.d.yaz(KEkGiderTutar + 1, sendikaTutari);
         if (sendikasiz) {
             ekran.d.giderKodu[1] = 0;
             ekran.d.giderAciklamalari[1].clear();
@@ -305,6 +314,17 @@ private slots:
         const std::optional<PuantajSatiri> taze = kayitliAyinHesabi(CalcState(), f.db, *kayitli);
         QVERIFY(taze);
         QVERIFY2(ayniAy(*taze, *kayitli, &farklar), qPrintable(farklar.join("; ")));
+        if (sendikaTutari == 0 && !sendikasiz) {
+            // The figures of the same month without the line.
+            ekran.d.giderKodu[1] = 0;
+            ekran.d.giderAciklamalari[1].clear();
+            const AyIzi iz = ayIzi(f.db, kMart);
+            QCOMPARE(int(ayiHesaplayipYaz(f.db, ekran, iz).durum), int(AyKaydi::Yazildi));
+            const std::optional<PuantajSatiri> satirsiz = ayOku(f.db, kMart);
+            QCOMPARE(satirsiz->sonuc.PuaNetUcret, kayitli->sonuc.PuaNetUcret);
+            QCOMPARE(satirsiz->sonuc.MthVergi, kayitli->sonuc.MthVergi);
+            QCOMPARE(satirsiz->kumVergi, kayitli->kumVergi);
+        }
     }
 
     // The save checks under its lock that the month is stored as the screen

@@ -46,6 +46,8 @@ int main(int argc, char **argv)
                 ay.gunler[0] = 26;
                 ay.ekGider[0] = 3;
                 ay.ekGiderTutar[0] = w.value(2).toDouble();
+                // Priced as the test's July is today.
+                ay.oranlar = core::AyinOranlari{core::Oran::of(14), {}, true, core::Oran::of(2), core::Oran::of(1)};
                 payroll::ayYaz(db, ay);
             } else if (w.at(0) == QLatin1String("sil")) {
                 payroll::aySil(db, key);
