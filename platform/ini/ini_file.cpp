@@ -498,6 +498,12 @@ bool WriteLock::lock(QString *error, bool *diskFull)
 bool writeValues(const QString &file, const QString &section, const QList<std::pair<QString, QString>> &values,
                  QString *error, bool *diskFull)
 {
+    return writeValues(file, section, values, QStringList(), error, diskFull);
+}
+
+bool writeValues(const QString &file, const QString &section, const QList<std::pair<QString, QString>> &values,
+                 const QStringList &removed, QString *error, bool *diskFull)
+{
     if (diskFull)
         *diskFull = false;
     const auto refused = [](const QString &text) {
@@ -506,6 +512,8 @@ bool writeValues(const QString &file, const QString &section, const QList<std::p
     bool bad = refused(section);
     for (const auto &[key, value] : values)
         bad = bad || refused(key) || refused(value);
+    for (const QString &key : removed)
+        bad = bad || refused(key);
     if (bad)
         throw Error(ErrInvalidCall, QStringLiteral("Invalid procedure call or argument: a line break or NUL in a "
                                                    "setting of ")
@@ -521,6 +529,13 @@ bool writeValues(const QString &file, const QString &section, const QList<std::p
     if (!lock.lock(error, diskFull))
         return false;
     Parsed p = load(path);
+    if (const auto range = findSection(p.lines, section); range && !removed.isEmpty()) {
+        for (int i = range->second - 1; i >= range->first; --i) {
+            const auto name = keyName(p.lines.at(i));
+            if (name && removed.contains(*name, Qt::CaseInsensitive))
+                p.lines.removeAt(i);
+        }
+    }
     for (const auto &[key, value] : values) {
         const QString entry = key + '=' + value;
         const auto range = findSection(p.lines, section);

@@ -39,6 +39,10 @@ bool writeValue(const QString &file, const QString &section, const QString &key,
 // every key or none.
 bool writeValues(const QString &file, const QString &section, const QList<std::pair<QString, QString>> &values,
                  QString *error = nullptr, bool *diskFull = nullptr);
+// The same, and the keys `removed` taken out of the section (every line of
+// each in the first section of that name) in that one write.
+bool writeValues(const QString &file, const QString &section, const QList<std::pair<QString, QString>> &values,
+                 const QStringList &removed, QString *error = nullptr, bool *diskFull = nullptr);
 
 // The lock every write of `file` holds from its reading to its rename: a
 // file of its own (its name + ".lock", removed when let go) held under

@@ -73,7 +73,7 @@ int main(int argc, char **argv)
                                 QStringLiteral("14.03.2024"));
                 core::IniYaz(ini, QStringLiteral("BILDIRGE"),
                              {{QStringLiteral("T"), n},
-                              {QStringLiteral("1"), n},
+                              {QStringLiteral("ILKKISI"), n},
                               {QStringLiteral("YIL"), QStringLiteral("2024")},
                               {QStringLiteral("AY"), QStringLiteral("3")},
                               {QStringLiteral("STATU"), QStringLiteral("1")},

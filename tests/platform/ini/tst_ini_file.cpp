@@ -221,6 +221,47 @@ private slots:
                  (QList<std::optional<QString>>{std::nullopt, std::nullopt}));
     }
 
+    // Keys taken out of a section go in the write of its new keys: every
+    // line of each in the first section of that name, whatever its letter
+    // case, in one rename; the same key elsewhere, and every other line,
+    // stays. A missing section or key takes nothing out.
+    void keysTakenOutInTheSameWrite_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QStringList>("removed");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("taken out, the new key written")
+            << QByteArray("[A]\r\n1=x\r\nT=1\r\n2=y\r\n1=z\r\n[B]\r\n1=b\r\n[a]\r\n2=ikinci\r\n")
+            << QStringList{"1", "2"} << QByteArray("[A]\r\nT=9\r\n[B]\r\n1=b\r\n[a]\r\n2=ikinci\r\n");
+        QTest::newRow("letter case and blanks")
+            << QByteArray("[a]\r\n eski = 1\r\nESKI=2\r\n; not\r\n") << QStringList{"Eski"}
+            << QByteArray("[a]\r\n; not\r\nT=9\r\n");
+        QTest::newRow("no such key") << QByteArray("[A]\r\nT=1\r\n") << QStringList{"4"} << QByteArray("[A]\r\nT=9\r\n");
+        QTest::newRow("no such section") << QByteArray("[B]\r\n4=1\r\n") << QStringList{"4"}
+                                         << QByteArray("[B]\r\n4=1\r\n[A]\r\nT=9\r\n");
+        QTest::newRow("a key taken out and written") << QByteArray("[A]\r\nT=1\r\nt=2\r\n") << QStringList{"T"}
+                                                     << QByteArray("[A]\r\nT=9\r\n");
+    }
+    void keysTakenOutInTheSameWrite()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QStringList, removed);
+        QFETCH(QByteArray, after);
+        testing::TestEnv env;
+        const QString file = env.writeFile("app/ayar.ini", before);
+        int renames = 0;
+        platform::fs::setWholeStepHook([&](platform::fs::WholeStep step, const QString &) {
+            renames += step == platform::fs::WholeStep::Renamed;
+            return true;
+        });
+        QVERIFY(writeValues(file, "A", {{"T", "9"}}, removed));
+        platform::fs::setWholeStepHook({});
+        QCOMPARE(renames, 1);
+        QCOMPARE(contents(file), after);
+        QVERIFY_THROWS_EXCEPTION(platform::Error, writeValues(file, "A", {}, QStringList{"T\r\n[B]"}));
+        QCOMPARE(contents(file), after);
+    }
+
     // The lock is held from reading to rename and let go after, its file
     // gone; a holder writes without waiting for itself, and a lock file
     // another process left behind (its holder ended) does not stop a write.
