@@ -111,7 +111,9 @@ enum class KurumAcilisi {
 // Every connection it gives checks the file's schema again before each
 // transaction that writes (platform::db::SchemaCheck, comparing the schema
 // itself): a file whose shape changed since it was opened is refused for
-// writing with the same KurumReddi, nothing written; reading goes on.
+// writing with the same KurumReddi, nothing written; reading goes on by
+// the file's schema, and a read that schema cannot serve (its table gone)
+// is refused with that KurumReddi too, never as a damaged file.
 Database openKurumDatabase(int kurumNo, KurumAcilisi acilis);
 // The same for an institution database at a path of its own.
 Database openPersonelFile(const QString &path, KurumAcilisi acilis);

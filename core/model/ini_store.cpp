@@ -25,7 +25,8 @@ QString KurumIniPath()
     return platform::fs::join(dir, QStringLiteral("Kurum.ini"));
 }
 
-void IniYaz(const QString &file, const QString &section, const QList<std::pair<QString, QString>> &values)
+void IniYaz(const QString &file, const QString &section, const QList<std::pair<QString, QString>> &values,
+            const QStringList &removed)
 {
     QList<std::pair<QString, QString>> trimmed;
     for (const auto &[key, value] : values)
@@ -33,7 +34,7 @@ void IniYaz(const QString &file, const QString &section, const QList<std::pair<Q
     QString reason;
     bool diskFull = false;
     // Into a missing folder nothing is written, and nothing said.
-    if (!platform::ini::writeValues(file, section, trimmed, &reason, &diskFull)
+    if (!platform::ini::writeValues(file, section, trimmed, removed, &reason, &diskFull)
         && QFileInfo(QFileInfo(file).absolutePath()).isDir())
         throw platform::Error(diskFull ? platform::ErrDiskFull : platform::ErrPathFileAccess,
                               iniWriteFailure(file, reason));

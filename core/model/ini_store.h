@@ -24,8 +24,10 @@ QString IniOkuYaz(const QString &action, const QString &file, const QString &sec
 QStringList IniOku(const QString &file, const QList<std::pair<QString, QString>> &keys);
 
 // "YAZ" of several keys of one section in one write of the file: all of
-// them are stored or none. The same failures as IniOkuYaz.
-void IniYaz(const QString &file, const QString &section, const QList<std::pair<QString, QString>> &values);
+// them are stored or none, and the keys `removed` taken out of the section
+// in that same write. The same failures as IniOkuYaz.
+void IniYaz(const QString &file, const QString &section, const QList<std::pair<QString, QString>> &values,
+            const QStringList &removed = {});
 
 // The clerk's words for a settings file that could not be written (its
 // old content kept) and the reason.

@@ -86,7 +86,10 @@ constexpr int kShownLines = 30;
 bool named(const QString &name, const QString &wanted) { return name.compare(wanted, Qt::CaseInsensitive) == 0; }
 
 // The sections the program writes into Kurum.ini besides the list, each
-// with the keys it writes there (and those earlier versions wrote).
+// with the keys it writes there. The premium document's front page keeps
+// its totals in [BILDIRGE] under named keys: the numbered ones earlier
+// versions wrote there ("1" to "6") are no key of the section, and the
+// front page takes them out when it writes it (KurumIniBolumuYaz).
 const QList<std::pair<QString, QStringList>> &programinAyarBolumleri()
 {
     static const QList<std::pair<QString, QStringList>> bolumler{
@@ -97,10 +100,10 @@ const QList<std::pair<QString, QStringList>> &programinAyarBolumleri()
         {QStringLiteral("teblig"), {QStringLiteral("chkteblig"), QStringLiteral("29871")}},
         {QStringLiteral("SENDIKA"), {QStringLiteral("VERGI")}},
         {QStringLiteral("BILDIRGE"),
-         {QStringLiteral("T"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
-          QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("YIL"), QStringLiteral("AY"), QStringLiteral("STATU"),
-          QStringLiteral("KURUM"), QStringLiteral("BELGEKISI"), QStringLiteral("BELGEGUN"),
-          QStringLiteral("BELGEMATRAH"), QStringLiteral("SATIRLAR")}},
+         {QStringLiteral("T"), QStringLiteral("ILKKISI"), QStringLiteral("ILKGUN"), QStringLiteral("ILKMATRAH"),
+          QStringLiteral("YIL"), QStringLiteral("AY"), QStringLiteral("STATU"), QStringLiteral("KURUM"),
+          QStringLiteral("BELGEKISI"), QStringLiteral("BELGEGUN"), QStringLiteral("BELGEMATRAH"),
+          QStringLiteral("SATIRLAR")}},
         {QStringLiteral("TOVRA"), {QStringLiteral("YOL"), QStringLiteral("BUC"), QStringLiteral("SIP"), QStringLiteral("IIP")}},
         {QStringLiteral("MERLA"), {QStringLiteral("YOL"), QStringLiteral("KURUM")}},
     };
@@ -255,6 +258,8 @@ private:
         m_section = name;
         m_inKurumlar = named(name, kSection);
         m_listeIcinde = listede && !m_inKurumlar;
+        if (m_listeIcinde)
+            m_out.listedekiBolumler << name;
     }
 
     // `before` and `after`: the line's texts on either side of its "=".
@@ -497,6 +502,17 @@ void KurumAdiYaz(int kurumNo, const QString &name)
         throw platform::Error(platform::ErrOverflow, QStringLiteral("Overflow"));
     refuseInvalidName(name);
     writeKurumLine(QString::number(kurumNo), name.trimmed());
+}
+
+void KurumIniBolumuYaz(const QString &bolum, const QList<std::pair<QString, QString>> &degerler,
+                       const QStringList &eskiAnahtarlar)
+{
+    // The list read and the section written under one lock: what the list
+    // holds when the keys go is what it held when they were chosen.
+    platform::ini::WriteLock lock(KurumIniPath());
+    lockKurumIni(lock);
+    const bool listede = KurumIniOku().listedekiBolumler.contains(bolum, Qt::CaseInsensitive);
+    IniYaz(KurumIniPath(), bolum, degerler, listede ? QStringList() : eskiAnahtarlar);
 }
 
 QString KurumAdiOku(const QString &kurumNo)

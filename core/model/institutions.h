@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <utility>
+
 namespace core {
 
 struct Kurum {
@@ -33,11 +35,17 @@ struct KurumIni {
     bool dosyaVar = false;
     QVector<Kurum> kurumlar;  // the named institutions, in file order
     QSet<int> numaralar;      // every number a [KURUMLAR] line holds, deleted and named lines too
-    int aktif = 0;            // [AKTİF] Kurum; 0 when missing or named
+    // [AKTİF] Kurum of the first [AKTİF], wherever it stands (inside the
+    // list too), as the settings store reads it and the choice writes it;
+    // 0 when missing or named.
+    int aktif = 0;
     QString tovraYol;         // the empty text when missing or named
     QString merlaYol;
     QString merlaKurum;
     QStringList uyarilar;
+    // The sections of the program met inside the list, as their headers
+    // spell them: their lines that are no key of their own are the list's.
+    QStringList listedekiBolumler;
 };
 KurumIni KurumIniOku();
 
@@ -119,6 +127,15 @@ int KurumEkleYoksa(const QString &name);
 // (platform::Error) for a number outside 1-32767, a name IsValidKurumAdi
 // refuses, or when the lock cannot be had or the entry cannot be written.
 void KurumAdiYaz(int kurumNo, const QString &name);
+
+// Writes keys of a section of Kurum.ini the program writes, and takes out
+// of it the keys it no longer writes there (`eskiAnahtarlar`), in one write
+// under the lock every write of Kurum.ini takes. Where the section stands
+// inside the institution list, its lines that are no key of its own are
+// the list's: nothing is taken out. The failures of IniYaz; a lock that
+// cannot be had fails as KurumEkle's does.
+void KurumIniBolumuYaz(const QString &bolum, const QList<std::pair<QString, QString>> &degerler,
+                       const QStringList &eskiAnahtarlar);
 
 // The name of the institution as KurumIniOku lists it; the empty text for
 // a number it does not list (no Kurum.ini, no line, a deleted institution

@@ -301,7 +301,8 @@ void ExportReport(const QString &kind, Report &report, const QString &fileName)
                        ui::vbExclamation | ui::vbOKOnly, QStringLiteral("DİKKAT"));
             return;
         }
-        ui::MsgBox(yazildi, ui::vbInformation | ui::vbOKOnly, QStringLiteral("DİKKAT"));
+        // A success carries the program's title, as every other one does.
+        ui::MsgBox(yazildi, ui::vbInformation | ui::vbOKOnly, QStringLiteral("Korvan Vuridavuru"));
     } catch (const std::exception &e) {
         if (!target.isEmpty())
             exportBasarisiz(target, QString::fromUtf8(e.what()));

@@ -38,12 +38,18 @@ namespace platform::db {
 
 namespace fs = platform::fs;
 
-// The write check of a connection, shared by its statements.
+// The write check of a connection, shared by its statements, and what
+// the connection knows of its picture of the schema.
 struct WriteGuard {
     Database::WriteCheck check;
     Database *owner = nullptr;
     bool checked = false;  // in the transaction now open
     bool checking = false; // the check's own statements run
+    bool renewing = false; // the statements that read the schema anew run
+    // PRAGMA data_version when the connection last read the schema (at its
+    // opening, or anew): what it keeps of the schema is the file's as long
+    // as no other connection has committed since.
+    qint64 schemaReadAt = 0;
 };
 
 struct Database::BusyState {
@@ -52,10 +58,6 @@ struct Database::BusyState {
     QString path;
     sqlite3 *handle = nullptr; // the connection's, while it is open
     std::shared_ptr<WriteGuard> guard = std::make_shared<WriteGuard>();
-    // PRAGMA data_version before the connection first read the schema: what
-    // it keeps of the schema is the file's as long as no other connection
-    // has committed since.
-    qint64 schemaReadAt = 0;
 };
 
 namespace {
@@ -210,7 +212,11 @@ struct PreparedQuery {
     void bind(const QVariantList &params);
     void bind(const Values &values);
     void exec();
-    [[noreturn]] void failStep();
+    // One step; false when it failed, its code in `step`.
+    bool stepped();
+    // The failure of a step (`code`, SQLite's `text` of it) as the layer's
+    // error; `renewed`: the connection read its schema anew after it.
+    [[noreturn]] void fail(int code, const QString &text, bool renewed);
     bool next();
     QVariant value(int column) const;
     int columnCount() const { return stmt ? sqlite3_column_count(stmt) : 0; }
@@ -225,6 +231,10 @@ private:
 };
 
 namespace {
+
+// Defined with the runners of statements below.
+bool renewStaleSchema(PreparedQuery &p, int code);
+void askWhyReadFailed(PreparedQuery &p);
 
 // A failure of SQLite's, told as the layer's error.
 [[noreturn]] void failWith(sqlite3 *db, int code, const QString &connection)
@@ -391,7 +401,16 @@ void PreparedQuery::bind(const Values &values)
     bound = values.size();
 }
 
-// Runs the statement to its first row (or to its end).
+bool PreparedQuery::stepped()
+{
+    step = sqlite3_step(stmt);
+    return step == SQLITE_ROW || step == SQLITE_DONE;
+}
+
+// Runs the statement to its first row (or to its end). A read that fails
+// on the connection's picture of the schema, which another connection has
+// changed since (its stamp given back, so that SQLite goes on with the
+// picture), runs again on the schema read anew.
 void PreparedQuery::exec()
 {
     firstRead = false;
@@ -399,19 +418,31 @@ void PreparedQuery::exec()
         step = SQLITE_DONE;
         return;
     }
-    step = sqlite3_step(stmt);
-    if (step != SQLITE_ROW && step != SQLITE_DONE)
-        failStep();
+    if (!stepped()) {
+        int code = step;
+        QString text = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_reset(stmt);
+        const bool renewed = sqlite3_stmt_readonly(stmt) && renewStaleSchema(*this, code);
+        if (renewed && !stepped()) {
+            code = step;
+            text = QString::fromUtf8(sqlite3_errmsg(db));
+            sqlite3_reset(stmt);
+        }
+        if (!renewed || (step != SQLITE_ROW && step != SQLITE_DONE))
+            fail(code, text, renewed);
+    }
     firstRead = step == SQLITE_ROW;
 }
 
-void PreparedQuery::failStep()
+void PreparedQuery::fail(int code, const QString &text, bool renewed)
 {
-    const int res = step;
-    const QString text = QString::fromUtf8(sqlite3_errmsg(db));
-    sqlite3_reset(stmt);
     step = SQLITE_DONE;
-    failCode(res, text, connection);
+    firstRead = false;
+    // What the schema read anew gives: the connection's check says what
+    // changed in it, when that is why.
+    if (renewed)
+        askWhyReadFailed(*this);
+    failCode(code, text, connection);
 }
 
 bool PreparedQuery::next()
@@ -422,12 +453,12 @@ bool PreparedQuery::next()
     }
     if (step != SQLITE_ROW)
         return false;
-    step = sqlite3_step(stmt);
-    if (step == SQLITE_ROW)
-        return true;
-    if (step != SQLITE_DONE)
-        failStep();
-    return false;
+    if (stepped())
+        return step == SQLITE_ROW;
+    const int code = step;
+    const QString text = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_reset(stmt);
+    fail(code, text, sqlite3_stmt_readonly(stmt) && renewStaleSchema(*this, code));
 }
 
 // A column of the current row as Qt's SQLite driver gives it: integers as
@@ -609,6 +640,41 @@ QByteArray firstWord(sqlite3_stmt *stmt)
     return sql.left(end).toUpper();
 }
 
+// A failure SQLite gives a statement planned on a picture of the schema
+// the file no longer holds: pages of a dropped index or table read as
+// damage, a name the schema no longer has.
+bool mayBeOfAnOldSchema(int code)
+{
+    code &= 0xFF;
+    return code == SQLITE_CORRUPT || code == SQLITE_SCHEMA || code == SQLITE_ERROR;
+}
+
+// Reads the connection's schema anew when another connection has
+// committed since it was last read; true when it did. The check's own
+// statements read it themselves.
+bool renewStaleSchema(PreparedQuery &p, int code)
+{
+    if (!mayBeOfAnOldSchema(code) || !p.guard || p.guard->checking || p.guard->renewing)
+        return false;
+    WriteGuard &g = *p.guard;
+    g.renewing = true;
+    try {
+        const qint64 now = runUnchecked(preparedFor(p.connection, QStringLiteral("PRAGMA data_version"), 0),
+                                        QVariantList())
+                               ->value(0)
+                               .toLongLong();
+        if (now != g.schemaReadAt) {
+            runOwn(p, QStringLiteral("PRAGMA writable_schema = RESET"));
+            g.schemaReadAt = now;
+            g.renewing = false;
+            return true;
+        }
+    } catch (const Error &) {
+    }
+    g.renewing = false;
+    return false;
+}
+
 void askCheck(WriteGuard &g)
 {
     g.checking = true;
@@ -620,6 +686,14 @@ void askCheck(WriteGuard &g)
     }
     g.checking = false;
     g.checked = true;
+}
+
+// A read that failed on the schema read anew: the connection's check,
+// which compares that schema, throws its refusal when it refuses it.
+void askWhyReadFailed(PreparedQuery &p)
+{
+    if (WriteGuard *g = p.guard.get(); g && g->check && !g->checking && g->owner)
+        askCheck(*g);
 }
 
 // The check, the transaction it was asked for given up when it refuses.
@@ -1156,7 +1230,7 @@ Database::Database(const QString &path, int busyTimeoutMs)
     }
     try {
         // The file is read only now: a file that is not a database fails here.
-        m_busy->schemaReadAt = scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
+        m_busy->guard->schemaReadAt = scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
         run(m_connection, QStringLiteral("SELECT count(*) FROM sqlite_master"), {});
     } catch (...) {
         close();
@@ -1584,9 +1658,8 @@ std::optional<qint64> ValueStatement::firstInteger(const Values &values)
 // -------------------------------------------------------------- SchemaCheck
 
 struct SchemaCheck::Passed {
-    // PRAGMA data_version when the connection's picture of the schema was
-    // last known to be the file's; none: since it was opened.
-    std::optional<qint64> schemaReadAt;
+    // PRAGMA data_version when the schema was last compared; none: never.
+    std::optional<qint64> checkedAt;
     bool passed = false;
     qint64 stamp = 0; // PRAGMA schema_version when it passed
     QString schema;   // the rows of sqlite_master, in order of kind and name
@@ -1612,16 +1685,16 @@ void SchemaCheck::operator()(Database &db)
         return;
     }
     Passed &p = *m_passed;
+    WriteGuard &g = *db.m_busy->guard;
     const qint64 dataVersion = db.scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
     const qint64 stamp = db.scalar(QStringLiteral("PRAGMA schema_version")).toLongLong();
-    const bool othersWrote = dataVersion != p.schemaReadAt.value_or(db.m_busy->schemaReadAt);
-    if (p.passed && !othersWrote && stamp == p.stamp)
+    if (p.passed && p.checkedAt == dataVersion && stamp == p.stamp)
         return;
     // Another connection may have changed the schema and put its stamp
     // back: SQLite would go on with the schema it read before.
-    if (othersWrote) {
+    if (dataVersion != g.schemaReadAt) {
         db.execute(QStringLiteral("PRAGMA writable_schema = RESET"));
-        p.schemaReadAt = dataVersion;
+        g.schemaReadAt = dataVersion;
     }
     const QString schema =
         db.scalar(QStringLiteral("SELECT group_concat(type || char(31) || name || char(31) || tbl_name || char(31) "
@@ -1635,6 +1708,7 @@ void SchemaCheck::operator()(Database &db)
     p.passed = true;
     p.stamp = stamp;
     p.schema = schema;
+    p.checkedAt = dataVersion;
 }
 
 // ------------------------------------------------------------------ compact

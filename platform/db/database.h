@@ -276,7 +276,11 @@ public:
     // leaves nothing written: the transaction it was asked for is rolled
     // back and its error thrown on. The check's own statements are never
     // checked; it follows the connection when the Database moves. Empty:
-    // no check.
+    // no check. A read that fails as a picture of the schema another
+    // connection has changed since fails (the change's stamp given back, so
+    // that SQLite plans by the old picture: a dropped index's pages read as
+    // damage) runs again on the schema read anew; when that fails too, the
+    // check is asked, and throws its refusal where the schema is why.
     using WriteCheck = std::function<void(Database &db)>;
     void setWriteCheck(WriteCheck check);
 

@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -324,10 +325,10 @@ using Filler = std::function<bool(int fd, int *systemError)>;
 bool writeWholeFile(const QString &path, qint64 size, const Filler &fill, const WholeWrite &how, QString *error,
                     bool *diskFull = nullptr)
 {
-    // A link stays a link: its target is what is replaced.
-    QString target = path;
-    if (const QFileInfo info(path); info.isSymLink() && !info.canonicalFilePath().isEmpty())
-        target = info.canonicalFilePath();
+    // A link stays a link: the file at the end of its links is what is
+    // replaced, or made where the last link points to none yet.
+    int unfollowed = 0;
+    const QString target = linkTarget(path, &unfollowed);
     const QString folder = QFileInfo(target).absolutePath();
     QString temporary;
     int fd = -1;
@@ -335,6 +336,11 @@ bool writeWholeFile(const QString &path, qint64 size, const Filler &fill, const 
     int holder = -1;
     if (diskFull)
         *diskFull = false;
+    if (target.isEmpty()) {
+        if (error)
+            *error = failureReason(unfollowed, path, size);
+        return false;
+    }
     const auto fail = [&](int systemError) {
         if (fd >= 0)
             ::close(fd);
@@ -734,6 +740,34 @@ QString resolve(const QString &path)
 {
     const QString found = findExisting(path);
     return found.isEmpty() ? toPosix(path) : found;
+}
+
+QString linkTarget(const QString &path, int *systemError)
+{
+    // As many links as the system itself follows in one path.
+    constexpr int kMostLinks = 40;
+    QString at = resolve(path);
+    for (int links = 0;; ++links) {
+        const QByteArray name = QFile::encodeName(at);
+        struct stat st {};
+        if (::lstat(name.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            if (links == 0)
+                return at;
+            // Where links were followed, the folder as the system names it.
+            const QFileInfo end(at);
+            const QString folder = QFileInfo(end.absolutePath()).canonicalFilePath();
+            return folder.isEmpty() ? at : QDir(folder).filePath(end.fileName());
+        }
+        QByteArray target(st.st_size > 0 ? qsizetype(st.st_size) + 1 : PATH_MAX, Qt::Uninitialized);
+        const ssize_t n = links < kMostLinks ? ::readlink(name.constData(), target.data(), size_t(target.size())) : -1;
+        if (n < 0 || n >= target.size()) {
+            if (systemError)
+                *systemError = links >= kMostLinks ? ELOOP : n < 0 ? errno : ENAMETOOLONG;
+            return QString();
+        }
+        const QString to = QFile::decodeName(target.left(n));
+        at = QDir::isAbsolutePath(to) ? to : QFileInfo(at).absolutePath() + QLatin1Char('/') + to;
+    }
 }
 
 bool exists(const QString &path) { return !findExisting(path).isEmpty(); }

@@ -34,6 +34,14 @@ QString findExisting(const QString &path);
 // The existing spelling when one exists, else `path` as given: use it to open
 // an existing file or to make a new one.
 QString resolve(const QString &path);
+// The file a write of `path` replaces: `path` in its existing spelling,
+// or, where that is a symbolic link, the end of its chain of links (a
+// relative link read from the folder of the link that holds it), whether
+// that file is there yet or not, in its folder as the system names it
+// (links and ".." resolved). Empty, with the system's number in
+// `systemError`, when the chain cannot be followed (a loop, a link that
+// cannot be read).
+QString linkTarget(const QString &path, int *systemError = nullptr);
 bool exists(const QString &path);
 bool isFile(const QString &path);
 bool isDir(const QString &path);

@@ -3,6 +3,7 @@
 #include "platform/error.h"
 #include "platform/fs/files.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -239,6 +240,29 @@ LockHolder &holderOf(const QString &lockPath)
     return *h;
 }
 
+// The lock file of `file`: beside the file a write of it replaces (its
+// links followed to their end), in its folder as the system names it, so
+// that every path to one file finds one lock. Empty, with the system's
+// number, when the links cannot be followed.
+QString lockPathOf(const QString &file, int *systemError)
+{
+    const QString target = fs::linkTarget(file, systemError);
+    if (target.isEmpty())
+        return QString();
+    const QFileInfo info(target);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return QDir(folder.isEmpty() ? info.absolutePath() : folder).filePath(info.fileName() + QStringLiteral(".lock"));
+}
+
+// Lets go of a lock file this process holds: removed while still held, so
+// that a process waiting on it finds it gone.
+void dropFileLock(LockHolder &h, const QString &lockPath)
+{
+    ::unlink(QFile::encodeName(lockPath).constData());
+    ::close(h.fd);
+    h.fd = -1;
+}
+
 std::function<void()> &lockWaitHook()
 {
     static std::function<void()> hook;
@@ -402,7 +426,10 @@ void setLockWaitHook(std::function<void()> hook) { lockWaitHook() = std::move(ho
 
 bool removeAbandonedLock(const QString &file)
 {
-    const QByteArray name = QFile::encodeName(fs::resolve(file) + QStringLiteral(".lock"));
+    const QString lockPath = lockPathOf(file, nullptr);
+    if (lockPath.isEmpty())
+        return false;
+    const QByteArray name = QFile::encodeName(lockPath);
     const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -416,21 +443,14 @@ bool removeAbandonedLock(const QString &file)
     return removed;
 }
 
-WriteLock::WriteLock(const QString &file)
-    : m_file(fs::resolve(file)), m_path(m_file + QStringLiteral(".lock"))
-{
-}
+WriteLock::WriteLock(const QString &file) : m_file(file) {}
 
 WriteLock::~WriteLock()
 {
     if (!m_holder)
         return;
-    if (--m_holder->depth == 0) {
-        // Removed while still held: a process waiting on it finds it gone.
-        ::unlink(QFile::encodeName(m_path).constData());
-        ::close(m_holder->fd);
-        m_holder->fd = -1;
-    }
+    if (--m_holder->depth == 0)
+        dropFileLock(*m_holder, m_path);
     m_holder->threads.unlock();
 }
 
@@ -440,27 +460,49 @@ bool WriteLock::lock(QString *error, bool *diskFull)
         *diskFull = false;
     if (m_holder)
         return true;
-    LockHolder &h = holderOf(m_path);
-    h.threads.lock();
-    if (h.depth == 0) {
+    const auto failed = [&](int systemError, const QString &path) {
+        if (diskFull)
+            *diskFull = fs::isDiskFull(systemError);
+        if (error)
+            *error = fs::failureReason(systemError, path, QFileInfo(m_file).size());
+        return false;
+    };
+    for (;;) {
         int e = 0;
-        h.fd = takeFileLock(m_path, &e);
-        if (h.fd < 0) {
-            h.threads.unlock();
-            if (diskFull)
-                *diskFull = fs::isDiskFull(e);
-            if (error)
-                *error = fs::failureReason(e, m_path, QFileInfo(m_file).size());
-            return false;
+        const QString path = lockPathOf(m_file, &e);
+        if (path.isEmpty())
+            return failed(e, m_file);
+        LockHolder &h = holderOf(path);
+        h.threads.lock();
+        if (h.depth == 0) {
+            h.fd = takeFileLock(path, &e);
+            if (h.fd < 0) {
+                h.threads.unlock();
+                return failed(e, path);
+            }
+            // The file's links changed while this waited (a restore put a
+            // file in the place of a link): its lock is now elsewhere.
+            if (lockPathOf(m_file, nullptr) != path) {
+                dropFileLock(h, path);
+                h.threads.unlock();
+                continue;
+            }
         }
+        ++h.depth;
+        m_holder = &h;
+        m_path = path;
+        return true;
     }
-    ++h.depth;
-    m_holder = &h;
-    return true;
 }
 
 bool writeValues(const QString &file, const QString &section, const QList<std::pair<QString, QString>> &values,
                  QString *error, bool *diskFull)
+{
+    return writeValues(file, section, values, QStringList(), error, diskFull);
+}
+
+bool writeValues(const QString &file, const QString &section, const QList<std::pair<QString, QString>> &values,
+                 const QStringList &removed, QString *error, bool *diskFull)
 {
     if (diskFull)
         *diskFull = false;
@@ -470,6 +512,8 @@ bool writeValues(const QString &file, const QString &section, const QList<std::p
     bool bad = refused(section);
     for (const auto &[key, value] : values)
         bad = bad || refused(key) || refused(value);
+    for (const QString &key : removed)
+        bad = bad || refused(key);
     if (bad)
         throw Error(ErrInvalidCall, QStringLiteral("Invalid procedure call or argument: a line break or NUL in a "
                                                    "setting of ")
@@ -485,6 +529,13 @@ bool writeValues(const QString &file, const QString &section, const QList<std::p
     if (!lock.lock(error, diskFull))
         return false;
     Parsed p = load(path);
+    if (const auto range = findSection(p.lines, section); range && !removed.isEmpty()) {
+        for (int i = range->second - 1; i >= range->first; --i) {
+            const auto name = keyName(p.lines.at(i));
+            if (name && removed.contains(*name, Qt::CaseInsensitive))
+                p.lines.removeAt(i);
+        }
+    }
     for (const auto &[key, value] : values) {
         const QString entry = key + '=' + value;
         const auto range = findSection(p.lines, section);

@@ -39,12 +39,18 @@ bool writeValue(const QString &file, const QString &section, const QString &key,
 // every key or none.
 bool writeValues(const QString &file, const QString &section, const QList<std::pair<QString, QString>> &values,
                  QString *error = nullptr, bool *diskFull = nullptr);
+// The same, and the keys `removed` taken out of the section (every line of
+// each in the first section of that name) in that one write.
+bool writeValues(const QString &file, const QString &section, const QList<std::pair<QString, QString>> &values,
+                 const QStringList &removed, QString *error = nullptr, bool *diskFull = nullptr);
 
 // The lock every write of `file` holds from its reading to its rename: a
-// file of its own beside it (its name + ".lock", removed when let go) held
-// under flock. Another process waits for it, and so does another thread;
-// the thread that holds it takes it again without waiting, so a caller can
-// read, decide and write (through writeValues) as one step.
+// file of its own (its name + ".lock", removed when let go) held under
+// flock, beside the file the write replaces: where `file` is a symbolic
+// link, beside the file at the end of its links, so that every link to one
+// file finds one lock. Another process waits for it, and so does another
+// thread; the thread that holds it takes it again without waiting, so a
+// caller can read, decide and write (through writeValues) as one step.
 struct LockHolder;
 class WriteLock {
 public:

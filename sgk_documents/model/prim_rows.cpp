@@ -6,6 +6,7 @@
 #include "core/base/value_utils.h"
 #include "core/model/firm_values.h"
 #include "core/model/ini_store.h"
+#include "core/model/institutions.h"
 #include "core/model/sgk_statu.h"
 #include "payroll/engine/calc_state.h"
 #include "personnel/model/card_record.h"
@@ -370,7 +371,14 @@ const QString kBolum = QStringLiteral("BILDIRGE");
 
 QString oku(const QString &key) { return core::IniOkuYaz(QStringLiteral("OKU"), core::KurumIniPath(), kBolum, key); }
 
-void yaz(const QList<std::pair<QString, QString>> &degerler) { core::IniYaz(core::KurumIniPath(), kBolum, degerler); }
+void yaz(const QList<std::pair<QString, QString>> &degerler)
+{
+    // The front page's totals and the continuation pages' running totals
+    // as earlier versions kept them.
+    static const QStringList eskiAnahtarlar{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                            QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6")};
+    core::KurumIniBolumuYaz(kBolum, degerler, eskiAnahtarlar);
+}
 
 IlkSayfaToplami ilkSayfaToplami(const QList<BelgeSatiri> &satirlar)
 {

@@ -199,16 +199,19 @@ const std::array<QString, 9> &sicilKutuBasliklari();
 // "SATIRLAR").
 namespace bildirge {
 inline const QString kSayfaSayisi = QStringLiteral("T");
-inline const QString kIlkKisi = QStringLiteral("1");
-inline const QString kIlkGun = QStringLiteral("2");
-inline const QString kIlkMatrah = QStringLiteral("3");
+inline const QString kIlkKisi = QStringLiteral("ILKKISI");
+inline const QString kIlkGun = QStringLiteral("ILKGUN");
+inline const QString kIlkMatrah = QStringLiteral("ILKMATRAH");
 inline const QString kBelgeKisi = QStringLiteral("BELGEKISI");
 inline const QString kBelgeGun = QStringLiteral("BELGEGUN");
 inline const QString kBelgeMatrah = QStringLiteral("BELGEMATRAH");
 inline const QString kSatirlar = QStringLiteral("SATIRLAR");
 
 QString oku(const QString &key);
-// Several keys in one write: all kept or none (core::IniYaz).
+// Several keys in one write: all kept or none (core::IniYaz). The keys
+// "1" to "6" that earlier versions kept in the section go in that same
+// write, unless the section stands inside the institution list
+// (core::KurumIniBolumuYaz).
 void yaz(const QList<std::pair<QString, QString>> &degerler);
 
 // The month, status and institution a front page was made for.

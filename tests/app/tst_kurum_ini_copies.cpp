@@ -7,7 +7,13 @@
 #include "platform/ini/ini_file.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QTest>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -104,6 +110,74 @@ private slots:
         QCOMPARE(kurumIni("BILDIRGE", "KURUM"), QString::number(kSettings));
         for (int i = 1; i <= kSettings; ++i)
             QCOMPARE(kurumIni(QStringLiteral("YENIALANEKLE%1").arg(i), "GUN2"), QStringLiteral("14.03.2024"));
+    }
+
+    // Two program folders sharing one Kurum.ini and one data folder through
+    // symbolic links (one relative, one absolute; the shared file not made
+    // yet), two copies on each adding institutions and writing settings at
+    // once: every line is kept, no number is given twice, and each folder
+    // keeps its links.
+    void twoFoldersLinkingOneFileKeepEveryLine()
+    {
+        testing::ModelEnv env;
+        const QString shared = env.root() + "/ortak";
+        const QString other = env.root() + "/app2";
+        QVERIFY(QDir().mkpath(shared + "/data") && QDir().mkpath(other));
+        QVERIFY(QFile::link("../ortak/Kurum.ini", env.appDir() + "/Kurum.ini"));
+        QVERIFY(QFile::link("../ortak/data", env.appDir() + "/data"));
+        QVERIFY(QFile::link(shared + "/Kurum.ini", other + "/Kurum.ini"));
+        QVERIFY(QFile::link(shared + "/data", other + "/data"));
+        constexpr int kAdded = 25;
+        constexpr int kSettings = 60;
+        const auto started = [&](const QString &appDir, const QStringList &arguments) {
+            env.setEnv("PERSONEL_APPDIR", appDir);
+            auto copy = std::make_unique<IniCopy>(arguments);
+            env.setEnv("PERSONEL_APPDIR", env.appDir());
+            return copy;
+        };
+        std::vector<std::unique_ptr<IniCopy>> copies;
+        copies.push_back(started(env.appDir(), {"kurumAc", QString::number(kAdded), "Birinci"}));
+        copies.push_back(started(other, {"kurumAc", QString::number(kAdded), "İkinci"}));
+        copies.push_back(started(env.appDir(), {"ayarlar", QString::number(kSettings)}));
+        copies.push_back(started(other, {"ayarlar", QString::number(kSettings)}));
+        for (const auto &copy : copies)
+            QCOMPARE(copy->nextLine(), QByteArray("ready"));
+        for (const auto &copy : copies)
+            copy->go();
+        for (const auto &copy : copies) {
+            QCOMPARE(copy->nextLinePastWaits(), QByteArray("done"));
+            QVERIFY2(copy->succeeded(), copy->failure().constData());
+        }
+
+        const core::KurumIni ini = core::KurumIniOku();
+        QCOMPARE(ini.uyarilar, QStringList());
+        QSet<int> numbers;
+        QSet<QString> names;
+        for (const core::Kurum &k : ini.kurumlar) {
+            numbers.insert(k.No);
+            names.insert(k.Ad);
+        }
+        QSet<int> expectedNumbers;
+        QSet<QString> expectedNames;
+        for (int i = 1; i <= kAdded; ++i) {
+            expectedNumbers << i << kAdded + i;
+            expectedNames << QStringLiteral("Birinci %1").arg(i) << QStringLiteral("İkinci %1").arg(i);
+        }
+        QCOMPARE(ini.kurumlar.size(), 2 * kAdded);
+        QCOMPARE(numbers, expectedNumbers);
+        QCOMPARE(names, expectedNames);
+        QCOMPARE(QDir(shared + "/data").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2 * kAdded);
+        QCOMPARE(ini.aktif, kSettings);
+        for (int i = 1; i <= kSettings; ++i)
+            QCOMPARE(kurumIni(QStringLiteral("YENIALANEKLE%1").arg(i), "GUN2"), QStringLiteral("14.03.2024"));
+        QCOMPARE(kurumIni("SENDIKA", "VERGI"), QString::number(kSettings % 2));
+        for (const QString &folder : {env.appDir(), other}) {
+            QVERIFY(QFileInfo(folder + "/Kurum.ini").isSymLink());
+            QVERIFY(QFileInfo(folder + "/data").isSymLink());
+            QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                     (QStringList{"data", "Kurum.ini"}));
+        }
+        QCOMPARE(QDir(shared).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"Kurum.ini"});
     }
 };
 

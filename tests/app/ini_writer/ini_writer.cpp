@@ -6,13 +6,16 @@
 //   ini_writer write SECTION KEY VALUE  writes the key
 //   ini_writer yeni NAME                adds the institution NAME
 //   ini_writer ekle COUNT NAME          adds COUNT institutions "NAME 1", "NAME 2", ...
+//   ini_writer kurumAc COUNT NAME       the same, each with its data folder made
+//                                       as the creation of an institution makes it
 //   ini_writer ayarlar COUNT            COUNT times, i = 1 ... COUNT: chooses
 //                                       institution i ([AKTİF], [YENIALANEKLE<i>]),
 //                                       keeps a front page's totals ([BILDIRGE]) and
 //                                       sets the union-dues switch ([SENDIKA] VERGI = i % 2)
-// "ekle" and "ayarlar" say "ready" and begin after a line on stdin. Each says
+// "ekle", "kurumAc" and "ayarlar" say "ready" and begin after a line on stdin. Each says
 // "waiting" when its write waits for another copy, and "done" at the end;
 // exits 1 with the failure on stderr.
+#include "core/model/database.h"
 #include "core/model/ini_store.h"
 #include "core/model/institutions.h"
 #include "platform/error.h"
@@ -52,11 +55,14 @@ int main(int argc, char **argv)
             core::IniOkuYaz(QStringLiteral("YAZ"), ini, args.at(2), args.at(3), args.at(4));
         } else if (mode == QLatin1String("yeni")) {
             core::KurumEkle(args.at(2));
-        } else if (mode == QLatin1String("ekle") && args.size() == 4) {
+        } else if ((mode == QLatin1String("ekle") || mode == QLatin1String("kurumAc")) && args.size() == 4) {
             say(QStringLiteral("ready"));
             waitForLine();
-            for (int i = 1; i <= args.at(2).toInt(); ++i)
-                core::KurumEkle(args.at(3) + QLatin1Char(' ') + QString::number(i));
+            for (int i = 1; i <= args.at(2).toInt(); ++i) {
+                const int n = core::KurumEkle(args.at(3) + QLatin1Char(' ') + QString::number(i));
+                if (mode == QLatin1String("kurumAc"))
+                    platform::fs::makePath(platform::fs::join(core::dataFolder(), QString::number(n)));
+            }
         } else if (mode == QLatin1String("ayarlar")) {
             say(QStringLiteral("ready"));
             waitForLine();
@@ -67,7 +73,7 @@ int main(int argc, char **argv)
                                 QStringLiteral("14.03.2024"));
                 core::IniYaz(ini, QStringLiteral("BILDIRGE"),
                              {{QStringLiteral("T"), n},
-                              {QStringLiteral("1"), n},
+                              {QStringLiteral("ILKKISI"), n},
                               {QStringLiteral("YIL"), QStringLiteral("2024")},
                               {QStringLiteral("AY"), QStringLiteral("3")},
                               {QStringLiteral("STATU"), QStringLiteral("1")},

@@ -313,7 +313,7 @@ private slots:
         const QList<Header> headers{
             {"[SENDIKA]", "VERGI=1", true},          {"[sendika]", "vergi=0", true},
             {"[TOVRA]", "YOL=/srv/tovra", true},     {"[tovra]", "buc=1", true},
-            {"[BILDIRGE]", "4=Dört", true},          {"[bildirge]", "STATU=1", true},
+            {"[BILDIRGE]", "T=2", true},          {"[bildirge]", "STATU=1", true},
             {"[teblig]", "29871=1300", true},        {"[TEBLIG]", "CHKTEBLIG=1", true},
             {"[vKONTROL]", "BUGUN=14.03.2024", true}, {"[vkontrol]", "bugun=14.03.2024", true},
             {"[YENIALANEKLE1]", "GUN2=14.03.2024", true}, {"[yenialanekle1]", "gun2=14.03.2024", true},

@@ -467,30 +467,47 @@ private slots:
     // Connections that live across many writes (a bulk run's, the wage
     // update's), whose file another program changed and then gave back the
     // schema stamp it had when they last wrote: refused in the opener's
-    // words, nothing written and nothing of the change run.
+    // words, nothing written and nothing of the change run. A read before
+    // the write is made by the file's schema (one by a dropped index reads
+    // its rows), or, where that schema cannot serve it (a table dropped), is
+    // refused in the same words, never as a damaged file.
     void changeWithTheStampPutBackIsRefused_data()
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("read"); // a count of rows, 3 when it reads
+        QTest::addColumn<bool>("readRefused");
+        const QString months = QStringLiteral("SELECT count(*) FROM PersonelPuantaj WHERE TCNO = '10000000005'");
         QTest::newRow("a trigger") << "CREATE TRIGGER Sil AFTER UPDATE ON Firma BEGIN DELETE FROM PersonelBilgi; END"
-                                   << "tetikleyiciler: Sil.";
+                                   << "tetikleyiciler: Sil." << months << false;
         QTest::newRow("a column") << "ALTER TABLE PersonelPuantaj ADD COLUMN ESKIKOLON TEXT"
-                                  << "programın tanımadığı sütunlar: PersonelPuantaj.ESKIKOLON.";
+                                  << "programın tanımadığı sütunlar: PersonelPuantaj.ESKIKOLON." << months << false;
         QTest::newRow("an index dropped") << "DROP INDEX PersonelPuantaj_indexim"
-                                          << "eksik dizinler: PersonelPuantaj_indexim.";
-        QTest::newRow("a view") << "CREATE VIEW Liste AS SELECT Per_Ad FROM PersonelBilgi" << "görünümler: Liste.";
+                                          << "eksik dizinler: PersonelPuantaj_indexim." << months << false;
+        QTest::newRow("a view") << "CREATE VIEW Liste AS SELECT Per_Ad FROM PersonelBilgi" << "görünümler: Liste."
+                                << months << false;
+        QTest::newRow("a table dropped") << "DROP TABLE PersonelNufus" << "eksik tablolar: PersonelNufus."
+                                         << "SELECT count(*) FROM PersonelNufus" << true;
     }
 
     void changeWithTheStampPutBackIsRefused()
     {
         QFETCH(QString, change);
         QFETCH(QString, told);
+        QFETCH(QString, read);
+        QFETCH(bool, readRefused);
         StepEnv e;
         core::Database daily = core::openKurumDatabase(1, core::KurumAcilisi::Gunluk);
         core::Database run = core::openKurumDatabase(1, core::KurumAcilisi::Yazma);
         const QString write = QStringLiteral("UPDATE Firma SET isyeriAdi = 'X'");
         QCOMPARE(daily.execute(write), 1);
         QCOMPARE(run.execute(write), 1);
+        for (int i = 0; i < 3; ++i) {
+            daily.execute("INSERT INTO PersonelPuantaj (TCNO, PUA_YIL, PUA_AY) VALUES ('10000000005', 2024, ?)", {i + 1});
+            daily.execute("INSERT INTO PersonelNufus (N_ID) VALUES (?)", {i + 1});
+        }
+        for (core::Database *db : {&daily, &run})
+            QCOMPARE(db->scalar(read).toInt(), 3);
         {
             platform::db::Database other(e.path);
             const QString stamp = other.scalar("PRAGMA schema_version").toString();
@@ -499,6 +516,14 @@ private slots:
         }
         const QByteArray before = testing::bytesOf(e.path);
         for (core::Database *db : {&daily, &run}) {
+            try {
+                QCOMPARE(db->scalar(read).toInt(), 3);
+                QVERIFY2(!readRefused, "read");
+            } catch (const core::KurumReddi &error) {
+                QVERIFY2(readRefused, qPrintable(error.description()));
+                QCOMPARE(error.description(), e.path + " bu programın veritabanına uymuyor; " + told);
+            }
+            QVERIFY(!db->inTransaction());
             for (int time = 0; time < 2; ++time) {
                 try {
                     platform::db::Transaction tx(*db);

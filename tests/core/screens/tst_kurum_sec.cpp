@@ -162,6 +162,11 @@ private slots:
             << QByteArray("[KURUMLAR]\n1=A\n2=B\n[Merkez Subeler]\n4=D\n7=G\n8=H\n[AKTİF]\nKurum=7\n")
             << QStringList{"1:A", "2:B", "4:D", "7:G", "8:H"} << 4
             << "dikkate alınmadı:\r\n\r\nSatır 4: [Merkez Subeler] (programın yazmadığı bir bölüm başlığı";
+        QTest::newRow("the premium document's section inside the list")
+            << QByteArray("[KURUMLAR]\n1=A\n2=B\n[BILDIRGE]\n4=D\n5=E\nT=2\n") << QStringList{"1:A", "2:B", "4:D", "5:E"}
+            << 0
+            << "dikkate alınmadı:\r\n\r\nSatır 5: 4=D ([BILDIRGE] bölümünün anahtarı değil; kurum listesinden okundu)"
+               "\r\nSatır 6: 5=E ([BILDIRGE] bölümünün anahtarı değil; kurum listesinden okundu)";
         QTest::newRow("number in brackets")
             << QByteArray("[KURUMLAR]\n1=A\n2=B\n[3]=C\n4=D\n7=G\n") << QStringList{"1:A", "2:B", "4:D", "7:G"} << 0
             << "dikkate alınmadı:\r\n\r\nSatır 4: [3]=C (";
@@ -710,6 +715,53 @@ private slots:
         QVERIFY(columnsOf(env.appDir() + "/data/5/personel.mdb", "PersonelPuantaj").contains("YemekMuaf"));
         QCOMPARE(core::institution().KurumLabelText, QStringLiteral("Çalışılan Kurum : (5) Beş"));
         QCOMPARE(screen.result(), int(QDialog::Accepted));
+    }
+
+    // [AKTİF] met inside the list is the section the settings store reads
+    // and the choice writes: its Kurum preselects, a choice is written into
+    // it in its place and preselected the next time, and the main window's
+    // label names the institution chosen. The lines below it that are no
+    // key of its own are the list's, here and in the bulk screens' list,
+    // and are named.
+    void anActiveSectionInsideTheList()
+    {
+        testing::TestEnv env;
+        KurumSecReset reset(env);
+        env.writeFile("app/Kurum.ini", "[KURUMLAR]\n1=Bir\n2=İki\n[AKTİF]\nKurum=2\n7=Yedi\n8=Sekiz\n");
+        const QStringList list{"1:Bir", "2:İki", "7:Yedi", "8:Sekiz"};
+        {
+            core::frm_kurumSec screen;
+            screen.Form_Activate();
+            QCOMPARE(rows(screen), list);
+            QCOMPARE(screen.spRX->ActiveRow(), 2);
+            QCOMPARE(env.responder.messages.size(), 1);
+            QVERIFY2(env.responder.last().text.endsWith(
+                         "Satır 6: 7=Yedi ([AKTİF] bölümünün anahtarı değil; kurum listesinden okundu)\r\n"
+                         "Satır 7: 8=Sekiz ([AKTİF] bölümünün anahtarı değil; kurum listesinden okundu)"),
+                     qPrintable(env.responder.last().text));
+            screen.btn_Sec->click();
+            QCOMPARE(core::institution().KurumLabelText, QStringLiteral("Çalışılan Kurum : (2) İki"));
+        }
+        {
+            core::frm_kurumSec screen;
+            screen.Form_Activate();
+            screen.spRX->SetActiveCell(1, 3);
+            screen.btn_Sec->click();
+            QCOMPARE(core::data().AktifKurumNo, qint16(7));
+            QCOMPARE(core::institution().KurumLabelText, QStringLiteral("Çalışılan Kurum : (7) Yedi"));
+        }
+        QCOMPARE(testing::bytesOf(env.appDir() + "/Kurum.ini"),
+                 QString("[KURUMLAR]\n1=Bir\n2=İki\n[AKTİF]\nKurum=7\n7=Yedi\n8=Sekiz\n[YENIALANEKLE2]\n"
+                         "GUN2=14.03.2024\n[YENIALANEKLE7]\nGUN2=14.03.2024\n")
+                     .toUtf8());
+        core::frm_kurumSec screen;
+        screen.Form_Activate();
+        QCOMPARE(rows(screen), list);
+        QCOMPARE(screen.spRX->ActiveRow(), 3);
+        QStringList bulk;
+        for (const core::Kurum &k : core::KurumListesi())
+            bulk << QString::number(k.No) + ':' + k.Ad;
+        QCOMPARE(bulk, list);
     }
 
     void escapeOnlyOnTheButtonEndsTheProgram()

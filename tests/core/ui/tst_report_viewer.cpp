@@ -393,6 +393,8 @@ private slots:
         QCOMPARE(e.env.responder.messages.size(), 1);
         QCOMPARE(e.env.responder.last().text, QStringLiteral("Rapor şu dosyaya kaydedildi:\r\n") + path);
         QCOMPARE(e.env.responder.last().icon(), Icon::Information);
+        // A success, under the program's title.
+        QCOMPARE(e.env.responder.last().title, QStringLiteral("Korvan Vuridavuru"));
     }
 
     // No program takes the Word or Excel file: it stays, and the message
@@ -428,6 +430,8 @@ private slots:
                                                    + QStringLiteral("\r\n\r\nDosyayı açacak bir program bulunamadı; "
                                                                     "dosyayı kendiniz açınız."));
         QCOMPARE(e.env.responder.last().icon(), Icon::Exclamation);
+        // A warning: the file is not opened.
+        QCOMPARE(e.env.responder.last().title, QStringLiteral("DİKKAT"));
     }
 
     // A file that cannot be written is not: the message names it and why,

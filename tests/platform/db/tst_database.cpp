@@ -892,6 +892,79 @@ private slots:
         QCOMPARE(Database(path).scalar("SELECT count(*) FROM Kisi INDEXED BY Kisi_indexim WHERE Ad = 'c'").toInt(), 2);
     }
 
+    // A connection whose picture of the schema another connection changed
+    // behind it, the stamp put back: a read it plans on the old picture
+    // (an index dropped, a table dropped) is run again on the schema read
+    // anew. It reads the rows, or, where the schema read anew cannot serve
+    // it, fails with the check's refusal that names the change (with no
+    // check, with its own error), never as damage; the next write is
+    // refused by the check all the same. Nothing is written.
+    void aReadOnAnOldPictureOfTheSchema_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<int>("rows");  // read; -1: refused
+        QTest::addColumn<int>("number"); // of the read's failure
+        const QString byIndex = QStringLiteral("SELECT count(*) FROM Kisi WHERE Ad = 'a' AND Yil = 2020");
+        const QString ofIz = QStringLiteral("SELECT count(*) FROM Iz");
+        QTest::newRow("an index dropped") << "DROP INDEX Kisi_indexim" << byIndex << true << 2 << 0;
+        QTest::newRow("an index dropped, no check") << "DROP INDEX Kisi_indexim" << byIndex << false << 2 << 0;
+        QTest::newRow("a table dropped") << "DROP TABLE Iz" << ofIz << true << -1 << int(ErrUnrecognizedFormat);
+        QTest::newRow("a table dropped, no check") << "DROP TABLE Iz" << ofIz << false << -1 << int(platform::ErrTableNotFound);
+    }
+    void aReadOnAnOldPictureOfTheSchema()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, read);
+        QFETCH(bool, checked);
+        QFETCH(int, rows);
+        QFETCH(int, number);
+        testing::TestEnv env;
+        const QString path = people(env);
+        {
+            Database made(path);
+            made.execute("CREATE TABLE Iz (a)");
+            made.execute("INSERT INTO Iz VALUES (1), (2), (3)");
+            for (int i = 0; i < 200; ++i)
+                made.execute("INSERT INTO Kisi (Ad, Yil, Ay) VALUES (?, 2019, 1)", {QString::number(i)});
+        }
+        const QString schemaOf = QStringLiteral("SELECT group_concat(sql, ';') FROM (SELECT sql FROM sqlite_master ORDER BY name)");
+        const QString kept = Database(path).scalar(schemaOf).toString();
+        Database db(path);
+        if (checked)
+            db.setWriteCheck(SchemaCheck([&](Database &d) {
+                if (d.scalar(schemaOf).toString() != kept)
+                    throw Error(ErrUnrecognizedFormat, QStringLiteral("başka"));
+            }));
+        QCOMPARE(db.scalar(read).toInt(), read.contains("Iz") ? 3 : 2);
+        {
+            Database other(path);
+            const QVariant stamp = other.scalar("PRAGMA schema_version");
+            other.execute(change);
+            other.execute("PRAGMA schema_version = " + stamp.toString());
+        }
+        const QByteArray before = bytesOf(path);
+        if (rows >= 0) {
+            QCOMPARE(db.scalar(read).toInt(), rows);
+        } else {
+            try {
+                db.scalar(read);
+                QFAIL("read");
+            } catch (const Error &e) {
+                QCOMPARE(e.number(), number);
+                if (checked)
+                    QCOMPARE(e.description(), QStringLiteral("başka"));
+            }
+        }
+        QVERIFY(!db.inTransaction());
+        const int written = failureNumber([&] { db.execute("INSERT INTO Kisi (Ad) VALUES ('c')"); });
+        QCOMPARE(written, checked ? int(ErrUnrecognizedFormat) : 0);
+        if (checked)
+            QCOMPARE(bytesOf(path), before);
+        QCOMPARE(Database(path).scalar("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+    }
+
     // A first write that fails for itself, the check passed, undoes that
     // statement alone: the caller's transaction stays open with its locks.
     void failedFirstWriteKeepsTheTransaction()

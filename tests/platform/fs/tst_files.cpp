@@ -208,6 +208,83 @@ private slots:
                  QStringList{QStringLiteral("personel.ini")});
     }
 
+    // A file reached through symbolic links: the file at the end of the
+    // links is written, made where the last link points to none yet, and
+    // every link stays as it was; a file made only where none is stays
+    // when the end of the links is there. A loop of links writes nothing.
+    void aLinkStaysAndItsEndIsWritten_data()
+    {
+        QTest::addColumn<QString>("how");         // writeWhole, createWhole, copyWhole
+        QTest::addColumn<QStringList>("links");   // "link>its text", in the test's folder, made in order
+        QTest::addColumn<bool>("endThere");       // ortak/ayar.ini there before
+        QTest::addColumn<bool>("written");
+        const QStringList absolute{"program/ayar.ini>@/ortak/ayar.ini"};
+        const QStringList relative{"program/ayar.ini>../ortak/ayar.ini"};
+        const QStringList chain{"ara/ayar.ini>@/ortak/ayar.ini", "program/ayar.ini>../ara/ayar.ini"};
+        const QStringList folder{"kisayol>ortak", "program/ayar.ini>../kisayol/ayar.ini"};
+        for (const char *how : {"writeWhole", "createWhole", "copyWhole"}) {
+            const bool replaces = QByteArray(how) != "createWhole";
+            QTest::addRow("%s, absolute link", how) << how << absolute << true << replaces;
+            QTest::addRow("%s, relative link", how) << how << relative << true << replaces;
+            QTest::addRow("%s, chain of links", how) << how << chain << true << replaces;
+            QTest::addRow("%s, through a linked folder", how) << how << folder << true << replaces;
+            QTest::addRow("%s, link to no file yet", how) << how << relative << false << true;
+            QTest::addRow("%s, chain to no file yet", how) << how << chain << false << true;
+        }
+    }
+    void aLinkStaysAndItsEndIsWritten()
+    {
+        QFETCH(QString, how);
+        QFETCH(QStringList, links);
+        QFETCH(bool, endThere);
+        QFETCH(bool, written);
+        testing::TestEnv env;
+        const QString root = env.root();
+        for (const char *f : {"program", "ortak", "ara"})
+            QVERIFY(QDir(root).mkpath(QLatin1String(f)));
+        const QString end = root + QStringLiteral("/ortak/ayar.ini");
+        if (endThere)
+            QVERIFY(writeFile(end, "eski"));
+        for (const QString &link : std::as_const(links)) {
+            const QString text = link.section(u'>', 1).replace(u'@', root);
+            QVERIFY(QFile::link(text, root + u'/' + link.section(u'>', 0, 0)));
+        }
+        const QString path = root + QStringLiteral("/program/ayar.ini");
+        const QString source = root + QStringLiteral("/kaynak");
+        QVERIFY(writeFile(source, "yeni"));
+        QString error;
+        const bool done = how == "writeWhole"    ? writeWhole(path, "yeni", &error)
+                          : how == "createWhole" ? createWhole(path, "yeni", &error)
+                                                 : copyWhole(source, path, &error);
+        QCOMPARE(done, written);
+        QCOMPARE(contentOf(end), written ? QByteArray("yeni") : QByteArray("eski"));
+        QCOMPARE(contentOf(path), contentOf(end));
+        for (const QString &link : std::as_const(links)) {
+            const QString at = root + u'/' + link.section(u'>', 0, 0);
+            QVERIFY2(QFileInfo(at).isSymLink(), qPrintable(at));
+        }
+        QCOMPARE(entriesOf(root + QStringLiteral("/ortak")), QStringList{QStringLiteral("ayar.ini")});
+        QCOMPARE(entriesOf(root + QStringLiteral("/program")), QStringList{QStringLiteral("ayar.ini")});
+    }
+
+    // Links in a loop: nothing is written, and the reason names the file.
+    void aLoopOfLinksWritesNothing()
+    {
+        testing::TestEnv env;
+        const QString root = env.root() + QStringLiteral("/dongu");
+        QVERIFY(QDir().mkpath(root));
+        QVERIFY(QFile::link(QStringLiteral("b.ini"), root + QStringLiteral("/a.ini")));
+        QVERIFY(QFile::link(QStringLiteral("a.ini"), root + QStringLiteral("/b.ini")));
+        int systemError = 0;
+        QVERIFY(linkTarget(root + QStringLiteral("/a.ini"), &systemError).isEmpty());
+        QCOMPARE(systemError, ELOOP);
+        QString error;
+        QVERIFY(!writeWhole(root + QStringLiteral("/a.ini"), "x", &error));
+        QVERIFY2(error.contains(root + QStringLiteral("/a.ini")), qPrintable(error));
+        QCOMPARE(entriesOf(root), (QStringList{QStringLiteral("a.ini"), QStringLiteral("b.ini")}));
+        QVERIFY(QFileInfo(root + QStringLiteral("/a.ini")).isSymLink());
+    }
+
     // A disk full at the start or in its last kilobytes: the old file stays
     // byte for byte, no temporary file is left, and the reason names the
     // full disk, the folder and its usable room, and the blocks where they

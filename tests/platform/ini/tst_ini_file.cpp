@@ -6,7 +6,9 @@
 #include "platform/ini/ini_file.h"
 #include "read_only.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace platform::ini;
@@ -219,6 +221,47 @@ private slots:
                  (QList<std::optional<QString>>{std::nullopt, std::nullopt}));
     }
 
+    // Keys taken out of a section go in the write of its new keys: every
+    // line of each in the first section of that name, whatever its letter
+    // case, in one rename; the same key elsewhere, and every other line,
+    // stays. A missing section or key takes nothing out.
+    void keysTakenOutInTheSameWrite_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QStringList>("removed");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("taken out, the new key written")
+            << QByteArray("[A]\r\n1=x\r\nT=1\r\n2=y\r\n1=z\r\n[B]\r\n1=b\r\n[a]\r\n2=ikinci\r\n")
+            << QStringList{"1", "2"} << QByteArray("[A]\r\nT=9\r\n[B]\r\n1=b\r\n[a]\r\n2=ikinci\r\n");
+        QTest::newRow("letter case and blanks")
+            << QByteArray("[a]\r\n eski = 1\r\nESKI=2\r\n; not\r\n") << QStringList{"Eski"}
+            << QByteArray("[a]\r\n; not\r\nT=9\r\n");
+        QTest::newRow("no such key") << QByteArray("[A]\r\nT=1\r\n") << QStringList{"4"} << QByteArray("[A]\r\nT=9\r\n");
+        QTest::newRow("no such section") << QByteArray("[B]\r\n4=1\r\n") << QStringList{"4"}
+                                         << QByteArray("[B]\r\n4=1\r\n[A]\r\nT=9\r\n");
+        QTest::newRow("a key taken out and written") << QByteArray("[A]\r\nT=1\r\nt=2\r\n") << QStringList{"T"}
+                                                     << QByteArray("[A]\r\nT=9\r\n");
+    }
+    void keysTakenOutInTheSameWrite()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QStringList, removed);
+        QFETCH(QByteArray, after);
+        testing::TestEnv env;
+        const QString file = env.writeFile("app/ayar.ini", before);
+        int renames = 0;
+        platform::fs::setWholeStepHook([&](platform::fs::WholeStep step, const QString &) {
+            renames += step == platform::fs::WholeStep::Renamed;
+            return true;
+        });
+        QVERIFY(writeValues(file, "A", {{"T", "9"}}, removed));
+        platform::fs::setWholeStepHook({});
+        QCOMPARE(renames, 1);
+        QCOMPARE(contents(file), after);
+        QVERIFY_THROWS_EXCEPTION(platform::Error, writeValues(file, "A", {}, QStringList{"T\r\n[B]"}));
+        QCOMPARE(contents(file), after);
+    }
+
     // The lock is held from reading to rename and let go after, its file
     // gone; a holder writes without waiting for itself, and a lock file
     // another process left behind (its holder ended) does not stop a write.
@@ -262,6 +305,82 @@ private slots:
         // A missing folder: nothing made, not even the lock.
         QVERIFY(!writeValue(env.appDir() + "/yok/Kurum.ini", "A", "b", "c"));
         QVERIFY(!QFile::exists(env.appDir() + "/yok"));
+    }
+
+    // Kurum.ini a link to a file another folder shares: the lock is taken
+    // beside the file at the end of the links, whichever link a write goes
+    // through, the file there is written (made, where it is not yet) and
+    // every link stays; no lock is left beside the link.
+    void aWriteThroughALinkLocksBesideItsEnd_data()
+    {
+        QTest::addColumn<QStringList>("links"); // "link>its text", in the test's folder, made in order
+        QTest::addColumn<bool>("endThere");
+        const QStringList relative{"app/Kurum.ini>../ortak/Kurum.ini"};
+        QTest::newRow("absolute link") << QStringList{"app/Kurum.ini>@/ortak/Kurum.ini"} << true;
+        QTest::newRow("relative link") << relative << true;
+        QTest::newRow("chain of links") << QStringList{"ara/Kurum.ini>@/ortak/Kurum.ini", "app/Kurum.ini>../ara/Kurum.ini"}
+                                        << true;
+        QTest::newRow("through a linked folder")
+            << QStringList{"kisayol>ortak", "app/Kurum.ini>../kisayol/Kurum.ini"} << true;
+        QTest::newRow("link to no file yet") << relative << false;
+    }
+    void aWriteThroughALinkLocksBesideItsEnd()
+    {
+        QFETCH(QStringList, links);
+        QFETCH(bool, endThere);
+        testing::TestEnv env;
+        const QString root = env.root();
+        QVERIFY(QDir(root).mkpath("ortak") && QDir(root).mkpath("ara"));
+        const QString end = root + "/ortak/Kurum.ini";
+        if (endThere)
+            env.writeFile("ortak/Kurum.ini", "[KURUMLAR]\r\n1=Bir\r\n");
+        for (const QString &link : std::as_const(links))
+            QVERIFY(QFile::link(link.section('>', 1).replace('@', root), root + '/' + link.section('>', 0, 0)));
+        const QString file = env.appDir() + "/Kurum.ini";
+        QStringList seen;
+        platform::fs::setWholeStepHook([&](platform::fs::WholeStep step, const QString &temporary) {
+            if (step == platform::fs::WholeStep::Opened)
+                seen << QStringLiteral("lock beside the end: %1").arg(QFile::exists(end + ".lock"))
+                     << QStringLiteral("lock beside the link: %1").arg(QFile::exists(file + ".lock"))
+                     << QStringLiteral("temporary beside the end: %1")
+                            .arg(QFileInfo(QFileInfo(temporary).absolutePath()).canonicalFilePath()
+                                 == QFileInfo(root + "/ortak").canonicalFilePath());
+            return true;
+        });
+        QVERIFY(writeValue(file, "AKTİF", "Kurum", "1"));
+        platform::fs::setWholeStepHook({});
+        QCOMPARE(seen, (QStringList{"lock beside the end: 1", "lock beside the link: 0", "temporary beside the end: 1"}));
+        QCOMPARE(contents(end), QByteArray(endThere ? "[KURUMLAR]\r\n1=Bir\r\n" : "") + QString("[AKTİF]\r\nKurum=1\r\n").toUtf8());
+        for (const QString &link : std::as_const(links))
+            QVERIFY(QFileInfo(root + '/' + link.section('>', 0, 0)).isSymLink());
+        // A lock held through the link is the one a write of the file itself waits for.
+        {
+            WriteLock held(file);
+            QVERIFY(held.lock());
+            QVERIFY(QFile::exists(end + ".lock"));
+            QVERIFY(!removeAbandonedLock(end));
+        }
+        QCOMPARE(QDir(root + "/ortak").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{"Kurum.ini"});
+        QCOMPARE(QDir(env.appDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                 QStringList{"Kurum.ini"});
+    }
+
+    // Links in a loop: no lock and no write, the reason given.
+    void aLoopOfLinksIsNotWritten()
+    {
+        testing::TestEnv env;
+        const QString file = env.appDir() + "/Kurum.ini";
+        QVERIFY(QFile::link("Kurum.ini", file));
+        QString reason;
+        WriteLock lock(file);
+        QVERIFY(!lock.lock(&reason));
+        QVERIFY2(reason.contains(file), qPrintable(reason));
+        reason.clear();
+        QVERIFY(!writeValue(file, "AKTİF", "Kurum", "1", &reason));
+        QVERIFY2(reason.contains(file), qPrintable(reason));
+        QCOMPARE(QDir(env.appDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                 QStringList{"Kurum.ini"});
     }
 
     // The lock's file cannot be made: the reason in the program's words,

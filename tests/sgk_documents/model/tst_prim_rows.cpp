@@ -560,16 +560,18 @@ private slots:
         QTest::addColumn<qint64>("kurus");  // the base read back
         using D = bildirge::DevirDurumu;
         QTest::newRow("as written") << "" << "" << int(D::Hazir) << qint64(700050);
-        QTest::newRow("base with grouping and decimals") << "3" << "7.000,50" << int(D::Hazir) << qint64(700050);
+        QTest::newRow("base with grouping and decimals")
+            << bildirge::kIlkMatrah << "7.000,50" << int(D::Hazir) << qint64(700050);
         QTest::newRow("another year") << "YIL" << "2008" << int(D::BaskaBelge) << qint64(0);
         QTest::newRow("another month") << "AY" << "11" << int(D::BaskaBelge) << qint64(0);
         QTest::newRow("month with a leading zero") << "AY" << "012" << int(D::Hazir) << qint64(700050);
         QTest::newRow("the other status") << "STATU" << "2" << int(D::BaskaBelge) << qint64(0);
         QTest::newRow("another institution") << "KURUM" << "2" << int(D::BaskaBelge) << qint64(0);
-        QTest::newRow("a person fewer") << "1" << "6" << int(D::Uyusmuyor) << qint64(700050);
-        QTest::newRow("half a day more") << "2" << "210,5" << int(D::Uyusmuyor) << qint64(700050);
-        QTest::newRow("a kuruş less") << "3" << "7000,49" << int(D::Uyusmuyor) << qint64(700049);
-        QTest::newRow("an older front page's base") << "3" << "7000" << int(D::Uyusmuyor) << qint64(700000);
+        QTest::newRow("a person fewer") << bildirge::kIlkKisi << "6" << int(D::Uyusmuyor) << qint64(700050);
+        QTest::newRow("half a day more") << bildirge::kIlkGun << "210,5" << int(D::Uyusmuyor) << qint64(700050);
+        QTest::newRow("a kuruş less") << bildirge::kIlkMatrah << "7000,49" << int(D::Uyusmuyor) << qint64(700049);
+        QTest::newRow("an older front page's base")
+            << bildirge::kIlkMatrah << "7000" << int(D::Uyusmuyor) << qint64(700000);
         QTest::newRow("another page count") << "T" << "3" << int(D::Uyusmuyor) << qint64(700050);
         QTest::newRow("a person more in the document") << "BELGEKISI" << "11" << int(D::Uyusmuyor) << qint64(700050);
         QTest::newRow("a kuruş more in the document")
@@ -578,8 +580,8 @@ private slots:
         QTest::newRow("other rows, same totals") << "SATIRLAR" << "0f" << int(D::Uyusmuyor) << qint64(700050);
         QTest::newRow("no record of the rows") << "SATIRLAR" << "" << int(D::Okunamadi) << qint64(0);
         QTest::newRow("document base no number") << "BELGEMATRAH" << "on bin" << int(D::Okunamadi) << qint64(0);
-        QTest::newRow("base no number") << "3" << "7000,50 TL" << int(D::Okunamadi) << qint64(0);
-        QTest::newRow("persons not whole") << "1" << "7,5" << int(D::Okunamadi) << qint64(0);
+        QTest::newRow("base no number") << bildirge::kIlkMatrah << "7000,50 TL" << int(D::Okunamadi) << qint64(0);
+        QTest::newRow("persons not whole") << bildirge::kIlkKisi << "7,5" << int(D::Okunamadi) << qint64(0);
         QTest::newRow("no page count") << "T" << "" << int(D::Okunamadi) << qint64(0);
         QTest::newRow("month no number") << "AY" << "Aralık" << int(D::Okunamadi) << qint64(0);
     }
@@ -594,7 +596,7 @@ private slots:
         const bildirge::IlkSayfaKaydi kayit{{2009, 12, "1", 1}, {7, 210, 700050, 2}, {10, 300, 1000050, "5e"}};
         QCOMPARE(int(bildirge::devamSayfalariDevri(kayit).durum), int(bildirge::DevirDurumu::IlkSayfaYok));
         bildirge::ilkSayfaKaydet(kayit);
-        QCOMPARE(bildirge::oku("3"), QStringLiteral("7000,5"));
+        QCOMPARE(bildirge::oku(bildirge::kIlkMatrah), QStringLiteral("7000,5"));
         QCOMPARE(bildirge::oku("BELGEMATRAH"), QStringLiteral("10000,5"));
         if (!key.isEmpty())
             core::IniOkuYaz("YAZ", core::KurumIniPath(), "BILDIRGE", key, value);

@@ -274,7 +274,8 @@ private slots:
                  QStringLiteral("1 sayfadan ibaret bu belgede yazılı bilgilerin işyeri defter ve kayıtlarına uygun "
                                 "olduğunu beyan ve kabul ederiz."));
 
-        const QStringList keys{"T", "1", "2", "3", "YIL", "AY", "STATU", "KURUM", "BELGEKISI", "BELGEGUN", "BELGEMATRAH"};
+        const QStringList keys{"T", "ILKKISI", "ILKGUN", "ILKMATRAH", "YIL", "AY", "STATU", "KURUM", "BELGEKISI", "BELGEGUN",
+                               "BELGEMATRAH"};
         QStringList values;
         for (const QString &k : keys)
             values << bildirge(k);
@@ -624,7 +625,7 @@ private slots:
             sum += core::readRegionalOrZero(t);
         QCOMPARE(sum, 109.0);
         QCOMPARE(p.textOf("Field88"), QStringLiteral("109"));
-        QCOMPARE(bildirge("2"), QStringLiteral("109"));
+        QCOMPARE(bildirge("ILKGUN"), QStringLiteral("109"));
         QCOMPARE(p.textOf("Field31"), QStringLiteral("135,5"));
 
         liste(s, false, false);
@@ -729,11 +730,11 @@ private slots:
         liste(s, false, false);
         refused(onceAlinmali.arg("2 numaralı kurumun 2009-Aralık NORMAL", "1 numaralı kurumun 2009-Aralık NORMAL"));
         core::IniOkuYaz("YAZ", core::KurumIniPath(), "BILDIRGE", "KURUM", "1");
-        core::IniOkuYaz("YAZ", core::KurumIniPath(), "BILDIRGE", "3", "yedi bin");
+        core::IniOkuYaz("YAZ", core::KurumIniPath(), "BILDIRGE", sgk_documents::bildirge::kIlkMatrah, "yedi bin");
         liste(s, false, false);
         refused(QStringLiteral("Kurum.ini'de saklanan İlk Sayfa toplamları okunamadı; devam sayfaları basılmadı. "
                                "2009-Aralık NORMAL belgesinin İlk Sayfası'nı yeniden alınız."));
-        core::IniOkuYaz("YAZ", core::KurumIniPath(), "BILDIRGE", "3", "7000");
+        core::IniOkuYaz("YAZ", core::KurumIniPath(), "BILDIRGE", sgk_documents::bildirge::kIlkMatrah, "7000");
         liste(s, false, false);
         QVERIFY(env.responder.messages.isEmpty());
         QVERIFY(s->devamSayfalariRaporu());
