@@ -312,7 +312,7 @@ DosAktarimi dosDosyasiniAktar(const DosDosyasi &dosya)
         const DosPuantajSonucu p = PuantajtxtAcKaydet(dosya.icerik, db);
         sonuc.yazilan = p.yazilan;
         sonuc.kayitli = p.kayitli;
-        sonuc.atlanan = p.kartsiz;
+        sonuc.atlanan = p.kartsiz + p.ikinciKez;
         break;
     }
     case DosTur::Diger:

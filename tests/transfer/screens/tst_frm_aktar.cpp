@@ -120,7 +120,8 @@ private slots:
                                               "personel kartı yok.\r\n"
                                               "3.PXT: 0000 SGK numaralı SIFIR, Ocak 2023: kurumda bu SGK numaralı "
                                               "personel kartı yok.\r\n"
-                                              "3.PXT: 1 ay kurumda zaten kayıtlı; kayıtlı aylar değiştirilmedi."));
+                                              "3.PXT: 1234567 SGK numaralı IKINCI KAYIT, Ocak 2023: bu kişinin bu ayı "
+                                              "dosyada daha önce de var; dosyadaki ilk kaydı aktarıldı."));
         QCOMPARE(run.labelAtTheEnd, QStringLiteral("3. Kurum ==> Puantaj"));
         QVERIFY(!run.barShownAtTheEnd);
         QCOMPARE(f.responder.last().text, kDone);
@@ -527,7 +528,7 @@ private slots:
         const Message &skipped = f.responder.messages.at(1);
         QCOMPARE(skipped.title, QStringLiteral("DİKKAT"));
         QCOMPARE(skipped.text, QStringLiteral("Aşağıdaki kayıtlar aktarılmadı:\r\n\r\n"
-                                              "3.PXT: 4444 SGK numaralı M, ALİ KAYA, Ocak 2023: kurumda bu SGK "
+                                              "3.PXT: 4444 SGK numaralı M. ALİ KAYA, Ocak 2023: kurumda bu SGK "
                                               "numaralı personel kartı yok.\r\n"
                                               "3.PXT: 4444 SGK numaralı MEHMET ALİ KAYA, Şubat 2023: kurumda bu SGK "
                                               "numaralı personel kartı yok.\r\n"
