@@ -75,10 +75,10 @@ AyinTutarlari ayinTutarlari(const std::function<QVariant(int)> &kolon);
 // - unemployment insurance applied when either unemployment share is above
 //   0, not when both are 0 on an SGK base above 0;
 // - the law's unemployment rates each share / the unemployment base (the SGK
-//   base where the month stored none), kept where that rate gives the share
-//   again to the kuruş (payKurus), else none;
+//   base where the month stored none), kept where a rate of two decimals of
+//   at most 100 % gives the share again to the kuruş (payKurus), else none;
 // - the person's SGK rate `yedek`'s when it gives the month's premium on its
-//   base, else premium / base when that gives it, else `yedek`'s;
+//   base, else premium / base when such a rate gives it, else `yedek`'s;
 // - the firm's rates `yedek`'s: a month does not tell them.
 // The one reading of a month's rates from its amounts: the fill below and
 // the DOS import use it.
