@@ -1,8 +1,10 @@
 // The DOS import of one firm of 3,000 persons with a year of timesheets
-// (36,000 records): firm record, register and timesheets, each file in its
-// transaction, as the run imports them, with the files checked first as the
-// run checks them, in a process of its own. Shows its peak resident memory
-// and its time against the limit's, with a goal of 1,5 times the limit's peak.
+// (36,000 records, each with its SGK premium and unemployment shares):
+// firm record, register and timesheets, each file in its transaction, as the
+// run imports them, every month written with its card's status and the
+// rates it was priced at, with the files checked first as the run checks
+// them, in a process of its own. Shows its peak resident memory and its time
+// against the limit's, with a goal of 1,5 times the limit's peak.
 // Limit: the same bytes written as the same rows of the same tables by one plain pass over SQLite's C API, in a process of its own.
 // Run: build/bench/bench_dos_import
 #include "bench_size.h"
@@ -86,6 +88,10 @@ QByteArray timesheetFile()
             f[21] = "300";
             f[22] = "2500.50";
             f[52] = "2500.50";
+            f[54] = "2500.50";
+            f[55] = "350.07";
+            f[19] = "25.01";
+            f[20] = "50.01";
             f[61] = "1950.25";
             f[93] = "AD" + QByteArray::number(i) + " SOYAD";
             const QByteArray record = fields(f);
@@ -125,13 +131,22 @@ double peakMegabytes()
 // timesheets, so that the limit is seen to write the same rows.
 QString tableSummary(core::Database &db)
 {
-    return QStringLiteral("%1 %2 %3 %4")
+    return QStringLiteral("%1 %2 %3 %4 %5 %6")
         .arg(db.scalar(QStringLiteral("SELECT COUNT(*) FROM PersonelBilgi")).toLongLong())
         .arg(db.scalar(QStringLiteral("SELECT COUNT(*) FROM PersonelNufus")).toLongLong())
         .arg(db.scalar(QStringLiteral("SELECT COUNT(*) FROM PersonelPuantaj")).toLongLong())
         .arg(db.scalar(QStringLiteral("SELECT TOTAL(PUA_BRUT + PUA_NETUCRET + PUA_NORMALGUN) FROM PersonelPuantaj"))
                  .toDouble(),
-             0, 'f', 2);
+             0, 'f', 2)
+        .arg(db.scalar(QStringLiteral("SELECT TOTAL(PUA_ORAN_SGK + PUA_ORAN_ISSIZLIKISVEREN + PUA_ORAN_ISSIZLIKISCI + "
+                                      "PUA_ORAN_KISAVADE + PUA_ORAN_MALULYASLILIK + PUA_ORAN_MALULYASLILIK_ISCI + "
+                                      "PUA_ORAN_GENELSAGLIK + PUA_ORAN_GENELSAGLIK_ISCI + PUA_ORAN_EMEKLI_KISAVADE + "
+                                      "PUA_ORAN_DESTEK) FROM PersonelPuantaj"))
+                 .toDouble(),
+             0, 'f', 2)
+        .arg(db.scalar(QStringLiteral("SELECT COUNT(*) FROM PersonelPuantaj WHERE PUA_ISSIZLIK = 'E' AND "
+                                      "PUA_SSKSTATU = '1'"))
+                 .toLongLong());
 }
 
 // The limit's plain pass.
@@ -299,7 +314,15 @@ const Column kTimesheet[] = {
     {"PUA_VERGI", 58, Num},     {"PUA_DAMGAVERGISI", 60, Num}, {"PUA_AGI", 44, Num},
     {"PUA_ISSIZLIKISCI", 19, Num}, {"PUA_ISSIZLIKISVEREN", 20, Num}, {"PUA_NETUCRET", 61, Num},
     {"PUA_KUMVERGIMATRAHI", 91, Num}, {"PUA_KUMVERGI", 92, Num}, {"PUA_EKSIKGUNNEDENI", 95, Whole},
-    {"PUA_PER_ADSOYAD", 93, Own}};
+    {"PUA_PER_ADSOYAD", 93, Own}, {"PUA_SSKSTATU", 0, Own}, {"PUA_ORAN_SGK", 0, Own},
+    {"PUA_ORAN_KISAVADE", 0, Own}, {"PUA_ORAN_MALULYASLILIK", 0, Own}, {"PUA_ORAN_MALULYASLILIK_ISCI", 0, Own},
+    {"PUA_ORAN_GENELSAGLIK", 0, Own}, {"PUA_ORAN_GENELSAGLIK_ISCI", 0, Own}, {"PUA_ORAN_EMEKLI_KISAVADE", 0, Own},
+    {"PUA_ORAN_DESTEK", 0, Own}, {"PUA_ISSIZLIK", 0, Own}, {"PUA_ORAN_ISSIZLIKISVEREN", 0, Own},
+    {"PUA_ORAN_ISSIZLIKISCI", 0, Own}};
+// The place of PUA_SSKSTATU (from 1), the first of the columns a month
+// computes; the name stands before it.
+constexpr int kStatusColumn = 60;
+static_assert(std::size(kTimesheet) == kStatusColumn + 11);
 
 void firm(sqlite3 *db, const QByteArray &bytes)
 {
@@ -366,13 +389,45 @@ void registerLines(sqlite3 *db, const QByteArray &bytes)
     sqlite3_finalize(registry);
 }
 
+// A card as the timesheets need it.
+struct Card {
+    std::string tcno;
+    std::string status;
+    double rate = 0;
+};
+
+// The rate in hundredths whose share of `base` is `share`, or -1.
+double rateOf(double share, double base)
+{
+    if (base <= 0)
+        return -1;
+    const double rate = std::round(share * 10000 / base) / 100;
+    return std::llround(base * rate) == std::llround(share * 100) ? rate : -1;
+}
+
 void timesheets(sqlite3 *db, const QByteArray &bytes)
 {
-    QHash<qint64, std::string> cards; // SGK number -> identity number
-    sqlite3_stmt *read = prepare(db, "SELECT Per_SGKno, Per_Tcno FROM PersonelBilgi ORDER BY Per_ID");
+    QHash<qint64, Card> cards; // SGK number -> card
+    sqlite3_stmt *read = prepare(db, "SELECT Per_SGKno, Per_Tcno, Per_SSKStatu, Per_SSKKes FROM PersonelBilgi "
+                                     "ORDER BY Per_ID");
     while (sqlite3_step(read) == SQLITE_ROW)
-        cards.insert(sqlite3_column_int64(read, 0), reinterpret_cast<const char *>(sqlite3_column_text(read, 1)));
+        cards.insert(sqlite3_column_int64(read, 0),
+                     {reinterpret_cast<const char *>(sqlite3_column_text(read, 1)),
+                      reinterpret_cast<const char *>(sqlite3_column_text(read, 2)), sqlite3_column_double(read, 3)});
     sqlite3_finalize(read);
+    // The firm's seven rates and its unemployment switch.
+    double firm[7] = {};
+    sqlite3_stmt *firma = prepare(db, "SELECT isKazaMeslekHastalikSigortasi, analikSigortasi, analikSigortasi_isci, "
+                                      "hastalikSigortasi, hastalikSigortasi_isci, yaslilikSigortasi, "
+                                      "sosyalGuvenlikDestekPrimi, issizlikSigortasi FROM Firma LIMIT 1");
+    bool firmSwitch = false;
+    if (sqlite3_step(firma) == SQLITE_ROW) {
+        for (int i = 0; i < 7; ++i)
+            firm[i] = sqlite3_column_double(firma, i);
+        const unsigned char *e = sqlite3_column_text(firma, 7);
+        firmSwitch = !e || e[0] != 'H';
+    }
+    sqlite3_finalize(firma);
 
     sqlite3_stmt *row = insert(db, "PersonelPuantaj", kTimesheet);
     const std::vector<std::string_view> all = lines(bytes);
@@ -385,8 +440,25 @@ void timesheets(sqlite3 *db, const QByteArray &bytes)
             continue;
         for (int c = 0; c < int(std::size(kTimesheet)); ++c)
             bind(row, c + 1, kTimesheet[c], f);
-        sqlite3_bind_text(row, 1, card->c_str(), int(card->size()), SQLITE_STATIC);
-        bindText(row, int(std::size(kTimesheet)), trimmed(f[93]));
+        sqlite3_bind_text(row, 1, card->tcno.c_str(), int(card->tcno.size()), SQLITE_STATIC);
+        bindText(row, kStatusColumn - 1, trimmed(f[93]));
+        // The month's status and rates from its card, its amounts and the firm.
+        const double base = number(f[54]), premium = number(f[55]), worker = number(f[19]), employer = number(f[20]);
+        sqlite3_bind_text(row, kStatusColumn, card->status.c_str(), int(card->status.size()), SQLITE_STATIC);
+        const double own = rateOf(premium, base);
+        sqlite3_bind_double(row, kStatusColumn + 1,
+                            std::llround(base * card->rate) == std::llround(premium * 100) || own < 0 ? card->rate : own);
+        for (int r = 0; r < 7; ++r)
+            sqlite3_bind_double(row, kStatusColumn + 2 + r, firm[r]);
+        const bool paid = worker > 0 || employer > 0;
+        const bool applies = paid || (base <= 0 && firmSwitch && card->status != "2" && card->status != "3");
+        sqlite3_bind_text(row, kStatusColumn + 9, applies ? "E" : "H", 1, SQLITE_STATIC);
+        const double rates[2] = {paid ? rateOf(employer, base) : -1, paid ? rateOf(worker, base) : -1};
+        for (int r = 0; r < 2; ++r)
+            if (rates[r] < 0)
+                sqlite3_bind_null(row, kStatusColumn + 10 + r);
+            else
+                sqlite3_bind_double(row, kStatusColumn + 10 + r, rates[r]);
         step(db, row);
     }
     sqlite3_finalize(row);
@@ -479,8 +551,8 @@ private slots:
         // Each way in a process of its own, so that each peak is its own.
         const QStringList program = runChild(QStringLiteral("program"));
         const QStringList limit = runChild(QStringLiteral("limit"));
-        QCOMPARE(program.size(), 6);
-        QCOMPARE(limit.size(), 6);
+        QCOMPARE(program.size(), 8);
+        QCOMPARE(limit.size(), 8);
         QCOMPARE(program.value(2).toInt(), kPersons);
         QCOMPARE(program.value(4).toInt(), kPersons * kMonths);
         QCOMPARE(limit.mid(2), program.mid(2));

@@ -1,16 +1,21 @@
 // An institution's file of the version before the months kept their SGK
 // status and their rates, brought up to this version when it is opened:
-// every month stored takes its card's status, its card's SGK rate and the
-// firm's rates. 10,000 and 100,000 months (a year each of a twelfth as many
-// persons), their cards without a status (the steps find none by the number
-// as stored and look for a card of the trimmed number), then with one. Each
+// every month stored takes its card's status, the rates its amounts tell
+// (its SGK premium and unemployment shares on their bases), its card's SGK
+// rate and the firm's rates for the rest. 10,000 and 100,000 months (a year
+// each of a twelfth as many persons; a worker's months with unemployment
+// insurance, a pensioner's without; one card in five turned since: its rate
+// no longer gives its months' premium), their cards without a status (the
+// steps find none by the number as stored and look for a card of the
+// trimmed number), then with one. Each
 // is timed in pairs, the steps and their limit, each from a fresh copy of
 // the file; the median ratio is the figure. Goals: the time a month at
 // 100,000 within 1.2 times that at 10,000 (linear in the months), and each
 // run within 3 times its limit.
 // Limit: the same columns added to the same file and each month given its
-// card's status and rate looked up on the cards' index and the firm's
-// rates, through SQLite's C API in one transaction.
+// card's status looked up on the cards' index, its rates from its amounts
+// (the card's SGK rate where it gives the premium) and the firm's rates,
+// through SQLite's C API in one transaction.
 // Run:
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_upgrade
 #include "bench_size.h"
@@ -44,7 +49,10 @@ void must(sqlite3 *c, int res)
 
 // Institution 1's file at the version before the status: `months` months of
 // 2016, twelve a person, each person's card with an SGK rate and a status
-// ("1" or "2") or without one.
+// ("1" or "2") or without one. A worker's months paid 14 % and unemployment
+// insurance of 1 % and 2 % on a base of 3.000 (so that every share is whole
+// kuruş), a pensioner's 7,5 % and none; every fifth card has the other
+// rate now.
 void fill(int months, bool cardStatus)
 {
     {
@@ -53,14 +61,20 @@ void fill(int months, bool cardStatus)
         const int persons = (months + 11) / 12;
         for (int p = 1; p <= persons; ++p) {
             const QString tcno = QString::number(10000000000LL + p);
+            const bool isci = p % 2;
+            const double oran = isci ? 14 : 7.5;
+            const double kartOrani = p % 5 == 0 ? (isci ? 7.5 : 14) : oran;
             db.execute("INSERT INTO PersonelBilgi (Per_Tcno, Per_Ad, Per_Soyad, Per_SSKStatu, Per_SSKKes) "
                        "VALUES (?, ?, ?, ?, ?)",
                        {tcno, QStringLiteral("Ad%1").arg(p), QStringLiteral("Soyad%1").arg(p),
-                        cardStatus ? QVariant(p % 2 ? "1" : "2") : QVariant(), p % 2 ? 14 : 7.5});
+                        cardStatus ? QVariant(isci ? "1" : "2") : QVariant(), kartOrani});
+            const double matrah = 3000.0 + 100 * (p % 7);
             for (int ay = 1; ay <= 12 && (p - 1) * 12 + ay <= months; ++ay)
                 db.execute("INSERT INTO PersonelPuantaj (TCNO, PUA_YIL, PUA_AY, PUA_PER_ADSOYAD, PUA_NORMALGUN, "
-                           "PUA_MTH_BRUT, PUA_MTH_SIGORTA, PUA_NETUCRET) VALUES (?, 2016, ?, ?, 30, ?, ?, ?)",
-                           {tcno, ay, QStringLiteral("Ad%1 Soyad%1").arg(p), 3000.0 + p, 3000.0 + p, 2200.0 + p});
+                           "PUA_MTH_BRUT, PUA_MTH_SIGORTA, PUA_SIGORTA, PUA_MTH_ISSIZLIKISCI, PUA_ISSIZLIKISCI, "
+                           "PUA_ISSIZLIKISVEREN, PUA_NETUCRET) VALUES (?, 2016, ?, ?, 30, ?, ?, ?, ?, ?, ?, ?)",
+                           {tcno, ay, QStringLiteral("Ad%1 Soyad%1").arg(p), matrah, matrah, matrah * oran / 100,
+                            matrah, isci ? matrah / 100 : 0.0, isci ? matrah * 2 / 100 : 0.0, 2200.0 + p});
         }
         tx.commit();
     }
@@ -112,8 +126,9 @@ double limit()
                          "ALTER TABLE PersonelPuantaj ADD COLUMN PUA_ORAN_ISSIZLIKISCI REAL; "
                          "UPDATE PersonelPuantaj SET PUA_SSKSTATU = COALESCE((SELECT Per_SSKStatu FROM PersonelBilgi "
                          "WHERE Per_Tcno = PersonelPuantaj.TCNO), '0'); "
-                         "UPDATE PersonelPuantaj SET PUA_ORAN_SGK = COALESCE((SELECT Per_SSKKes FROM PersonelBilgi "
-                         "WHERE Per_Tcno = PersonelPuantaj.TCNO), 0), "
+                         "UPDATE PersonelPuantaj SET PUA_ORAN_SGK = CASE WHEN round(PUA_MTH_SIGORTA * k.oran, 0) "
+                         "= round(PUA_SIGORTA * 100, 0) THEN k.oran ELSE round(PUA_SIGORTA * 100 / PUA_MTH_SIGORTA, 2) "
+                         "END, "
                          "PUA_ORAN_KISAVADE = COALESCE(f.isKazaMeslekHastalikSigortasi, 0), "
                          "PUA_ORAN_MALULYASLILIK = COALESCE(f.analikSigortasi, 0), "
                          "PUA_ORAN_MALULYASLILIK_ISCI = COALESCE(f.analikSigortasi_isci, 0), "
@@ -121,8 +136,16 @@ double limit()
                          "PUA_ORAN_GENELSAGLIK_ISCI = COALESCE(f.hastalikSigortasi_isci, 0), "
                          "PUA_ORAN_EMEKLI_KISAVADE = COALESCE(f.yaslilikSigortasi, 0), "
                          "PUA_ORAN_DESTEK = COALESCE(f.sosyalGuvenlikDestekPrimi, 0), "
-                         "PUA_ISSIZLIK = CASE WHEN PUA_SSKSTATU IN ('2', '3') OR f.issizlikSigortasi = 'H' "
-                         "THEN 'H' ELSE 'E' END FROM (SELECT * FROM Firma LIMIT 1) AS f; "
+                         "PUA_ISSIZLIK = CASE WHEN PUA_ISSIZLIKISCI > 0 OR PUA_ISSIZLIKISVEREN > 0 THEN 'E' "
+                         "WHEN PUA_MTH_SIGORTA > 0 OR PUA_SSKSTATU IN ('2', '3') OR f.issizlikSigortasi = 'H' "
+                         "THEN 'H' ELSE 'E' END, "
+                         "PUA_ORAN_ISSIZLIKISCI = CASE WHEN PUA_ISSIZLIKISCI > 0 OR PUA_ISSIZLIKISVEREN > 0 THEN "
+                         "round(PUA_ISSIZLIKISCI * 100 / PUA_MTH_ISSIZLIKISCI, 2) END, "
+                         "PUA_ORAN_ISSIZLIKISVEREN = CASE WHEN PUA_ISSIZLIKISCI > 0 OR PUA_ISSIZLIKISVEREN > 0 THEN "
+                         "round(PUA_ISSIZLIKISVEREN * 100 / PUA_MTH_ISSIZLIKISCI, 2) END "
+                         "FROM (SELECT * FROM Firma LIMIT 1) AS f, (SELECT PersonelPuantaj.rowid AS satir, "
+                         "COALESCE((SELECT Per_SSKKes FROM PersonelBilgi WHERE Per_Tcno = PersonelPuantaj.TCNO), 0) "
+                         "AS oran FROM PersonelPuantaj) AS k WHERE k.satir = PersonelPuantaj.rowid; "
                          "PRAGMA user_version = 4; COMMIT",
                          nullptr, nullptr, nullptr));
     const double ms = double(t.nsecsElapsed()) / 1e6;
@@ -130,13 +153,14 @@ double limit()
     return ms;
 }
 
-// The months that took each status, SGK rate and unemployment switch,
-// "status|rate|switch|n, ..." .
+// The months that took each status, SGK rate, unemployment switch and the
+// law's unemployment rates, "status|rate|switch|employer's|worker's|n, ...".
 QString statuses()
 {
     platform::db::Database db(core::personelDbPath(1));
-    return testing::rowTexts(db, "SELECT PUA_SSKSTATU, PUA_ORAN_SGK, PUA_ISSIZLIK, count(*) FROM PersonelPuantaj "
-                                 "GROUP BY 1, 2, 3 ORDER BY 1, 2, 3")
+    return testing::rowTexts(db, "SELECT PUA_SSKSTATU, PUA_ORAN_SGK, PUA_ISSIZLIK, PUA_ORAN_ISSIZLIKISVEREN, "
+                                 "PUA_ORAN_ISSIZLIKISCI, count(*) FROM PersonelPuantaj GROUP BY 1, 2, 3, 4, 5 "
+                                 "ORDER BY 1, 2, 3, 4, 5")
         .join(QStringLiteral(", "));
 }
 

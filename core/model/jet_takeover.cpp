@@ -372,8 +372,9 @@ void fill(const QString &target, int kind, platform::db::JetFile &jet, JetTakeOv
         done += used.isEmpty() ? read : 0;
         tell();
     }
-    // The months taken over keep the rates and the status of the cards and
-    // the firm taken over with them.
+    // The months taken over keep the status of their cards and the rates
+    // their amounts tell, those of the cards and the firm taken over with
+    // them for the rest.
     if (kind == dbPersonel)
         ayOranlariniTamamla(db);
     tx.commit();

@@ -90,52 +90,140 @@ AyinOranlari ayinOranlari(const std::function<QVariant(int)> &kolon, SgkStatu st
     return o;
 }
 
+const QStringList &ayTutarKolonlari()
+{
+    static const QStringList kolonlar{QStringLiteral("PUA_MTH_SIGORTA"), QStringLiteral("PUA_SIGORTA"),
+                                      QStringLiteral("PUA_MTH_ISSIZLIKISCI"), QStringLiteral("PUA_ISSIZLIKISCI"),
+                                      QStringLiteral("PUA_ISSIZLIKISVEREN")};
+    return kolonlar;
+}
+
+AyinTutarlari ayinTutarlari(const std::function<QVariant(int)> &kolon)
+{
+    // A stored amount as the papers read it.
+    auto tutar = [&kolon](int i) -> std::optional<double> {
+        const QVariant v = kolon(i);
+        if (v.isNull())
+            return std::nullopt;
+        return NumOrZeroValue(v);
+    };
+    return {tutar(0), tutar(1), tutar(2), tutar(3), tutar(4)};
+}
+
+namespace {
+
+// The rate of two decimals whose share of `matrah` is `pay` to the kuruş,
+// the nearest to pay / matrah; none when no such rate of at most 100 % does.
+std::optional<Oran> payinOrani(std::int64_t payKurusu, std::int64_t matrahKurusu)
+{
+    if (matrahKurusu <= 0 || payKurusu < 0 || payKurusu > matrahKurusu)
+        return std::nullopt;
+    const std::int64_t yakin = bolYuvarla(__int128(payKurusu) * 10000, matrahKurusu);
+    for (const std::int64_t yuzdeBir : {yakin, yakin - 1, yakin + 1}) {
+        if (yuzdeBir < 0 || yuzdeBir > 10000)
+            continue;
+        const Oran o = Oran::yuzdeBirle(yuzdeBir);
+        if (payKurus(matrahKurusu, o, 100) == payKurusu)
+            return o;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> kurusu(const std::optional<double> &tutar)
+{
+    if (!tutar)
+        return std::nullopt;
+    return kurus(*tutar);
+}
+
+} // namespace
+
+AyinOranlari tutarlardanOranlar(const AyinTutarlari &t, SgkStatu statu, const AyinOranlari &yedek)
+{
+    AyinOranlari o = ayinOranlari([](int) { return QVariant(); }, statu, yedek);
+    const std::optional<std::int64_t> sgkMatrahi = kurusu(t.sgkMatrahi), sgkPrimi = kurusu(t.sgkPrimi);
+    const std::optional<std::int64_t> isci = kurusu(t.isciIssizlik), isveren = kurusu(t.isverenIssizlik);
+
+    if (sgkMatrahi && sgkPrimi && payKurus(*sgkMatrahi, o.sgk, 100) != *sgkPrimi)
+        if (const std::optional<Oran> oran = payinOrani(*sgkPrimi, *sgkMatrahi))
+            o.sgk = *oran;
+
+    if (isci.value_or(0) > 0 || isveren.value_or(0) > 0) {
+        o.issizlik = true;
+        // The base the engine took the shares from; a month brought in
+        // without it was priced on its SGK base.
+        std::optional<std::int64_t> matrah = kurusu(t.issizlikMatrahi);
+        if (matrah.value_or(0) <= 0)
+            matrah = sgkMatrahi;
+        o.isciIssizlik = isci && matrah ? payinOrani(*isci, *matrah) : std::nullopt;
+        o.isverenIssizlik = isveren && matrah ? payinOrani(*isveren, *matrah) : std::nullopt;
+    } else if (isci == 0 && isveren == 0 && sgkMatrahi.value_or(0) > 0) {
+        o.issizlik = false;
+    }
+    return o;
+}
+
 void ayOranlariniTamamla(platform::db::Database &db)
 {
-    // The identity numbers and statuses as the rows without rates store
-    // them, each once, with its card's SGK rate and status as every reader
-    // of a month finds its card.
-    struct Cift {
-        QVariant tcno, statu, kartOrani, kartStatusu;
-    };
-    QList<Cift> ciftler;
-    db.forEachRow(QStringLiteral("SELECT TCNO, PUA_SSKSTATU, ") + kartinAlaniSql(QStringLiteral("Per_SSKKes"))
-                      + QStringLiteral(", ") + kartinSgkStatusuSql()
-                      + QStringLiteral(" FROM (SELECT DISTINCT TCNO, PUA_SSKSTATU FROM PersonelPuantaj "
-                                       "WHERE PUA_ISSIZLIK IS NULL) AS PersonelPuantaj"),
-                  {}, [&ciftler](const platform::db::Row &row) {
-                      ciftler.append({row.value(0), row.value(1), row.value(2), row.value(3)});
-                  });
-    if (ciftler.isEmpty())
-        return;
+    // Every row without rates with its amounts and its card's SGK rate and
+    // status, as every reader of a month finds its card.
+    constexpr int kIlkTutar = 3;
+    const int kartOraniSutunu = kIlkTutar + int(ayTutarKolonlari().size());
+    const QString okuma = QStringLiteral("SELECT rowid, TCNO, PUA_SSKSTATU, ") + ayTutarKolonlari().join(QStringLiteral(", "))
+                          + QStringLiteral(", ") + kartinAlaniSql(QStringLiteral("Per_SSKKes")) + QStringLiteral(", ")
+                          + kartinSgkStatusuSql()
+                          + QStringLiteral(" FROM PersonelPuantaj WHERE PUA_ISSIZLIK IS NULL");
     const std::optional<Firma> firma = FirmaOku(db);
-
-    db.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ay_oran_dolgusu "
-                              "(tcno, statu, oran REAL, yeniStatu TEXT, issizlik TEXT, PRIMARY KEY (tcno, statu))"));
-    db.execute(QStringLiteral("DELETE FROM temp.ay_oran_dolgusu"));
-    platform::db::Statement ekle(db, QStringLiteral("INSERT INTO temp.ay_oran_dolgusu VALUES (?, ?, ?, ?, ?)"));
-    for (const Cift &c : std::as_const(ciftler)) {
-        const SgkStatu ayinStatusu = sgkStatusu(c.statu.isNull() ? c.kartStatusu : c.statu);
-        const AyinOranlari o = ayinOranlari([](int) { return QVariant(); }, ayinStatusu,
-                                            bugunkuOranlar(oranOku(c.kartOrani), firma));
-        ekle.execute({c.tcno, c.statu, oranDegeri(o.sgk),
-                      c.statu.isNull() ? QVariant(sgkStatuMetni(ayinStatusu)) : c.statu, anahtar(o.issizlik)});
-    }
-
     // The firm's rates are the same for every row.
     const AyinOranlari firmanin = bugunkuOranlar(Oran(), firma);
-    QStringList atamalar{QStringLiteral("PUA_ORAN_SGK = d.oran"), QStringLiteral("PUA_SSKSTATU = d.yeniStatu"),
-                         QStringLiteral("PUA_ISSIZLIK = d.issizlik")};
-    QVariantList degerler;
-    for (size_t i = 0; i < kPrimUyeleri.size(); ++i) {
-        atamalar << ayOranKolonlari().at(kIlkPrimKolonu + int(i)) + QStringLiteral(" = ?");
-        degerler << oranDegeri(firmanin.prim.*kPrimUyeleri[i]);
+
+    db.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ay_oran_dolgusu (satir INTEGER PRIMARY KEY, "
+                              "oran REAL, statu TEXT, issizlik TEXT, isveren REAL, isci REAL)"));
+    db.execute(QStringLiteral("DELETE FROM temp.ay_oran_dolgusu"));
+    platform::db::Statement ekle(db, QStringLiteral("INSERT INTO temp.ay_oran_dolgusu VALUES (?, ?, ?, ?, ?, ?)"));
+    bool satirVar = false;
+    db.forEachRow(okuma, {}, [&](const platform::db::Row &row) {
+        satirVar = true;
+        const QVariant statu = row.value(2);
+        const SgkStatu ayinStatusu = sgkStatusu(statu.isNull() ? row.value(kartOraniSutunu + 1) : statu);
+        AyinOranlari yedek = firmanin;
+        yedek.sgk = oranOku(row.value(kartOraniSutunu));
+        const AyinOranlari o = tutarlardanOranlar(
+            ayinTutarlari([&row](int i) { return row.value(kIlkTutar + i); }), ayinStatusu, yedek);
+        const QVariantList degerler = ayOranDegerleri(o);
+        ekle.execute({row.value(0), degerler.at(kSgkKolonu),
+                      statu.isNull() ? QVariant(sgkStatuMetni(ayinStatusu)) : statu, degerler.at(kIssizlikKolonu),
+                      degerler.at(kIsverenIssizlikKolonu), degerler.at(kIsciIssizlikKolonu)});
+    });
+    if (satirVar) {
+        QStringList atamalar{QStringLiteral("PUA_ORAN_SGK = d.oran"), QStringLiteral("PUA_SSKSTATU = d.statu"),
+                             QStringLiteral("PUA_ISSIZLIK = d.issizlik"),
+                             QStringLiteral("PUA_ORAN_ISSIZLIKISVEREN = d.isveren"),
+                             QStringLiteral("PUA_ORAN_ISSIZLIKISCI = d.isci")};
+        QVariantList degerler;
+        for (size_t i = 0; i < kPrimUyeleri.size(); ++i) {
+            atamalar << ayOranKolonlari().at(kIlkPrimKolonu + int(i)) + QStringLiteral(" = ?");
+            degerler << oranDegeri(firmanin.prim.*kPrimUyeleri[i]);
+        }
+        db.execute(QStringLiteral("UPDATE PersonelPuantaj SET ") + atamalar.join(QStringLiteral(", "))
+                       + QStringLiteral(" FROM temp.ay_oran_dolgusu AS d WHERE PersonelPuantaj.rowid = d.satir"),
+                   degerler);
     }
-    db.execute(QStringLiteral("UPDATE PersonelPuantaj SET ") + atamalar.join(QStringLiteral(", "))
-                   + QStringLiteral(" FROM temp.ay_oran_dolgusu AS d WHERE PersonelPuantaj.PUA_ISSIZLIK IS NULL "
-                                    "AND d.tcno IS PersonelPuantaj.TCNO AND d.statu IS PersonelPuantaj.PUA_SSKSTATU"),
-               degerler);
     db.execute(QStringLiteral("DROP TABLE temp.ay_oran_dolgusu"));
+}
+
+QHash<QString, AyinKarti> aylarinKartlari(platform::db::Database &db)
+{
+    // Each number a card holds, trimmed, stands as a month's number.
+    QHash<QString, AyinKarti> kartlar;
+    db.forEachRow(QStringLiteral("SELECT TCNO, ") + kartinAlaniSql(QStringLiteral("Per_SSKKes")) + QStringLiteral(", ")
+                      + kartinSgkStatusuSql()
+                      + QStringLiteral(" FROM (SELECT DISTINCT trim(Per_Tcno) AS TCNO FROM PersonelBilgi "
+                                       "WHERE Per_Tcno IS NOT NULL) AS PersonelPuantaj"),
+                  {}, [&kartlar](const platform::db::Row &row) {
+                      kartlar.insert(row.value(0).toString(), {oranOku(row.value(1)), row.value(2)});
+                  });
+    return kartlar;
 }
 
 } // namespace core

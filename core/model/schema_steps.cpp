@@ -40,8 +40,9 @@ constexpr EklenenKolon kKolonlar[] = {
     {3, "PersonelPuantaj", "PUA_SSKSTATU", "TEXT(2)", nullptr, [] {
          return QStringLiteral("COALESCE(") + kartinSgkStatusuSql() + QStringLiteral(", '0')");
      }},
-    // 4: the rates the month was priced at; a month stored before takes its
-    // card's and the firm's as they are (kAdimDolgulari).
+    // 4: the rates the month was priced at; a month stored before takes
+    // those its amounts tell, its card's and the firm's as they are for the
+    // rest (kAdimDolgulari).
     {4, "PersonelPuantaj", "PUA_ORAN_SGK", "REAL", nullptr},
     {4, "PersonelPuantaj", "PUA_ORAN_KISAVADE", "REAL", nullptr},
     {4, "PersonelPuantaj", "PUA_ORAN_MALULYASLILIK", "REAL", nullptr},

@@ -12,6 +12,7 @@
 #include "core/model/firma.h"
 #include "core/model/institutions.h"
 #include "core/model/month_rates.h"
+#include "core/model/sgk_statu.h"
 
 #include "platform/error.h"
 #include "platform/fs/files.h"
@@ -64,7 +65,30 @@ QStringList bol(const QString &kayit) { return kayit.split(QLatin1Char('@')); }
 
 QString kirpik(const QString &alan) { return core::NzText(alan); }
 
-double sayiYaDaSifir(const QString &alan) { return core::NumOrZeroValue(alan); }
+// The timesheet record's fields read as text: the SGK number and the name.
+constexpr int kPuantajSgkNoAlani = 5;
+constexpr int kPuantajAdAlani = 93;
+bool puantajMetinAlani(int alan) { return alan == kPuantajSgkNoAlani || alan == kPuantajAdAlani; }
+
+double sayiYaDaSifir(const QString &alan)
+{
+    // Most fields are a few digits ("0", "300"): their value is the whole
+    // number they write, read here without the general reader.
+    if (!alan.isEmpty() && alan.size() <= 15) {
+        qint64 deger = 0;
+        bool rakamlar = true;
+        for (const QChar c : alan) {
+            if (c.unicode() < u'0' || c.unicode() > u'9') {
+                rakamlar = false;
+                break;
+            }
+            deger = deger * 10 + (c.unicode() - u'0');
+        }
+        if (rakamlar)
+            return double(deger);
+    }
+    return core::NumOrZeroValue(alan);
+}
 
 // A whole-number column takes the value rounded, half to even.
 qint64 tamSayi(double v) { return qint64(std::nearbyint(v)); }
@@ -163,7 +187,15 @@ void dosKayitlariniGez(DosTur tur, const QByteArray &bytes, const std::function<
                 return true;
             QString metin = core::DosToTurkce(birlesik);
             birlesik.clear();
-            metin.replace(QLatin1Char('.'), QLatin1Char(','));
+            // The numbers are written with "." as the decimal point; the
+            // texts keep theirs. One pass, counting the fields.
+            int alan = 0;
+            for (QChar &c : metin) {
+                if (c == QLatin1Char('@'))
+                    ++alan;
+                else if (c == QLatin1Char('.') && !puantajMetinAlani(alan))
+                    c = QLatin1Char(',');
+            }
             return kayit({satir - 3, bol(metin)});
         });
         break;
@@ -471,6 +503,31 @@ QString ayMetni(qint64 yil, qint64 ay)
     return adi + QLatin1Char(' ') + QString::number(yil);
 }
 
+// Months of persons, each person named once with his months in the order
+// met.
+class KisiAylari {
+public:
+    void ekle(const QString &kisi, const QString &ay)
+    {
+        if (!m_aylar.contains(kisi))
+            m_kisiler << kisi;
+        m_aylar[kisi] << ay;
+    }
+    // "person, month, month: why", a line per person.
+    QStringList satirlar(const QString &neden) const
+    {
+        QStringList l;
+        for (const QString &kisi : m_kisiler)
+            l << kisi + QStringLiteral(", ") + m_aylar.value(kisi).join(QStringLiteral(", ")) + QStringLiteral(": ")
+                     + neden;
+        return l;
+    }
+
+private:
+    QStringList m_kisiler;
+    QHash<QString, QStringList> m_aylar;
+};
+
 QString ayAnahtari(const QString &tcno, qint64 yil, qint64 ay)
 {
     return tcno + QLatin1Char('\x1f') + QString::number(yil) + QLatin1Char('\x1f') + QString::number(ay);
@@ -512,12 +569,26 @@ DosPuantajSonucu PuantajtxtAcKaydet(const QByteArray &bytes, Database &db)
         aylar.insert(ayAnahtari(rs.text(QStringLiteral("TCNO")), tamSayi(rs.number(QStringLiteral("PUA_YIL"))),
                                 tamSayi(rs.number(QStringLiteral("PUA_AY")))));
     rs.close();
+    // The months this file stored.
+    QSet<QString> dosyadakiler;
 
-    // The months skipped for want of a card, by person in the order met.
-    QStringList kartsizKisiler;
-    QHash<QString, QStringList> kartsizAylar;
+    // Each month keeps the status of its card, the rates its amounts tell,
+    // its card's SGK rate and the firm's rates as they are stored now for
+    // the rest.
+    const QHash<QString, core::AyinKarti> ayKartlari = core::aylarinKartlari(db);
+    const core::AyinOranlari firmanin = core::bugunkuOranlar(core::Oran(), core::FirmaOku(db));
+    std::array<qsizetype, 5> tutarYerleri{};
+    Q_ASSERT(core::ayTutarKolonlari().size() == qsizetype(tutarYerleri.size()));
+    for (size_t i = 0; i < tutarYerleri.size(); ++i)
+        tutarYerleri[i] = kPuantajKolonlari.indexOf(core::ayTutarKolonlari().at(qsizetype(i)));
 
-    Statement satirlar(db, eklemeSql(QStringLiteral("PersonelPuantaj"), kPuantajKolonlari));
+    // The months skipped, by person in the order met: for want of a card,
+    // and as a second record of a month the file gave already.
+    KisiAylari kartsiz, ikinci;
+
+    Statement satirlar(db, eklemeSql(QStringLiteral("PersonelPuantaj"),
+                                     kPuantajKolonlari + QStringList{QStringLiteral("PUA_SSKSTATU")}
+                                         + core::ayOranKolonlari()));
     // One record at a time: a year of a large firm's months never lies in memory as fields.
     dosKayitlariniGez(DosTur::Puantaj, bytes, [&](const DosKaydi &k) {
         alanSayisiniDenetle(k, kPuantajAlanSayisi);
@@ -526,28 +597,40 @@ DosPuantajSonucu PuantajtxtAcKaydet(const QByteArray &bytes, Database &db)
         const qint64 yil = tamSayi(core::Val(f[3]));
         const qint64 ay = tamSayi(core::Val(f[4]));
         if (tcno.isEmpty()) {
-            const QString kisi = kartsizKisi(f);
-            if (!kartsizAylar.contains(kisi))
-                kartsizKisiler << kisi;
-            kartsizAylar[kisi] << ayMetni(yil, ay);
+            kartsiz.ekle(kartsizKisi(f), ayMetni(yil, ay));
             return true;
         }
         const QString anahtar = ayAnahtari(tcno, yil, ay);
+        if (dosyadakiler.contains(anahtar)) {
+            ikinci.ekle(kartsizKisi(f), ayMetni(yil, ay));
+            return true;
+        }
         if (aylar.contains(anahtar)) {
             ++sonuc.kayitli;
             return true;
         }
-        aylar.insert(anahtar);
-        satirlar.execute(puantajDegerleri(f, tcno, yil, ay));
+        dosyadakiler.insert(anahtar);
+        QVariantList degerler = puantajDegerleri(f, tcno, yil, ay);
+        const core::AyinKarti kart = ayKartlari.value(tcno);
+        const core::SgkStatu statu = core::sgkStatusu(kart.statu);
+        core::AyinOranlari yedek = firmanin;
+        yedek.sgk = kart.sgkOrani;
+        // The amounts as the row stores them; a column the export does not
+        // carry holds nothing.
+        const auto tutar = [&](int i) -> std::optional<double> {
+            const qsizetype yer = tutarYerleri[size_t(i)];
+            return yer < 0 ? std::nullopt : std::optional<double>(degerler.at(yer).toDouble());
+        };
+        const core::AyinOranlari oranlar = core::tutarlardanOranlar(
+            {tutar(0), tutar(1), tutar(2), tutar(3), tutar(4)}, statu, yedek);
+        degerler << core::sgkStatuMetni(statu) << core::ayOranDegerleri(oranlar);
+        satirlar.execute(degerler);
         ++sonuc.yazilan;
         return true;
     });
-    // The months brought in keep the rates and the status of their cards
-    // and the firm as stored now.
-    core::ayOranlariniTamamla(db);
-    for (const QString &kisi : std::as_const(kartsizKisiler))
-        sonuc.kartsiz << kisi + QStringLiteral(", ") + kartsizAylar.value(kisi).join(QStringLiteral(", "))
-                             + QStringLiteral(": kurumda bu SGK numaralı personel kartı yok.");
+    sonuc.kartsiz = kartsiz.satirlar(QStringLiteral("kurumda bu SGK numaralı personel kartı yok."));
+    sonuc.ikinciKez = ikinci.satirlar(
+        QStringLiteral("bu kişinin bu ayı dosyada daha önce de var; dosyadaki ilk kaydı aktarıldı."));
     return sonuc;
 }
 

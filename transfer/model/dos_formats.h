@@ -51,7 +51,8 @@ struct DosKaydi {
 };
 // The records of a file of that kind: the first line of a firm record, every
 // line of a register, every four lines of a timesheet file (a last
-// incomplete group is left out; every "." turned into ",").
+// incomplete group is left out; every "." of a number field turned into
+// ",", the SGK number and the name kept as they stand).
 QVector<DosKaydi> dosKayitlari(DosTur tur, const QByteArray &bytes);
 // The same records handed over one at a time, so that a large file is never
 // held as fields whole; `kayit` returns false to stop.
@@ -89,9 +90,15 @@ struct DosPuantajSonucu {
     // One line per person whose months were skipped for want of a card:
     // the SGK number, the name and the months, and why.
     QStringList kartsiz;
+    // The same for the months the file held twice: the second record of
+    // each, skipped.
+    QStringList ikinciKez;
 };
-// The timesheets: a row per person and month not yet held; records whose
-// SGK number no card of the institution has are skipped and named.
+// The timesheets: a row per person and month not yet held, written with
+// its card's status and the rates it was priced at (core::tutarlardanOranlar
+// over its amounts, its card and the firm); records whose SGK number no card
+// of the institution has, and a second record of a month, are skipped and
+// named.
 DosPuantajSonucu PuantajtxtAcKaydet(const QByteArray &bytes, core::Database &db);
 
 } // namespace transfer

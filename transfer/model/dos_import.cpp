@@ -103,13 +103,37 @@ int dosKurumNo(const QString &tabanAdi)
     return int(std::clamp(v, -1e9, 1e9));
 }
 
+bool aktarilacakDosyaVar(const QStringList &adlar)
+{
+    return std::any_of(adlar.cbegin(), adlar.cend(), [](const QString &ad) { return dosTuru(ad) != DosTur::Diger; });
+}
+
+QString aktarilacakDosyaYokMetni(const QString &klasor)
+{
+    return QDir::toNativeSeparators(klasor)
+           + QStringLiteral(" klasöründe aktarılacak dosya bulunamadı.\r\nDOS programı her firmanın aktarım dosyalarını "
+                            "bu klasöre firma numarası ile FXT, SXT ve PXT uzantılı olarak yazar.");
+}
+
 QStringList dosDosyalariniTopla(const QStringList &firmaDosyalari, const QString &dosKlasoru, const QString &isKlasoru)
 {
     const QString cevir = fs::resolve(fs::join(dosKlasoru, QStringLiteral("cevir")));
     if (!fs::isDir(cevir))
-        throw Error(platform::ErrPathNotFound,
-                    QDir::toNativeSeparators(cevir)
-                        + QStringLiteral(" klasörü bulunamadı; DOS programının aktarım dosyaları bu klasörde olur."));
+        throw DosDosyasiYok(platform::ErrPathNotFound,
+                            QDir::toNativeSeparators(cevir)
+                                + QStringLiteral(" klasörü bulunamadı; DOS programının aktarım dosyaları bu klasörde olur."));
+    // The exports of the listed firms, as they stand now.
+    const QStringList girdiler = klasordekiDosyalar(cevir);
+    QStringList alinacak;
+    for (const QString &firma : firmaDosyalari) {
+        const QString onEk = dosTabanAdi(firma) + QLatin1Char('.');
+        for (const QString &ad : girdiler)
+            if (ad.size() >= onEk.size() + 2 && ad.startsWith(onEk, Qt::CaseInsensitive)
+                && ad.endsWith(QLatin1String("xt"), Qt::CaseInsensitive))
+                alinacak << ad;
+    }
+    if (!aktarilacakDosyaVar(alinacak))
+        throw DosDosyasiYok(platform::ErrFileNotFound, aktarilacakDosyaYokMetni(cevir));
     // The new collection is made whole beside the work folder, which keeps
     // the last one until then; a collection cut short leaves only its own.
     const QString yeni = isKlasoru + QStringLiteral(".yeni");
@@ -119,19 +143,12 @@ QStringList dosDosyalariniTopla(const QStringList &firmaDosyalari, const QString
             throw fs::failure(hata, QDir::toNativeSeparators(klasor) + QStringLiteral(" klasörü silinemedi."), klasor);
     fs::makePath(yeni);
     try {
-        const QStringList girdiler = klasordekiDosyalar(cevir);
-        for (const QString &firma : firmaDosyalari) {
-            const QString onEk = dosTabanAdi(firma) + QLatin1Char('.');
-            for (const QString &ad : girdiler) {
-                if (ad.size() < onEk.size() + 2 || !ad.startsWith(onEk, Qt::CaseInsensitive)
-                    || !ad.endsWith(QLatin1String("xt"), Qt::CaseInsensitive))
-                    continue;
-                QString neden;
-                bool dolu = false;
-                if (!fs::copyWhole(fs::join(cevir, ad), fs::join(yeni, ad), &neden, &dolu))
-                    throw Error(dolu ? platform::ErrDiskFull : platform::ErrPathFileAccess,
-                                ad + QStringLiteral(" dosyası kopyalanamadı.\n") + neden);
-            }
+        for (const QString &ad : std::as_const(alinacak)) {
+            QString neden;
+            bool dolu = false;
+            if (!fs::copyWhole(fs::join(cevir, ad), fs::join(yeni, ad), &neden, &dolu))
+                throw Error(dolu ? platform::ErrDiskFull : platform::ErrPathFileAccess,
+                            ad + QStringLiteral(" dosyası kopyalanamadı.\n") + neden);
         }
         // The last collection gives way to the new one whole.
         if (fs::exists(isKlasoru))
@@ -312,7 +329,7 @@ DosAktarimi dosDosyasiniAktar(const DosDosyasi &dosya)
         const DosPuantajSonucu p = PuantajtxtAcKaydet(dosya.icerik, db);
         sonuc.yazilan = p.yazilan;
         sonuc.kayitli = p.kayitli;
-        sonuc.atlanan = p.kartsiz;
+        sonuc.atlanan = p.kartsiz + p.ikinciKez;
         break;
     }
     case DosTur::Diger:

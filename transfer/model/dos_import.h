@@ -7,6 +7,7 @@
 #include "transfer/model/dos_formats.h"
 
 #include "core/model/database.h"
+#include "platform/error.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -27,13 +28,28 @@ QString dosTabanAdi(const QString &fileName);
 // the caller refuses what is no institution number.
 int dosKurumNo(const QString &tabanAdi);
 
+// True when one of the file names is of a kind the run imports: a firm
+// record, a register or a timesheet file.
+bool aktarilacakDosyaVar(const QStringList &adlar);
+// Why the run has nothing to import: no export of a kind it imports in
+// the folder; in the clerk's words, naming the folder.
+QString aktarilacakDosyaYokMetni(const QString &klasor);
+
+// The DOS folder holds nothing the run could import: no cevir folder, or
+// none of the listed firm files' exports in it is a firm record, a register
+// or a timesheet file. The description names the folder.
+class DosDosyasiYok : public platform::Error {
+public:
+    using platform::Error::Error;
+};
+
 // Puts in place of the work folder's files the exports of each firm file:
 // the entries of dosKlasoru/cevir named "<base>.*xt", letters in either
 // case, each copied whole into a new folder beside the work folder, which
 // takes its place only when every one is there. Returns the work folder's
-// files "*.*xt" in name order. Fails without the cevir folder, or when a
-// file cannot be copied or the folders swapped: the work folder then stays
-// as it was.
+// files "*.*xt" in name order. Throws DosDosyasiYok when there is nothing
+// to import, or fails when a file cannot be copied or the folders swapped:
+// the work folder then stays as it was.
 QStringList dosDosyalariniTopla(const QStringList &firmaDosyalari, const QString &dosKlasoru,
                                 const QString &isKlasoru);
 

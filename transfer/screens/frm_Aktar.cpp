@@ -168,17 +168,34 @@ void frm_Aktar::XPButton2_Click()
 
 void frm_Aktar::FirmaOku()
 {
+    QString yok; // nothing to import: told in the clerk's words
     const bool ok = core::Trap(QStringLiteral("FirmaOku"), [&] {
         platform::widgets::BusyCursor busy;
         QStringList firmalar;
         for (int i = 0; i < File1->count(); ++i)
             firmalar << File1->item(i)->text();
         const QString isKlasoru = dosIsKlasoru();
-        dosDosyalariniTopla(firmalar, Dir1->path(), isKlasoru);
+        try {
+            dosDosyalariniTopla(firmalar, Dir1->path(), isKlasoru);
+        } catch (const DosDosyasiYok &e) {
+            yok = e.description();
+            return;
+        }
         File2->setPath(isKlasoru);
     });
+    if (!yok.isEmpty()) {
+        aktarilacakDosyaYok(yok);
+        return;
+    }
     if (ok)
         DataAKTAR();
+}
+
+void frm_Aktar::aktarilacakDosyaYok(const QString &metin)
+{
+    PbarX->setValue(0);
+    PbarX->hide();
+    ui::MsgBox(metin, ui::vbOKOnly | ui::vbExclamation, QStringLiteral("DİKKAT"));
 }
 
 void frm_Aktar::ilerle(double adim)
@@ -199,6 +216,7 @@ void frm_Aktar::DataAKTAR()
     m_running = true;
     m_ilerleme = PbarX->value();
     QString atlanan; // the records the run skipped, told at its end
+    QString yok;     // the work folder holds nothing to import
     const bool ok = core::Trap(QStringLiteral("DataAKTAR"), [&] {
         Spr->setMaxRows(0);
         QStringList adlar;
@@ -207,8 +225,10 @@ void frm_Aktar::DataAKTAR()
         Spr->setMaxRows(int(adlar.size()));
         for (int row = 1; row <= adlar.size(); ++row)
             Spr->SetText(1, row, adlar.at(row - 1));
-        if (adlar.isEmpty())
-            throw platform::Error(platform::ErrDivisionByZero, QStringLiteral("Division by zero"));
+        if (!aktarilacakDosyaVar(adlar)) {
+            yok = aktarilacakDosyaYokMetni(File2->path());
+            return;
+        }
         const double adim = 100.0 / double(adlar.size());
 
         DosPlani plan;
@@ -259,6 +279,10 @@ void frm_Aktar::DataAKTAR()
         atlanan = atlananMetni(plan);
     });
     m_running = false;
+    if (!yok.isEmpty()) {
+        aktarilacakDosyaYok(yok);
+        return;
+    }
     if (!ok)
         return;
     if (!atlanan.isEmpty())

@@ -56,6 +56,8 @@ protected:
 private:
     void FirmaOku();
     void DataAKTAR();
+    // Nothing to import: the bar hidden, the reason in a "DİKKAT" box.
+    void aktarilacakDosyaYok(const QString &metin);
     void ilerle(double adim);
     void yenile();
 

@@ -290,6 +290,82 @@ private slots:
         core::checkDatabaseFile(core::dbPersonel);
     }
 
+    // A month stored before its rates were kept takes them from its own
+    // amounts where they tell them: unemployment insurance applied when a
+    // share is above 0 (not when both are 0 on an SGK base), the law's
+    // unemployment rates each share / its base where that rate gives the
+    // share again to the kuruş, the person's SGK rate the card's when it
+    // gives the premium, else premium / base when that does; the card and
+    // the firm as they are now for the rest. A column that holds nothing
+    // tells nothing.
+    void monthsStoredBeforeTakeTheRatesTheirAmountsTell_data()
+    {
+        QTest::addColumn<QString>("monthStatus");
+        QTest::addColumn<QString>("firmSwitch");
+        // PUA_MTH_SIGORTA, PUA_SIGORTA, PUA_MTH_ISSIZLIKISCI, PUA_ISSIZLIKISCI,
+        // PUA_ISSIZLIKISVEREN; an invalid value for NULL
+        QTest::addColumn<QVariantList>("amounts");
+        QTest::addColumn<QString>("kept"); // SGK rate|switch|employer's|worker's unemployment rate
+        const QVariant none;
+        QTest::newRow("unemployment paid, the firm's switch HAYIR since")
+            << "1" << "H" << QVariantList{3000, 420, 3000, 30, 60} << "14|E|2|1";
+        QTest::newRow("a pensioner's 7,5, the card a worker's 14 since")
+            << "2" << "E" << QVariantList{3000, 225, 3000, 0, 0} << "7.5|H||";
+        QTest::newRow("no unemployment, the firm's switch EVET since")
+            << "1" << "E" << QVariantList{3000, 420, 3000, 0, 0} << "14|H||";
+        QTest::newRow("a premium no rate gives: the card's")
+            << "1" << "E" << QVariantList{3000, 421.37, 3000, 30, 60} << "14|E|2|1";
+        QTest::newRow("a worker's share no rate gives")
+            << "1" << "E" << QVariantList{3000, 420, 3000, 30.01, 60} << "14|E|2|";
+        QTest::newRow("the employer's share alone")
+            << "1" << "H" << QVariantList{3000, 420, 3000, 0, 60} << "14|E|2|0";
+        QTest::newRow("a share above its base") << "1" << "H" << QVariantList{100, 14, 100, 150, 0} << "14|E|0|";
+        QTest::newRow("unemployment on its own base, the SGK base capped")
+            << "1" << "H" << QVariantList{3000, 420, 4000, 40, 80} << "14|E|2|1";
+        QTest::newRow("no unemployment base kept: the SGK base")
+            << "1" << "H" << QVariantList{2500.5, 350.07, none, 12.5, 50.01} << "14|E|2|0.5";
+        QTest::newRow("no SGK base: the firm's switch") << "1" << "H" << QVariantList{0, 0, 0, 0, 0} << "14|H||";
+        QTest::newRow("no SGK base, a pensioner: none")
+            << "2" << "E" << QVariantList{0, 0, 0, 0, 0} << "14|H||";
+        QTest::newRow("amounts not stored") << "1" << "E" << QVariantList{none, none, none, none, none} << "14|E||";
+        QTest::newRow("unemployment shares not stored")
+            << "1" << "H" << QVariantList{3000, 225, 3000, none, none} << "7.5|H||";
+    }
+    void monthsStoredBeforeTakeTheRatesTheirAmountsTell()
+    {
+        QFETCH(QString, monthStatus);
+        QFETCH(QString, firmSwitch);
+        QFETCH(QVariantList, amounts);
+        QFETCH(QString, kept);
+        StepEnv e;
+        {
+            platform::db::Database db(e.path);
+            db.execute("INSERT INTO PersonelBilgi (Per_Tcno, Per_SSKStatu, Per_SSKKes) VALUES ('12345678901', '1', 14)");
+            QVariantList values{monthStatus};
+            for (const QVariant &v : std::as_const(amounts))
+                values << (v.isValid() ? v : QVariant(QMetaType::fromType<double>()));
+            db.execute("INSERT INTO PersonelPuantaj (TCNO, PUA_YIL, PUA_AY, PUA_SSKSTATU, PUA_MTH_SIGORTA, PUA_SIGORTA, "
+                       "PUA_MTH_ISSIZLIKISCI, PUA_ISSIZLIKISCI, PUA_ISSIZLIKISVEREN) "
+                       "VALUES ('12345678901', 2016, 9, ?, ?, ?, ?, ?, ?)",
+                       values);
+            db.execute("UPDATE Firma SET isKazaMeslekHastalikSigortasi = 2, issizlikSigortasi = ?", {firmSwitch});
+        }
+        testing::makeEarlierVersion(1, 3, true);
+        core::Database db = core::openDatabase(core::dbPersonel);
+        QCOMPARE(testing::rowTexts(db, "SELECT PUA_ORAN_SGK, PUA_ISSIZLIK, PUA_ORAN_ISSIZLIKISVEREN, "
+                                       "PUA_ORAN_ISSIZLIKISCI FROM PersonelPuantaj"),
+                 QStringList{kept});
+        // The month does not tell the firm's rates: today's.
+        QCOMPARE(db.scalar("SELECT PUA_ORAN_KISAVADE FROM PersonelPuantaj").toDouble(), 2.0);
+        // Its amounts stay as stored.
+        QStringList stored;
+        for (const QVariant &v : std::as_const(amounts))
+            stored << (v.isValid() ? QString::number(v.toDouble()) : QString());
+        QCOMPARE(testing::rowTexts(db, "SELECT PUA_MTH_SIGORTA, PUA_SIGORTA, PUA_MTH_ISSIZLIKISCI, PUA_ISSIZLIKISCI, "
+                                       "PUA_ISSIZLIKISVEREN FROM PersonelPuantaj"),
+                 QStringList{stored.join('|')});
+    }
+
     // A file that is no institution database is refused as one of another
     // shape and left as it is; so is an earlier version's file with a
     // trigger: no step runs on it.

@@ -1,3 +1,4 @@
+#include "institution_db.h"
 #include "modelenv.h"
 #include "testregistry.h"
 #include "tests/transfer/dos_fixture.h"
@@ -58,6 +59,21 @@ QByteArray registerLine(const QMap<int, QByteArray> &fields)
     for (auto it = fields.cbegin(); it != fields.cend(); ++it)
         all[it.key()] = it.value();
     return all.join('@') + "\r\n";
+}
+
+// A timesheet record of 96 fields, "0" but the given ones, in September
+// 2023, written over four lines.
+QByteArray timesheetRecord(const QMap<int, QByteArray> &fields)
+{
+    QList<QByteArray> all(96, "0");
+    all[3] = "2023";
+    all[4] = "9";
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+        all[it.key()] = it.value();
+    const QByteArray record = all.join('@');
+    const qsizetype q = record.size() / 4;
+    return record.left(q) + "\r\n" + record.mid(q, q) + "\r\n" + record.mid(2 * q, q) + "\r\n" + record.mid(3 * q)
+           + "\r\n";
 }
 
 } // namespace
@@ -436,7 +452,8 @@ private slots:
     }
 
     // The fixture's timesheets over the fixture's register: the tenths, "."
-    // read as the decimal point, text as 0, the codes, the name's full stop.
+    // read as the decimal point, text as 0, the codes, the name's full stop
+    // kept.
     void timesheetColumns_data()
     {
         QTest::addColumn<QString>("tcno");
@@ -488,7 +505,7 @@ private slots:
         row(a, 1, "PUA_KUMVERGIMATRAHI", 12000.0);
         row(a, 1, "PUA_KUMVERGI", 1800.0);
         row(a, 1, "PUA_EKSIKGUNNEDENI", 1.0);
-        row(a, 1, "PUA_PER_ADSOYAD", "M, ALİ KAYA");
+        row(a, 1, "PUA_PER_ADSOYAD", "M. ALİ KAYA");
         row(a, 1, "PUA_MTH_VERGI", QVariant());
         row(a, 2, "PUA_NORMALGUN", 30.0);
         row(QStringLiteral("99900000001"), 1, "PUA_NORMALGELIR", 0.0); // text
@@ -518,8 +535,9 @@ private slots:
     }
 
     // Unknown and zero SGK numbers are skipped and named (a card without an
-    // SGK number gets nothing), a second record of a month and a second
-    // import add nothing and change nothing; the counts say so.
+    // SGK number gets nothing), a second record of a month is named as such,
+    // and a second import adds nothing and changes nothing; the counts say
+    // so.
     void timesheetRowsOncePerPersonAndMonth()
     {
         testing::ModelEnv env;
@@ -536,8 +554,14 @@ private slots:
             QStringLiteral("999999 SGK numaralı BILINMEYEN, Ocak 2023: kurumda bu SGK numaralı personel kartı yok."),
             QStringLiteral("0000 SGK numaralı SIFIR, Ocak 2023: kurumda bu SGK numaralı personel kartı yok.")};
         QCOMPARE(once.yazilan, 4);
-        QCOMPARE(once.kayitli, 1);
+        QCOMPARE(once.kayitli, 0);
         QCOMPARE(once.kartsiz, unknown);
+        QCOMPARE(once.ikinciKez, QStringList{QStringLiteral(
+                                     "1234567 SGK numaralı IKINCI KAYIT, Ocak 2023: bu kişinin bu ayı dosyada daha önce "
+                                     "de var; dosyadaki ilk kaydı aktarıldı.")});
+        QCOMPARE(cell(inst.db, "SELECT PUA_PER_ADSOYAD FROM PersonelPuantaj WHERE TCNO = '12345678901' AND PUA_AY = 1")
+                     .toString(),
+                 QStringLiteral("M. ALİ KAYA"));
         // Each month keeps the status and the rates of its card and the firm.
         QCOMPARE(cell(inst.db, "SELECT count(*) FROM PersonelPuantaj WHERE PUA_SSKSTATU IS NULL OR PUA_ISSIZLIK IS NULL "
                                "OR PUA_ORAN_SGK IS NULL OR PUA_ORAN_DESTEK IS NULL")
@@ -548,6 +572,72 @@ private slots:
         QCOMPARE(twice.yazilan, 0);
         QCOMPARE(twice.kayitli, 5);
         QCOMPARE(twice.kartsiz, unknown);
+        QVERIFY(twice.ikinciKez.isEmpty());
+    }
+
+    // Only the number fields take the comma: the SGK number and the name
+    // keep their full stops as the export writes them.
+    void timesheetTextsKeepTheirFullStops()
+    {
+        testing::ModelEnv env;
+        Institution inst(env);
+        addCard(inst.db, QStringLiteral("11111111111"), QStringLiteral("1111"));
+        const transfer::DosPuantajSonucu r = transfer::PuantajtxtAcKaydet(
+            timesheetRecord({{5, "1111."}, {22, "1.5"}, {52, "1234.56"}, {93, "A.B. KAYA"}}), inst.db);
+        QCOMPARE(r.yazilan, 1);
+        core::Recordset rs = inst.db.openSnapshot(
+            QStringLiteral("SELECT PUA_PER_SGKNO, PUA_PER_ADSOYAD, PUA_NORMALGELIR, PUA_BRUT FROM PersonelPuantaj"));
+        QCOMPARE(rs.text(QStringLiteral("PUA_PER_SGKNO")), QStringLiteral("1111."));
+        QCOMPARE(rs.text(QStringLiteral("PUA_PER_ADSOYAD")), QStringLiteral("A.B. KAYA"));
+        QCOMPARE(rs.number(QStringLiteral("PUA_NORMALGELIR")), 1.5);
+        QCOMPARE(rs.number(QStringLiteral("PUA_BRUT")), 1234.56);
+    }
+
+    // Each month is written with its card's status and the rates its
+    // amounts tell, today's card and firm for what they do not: the same
+    // reading as a month kept before its rates (core::tutarlardanOranlar).
+    void timesheetMonthsKeepTheRatesTheirAmountsTell_data()
+    {
+        QTest::addColumn<QString>("cardStatus");
+        QTest::addColumn<double>("cardRate");
+        QTest::addColumn<QString>("firmSwitch");
+        QTest::addColumn<QStringList>("amounts"); // SGK base, premium, worker's and employer's unemployment
+        QTest::addColumn<QString>("kept");        // status|SGK rate|switch|employer's|worker's unemployment rate
+        QTest::newRow("unemployment paid, the firm's switch HAYIR now")
+            << "1" << 14.0 << "H" << QStringList{"3000.00", "420.00", "30.00", "60.00"} << "1|14|E|2|1";
+        QTest::newRow("premium at 7,5 where the card says 14")
+            << "2" << 14.0 << "E" << QStringList{"3000", "225", "0", "0"} << "2|7.5|H||";
+        QTest::newRow("no SGK base: the firm's switch H")
+            << "1" << 14.0 << "H" << QStringList{"0", "0", "0", "0"} << "1|14|H||";
+        QTest::newRow("no SGK base: the firm's switch E")
+            << "1" << 14.0 << "E" << QStringList{"0", "0", "0", "0"} << "1|14|E||";
+        QTest::newRow("an employer's share no rate gives")
+            << "1" << 14.0 << "H" << QStringList{"2500.50", "350.07", "12.50", "25"} << "1|14|E||0.5";
+    }
+    void timesheetMonthsKeepTheRatesTheirAmountsTell()
+    {
+        QFETCH(QString, cardStatus);
+        QFETCH(double, cardRate);
+        QFETCH(QString, firmSwitch);
+        QFETCH(QStringList, amounts);
+        QFETCH(QString, kept);
+        testing::ModelEnv env;
+        Institution inst(env);
+        inst.db.execute(QStringLiteral("INSERT INTO PersonelBilgi (Per_Tcno, Per_SGKno, Per_Ad, Per_SSKStatu, Per_SSKKes) "
+                                       "VALUES ('11111111111', '1111', 'ALİ', ?, ?)"),
+                        {cardStatus, cardRate});
+        inst.db.execute(QStringLiteral("UPDATE Firma SET issizlikSigortasi = ?, yaslilikSigortasi = 2"), {firmSwitch});
+        transfer::PuantajtxtAcKaydet(timesheetRecord({{5, "1111"},
+                                                      {54, amounts[0].toLatin1()},
+                                                      {55, amounts[1].toLatin1()},
+                                                      {19, amounts[2].toLatin1()},
+                                                      {20, amounts[3].toLatin1()}}),
+                                     inst.db);
+        QCOMPARE(testing::rowTexts(inst.db, QStringLiteral("SELECT PUA_SSKSTATU, PUA_ORAN_SGK, PUA_ISSIZLIK, "
+                                                           "PUA_ORAN_ISSIZLIKISVEREN, PUA_ORAN_ISSIZLIKISCI FROM "
+                                                           "PersonelPuantaj")),
+                 QStringList{kept});
+        QCOMPARE(cell(inst.db, QStringLiteral("SELECT PUA_ORAN_EMEKLI_KISAVADE FROM PersonelPuantaj")).toDouble(), 2.0);
     }
 
     // Of two cards with one SGK number the first carded gets the months.

@@ -116,13 +116,32 @@ private slots:
         QCOMPARE(testing::readBytes(work + QStringLiteral("/3.SXT")), testing::readBytes(world.cevir(QStringLiteral("3.SXT"))));
     }
 
-    void collectionWithoutCevirFails()
+    // Nothing to import (no cevir folder, or only a file of no kind the run
+    // imports) is told apart from a failure, and the work folder stays.
+    void collectionWithNothingToImportFails_data()
     {
+        QTest::addColumn<bool>("cevir");
+        QTest::newRow("no cevir folder") << false;
+        QTest::newRow("only 3.TXT") << true;
+    }
+    void collectionWithNothingToImportFails()
+    {
+        QFETCH(bool, cevir);
         testing::ModelEnv env;
         DosWorld world(env);
-        QDir(world.dos + QStringLiteral("/cevir")).removeRecursively();
-        QVERIFY_THROWS_EXCEPTION(platform::Error,
-                                 transfer::dosDosyalariniTopla({QStringLiteral("3.FIR")}, world.dos, transfer::dosIsKlasoru()));
+        QDir folder(world.dos + QStringLiteral("/cevir"));
+        if (cevir) {
+            for (const QString &name : folder.entryList(QDir::Files))
+                if (name != QLatin1String("3.TXT"))
+                    folder.remove(name);
+        } else {
+            folder.removeRecursively();
+        }
+        const QString work = transfer::dosIsKlasoru();
+        testing::writeBytes(work + QStringLiteral("/99.SXT"), "eski");
+        QVERIFY_THROWS_EXCEPTION(transfer::DosDosyasiYok,
+                                 transfer::dosDosyalariniTopla({QStringLiteral("3.FIR")}, world.dos, work));
+        QCOMPARE(QDir(work).entryList(QDir::Files), QStringList{"99.SXT"});
     }
 
     // Both firms become institutions in one run; the active institution stays.

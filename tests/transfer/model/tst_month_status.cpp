@@ -1,4 +1,5 @@
 #include "institution.h"
+#include "institution_db.h"
 #include "month_card_cases.h"
 #include "modelenv.h"
 #include "testregistry.h"
@@ -13,6 +14,7 @@
 #include "payroll/model/month_row.h"
 #include "payroll/model/month_save.h"
 #include "payroll_documents/model/basili_bordro.h"
+#include "platform/db/database.h"
 #include "sgk_documents/model/prim_rows.h"
 #include "transfer/model/tovra_export.h"
 
@@ -329,6 +331,58 @@ private slots:
         QCOMPARE(f.premiums(8), augustDocument);
         // July still as it was.
         QCOMPARE(f.premiums(), julyDocument);
+    }
+
+    // A month stored by the version before the rates were kept, whose card,
+    // firm or law changed before this version opened the file: it takes its
+    // rates from what it stored, and its payroll, ledger and premium
+    // document read as they did when it was stored.
+    void monthKeptBeforeItsRatesReadsAsItWasPrinted_data()
+    {
+        QTest::addColumn<QString>("worked"); // the card's status and SGK rate when July was worked out
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<QStringList>("changes"); // "firm", "card", "law", before the upgrade
+        QTest::addColumn<QStringList>("document");
+        const QStringList worker{"3000,00 2 60,00",  "3000,00 20 600,00", "3000,00 12,5 375,00",
+                                 "3000,00 2 60,00",  "3000,00 1 30,00",   "1125,00"};
+        const QStringList pensioner{"3000,00 2 60,00", "3000,00 30 900,00", "960,00"};
+        QTest::newRow("unemployment, the firm's switch HAYIR since") << "1" << 14.0 << QStringList{"firm"} << worker;
+        QTest::newRow("the law's unemployment rates changed since") << "1" << 14.0 << QStringList{"law"} << worker;
+        QTest::newRow("a pensioner, the card a worker's since") << "2" << 7.5 << QStringList{"card"} << pensioner;
+        QTest::newRow("everything changed since") << "1" << 14.0 << QStringList{"firm", "card", "law"} << worker;
+    }
+    void monthKeptBeforeItsRatesReadsAsItWasPrinted()
+    {
+        QFETCH(QString, worked);
+        QFETCH(double, rate);
+        QFETCH(QStringList, changes);
+        QFETCH(QStringList, document);
+        testing::ModelEnv env;
+        MonthFixture f(env, worked, rate);
+        const QPair<qint64, qint64> payroll = f.payroll(), ledger = f.ledger();
+        QCOMPARE(payroll, worked == "2" ? kEmekli : kIsci);
+        QCOMPARE(ledger, payroll);
+        QCOMPARE(f.premiums(), document);
+
+        f.db.close();
+        testing::makeEarlierVersion(1, 3, true);
+        {
+            platform::db::Database file(core::personelDbPath(1));
+            if (changes.contains("firm"))
+                file.execute("UPDATE Firma SET issizlikSigortasi = 'H'");
+            if (changes.contains("card"))
+                file.execute("UPDATE PersonelBilgi SET Per_SSKStatu = ?, Per_SSKKes = ?",
+                             worked == "2" ? QVariantList{"1", 14} : QVariantList{"2", 7.5});
+        }
+        if (changes.contains("law"))
+            core::openDatabase(core::dbSabit)
+                .execute("UPDATE KanunParametreleri SET isverenIssizlikSigorta = 3, isciIssizlikSigorta = 1.5");
+        f.db = core::openDatabase(core::dbPersonel, 1);
+        QVERIFY(f.db.columnNames("PersonelPuantaj").contains("PUA_ORAN_SGK"));
+        QCOMPARE(f.payroll(), payroll);
+        QCOMPARE(f.ledger(), ledger);
+        QCOMPARE(f.premiums(), document);
+        QCOMPARE(f.documents(), QStringList{worked});
     }
 
     // A month without unemployment insurance (an apprentice's, or the

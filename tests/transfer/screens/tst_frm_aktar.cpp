@@ -120,7 +120,8 @@ private slots:
                                               "personel kartı yok.\r\n"
                                               "3.PXT: 0000 SGK numaralı SIFIR, Ocak 2023: kurumda bu SGK numaralı "
                                               "personel kartı yok.\r\n"
-                                              "3.PXT: 1 ay kurumda zaten kayıtlı; kayıtlı aylar değiştirilmedi."));
+                                              "3.PXT: 1234567 SGK numaralı IKINCI KAYIT, Ocak 2023: bu kişinin bu ayı "
+                                              "dosyada daha önce de var; dosyadaki ilk kaydı aktarıldı."));
         QCOMPARE(run.labelAtTheEnd, QStringLiteral("3. Kurum ==> Puantaj"));
         QVERIFY(!run.barShownAtTheEnd);
         QCOMPARE(f.responder.last().text, kDone);
@@ -174,39 +175,62 @@ private slots:
         QTRY_VERIFY(testing::unloaded(screen));
     }
 
-    // A collection or a run that cannot start stops after the error box under
-    // its section: nothing imported, the bar left showing, the screen open.
-    void failureBeforeAnyImportStops_data()
+    // A DOS folder with nothing to import (no cevir folder, an empty one,
+    // only exports of firms it does not list, only files of no kind the run
+    // imports) is told in one "DİKKAT" box naming the folder: nothing
+    // imported, the work folder as it was, the bar hidden, the screen open.
+    void nothingToImportIsTold_data()
     {
-        QTest::addColumn<QString>("removed"); // taken out of the DOS folder copy
-        QTest::addColumn<QString>("section");
-        QTest::newRow("no cevir folder") << "cevir" << "FirmaOku";
-        QTest::newRow("no export of the listed firms") << "cevir/*" << "DataAKTAR";
+        QTest::addColumn<QStringList>("kept"); // the files left in cevir; "-": no cevir folder
+        QTest::addColumn<QString>("told");     // after the path of cevir
+        const QString none = QStringLiteral(" klasöründe aktarılacak dosya bulunamadı.\r\nDOS programı her firmanın "
+                                            "aktarım dosyalarını bu klasöre firma numarası ile FXT, SXT ve PXT "
+                                            "uzantılı olarak yazar.");
+        QTest::newRow("no cevir folder")
+            << QStringList{"-"} << " klasörü bulunamadı; DOS programının aktarım dosyaları bu klasörde olur.";
+        QTest::newRow("empty cevir folder") << QStringList{} << none;
+        QTest::newRow("only a firm's without a firm file") << QStringList{"7.FXT", "7.SXT"} << none;
+        QTest::newRow("only a file of no kind the run imports") << QStringList{"3.TXT"} << none;
     }
-    void failureBeforeAnyImportStops()
+    void nothingToImportIsTold()
     {
-        QFETCH(QString, removed);
-        QFETCH(QString, section);
+        QFETCH(QStringList, kept);
+        QFETCH(QString, told);
         testing::TestEnv env;
         ScreenFixture f(env);
         const QString dos = testing::copyDosFixture(env.root() + QStringLiteral("/dos"));
         QDir cevir(dos + QStringLiteral("/cevir"));
-        if (removed == QLatin1String("cevir")) {
+        if (kept == QStringList{"-"}) {
             cevir.removeRecursively();
         } else {
             for (const QString &name : cevir.entryList(QDir::Files))
-                cevir.remove(name);
+                if (!kept.contains(name))
+                    cevir.remove(name);
         }
+        const QString work = f.program.app(QStringLiteral("tmp"));
+        testing::writeBytes(work + QStringLiteral("/eski.PXT"), "eski");
         QPointer<transfer::frm_Aktar> screen = openOn(dos);
         QVERIFY(screen);
         const Run run = startRun(f, screen);
         QVERIFY(run.imported.isEmpty());
         QCOMPARE(f.responder.messages.size(), 2);
-        QCOMPARE(f.responder.last().title, QStringLiteral("GENEL HATA"));
-        QVERIFY2(f.responder.last().text.contains(section), qPrintable(f.responder.last().text));
+        const Message &box = f.responder.last();
+        QCOMPARE(box.title, QStringLiteral("DİKKAT"));
+        QCOMPARE(box.style, vbOKOnly | vbExclamation);
+        QCOMPARE(box.text, cevir.path() + told);
         QVERIFY(screen->isVisible());
-        QVERIFY(screen->PbarX->isVisible());
+        QVERIFY(!screen->PbarX->isVisible());
+        QVERIFY(!f.env.ended());
+        QCOMPARE(QDir(work).entryList(QDir::Files), QStringList{"eski.PXT"});
         QVERIFY(!QFileInfo::exists(f.program.app(QStringLiteral("data/3"))));
+        // The exports put in place, the same screen imports them.
+        testing::copyDosFixture(dos);
+        screen->Dir1->setPath(dos);
+        f.responder.messages.clear();
+        const Run again = startRun(f, screen);
+        QCOMPARE(again.imported, QStringList({"12.fxt", "3.FXT", "12.sxt", "3.SXT", "12.pxt", "3.PXT"}));
+        QCOMPARE(f.responder.last().text, kDone);
+        QTRY_VERIFY(testing::unloaded(screen));
     }
 
     // A bad file refuses its firm in one message naming what is wrong with
@@ -527,7 +551,7 @@ private slots:
         const Message &skipped = f.responder.messages.at(1);
         QCOMPARE(skipped.title, QStringLiteral("DİKKAT"));
         QCOMPARE(skipped.text, QStringLiteral("Aşağıdaki kayıtlar aktarılmadı:\r\n\r\n"
-                                              "3.PXT: 4444 SGK numaralı M, ALİ KAYA, Ocak 2023: kurumda bu SGK "
+                                              "3.PXT: 4444 SGK numaralı M. ALİ KAYA, Ocak 2023: kurumda bu SGK "
                                               "numaralı personel kartı yok.\r\n"
                                               "3.PXT: 4444 SGK numaralı MEHMET ALİ KAYA, Şubat 2023: kurumda bu SGK "
                                               "numaralı personel kartı yok.\r\n"

@@ -1,5 +1,6 @@
 #include "failure.h"
 #include "process_locale.h"
+#include "institution_db.h"
 #include "jet_fixture.h"
 #include "modelenv.h"
 #include "mount_fixture.h"
@@ -281,6 +282,40 @@ private slots:
                            "IS NOT NULL AND PUA_ORAN_KISAVADE = 0.01 AND PUA_ORAN_SGK IS NOT NULL")
                      .toInt(),
                  600);
+    }
+
+    // The months taken over take the rates their amounts tell, as a month
+    // kept before its rates does: a pensioner's month whose card is a
+    // worker's now keeps its 7,5; a month that paid unemployment insurance
+    // keeps it and the law's rates it was priced at, whatever the firm's
+    // switch says now; a month without amounts takes the card and the firm.
+    void monthsTakenOverKeepTheRatesTheirAmountsTell()
+    {
+        Installation in;
+        const QString path = core::dbPath(core::dbPersonel, 1);
+        namespace jet = testing::jet;
+        const QVariant none;
+        QVERIFY(writeFile(
+            path,
+            jet::file(QList<jet::Table>{
+                {"Firma", {{"firmaID", jet::Long}, {"issizlikSigortasi", jet::Text, 1}}, {{1, "H"}}},
+                {"PersonelBilgi",
+                 {{"Per_ID", jet::Long}, {"Per_Tcno", jet::Text, 22}, {"Per_SSKStatu", jet::Text, 2},
+                  {"Per_SSKKes", jet::Double}},
+                 {{1, "11111111111", "1", 14.0}}},
+                {"PersonelPuantaj",
+                 {{"TCNO", jet::Text, 22}, {"PUA_YIL", jet::Int}, {"PUA_AY", jet::Int}, {"PUA_MTH_SIGORTA", jet::Double},
+                  {"PUA_SIGORTA", jet::Currency}, {"PUA_MTH_ISSIZLIKISCI", jet::Double},
+                  {"PUA_ISSIZLIKISCI", jet::Currency}, {"PUA_ISSIZLIKISVEREN", jet::Currency}},
+                 {{"11111111111", 2009, 1, 3000.0, 225.0, 3000.0, 0.0, 0.0},
+                  {"11111111111", 2009, 2, 3000.0, 420.0, 3000.0, 30.0, 60.0},
+                  {"11111111111", 2009, 3, none, none, none, none, none}}},
+            })));
+        core::takeOverJetDatabase(path, core::dbPersonel);
+        core::Database db = core::openDatabase(core::dbPersonel, 1);
+        QCOMPARE(testing::rowTexts(db, "SELECT PUA_AY, PUA_SSKSTATU, PUA_ORAN_SGK, PUA_ISSIZLIK, PUA_ORAN_ISSIZLIKISVEREN, "
+                                       "PUA_ORAN_ISSIZLIKISCI FROM PersonelPuantaj ORDER BY PUA_AY"),
+                 QStringList({"1|1|7.5|H||", "2|1|14|E|2|1", "3|1|14|H||"}));
     }
 
     // A whole-number column keeps what the earlier program stored in it as
