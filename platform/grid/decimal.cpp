@@ -183,6 +183,21 @@ QString formatFixed(double value, int decimals, bool grouping)
 
 std::optional<double> readRegional(const QString &text)
 {
+    // Most texts read are a few plain digits ("0", "300"): their value is
+    // the whole number they write, exact up to 15 digits.
+    if (!text.isEmpty() && text.size() <= 15) {
+        qint64 whole = 0;
+        bool digits = true;
+        for (const QChar c : text) {
+            if (c.unicode() < u'0' || c.unicode() > u'9') {
+                digits = false;
+                break;
+            }
+            whole = whole * 10 + (c.unicode() - u'0');
+        }
+        if (digits)
+            return double(whole);
+    }
     const QString s = text.trimmed();
     int i = 0;
     const int n = s.size();

@@ -70,25 +70,7 @@ constexpr int kPuantajSgkNoAlani = 5;
 constexpr int kPuantajAdAlani = 93;
 bool puantajMetinAlani(int alan) { return alan == kPuantajSgkNoAlani || alan == kPuantajAdAlani; }
 
-double sayiYaDaSifir(const QString &alan)
-{
-    // Most fields are a few digits ("0", "300"): their value is the whole
-    // number they write, read here without the general reader.
-    if (!alan.isEmpty() && alan.size() <= 15) {
-        qint64 deger = 0;
-        bool rakamlar = true;
-        for (const QChar c : alan) {
-            if (c.unicode() < u'0' || c.unicode() > u'9') {
-                rakamlar = false;
-                break;
-            }
-            deger = deger * 10 + (c.unicode() - u'0');
-        }
-        if (rakamlar)
-            return double(deger);
-    }
-    return core::NumOrZeroValue(alan);
-}
+double sayiYaDaSifir(const QString &alan) { return core::readRegionalOrZero(alan); }
 
 // A whole-number column takes the value rounded, half to even.
 qint64 tamSayi(double v) { return qint64(std::nearbyint(v)); }
