@@ -200,17 +200,27 @@ void renderPage(QPainter &painter, const Page &page, double pixelsPerTwip, QPoin
     const auto pen = [&](int width, const QColor &color = QColor()) {
         return QPen(color.isValid() ? color : QColor(Qt::black), qMax(1.0 / pixelsPerTwip, width * 15.0));
     };
-    // Elements come in runs of one font: each is made for drawing once.
-    QFont layoutFont, drawnFont;
-    bool fontMade = false;
-    const auto fontFor = [&](const QFont &font) -> const QFont & {
-        if (!fontMade || !(font == layoutFont) || font.resolveMask() != layoutFont.resolveMask()) {
-            layoutFont = font;
-            drawnFont = paperFont(font);
-            drawnFont.setPointSizeF(drawnFont.pointSizeF() * pointsOnDevice);
-            fontMade = true;
-        }
-        return drawnFont;
+    // Elements come in runs of one look: the painter's font and pen are set
+    // when they change.
+    QFont layoutFont;
+    bool fontSet = false, textPen = false;
+    const auto useFont = [&](const QFont &font) {
+        if (fontSet && font == layoutFont && font.resolveMask() == layoutFont.resolveMask())
+            return;
+        layoutFont = font;
+        QFont drawn = paperFont(font);
+        drawn.setPointSizeF(drawn.pointSizeF() * pointsOnDevice);
+        painter.setFont(drawn);
+        fontSet = true;
+    };
+    const auto useTextPen = [&] {
+        if (!textPen)
+            painter.setPen(Qt::black);
+        textPen = true;
+    };
+    const auto useLinePen = [&](int width, const QColor &color = QColor()) {
+        painter.setPen(pen(width, color));
+        textPen = false;
     };
     // A text is drawn whole, as it was fitted to its box; one that does not
     // fit stands out of its box on every device alike.
@@ -218,17 +228,19 @@ void renderPage(QPainter &painter, const Page &page, double pixelsPerTwip, QPoin
         const PageElement e = page.elements.view(i);
         switch (e.kind) {
         case PageElement::Text:
-            painter.setPen(Qt::black);
-            painter.setFont(fontFor(e.font()));
+            if (e.text.isEmpty())
+                break;
+            useTextPen();
+            useFont(e.font());
             painter.drawText(QRectF(e.rect), e.alignment() | (e.wordWrap() ? Qt::TextWordWrap : 0) | Qt::TextDontClip,
                              e.text);
             break;
         case PageElement::Line:
-            painter.setPen(pen(e.lineWidth(), e.color()));
+            useLinePen(e.lineWidth(), e.color());
             painter.drawLine(QPointF(e.rect.topLeft()), QPointF(e.rect.bottomRight()));
             break;
         case PageElement::Box:
-            painter.setPen(pen(e.lineWidth(), e.color()));
+            useLinePen(e.lineWidth(), e.color());
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(QRectF(e.rect));
             break;
@@ -242,7 +254,7 @@ void renderPage(QPainter &painter, const Page &page, double pixelsPerTwip, QPoin
             const QRectF r(e.rect);
             const double side = qMin(r.height(), 180.0);
             const QRectF box(r.left(), r.top() + (r.height() - side) / 2, side, side);
-            painter.setPen(pen(1));
+            useLinePen(1);
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(box);
             if (e.checked()) {
@@ -250,7 +262,7 @@ void renderPage(QPainter &painter, const Page &page, double pixelsPerTwip, QPoin
                 painter.drawLine(box.topRight(), box.bottomLeft());
             }
             if (!e.text.isEmpty()) {
-                painter.setFont(fontFor(e.font()));
+                useFont(e.font());
                 painter.drawText(checkBoxCaptionRoom(r), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, e.text);
             }
             break;
