@@ -6,7 +6,9 @@
 // it. Beside it, in the same run:
 // a plain QPdfWriter drawing the same pages, texts and lines (goal: within
 // 1.25 times that; then seven pairs of the two in turn, their median ratio the
-// figure), and the memory the screen keeps per person for the paper
+// figure, judged against the goal), where the time goes (the click's monthly
+// build, its progress bar, the report's run and the rest; the export), and the
+// memory the screen keeps per person for the paper
 // (heap in use; limit: 3 KB, so that 100,000 persons stay below 400 MB)
 // beside the peak resident size. Run:
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_bordro
@@ -20,10 +22,12 @@
 
 #include "payroll_documents/reports/ar_A4YatayBordro.h"
 #include "platform/report/exporters.h"
+#include "platform/widgets/picture_box.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
@@ -164,23 +168,58 @@ private slots:
         QCOMPARE(s->sprBORDRO->MaxRows(), kPersons + 1);
         QVERIFY(QFileInfo(pdf).size() > 0);
         // The same again in pairs, the paper and its limit in turn: the
-        // median ratio is the figure on a machine whose speed varies.
+        // median ratio is the figure on a machine whose speed varies. After
+        // each pair the click's parts on their own: the monthly build as the
+        // click runs it, the same with the progress bar's picture taken away
+        // (the difference is what the bar costs), and the report's run.
         static QSet<QByteArray> paired;
         if (const QByteArray tag = QTest::currentDataTag(); !paired.contains(tag)) {
             paired.insert(tag);
-            bench::Sureler ratios;
+            bench::Sureler ratios, clicks, builds, bars, runs, rests, exports, plains;
+            const auto ms = [&timer] { return timer.nsecsElapsed() / 1e6; };
             for (int i = 0; i < bench::size(7, 1); ++i) {
                 timer.start();
                 s->cmdTopluBordro->click();
                 QVERIFY(s->YatayBordro());
+                const double click = ms();
                 QVERIFY(platform::report::exportPdf(s->YatayBordro()->Pages(), pdf, s->YatayBordro()->Title));
-                const qint64 paper = timer.nsecsElapsed();
+                const double paper = ms();
                 timer.start();
                 bench::plainPdf(s->YatayBordro()->Pages(), env.root() + "/plain.pdf");
-                ratios << double(paper) / double(timer.nsecsElapsed());
+                const double plain = ms();
+                ratios << paper / plain;
+                clicks << click;
+                exports << paper - click;
+                plains << plain;
+
+                timer.start();
+                s->PersonelOKU();
+                const double build = ms();
+                const QImage bar = std::exchange(s->PicBAR->image(), QImage());
+                timer.start();
+                s->PersonelOKU();
+                const double buildWithoutBar = ms();
+                s->PicBAR->image() = bar;
+                QCOMPARE(s->sprBORDRO->MaxRows(), kPersons + 1);
+                timer.start();
+                s->YatayBordro()->Run();
+                const double run = ms();
+                builds << build;
+                bars << build - buildWithoutBar;
+                runs << run;
+                rests << click - build - run;
             }
-            qInfo("the same in %d pairs: ratio %.2f median (min %.2f, max %.2f) (goal 1.25)", int(ratios.size()),
-                  ratios.ortanca(), ratios.enAz(), ratios.enCok());
+            const double ratio = ratios.ortanca();
+            const char *verdict = bench::small() ? "a check on a few rows, judged against nothing"
+                                  : ratio <= 1.25 ? "within the goal of 1.25"
+                                                  : "ABOVE the goal of 1.25";
+            qInfo("the same in %d pairs: ratio %.2f median (min %.2f, max %.2f): %s", int(ratios.size()), ratio,
+                  ratios.enAz(), ratios.enCok(), verdict);
+            qInfo("where the time goes, medians: the click %.1f ms (the monthly build %.1f ms, its progress bar %.1f "
+                  "ms of it; the report's run %.1f ms; the rest %.1f ms), the export %.1f ms; the plain QPdfWriter "
+                  "%.1f ms",
+                  clicks.ortanca(), builds.ortanca(), bars.ortanca(), runs.ortanca(), rests.ortanca(),
+                  exports.ortanca(), plains.ortanca());
         }
         // A copy of the PDF, to compare the papers of two builds.
         if (const QString copy = qEnvironmentVariable("BENCH_BORDRO_PDF"); !copy.isEmpty()) {

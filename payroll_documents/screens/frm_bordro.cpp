@@ -46,6 +46,7 @@ using platform::grid::Grid;
 namespace {
 
 constexpr int kSatir = 20; // height of a box row
+constexpr qint64 kIlerlemeAraligi = 50; // ms between two drawings of the progress bar
 
 // Staff list columns.
 enum PersonelKolon : int { pkAd = 1, pkSoyad, pkSgkNo, pkTcNo, pkSec, pkStatu, pkKolonSayisi = pkStatu };
@@ -302,8 +303,21 @@ QVector<int> frm_bordro::isaretliSatirlar() const
 
 void frm_bordro::ilerlemeCiz(int islenen, int toplam)
 {
-    platform::widgets::DrawPercentBar(PicBAR, islenen, toplam, QStringLiteral("Listelenen Personel >>> "),
-                                      ui::vbColor(0xFF0000), ui::vbColor(0xFFFFFF), true);
+    // The bar is drawn as often as the eye tells it moves: at most every
+    // kIlerlemeAraligi ms and at the end, each time as it stands, and shown
+    // at once. A drawing after every person took a third of the build.
+    if (islenen == 0) {
+        m_ilerlemeCizildi.start(); // a build starts; 0 draws nothing
+        return;
+    }
+    if (islenen < toplam && m_ilerlemeCizildi.isValid() && m_ilerlemeCizildi.elapsed() < kIlerlemeAraligi)
+        return;
+    m_ilerlemeCizildi.start();
+    const QColor zemin = ui::vbColor(0xFFFFFF);
+    PicBAR->image().fill(zemin);
+    platform::widgets::DrawPercentBar(PicBAR->image(), islenen, toplam, QStringLiteral("Listelenen Personel >>> "),
+                                      ui::vbColor(0xFF0000), zemin, true);
+    PicBAR->repaint();
 }
 
 void frm_bordro::PersonelOKU()

@@ -3,6 +3,7 @@
 // table built from their stored months, and the payroll documents.
 #include "payroll_documents/model/bordro_table.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -106,7 +107,8 @@ private:
     void buildControls();
     // The staff list rows whose tick reads "1".
     QVector<int> isaretliSatirlar() const;
-    // The progress bar of the builders: `islenen` persons of `toplam`.
+    // The progress bar of the builders: `islenen` persons of `toplam`; 0 at
+    // the start of a build.
     void ilerlemeCiz(int islenen, int toplam);
     void bindEvents();
     // The table into sprBORDRO, in the columns' formats.
@@ -119,6 +121,7 @@ private:
     BordroGirdisi raporGirdisi() const;
 
     bool m_loaded = false;
+    QElapsedTimer m_ilerlemeCizildi; // since the bar was last drawn
     BordroTablosu m_tablo; // as the last build left it
     QPointer<ar_A4YatayBordro> m_yatayBordro;
     QPointer<ar_A4PuantajListesi> m_puantajListesi;

@@ -43,7 +43,7 @@ QByteArray pdfDocument(const PageModel &pages, const QString &title)
                 if (!writer.newPage())
                     return QByteArray();
             }
-            renderPage(painter, pages.at(i), 1.0, QPointF(), 1.0, true);
+            renderPage(painter, pages.at(i), 1.0);
         }
         if (!painter.end()) // writes the trailer
             return QByteArray();

@@ -30,13 +30,11 @@ QString reportFontFamily()
     return family;
 }
 
-QFont drawingFont(const QFont &font, double zoom, bool forPdf)
+QFont paperFont(const QFont &font)
 {
     QFont f = font;
-    if (forPdf || !QFontDatabase::hasFamily(font.family()))
-        f.setFamily(reportFontFamily());
-    const double size = font.pointSizeF() > 0 ? font.pointSizeF() : 10.0;
-    f.setPointSizeF(qMax(1.0, size * zoom));
+    f.setFamily(reportFontFamily());
+    f.setPointSizeF(qMax(1.0, font.pointSizeF() > 0 ? font.pointSizeF() : 10.0));
     return f;
 }
 
@@ -66,7 +64,7 @@ const QFontMetricsF &PaperMetrics::of(const QFont &font)
             return e.metrics;
     if (m_recent.size() >= 8)
         m_recent.erase(m_recent.begin());
-    m_recent.push_back({font, QFontMetricsF(drawingFont(font, 1.0, true), twipDevice())});
+    m_recent.push_back({font, QFontMetricsF(paperFont(font), twipDevice())});
     return m_recent.back().metrics;
 }
 
@@ -118,7 +116,7 @@ QStringList wrappedLines(const QFont &font, const QString &text, double width)
 {
     if (!guiRuns())
         return {text};
-    const QFont drawn = drawingFont(font, 1.0, true);
+    const QFont drawn = paperFont(font);
     QStringList lines;
     for (const QString &paragraph : text.split(u'\n'))
         lines << paragraphLines(drawn, paragraph, width);
@@ -129,7 +127,7 @@ bool breaksAtBlanksOnly(const QFont &font, const QString &text, double width)
 {
     if (!guiRuns())
         return true;
-    const QFont drawn = drawingFont(font, 1.0, true);
+    const QFont drawn = paperFont(font);
     for (const QString &paragraph : text.split(u'\n')) {
         // Every line but a paragraph's last ends after a blank.
         const QStringList lines = paragraphLines(drawn, paragraph, width);
@@ -189,64 +187,74 @@ bool textFitsRoom(const QSizeF &size, const QRectF &room)
 
 bool PageElement::textFits() const { return textFitsRoom(textSize(), textRoom()); }
 
-void renderPage(QPainter &painter, const Page &page, double pixelsPerTwip, QPointF origin, double zoom, bool forPdf)
+void renderPage(QPainter &painter, const Page &page, double pixelsPerTwip, QPointF origin)
 {
-    const auto toDevice = [&](const QRectF &r) {
-        return QRectF(origin.x() + r.x() * pixelsPerTwip, origin.y() + r.y() * pixelsPerTwip,
-                      r.width() * pixelsPerTwip, r.height() * pixelsPerTwip);
-    };
-    const auto pen = [&](int width, const QColor &color = QColor()) {
-        const double w = qMax(1.0, width * pixelsPerTwip * 15.0);
-        return QPen(color.isValid() ? color : QColor(Qt::black), w);
-    };
-    // Elements come in runs of one font: each is made for drawing once.
-    QFont layoutFont, drawnFont;
-    bool fontMade = false;
-    const auto fontFor = [&](const QFont &font) -> const QFont & {
-        if (!fontMade || !(font == layoutFont) || font.resolveMask() != layoutFont.resolveMask()) {
-            layoutFont = font;
-            drawnFont = drawingFont(font, zoom, forPdf);
-            fontMade = true;
-        }
-        return drawnFont;
-    };
     painter.save();
+    painter.translate(origin);
+    painter.scale(pixelsPerTwip, pixelsPerTwip);
+    // The device counts a font's points at its own resolution; the page's
+    // units are twips, 20 to the paper's point.
+    const int dpi = painter.device() ? painter.device()->logicalDpiY() : 0;
+    const double pointsOnDevice = dpi > 0 ? 1440.0 / dpi : 1.0;
+    // A line at least one device pixel wide.
+    const auto pen = [&](int width, const QColor &color = QColor()) {
+        return QPen(color.isValid() ? color : QColor(Qt::black), qMax(1.0 / pixelsPerTwip, width * 15.0));
+    };
+    // Elements come in runs of one look: the painter's font and pen are set
+    // when they change.
+    QFont layoutFont;
+    bool fontSet = false, textPen = false;
+    const auto useFont = [&](const QFont &font) {
+        if (fontSet && font == layoutFont && font.resolveMask() == layoutFont.resolveMask())
+            return;
+        layoutFont = font;
+        QFont drawn = paperFont(font);
+        drawn.setPointSizeF(drawn.pointSizeF() * pointsOnDevice);
+        painter.setFont(drawn);
+        fontSet = true;
+    };
+    const auto useTextPen = [&] {
+        if (!textPen)
+            painter.setPen(Qt::black);
+        textPen = true;
+    };
+    const auto useLinePen = [&](int width, const QColor &color = QColor()) {
+        painter.setPen(pen(width, color));
+        textPen = false;
+    };
+    // A text is drawn whole, as it was fitted to its box; one that does not
+    // fit stands out of its box on every device alike.
     for (qsizetype i = 0; i < page.elements.size(); ++i) {
         const PageElement e = page.elements.view(i);
         switch (e.kind) {
-        case PageElement::Text: {
-            painter.setPen(Qt::black);
-            painter.setFont(fontFor(e.font()));
-            // On screen the type is rounded to whole pixels and may stand out of
-            // a box it fits on paper by a pixel; it is never cut there.
-            const int flags = e.alignment() | (e.wordWrap() ? Qt::TextWordWrap : 0) | (forPdf ? 0 : Qt::TextDontClip);
-            painter.drawText(toDevice(e.rect), flags, e.text);
+        case PageElement::Text:
+            if (e.text.isEmpty())
+                break;
+            useTextPen();
+            useFont(e.font());
+            painter.drawText(QRectF(e.rect), e.alignment() | (e.wordWrap() ? Qt::TextWordWrap : 0) | Qt::TextDontClip,
+                             e.text);
             break;
-        }
-        case PageElement::Line: {
-            painter.setPen(pen(e.lineWidth(), e.color()));
-            const QPointF a(origin.x() + e.rect.left() * pixelsPerTwip, origin.y() + e.rect.top() * pixelsPerTwip);
-            const QPointF b(origin.x() + e.rect.right() * pixelsPerTwip, origin.y() + e.rect.bottom() * pixelsPerTwip);
-            painter.drawLine(a, b);
+        case PageElement::Line:
+            useLinePen(e.lineWidth(), e.color());
+            painter.drawLine(QPointF(e.rect.topLeft()), QPointF(e.rect.bottomRight()));
             break;
-        }
         case PageElement::Box:
-            painter.setPen(pen(e.lineWidth(), e.color()));
+            useLinePen(e.lineWidth(), e.color());
             painter.setBrush(Qt::NoBrush);
-            painter.drawRect(toDevice(e.rect));
+            painter.drawRect(QRectF(e.rect));
             break;
         case PageElement::Picture:
             if (!e.image().isNull())
-                painter.drawImage(e.keepAspectRatio() ? fittedPictureRect(toDevice(e.rect), QSizeF(e.image().size()))
-                                                      : toDevice(e.rect),
+                painter.drawImage(e.keepAspectRatio() ? fittedPictureRect(QRectF(e.rect), QSizeF(e.image().size()))
+                                                      : QRectF(e.rect),
                                   e.image());
             break;
         case PageElement::CheckBox: {
-            const QRectF r = toDevice(e.rect);
-            const double side = qMin(r.height(), 180 * pixelsPerTwip);
+            const QRectF r(e.rect);
+            const double side = qMin(r.height(), 180.0);
             const QRectF box(r.left(), r.top() + (r.height() - side) / 2, side, side);
-            const QRectF caption = toDevice(checkBoxCaptionRoom(QRectF(e.rect)));
-            painter.setPen(pen(1));
+            useLinePen(1);
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(box);
             if (e.checked()) {
@@ -254,8 +262,8 @@ void renderPage(QPainter &painter, const Page &page, double pixelsPerTwip, QPoin
                 painter.drawLine(box.topRight(), box.bottomLeft());
             }
             if (!e.text.isEmpty()) {
-                painter.setFont(fontFor(e.font()));
-                painter.drawText(caption, Qt::AlignLeft | Qt::AlignVCenter | (forPdf ? 0 : Qt::TextDontClip), e.text);
+                useFont(e.font());
+                painter.drawText(checkBoxCaptionRoom(r), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, e.text);
             }
             break;
         }

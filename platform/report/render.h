@@ -12,13 +12,14 @@ class QPainter;
 
 namespace platform::report {
 
-// The family of the font that every report text falls back to, and that
-// PDF files always use: DejaVu Sans, which carries the Turkish letters.
+// The family every report text is measured and drawn in, on paper, in a
+// PDF file and on the screen alike: DejaVu Sans, which carries the Turkish
+// letters.
 QString reportFontFamily();
 
-// The font an element is drawn with: its own family when installed, else
-// the report font; `forPdf` always takes the report font so it is embedded.
-QFont drawingFont(const QFont &font, double zoom, bool forPdf = false);
+// The font an element is measured and drawn with: its size and style in the
+// report family (10 points when it has no size).
+QFont paperFont(const QFont &font);
 
 // The metrics of the paper's fonts for the layout fonts one thread measures
 // with. Texts come in runs of a few fonts: the last ones are kept.
@@ -35,8 +36,8 @@ private:
     std::vector<Entry> m_recent;
 };
 
-// The size in twips that `text` takes drawn in `font` (as drawingFont makes
-// it for the PDF) within `width` twips, wrapped at words when `wordWrap`.
+// The size in twips that `text` takes drawn in `font` (as paperFont makes
+// it) within `width` twips, wrapped at words when `wordWrap`.
 // An invalid size when no GUI application runs. Another thread than the
 // application's passes metrics of its own, or makes them for this text.
 QSizeF measureText(const QFont &font, const QString &text, double width, bool wordWrap,
@@ -56,8 +57,10 @@ bool textFitsRoom(const QSizeF &size, const QRectF &room);
 QRectF fittedPictureRect(const QRectF &box, const QSizeF &imageSize);
 
 // Paints `page` with `pixelsPerTwip` device pixels a twip, its top left corner
-// at `origin`. `zoom` scales the type (1 on paper).
-void renderPage(QPainter &painter, const Page &page, double pixelsPerTwip, QPointF origin = QPointF(),
-                double zoom = 1.0, bool forPdf = false);
+// at `origin`. Every device gets the paper's layout: the texts are laid out
+// in twips with the paper's metrics and the whole page scaled to the device,
+// so that a text stands where it stands on paper at any resolution and zoom
+// (type set at a screen's few pixels would take whole-pixel widths of its own).
+void renderPage(QPainter &painter, const Page &page, double pixelsPerTwip, QPointF origin = QPointF());
 
 } // namespace platform::report

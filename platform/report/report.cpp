@@ -130,15 +130,37 @@ void shrinkToFit(PageElement &e, PaperMetrics *metrics, FittedStyles &styles)
     settle();
 }
 
+// A text met before while fitting a page: its style, kind, room and words.
+// Texts alike in all four fit alike (a column's day counts, a signature
+// line), so each is measured once a page.
+struct FitKey {
+    const ElementStyle *style;
+    int kind;
+    QSize room;
+    QString text;
+    bool operator==(const FitKey &) const = default;
+};
+size_t qHash(const FitKey &k, size_t start = 0)
+{
+    return qHashMulti(start, k.style, k.kind, k.room.width(), k.room.height(), k.text);
+}
+using FitMemo = QHash<FitKey, QExplicitlySharedDataPointer<ElementStyle>>;
+
 // The style element `i` takes fitted to its room; none when it keeps its own.
 QExplicitlySharedDataPointer<ElementStyle> fittedStyle(const PageElements &elements, qsizetype i,
-                                                       PaperMetrics *metrics, FittedStyles &styles)
+                                                       PaperMetrics *metrics, FittedStyles &styles, FitMemo &memo)
 {
+    const QExplicitlySharedDataPointer<ElementStyle> &own = elements.styleAt(i);
+    FitKey key{own.data(), int(elements.kindAt(i)), elements.rectAt(i).size(), elements.textAt(i).toString()};
+    if (const auto met = memo.constFind(key); met != memo.cend())
+        return *met;
     PageElement e = elements.view(i);
     shrinkToFit(e, metrics, styles);
-    if (e.style == elements.styleAt(i))
-        return {};
-    return e.style;
+    QExplicitlySharedDataPointer<ElementStyle> fitted;
+    if (e.style != own)
+        fitted = e.style;
+    memo.insert(std::move(key), fitted);
+    return fitted;
 }
 
 // What of an item its elements show: a tick only on a check box, a
@@ -509,8 +531,9 @@ void Report::fitTexts(Page &page)
     // Each text is fitted on its own, so the order cannot matter.
     constexpr int kAlone = 64;
     if (m_toFit.size() <= kAlone) {
+        FitMemo memo;
         for (int i : std::as_const(m_toFit))
-            if (auto style = fittedStyle(page.elements, i, nullptr, *m_fitted))
+            if (auto style = fittedStyle(page.elements, i, nullptr, *m_fitted, memo))
                 page.elements.setStyle(i, std::move(style));
         m_toFit.clear();
         return;
@@ -527,8 +550,9 @@ void Report::fitTexts(Page &page)
                               Restyled restyled;
                               {
                                   PaperMetrics metrics;
+                                  FitMemo memo;
                                   for (int i = from; i < to; ++i)
-                                      if (auto style = fittedStyle(elements, toFit.at(i), &metrics, *styles))
+                                      if (auto style = fittedStyle(elements, toFit.at(i), &metrics, *styles, memo))
                                           restyled.append({toFit.at(i), std::move(style)});
                               }
                               // The copy goes before the page takes the styles, which

@@ -48,7 +48,7 @@ protected:
         const QRectF paper(kMargin, kMargin, page.size.width() * scale, page.size.height() * scale);
         p.fillRect(paper, Qt::white);
         p.setRenderHint(QPainter::Antialiasing);
-        renderPage(p, page, scale, paper.topLeft(), m_viewer->zoomPercent() / 100.0);
+        renderPage(p, page, scale, paper.topLeft());
         const int found = m_viewer->foundElement();
         if (found >= 0 && found < page.elements.size()) {
             const QRect r = page.elements.rectAt(found);

@@ -6,8 +6,11 @@
 #include "payroll_documents/reports/ar_A4TEKBordro.h"
 #include "payroll_documents/reports/ar_A4YatayBordro.h"
 #include "payroll_documents/screens/screens.h"
+#include "platform/ui/units.h"
+#include "platform/widgets/picture_box.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -329,6 +332,67 @@ private slots:
         QCOMPARE(s->sprBORDRO->MaxRows(), 2);
         QCOMPARE(s->sprBORDRO->GetText(21, 2), QStringLiteral("100,00"));
         QVERIFY(env.responder.messages.isEmpty());
+    }
+
+    // The builders' bar is drawn as it stands, shown at once, at most every
+    // 50 ms while a build runs and at its end: after a build it is one
+    // whole bar at 100 %, not the stripes of drawings over drawings. A
+    // build of nobody leaves it as it was.
+    void progressBarShowsTheBuildToItsEnd_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Toplu Bordro") << "cmdTopluBordro";
+        QTest::newRow("Yıllık Bordro") << "cmdPersonel";
+    }
+    void progressBarShowsTheBuildToItsEnd()
+    {
+        QFETCH(QString, button);
+        testing::TestEnv env;
+        BordroFixture f(env, "15.12.2009");
+        BordroFixture::lawSet("2009-01-01", 2);
+        constexpr int kKisi = 60;
+        for (int i = 1; i <= kKisi; ++i) {
+            const QString tcno = QString::number(10000000000LL + i);
+            BordroFixture::card(tcno, QStringLiteral("Ad%1").arg(i), QStringLiteral("Soyad"), "2009-01-01");
+            if (i % 3) // a third without a month: counted all the same
+                BordroFixture::month(tcno, 2009, 12, {{"PUA_PER_ADSOYAD", "Ad Soyad"}, {"PUA_NORMALGUN", 30}});
+        }
+        frm_bordro *s = f.open();
+        QCOMPARE(s->sprPersonel->MaxRows(), kKisi);
+        QVERIFY(QTest::qWaitForWindowExposed(s)); // as the clerk has it before a click
+        struct Paints : QObject {
+            int count = 0;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                count += e->type() == QEvent::Paint ? 1 : 0;
+                return false;
+            }
+        } paints;
+        s->PicBAR->installEventFilter(&paints);
+        const auto wholeBar = [s] {
+            const QImage &bar = s->PicBAR->image();
+            for (int x = 0; x < bar.width(); ++x)
+                if (bar.pixelColor(x, 0) != platform::ui::vbColor(0xFF0000))
+                    return false;
+            return bar.width() > 1;
+        };
+
+        QElapsedTimer clock;
+        clock.start();
+        s->findChild<QPushButton *>(button)->click();
+        const qint64 took = clock.elapsed();
+        QVERIFY(s->sprBORDRO->MaxRows() > 0);
+        QVERIFY(paints.count >= 1);
+        QVERIFY2(paints.count <= took / 50 + 1, qPrintable(QStringLiteral("%1 drawings in %2 ms").arg(paints.count).arg(took)));
+        QVERIFY(wholeBar());
+
+        s->cmdIptal->click();
+        s->cmdSec[1]->click(); // nobody ticked
+        paints.count = 0;
+        s->findChild<QPushButton *>(button)->click();
+        QCOMPARE(s->sprBORDRO->MaxRows(), 0);
+        QCOMPARE(paints.count, 0);
+        QVERIFY(wholeBar());
     }
 
     void yearWithoutMonthsSaysSo()

@@ -7,6 +7,7 @@
 #include "platform/report/viewer.h"
 
 #include <QAction>
+#include <QtMath>
 #include <QScrollArea>
 #include <QTest>
 
@@ -521,6 +522,107 @@ private slots:
         QCOMPARE(texts, 1200);
         QVERIFY(shrunk > 100);
         QCOMPARE(r.fittedAtEnd, 1200);
+    }
+
+    // The window shows each text where the paper has it, at every zoom:
+    // its ink stands within a pixel or two of the paper's place (its box,
+    // its alignment and the width the paper's type gives it), so that
+    // figures side by side keep the gap they have on paper. Type set at a
+    // screen's few pixels takes whole-pixel widths of its own and ran a
+    // 13-digit SGK number into the identity number beside it.
+    void windowShowsTextsWhereThePaperHasThem_data()
+    {
+        QTest::addColumn<int>("zoom");
+        for (int zoom : {50, 56, 75, 100, 125, 200})
+            QTest::addRow("%d %%", zoom) << zoom;
+    }
+    void windowShowsTextsWhereThePaperHasThem()
+    {
+        QFETCH(int, zoom);
+        testing::TestEnv env;
+        Report r;
+        r.Zoom = zoom;
+        // The payroll's line: an SGK number, an identity number and a name
+        // side by side, an amount and a day count; each on a line of its
+        // own here, so that its ink is told apart.
+        const struct {
+            const char *text;
+            int left, width, alignment;
+        } fields[] = {
+            {"1234567890123", 15, 920, Qt::AlignLeft | Qt::AlignVCenter},
+            {"12345678950", 965, 780, Qt::AlignLeft | Qt::AlignVCenter},
+            {"ALİ YILMAZ", 1775, 1070, Qt::AlignLeft | Qt::AlignVCenter},
+            {"99.999,99", 2875, 580, Qt::AlignRight | Qt::AlignVCenter},
+            {"22,5", 3485, 260, Qt::AlignHCenter | Qt::AlignVCenter},
+        };
+        r.detail().height = 400 * int(std::size(fields)) + 200;
+        int top = 200;
+        for (const auto &f : fields) {
+            Item &it = r.detail().addField(QString::fromLatin1(f.text), f.left, top, f.width, 200);
+            it.text = QString::fromUtf8(f.text);
+            it.font = QFont(QStringLiteral("Arial"));
+            it.font.setPointSizeF(5.5);
+            it.alignment = f.alignment;
+            it.wordWrap = false;
+            top += 400;
+        }
+        r.shrinkFieldsToFit();
+        r.setRows({QVariantMap()});
+        r.Run();
+        ReportViewer *v = r.viewer();
+        v->show();
+        QWidget *view = v->findChild<QScrollArea *>()->widget();
+        const QImage shot = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const double scale = view->logicalDpiX() / 1440.0 * v->zoomPercent() / 100.0;
+        QCOMPARE(v->zoomPercent(), double(zoom));
+
+        // The paper's corner: its first white pixels on a blank line and
+        // column of it.
+        const Page &page = r.Pages().first();
+        const auto white = [&shot](int x, int y) { return shot.pixel(x, y) == qRgb(255, 255, 255); };
+        const int blankY = int(page.size.height() * scale * 0.9), blankX = int(page.size.width() * scale * 0.9);
+        int paperX = 0, paperY = 0;
+        while (paperX < shot.width() && !white(paperX, blankY))
+            ++paperX;
+        while (paperY < shot.height() && !white(blankX, paperY))
+            ++paperY;
+        QVERIFY(paperX < blankX && paperY < blankY);
+
+        // Ink: any pixel of the text's lines darker than a light grey.
+        int texts = 0;
+        for (const PageElement &e : page.elements) {
+            if (e.kind != PageElement::Text)
+                continue;
+            ++texts;
+            QVERIFY2(e.textFits(), qPrintable(e.text));
+            const double width = e.textSize().width();
+            double left = e.rect.left();
+            if (e.alignment() & Qt::AlignRight)
+                left = e.rect.left() + e.rect.width() - width;
+            else if (e.alignment() & Qt::AlignHCenter)
+                left = e.rect.left() + (e.rect.width() - width) / 2;
+            const double paperLeft = paperX + left * scale, paperRight = paperX + (left + width) * scale;
+            int inkLeft = shot.width(), inkRight = -1;
+            for (int y = paperY + qCeil(e.rect.top() * scale); y < paperY + int((e.rect.bottom() + 1) * scale); ++y)
+                for (int x = paperX; x < paperX + int(page.size.width() * scale); ++x)
+                    if (qGray(shot.pixel(x, y)) < 200) {
+                        inkLeft = qMin(inkLeft, x);
+                        inkRight = qMax(inkRight, x + 1);
+                    }
+            // A glyph's ink stands a little inside its advance: up to a
+            // tenth of the type's size at either end.
+            const double bearing = e.font().pointSizeF() * 20 * 0.12 * scale;
+            const double slack = 1.5;
+            QVERIFY2(inkLeft >= paperLeft - slack && inkLeft <= paperLeft + bearing + slack
+                         && inkRight <= paperRight + slack && inkRight >= paperRight - bearing - slack,
+                     qPrintable(QStringLiteral("%1: ink %2 to %3 px, on paper %4 to %5 px")
+                                    .arg(e.text)
+                                    .arg(inkLeft)
+                                    .arg(inkRight)
+                                    .arg(paperLeft, 0, 'f', 1)
+                                    .arg(paperRight, 0, 'f', 1)));
+        }
+        QCOMPARE(texts, int(std::size(fields)));
     }
 
     // A page keeps its elements packed: each reads back as it was drawn,
