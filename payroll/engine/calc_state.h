@@ -71,10 +71,15 @@ struct CalcState : parameters::KanunDegerleri {
     double GunlukUcret = 0;
     double SaatlikUcret = 0;
 
-    // Firm switches: "E" applies, "H" does not.
+    // Firm switches as the person pays them: "E" applies, "H" does not.
     QString FirmaIssizlikSigortasi;
     QString FirmaVergi;
     QString FirmaDamgaPulu;
+    // The firm's own unemployment and income-tax switches, before the
+    // person's SGK status took them off: what a month of another status is
+    // calculated with.
+    QString FirmaKendiIssizlikSigortasi;
+    QString FirmaKendiVergi;
     // The firm's premium rates: the calculation takes none of them, the
     // month keeps them with the rest of what it was priced at.
     core::PrimOranlari FirmaPrimOranlari;

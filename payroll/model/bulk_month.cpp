@@ -250,8 +250,9 @@ TopluKisiHesabi TopluAyHesabi::kisi(const QString &tcnoIn, const QString &listeA
         return h;
     }
 
-    // A stored month at rates other than today's: at those the clerk chose.
-    std::optional<core::AyinOranlari> oranlar;
+    // A stored month of a status or rates other than today's: with those
+    // the clerk chose.
+    std::optional<StatuVeOranlar> oranlar;
     if (donemKisisi.satir >= 0) {
         const OranKarsilastirmasi c =
             oranlariKarsilastir(st, m_donem.satirlar[size_t(donemKisisi.satir)], sonuc.adSoyad);

@@ -162,9 +162,9 @@ AktarimSonucu PuantajAKTAR(CalcState &st, core::Database &db, const QString &tcn
         d.yaz(KIkramiye, 0);
         st.OncekiKumVergi = d[KOncekiKumVergi];
 
-        // A stored next month whose kept rates differ from today's is
-        // calculated at the rates the clerk chose for it, or not at all.
-        std::optional<core::AyinOranlari> hesapOranlari;
+        // A stored next month whose kept status or rates differ from today's
+        // is calculated with those the clerk chose for it, or not at all.
+        std::optional<StatuVeOranlar> hesapOranlari;
         if (const std::optional<PuantajSatiri> hedefAy = ayOku(db, AyAnahtari{tcno, hedef.yil, hedef.ay})) {
             const QString ad = kaynakKarti ? kaynakKarti->adSoyad() : hedefAy->adSoyad;
             const OranKarsilastirmasi c = oranlariKarsilastir(st, *hedefAy, ad);

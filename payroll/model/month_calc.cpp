@@ -245,16 +245,30 @@ void kartiUygula(CalcState &st, const AyKarti &k)
     st.PerSgkStatu = k.sgkStatu;
 }
 
+namespace {
+
+// The firm's own switches as a person of the status pays them.
+void kisininAnahtarlari(CalcState &st, bool cirak, bool emekli)
+{
+    st.FirmaIssizlikSigortasi = cirak || emekli ? QStringLiteral("H") : st.FirmaKendiIssizlikSigortasi;
+    st.FirmaVergi = cirak ? QStringLiteral("H") : st.FirmaKendiVergi;
+}
+
+} // namespace
+
 void firmaAnahtarlariniUygula(CalcState &st, const FirmaAnahtarlari &firma, bool cirak, bool emekli)
 {
-    st.FirmaIssizlikSigortasi = firma.issizlik;
-    st.FirmaVergi = firma.vergi;
+    st.FirmaKendiIssizlikSigortasi = firma.issizlik;
+    st.FirmaKendiVergi = firma.vergi;
     st.FirmaDamgaPulu = firma.damga;
     st.FirmaPrimOranlari = firma.oranlar;
-    if (cirak || emekli)
-        st.FirmaIssizlikSigortasi = QStringLiteral("H");
-    if (cirak)
-        st.FirmaVergi = QStringLiteral("H");
+    kisininAnahtarlari(st, cirak, emekli);
+}
+
+void sgkStatusunuUygula(CalcState &st, core::SgkStatu statu)
+{
+    st.PerSgkStatu = statu;
+    kisininAnahtarlari(st, statu == core::SgkStatuCirak, statu == core::SgkStatuEmekli);
 }
 
 std::optional<FirmaAnahtarlari> firmaAnahtarlariOku(core::Database &db)

@@ -7,6 +7,7 @@
 // person (bulk_month.h) call it with no widget. Failures throw platform::Error; no step shows
 // a message, each gives back what happened so that the caller can.
 #include "core/model/database.h"
+#include "core/model/sgk_statu.h"
 #include "payroll/engine/calc_state.h"
 #include "payroll/model/lookups.h"
 #include "payroll/model/month_row.h"
@@ -160,7 +161,11 @@ struct FirmaAnahtarlari {
     // The firm's premium rates, which the month keeps.
     core::PrimOranlari oranlar;
 };
+// The state keeps the firm's own two switches beside them.
 void firmaAnahtarlariniUygula(CalcState &state, const FirmaAnahtarlari &firma, bool cirak, bool emekli);
+// Another SGK status into the state (a stored month's own), with the firm's
+// own switches as a person of that status pays them.
+void sgkStatusunuUygula(CalcState &state, core::SgkStatu statu);
 // The switches and premium rates of the institution's Firma row; none when
 // it has no row.
 std::optional<FirmaAnahtarlari> firmaAnahtarlariOku(core::Database &db);

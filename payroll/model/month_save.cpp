@@ -106,13 +106,13 @@ bool ayniAy(const PuantajSatiri &a, const PuantajSatiri &b, QStringList *farklar
 }
 
 TazeHesap tazeHesapla(const CalcState &state, AyDegerleri d, UcretTipi tip, const AyAnahtari &key,
-                      const QString &adSoyad, const QString &sgkNo, const std::optional<core::AyinOranlari> &oranlar)
+                      const QString &adSoyad, const QString &sgkNo, const std::optional<StatuVeOranlar> &ayin)
 {
     TazeHesap t{std::move(d), state, {}, std::nullopt};
     // Results no calculation sets (the AGİ base, the employer's
     // unemployment base) start at 0, not as an earlier month left them.
     ClearHesapSonuc(t.st);
-    oranlarla(t.st, oranlar, [&] {
+    oranlarla(t.st, ayin, [&] {
         t.h = ayiHesaplaYaDaReddet(t.st, t.d, tip, key.yil, key.ay);
         if (t.h.kontrol.uygun() && t.h.hesaplandi && !t.h.tavanMesaji)
             t.satir = ayinSatiri(t.d, key, adSoyad, sgkNo, t.st);
@@ -140,11 +140,20 @@ bool ayniKumulatif(const std::optional<Kumulatif> &a, const std::optional<Kumula
 } // namespace
 
 std::optional<PuantajSatiri> kayitliAyinHesabi(const CalcState &state, core::Database &db, const PuantajSatiri &ay,
-                                               TazeHesap *hesap)
+                                               TazeHesap *hesap, OranSecimi secim)
 {
     const AyinDayanaklari g = dayanaklariOku(db, ay.anahtar);
     CalcState st = state;
     dayanaklariUygula(st, g);
+    // The stored month's own status and rates, where they differ from
+    // today's, as the answer takes them.
+    std::optional<StatuVeOranlar> ayin;
+    if (g.kayitliAy && secim != OranSecimi::Bugunku) {
+        const OranKarsilastirmasi c = oranlariKarsilastir(st, *g.kayitliAy, ay.adSoyad);
+        if (c.farkli() && secim == OranSecimi::Sorulmadi)
+            return std::nullopt;
+        ayin = OranCevabi{secim, std::nullopt, std::nullopt}.hesapOranlari(c);
+    }
     // The card's wage, entry and exit days, then the month's own inputs
     // (its own wage where it has one); every result is worked out afresh.
     AyDegerleri d;
@@ -153,7 +162,7 @@ std::optional<PuantajSatiri> kayitliAyinHesabi(const CalcState &state, core::Dat
     core::Database sabit = core::openDatabase(core::dbSabit);
     KodOnbellegi kodlar(sabit);
     kayitliAyiAc(d, ay, Kumulatif{0, ay.oncekiKumVergiMatrahi, ay.oncekiKumVergi}, kodlar);
-    TazeHesap t = tazeHesapla(st, d, kartinTipi(g.kart, UcretTipi::Aylik), ay.anahtar, ay.adSoyad, ay.sgkNo);
+    TazeHesap t = tazeHesapla(st, d, kartinTipi(g.kart, UcretTipi::Aylik), ay.anahtar, ay.adSoyad, ay.sgkNo, ayin);
     std::optional<PuantajSatiri> satir = t.satir;
     if (hesap)
         *hesap = std::move(t);
@@ -178,9 +187,9 @@ AyKaydi ayiHesaplayipYaz(core::Database &db, const EkrandakiAy &ekran, const std
         CalcState st = ekran.st;
         dayanaklariUygula(st, g);
 
-        // A stored month whose kept rates differ from today's is calculated
-        // at the rates the clerk chose for them, or not at all.
-        std::optional<core::AyinOranlari> oranlar;
+        // A stored month whose kept status or rates differ from today's is
+        // calculated with those the clerk chose for it, or not at all.
+        std::optional<StatuVeOranlar> oranlar;
         if (g.kayitliAy) {
             const OranKarsilastirmasi c = oranlariKarsilastir(st, *g.kayitliAy, ekran.adSoyad);
             // The month's own rates chosen, and stored otherwise since.
@@ -239,18 +248,22 @@ AyKaydi ayiHesaplayipYaz(core::Database &db, const EkrandakiAy &ekran, const std
                               oranlar);
         k.dayanaklar = g;
         k.oncekiDegisti = kumulatifOkunduguGibi && !ayniKumulatif(o.onceki, g.onceki);
-        // At the month's own rates, what they replace is not compared: the
-        // card's SGK rate, the firm's unemployment switch, the law's
-        // unemployment rates the month keeps.
+        // At the month's own status and rates, what they replace is not
+        // compared: the card's SGK status and rate, the firm's unemployment
+        // switch, the law's unemployment rates the month keeps.
         std::optional<AyKarti> okunanKart = o.kart, kayitliKart = g.kart;
         CalcState okunanKanun = ekran.st;
         if (oranlar) {
             for (std::optional<AyKarti> *kart : {&okunanKart, &kayitliKart})
-                if (*kart)
-                    (*kart)->sskKesOrani = oranlar->sgk;
-            if (oranlar->isverenIssizlik)
+                if (*kart) {
+                    (*kart)->sskKesOrani = oranlar->oranlar.sgk;
+                    (*kart)->sgkStatu = oranlar->statu;
+                    (*kart)->cirak = oranlar->statu == core::SgkStatuCirak;
+                    (*kart)->emekli = oranlar->statu == core::SgkStatuEmekli;
+                }
+            if (oranlar->oranlar.isverenIssizlik)
                 okunanKanun.KanunIsverenIssizlikOrani = st.KanunIsverenIssizlikOrani;
-            if (oranlar->isciIssizlik)
+            if (oranlar->oranlar.isciIssizlik)
                 okunanKanun.KanunIsciIssizlikOrani = st.KanunIsciIssizlikOrani;
         }
         k.kanunDegisti = !ayniKanun(okunanKanun, st);

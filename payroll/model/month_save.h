@@ -4,7 +4,8 @@
 // force at the month's end, Kurum.ini's switches, the month before's
 // cumulative values) and written only when those are what the screen read.
 // kayitliAyinHesabi recalculates a written row from its own columns the
-// same way.
+// same way, with the answer given for a month whose kept status or rates
+// differ from today's.
 #include "core/model/database.h"
 #include "payroll/engine/calc_state.h"
 #include "payroll/model/law_params.h"
@@ -66,19 +67,24 @@ struct TazeHesap {
     // is within the ceiling.
     std::optional<PuantajSatiri> satir;
 };
-// With `oranlar`, at those rates of a stored month (oranlarla): the row
-// keeps them, the state handed back holds the state's own again.
+// With `ayin`, at that status and those rates of a stored month
+// (oranlarla): the row keeps them, the state handed back holds the state's
+// own again.
 TazeHesap tazeHesapla(const CalcState &state, AyDegerleri d, UcretTipi tip, const AyAnahtari &key,
                       const QString &adSoyad, const QString &sgkNo,
-                      const std::optional<core::AyinOranlari> &oranlar = std::nullopt);
+                      const std::optional<StatuVeOranlar> &ayin = std::nullopt);
 
-// A stored row calculated afresh from its own values (its previous cumulative
+// A row calculated afresh from its own values (its previous cumulative
 // values as it stores them) with the card, the firm's switches and the law
-// as stored: the row a save of those values writes; none when the month
-// does not calculate or its gross is above the ceiling. `hesap` gets the
+// as stored, and, where the month stored under its key keeps a status or
+// rates other than today's, with those `secim` answers the question with:
+// today's ("Hayır", also for a month not stored), its own ("Evet"), or none
+// unanswered. It is the row a save of those values with that answer
+// writes; none when the month does not calculate, its gross is above the
+// ceiling or, unanswered, its status or rates differ. `hesap` gets the
 // calculation itself.
 std::optional<PuantajSatiri> kayitliAyinHesabi(const CalcState &state, core::Database &db, const PuantajSatiri &ay,
-                                               TazeHesap *hesap = nullptr);
+                                               TazeHesap *hesap = nullptr, OranSecimi secim = OranSecimi::Bugunku);
 
 // The month as the screen holds it, to be saved: its boxes as they stand,
 // the state the screen read (the law, the card and the firm's switches).
@@ -136,9 +142,9 @@ struct AyKaydi {
 // they stay. A stored month whose kept rates (as stored now) differ from
 // today's is calculated at the rates `ekran.oranCevabi` chose, when it
 // answers them; otherwise nothing is written (OranSorusu). At its own
-// rates, a change elsewhere of what they replace (the card's SGK rate, the
-// firm's unemployment switch, the law's unemployment rates the month
-// keeps) changes nothing.
+// status and rates, a change elsewhere of what they replace (the card's SGK
+// status and rate, the firm's unemployment switch, the law's unemployment
+// rates the month keeps) changes nothing.
 AyKaydi ayiHesaplayipYaz(core::Database &db, const EkrandakiAy &ekran, const std::optional<AyIzi> &okunan);
 
 // The word before the new figures: what changed elsewhere since the month

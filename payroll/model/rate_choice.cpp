@@ -5,8 +5,10 @@
 #include "core/model/sgk_statu.h"
 #include "parameters/model/law_table.h"
 #include "payroll/model/month_calc.h"
+#include "personnel/model/card_record.h"
 
 #include <QMap>
+#include <algorithm>
 
 namespace payroll {
 
@@ -47,21 +49,36 @@ QString satir(const QString &baslik, const QString &ayin, const QString &bugun)
 
 QString ayMetni(const AyAnahtari &a) { return core::AyAdi(a.ay) + u' ' + QString::number(a.yil); }
 
+// A status as the card and the timesheet name it ("2-EMEKLİ").
+QString statuMetni(core::SgkStatu statu)
+{
+    const QString etiket = personnel::sskStatuEtiketi(core::sgkStatuMetni(statu));
+    return etiket.isEmpty() ? QStringLiteral("YOK") : etiket;
+}
+
+StatuVeOranlar hesabinStatusuVeOranlari(const CalcState &st)
+{
+    return StatuVeOranlar{core::SgkStatu(st.PerSgkStatu), hesabinOranlari(st)};
+}
+
 } // namespace
 
 QStringList OranKarsilastirmasi::farklar() const
 {
     QStringList l;
-    auto oran = [&l](const QString &baslik, core::Oran a, core::Oran b) {
-        if (!(a == b))
-            l << satir(baslik, oranMetni(a), oranMetni(b));
+    if (ayin.statu != bugun.statu)
+        l << satir(QStringLiteral("SSK Statü"), statuMetni(ayin.statu), statuMetni(bugun.statu));
+    const core::AyinOranlari &a = ayin.oranlar, &b = bugun.oranlar;
+    auto oran = [&l](const QString &baslik, core::Oran x, core::Oran y) {
+        if (!(x == y))
+            l << satir(baslik, oranMetni(x), oranMetni(y));
     };
-    oran(QStringLiteral("SSK Kesintisi %"), ayin.sgk, bugun.sgk);
+    oran(QStringLiteral("SSK Kesintisi %"), a.sgk, b.sgk);
     for (const PrimBasligi &p : kPrimBasliklari)
-        oran(QString::fromUtf8(p.baslik), ayin.prim.*p.uye, bugun.prim.*p.uye);
-    if (ayin.issizlik != bugun.issizlik) {
-        auto var = [](bool b) { return b ? QStringLiteral("VAR") : QStringLiteral("YOK"); };
-        l << satir(QStringLiteral("İŞSİZLİK SİGORTASI"), var(ayin.issizlik), var(bugun.issizlik));
+        oran(QString::fromUtf8(p.baslik), a.prim.*p.uye, b.prim.*p.uye);
+    if (a.issizlik != b.issizlik) {
+        auto var = [](bool v) { return v ? QStringLiteral("VAR") : QStringLiteral("YOK"); };
+        l << satir(QStringLiteral("İŞSİZLİK SİGORTASI"), var(a.issizlik), var(b.issizlik));
     }
     // A law rate the month does not keep is the law's: the same as today's.
     auto kanun = [&](const std::optional<core::Oran> &a, const std::optional<core::Oran> &b,
@@ -69,8 +86,8 @@ QStringList OranKarsilastirmasi::farklar() const
         if (a && b && !(*a == *b))
             l << satir(kanunBasligi(alan), oranMetni(*a), oranMetni(*b));
     };
-    kanun(ayin.isverenIssizlik, bugun.isverenIssizlik, &parameters::KanunDegerleri::KanunIsverenIssizlikOrani);
-    kanun(ayin.isciIssizlik, bugun.isciIssizlik, &parameters::KanunDegerleri::KanunIsciIssizlikOrani);
+    kanun(a.isverenIssizlik, b.isverenIssizlik, &parameters::KanunDegerleri::KanunIsverenIssizlikOrani);
+    kanun(a.isciIssizlik, b.isciIssizlik, &parameters::KanunDegerleri::KanunIsciIssizlikOrani);
     return l;
 }
 
@@ -79,14 +96,20 @@ OranKarsilastirmasi oranlariKarsilastir(const CalcState &bugunku, const PuantajS
     OranKarsilastirmasi k;
     k.anahtar = ay.anahtar;
     k.adSoyad = adSoyad;
-    k.bugun = hesabinOranlari(bugunku);
+    k.bugun = hesabinStatusuVeOranlari(bugunku);
+    // A month stored without a status was worked out with its card's, as
+    // its papers read it.
+    k.ayin.statu = ay.sgkStatu.isNull() ? k.bugun.statu : core::sgkStatusu(ay.sgkStatu);
+    // A switch the month does not keep is the firm's own, as a person of the
+    // month's status pays it (core::ayinOranlari): today's status does not
+    // take it off.
+    core::AyinOranlari yedek = k.bugun.oranlar;
+    if (k.bugun.statu == core::SgkStatuEmekli || k.bugun.statu == core::SgkStatuCirak)
+        yedek.issizlik = bugunku.FirmaKendiIssizlikSigortasi != QLatin1String("H");
     const QVariantList tutulan = core::ayOranDegerleri(ay.oranlar);
-    // A month stored without a status was worked out with its card's.
-    const core::SgkStatu statu = ay.sgkStatu.isNull() ? core::SgkStatu(bugunku.PerSgkStatu)
-                                                      : core::sgkStatusu(ay.sgkStatu);
-    k.ayin = core::ayinOranlari(
-        [&](int i) { return ay.tutulmayanOranlar.test(size_t(i)) ? QVariant() : tutulan.value(i); }, statu,
-        k.bugun);
+    k.ayin.oranlar = core::ayinOranlari(
+        [&](int i) { return ay.tutulmayanOranlar.test(size_t(i)) ? QVariant() : tutulan.value(i); }, k.ayin.statu,
+        yedek);
     return k;
 }
 
@@ -102,7 +125,7 @@ bool OranCevabi::karsilar(const OranKarsilastirmasi &k) const
     return secim == OranSecimi::Ayin || !bugun || *bugun == k.bugun;
 }
 
-std::optional<core::AyinOranlari> OranCevabi::hesapOranlari(const OranKarsilastirmasi &k) const
+std::optional<StatuVeOranlar> OranCevabi::hesapOranlari(const OranKarsilastirmasi &k) const
 {
     if (secim == OranSecimi::Ayin && k.farkli())
         return k.ayin;
@@ -113,19 +136,29 @@ QString oranSorusu(const QVector<OranKarsilastirmasi> &aylar)
 {
     if (aylar.isEmpty())
         return {};
+    // Where a status differs, the question says that the answer takes it too.
+    const bool statulu = std::any_of(aylar.begin(), aylar.end(), [](const OranKarsilastirmasi &k) {
+        return k.ayin.statu != k.bugun.statu;
+    });
+    const QString farkli = statulu ? QStringLiteral("bugünkülerden farklı SGK statüsü veya oranlarla kayıtlıdır:")
+                                   : QStringLiteral("bugünkü oranlardan farklı oranlarla kayıtlıdır:");
+    const QString kendi = statulu ? QStringLiteral("kendi kayıtlı SGK statüsü ve oranlarıyla")
+                                  : QStringLiteral("kendi kayıtlı oranlarıyla");
+    const QString bugunku = statulu ? QStringLiteral("bugünkü SGK statüsü ve oranlarla")
+                                    : QStringLiteral("bugünkü oranlarla");
     QString metin;
     if (aylar.size() == 1) {
         const OranKarsilastirmasi &k = aylar.first();
         metin = k.adSoyad.trimmed() + QStringLiteral(" isimli personelin ") + ayMetni(k.anahtar)
-            + QStringLiteral(" puantajı, bugünkü oranlardan farklı oranlarla kayıtlıdır:") + kCrLf;
+            + QStringLiteral(" puantajı, ") + farkli + kCrLf;
         for (const QString &f : k.farklar())
             metin += f + kCrLf;
-        return metin + kCrLf
-            + QStringLiteral("Evet: Ay kendi kayıtlı oranlarıyla hesaplanır (bir düzeltme için: örneğin unutulan "
-                             "bir fazla mesai).")
-            + kCrLf
-            + QStringLiteral("Hayır: Ay bugünkü oranlarla hesaplanır (kayıtlı oran o ay için yanlışsa).") + kCrLf
-            + QStringLiteral("İptal: Ay hesaplanmaz, hiçbir şey kaydedilmez.");
+        return metin + kCrLf + QStringLiteral("Evet: Ay ") + kendi
+            + QStringLiteral(" hesaplanır (bir düzeltme için: örneğin unutulan bir fazla mesai).") + kCrLf
+            + QStringLiteral("Hayır: Ay ") + bugunku
+            + (statulu ? QStringLiteral(" hesaplanır (kayıtlı statü veya oran o ay için yanlışsa).")
+                       : QStringLiteral(" hesaplanır (kayıtlı oran o ay için yanlışsa)."))
+            + kCrLf + QStringLiteral("İptal: Ay hesaplanmaz, hiçbir şey kaydedilmez.");
     }
     // Months with the same differences together, in the order first met.
     QStringList sira;
@@ -136,38 +169,51 @@ QString oranSorusu(const QVector<OranKarsilastirmasi> &aylar)
             sira << farklar;
         gruplar[farklar] << k.adSoyad.trimmed() + QStringLiteral(" - ") + ayMetni(k.anahtar);
     }
-    metin = QStringLiteral("Aşağıdaki ") + QString::number(aylar.size())
-        + QStringLiteral(" kayıtlı puantaj, bugünkü oranlardan farklı oranlarla kayıtlıdır:") + kCrLf;
+    metin = QStringLiteral("Aşağıdaki ") + QString::number(aylar.size()) + QStringLiteral(" kayıtlı puantaj, ")
+        + farkli + kCrLf;
     for (const QString &farklar : std::as_const(sira))
         metin += kCrLf + farklar + kCrLf + gruplar.value(farklar).join(QStringLiteral(", ")) + kCrLf;
-    return metin + kCrLf + QStringLiteral("Evet: Her ay kendi kayıtlı oranlarıyla hesaplanır.") + kCrLf
-        + QStringLiteral("Hayır: Tüm aylar bugünkü oranlarla hesaplanır.") + kCrLf
+    return metin + kCrLf + QStringLiteral("Evet: Her ay ") + kendi + QStringLiteral(" hesaplanır.") + kCrLf
+        + QStringLiteral("Hayır: Tüm aylar ") + bugunku + QStringLiteral(" hesaplanır.") + kCrLf
         + QStringLiteral("İptal: Hiçbir şey hesaplanmaz ve kaydedilmez.");
 }
 
-void oranlarla(CalcState &st, const std::optional<core::AyinOranlari> &oranlar, const std::function<void()> &hesap)
+void oranlarla(CalcState &st, const std::optional<StatuVeOranlar> &ayin, const std::function<void()> &hesap)
 {
-    if (!oranlar) {
+    if (!ayin) {
         hesap();
         return;
     }
     struct Geri {
         CalcState &st;
+        int statu;
         core::Oran sgk;
         core::PrimOranlari prim;
-        QString issizlik;
+        QString issizlik, vergi;
         core::Oran isveren, isci;
         ~Geri()
         {
+            st.PerSgkStatu = statu;
             st.PerSskKesOrani = sgk;
             st.FirmaPrimOranlari = prim;
             st.FirmaIssizlikSigortasi = issizlik;
+            st.FirmaVergi = vergi;
             st.KanunIsverenIssizlikOrani = isveren;
             st.KanunIsciIssizlikOrani = isci;
         }
-    } geri{st, st.PerSskKesOrani, st.FirmaPrimOranlari, st.FirmaIssizlikSigortasi, st.KanunIsverenIssizlikOrani,
+    } geri{st,
+           st.PerSgkStatu,
+           st.PerSskKesOrani,
+           st.FirmaPrimOranlari,
+           st.FirmaIssizlikSigortasi,
+           st.FirmaVergi,
+           st.KanunIsverenIssizlikOrani,
            st.KanunIsciIssizlikOrani};
-    const core::AyinOranlari &o = *oranlar;
+    // The month's status with the switches its person pays, then the
+    // month's rates over them.
+    if (ayin->statu != st.PerSgkStatu)
+        sgkStatusunuUygula(st, ayin->statu);
+    const core::AyinOranlari &o = ayin->oranlar;
     st.PerSskKesOrani = o.sgk;
     st.FirmaPrimOranlari = o.prim;
     // The switch as the state holds it unless the month's differs.

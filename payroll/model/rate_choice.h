@@ -1,9 +1,11 @@
 #pragma once
-// A stored month calculated again keeps the rates it was priced at, or takes
-// today's, as the clerk chooses: the two set side by side, the question that
-// names them, and the month's own rates put into the calculation state. The
-// save, the bulk calculation and the carries all go through here.
+// A stored month calculated again keeps the SGK status it was worked out
+// with and the rates it was priced at, or takes today's, as the clerk
+// chooses: the two set side by side, the question that names them, and the
+// month's own put into the calculation state. The save, the bulk calculation
+// and the carries all go through here.
 #include "core/model/month_rates.h"
+#include "core/model/sgk_statu.h"
 #include "payroll/engine/calc_state.h"
 #include "payroll/model/month_row.h"
 
@@ -15,64 +17,76 @@
 
 namespace payroll {
 
-// A stored month's rates beside today's: the card's SGK rate, the firm's
-// premium rates, the unemployment switch as the person pays it and the law's
-// unemployment rates at the month's end.
+// What a month is worked out with: the SGK status (a pensioner's or an
+// apprentice's rules follow it) and the rates it is priced at.
+struct StatuVeOranlar {
+    core::SgkStatu statu = core::SgkStatuYok;
+    core::AyinOranlari oranlar;
+
+    bool operator==(const StatuVeOranlar &) const = default;
+};
+
+// A stored month's status and rates beside today's: the card's SGK status
+// and rate, the firm's premium rates, the unemployment switch as the person
+// pays it and the law's unemployment rates at the month's end.
 struct OranKarsilastirmasi {
     AyAnahtari anahtar;
     QString adSoyad; // as the question names the person
-    core::AyinOranlari ayin;
-    core::AyinOranlari bugun;
+    StatuVeOranlar ayin;
+    StatuVeOranlar bugun;
 
     bool farkli() const { return !(ayin == bugun); }
-    // One line for each rate that differs, under its caption on the firm,
-    // card or law screen: "… %: ayın 2,00 — bugün 3,00".
+    // One line for the status and for each rate that differs, under its
+    // caption on the card, firm or law screen: "SSK Statü: ayın 2-EMEKLİ —
+    // bugün 1-NORMAL", "… %: ayın 2,00 — bugün 3,00".
     QStringList farklar() const;
 };
 
-// The stored month's rates as its calculation and its papers take them (a
-// column it keeps nothing in reads today's) beside those `bugunku`, a state
-// holding today's card, firm and law for the month, prices it at.
+// The stored month's status and rates as its calculation and its papers take
+// them (a month keeping no status, or a column keeping no rate, reads
+// today's) beside those of `bugunku`, a state holding today's card, firm
+// and law for the month.
 OranKarsilastirmasi oranlariKarsilastir(const CalcState &bugunku, const PuantajSatiri &ay, const QString &adSoyad);
 
 enum class OranSecimi {
-    Sorulmadi, // not asked: a month whose rates differ is not stored
-    Ayin,      // "Evet": the month's own kept rates
+    Sorulmadi, // not asked: a month whose status or rates differ is not stored
+    Ayin,      // "Evet": the month's own kept status and rates
     Bugunku,   // "Hayır": today's
 };
 
-// The clerk's answer. Given for one month, it holds the rates he was shown
-// and answers only them; given once for several months (a bulk run), it
-// holds none and answers every month.
+// The clerk's answer. Given for one month, it holds the status and rates he
+// was shown and answers only them; given once for several months (a bulk
+// run), it holds none and answers every month.
 struct OranCevabi {
     OranSecimi secim = OranSecimi::Sorulmadi;
-    std::optional<core::AyinOranlari> ayin;
-    std::optional<core::AyinOranlari> bugun;
+    std::optional<StatuVeOranlar> ayin;
+    std::optional<StatuVeOranlar> bugun;
 
     // The answer to one month's question.
     static OranCevabi tekAy(OranSecimi secim, const OranKarsilastirmasi &k);
-    // True when it answers the comparison: its own rates for the kept rates
-    // the clerk saw, today's for the kept and today's rates he saw.
+    // True when it answers the comparison: the month's own for the kept
+    // status and rates the clerk saw, today's for the kept and today's he
+    // saw.
     bool karsilar(const OranKarsilastirmasi &k) const;
-    // The rates to calculate the month at: its own with "Evet", none
-    // (today's, the state's) otherwise.
-    std::optional<core::AyinOranlari> hesapOranlari(const OranKarsilastirmasi &k) const;
+    // What to calculate the month with: its own with "Evet", none (today's,
+    // the state's) otherwise.
+    std::optional<StatuVeOranlar> hesapOranlari(const OranKarsilastirmasi &k) const;
 };
 
-// The question, asked Yes/No/Cancel before a stored month whose rates
-// differ from today's is calculated: for one month its person, month and
-// year, for several each of them (those with the same differences
-// together), every rate that differs with the month's value and today's,
-// then what "Evet", "Hayır" and "İptal" do.
+// The question, asked Yes/No/Cancel before a stored month whose status or
+// rates differ from today's is calculated: for one month its person, month
+// and year, for several each of them (those with the same differences
+// together), the status and every rate that differ with the month's value
+// and today's, then what "Evet", "Hayır" and "İptal" do.
 QString oranSorusu(const QVector<OranKarsilastirmasi> &aylar);
 
-// Runs `hesap` with the month's own rates in the state when `oranlar` is
-// given: the card's SGK rate, the firm's premium rates, the unemployment
-// switch, and the law's unemployment rates where the month keeps them (the
-// law at the month's end otherwise); everything else as the state holds
-// it. The state's own rates are put back after, a failure included, so
-// that it keeps today's for what comes next.
-void oranlarla(CalcState &state, const std::optional<core::AyinOranlari> &oranlar,
-               const std::function<void()> &hesap);
+// Runs `hesap` with the month's own status and rates in the state when
+// `ayin` is given: the SGK status (with the firm's income-tax switch as a
+// person of that status pays it), the card's SGK rate, the firm's premium
+// rates, the unemployment switch, and the law's unemployment rates where
+// the month keeps them (the law at the month's end otherwise); everything
+// else as the state holds it. The state's own are put back after, a
+// failure included, so that it keeps today's for what comes next.
+void oranlarla(CalcState &state, const std::optional<StatuVeOranlar> &ayin, const std::function<void()> &hesap);
 
 } // namespace payroll

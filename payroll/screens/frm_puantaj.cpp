@@ -1417,7 +1417,7 @@ bool frm_puantaj::hesaplanabilir()
     return true;
 }
 
-bool frm_puantaj::hesapOranlari(std::optional<core::AyinOranlari> &oranlar)
+bool frm_puantaj::hesapOranlari(std::optional<StatuVeOranlar> &oranlar)
 {
     oranlar.reset();
     if (!m_okunanAy)
@@ -1441,7 +1441,7 @@ bool frm_puantaj::ayiHesaplaGoster()
     if (!hesaplanabilir())
         return false;
     // A stored month is shown as it will be stored: at the rates chosen.
-    std::optional<core::AyinOranlari> oranlar;
+    std::optional<StatuVeOranlar> oranlar;
     if (!hesapOranlari(oranlar))
         return false;
     bool tamam = false;

@@ -359,11 +359,11 @@ private:
     // month is open.
     std::optional<PuantajSatiri> m_okunanAy;
     OranCevabi m_oranCevabi;
-    // The rates the month shown is calculated at: none for today's (the
-    // state's), the month's own when the clerk chose them. Asks when the
-    // month is stored with rates other than today's and the answer is not
-    // for them; false on "İptal".
-    bool hesapOranlari(std::optional<core::AyinOranlari> &oranlar);
+    // The status and rates the month shown is calculated with: none for
+    // today's (the state's), the month's own when the clerk chose them. Asks
+    // when the month is stored with a status or rates other than today's
+    // and the answer is not for them; false on "İptal".
+    bool hesapOranlari(std::optional<StatuVeOranlar> &oranlar);
     std::optional<Kumulatif> m_okunanOnceki;
     std::optional<double> m_okunanAyUcreti; // the stored month's own wage
     // A search the clerk chose to stay at ("İptal"): the letters typed on

@@ -14,6 +14,7 @@
 #include "payroll/model/month_save.h"
 #include "payroll/model/rate_choice.h"
 #include "personnel/model/staff_list.h"
+#include "sgk_documents/model/prim_rows.h"
 
 #include <QTest>
 
@@ -35,27 +36,41 @@ void elsewhere(const QString &degisiklik)
     db.execute(sabit ? degisiklik.mid(6) : degisiklik);
 }
 
-// The changes of the tables below: the statement and the question's line.
+// The changes of the tables below: what stands before the month is first
+// stored (none, or a statement), the statement after, and the question's
+// lines.
 struct Degisiklik {
     const char *ad;
+    const char *once;
     const char *sql;
-    const char *satir;
+    const char *satirlar;
 };
 const Degisiklik kDegisiklikler[] = {
-    {"the firm's short-term rate 2 to 3", "UPDATE Firma SET isKazaMeslekHastalikSigortasi = 3",
+    {"the firm's short-term rate 2 to 3", "", "UPDATE Firma SET isKazaMeslekHastalikSigortasi = 3",
      "KISA VADELİ SİGORTA KOLLARI PRİMİ (İşveren) %: ayın 2,00 — bugün 3,00"},
-    {"the firm's unemployment switch HAYIR", "UPDATE Firma SET issizlikSigortasi = 'H'",
+    {"the firm's unemployment switch HAYIR", "", "UPDATE Firma SET issizlikSigortasi = 'H'",
      "İŞSİZLİK SİGORTASI: ayın VAR — bugün YOK"},
-    {"the card's SGK rate 14 to 15", "UPDATE PersonelBilgi SET Per_SSKKes = 15",
+    {"the card's SGK rate 14 to 15", "", "UPDATE PersonelBilgi SET Per_SSKKes = 15",
      "SSK Kesintisi %: ayın 14,00 — bugün 15,00"},
-    {"the law's worker unemployment rate 1 to 2", "sabit:UPDATE KanunParametreleri SET isciIssizlikSigorta = 2",
+    {"the law's worker unemployment rate 1 to 2", "", "sabit:UPDATE KanunParametreleri SET isciIssizlikSigorta = 2",
      "İşsizlik Sigortası (İşçi %): ayın 1,00 — bugün 2,00"},
+    // A pensioner's month (7,5 %, no unemployment insurance, the support
+    // premium) whose card is turned back to a worker's.
+    {"the card's status pensioner to worker", "UPDATE PersonelBilgi SET Per_SSKStatu = '2', Per_SSKKes = 7.5",
+     "UPDATE PersonelBilgi SET Per_SSKStatu = '1', Per_SSKKes = 14",
+     "SSK Statü: ayın 2-EMEKLİ — bugün 1-NORMAL\n"
+     "SSK Kesintisi %: ayın 7,50 — bugün 14,00\n"
+     "İŞSİZLİK SİGORTASI: ayın YOK — bugün VAR"},
+    // Without unemployment insurance in the firm the rates stay the same:
+    // the status alone differs, and the apprentice pays no income tax.
+    {"the card's status worker to apprentice", "UPDATE Firma SET issizlikSigortasi = 'H'",
+     "UPDATE PersonelBilgi SET Per_SSKStatu = '3'", "SSK Statü: ayın 1-NORMAL — bugün 3-ÇIRAK"},
 };
 
 // Institution 1: the 2016 law set (unemployment 2 % and 1 %), the firm's
 // switches on and its premium rates (short-term 2, disability 11 and 9,
-// health 7,5 and 5: 20,5 % the employer's), gross-paid monthly workers of
-// 3.000 at 14 %.
+// health 7,5 and 5: 20,5 % the employer's; a pensioner's short-term 2 and
+// support premium 22,5), gross-paid monthly workers of 3.000 at 14 %.
 struct RateFixture {
     explicit RateFixture(const testing::ModelEnv &env)
     {
@@ -64,7 +79,8 @@ struct RateFixture {
         db = core::openDatabase(core::dbPersonel, 1);
         db.execute("UPDATE Firma SET issizlikSigortasi = 'E', vergi = 'E', damgaPulu = 'E', "
                    "isKazaMeslekHastalikSigortasi = 2, analikSigortasi = 11, analikSigortasi_isci = 9, "
-                   "hastalikSigortasi = 7.5, hastalikSigortasi_isci = 5");
+                   "hastalikSigortasi = 7.5, hastalikSigortasi_isci = 5, yaslilikSigortasi = 2, "
+                   "sosyalGuvenlikDestekPrimi = 22.5");
         core::Database sabit = core::openDatabase(core::dbSabit);
         sabit.execute("INSERT INTO KanunParametreleri (GecerlilikTarihi, sskTavan, asgariUcret, isverenIssizlikSigorta, "
                       "isciIssizlikSigorta, damgaVergisi, gunlukCalismaSaati) "
@@ -133,16 +149,56 @@ QString farklar(const PuantajSatiri &a, const PuantajSatiri &b)
     return l.join("; ");
 }
 
+// The premium document of the month as it declares the persons `tcnolar`:
+// for each on the NORMAL ("1") and EMEKLİ ("2") page, the page, the row's
+// texts and its premium lines at the month's rates (the support premium on
+// the EMEKLİ page).
+QStringList primBelgesi(core::Database &db, int ay, const QStringList &tcnolar)
+{
+    namespace sd = sgk_documents;
+    QStringList l;
+    for (const QString statu : {"1", "2"}) {
+        const bool emekli = statu == "2";
+        sd::primListesiHazirla(
+            db, Donem{2016, ay}, statu, [&](const QString &tc) { return tcnolar.contains(tc.trimmed()); },
+            [&](const sd::BelgeSatiri &s, int, int) {
+                QStringList satir = QStringList{statu} + sd::belgeSatiriMetinleri(s);
+                const sd::PrimTablosu t = sd::primTablosu(emekli, sd::primSatiriMatrahi(s),
+                                                          sd::belgeOranlari(emekli, s.oranlar, {}, {}));
+                for (const sd::PrimKalemi &k : t.kalemler)
+                    satir << k.matrah + " x " + k.oran + " = " + k.tutar;
+                l << satir.join(" | ");
+            });
+    }
+    return l;
+}
+// The pages the document declares each of those persons on.
+QStringList belgeSayfalari(const QStringList &belge)
+{
+    QStringList l;
+    for (const QString &satir : belge)
+        l << satir.section(" | ", 0, 0);
+    return l;
+}
+
+// The status and rates a month is stored with.
+StatuVeOranlar kayitli(const PuantajSatiri &ay)
+{
+    return StatuVeOranlar{core::sgkStatusu(ay.sgkStatu), ay.oranlar};
+}
+
 // One row for each change with each answer: 0 none, 1 "Evet", 2 "Hayır".
 void degisiklikTablosu()
 {
+    QTest::addColumn<QString>("once");
     QTest::addColumn<QString>("degisiklik");
-    QTest::addColumn<QString>("satir");
+    QTest::addColumn<QStringList>("satirlar");
     QTest::addColumn<int>("secim");
     for (const Degisiklik &d : kDegisiklikler)
         for (const auto &[secim, ad] : {std::pair{0, "not answered"}, std::pair{1, "Evet"}, std::pair{2, "Hayır"}})
             QTest::newRow(qPrintable(QString("%1, %2").arg(d.ad, ad)))
-                << QString::fromUtf8(d.sql) << QString::fromUtf8(d.satir) << secim;
+                << QString::fromUtf8(d.once) << QString::fromUtf8(d.sql)
+                << QString::fromUtf8(d.satirlar).split('\n') << secim;
 }
 
 // September of institution 1 run in bulk as the screen runs it (26 + 4
@@ -186,76 +242,145 @@ OranCevabi topluCevap(int secim)
 class TestRateChoice : public QObject {
     Q_OBJECT
 private slots:
-    // September stored, then a rate changed elsewhere, then September saved
-    // again as it stands (a correction): not answered, nothing written and
-    // the two rates named; "Evet" writes the first store again column by
-    // column (its premiums, its unemployment and its net kept); "Hayır"
-    // writes the month as today's rates calculate it, keeping them.
+    // September stored, then a rate or the card's status changed
+    // elsewhere, then September saved again as it stands (a correction):
+    // not answered, nothing written and the status or rates named; "Evet"
+    // writes the first store again column by column (its status, its
+    // premiums, its unemployment and its net kept) and the premium document
+    // declares it as it first did; "Hayır" writes the month as today's
+    // status and rates calculate it, keeping them.
     void storedMonthSavedAgain_data() { degisiklikTablosu(); }
     void storedMonthSavedAgain()
     {
+        QFETCH(QString, once);
         QFETCH(QString, degisiklik);
-        QFETCH(QString, satir);
+        QFETCH(QStringList, satirlar);
         QFETCH(int, secim);
         testing::ModelEnv env;
         RateFixture f(env);
+        if (!once.isEmpty())
+            elsewhere(once);
         const PuantajSatiri ilk = f.kaydet();
-        QCOMPARE(ilk.sonuc.PuaIssizlikIsci, 30.0);
-        QCOMPARE(ilk.oranlar.prim.kisaVade, core::Oran::of(2));
+        const QStringList ilkBelge = primBelgesi(f.db, 9, {kAli});
         elsewhere(degisiklik);
 
         EkrandakiAy e = f.ac();
         const OranKarsilastirmasi c = f.karsilastirma(e);
-        QCOMPARE(c.farklar(), QStringList{satir});
+        QCOMPARE(c.farklar(), satirlar);
+        QCOMPARE(kayitli(ilk), c.ayin);
         e.oranCevabi = cevap(secim, c);
-        const AyIzi once = ayIzi(f.db, kEylul);
+        const AyIzi izOnce = ayIzi(f.db, kEylul);
         const AyKaydi k = ayiHesaplayipYaz(f.db, e, f.iz);
         const PuantajSatiri simdi = *ayOku(f.db, kEylul);
         if (secim == 0) {
             QCOMPARE(int(k.durum), int(AyKaydi::OranSorusu));
             QVERIFY(k.oranlar);
-            QCOMPARE(k.oranlar->farklar(), QStringList{satir});
-            QVERIFY(ayIzi(f.db, kEylul) == once);
+            QCOMPARE(k.oranlar->farklar(), satirlar);
+            QVERIFY(ayIzi(f.db, kEylul) == izOnce);
             return;
         }
         QCOMPARE(int(k.durum), int(AyKaydi::Yazildi));
         if (secim == 1) {
             QVERIFY2(ayniAy(simdi, ilk), qPrintable(farklar(simdi, ilk)));
+            QCOMPARE(primBelgesi(f.db, 9, {kAli}), ilkBelge);
+            // Recalculated with the same answer it is the same; unanswered,
+            // it is not calculated.
+            const std::optional<PuantajSatiri> kendi =
+                kayitliAyinHesabi(CalcState(), f.db, simdi, nullptr, OranSecimi::Ayin);
+            QVERIFY(kendi);
+            QVERIFY2(ayniAy(*kendi, simdi), qPrintable(farklar(*kendi, simdi)));
+            QVERIFY(!kayitliAyinHesabi(CalcState(), f.db, simdi, nullptr, OranSecimi::Sorulmadi));
             return;
         }
-        // Today's throughout: the rates kept are today's, the figures those
-        // of a month calculated today.
-        QCOMPARE(simdi.oranlar, c.bugun);
+        // Today's throughout: the status and rates kept are today's, the
+        // figures those of a month calculated today, the document declares
+        // it on today's status's page (an apprentice on neither).
+        QCOMPARE(kayitli(simdi), c.bugun);
         const std::optional<PuantajSatiri> taze = kayitliAyinHesabi(CalcState(), f.db, simdi);
         QVERIFY(taze);
         QVERIFY2(ayniAy(*taze, simdi), qPrintable(farklar(*taze, simdi)));
-        QCOMPARE(simdi.sonuc.PuaIssizlikIsci, degisiklik.contains("issizlikSigortasi = 'H'") ? 0.0
-                                                  : degisiklik.contains("isciIssizlik")     ? 60.0
-                                                                                            : 30.0);
+        const bool issizlik = c.bugun.oranlar.issizlik;
+        QCOMPARE(simdi.sonuc.PuaIssizlikIsci, !issizlik                              ? 0.0
+                                              : degisiklik.contains("isciIssizlik") ? 60.0
+                                                                                    : 30.0);
+        QCOMPARE(simdi.sonuc.PuaVergi == 0, c.bugun.statu == core::SgkStatuCirak);
+        const QStringList sayfa = c.bugun.statu == core::SgkStatuCirak ? QStringList() : QStringList{simdi.sgkStatu};
+        QCOMPARE(belgeSayfalari(primBelgesi(f.db, 9, {kAli})), sayfa);
+    }
+
+    // The question for a status that differs names it with the card's
+    // captions and says that "Evet" keeps it and "Hayır" takes today's; a
+    // question of several months says so once a month of them differs so.
+    void questionNamesTheStatus_data()
+    {
+        QTest::addColumn<int>("aylar");
+        QTest::addColumn<QString>("metin");
+        QTest::newRow("one month")
+            << 1
+            << "ALİ KAYA isimli personelin Eylül 2016 puantajı, bugünkülerden farklı SGK statüsü veya oranlarla "
+               "kayıtlıdır:\r\nSSK Statü: ayın 2-EMEKLİ — bugün 1-NORMAL\r\n\r\nEvet: Ay kendi kayıtlı SGK "
+               "statüsü ve oranlarıyla hesaplanır (bir düzeltme için: örneğin unutulan bir fazla mesai).\r\n"
+               "Hayır: Ay bugünkü SGK statüsü ve oranlarla hesaplanır (kayıtlı statü veya oran o ay için "
+               "yanlışsa).\r\nİptal: Ay hesaplanmaz, hiçbir şey kaydedilmez.";
+        QTest::newRow("two months, one of another status")
+            << 2
+            << "Aşağıdaki 2 kayıtlı puantaj, bugünkülerden farklı SGK statüsü veya oranlarla kayıtlıdır:\r\n"
+               "\r\nSSK Statü: ayın 2-EMEKLİ — bugün 1-NORMAL\r\nALİ KAYA - Eylül 2016\r\n"
+               "\r\nSSK Kesintisi %: ayın 14,00 — bugün 15,00\r\nVELİ KAYA - Eylül 2016\r\n"
+               "\r\nEvet: Her ay kendi kayıtlı SGK statüsü ve oranlarıyla hesaplanır.\r\n"
+               "Hayır: Tüm aylar bugünkü SGK statüsü ve oranlarla hesaplanır.\r\n"
+               "İptal: Hiçbir şey hesaplanmaz ve kaydedilmez.";
+    }
+    void questionNamesTheStatus()
+    {
+        QFETCH(int, aylar);
+        QFETCH(QString, metin);
+        StatuVeOranlar isci{core::SgkStatuNormal, {}};
+        isci.oranlar.sgk = core::Oran::of(14);
+        StatuVeOranlar emekli = isci;
+        emekli.statu = core::SgkStatuEmekli;
+        StatuVeOranlar yeniOran = isci;
+        yeniOran.oranlar.sgk = core::Oran::of(15);
+        QVector<OranKarsilastirmasi> soru{{kEylul, "ALİ KAYA", emekli, isci}};
+        if (aylar == 2)
+            soru.append({AyAnahtari{kVeli, 2016, 9}, "VELİ KAYA", isci, yeniOran});
+        QCOMPARE(oranSorusu(soru), metin);
     }
 
     // No question where there is nothing to choose: a month not stored, a
-    // stored month at today's rates, a rate changed and set back, and a
-    // month stored before its rates were kept, which reads today's as its
-    // papers do.
+    // stored month at today's rates, a rate changed and set back, a month
+    // stored before its rates were kept, which reads today's as its papers
+    // do, and one kept without a status, which reads the card's (the
+    // firm's unemployment insurance off, the rates stay the same).
     void nothingToChoose_data()
     {
         QTest::addColumn<bool>("kayitli");
         QTest::addColumn<QString>("degisiklik");
-        QTest::newRow("not stored") << false << "";
-        QTest::newRow("stored, nothing changed") << true << "";
+        QTest::addColumn<QString>("statu");
+        QTest::newRow("not stored") << false << "" << "1";
+        QTest::newRow("stored, nothing changed") << true << "" << "1";
         QTest::newRow("stored, the rate changed and set back")
-            << true << "UPDATE Firma SET isKazaMeslekHastalikSigortasi = 3; "
-                       "UPDATE Firma SET isKazaMeslekHastalikSigortasi = 2";
+            << true
+            << "UPDATE Firma SET isKazaMeslekHastalikSigortasi = 3; "
+               "UPDATE Firma SET isKazaMeslekHastalikSigortasi = 2"
+            << "1";
         QTest::newRow("stored before rates were kept, the firm changed")
-            << true << "UPDATE PersonelPuantaj SET PUA_ISSIZLIK = NULL, PUA_ORAN_SGK = NULL, "
-                       "PUA_ORAN_KISAVADE = NULL, PUA_ORAN_ISSIZLIKISCI = NULL; "
-                       "UPDATE Firma SET isKazaMeslekHastalikSigortasi = 3";
+            << true
+            << "UPDATE PersonelPuantaj SET PUA_ISSIZLIK = NULL, PUA_ORAN_SGK = NULL, "
+               "PUA_ORAN_KISAVADE = NULL, PUA_ORAN_ISSIZLIKISCI = NULL; "
+               "UPDATE Firma SET isKazaMeslekHastalikSigortasi = 3"
+            << "1";
+        QTest::newRow("stored without a status, the card's status changed")
+            << true
+            << "UPDATE PersonelPuantaj SET PUA_SSKSTATU = NULL, PUA_ISSIZLIK = 'H'; "
+               "UPDATE Firma SET issizlikSigortasi = 'H'; UPDATE PersonelBilgi SET Per_SSKStatu = '3'"
+            << "3";
     }
     void nothingToChoose()
     {
         QFETCH(bool, kayitli);
         QFETCH(QString, degisiklik);
+        QFETCH(QString, statu);
         testing::ModelEnv env;
         RateFixture f(env);
         if (kayitli)
@@ -268,13 +393,37 @@ private slots:
             QVERIFY(!f.karsilastirma(e).farkli());
         const AyKaydi k = ayiHesaplayipYaz(f.db, e, f.iz);
         QCOMPARE(int(k.durum), int(AyKaydi::Yazildi));
-        QCOMPARE(ayOku(f.db, kEylul)->oranlar.prim.kisaVade, core::Oran::of(degisiklik.endsWith("= 3") ? 3 : 2));
+        const PuantajSatiri simdi = *ayOku(f.db, kEylul);
+        QCOMPARE(simdi.oranlar.prim.kisaVade, core::Oran::of(degisiklik.endsWith("= 3") ? 3 : 2));
+        QCOMPARE(simdi.sgkStatu, statu);
     }
 
-    // "Evet" answered, then today's rates change again before the save (the
-    // card's SGK rate, the firm's rates and switch, the law's unemployment
-    // rate): the month is still written at its own rates. "Hayır" answered
-    // for today's rates that have changed since is asked again.
+    // A worker's month that keeps no unemployment switch (brought in
+    // without it), its card turned to a pensioner's since: the month reads
+    // the firm's own switch, as its papers do, not the one today's status
+    // takes off; "Evet" stores it a worker's, the unemployment paid.
+    void monthWithoutASwitchReadsTheFirmsOwn()
+    {
+        testing::ModelEnv env;
+        RateFixture f(env);
+        const PuantajSatiri ilk = f.kaydet();
+        elsewhere("UPDATE PersonelPuantaj SET PUA_ISSIZLIK = NULL");
+        elsewhere("UPDATE PersonelBilgi SET Per_SSKStatu = '2'");
+        EkrandakiAy e = f.ac();
+        const OranKarsilastirmasi c = f.karsilastirma(e);
+        QCOMPARE(c.farklar(), QStringList({"SSK Statü: ayın 1-NORMAL — bugün 2-EMEKLİ",
+                                           "İŞSİZLİK SİGORTASI: ayın VAR — bugün YOK"}));
+        e.oranCevabi = cevap(1, c);
+        QCOMPARE(int(ayiHesaplayipYaz(f.db, e, f.iz).durum), int(AyKaydi::Yazildi));
+        const PuantajSatiri simdi = *ayOku(f.db, kEylul);
+        QVERIFY2(ayniAy(simdi, ilk), qPrintable(farklar(simdi, ilk)));
+        QCOMPARE(simdi.sonuc.PuaIssizlikIsci, 30.0);
+    }
+
+    // "Evet" answered, then today's rates or status change again before the
+    // save (the card's SGK rate and status, the firm's rates and switch, the
+    // law's unemployment rate): the month is still written at its own.
+    // "Hayır" answered for today's that have changed since is asked again.
     void answerHoldsForTheRatesItWasGivenFor_data()
     {
         QTest::addColumn<QString>("sonra");
@@ -288,6 +437,8 @@ private slots:
                 << "UPDATE Firma SET issizlikSigortasi = 'H'" << secim << durum;
             QTest::newRow(qPrintable(QString("card's SGK rate, %1").arg(ad)))
                 << "UPDATE PersonelBilgi SET Per_SSKKes = 16" << secim << durum;
+            QTest::newRow(qPrintable(QString("card's status to pensioner, %1").arg(ad)))
+                << "UPDATE PersonelBilgi SET Per_SSKStatu = '2'" << secim << durum;
             QTest::newRow(qPrintable(QString("law's unemployment rate, %1").arg(ad)))
                 << "sabit:UPDATE KanunParametreleri SET isciIssizlikSigorta = 3" << secim << durum;
         }
@@ -349,19 +500,23 @@ private slots:
     }
 
     // "Toplu Hesaplama" of September with a forgotten person added, after a
-    // rate changed: the question names the two stored months with both
-    // rates. Not answered, they are named and not calculated; "Evet" keeps
-    // each at its own rates, as first stored; "Hayır" calculates them at
-    // today's, as the forgotten person's month is.
+    // rate or the cards' status changed: the question names the two stored
+    // months with both sets. Not answered, they are named and not
+    // calculated; "Evet" keeps each at its own, as first stored and first
+    // declared; "Hayır" calculates them at today's, as the forgotten
+    // person's month is.
     void bulkRunWithAForgottenPerson_data() { degisiklikTablosu(); }
     void bulkRunWithAForgottenPerson()
     {
+        QFETCH(QString, once);
         QFETCH(QString, degisiklik);
-        QFETCH(QString, satir);
+        QFETCH(QStringList, satirlar);
         QFETCH(int, secim);
         testing::ModelEnv env;
         RateFixture f(env);
         f.card(kVeli, "VELİ");
+        if (!once.isEmpty())
+            elsewhere(once);
         int sorular = 0;
         topluEylul([&](const QVector<OranKarsilastirmasi> &farklar) {
             sorular += int(farklar.size());
@@ -370,6 +525,7 @@ private slots:
         QCOMPARE(sorular, 0);
         const PuantajSatiri ali = *ayOku(f.db, kEylul);
         const PuantajSatiri veli = *ayOku(f.db, AyAnahtari{kVeli, 2016, 9});
+        const QStringList ilkBelge = primBelgesi(f.db, 9, {kAli, kVeli});
         f.card(kUnutulan, "UNUTULAN");
         elsewhere(degisiklik);
         const AyIzi aliOnce = ayIzi(f.db, kEylul);
@@ -382,9 +538,9 @@ private slots:
         QCOMPARE(soru.size(), 2);
         QCOMPARE(soru[0].adSoyad + " / " + soru[1].adSoyad, QStringLiteral("ALİ KAYA / VELİ KAYA"));
         for (const OranKarsilastirmasi &c : soru)
-            QCOMPARE(c.farklar(), QStringList{satir});
+            QCOMPARE(c.farklar(), satirlar);
         const PuantajSatiri unutulan = *ayOku(f.db, AyAnahtari{kUnutulan, 2016, 9});
-        QCOMPARE(unutulan.oranlar, soru[0].bugun);
+        QCOMPARE(kayitli(unutulan), soru[0].bugun);
         const PuantajSatiri aliSimdi = *ayOku(f.db, kEylul);
         const PuantajSatiri veliSimdi = *ayOku(f.db, AyAnahtari{kVeli, 2016, 9});
         if (secim == 0) {
@@ -398,6 +554,7 @@ private slots:
         if (secim == 1) {
             QVERIFY2(ayniAy(aliSimdi, ali), qPrintable(farklar(aliSimdi, ali)));
             QVERIFY2(ayniAy(veliSimdi, veli), qPrintable(farklar(veliSimdi, veli)));
+            QCOMPARE(primBelgesi(f.db, 9, {kAli, kVeli}), ilkBelge);
         } else {
             QVERIFY2(ayniAy(aliSimdi, unutulan), qPrintable(farklar(aliSimdi, unutulan)));
             QVERIFY2(ayniAy(veliSimdi, unutulan), qPrintable(farklar(veliSimdi, unutulan)));
@@ -412,24 +569,29 @@ private slots:
     void carryIntoAStoredMonth_data()
     {
         QTest::addColumn<bool>("toplu");
+        QTest::addColumn<QString>("once");
         QTest::addColumn<QString>("degisiklik");
-        QTest::addColumn<QString>("satir");
+        QTest::addColumn<QStringList>("satirlar");
         QTest::addColumn<int>("secim");
         for (const bool toplu : {false, true})
             for (const Degisiklik &d : kDegisiklikler)
                 for (const auto &[secim, ad] :
                      {std::pair{0, "not answered"}, std::pair{1, "Evet"}, std::pair{2, "Hayır"}})
                     QTest::newRow(qPrintable(QString("%1, %2, %3").arg(toplu ? "bulk" : "timesheet", d.ad, ad)))
-                        << toplu << QString::fromUtf8(d.sql) << QString::fromUtf8(d.satir) << secim;
+                        << toplu << QString::fromUtf8(d.once) << QString::fromUtf8(d.sql)
+                        << QString::fromUtf8(d.satirlar).split('\n') << secim;
     }
     void carryIntoAStoredMonth()
     {
         QFETCH(bool, toplu);
+        QFETCH(QString, once);
         QFETCH(QString, degisiklik);
-        QFETCH(QString, satir);
+        QFETCH(QStringList, satirlar);
         QFETCH(int, secim);
         testing::ModelEnv env;
         RateFixture f(env);
+        if (!once.isEmpty())
+            elsewhere(once);
         f.kaydet();
         const AyAnahtari ekim{kAli, 2016, 10};
         std::optional<OranKarsilastirmasi> sorulan;
@@ -468,22 +630,25 @@ private slots:
         QVERIFY(aktar(0));
         QVERIFY(!sorulan);
         const PuantajSatiri ilk = *ayOku(f.db, ekim);
+        const QStringList ilkBelge = primBelgesi(f.db, 10, {kAli});
         elsewhere(degisiklik);
-        const AyIzi once = ayIzi(f.db, ekim);
+        const AyIzi izOnce = ayIzi(f.db, ekim);
 
         QCOMPARE(aktar(secim), secim != 0);
         QVERIFY(sorulan);
-        QCOMPARE(sorulan->farklar(), QStringList{satir});
+        QCOMPARE(sorulan->farklar(), satirlar);
         QCOMPARE(sorulan->anahtar.ay, 10);
         const PuantajSatiri simdi = *ayOku(f.db, ekim);
         // The bulk carry passes a month it has no answer for over, named.
         QCOMPARE(atlanan.oranlariFarkli, toplu && secim == 0 ? QStringList{"ALİ KAYA"} : QStringList());
-        if (secim == 0)
-            QVERIFY(ayIzi(f.db, ekim) == once);
-        else if (secim == 1)
+        if (secim == 0) {
+            QVERIFY(ayIzi(f.db, ekim) == izOnce);
+        } else if (secim == 1) {
             QVERIFY2(ayniAy(simdi, ilk), qPrintable(farklar(simdi, ilk)));
-        else
-            QCOMPARE(simdi.oranlar, sorulan->bugun);
+            QCOMPARE(primBelgesi(f.db, 10, {kAli}), ilkBelge);
+        } else {
+            QCOMPARE(kayitli(simdi), sorulan->bugun);
+        }
     }
 };
 
