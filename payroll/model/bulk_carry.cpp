@@ -102,8 +102,10 @@ void AtlananKisiler::ekle(KisiSonucu sonuc, const QString &ad, const QVector<Sig
         hataVeren << nedeniyle;
     if (sonuc == KisiSonucu::HedefDegisti)
         hedefiDegisen << ad;
-    if (sonuc == KisiSonucu::OranFarkli)
+    if (sonuc == KisiSonucu::OranFarkli || sonuc == KisiSonucu::StatuFarkli)
         oranlariFarkli << ad;
+    if (sonuc == KisiSonucu::StatuFarkli)
+        statuFarkli = true;
     if (sonuc == KisiSonucu::DegerSigmiyor)
         degeriSigmayan << ad + QStringLiteral(": ") + sigmayanlarMetni(degerler);
     if (sonuc == KisiSonucu::KartYok)
@@ -146,9 +148,10 @@ QString atlananlarMesaji(const AtlananKisiler &a)
                          "değer olan personel:"),
           a.degeriSigmayan);
     liste(QStringLiteral("Aktarılan ayın puantajı hesaplanamayan personel:"), a.reddedilen);
-    liste(QStringLiteral("Aktarılacağı ayın puantajı bugünkülerden farklı oranlarla kayıtlı olan, oranları "
-                         "aktarma onaylandıktan sonra değiştiği için sorulmamış personel (o ayın puantajı olduğu gibi "
-                         "bırakıldı):"),
+    const FarkSozleri soz = farkSozleri(a.statuFarkli);
+    liste(QStringLiteral("Aktarılacağı ayın puantajı ") + soz.farkli + QStringLiteral(" kayıtlı olan, ") + soz.degisen
+              + QStringLiteral(" aktarma onaylandıktan sonra değiştiği için sorulmamış personel (o ayın puantajı "
+                               "olduğu gibi bırakıldı):"),
           a.oranlariFarkli);
     liste(QStringLiteral("Aktarımında hata oluşan personel:"), a.hataVeren);
     return text;
@@ -243,8 +246,9 @@ KisiSonucu kisiyiAktar(CalcState &st, core::Database &db, const QString &tcnoIn,
             }
             AktarimSonucu aktarim = AktarimSonucu::Hata;
             QString reddi;
+            std::optional<OranKarsilastirmasi> oranlar;
             if (!adim(bolumler.aktar, [&] {
-                    aktarim = PuantajAKTAR(st, db, tcno, yil, ay, nullptr, nullptr, &reddi, oranCevabi);
+                    aktarim = PuantajAKTAR(st, db, tcno, yil, ay, nullptr, nullptr, &reddi, oranCevabi, &oranlar);
                 }))
                 return;
             switch (aktarim) {
@@ -275,7 +279,7 @@ KisiSonucu kisiyiAktar(CalcState &st, core::Database &db, const QString &tcnoIn,
                 sonuc = KisiSonucu::DegerSigmiyor;
                 break;
             case AktarimSonucu::OranFarkli:
-                sonuc = KisiSonucu::OranFarkli;
+                sonuc = oranlar && oranlar->statuFarkli() ? KisiSonucu::StatuFarkli : KisiSonucu::OranFarkli;
                 break;
             case AktarimSonucu::Reddedildi:
                 sonuc = KisiSonucu::Reddedildi;

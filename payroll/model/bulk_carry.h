@@ -66,6 +66,7 @@ enum class KisiSonucu {
     DegerSigmiyor, // a value the carry cannot read: passed over
     Reddedildi,    // the month does not calculate (the save's refusal): passed over
     OranFarkli,    // the next month is stored at rates other than today's, none chosen for it: passed over
+    StatuFarkli,   // the same for a next month stored at an SGK status other than today's
     Hata,      // a step failed and was reported: passed over
 };
 
@@ -82,7 +83,8 @@ struct AtlananKisiler {
     QStringList hedefiDegisen;
     QStringList degeriSigmayan; // "name: caption = value, ..."
     QStringList reddedilen;     // "name: why", the save's words
-    QStringList oranlariFarkli;
+    QStringList oranlariFarkli; // an OranFarkli's or a StatuFarkli's
+    bool statuFarkli = false;   // one of them a StatuFarkli
     QStringList hataVeren;      // "name: why", a step that failed
 
     // Lists `ad` when the result is one of those; `degerler` are the values
@@ -125,8 +127,9 @@ using HataBildirimi = std::function<void(const QString &bolum)>;
 // which holds for every person. `once` runs first under the lock. `neden`
 // gets why a Reddedildi (the save's words) or a Hata (the failure's
 // description) left him out.
-// A next month stored at rates other than today's is carried at those
-// `oranCevabi` chose (PuantajAKTAR), or passed over (OranFarkli).
+// A next month stored at a status or rates other than today's is carried
+// at those `oranCevabi` chose (PuantajAKTAR), or passed over (StatuFarkli
+// where its status differs, OranFarkli where only its rates do).
 KisiSonucu kisiyiAktar(CalcState &state, core::Database &db, const QString &tcno, int yil, int ay,
                        const AktarimBolumleri &bolumler, const HataBildirimi &hata,
                        const std::function<void()> &once = {}, AyIzi *hedef = nullptr,

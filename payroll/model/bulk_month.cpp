@@ -258,8 +258,9 @@ TopluKisiHesabi TopluAyHesabi::kisi(const QString &tcnoIn, const QString &listeA
             oranlariKarsilastir(st, m_donem.satirlar[size_t(donemKisisi.satir)], sonuc.adSoyad);
         if (c.farkli()) {
             if (!m_oranCevabi.karsilar(c)) {
-                sonuc.neden = QStringLiteral("Kayıtlı puantajı bugünkülerden farklı oranlarla hesaplanmış; hangi "
-                                             "oranlarla hesaplanacağı sorulmadığı için hesaplanmadı.");
+                const FarkSozleri soz = farkSozleri(c.statuFarkli());
+                sonuc.neden = QStringLiteral("Kayıtlı puantajı ") + soz.farkli + QStringLiteral(" hesaplanmış; hangi ")
+                    + soz.ile + QStringLiteral(" hesaplanacağı sorulmadığı için hesaplanmadı.");
                 return h;
             }
             oranlar = m_oranCevabi.hesapOranlari(c);

@@ -91,6 +91,13 @@ QStringList OranKarsilastirmasi::farklar() const
     return l;
 }
 
+std::optional<core::SgkStatu> kayitliStatu(const PuantajSatiri &ay)
+{
+    if (ay.sgkStatu.isNull())
+        return std::nullopt;
+    return core::sgkStatusu(ay.sgkStatu);
+}
+
 OranKarsilastirmasi oranlariKarsilastir(const CalcState &bugunku, const PuantajSatiri &ay, const QString &adSoyad)
 {
     OranKarsilastirmasi k;
@@ -99,7 +106,7 @@ OranKarsilastirmasi oranlariKarsilastir(const CalcState &bugunku, const PuantajS
     k.bugun = hesabinStatusuVeOranlari(bugunku);
     // A month stored without a status was worked out with its card's, as
     // its papers read it.
-    k.ayin.statu = ay.sgkStatu.isNull() ? k.bugun.statu : core::sgkStatusu(ay.sgkStatu);
+    k.ayin.statu = kayitliStatu(ay).value_or(k.bugun.statu);
     // A switch the month does not keep is the firm's own, as a person of the
     // month's status pays it (core::ayinOranlari): today's status does not
     // take it off.
@@ -132,20 +139,26 @@ std::optional<StatuVeOranlar> OranCevabi::hesapOranlari(const OranKarsilastirmas
     return std::nullopt;
 }
 
+FarkSozleri farkSozleri(bool statuFarkli)
+{
+    if (statuFarkli)
+        return {QStringLiteral("bugünkülerden farklı SGK statüsü veya oranlarla"),
+                QStringLiteral("SGK statüsü ve oranlarla"), QStringLiteral("SGK statüsü ve oranlarıyla"),
+                QStringLiteral("SGK statüsü veya oranları"), QStringLiteral("statü veya oran")};
+    return {QStringLiteral("bugünkü oranlardan farklı oranlarla"), QStringLiteral("oranlarla"),
+            QStringLiteral("oranlarıyla"), QStringLiteral("oranları"), QStringLiteral("oran")};
+}
+
 QString oranSorusu(const QVector<OranKarsilastirmasi> &aylar)
 {
     if (aylar.isEmpty())
         return {};
     // Where a status differs, the question says that the answer takes it too.
-    const bool statulu = std::any_of(aylar.begin(), aylar.end(), [](const OranKarsilastirmasi &k) {
-        return k.ayin.statu != k.bugun.statu;
-    });
-    const QString farkli = statulu ? QStringLiteral("bugünkülerden farklı SGK statüsü veya oranlarla kayıtlıdır:")
-                                   : QStringLiteral("bugünkü oranlardan farklı oranlarla kayıtlıdır:");
-    const QString kendi = statulu ? QStringLiteral("kendi kayıtlı SGK statüsü ve oranlarıyla")
-                                  : QStringLiteral("kendi kayıtlı oranlarıyla");
-    const QString bugunku = statulu ? QStringLiteral("bugünkü SGK statüsü ve oranlarla")
-                                    : QStringLiteral("bugünkü oranlarla");
+    const FarkSozleri soz = farkSozleri(
+        std::any_of(aylar.begin(), aylar.end(), [](const OranKarsilastirmasi &k) { return k.statuFarkli(); }));
+    const QString farkli = soz.farkli + QStringLiteral(" kayıtlıdır:");
+    const QString kendi = QStringLiteral("kendi kayıtlı ") + soz.kendi;
+    const QString bugunku = QStringLiteral("bugünkü ") + soz.ile;
     QString metin;
     if (aylar.size() == 1) {
         const OranKarsilastirmasi &k = aylar.first();
@@ -155,9 +168,8 @@ QString oranSorusu(const QVector<OranKarsilastirmasi> &aylar)
             metin += f + kCrLf;
         return metin + kCrLf + QStringLiteral("Evet: Ay ") + kendi
             + QStringLiteral(" hesaplanır (bir düzeltme için: örneğin unutulan bir fazla mesai).") + kCrLf
-            + QStringLiteral("Hayır: Ay ") + bugunku
-            + (statulu ? QStringLiteral(" hesaplanır (kayıtlı statü veya oran o ay için yanlışsa).")
-                       : QStringLiteral(" hesaplanır (kayıtlı oran o ay için yanlışsa)."))
+            + QStringLiteral("Hayır: Ay ") + bugunku + QStringLiteral(" hesaplanır (kayıtlı ") + soz.tekil
+            + QStringLiteral(" o ay için yanlışsa).")
             + kCrLf + QStringLiteral("İptal: Ay hesaplanmaz, hiçbir şey kaydedilmez.");
     }
     // Months with the same differences together, in the order first met.

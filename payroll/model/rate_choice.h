@@ -36,11 +36,16 @@ struct OranKarsilastirmasi {
     StatuVeOranlar bugun;
 
     bool farkli() const { return !(ayin == bugun); }
+    bool statuFarkli() const { return ayin.statu != bugun.statu; }
     // One line for the status and for each rate that differs, under its
     // caption on the card, firm or law screen: "SSK Statü: ayın 2-EMEKLİ —
     // bugün 1-NORMAL", "… %: ayın 2,00 — bugün 3,00".
     QStringList farklar() const;
 };
+
+// The SGK status a stored month keeps; none for a month stored without one,
+// which was worked out with its card's.
+std::optional<core::SgkStatu> kayitliStatu(const PuantajSatiri &ay);
 
 // The stored month's status and rates as its calculation and its papers take
 // them (a month keeping no status, or a column keeping no rate, reads
@@ -72,6 +77,19 @@ struct OranCevabi {
     // the state's) otherwise.
     std::optional<StatuVeOranlar> hesapOranlari(const OranKarsilastirmasi &k) const;
 };
+
+// The words the question and every message about such months use for what
+// they keep apart from today's: the SGK status and rates once a status
+// differs (as below), the rates alone otherwise ("bugünkü oranlardan farklı
+// oranlarla", "oranlarla", "oranlarıyla", "oranları", "oran").
+struct FarkSozleri {
+    QString farkli;  // "bugünkülerden farklı SGK statüsü veya oranlarla"
+    QString ile;     // "SGK statüsü ve oranlarla": "bugünkü …", "hangi …"
+    QString kendi;   // "SGK statüsü ve oranlarıyla": "kendi kayıtlı …"
+    QString degisen; // "SGK statüsü veya oranları": "… değiştiği için"
+    QString tekil;   // "statü veya oran": "kayıtlı … o ay için yanlışsa"
+};
+FarkSozleri farkSozleri(bool statuFarkli);
 
 // The question, asked Yes/No/Cancel before a stored month whose status or
 // rates differ from today's is calculated: for one month its person, month

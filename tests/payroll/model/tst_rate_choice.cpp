@@ -546,7 +546,13 @@ private slots:
         if (secim == 0) {
             QCOMPARE(l.kaydedilen, 1);
             QCOMPARE(l.hesaplanamayan.size(), 2);
-            QVERIFY(l.hesaplanamayan[0].startsWith("ALİ KAYA: Kayıtlı puantajı bugünkülerden farklı oranlarla"));
+            // The reason says what differs: the status once it does.
+            QCOMPARE(l.hesaplanamayan[0],
+                     satirlar.first().startsWith("SSK Statü")
+                         ? "ALİ KAYA: Kayıtlı puantajı bugünkülerden farklı SGK statüsü veya oranlarla hesaplanmış; "
+                           "hangi SGK statüsü ve oranlarla hesaplanacağı sorulmadığı için hesaplanmadı."
+                         : "ALİ KAYA: Kayıtlı puantajı bugünkü oranlardan farklı oranlarla hesaplanmış; hangi "
+                           "oranlarla hesaplanacağı sorulmadığı için hesaplanmadı.");
             QVERIFY(ayIzi(f.db, kEylul) == aliOnce);
             return;
         }
@@ -639,8 +645,18 @@ private slots:
         QCOMPARE(sorulan->farklar(), satirlar);
         QCOMPARE(sorulan->anahtar.ay, 10);
         const PuantajSatiri simdi = *ayOku(f.db, ekim);
-        // The bulk carry passes a month it has no answer for over, named.
+        // The bulk carry passes a month it has no answer for over, named
+        // under what differs: the status once it does.
         QCOMPARE(atlanan.oranlariFarkli, toplu && secim == 0 ? QStringList{"ALİ KAYA"} : QStringList());
+        if (toplu && secim == 0)
+            QCOMPARE(atlananlarMesaji(atlanan),
+                     "Aşağıdaki personelin puantajı aktarılmamıştır.\r\n\r\nAktarılacağı ayın puantajı "
+                         + QString(satirlar.first().startsWith("SSK Statü")
+                                       ? "bugünkülerden farklı SGK statüsü veya oranlarla kayıtlı olan, SGK statüsü "
+                                         "veya oranları"
+                                       : "bugünkü oranlardan farklı oranlarla kayıtlı olan, oranları")
+                         + " aktarma onaylandıktan sonra değiştiği için sorulmamış personel (o ayın puantajı olduğu "
+                           "gibi bırakıldı):\r\nALİ KAYA\r\n");
         if (secim == 0) {
             QVERIFY(ayIzi(f.db, ekim) == izOnce);
         } else if (secim == 1) {
