@@ -108,7 +108,7 @@ bool ayniAy(const PuantajSatiri &a, const PuantajSatiri &b, QStringList *farklar
 TazeHesap tazeHesapla(const CalcState &state, AyDegerleri d, UcretTipi tip, const AyAnahtari &key,
                       const QString &adSoyad, const QString &sgkNo, const std::optional<StatuVeOranlar> &ayin)
 {
-    TazeHesap t{std::move(d), state, {}, std::nullopt};
+    TazeHesap t{std::move(d), state, {}, std::nullopt, ayin};
     // Results no calculation sets (the AGİ base, the employer's
     // unemployment base) start at 0, not as an earlier month left them.
     ClearHesapSonuc(t.st);

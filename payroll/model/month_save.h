@@ -66,6 +66,9 @@ struct TazeHesap {
     // The row the save writes; only when the month calculated and its gross
     // is within the ceiling.
     std::optional<PuantajSatiri> satir;
+    // The stored month's own status and rates it was calculated with; none
+    // for the state's.
+    std::optional<StatuVeOranlar> ayin;
 };
 // With `ayin`, at that status and those rates of a stored month
 // (oranlarla): the row keeps them, the state handed back holds the state's

@@ -1436,6 +1436,11 @@ bool frm_puantaj::hesapOranlari(std::optional<StatuVeOranlar> &oranlar)
     return true;
 }
 
+void frm_puantaj::statuGoster(const std::optional<core::SgkStatu> &ayin)
+{
+    lblGoster[6]->setText(ayin ? personnel::sskStatuEtiketi(core::sgkStatuMetni(*ayin)) : m_kart.statu);
+}
+
 bool frm_puantaj::ayiHesaplaGoster()
 {
     if (!hesaplanabilir())
@@ -1444,6 +1449,7 @@ bool frm_puantaj::ayiHesaplaGoster()
     std::optional<StatuVeOranlar> oranlar;
     if (!hesapOranlari(oranlar))
         return false;
+    statuGoster(oranlar ? std::optional(oranlar->statu) : std::nullopt);
     bool tamam = false;
     core::Trap(QStringLiteral("MaasHesapla"), [&] {
         CalcState &st = calcState();
@@ -1656,6 +1662,7 @@ bool frm_puantaj::ayiKaydet(Grid *grid, int kurumNo, bool onaySor)
             core::SetDefaultCursor();
             if (k->hesap) {
                 calcState() = k->hesap->st;
+                statuGoster(k->hesap->ayin ? std::optional(k->hesap->ayin->statu) : std::nullopt);
                 hesabiGoster(k->hesap->d, k->hesap->h);
             }
             return false;
@@ -1694,6 +1701,7 @@ void frm_puantaj::yeniHesabiGoster(const AyKaydi &k)
         yaziRengi(Label1[1], m_kart.hesaplamaTipi == QLatin1String("B") ? QColor(Qt::blue) : QColor(Qt::red));
         cmbTip->setCurrentIndex(m_kart.ucretTipi);
     }
+    statuGoster(t.ayin ? std::optional(t.ayin->statu) : std::nullopt);
     m_okunanFirma = k.dayanaklar.firma;
     m_okunanOnceki = k.dayanaklar.onceki;
     m_okunanAy = k.dayanaklar.kayitliAy;
@@ -1847,12 +1855,14 @@ void frm_puantaj::ayGoster(const std::optional<Kumulatif> &onceki, const std::op
     kutuYaz(spRX[KOncekiKumMatrah], onceki ? onceki->kumVergiMatrahi : 0);
     kutuYaz(spRX[KOncekiKumVergi], onceki ? onceki->kumVergi : 0);
     if (!ay) {
+        statuGoster(std::nullopt);
         ayKilidi(false);
         return;
     }
     // Locked before anything is shown: a failure below leaves it locked.
     ayKilidi(true);
     const PuantajSatiri &s = *ay;
+    statuGoster(kayitliStatu(s));
     // The wage the month was calculated with; a month stored before it was
     // kept shows the card's.
     if (s.ucret)

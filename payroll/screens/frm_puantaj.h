@@ -364,6 +364,9 @@ private:
     // when the month is stored with a status or rates other than today's
     // and the answer is not for them; false on "İptal".
     bool hesapOranlari(std::optional<StatuVeOranlar> &oranlar);
+    // "SSK Statü" shows the status the month shown is calculated with, or
+    // was stored with: `ayin`, a stored month's own, or the card's.
+    void statuGoster(const std::optional<core::SgkStatu> &ayin);
     std::optional<Kumulatif> m_okunanOnceki;
     std::optional<double> m_okunanAyUcreti; // the stored month's own wage
     // A search the clerk chose to stay at ("İptal"): the letters typed on

@@ -6,6 +6,7 @@
 #include "core/ui/grid_utils.h"
 #include "payroll/model/month_row.h"
 #include "payroll/model/month_save.h"
+#include "personnel/model/card_record.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -79,6 +80,25 @@ QString farklar(const payroll::PuantajSatiri &a, const payroll::PuantajSatiri &b
     QStringList l;
     payroll::ayniAy(a, b, &l);
     return l.join("; ");
+}
+
+// Ali a pensioner (7,5 %), as September is first stored.
+void setUpPensioner()
+{
+    setUp();
+    PuantajFixture::exec(core::dbPersonel, "UPDATE PersonelBilgi SET Per_SSKStatu = '2', Per_SSKKes = 7.5");
+}
+
+// His card turned back to a worker's, by another copy.
+void cardTurnedToAWorker()
+{
+    PuantajFixture::exec(core::dbPersonel, "UPDATE PersonelBilgi SET Per_SSKStatu = '1', Per_SSKKes = 14");
+}
+
+// The status September is stored with, as "SSK Statü" names it.
+QString storedStatus()
+{
+    return personnel::sskStatuEtiketi(row(kAli, 2016, 9)->sgkStatu);
 }
 
 void tablo()
@@ -213,6 +233,117 @@ private slots:
             QVERIFY(!(simdi.oranlar == ilk.oranlar));
             QCOMPARE(notItsCalculation(kAli, 2016, 9), QStringList());
         }
+    }
+
+    // A pensioner's September stored, his card a worker's since: "SSK
+    // Statü" shows the month's own status while the month is shown as
+    // stored (the card's for a month stored without one), the status the
+    // month is calculated with once asked ("Evet" its own, "Hayır" the
+    // card's, "İptal" leaves it), the one stored after "Kaydet", and the
+    // card's for a month not stored.
+    void statusShownIsTheOneTheMonthIsCalculatedWith_data()
+    {
+        QTest::addColumn<bool>("statulu");
+        QTest::addColumn<int>("cevap");
+        QTest::addColumn<QString>("acilan");
+        QTest::addColumn<QString>("hesaplanan");
+        QTest::newRow("kept status, Evet") << true << int(ui::vbYes) << "2-EMEKLİ" << "2-EMEKLİ";
+        QTest::newRow("kept status, Hayır") << true << int(ui::vbNo) << "2-EMEKLİ" << "1-NORMAL";
+        QTest::newRow("kept status, İptal") << true << int(ui::vbCancel) << "2-EMEKLİ" << "2-EMEKLİ";
+        // Its rates differ still: 7,5 % and no unemployment insurance.
+        QTest::newRow("stored without a status, Evet") << false << int(ui::vbYes) << "1-NORMAL" << "1-NORMAL";
+    }
+    void statusShownIsTheOneTheMonthIsCalculatedWith()
+    {
+        QFETCH(bool, statulu);
+        QFETCH(int, cevap);
+        QFETCH(QString, acilan);
+        QFETCH(QString, hesaplanan);
+        testing::TestEnv env;
+        PuantajFixture f(env, "10.09.2016");
+        setUpPensioner();
+        frm_puantaj *s = f.open();
+        QCOMPARE(s->lblGoster[6]->text(), QStringLiteral("2-EMEKLİ"));
+        saveSeptember(env, s);
+        QCOMPARE(storedStatus(), QStringLiteral("2-EMEKLİ"));
+        cardTurnedToAWorker();
+        if (!statulu)
+            PuantajFixture::exec(core::dbPersonel, "UPDATE PersonelPuantaj SET PUA_SSKSTATU = NULL");
+
+        s->PersonelOKU(1);
+        QVERIFY(!s->frmHesap->isEnabled());
+        QCOMPARE(s->lblGoster[6]->text(), acilan);
+        s->cmdDuzelt->click();
+        QCOMPARE(s->lblGoster[6]->text(), acilan);
+        env.responder.messages.clear();
+        env.responder.answers.enqueue(cevap);
+        s->btnPuantaj->click();
+        QCOMPARE(env.responder.messages.size(), 1);
+        QVERIFY(env.responder.last().text.contains("farklı"));
+        QCOMPARE(s->lblGoster[6]->text(), hesaplanan);
+        if (cevap == ui::vbCancel) {
+            QVERIFY(!calcState().PuantajHesaplandi);
+            QCOMPARE(storedStatus(), QStringLiteral("2-EMEKLİ"));
+            return;
+        }
+        env.responder.answers.enqueue(ui::vbYes);
+        s->btnKaydet->click();
+        QCOMPARE(env.responder.messages.size(), 2);
+        QVERIFY(!s->frmHesap->isEnabled());
+        QCOMPARE(storedStatus(), hesaplanan);
+        QCOMPARE(s->lblGoster[6]->text(), hesaplanan);
+
+        s->ZamanSec[3]->click();
+        QCOMPARE(s->lblGoster[4]->text(), QStringLiteral("2016 - Ekim"));
+        QVERIFY(!row(kAli, 2016, 10));
+        QCOMPARE(s->lblGoster[6]->text(), QStringLiteral("1-NORMAL"));
+    }
+
+    // The card turned to a worker's after "Maaş Hesapla" calculated the
+    // reopened pensioner's month: "Kaydet" asks; "Evet" stores it a
+    // pensioner's, shown so; with "Hayır" the card's new status is shown
+    // with the new figures, and stored by the next "Kaydet".
+    void statusShownWhenTheCardChangesBeforeTheSave_data()
+    {
+        QTest::addColumn<int>("cevap");
+        QTest::addColumn<QString>("statu");
+        QTest::newRow("Evet") << int(ui::vbYes) << "2-EMEKLİ";
+        QTest::newRow("Hayır") << int(ui::vbNo) << "1-NORMAL";
+    }
+    void statusShownWhenTheCardChangesBeforeTheSave()
+    {
+        QFETCH(int, cevap);
+        QFETCH(QString, statu);
+        testing::TestEnv env;
+        PuantajFixture f(env, "10.09.2016");
+        setUpPensioner();
+        frm_puantaj *s = f.open();
+        saveSeptember(env, s);
+        reopen(s);
+        env.responder.messages.clear();
+        s->btnPuantaj->click();
+        QVERIFY(env.responder.messages.isEmpty());
+        QCOMPARE(s->lblGoster[6]->text(), QStringLiteral("2-EMEKLİ"));
+        cardTurnedToAWorker();
+
+        env.responder.answers.enqueue(ui::vbYes);
+        env.responder.answers.enqueue(cevap);
+        s->btnKaydet->click();
+        QVERIFY(env.responder.messages[1].text.startsWith(
+            "ALİ KAYA isimli personelin Eylül 2016 puantajı, bugünkülerden farklı SGK statüsü veya oranlarla "
+            "kayıtlıdır:\r\nSSK Statü: ayın 2-EMEKLİ — bugün 1-NORMAL\r\n"));
+        if (cevap == ui::vbNo) {
+            QCOMPARE(env.responder.messages.size(), 3);
+            QVERIFY(env.responder.last().text.contains("siz bu ayı açtıktan sonra başka bir yerde değiştirildi"));
+            QVERIFY(s->frmHesap->isEnabled());
+            QCOMPARE(storedStatus(), QStringLiteral("2-EMEKLİ"));
+            QCOMPARE(s->lblGoster[6]->text(), statu);
+            env.responder.answers.enqueue(ui::vbYes);
+            s->btnKaydet->click();
+        }
+        QVERIFY(!s->frmHesap->isEnabled());
+        QCOMPARE(storedStatus(), statu);
+        QCOMPARE(s->lblGoster[6]->text(), statu);
     }
 };
 
