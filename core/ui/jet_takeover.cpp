@@ -7,6 +7,7 @@
 #include "platform/ui/units.h"
 #include "platform/widgets/busy_cursor.h"
 #include "platform/widgets/picture_box.h"
+#include "platform/widgets/progress.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -53,16 +54,12 @@ public:
             build();
         if (path != m_path) {
             m_path = path;
-            m_percent = -1;
+            m_caption = QFileInfo(path).fileName() + QStringLiteral(" >>>");
+            m_bar->clear();
             lblDosya->setText(QStringLiteral("Eski programın dosyası bu programın biçimine aktarılıyor:\r\n") + path);
         }
         const int percent = total > 0 ? int(qMin<qint64>(done, total) * 100 / total) : 100;
-        if (percent != m_percent) {
-            m_percent = percent;
-            PicBAR->image().fill(Qt::white);
-            platform::widgets::DrawPercentBar(PicBAR, percent, 100, QFileInfo(path).fileName() + QStringLiteral(" >>>"),
-                                              ui::vbColor(0xFF0000), ui::vbColor(0xFFFFFF), true);
-        }
+        m_bar->step(percent, 100, m_caption);
         if (done >= total) {
             m_window->hide();
         } else if (!m_window->isVisible()) {
@@ -90,6 +87,8 @@ private:
         PicBAR = new platform::widgets::PictureBox(m_window.get());
         PicBAR->setObjectName(QStringLiteral("PicBAR"));
         PicBAR->setFixedSize(400, 22);
+        m_bar = std::make_unique<platform::widgets::PercentProgress>(PicBAR, ui::vbColor(0xFF0000),
+                                                                      ui::vbColor(0xFFFFFF), true);
         layout->addWidget(lblDosya);
         layout->addWidget(PicBAR);
         m_window->adjustSize();
@@ -98,8 +97,8 @@ private:
     std::unique_ptr<QWidget> m_window;
     QLabel *lblDosya = nullptr;
     platform::widgets::PictureBox *PicBAR = nullptr;
-    QString m_path;
-    int m_percent = -1;
+    std::unique_ptr<platform::widgets::PercentProgress> m_bar;
+    QString m_path, m_caption;
 };
 
 } // namespace

@@ -41,6 +41,7 @@
 #include "platform/grid/keys.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/units.h"
+#include "platform/widgets/progress.h"
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
@@ -690,6 +691,12 @@ void frm_puantaj::buildBulkFrame()
     Pbar->setValue(0);
     lblPers = new QLabel(frm_Toplu);
     lblPers->setObjectName(QStringLiteral("lblPers"));
+    // The bar and the name are given their values only when drawn: the bar
+    // measures its text at each value it takes.
+    m_ilerlemeCizimi = std::make_unique<platform::widgets::PacedProgress>(QList<QWidget *>{Pbar, lblPers}, [this] {
+        Pbar->setValue(m_ilerleme);
+        lblPers->setText(m_ilerlemeAdi);
+    });
     // Work tables of the run.
     sprKURUM = new Grid(0, 2, frm_Toplu);
     sprKURUM->setObjectName(QStringLiteral("sprKURUM"));
@@ -2418,18 +2425,7 @@ void frm_puantaj::AktifKurumTopluHesapla() { topluCalistir(false); }
 
 void frm_puantaj::TumKurumlarTopluHesapla() { topluCalistir(true); }
 
-void frm_puantaj::ilerlemeGoster(bool son)
-{
-    if (!son && m_sonBoyama.isValid() && m_sonBoyama.elapsed() < m_boyamaAraligi)
-        return;
-    // The bar and the name are given their values only when shown: the bar
-    // measures its text at each value it takes.
-    Pbar->setValue(m_ilerleme);
-    lblPers->setText(m_ilerlemeAdi);
-    Pbar->repaint();
-    lblPers->repaint();
-    m_sonBoyama.start();
-}
+void frm_puantaj::setIlerlemeAraligi(int ms) { m_ilerlemeCizimi->setInterval(ms); }
 
 TopluKisiSonucu frm_puantaj::topluKisi(TopluAyHesabi &hesap, const QString &ad, const QString &soyad,
                                        const QString &tcno, bool aktifKurum)
@@ -2440,7 +2436,7 @@ TopluKisiSonucu frm_puantaj::topluKisi(TopluAyHesabi &hesap, const QString &ad, 
         || (sonraki >= Pbar->minimum() && sonraki <= Pbar->maximum()))
         m_ilerleme = sonraki;
     m_ilerlemeAdi = ad + u' ' + soyad;
-    ilerlemeGoster(false);
+    m_ilerlemeCizimi->update();
 
     TopluKisiHesabi h = hesap.kisi(tcno, m_ilerlemeAdi);
     if (h.hesaplandi) {
@@ -2458,6 +2454,7 @@ void frm_puantaj::topluCalistir(bool tumKurumlar)
     TopluHesap = true;
     m_ilerleme = Pbar->value();
     m_ilerlemeAdi = lblPers->text();
+    m_ilerlemeCizimi->restart();
     QVector<TopluKurum> kurumlar;
     if (tumKurumlar) {
         for (int r = 1; r <= sprKURUM->MaxRows(); ++r)
@@ -2547,6 +2544,7 @@ void frm_puantaj::topluCalistir(bool tumKurumlar)
                 Pbar->setRange(0, sayi);
                 Pbar->setValue(0);
                 m_ilerleme = 0;
+                m_ilerlemeCizimi->restart();
                 return sayi;
             },
             [&](core::Database &, const TopluKurum &, int sira) {
@@ -2565,7 +2563,7 @@ void frm_puantaj::topluCalistir(bool tumKurumlar)
         OnceKaydet once([&calisma] { calisma.bekleyenleriYaz(); });
         listeler = calisma.calistir(kurumlar);
     });
-    ilerlemeGoster(true);
+    m_ilerlemeCizimi->finish();
     // The list row of the last person run is the selected one.
     if (sonSatir > 0)
         satirSec(sonSatir);

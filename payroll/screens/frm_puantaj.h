@@ -6,13 +6,13 @@
 #include "payroll/model/month_calc.h"
 #include "payroll/model/month_save.h"
 #include "payroll/model/staff_list.h"
-#include <QElapsedTimer>
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 #include <array>
 #include <bitset>
+#include <memory>
 #include <optional>
 #include <cstdint>
 
@@ -29,6 +29,9 @@ class QRadioButton;
 
 namespace platform::grid {
 class Grid;
+}
+namespace platform::widgets {
+class PacedProgress;
 }
 namespace core {
 class KodSecimListesi;
@@ -217,7 +220,7 @@ public slots:
     void AktifKurumTopluHesapla();
     void TumKurumlarTopluHesapla();
     // The run shows its progress at most once in this many ms (0: at each person).
-    void setIlerlemeAraligi(int ms) { m_boyamaAraligi = ms; }
+    void setIlerlemeAraligi(int ms);
     // sprPersonelX: the institution's persons employed in the month.
     void KurumPersonelDoldur(int kurumNo);
     // Loads the card of a sprPersonelX row from the institution's database.
@@ -316,9 +319,6 @@ private:
                               bool aktifKurum);
     void topluCalistir(bool tumKurumlar);
     void paneliKapat();
-    // Repaints the progress bar and the person's label, at most every 50 ms
-    // unless `son`.
-    void ilerlemeGoster(bool son);
 
     // The list row of the person shown, 0 when none is.
     int yukluSatir() const;
@@ -409,11 +409,11 @@ private:
     std::optional<std::array<double, 9>> m_sayilanGunler;
     std::array<double, 9> gunKutulari() const;
 
-    QElapsedTimer m_sonBoyama;
-    // The bulk run's progress and the person it is at, shown at each paint.
+    // The bulk run's progress and the person it is at, given to the bar and
+    // the person's label at each drawing.
     int m_ilerleme = 0;
     QString m_ilerlemeAdi;
-    int m_boyamaAraligi = 50; // ms
+    std::unique_ptr<platform::widgets::PacedProgress> m_ilerlemeCizimi;
     // The lines of Kurum.ini the institution list passed over.
     QStringList m_kurumIniSatirlari;
     // The card shown, as the calculation reads it.

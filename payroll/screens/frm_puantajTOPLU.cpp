@@ -29,6 +29,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/units.h"
 #include "platform/widgets/picture_box.h"
+#include "platform/widgets/progress.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -56,13 +57,6 @@ QLabel *etiket(QWidget *parent, const QString &name)
     l->setObjectName(name);
     l->setMinimumHeight(18);
     return l;
-}
-
-void cubukCiz(platform::widgets::PictureBox *picture, int deger, int enFazla, const QString &baslik)
-{
-    // Each draw shows the bar as it stands now, not over the last one.
-    picture->image().fill(Qt::white);
-    platform::widgets::DrawPercentBar(picture, deger, enFazla, baslik, ui::vbColor(0xFF0000), ui::vbColor(0xFFFFFF));
 }
 
 // Reports the failure being handled under its step's section.
@@ -106,6 +100,12 @@ frm_puantajTOPLU::frm_puantajTOPLU(QWidget *parent)
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     SSTab1->addTab(buildPersonTab(), QStringLiteral("Toplu Personel Puantaj Aktarma"));
     SSTab1->addTab(buildInstitutionTab(), QStringLiteral("Tüm Kurumlara Otomatik Puantaj Aktarma"));
+    const QColor kirmizi = ui::vbColor(0xFF0000), beyaz = ui::vbColor(0xFFFFFF);
+    m_kisiIlerlemesi = std::make_unique<platform::widgets::PercentProgress>(
+        PicBAR, kirmizi, beyaz, false,
+        QList<QWidget *>{Label1[0], Label1[1], Label1[2], Label1[3], Label1[4], Label1[5]});
+    m_kurumIlerlemesi = std::make_unique<platform::widgets::PercentProgress>(PicBar2, kirmizi, beyaz, false,
+                                                                             QList<QWidget *>{Label1[6], Label1[7]});
 
     XPButton2 = core::makeButton(this, QStringLiteral("XPButton2"), QStringLiteral("Çıkış"));
 
@@ -370,15 +370,6 @@ bool frm_puantajTOPLU::hazirla()
     return tamam;
 }
 
-void frm_puantajTOPLU::yenile(std::initializer_list<QWidget *> kontroller, bool son)
-{
-    if (!son && m_yenileme.isValid() && m_yenileme.elapsed() < 50)
-        return;
-    for (QWidget *w : kontroller)
-        w->repaint();
-    m_yenileme.start();
-}
-
 void frm_puantajTOPLU::XPButton1_Click()
 {
     if (!core::CheckYazmaHakki())
@@ -410,8 +401,7 @@ void frm_puantajTOPLU::XPButton1_Click()
     if (okunan.kayitli() > 0 && !durum)
         return;
     // A new run: the last run's bar and counts go.
-    PicBAR->image().fill(Qt::white);
-    PicBAR->update();
+    m_kisiIlerlemesi->clear();
     Label1[4]->clear();
     Label1[5]->clear();
     OranCevabi oranCevabi;
@@ -429,10 +419,8 @@ void frm_puantajTOPLU::YeniPuantaj(const HedefOkumasi &okunan, const OranCevabi 
     QStringList tcnolar;
     for (int r : satirlar)
         tcnolar << core::GetSprTxt(sprPersonel, r, 4, true);
-    const std::initializer_list<QWidget *> kontroller = {Label1[0], Label1[1], Label1[2], Label1[3],
-                                                          PicBAR,    Label1[4], Label1[5]};
     AtlananKisiler atlanan;
-    m_yenileme.invalidate();
+    m_kisiIlerlemesi->restart();
     core::SetBusyCursor();
     core::Trap(QStringLiteral("YeniPuantaj"), [&] {
         core::ScopedDb db(core::dbPersonel);
@@ -445,8 +433,7 @@ void frm_puantajTOPLU::YeniPuantaj(const HedefOkumasi &okunan, const OranCevabi 
                 Label1[0]->setText(tcnolar[i]);
                 for (int c = 1; c <= 3; ++c)
                     Label1[size_t(c)]->setText(core::GetSprTxt(sprPersonel, r, c, true));
-                cubukCiz(PicBAR, i + 1, toplam, QStringLiteral("Hesaplanan Personel >>> "));
-                yenile(kontroller, false);
+                m_kisiIlerlemesi->step(i + 1, toplam, QStringLiteral("Hesaplanan Personel >>> "));
             },
             [&](int i, KisiSonucu sonuc, const QVector<SigmayanDeger> &sigmayan, const QString &neden,
                 int aktarilan) {
@@ -460,10 +447,11 @@ void frm_puantajTOPLU::YeniPuantaj(const HedefOkumasi &okunan, const OranCevabi 
                                        + QString::number(aktarilan));
                     Label1[5]->setText(QStringLiteral("Toplam personel sayısı : ") + QString::number(toplam));
                 }
-                yenile(kontroller, i == toplam - 1);
+                m_kisiIlerlemesi->update(i == toplam - 1);
             },
             &okunan, oranCevabi);
     });
+    m_kisiIlerlemesi->finish();
     core::SetDefaultCursor();
     if (!atlanan.bos())
         ui::MsgBox(atlananlarMesaji(atlanan), ui::vbInformation, QStringLiteral("DİKKAT"));
@@ -555,8 +543,7 @@ void frm_puantajTOPLU::TopluPuantajHazirla()
     });
     if (kanunYok)
         return;
-    PicBar2->image().fill(Qt::white);
-    PicBar2->update();
+    m_kurumIlerlemesi->clear();
     Label1[6]->clear();
     Label1[7]->clear();
     OranCevabi oranCevabi;
@@ -567,7 +554,7 @@ void frm_puantajTOPLU::TopluPuantajHazirla()
     m_yarimKalan.clear();
     const int isaretli = int(satirlar.size());
     int toplam = 0;
-    m_yenileme.invalidate();
+    m_kurumIlerlemesi->restart();
     core::SetBusyCursor();
     const bool bitti = core::Trap(QStringLiteral("TopluPuantajHazırla"), [&] {
         for (int i = 0; i < isaretli; ++i) {
@@ -582,9 +569,8 @@ void frm_puantajTOPLU::TopluPuantajHazirla()
                     eksikler << no + QStringLiteral(" - ") + core::GetSprTxt(sprKurum, r, 2, true);
                 continue;
             }
-            cubukCiz(PicBar2, i + 1, isaretli,
-                     QStringLiteral("Aktarılan Kurum No: ") + no + QStringLiteral("      > "));
-            yenile({PicBar2, Label1[6], Label1[7]}, i == isaretli - 1);
+            m_kurumIlerlemesi->step(i + 1, isaretli,
+                                    QStringLiteral("Aktarılan Kurum No: ") + no + QStringLiteral("      > "));
             KurumPersoneliDoldur(*db);
             m_kurumNo = no;
             m_kurumAdi = core::GetSprTxt(sprKurum, r, 2, true);
@@ -595,7 +581,7 @@ void frm_puantajTOPLU::TopluPuantajHazirla()
                 acilamayan.insert(kurumNo, adlar.value(kurumNo) + QStringLiteral(": ") + reddi);
         }
     });
-    yenile({PicBar2, Label1[6], Label1[7]}, true);
+    m_kurumIlerlemesi->finish();
     core::SetDefaultCursor();
     if (!bitti)
         return;
@@ -666,7 +652,7 @@ int frm_puantajTOPLU::kurumPersoneliniAktar(platform::db::Database &db, int topl
                               Label1[6]->setText(QStringLiteral("Kurumdaki Aktarım sayısı : ") + QString::number(sayi));
                               Label1[7]->setText(QStringLiteral("Toplam Aktarım sayısı : ")
                                                  + QString::number(toplam + sayi));
-                              yenile({Label1[6], Label1[7]}, i == son);
+                              m_kurumIlerlemesi->update(i == son);
                           },
                           &okunan, oranCevabi);
         } catch (const core::KurumReddi &e) {

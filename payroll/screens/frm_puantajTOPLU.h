@@ -4,11 +4,10 @@
 // or for every person of the marked institutions (second tab).
 #include "payroll/model/bulk_carry.h"
 
-#include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
 #include <array>
-#include <initializer_list>
+#include <memory>
 #include <optional>
 
 class QGroupBox;
@@ -24,6 +23,7 @@ namespace platform::grid {
 class Grid;
 }
 namespace platform::widgets {
+class PercentProgress;
 class PictureBox;
 }
 
@@ -118,11 +118,9 @@ private:
     QStringList m_yarimKalan;
     // The lines of Kurum.ini the institution list passed over.
     QStringList m_kurumIniSatirlari;
-    // Repaints the controls when 50 ms have passed since the last repaint, or
-    // at once with `son`.
-    void yenile(std::initializer_list<QWidget *> kontroller, bool son);
-
-    QElapsedTimer m_yenileme;
+    // The bars' drawing, with the labels shown beside them: PicBAR with the
+    // person carried and the first tab's counts, PicBar2 with the second's.
+    std::unique_ptr<platform::widgets::PercentProgress> m_kisiIlerlemesi, m_kurumIlerlemesi;
     bool m_loaded = false;
 };
 

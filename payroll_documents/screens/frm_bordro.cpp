@@ -25,6 +25,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/units.h"
 #include "platform/widgets/picture_box.h"
+#include "platform/widgets/progress.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -46,7 +47,6 @@ using platform::grid::Grid;
 namespace {
 
 constexpr int kSatir = 20; // height of a box row
-constexpr qint64 kIlerlemeAraligi = 50; // ms between two drawings of the progress bar
 
 // Staff list columns.
 enum PersonelKolon : int { pkAd = 1, pkSoyad, pkSgkNo, pkTcNo, pkSec, pkStatu, pkKolonSayisi = pkStatu };
@@ -146,6 +146,8 @@ void frm_bordro::buildControls()
     PicBAR = new platform::widgets::PictureBox(frmANA);
     PicBAR->setObjectName(QStringLiteral("PicBAR"));
     PicBAR->setFixedHeight(22);
+    m_ilerleme = std::make_unique<platform::widgets::PercentProgress>(PicBAR, ui::vbColor(0xFF0000),
+                                                                       ui::vbColor(0xFFFFFF), true);
 
     auto *bilgi = new QLabel(QStringLiteral("Listeden bordrosu alınacak personelleri seçiniz."), frmANA);
     bilgi->setObjectName(QStringLiteral("lblBilgi"));
@@ -303,21 +305,11 @@ QVector<int> frm_bordro::isaretliSatirlar() const
 
 void frm_bordro::ilerlemeCiz(int islenen, int toplam)
 {
-    // The bar is drawn as often as the eye tells it moves: at most every
-    // kIlerlemeAraligi ms and at the end, each time as it stands, and shown
-    // at once. A drawing after every person took a third of the build.
-    if (islenen == 0) {
-        m_ilerlemeCizildi.start(); // a build starts; 0 draws nothing
-        return;
-    }
-    if (islenen < toplam && m_ilerlemeCizildi.isValid() && m_ilerlemeCizildi.elapsed() < kIlerlemeAraligi)
-        return;
-    m_ilerlemeCizildi.start();
-    const QColor zemin = ui::vbColor(0xFFFFFF);
-    PicBAR->image().fill(zemin);
-    platform::widgets::DrawPercentBar(PicBAR->image(), islenen, toplam, QStringLiteral("Listelenen Personel >>> "),
-                                      ui::vbColor(0xFF0000), zemin, true);
-    PicBAR->repaint();
+    // A drawing after every person took a third of the build.
+    if (islenen == 0)
+        m_ilerleme->restart(); // a build starts; 0 draws nothing
+    else
+        m_ilerleme->step(islenen, toplam, QStringLiteral("Listelenen Personel >>> "));
 }
 
 void frm_bordro::PersonelOKU()
@@ -338,6 +330,7 @@ void frm_bordro::PersonelOKU()
         aylikBordroHazirla(*db, kisiler, donem.yil, donem.ay, tablo,
                            [this](int islenen, int toplam) { ilerlemeCiz(islenen, toplam); });
     });
+    m_ilerleme->finish(); // as far as a failure let it go
     // After a failure the rows added before it stay, without a totals row.
     tabloyuYaz(tablo);
     core::SetDefaultCursor();
@@ -360,6 +353,7 @@ void frm_bordro::PersonelBazindaBordroHazirla()
             return;
         yillikBordroHazirla(*db, tcnolar, yil, tablo, [this](int islenen, int toplam) { ilerlemeCiz(islenen, toplam); });
     });
+    m_ilerleme->finish();
     tabloyuYaz(tablo);
     core::SetDefaultCursor();
 }

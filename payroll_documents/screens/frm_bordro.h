@@ -3,11 +3,11 @@
 // table built from their stored months, and the payroll documents.
 #include "payroll_documents/model/bordro_table.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <memory>
 
 class QCheckBox;
 class QFrame;
@@ -20,6 +20,7 @@ namespace platform::grid {
 class Grid;
 }
 namespace platform::widgets {
+class PercentProgress;
 class PictureBox;
 }
 
@@ -121,7 +122,7 @@ private:
     BordroGirdisi raporGirdisi() const;
 
     bool m_loaded = false;
-    QElapsedTimer m_ilerlemeCizildi; // since the bar was last drawn
+    std::unique_ptr<platform::widgets::PercentProgress> m_ilerleme; // PicBAR's drawing
     BordroTablosu m_tablo; // as the last build left it
     QPointer<ar_A4YatayBordro> m_yatayBordro;
     QPointer<ar_A4PuantajListesi> m_puantajListesi;

@@ -118,11 +118,4 @@ void DrawPercentBar(QImage &picture, int value, int maximum, const QString &capt
         p.fillRect(QRect(0, 0, width, height), back);
 }
 
-void DrawPercentBar(PictureBox *picture, int value, int maximum, const QString &caption, const QColor &fore,
-                    const QColor &back, bool keepZero)
-{
-    DrawPercentBar(picture->image(), value, maximum, caption, fore, back, keepZero);
-    picture->update();
-}
-
 } // namespace platform::widgets

@@ -27,10 +27,9 @@ private:
 // (value / maximum x 100 + 0,5, whole part; 0 shown as 1 unless keepZero),
 // the caption, a blank, the percent and "%" centred on the picture, and a bar
 // of the fore colour from the left drawn in not-XOR mode over it. A maximum
-// of 0 fails with error 11.
+// of 0 fails with error 11. A run draws it on a picture box through
+// PercentProgress (progress.h), which paces it and clears the picture first.
 void DrawPercentBar(QImage &picture, int value, int maximum, const QString &caption, const QColor &fore,
-                    const QColor &back, bool keepZero = false);
-void DrawPercentBar(PictureBox *picture, int value, int maximum, const QString &caption, const QColor &fore,
                     const QColor &back, bool keepZero = false);
 
 } // namespace platform::widgets

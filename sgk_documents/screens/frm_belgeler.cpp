@@ -25,6 +25,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/units.h"
 #include "platform/widgets/picture_box.h"
+#include "platform/widgets/progress.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -168,6 +169,8 @@ QWidget *frm_belgeler::buildButtons()
     PicBAR->setObjectName(QStringLiteral("PicBAR"));
     PicBAR->setFixedHeight(18);
     PicBAR->setAutoFillBackground(true);
+    m_primIlerlemesi =
+        std::make_unique<platform::widgets::PercentProgress>(PicBAR, ui::vbColor(0xFF), ui::vbColor(0xFFFFFF), true);
 
     chkBU = new QCheckBox(QStringLiteral("BRÜT ÜCRET"), sag);
     chkBU->setObjectName(QStringLiteral("chkBU"));
@@ -337,6 +340,7 @@ void frm_belgeler::primListesiHazirla()
     m_primSatirlari.clear();
     const QString statu = statuRakami(!Option1[0]->isChecked());
     const payroll::Donem donem = donemOf(TXTzaman);
+    m_primIlerlemesi->restart();
     core::Trap(QStringLiteral("primListesiHazirla"), [&] {
         core::ScopedDb db(core::dbPersonel);
         if (!db.isOpen())
@@ -347,13 +351,15 @@ void frm_belgeler::primListesiHazirla()
                 m_primSatirlari.append(satir);
                 const int row = sprPrim->MaxRows() + 1;
                 sprPrim->setMaxRows(row);
-                platform::widgets::DrawPercentBar(PicBAR, alinan, okunan, QStringLiteral("Personel >>> "),
-                                                  ui::vbColor(0xFF), ui::vbColor(0xFFFFFF), true);
+                m_primIlerlemesi->step(alinan, okunan, QStringLiteral("Personel >>> "));
                 const QStringList metinler = belgeSatiriMetinleri(satir);
                 for (int c = 1; c <= metinler.size(); ++c)
                     core::SetSprTxt(sprPrim, row, c, metinler[c - 1]);
             });
     });
+    // Months of persons not listed are passed over: the last row taken may
+    // stand below the count, and is drawn as the end all the same.
+    m_primIlerlemesi->finish();
     core::SetDefaultCursor();
 }
 

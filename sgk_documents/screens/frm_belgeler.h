@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 
 namespace payroll {
 struct CalcState;
@@ -32,6 +33,7 @@ namespace platform::report {
 class Report;
 }
 namespace platform::widgets {
+class PercentProgress;
 class PictureBox;
 }
 
@@ -234,6 +236,7 @@ private:
 
     bool m_loaded = false;
     QList<BelgeSatiri> m_primSatirlari;
+    std::unique_ptr<platform::widgets::PercentProgress> m_primIlerlemesi; // PicBAR's drawing
     ar_aylikPrimHizmetBelgesi *m_ilkSayfa = nullptr;
     ar_aylikPrimHizmetBelgesi2 *m_devamSayfalari = nullptr;
     ar_vizitePersonel *m_vizite = nullptr;

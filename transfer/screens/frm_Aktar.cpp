@@ -13,6 +13,7 @@
 #include "platform/widgets/builders.h"
 #include "platform/widgets/busy_cursor.h"
 #include "platform/widgets/folder_list.h"
+#include "platform/widgets/progress.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -85,6 +86,8 @@ frm_Aktar::frm_Aktar(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Framele
     PbarX->setValue(0);
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
+    m_ilerlemeCizimi = std::make_unique<platform::widgets::PacedProgress>(
+        QList<QWidget *>{PbarX, Label1}, [this] { PbarX->setValue(int(m_ilerleme)); });
     XPButton1 = platform::widgets::makeButton(this, QStringLiteral("XPButton1"), QStringLiteral("Data Çevir"));
     XPButton2 = platform::widgets::makeButton(this, QStringLiteral("XPButton2"), QStringLiteral("İptal Et"));
 
@@ -201,13 +204,12 @@ void frm_Aktar::aktarilacakDosyaYok(const QString &metin)
 void frm_Aktar::ilerle(double adim)
 {
     m_ilerleme = m_ilerleme + adim <= 100 ? m_ilerleme + adim : adim;
-    PbarX->setValue(int(m_ilerleme));
-    PbarX->repaint();
-    Label1->repaint();
+    m_ilerlemeCizimi->update();
 }
 
 void frm_Aktar::yenile()
 {
+    m_ilerlemeCizimi->finish();
     repaint();
 }
 
@@ -215,6 +217,7 @@ void frm_Aktar::DataAKTAR()
 {
     m_running = true;
     m_ilerleme = PbarX->value();
+    m_ilerlemeCizimi->restart();
     QString atlanan; // the records the run skipped, told at its end
     QString yok;     // the work folder holds nothing to import
     const bool ok = core::Trap(QStringLiteral("DataAKTAR"), [&] {
@@ -278,6 +281,7 @@ void frm_Aktar::DataAKTAR()
         }
         atlanan = atlananMetni(plan);
     });
+    m_ilerlemeCizimi->finish(); // as far as a failure let it go
     m_running = false;
     if (!yok.isEmpty()) {
         aktarilacakDosyaYok(yok);

@@ -4,6 +4,7 @@
 // passes: every firm record, then every register, then every timesheet file.
 #include <QString>
 #include <QWidget>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -16,6 +17,7 @@ class Grid;
 namespace platform::widgets {
 class FileList;
 class FolderList;
+class PacedProgress;
 } // namespace platform::widgets
 
 namespace transfer {
@@ -63,7 +65,8 @@ private:
 
     bool m_loaded = false;
     bool m_running = false;
-    double m_ilerleme = 0;
+    double m_ilerleme = 0; // given to PbarX at each drawing
+    std::unique_ptr<platform::widgets::PacedProgress> m_ilerlemeCizimi; // PbarX with Label1
 };
 
 } // namespace transfer

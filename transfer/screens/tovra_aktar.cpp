@@ -23,6 +23,7 @@
 #include "platform/ui/units.h"
 #include "platform/widgets/busy_cursor.h"
 #include "platform/widgets/picture_box.h"
+#include "platform/widgets/progress.h"
 
 #include <QCheckBox>
 
@@ -138,10 +139,10 @@ void run(const sgk_documents::BelgeEkrani &belgeler)
     int basarisiz = 0;
     int sira = 0;
     QString isaretlenemedi; // why a mark in Ent.ini could not be written
+    platform::widgets::PercentProgress ilerleme(PicBAR, ui::vbColor(0xFF), ui::vbColor(0xFFFFFF));
     for (const KisiSatirlari &kisi : kisiler) {
         ++sira;
-        platform::widgets::DrawPercentBar(PicBAR, sira, aylik, QStringLiteral("Personel >>> ") + kisi.adSoyad,
-                                          ui::vbColor(0xFF), ui::vbColor(0xFFFFFF));
+        ilerleme.step(sira, aylik, QStringLiteral("Personel >>> ") + kisi.adSoyad);
         defter->basla();
         bool tamam = true;
         for (const DefterSatiri &satir : kisi.satirlar) {
@@ -167,6 +168,7 @@ void run(const sgk_documents::BelgeEkrani &belgeler)
             isaretlenemedi = e.description();
         }
     }
+    ilerleme.finish();
     const QString baslik = QStringLiteral("KORVAN VURIDAVURU");
     if (aktarilan >= 1) {
         QString text = title + QStringLiteral(" Aktarımı tamamlanmıştır.");

@@ -334,10 +334,10 @@ private slots:
         QVERIFY(env.responder.messages.isEmpty());
     }
 
-    // The builders' bar is drawn as it stands, shown at once, at most every
-    // 50 ms while a build runs and at its end: after a build it is one
-    // whole bar at 100 %, not the stripes of drawings over drawings. A
-    // build of nobody leaves it as it was.
+    // The builders' bar is drawn as it stands, shown at once, at its first
+    // step, at most every 50 ms while a build runs and at its end: after a
+    // build it is one whole bar at 100 %, not the stripes of drawings over
+    // drawings. A build of nobody leaves it as it was.
     void progressBarShowsTheBuildToItsEnd_data()
     {
         QTest::addColumn<QString>("button");
@@ -383,7 +383,9 @@ private slots:
         const qint64 took = clock.elapsed();
         QVERIFY(s->sprBORDRO->MaxRows() > 0);
         QVERIFY(paints.count >= 1);
-        QVERIFY2(paints.count <= took / 50 + 1, qPrintable(QStringLiteral("%1 drawings in %2 ms").arg(paints.count).arg(took)));
+        // The first step, one every 50 ms at most, and the end.
+        QVERIFY2(paints.count <= took / 50 + 2,
+                 qPrintable(QStringLiteral("%1 drawings in %2 ms").arg(paints.count).arg(took)));
         QVERIFY(wholeBar());
 
         s->cmdIptal->click();
