@@ -360,6 +360,7 @@ private slots:
         frm_bordro *s = f.open();
         QCOMPARE(s->sprPersonel->MaxRows(), kKisi);
         QVERIFY(QTest::qWaitForWindowExposed(s)); // as the clerk has it before a click
+        QCoreApplication::processEvents(); // repaints left from the opening are not the build's
         struct Paints : QObject {
             int count = 0;
             bool eventFilter(QObject *, QEvent *e) override
